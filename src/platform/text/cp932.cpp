@@ -1,0 +1,81 @@
+#include "platform/text/cp932.h"
+
+#include <cerrno>
+#include <iconv.h>
+
+namespace hgn::text {
+
+namespace {
+
+// One iconv conversion; returns false on a sequence it cannot convert and
+// sets consumed to the input bytes read before it.
+bool Convert(const char* to, const char* from, const QByteArray& in, QByteArray& out, qsizetype& consumed) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) {
+    consumed = 0;
+    return false;
+  }
+  out.clear();
+  out.resize(in.size() * 4 + 16);
+  char* inPtr = const_cast<char*>(in.constData());
+  size_t inLeft = static_cast<size_t>(in.size());
+  char* outPtr = out.data();
+  size_t outLeft = static_cast<size_t>(out.size());
+  bool ok = true;
+  while (inLeft > 0) {
+    size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+    if (r == static_cast<size_t>(-1)) {
+      ok = false;
+      break;
+    }
+  }
+  if (ok) {
+    size_t r = iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
+    ok = r != static_cast<size_t>(-1);
+  }
+  consumed = in.size() - static_cast<qsizetype>(inLeft);
+  out.resize(outPtr - out.data());
+  iconv_close(cd);
+  return ok;
+}
+
+}  // namespace
+
+Cp932Encoded ToCp932(const QString& text) {
+  Cp932Encoded result;
+  QByteArray utf8 = text.toUtf8();
+  qsizetype consumed = 0;
+  if (Convert("CP932", "UTF-8", utf8, result.bytes, consumed)) return result;
+  // Map the failing UTF-8 offset back to a UTF-16 index.
+  result.badIndex = static_cast<int>(QString::fromUtf8(utf8.left(consumed)).size());
+  result.bytes.clear();
+  return result;
+}
+
+Cp932Decoded FromCp932(const QByteArray& bytes) {
+  Cp932Decoded result;
+  QByteArray utf8;
+  qsizetype consumed = 0;
+  if (Convert("UTF-8", "CP932", bytes, utf8, consumed)) {
+    result.text = QString::fromUtf8(utf8);
+    return result;
+  }
+  result.badOffset = static_cast<int>(consumed);
+  return result;
+}
+
+int Cp932Length(const QString& text) {
+  Cp932Encoded enc = ToCp932(text);
+  if (enc.ok()) return static_cast<int>(enc.bytes.size());
+  // Count character by character; a character without a form counts as "?".
+  int n = 0;
+  for (int i = 0; i < text.size();) {
+    int len = (text[i].isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+    Cp932Encoded one = ToCp932(text.mid(i, len));
+    n += one.ok() ? static_cast<int>(one.bytes.size()) : 1;
+    i += len;
+  }
+  return n;
+}
+
+}  // namespace hgn::text
