@@ -248,3 +248,12 @@ void SortUniqueSng(std::vector<float>& a) {
 }
 
 }  // namespace hgn
+
+namespace hgn {
+bool PtNearSegEnd(const Segment& s, const PointXY& p) {
+  for (const PointXY& e : s) {
+    if (std::fabs(static_cast<double>(e.X) - p.X) < 1 && std::fabs(static_cast<double>(e.Y) - p.Y) < 1) return true;
+  }
+  return false;
+}
+}  // namespace hgn

@@ -83,3 +83,8 @@ inline void SwapSng(float& a, float& b) { std::swap(a, b); }
 inline void SwapInt(int16_t& a, int16_t& b) { std::swap(a, b); }
 
 }  // namespace hgn
+
+namespace hgn {
+// True when p lies within 1 unit of either end of s in both axes.
+bool PtNearSegEnd(const Segment& s, const PointXY& p);
+}  // namespace hgn
