@@ -335,6 +335,9 @@ TEST(Faces, SegmentCutToTriangle) {
       {"within", {Pt3Set(100, 100, 0), Pt3Set(200, 100, 0)}, true, {Pt3Set(100, 100, 0), Pt3Set(200, 100, 0)}},
       {"from outside", {Pt3Set(-500, 100, 0), Pt3Set(500, 100, 0)}, true, {Pt3Set(500, 100, 0), Pt3Set(0, 100, 0)}},
       {"beside", {Pt3Set(-500, 2000, 0), Pt3Set(500, 2000, 0)}, false, {Pt3Set(-500, 2000, 0), Pt3Set(500, 2000, 0)}},
+      // Through corner 2: edges 1 and 2 both cut there, the second cut replaces the first.
+      {"through a corner", {Pt3Set(1200, -100, 0), Pt3Set(-400, 700, 0)}, true,
+       {Pt3Set(1000, 0, 0), Pt3Set(0, 500, 0)}},
       {"touching the edge", {Pt3Set(-500, 100, 0), Pt3Set(0, 100, 0)}, false,
        {Pt3Set(-500, 100, 0), Pt3Set(0, 100, 0)}},
   };
