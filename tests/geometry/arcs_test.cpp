@@ -200,6 +200,15 @@ TEST(Arcs, AngleSetRules) {
   EXPECT_NEAR(ArcPtAngle(up, PtSet(-4, 1)), 90, 1e-3);
   EXPECT_NEAR(ArcPtAngle(up, PtSet(6, 1)), -90, 1e-3);
   EXPECT_TRUE(std::isfinite(ArcPtAngle(up, PtSet(1, 1))));  // the centre itself
+
+  // With a skew set, p is re-expressed by its distances from the two axes;
+  // the arc's own axes are perpendicular, so the angle is the same.
+  ArcAt skewed = MakeArc(PtSet(2, -1), PtSet(8, 7), 0, 90, 0.5f);
+  const ArcAt plain = skewed;
+  skewed[3].Y = 15;
+  for (const PointXY& p : {PtSet(5, 5), PtSet(-3, 0), PtSet(0, -6), PtSet(9, -2)}) {
+    EXPECT_NEAR(ArcPtAngle(skewed, p), ArcPtAngle(plain, p), 1e-3) << p.X << "," << p.Y;
+  }
 }
 
 TEST(Arcs, ReshapeThroughTheShapeHandle) {
