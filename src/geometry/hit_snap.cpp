@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 
+#include "geometry/arc_cross.h"
 #include "geometry/coords.h"
 #include "geometry/lines.h"
 #include "platform/vb/vb.h"
@@ -222,4 +223,17 @@ bool SegLeavesRgn(const Segment& s, const PixelRegion& rgn) {
   return outside;
 }
 
+}  // namespace hgn
+
+namespace hgn {
+bool SegCrossPoint(const LinePair& p, PointXY& cross) {
+  PointXY c;
+  if (!LinePairCross(p, c)) return false;
+  if (std::fabs(Sng(static_cast<double>(c.X) - p[0][1].X)) < 0.01f && std::fabs(Sng(static_cast<double>(c.Y) - p[0][1].Y)) < 0.01f)
+    return false;
+  if (!PtOnSeg(p[0], c)) return false;
+  if (!PtOnSeg(p[1], c)) return false;
+  cross = c;
+  return true;
+}
 }  // namespace hgn

@@ -94,3 +94,9 @@ bool FrameEdgeHit(const MarginFrame& frame, PointXY& p, int16_t& code);
 [[nodiscard]] bool SegLeavesRgn(const Segment& s, const PixelRegion& rgn);
 
 }  // namespace hgn
+
+namespace hgn {
+// True when the two segments (real mm) cross at a point that is not the end
+// of the first and lies on both (PtOnSeg); cross is written only then.
+[[nodiscard]] bool SegCrossPoint(const LinePair& p, PointXY& cross);
+}  // namespace hgn

@@ -332,3 +332,28 @@ TEST(HitSnap, RegionPointWithoutPixelCountsOutside) {
   EXPECT_TRUE(SegOutsideRgn(s, everything));
   EXPECT_TRUE(SegLeavesRgn(s, everything));
 }
+
+TEST(HitSnap, SegCrossPointNeedsACrossingOnBothAwayFromTheFirstEnd) {
+  ConvStateGuard guard;
+  ASSERT_TRUE(LayerConvSet(PtSet(29700, 21000), 297, 210, 100, 0, 210));
+  struct Case { LinePair p; bool hit; PointXY at; };
+  const Case cases[] = {
+      {{{{PtSet(0, 0), PtSet(100, 100)}, {PtSet(0, 100), PtSet(100, 0)}}}, true, PtSet(50, 50)},
+      // The crossing is the first segment's end: not counted.
+      {{{{PtSet(0, 0), PtSet(50, 50)}, {PtSet(0, 100), PtSet(100, 0)}}}, false, {}},
+      // The lines cross beyond the second segment.
+      {{{{PtSet(0, 0), PtSet(100, 100)}, {PtSet(0, 100), PtSet(40, 60)}}}, false, {}},
+      // Parallel segments.
+      {{{{PtSet(0, 0), PtSet(100, 0)}, {PtSet(0, 10), PtSet(100, 10)}}}, false, {}},
+  };
+  for (const auto& c : cases) {
+    PointXY out{-7, -7};
+    EXPECT_EQ(SegCrossPoint(c.p, out), c.hit);
+    if (c.hit) {
+      EXPECT_NEAR(out.X, c.at.X, 1e-3);
+      EXPECT_NEAR(out.Y, c.at.Y, 1e-3);
+    } else {
+      EXPECT_EQ(out, PtSet(-7, -7));
+    }
+  }
+}
