@@ -22,8 +22,22 @@ function(hgn_layer_tests name dir)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
   target_link_libraries(${name} PRIVATE ${T_DEPS} hgn_testsupport GTest::gtest GTest::gmock)
   add_dependencies(${name} hgn_data)
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT
-      "QT_QPA_PLATFORM=offscreen;QT_FONT_DPI=96;QT_SCALE_FACTOR=1;HGN_SOURCE_DIR=${CMAKE_SOURCE_DIR};HGN_DATA_DIR=${HGN_BIN_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_LIST ${name}_TESTS)
+  # The environment is a list, which the discovery script cannot pass on as one
+  # property value (each test would get only the first variable); so it is set
+  # on the discovered tests by a script that CTest includes after theirs.
+  set(test_env
+    "QT_QPA_PLATFORM=offscreen"
+    "QT_FONT_DPI=96"
+    "QT_SCALE_FACTOR=1"
+    "HGN_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    "HGN_DATA_DIR=${HGN_BIN_DIR}"
+    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp"
+    "UBSAN_OPTIONS=print_stacktrace=1")
+  set(env_script "${CMAKE_CURRENT_BINARY_DIR}/${name}_env.cmake")
+  file(WRITE "${env_script}"
+    "if(${name}_TESTS)\n"
+    "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${test_env}\")\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${env_script}")
 endfunction()

@@ -136,3 +136,15 @@ bool PtToFrame(const ShadeGridFrame& g, PointXY& p) {
 }
 
 }  // namespace hgn
+
+namespace hgn {
+float TwipRealLength() {
+  const ConvState& c = Conv();
+  PointXY a{0, 0}, b{c.ScreenTpp.X, c.ScreenTpp.Y};
+  ZmnToReal(a);
+  ZmnToReal(b);
+  const double dx = c.ScreenTpp.X == 0 ? 0 : (static_cast<double>(b.X) - a.X) / c.ScreenTpp.X;
+  const double dy = c.ScreenTpp.Y == 0 ? 0 : (static_cast<double>(b.Y) - a.Y) / c.ScreenTpp.Y;
+  return Sng(std::sqrt(dx * dx + dy * dy));
+}
+}  // namespace hgn

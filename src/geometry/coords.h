@@ -113,3 +113,9 @@ struct ShadeGridFrame {
 bool PtToFrame(const ShadeGridFrame& g, PointXY& p);
 
 }  // namespace hgn
+
+namespace hgn {
+// The real-millimetre length of the diagonal of one window unit at the
+// current state: the base tolerance of the point-on-segment tests.
+float TwipRealLength();
+}  // namespace hgn

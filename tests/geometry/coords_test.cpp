@@ -119,3 +119,10 @@ TEST(Coords, PtToFrame) {
   EXPECT_FALSE(PtToFrame(g, r));
   EXPECT_EQ(r, PtSet(1, 2));
 }
+
+TEST(Coords, TwipRealLengthIsOneWindowUnitDiagonal) {
+  ConvStateGuard guard;
+  // 1 window unit = 0.01 paper mm = 1 real mm at 1:100.
+  ASSERT_TRUE(LayerConvSet(PtSet(29700, 21000), 297, 210, 100, 0, 0));
+  EXPECT_NEAR(TwipRealLength(), std::sqrt(2.0), 1e-4);
+}
