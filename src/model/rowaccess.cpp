@@ -164,9 +164,9 @@ db::Status FaceRowRW(db::Recordset& rs, PartRow& row, bool read) {
     Take(rs.Single(n.ptX[4]), p.Pt[4].X, first);
     Take(rs.Single(n.ptY[4]), p.Pt[4].Y, first);
     Take(rs.Single(n.zp[4]), p.Zp[4], first);
-    Take(rs.Single("a_X"), p.A.X, first);
-    Take(rs.Single("a_Y"), p.A.Y, first);
-    Take(rs.Single("a_Z"), p.A.Z, first);
+    Take(rs.Single("a_X"), p.a.X, first);
+    Take(rs.Single("a_Y"), p.a.Y, first);
+    Take(rs.Single("a_Z"), p.a.Z, first);
     Take(rs.Single("d"), p.d, first);
     if (first.ok()) row = p;
     return first;
@@ -186,9 +186,9 @@ db::Status FaceRowRW(db::Recordset& rs, PartRow& row, bool read) {
     if (!(e = rs.Set(n.ptX[4], row.Pt[4].X)).ok()) return e;
     if (!(e = rs.Set(n.ptY[4], row.Pt[4].Y)).ok()) return e;
     if (!(e = rs.Set(n.zp[4], row.Zp[4])).ok()) return e;
-    if (!(e = rs.Set("a_X", row.A.X)).ok()) return e;
-    if (!(e = rs.Set("a_Y", row.A.Y)).ok()) return e;
-    if (!(e = rs.Set("a_Z", row.A.Z)).ok()) return e;
+    if (!(e = rs.Set("a_X", row.a.X)).ok()) return e;
+    if (!(e = rs.Set("a_Y", row.a.Y)).ok()) return e;
+    if (!(e = rs.Set("a_Z", row.a.Z)).ok()) return e;
     return rs.Set("d", row.d);
   };
   return Finish(rs, set());

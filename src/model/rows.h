@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "geometry/part_row.h"  // PartRow, shared with the geometry
 #include "geometry/point.h"
 
 namespace hgn {
@@ -31,19 +32,6 @@ struct FrameRect {
   float Right = 0.0f;
   float Bottom = 0.0f;
   friend bool operator==(const FrameRect&, const FrameRect&) = default;
-};
-
-// A row of a part table (Ly<n>Part, Part(k)); also the face record of the
-// geometry (Part 2.104).
-struct PartRow {
-  int16_t Dms = 0;
-  int16_t Knd = 0;
-  std::array<int16_t, 4> DStyle{};  // DStyle(1..4)
-  std::array<PointXY, 5> Pt{};      // Pt(1..5)
-  std::array<float, 5> Zp{};        // Zp(1..5)
-  PointXYZ A{};                     // a_X, a_Y, a_Z: the unit normal
-  float d = 0.0f;
-  friend bool operator==(const PartRow&, const PartRow&) = default;
 };
 
 // An object's text font.

@@ -224,7 +224,7 @@ TEST_F(Rows, FaceRowRWWritesRowsAppendedEmpty) {
       rows[k].Pt[i] = PtSet(1000.1f * static_cast<float>(i), 0.3f * static_cast<float>(k));
       rows[k].Zp[i] = 1.1f * static_cast<float>(i);
     }
-    rows[k].A = Pt3Set(0, 0.6f, 0.8f);
+    rows[k].a = Pt3Set(0, 0.6f, 0.8f);
     rows[k].d = -12.5f;
   }
   ASSERT_TRUE(part.MoveFirst().ok());

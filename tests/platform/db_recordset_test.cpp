@@ -284,6 +284,40 @@ TEST_F(DbRecordset, NestedSavepoints) {
   EXPECT_EQ(lb.Int16("Dms").value(), 3);
 }
 
+TEST_F(DbRecordset, ChangesDuringAWalk) {
+  Recordset lb = Open("LB(1)");
+  for (int i = 1; i <= 5; ++i) ASSERT_TRUE(lb.Append({{"Obj", 2}, {"Dms", i}}).ok());
+  ASSERT_TRUE(lb.MoveFirst().ok());
+  ASSERT_TRUE(lb.MoveNext().ok());
+  ASSERT_TRUE(lb.MoveNext().ok());  // mid-walk
+  // Tables can be dropped and created while another set is walking.
+  ASSERT_TRUE(work.DropTable("Types").ok());
+  ASSERT_TRUE(work.Exec("CREATE TABLE \"Ly1ML5\" (\"_ord\" INTEGER PRIMARY KEY, \"Pt(1)_X\" SINGLE)").ok());
+  ASSERT_TRUE(lb.MoveNext().ok());
+  EXPECT_EQ(lb.Int16("Dms").value(), 3);
+  // Rows written and deleted during the walk are seen.
+  ASSERT_TRUE(work.Exec("UPDATE \"LB(1)\" SET \"Fcs\" = -1 WHERE \"Dms\" = 4").ok());
+  ASSERT_TRUE(work.Exec("DELETE FROM \"LB(1)\" WHERE \"Dms\" = 5").ok());
+  ASSERT_TRUE(lb.MoveNext().ok());
+  EXPECT_TRUE(lb.Bool("Fcs").value());
+  ASSERT_TRUE(lb.Append({{"Obj", 2}, {"Dms", 6}}).ok());
+  ASSERT_TRUE(lb.MoveNext().ok());
+  EXPECT_EQ(lb.Int16("Dms").value(), 6);
+  ASSERT_TRUE(lb.MoveNext().ok());
+  EXPECT_TRUE(lb.Eof());
+  // A rollback during a walk.
+  ASSERT_TRUE(lb.MoveFirst().ok());
+  {
+    Savepoint sp(work);
+    ASSERT_TRUE(lb.MoveNext().ok());
+    ASSERT_TRUE(lb.Write("Dms", 100).ok());
+    ASSERT_TRUE(lb.MoveNext().ok());
+  }
+  ASSERT_TRUE(lb.MovePrevious().ok());
+  EXPECT_EQ(lb.Int16("Dms").value(), 1);
+  EXPECT_EQ(lb.Position().value(), 1);
+}
+
 TEST_F(DbRecordset, ClosedDatabaseFailsCleanly) {
   Recordset lb = Open("LB(1)");
   work.Close();

@@ -261,12 +261,11 @@ Status Database::Exec(std::string_view sql, const std::vector<Value>& params) {
     s = internal::BindValue(conn_->db, raw, static_cast<int>(i + 1), params[i]);
     if (!s.ok()) return s;
   }
-  ++conn_->generation;
+  conn_->Touch();
   int rc;
   while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
   }
   if (rc != SQLITE_DONE) return internal::SqlError(conn_->db, "exec", sql);
-  ++conn_->generation;
   return Ok();
 }
 
@@ -274,7 +273,7 @@ Status Database::ExecScript(std::string_view sql) {
   if (!Usable(conn_)) return ClosedError();
   std::string text(sql);
   char* err = nullptr;
-  ++conn_->generation;
+  conn_->Touch();
   int rc = sqlite3_exec(conn_->db, text.c_str(), nullptr, nullptr, &err);
   if (rc != SQLITE_OK) {
     Status s = Status::Error(QStringLiteral("exec: ") + QString::fromUtf8(err ? err : "error"));
@@ -295,7 +294,7 @@ Result<Value> Database::Scalar(std::string_view sql, std::initializer_list<Value
     s = internal::BindValue(conn_->db, raw, i++, v);
     if (!s.ok()) return s;
   }
-  if (!sqlite3_stmt_readonly(raw)) ++conn_->generation;
+  if (!sqlite3_stmt_readonly(raw)) conn_->Touch();
   int rc = sqlite3_step(raw);
   if (rc == SQLITE_ROW) return internal::ColumnValue(raw, 0);
   if (rc == SQLITE_DONE) return Value();
@@ -484,9 +483,8 @@ Status Query::BindAll(std::initializer_list<Value> values) {
 Result<bool> Query::Step() {
   if (!st_ || !Usable(conn_)) return ClosedError();
   const bool writes = !sqlite3_stmt_readonly(st_);
-  if (writes) ++conn_->generation;
+  if (writes) conn_->Touch();
   int rc = sqlite3_step(st_);
-  if (writes) ++conn_->generation;
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
   Status s = internal::SqlError(conn_->db, "step", sqlite3_sql(st_) ? sqlite3_sql(st_) : "");
@@ -537,6 +535,7 @@ Status Savepoint::Commit() {
     active_ = false;
     return ClosedError();
   }
+  conn_->Touch();
   std::string sql = "RELEASE " + name_;
   if (sqlite3_exec(conn_->db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
     Status s = internal::SqlError(conn_->db, "commit");
@@ -551,7 +550,7 @@ Status Savepoint::Rollback() {
   if (!active_) return Status::Error(QStringLiteral("savepoint not active"));
   active_ = false;
   if (!Usable(conn_)) return ClosedError();
-  ++conn_->generation;
+  conn_->Touch();
   std::string sql = "ROLLBACK TO " + name_ + "; RELEASE " + name_;
   if (sqlite3_exec(conn_->db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
     return internal::SqlError(conn_->db, "rollback");

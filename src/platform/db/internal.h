@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include <QString>
 
@@ -23,6 +24,16 @@ struct Connection {
   // that record sets know when their cached current row may be stale.
   uint64_t generation = 0;
   uint64_t savepointSeq = 0;
+  // Walk statements of record sets that may be left stepping between moves;
+  // every change resets them first (an open read would block DDL and could
+  // see a half-changed table).
+  std::unordered_set<sqlite3_stmt*> walks;
+
+  // Before any change: reset the walks and mark cached rows stale.
+  void Touch() {
+    ++generation;
+    for (sqlite3_stmt* s : walks) sqlite3_reset(s);
+  }
 
   Connection() = default;
   Connection(const Connection&) = delete;

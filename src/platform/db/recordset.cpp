@@ -51,6 +51,10 @@ struct Recordset::Impl {
   sqlite3_stmt* stCountBefore = nullptr;
   sqlite3_stmt* stCountAfter = nullptr;
   sqlite3_stmt* stDelete = nullptr;
+  sqlite3_stmt* stWalk = nullptr;
+  bool walkLive = false;
+  uint64_t walkGen = 0;
+  int64_t walkKey = 0;
   std::map<std::string, sqlite3_stmt*> inserts;
   std::map<std::string, sqlite3_stmt*> updates;
 
@@ -72,6 +76,11 @@ struct Recordset::Impl {
   ~Impl() { Finalize(); }
 
   void Finalize() {
+    if (stWalk) {
+      if (conn) conn->walks.erase(stWalk);
+      sqlite3_finalize(stWalk);
+      stWalk = nullptr;
+    }
     for (sqlite3_stmt** s : {&stFirst, &stAfter, &stBefore, &stLast, &stAt, &stCount, &stCountBefore,
                              &stCountAfter, &stDelete}) {
       if (*s) sqlite3_finalize(*s);
@@ -100,23 +109,55 @@ struct Recordset::Impl {
     return Ok();
   }
 
+  // Loads the statement's current row as the current row.
+  void LoadFrom(sqlite3_stmt* st) {
+    curKey = sqlite3_column_int64(st, 0);
+    values.resize(fields.size());
+    for (std::size_t i = 0; i < fields.size(); ++i)
+      values[i] = NormalizeRead(fields[i].type, internal::ColumnValue(st, static_cast<int>(i + 1)));
+    where = Where::Row;
+    empty = false;
+    rowExists = true;
+    loadedGen = conn->generation;
+  }
+
   // Steps a row-returning statement; on a row loads it as the current row.
   Result<bool> StepLoad(sqlite3_stmt* st) {
     int rc = sqlite3_step(st);
     if (rc == SQLITE_ROW) {
-      curKey = sqlite3_column_int64(st, 0);
-      values.resize(fields.size());
-      for (std::size_t i = 0; i < fields.size(); ++i)
-        values[i] = NormalizeRead(fields[i].type, internal::ColumnValue(st, static_cast<int>(i + 1)));
+      LoadFrom(st);
       sqlite3_reset(st);
-      where = Where::Row;
-      empty = false;
-      rowExists = true;
-      loadedGen = conn->generation;
       return true;
     }
     Status s = rc == SQLITE_DONE ? Ok() : internal::SqlError(conn->db, "read row", table);
     sqlite3_reset(st);
+    if (!s.ok()) return s;
+    return false;
+  }
+
+  // The next row after key `from`. A walk of MoveNext calls steps one open
+  // statement; any change on the connection (Touch) resets it, and the next
+  // call seeks again from the current key.
+  Result<bool> WalkNext(int64_t from) {
+    const bool continues = stWalk && walkLive && walkGen == conn->generation && walkKey == from;
+    if (!continues) {
+      const bool fresh = stWalk == nullptr;
+      Status s = Stmt(stWalk, selectHead + " WHERE " + key + " > ?1 ORDER BY " + key);
+      if (!s.ok()) return s;
+      if (fresh) conn->walks.insert(stWalk);
+      if (!(s = Bind(stWalk, 1, from)).ok()) return s;
+    }
+    int rc = sqlite3_step(stWalk);
+    if (rc == SQLITE_ROW) {
+      LoadFrom(stWalk);
+      walkLive = true;
+      walkGen = conn->generation;
+      walkKey = curKey;
+      return true;
+    }
+    walkLive = false;
+    Status s = rc == SQLITE_DONE ? Ok() : internal::SqlError(conn->db, "read row", table);
+    sqlite3_reset(stWalk);
     if (!s.ok()) return s;
     return false;
   }
@@ -329,7 +370,7 @@ Status Recordset::Impl::Move(int64_t n) {
   const int64_t oldPos = pos;
   const bool oldPosValid = posValid;
   if (n > 0) {
-    auto r = LoadAfter(from, n - 1);
+    auto r = n == 1 ? WalkNext(from) : LoadAfter(from, n - 1);
     if (!r.ok()) return r.status();
     if (*r) {
       pos = oldPos + (existed ? n : n - 1);
@@ -639,7 +680,7 @@ Status Recordset::Impl::Update() {
     if (!s.ok()) return s;
   }
   if (m == Mode::Edit && !(s = Bind(st, static_cast<int>(cols.size() + 1), curKey)).ok()) return s;
-  ++conn->generation;
+  conn->Touch();
   int rc = sqlite3_step(st);
   sqlite3_reset(st);
   if (rc != SQLITE_DONE) return internal::SqlError(conn->db, m == Mode::Add ? "append row" : "update row", table);
@@ -718,7 +759,7 @@ Status Recordset::Delete() {
   s = d_->Stmt(d_->stDelete, "DELETE FROM " + d_->qtable + " WHERE " + d_->key + " = ?1");
   if (!s.ok()) return s;
   if (!(s = d_->Bind(d_->stDelete, 1, d_->curKey)).ok()) return s;
-  ++d_->conn->generation;
+  d_->conn->Touch();
   int rc = sqlite3_step(d_->stDelete);
   sqlite3_reset(d_->stDelete);
   if (rc != SQLITE_DONE) return internal::SqlError(d_->conn->db, "delete row", d_->table);
