@@ -1,0 +1,319 @@
+#include "model/rowaccess.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "geometry/coords.h"
+#include "platform/text/cp932.h"
+
+namespace hgn {
+
+namespace {
+
+// Column names built once.
+struct SelNames {
+  std::array<std::string, 4> ptX, ptY, zp;
+  SelNames() {
+    for (int i = 0; i < 4; ++i) {
+      ptX[i] = db::Name("Pt(", i + 1, ")_X");
+      ptY[i] = db::Name("Pt(", i + 1, ")_Y");
+      zp[i] = db::Name("Zp(", i + 1, ")");
+    }
+  }
+};
+const SelNames& Sel() {
+  static const SelNames n;
+  return n;
+}
+
+struct PartNames {
+  std::array<std::string, 4> dstyle;
+  std::array<std::string, 5> ptX, ptY, zp;
+  PartNames() {
+    for (int i = 0; i < 5; ++i) {
+      if (i < 4) dstyle[i] = db::Name("DStyle(", i + 1, ")");
+      ptX[i] = db::Name("Pt(", i + 1, ")_X");
+      ptY[i] = db::Name("Pt(", i + 1, ")_Y");
+      zp[i] = db::Name("Zp(", i + 1, ")");
+    }
+  }
+};
+const PartNames& Part() {
+  static const PartNames n;
+  return n;
+}
+
+// Reads into out, keeping the first failure.
+template <class T>
+void Take(db::Result<T> r, T& out, db::Status& first) {
+  if (r.ok())
+    out = *r;
+  else if (first.ok())
+    first = r.status();
+}
+
+db::Status ReadLB(db::Recordset& lb, LBRow& rec) {
+  db::Status first;
+  LBRow r;
+  Take(lb.Int16("Obj"), r.Obj, first);
+  Take(lb.Int16("Dms"), r.Dms, first);
+  Take(lb.Bool("Fcs"), r.Fcs, first);
+  Take(lb.Bool("Dsp"), r.Dsp, first);
+  if (first.ok()) rec = r;
+  return first;
+}
+
+db::Status SetLB(db::Recordset& lb, const LBRow& rec) {
+  db::Status s;
+  if (!(s = lb.Set("Obj", rec.Obj)).ok()) return s;
+  if (!(s = lb.Set("Dms", rec.Dms)).ok()) return s;
+  if (!(s = lb.Set("Fcs", rec.Fcs)).ok()) return s;
+  return lb.Set("Dsp", rec.Dsp);
+}
+
+// Ends a pending AddNew/Edit: stores it when everything before succeeded.
+db::Status Finish(db::Recordset& rs, const db::Status& s) {
+  if (!s.ok()) {
+    rs.CancelUpdate();
+    return s;
+  }
+  return rs.Update();
+}
+
+db::Status SetSel(db::Recordset& sel, const FcsObjRow& row) {
+  db::Status s;
+  if (!(s = sel.Set("Obj", row.Obj)).ok()) return s;
+  if (!(s = sel.Set("Dms", row.Dms)).ok()) return s;
+  if (!(s = sel.Set("Lns", row.Lns)).ok()) return s;
+  if (!(s = sel.Set("Grp", row.Grp)).ok()) return s;
+  const SelNames& n = Sel();
+  for (int i = 0; i < 4; ++i) {
+    if (!(s = sel.Set(n.ptX[i], row.P.Pt[i].X)).ok()) return s;
+    if (!(s = sel.Set(n.ptY[i], row.P.Pt[i].Y)).ok()) return s;
+    if (!(s = sel.Set(n.zp[i], row.P.Zp[i])).ok()) return s;
+  }
+  return s;
+}
+
+}  // namespace
+
+db::Status LBRowRW(LBRow& rec, db::Recordset& lb, int32_t mode) {
+  if (mode == kLBRead) return ReadLB(lb, rec);
+  if (mode == kLBAppend) {
+    db::Status s = lb.AddNew();
+    if (!s.ok()) return s;
+    return Finish(lb, SetLB(lb, rec));
+  }
+  if (mode == kLBRewrite) {
+    db::Status s = lb.Edit();
+    if (!s.ok()) return s;
+    return Finish(lb, SetLB(lb, rec));
+  }
+  if (mode < 0) return db::Status::Error(QStringLiteral("LBRowRW: invalid mode %1").arg(mode));
+  // Copy row n over the current row.
+  auto here = lb.CurrentBookmark();
+  if (!here.ok()) return here.status();
+  LBRow copy;
+  db::Status s = lb.MoveTo(mode);
+  if (s.ok()) s = ReadLB(lb, copy);
+  db::Status back = lb.MoveToBookmark(*here);
+  if (!s.ok()) return s;
+  if (!back.ok()) return back;
+  if (!(s = lb.Edit()).ok()) return s;
+  return Finish(lb, SetLB(lb, copy));
+}
+
+void FontRecSet(const QString& face, float size, int16_t style, bool strikeOut, bool underline,
+                FontRec& rec) {
+  rec.Fn = face;
+  rec.Sz = size;
+  rec.Sty = style;
+  rec.Scn = strikeOut;
+  rec.Sud = underline;
+}
+
+db::Status RectFieldRW(db::Recordset& rs, std::string_view prefix, FrameRect& r, bool write) {
+  const std::string l = db::Name(prefix, "Left"), t = db::Name(prefix, "Top"),
+                    rt = db::Name(prefix, "Right"), b = db::Name(prefix, "Bottom");
+  if (write) {
+    return rs.Write({{l, r.Left}, {t, r.Top}, {rt, r.Right}, {b, r.Bottom}});
+  }
+  db::Status first;
+  FrameRect out;
+  Take(rs.Single(l), out.Left, first);
+  Take(rs.Single(t), out.Top, first);
+  Take(rs.Single(rt), out.Right, first);
+  Take(rs.Single(b), out.Bottom, first);
+  if (first.ok()) r = out;
+  return first;
+}
+
+db::Status FaceRowRW(db::Recordset& rs, PartRow& row, bool read) {
+  const PartNames& n = Part();
+  if (read) {
+    db::Status first;
+    PartRow p;
+    Take(rs.Int16("Dms"), p.Dms, first);
+    Take(rs.Int16("Knd"), p.Knd, first);
+    for (int i = 0; i < 4; ++i) {
+      Take(rs.Int16(n.dstyle[i]), p.DStyle[i], first);
+      Take(rs.Single(n.ptX[i]), p.Pt[i].X, first);
+      Take(rs.Single(n.ptY[i]), p.Pt[i].Y, first);
+      Take(rs.Single(n.zp[i]), p.Zp[i], first);
+    }
+    Take(rs.Single(n.ptX[4]), p.Pt[4].X, first);
+    Take(rs.Single(n.ptY[4]), p.Pt[4].Y, first);
+    Take(rs.Single(n.zp[4]), p.Zp[4], first);
+    Take(rs.Single("a_X"), p.a.X, first);
+    Take(rs.Single("a_Y"), p.a.Y, first);
+    Take(rs.Single("a_Z"), p.a.Z, first);
+    Take(rs.Single("d"), p.d, first);
+    if (first.ok()) row = p;
+    return first;
+  }
+  db::Status s = rs.Edit();
+  if (!s.ok()) return s;
+  auto set = [&]() -> db::Status {
+    db::Status e;
+    if (!(e = rs.Set("Dms", row.Dms)).ok()) return e;
+    if (!(e = rs.Set("Knd", row.Knd)).ok()) return e;
+    for (int i = 0; i < 4; ++i) {
+      if (!(e = rs.Set(n.dstyle[i], row.DStyle[i])).ok()) return e;
+      if (!(e = rs.Set(n.ptX[i], row.Pt[i].X)).ok()) return e;
+      if (!(e = rs.Set(n.ptY[i], row.Pt[i].Y)).ok()) return e;
+      if (!(e = rs.Set(n.zp[i], row.Zp[i])).ok()) return e;
+    }
+    if (!(e = rs.Set(n.ptX[4], row.Pt[4].X)).ok()) return e;
+    if (!(e = rs.Set(n.ptY[4], row.Pt[4].Y)).ok()) return e;
+    if (!(e = rs.Set(n.zp[4], row.Zp[4])).ok()) return e;
+    if (!(e = rs.Set("a_X", row.a.X)).ok()) return e;
+    if (!(e = rs.Set("a_Y", row.a.Y)).ok()) return e;
+    if (!(e = rs.Set("a_Z", row.a.Z)).ok()) return e;
+    return rs.Set("d", row.d);
+  };
+  return Finish(rs, set());
+}
+
+db::Result<int16_t> ObjRowDuplicate(db::Recordset& kindTable, int16_t layer, int32_t position,
+                                    int16_t objIndex) {
+  // 1. The row to copy.
+  db::Status s = kindTable.MoveTo(position);
+  if (!s.ok()) return s;
+  auto values = kindTable.ReadRow();
+  if (!values.ok()) return values.status();
+  // 2. The number of rows: the new row's position and id.
+  if (!(s = kindTable.MoveLast()).ok()) return s;
+  auto count = kindTable.RecordCount();
+  if (!count.ok()) return count.status();
+  if (*count > INT16_MAX) return db::Status::Error(QStringLiteral("ObjRowDuplicate: table full"));
+  const auto id = static_cast<int16_t>(*count);
+  // 3. Append the copy with its own id, layer and number.
+  if (!(s = kindTable.AddNew()).ok()) return s;
+  s = kindTable.SetRow(*values);
+  if (s.ok()) s = kindTable.Set("ID", id);
+  if (s.ok()) s = kindTable.Set("LayerNo", layer);
+  if (s.ok()) s = kindTable.Set("ObjIndex", objIndex);
+  if (!(s = Finish(kindTable, s)).ok()) return s;
+  // 4. The new row is the current row.
+  if (!(s = kindTable.MoveToLastModified()).ok()) return s;
+  return id;
+}
+
+db::Status ObjRowImport(db::Recordset& source, db::Recordset& target, int16_t newId, int16_t objIndex,
+                        int16_t layer, bool clearGroup) {
+  auto values = source.TakeRow();
+  if (!values.ok()) return values.status();
+  db::Status s = target.AddNew();
+  if (!s.ok()) return s;
+  s = target.SetRow(*values);
+  if (s.ok()) s = target.Set("ID", newId);
+  if (s.ok()) s = target.Set("ObjIndex", objIndex);
+  if (s.ok() && clearGroup && target.FieldIndex("Grp") >= 0) s = target.Set("Grp", 0);
+  if (s.ok()) s = target.Set("LayerNo", layer);
+  return Finish(target, s);
+}
+
+void LogFontToRec(const LogFontFields& lf, FontRec& rec) { LogFontToRec(lf, Conv().ScreenTpp.Y, rec); }
+
+void LogFontToRec(const LogFontFields& lf, float screenTppY, FontRec& rec) {
+  QByteArray face = lf.lfFaceName;
+  if (int z = face.indexOf('\0'); z >= 0) face.truncate(z);
+  text::Cp932Decoded fn = text::FromCp932(face);
+  rec.Fn = fn.ok() ? fn.text : QString::fromLatin1(face);
+  const double h = std::abs(static_cast<double>(lf.lfHeight));
+  rec.Sz = static_cast<float>(static_cast<double>(screenTppY) * h * 72.0 / 1440.0);
+  rec.Sty = static_cast<int16_t>((lf.lfWeight == 700 ? 2 : 0) + (lf.lfItalic == 1 ? 1 : 0));
+  rec.Scn = lf.lfStrikeOut == 1;
+  rec.Sud = lf.lfUnderline == 1;
+}
+
+db::Status RowCopy(db::Recordset& source, db::Recordset& target) {
+  auto values = source.TakeRow();
+  if (!values.ok()) return values.status();
+  return target.AppendRow(*values);
+}
+
+bool TableExists(db::Database& db, std::string_view name) { return db.TableExists(name); }
+
+db::Status AddFcsRow(db::Recordset& sel, const FcsObjRow& row) {
+  db::Status s = sel.AddNew();
+  if (!s.ok()) return s;
+  return Finish(sel, SetSel(sel, row));
+}
+
+db::Status AddFcsRow(db::Recordset& sel, int16_t kind, int16_t dms, int16_t lns, int16_t grp,
+                     const std::array<PointXY, 4>& pt, const std::array<float, 4>& zp) {
+  FcsObjRow row;
+  row.Obj = kind;
+  row.Dms = dms;
+  row.Lns = lns;
+  row.Grp = grp;
+  row.P.Pt = pt;
+  row.P.Zp = zp;
+  return AddFcsRow(sel, row);
+}
+
+db::Status FcsRowRead(db::Recordset& sel, FcsObjRow& row) {
+  db::Status first;
+  FcsObjRow r;
+  Take(sel.Int16("Obj"), r.Obj, first);
+  Take(sel.Int16("Dms"), r.Dms, first);
+  Take(sel.Int16("Lns"), r.Lns, first);
+  Take(sel.Int16("Grp"), r.Grp, first);
+  const SelNames& n = Sel();
+  for (int i = 0; i < 4; ++i) {
+    Take(sel.Single(n.ptX[i]), r.P.Pt[i].X, first);
+    Take(sel.Single(n.ptY[i]), r.P.Pt[i].Y, first);
+    Take(sel.Single(n.zp[i]), r.P.Zp[i], first);
+  }
+  if (first.ok()) row = r;
+  return first;
+}
+
+db::Result<int32_t> FindRowByObjDms(db::Recordset& sel, int16_t kind, int16_t dms) {
+  db::Status s = sel.MoveFirst();
+  if (!s.ok()) return s;
+  const int obj = sel.FieldIndex("Obj");
+  const int dm = sel.FieldIndex("Dms");
+  if (obj < 0 || dm < 0) return db::Status::Error(QStringLiteral("FindRowByObjDms: no Obj/Dms field"));
+  int32_t n = 0;
+  while (!sel.Eof()) {
+    ++n;
+    auto o = sel.Int16(obj);
+    if (!o.ok()) return o.status();
+    auto d = sel.Int16(dm);
+    if (!d.ok()) return d.status();
+    if (*o == kind && *d == dms) return n;
+    if (!(s = sel.MoveNext()).ok()) return s;
+  }
+  return int32_t{0};
+}
+
+db::Status CopyFcsRow(db::Recordset& target, db::Recordset& source) {
+  FcsObjRow row;
+  db::Status s = FcsRowRead(source, row);
+  if (!s.ok()) return s;
+  return AddFcsRow(target, row);
+}
+
+}  // namespace hgn

@@ -1,0 +1,64 @@
+#pragma once
+// In-memory records of rows of the working database (Part 3.102). Kept free
+// of any database header so that code outside the model can use them too.
+// Arrays that the spec numbers from 1 are 0-based here: element 0 is Pt(1).
+
+#include <array>
+#include <cstdint>
+
+#include <QByteArray>
+#include <QString>
+
+#include "geometry/part_row.h"  // PartRow, shared with the geometry
+#include "geometry/point.h"
+
+namespace hgn {
+
+// A row of a layer object list LB(n).
+struct LBRow {
+  int16_t Obj = 0;   // kind
+  int16_t Dms = 0;   // position in the kind table
+  bool Fcs = false;  // selected
+  bool Dsp = false;  // live
+  friend bool operator==(const LBRow&, const LBRow&) = default;
+};
+
+// A stored rectangle: four Singles in the order of the stored fields
+// <prefix>Left, Top, Right, Bottom (Part 3.102's "two PointXY": Left/Top and
+// Right/Bottom).
+struct FrameRect {
+  float Left = 0.0f;
+  float Top = 0.0f;
+  float Right = 0.0f;
+  float Bottom = 0.0f;
+  friend bool operator==(const FrameRect&, const FrameRect&) = default;
+};
+
+// An object's text font.
+struct FontRec {
+  QString Fn;       // face name
+  float Sz = 0.0f;  // size in points
+  int16_t Sty = 0;  // 0 regular, 1 italic, 2 bold, 3 bold italic
+  bool Scn = false; // strike-out
+  bool Sud = false; // underline
+  friend bool operator==(const FontRec&, const FontRec&) = default;
+};
+
+// The values of one FcsObj row besides its four integers.
+struct SelPoints {
+  std::array<PointXY, 4> Pt{};  // Pt(1..4)
+  std::array<float, 4> Zp{};    // Zp(1..4)
+  friend bool operator==(const SelPoints&, const SelPoints&) = default;
+};
+
+// The fields of the platform's LOGFONT that LogFontToRec reads.
+struct LogFontFields {
+  QByteArray lfFaceName;  // ANSI (CP932) bytes, possibly zero-terminated inside
+  int32_t lfHeight = 0;
+  int32_t lfWeight = 0;
+  uint8_t lfItalic = 0;
+  uint8_t lfUnderline = 0;
+  uint8_t lfStrikeOut = 0;
+};
+
+}  // namespace hgn

@@ -1,0 +1,560 @@
+#include "platform/db/database.h"
+
+#include <cstdlib>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/db/internal.h"
+#include "platform/db/recordset.h"
+
+namespace hgn::db {
+
+namespace internal {
+
+Connection::~Connection() { Close(); }
+
+void Connection::Close() {
+  if (db) {
+    // close_v2: statements still held by record sets keep a zombie connection
+    // alive until they are finalized.
+    sqlite3_close_v2(db);
+    db = nullptr;
+  }
+  if (open && deleteOnClose && !path.isEmpty()) QFile::remove(path);
+  open = false;
+}
+
+Status SqlError(sqlite3* db, const char* what) {
+  return Status::Error(QStringLiteral("%1: %2")
+                           .arg(QString::fromUtf8(what),
+                                QString::fromUtf8(db ? sqlite3_errmsg(db) : "database closed")));
+}
+
+Status SqlError(sqlite3* db, const char* what, std::string_view sql) {
+  return Status::Error(QStringLiteral("%1: %2 [%3]")
+                           .arg(QString::fromUtf8(what),
+                                QString::fromUtf8(db ? sqlite3_errmsg(db) : "database closed"),
+                                QString::fromUtf8(sql.data(), static_cast<qsizetype>(sql.size()))));
+}
+
+Status BindValue(sqlite3* db, sqlite3_stmt* st, int i, const Value& v) {
+  int rc = SQLITE_OK;
+  switch (v.kind()) {
+    case Value::Kind::Null: rc = sqlite3_bind_null(st, i); break;
+    case Value::Kind::Int: rc = sqlite3_bind_int64(st, i, v.asInt()); break;
+    case Value::Kind::Real: rc = sqlite3_bind_double(st, i, v.asReal()); break;
+    case Value::Kind::Text: {
+      QByteArray u = v.asText().toUtf8();
+      rc = sqlite3_bind_text64(st, i, u.constData(), static_cast<sqlite3_uint64>(u.size()),
+                               SQLITE_TRANSIENT, SQLITE_UTF8);
+      break;
+    }
+    case Value::Kind::Blob: {
+      QByteArray b = v.asBlob();
+      rc = sqlite3_bind_blob64(st, i, b.constData(), static_cast<sqlite3_uint64>(b.size()),
+                               SQLITE_TRANSIENT);
+      break;
+    }
+  }
+  if (rc != SQLITE_OK) return SqlError(db, "bind");
+  return Ok();
+}
+
+Value ColumnValue(sqlite3_stmt* st, int i) {
+  switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER: return Value(static_cast<int64_t>(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT: return Value(sqlite3_column_double(st, i));
+    case SQLITE_TEXT: {
+      const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+      int n = sqlite3_column_bytes(st, i);
+      return Value(QString::fromUtf8(p, n));
+    }
+    case SQLITE_BLOB: {
+      const auto* p = static_cast<const char*>(sqlite3_column_blob(st, i));
+      int n = sqlite3_column_bytes(st, i);
+      return Value(QByteArray(p, n));
+    }
+    default: return Value();
+  }
+}
+
+Status Prepare(sqlite3* db, std::string_view sql, sqlite3_stmt** out, bool persistent) {
+  *out = nullptr;
+  if (!db) return Status::Error(QStringLiteral("database closed"));
+  int rc = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()),
+                              persistent ? SQLITE_PREPARE_PERSISTENT : 0, out, nullptr);
+  if (rc != SQLITE_OK) {
+    Status s = SqlError(db, "prepare", sql);
+    if (*out) sqlite3_finalize(*out);
+    *out = nullptr;
+    return s;
+  }
+  if (!*out) return Status::Error(QStringLiteral("empty statement"));
+  return Ok();
+}
+
+}  // namespace internal
+
+using internal::Connection;
+using internal::StmtHolder;
+
+namespace {
+
+Status ClosedError() { return Status::Error(QStringLiteral("database not open")); }
+
+Status InvalidName(std::string_view name) {
+  return Status::Error(QStringLiteral("invalid name: %1")
+                           .arg(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))));
+}
+
+bool Usable(const std::shared_ptr<Connection>& c) { return c && c->open && c->db; }
+
+Result<std::shared_ptr<Connection>> OpenConnection(const QString& path, int flags) {
+  auto c = std::make_shared<Connection>();
+  QByteArray p = QFile::encodeName(path);
+  int rc = sqlite3_open_v2(p.constData(), &c->db, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    Status s = internal::SqlError(c->db, "open");
+    s = Status::Error(s.message() + QStringLiteral(" (") + path + QStringLiteral(")"));
+    c->Close();
+    return s;
+  }
+  sqlite3_extended_result_codes(c->db, 1);
+  c->open = true;
+  c->path = path;
+  return c;
+}
+
+Status Backup(sqlite3* src, sqlite3* dst) {
+  sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
+  if (!b) return internal::SqlError(dst, "backup");
+  sqlite3_backup_step(b, -1);
+  int rc = sqlite3_backup_finish(b);
+  if (rc != SQLITE_OK) return internal::SqlError(dst, "backup");
+  return Ok();
+}
+
+}  // namespace
+
+QString DataDir() {
+  QByteArray env = qgetenv("HGN_DATA_DIR");
+  if (!env.isEmpty()) return QFile::decodeName(env);
+  if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
+  return QDir::currentPath();
+}
+
+QString DataFilePath(const QString& fileName) {
+  QString dir = DataDir();
+  while (dir.size() > 1 && (dir.endsWith(QLatin1Char('/')) || dir.endsWith(QLatin1Char('\\')))) dir.chop(1);
+  return dir + QLatin1Char('/') + fileName;
+}
+
+// ---------------------------------------------------------------- Database
+
+Database::Database() = default;
+Database::Database(std::shared_ptr<Connection> c) : conn_(std::move(c)) {}
+Database::~Database() { Close(); }
+Database::Database(Database&&) noexcept = default;
+Database& Database::operator=(Database&& o) noexcept {
+  if (this != &o) {
+    Close();
+    conn_ = std::move(o.conn_);
+  }
+  return *this;
+}
+
+Result<Database> Database::Open(const QString& path, OpenMode mode) {
+  if (!QFileInfo::exists(path)) return Status::Error(QStringLiteral("no such database file: ") + path);
+  int flags = mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+  auto c = OpenConnection(path, flags);
+  if (!c.ok()) return c.status();
+  return Database(std::move(c).value());
+}
+
+Result<Database> Database::Create(const QString& path) {
+  if (QFileInfo::exists(path) && !QFile::remove(path))
+    return Status::Error(QStringLiteral("cannot replace file: ") + path);
+  auto c = OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  if (!c.ok()) return c.status();
+  return Database(std::move(c).value());
+}
+
+Result<Database> Database::OpenMemory() {
+  auto c = OpenConnection(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  if (!c.ok()) return c.status();
+  (*c)->path.clear();
+  return Database(std::move(c).value());
+}
+
+Result<Database> Database::CopyTemplateTo(const QString& templatePath, const QString& destPath) {
+  auto src = Open(templatePath, OpenMode::ReadOnly);
+  if (!src.ok()) return src.status();
+  auto dst = Create(destPath);
+  if (!dst.ok()) return dst.status();
+  Status s = Backup(src->conn_->db, dst->conn_->db);
+  if (!s.ok()) {
+    dst->setDeleteOnClose(true);
+    return s;
+  }
+  return std::move(dst).value();
+}
+
+Result<Database> Database::CopyOfTemplate(const QString& templatePath, const QString& prefix,
+                                          const QString& folder) {
+  if (!QFileInfo::exists(templatePath))
+    return Status::Error(QStringLiteral("no such template file: ") + templatePath);
+  QString dir = folder.isEmpty() ? QDir::tempPath() : folder;
+  QByteArray pattern = QFile::encodeName(dir + QLatin1Char('/') + prefix + QStringLiteral("XXXXXX.tmp"));
+  int fd = mkstemps(pattern.data(), 4);
+  if (fd < 0) return Status::Error(QStringLiteral("cannot create a temporary file in ") + dir);
+  ::close(fd);
+  QString path = QFile::decodeName(pattern);
+  auto src = Open(templatePath, OpenMode::ReadOnly);
+  if (!src.ok()) {
+    QFile::remove(path);
+    return src.status();
+  }
+  // The empty file is an empty database.
+  auto c = OpenConnection(path, SQLITE_OPEN_READWRITE);
+  if (!c.ok()) {
+    QFile::remove(path);
+    return c.status();
+  }
+  Database dst(std::move(c).value());
+  dst.setDeleteOnClose(true);
+  Status s = Backup(src->conn_->db, dst.conn_->db);
+  if (!s.ok()) return s;  // dst's destructor deletes the file
+  // A working copy needs no protection against power loss; keep rollback.
+  sqlite3_exec(dst.conn_->db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+  return dst;
+}
+
+bool Database::isOpen() const { return Usable(conn_); }
+QString Database::path() const { return conn_ ? conn_->path : QString(); }
+void Database::setDeleteOnClose(bool on) {
+  if (conn_) conn_->deleteOnClose = on;
+}
+bool Database::deleteOnClose() const { return conn_ && conn_->deleteOnClose; }
+
+void Database::Close() {
+  if (conn_) {
+    conn_->Close();
+    conn_.reset();
+  }
+}
+
+Status Database::Exec(std::string_view sql, std::initializer_list<Value> params) {
+  return Exec(sql, std::vector<Value>(params));
+}
+
+Status Database::Exec(std::string_view sql, const std::vector<Value>& params) {
+  if (!Usable(conn_)) return ClosedError();
+  sqlite3_stmt* raw = nullptr;
+  Status s = internal::Prepare(conn_->db, sql, &raw, false);
+  if (!s.ok()) return s;
+  StmtHolder st(raw);
+  for (std::size_t i = 0; i < params.size(); ++i) {
+    s = internal::BindValue(conn_->db, raw, static_cast<int>(i + 1), params[i]);
+    if (!s.ok()) return s;
+  }
+  conn_->Touch();
+  int rc;
+  while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+  }
+  if (rc != SQLITE_DONE) return internal::SqlError(conn_->db, "exec", sql);
+  return Ok();
+}
+
+Status Database::ExecScript(std::string_view sql) {
+  if (!Usable(conn_)) return ClosedError();
+  std::string text(sql);
+  char* err = nullptr;
+  conn_->Touch();
+  int rc = sqlite3_exec(conn_->db, text.c_str(), nullptr, nullptr, &err);
+  if (rc != SQLITE_OK) {
+    Status s = Status::Error(QStringLiteral("exec: ") + QString::fromUtf8(err ? err : "error"));
+    sqlite3_free(err);
+    return s;
+  }
+  return Ok();
+}
+
+Result<Value> Database::Scalar(std::string_view sql, std::initializer_list<Value> params) {
+  if (!Usable(conn_)) return ClosedError();
+  sqlite3_stmt* raw = nullptr;
+  Status s = internal::Prepare(conn_->db, sql, &raw, false);
+  if (!s.ok()) return s;
+  StmtHolder st(raw);
+  int i = 1;
+  for (const Value& v : params) {
+    s = internal::BindValue(conn_->db, raw, i++, v);
+    if (!s.ok()) return s;
+  }
+  if (!sqlite3_stmt_readonly(raw)) conn_->Touch();
+  int rc = sqlite3_step(raw);
+  if (rc == SQLITE_ROW) return internal::ColumnValue(raw, 0);
+  if (rc == SQLITE_DONE) return Value();
+  return internal::SqlError(conn_->db, "query", sql);
+}
+
+Result<Query> Database::Prepare(std::string_view sql) {
+  if (!Usable(conn_)) return ClosedError();
+  Query q;
+  Status s = internal::Prepare(conn_->db, sql, &q.st_, false);
+  if (!s.ok()) return s;
+  q.conn_ = conn_;
+  return q;
+}
+
+bool Database::TableExists(std::string_view name) {
+  if (!Usable(conn_)) return false;
+  sqlite3_stmt* raw = nullptr;
+  if (!internal::Prepare(conn_->db, "SELECT name FROM sqlite_master WHERE type='table'", &raw, false).ok())
+    return false;
+  StmtHolder st(raw);
+  bool found = false;
+  while (sqlite3_step(raw) == SQLITE_ROW) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+    int n = sqlite3_column_bytes(raw, 0);
+    // Every table is compared; no early stop.
+    if (p && std::string_view(p, static_cast<std::size_t>(n)) == name) found = true;
+  }
+  return found;
+}
+
+Result<std::vector<std::string>> Database::TableNames() {
+  if (!Usable(conn_)) return ClosedError();
+  sqlite3_stmt* raw = nullptr;
+  Status s = internal::Prepare(
+      conn_->db, "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+      &raw, false);
+  if (!s.ok()) return s;
+  StmtHolder st(raw);
+  std::vector<std::string> names;
+  int rc;
+  while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+    names.emplace_back(p ? p : "");
+  }
+  if (rc != SQLITE_DONE) return internal::SqlError(conn_->db, "table names");
+  return names;
+}
+
+Result<std::vector<ColumnInfo>> Database::Columns(std::string_view table) {
+  if (!Usable(conn_)) return ClosedError();
+  if (!IsValidName(table)) return InvalidName(table);
+  std::string sql = "PRAGMA table_info(" + Quoted(table) + ")";
+  sqlite3_stmt* raw = nullptr;
+  Status s = internal::Prepare(conn_->db, sql, &raw, false);
+  if (!s.ok()) return s;
+  StmtHolder st(raw);
+  std::vector<ColumnInfo> cols;
+  int pkCount = 0;
+  int rc;
+  while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+    ColumnInfo c;
+    // cid, name, type, notnull, dflt_value, pk
+    const auto* n = reinterpret_cast<const char*>(sqlite3_column_text(raw, 1));
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(raw, 2));
+    const auto* d = reinterpret_cast<const char*>(sqlite3_column_text(raw, 4));
+    c.name = n ? n : "";
+    c.declType = t ? t : "";
+    c.type = ParseColType(c.declType);
+    c.notNull = sqlite3_column_int(raw, 3) != 0;
+    c.defaultSql = d ? d : "";
+    c.isKey = sqlite3_column_int(raw, 5) != 0;
+    if (c.isKey) ++pkCount;
+    c.hidden = !c.name.empty() && c.name[0] == '_';
+    cols.push_back(std::move(c));
+  }
+  if (rc != SQLITE_DONE) return internal::SqlError(conn_->db, "table info", sql);
+  if (cols.empty())
+    return Status::Error(QStringLiteral("no such table: ") +
+                         QString::fromUtf8(table.data(), static_cast<qsizetype>(table.size())));
+  // Only a single INTEGER PRIMARY KEY is the rowid alias that orders the rows.
+  for (ColumnInfo& c : cols) {
+    if (c.isKey && (pkCount != 1 || !NamesEqualNoCase(c.declType, "INTEGER"))) c.isKey = false;
+  }
+  return cols;
+}
+
+Status Database::CreateTableFromTemplate(std::string_view newName, Database& templates,
+                                         std::string_view templateName) {
+  if (!Usable(conn_)) return ClosedError();
+  if (!IsValidName(newName)) return InvalidName(newName);
+  if (!IsValidName(templateName)) return InvalidName(templateName);
+  if (!templates.isOpen()) return ClosedError();
+  if (!templates.TableExists(templateName))
+    return Status::Error(QStringLiteral("no template table named ") +
+                         QString::fromUtf8(templateName.data(), static_cast<qsizetype>(templateName.size())));
+  auto cols = templates.Columns(templateName);
+  if (!cols.ok()) return cols.status();
+  bool hasKey = false;
+  for (const ColumnInfo& c : *cols) hasKey = hasKey || c.isKey;
+  std::string sql = "CREATE TABLE " + Quoted(newName) + " (";
+  bool first = true;
+  if (!hasKey) {
+    sql += "\"_ord\" INTEGER PRIMARY KEY";
+    first = false;
+  }
+  for (const ColumnInfo& c : *cols) {
+    if (!IsValidName(c.name)) return InvalidName(c.name);
+    for (char ch : c.declType) {
+      const bool ok = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
+                      ch == ' ' || ch == '(' || ch == ')' || ch == ',' || ch == '_';
+      if (!ok) return Status::Error(QStringLiteral("invalid column type in template"));
+    }
+    if (!first) sql += ", ";
+    first = false;
+    sql += Quoted(c.name);
+    if (!c.declType.empty()) sql += " " + c.declType;
+    if (c.isKey) sql += " PRIMARY KEY";
+    if (c.notNull) sql += " NOT NULL";
+    if (!c.defaultSql.empty()) sql += " DEFAULT (" + c.defaultSql + ")";
+  }
+  sql += ")";
+  return Exec(sql);
+}
+
+Status Database::DropTable(std::string_view name) {
+  if (!IsValidName(name)) return InvalidName(name);
+  return Exec("DROP TABLE " + Quoted(name));
+}
+
+Status Database::ClearTable(std::string_view name) {
+  if (!IsValidName(name)) return InvalidName(name);
+  return Exec("DELETE FROM " + Quoted(name));
+}
+
+Status Database::BackupTo(const QString& destPath) {
+  if (!Usable(conn_)) return ClosedError();
+  auto dst = Create(destPath);
+  if (!dst.ok()) return dst.status();
+  Status s = Backup(conn_->db, dst->conn_->db);
+  if (!s.ok()) dst->setDeleteOnClose(true);
+  return s;
+}
+
+Status CreateTableFromTemplate(Database& target, std::string_view newName, std::string_view templateName,
+                               const QString& templateFile) {
+  auto templates = Database::Open(templateFile, OpenMode::ReadOnly);
+  if (!templates.ok()) return templates.status();
+  return target.CreateTableFromTemplate(newName, *templates, templateName);
+}
+
+// ---------------------------------------------------------------- Query
+
+Query::Query() = default;
+Query::~Query() {
+  if (st_) sqlite3_finalize(st_);
+}
+Query::Query(Query&& o) noexcept : conn_(std::move(o.conn_)), st_(o.st_) { o.st_ = nullptr; }
+Query& Query::operator=(Query&& o) noexcept {
+  if (this != &o) {
+    if (st_) sqlite3_finalize(st_);
+    conn_ = std::move(o.conn_);
+    st_ = o.st_;
+    o.st_ = nullptr;
+  }
+  return *this;
+}
+
+Status Query::Bind(int index1, const Value& v) {
+  if (!st_ || !Usable(conn_)) return ClosedError();
+  return internal::BindValue(conn_->db, st_, index1, v);
+}
+
+Status Query::BindAll(std::initializer_list<Value> values) {
+  if (!st_ || !Usable(conn_)) return ClosedError();
+  sqlite3_reset(st_);
+  sqlite3_clear_bindings(st_);
+  int i = 1;
+  for (const Value& v : values) {
+    Status s = internal::BindValue(conn_->db, st_, i++, v);
+    if (!s.ok()) return s;
+  }
+  return Ok();
+}
+
+Result<bool> Query::Step() {
+  if (!st_ || !Usable(conn_)) return ClosedError();
+  const bool writes = !sqlite3_stmt_readonly(st_);
+  if (writes) conn_->Touch();
+  int rc = sqlite3_step(st_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  Status s = internal::SqlError(conn_->db, "step", sqlite3_sql(st_) ? sqlite3_sql(st_) : "");
+  sqlite3_reset(st_);
+  return s;
+}
+
+void Query::Reset() {
+  if (st_) sqlite3_reset(st_);
+}
+
+int Query::ColumnCount() const { return st_ ? sqlite3_column_count(st_) : 0; }
+
+std::string Query::ColumnName(int i) const {
+  const char* n = st_ ? sqlite3_column_name(st_, i) : nullptr;
+  return n ? n : "";
+}
+
+Value Query::Column(int i) const {
+  if (!st_ || i < 0 || i >= sqlite3_data_count(st_)) return Value();
+  return internal::ColumnValue(st_, i);
+}
+
+// ---------------------------------------------------------------- Savepoint
+
+Savepoint::Savepoint(Database& db) : conn_(db.connection()) {
+  if (!Usable(conn_)) {
+    begin_ = ClosedError();
+    return;
+  }
+  name_ = "hgn_sp" + std::to_string(++conn_->savepointSeq);
+  std::string sql = "SAVEPOINT " + name_;
+  if (sqlite3_exec(conn_->db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+    begin_ = internal::SqlError(conn_->db, "savepoint");
+    return;
+  }
+  active_ = true;
+}
+
+Savepoint::~Savepoint() {
+  if (active_) (void)Rollback();
+}
+
+Status Savepoint::Commit() {
+  if (!begin_.ok()) return begin_;
+  if (!active_) return Status::Error(QStringLiteral("savepoint already ended"));
+  if (!Usable(conn_)) {
+    active_ = false;
+    return ClosedError();
+  }
+  conn_->Touch();
+  std::string sql = "RELEASE " + name_;
+  if (sqlite3_exec(conn_->db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+    Status s = internal::SqlError(conn_->db, "commit");
+    (void)Rollback();
+    return s;
+  }
+  active_ = false;
+  return Ok();
+}
+
+Status Savepoint::Rollback() {
+  if (!active_) return Status::Error(QStringLiteral("savepoint not active"));
+  active_ = false;
+  if (!Usable(conn_)) return ClosedError();
+  conn_->Touch();
+  std::string sql = "ROLLBACK TO " + name_ + "; RELEASE " + name_;
+  if (sqlite3_exec(conn_->db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+    return internal::SqlError(conn_->db, "rollback");
+  return Ok();
+}
+
+}  // namespace hgn::db

@@ -1,0 +1,193 @@
+#pragma once
+// The working-database layer over SQLite: databases, SQL statements with bound
+// values, the SAVEPOINT guard, table tests and table creation from templates.
+// Record sets (positional cursors over one table) are in recordset.h.
+//
+// Conventions (ARCHITECTURE.md §3): kind tables have "id" INTEGER PRIMARY KEY
+// (the row's position); every other table starts with a hidden
+// "_ord" INTEGER PRIMARY KEY that keeps append order. Columns whose name starts
+// with "_" are hidden from field lists, counts and whole-row copies; every walk
+// orders by the table's INTEGER PRIMARY KEY (by rowid when it has none).
+// Names are validated (names.h) and double-quoted; values are always bound.
+// Nothing here throws: failures come back as Status / Result.
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QString>
+
+#include "platform/db/names.h"
+#include "platform/db/value.h"
+
+struct sqlite3_stmt;
+
+namespace hgn::db {
+
+namespace internal {
+struct Connection;
+}
+
+class Recordset;
+class Query;
+
+enum class OpenMode { ReadWrite, ReadOnly };
+
+// One column of a table as its declaration gives it.
+struct ColumnInfo {
+  std::string name;
+  std::string declType;    // as declared ("INT16", "TEXT(50)", "INTEGER")
+  ColType type = ColType::Any;
+  bool notNull = false;
+  std::string defaultSql;  // default value expression, empty when none
+  bool isKey = false;      // the INTEGER PRIMARY KEY (rowid alias)
+  bool hidden = false;     // name starts with "_"
+};
+
+// The folder of the data files beside the program: $HGN_DATA_DIR when set,
+// else the program's own folder. DataFilePath("HGNtype.dat") joins the two.
+QString DataDir();
+QString DataFilePath(const QString& fileName);
+
+class Database {
+ public:
+  Database();
+  ~Database();  // closes (and deletes the file when asked)
+  Database(Database&&) noexcept;
+  Database& operator=(Database&&) noexcept;
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  // Opens an existing database file.
+  static Result<Database> Open(const QString& path, OpenMode mode = OpenMode::ReadWrite);
+  // Creates a new empty database file (an existing file at path is replaced).
+  static Result<Database> Create(const QString& path);
+  // A private in-memory database (tests, scratch work).
+  static Result<Database> OpenMemory();
+  // "Compact a template into a working copy": copies the template (backup API)
+  // into a new uniquely named file "<prefix>XXXXXX.tmp" in folder (the
+  // system's temporary folder when empty) and opens it. The copy is deleted
+  // when it closes unless setDeleteOnClose(false) is called.
+  static Result<Database> CopyOfTemplate(const QString& templatePath, const QString& prefix = QStringLiteral("tw"),
+                                         const QString& folder = QString());
+  // The same into a given file name (an existing file there is replaced); the
+  // file is not deleted on close unless asked.
+  static Result<Database> CopyTemplateTo(const QString& templatePath, const QString& destPath);
+
+  bool isOpen() const;
+  QString path() const;
+  void setDeleteOnClose(bool on);
+  bool deleteOnClose() const;
+  // Closes; record sets and queries still alive fail from now on. Deletes the
+  // file when deleteOnClose() is set.
+  void Close();
+
+  // One statement with values bound to ?1, ?2, ... (or ? in order).
+  Status Exec(std::string_view sql, std::initializer_list<Value> params = {});
+  Status Exec(std::string_view sql, const std::vector<Value>& params);
+  // Several statements without parameters (schema text of tests and fixtures).
+  Status ExecScript(std::string_view sql);
+  // First column of the first row; Null when the statement gives no row.
+  Result<Value> Scalar(std::string_view sql, std::initializer_list<Value> params = {});
+  // A prepared statement for reading many rows (or repeating a change).
+  Result<Query> Prepare(std::string_view sql);
+
+  // An updatable positional record set over the table, on its first row
+  // (Recordset::Eof() when it has none). Fails for an invalid name or a
+  // missing table.
+  Result<Recordset> OpenTable(std::string_view table);
+
+  // True when a table has exactly this name, letter case included; every
+  // table is compared. Never fails (a closed database has no tables).
+  bool TableExists(std::string_view name);
+  // Names of all tables in the database's own order (sqlite_ tables excluded).
+  Result<std::vector<std::string>> TableNames();
+  // Columns of a table in order, hidden ones included.
+  Result<std::vector<ColumnInfo>> Columns(std::string_view table);
+
+  // Creates table newName with the columns (names, types, NOT NULL, defaults,
+  // key) of table templateName of the templates database, and no rows. The
+  // template is found by an exact, case-sensitive comparison; when none has
+  // that name nothing is created and the result is a failure. A template
+  // without an INTEGER PRIMARY KEY gets the hidden "_ord" key first.
+  Status CreateTableFromTemplate(std::string_view newName, Database& templates,
+                                 std::string_view templateName);
+  // Drops the table; a missing table is a failure.
+  Status DropTable(std::string_view name);
+  // Empties the table ("DELETE FROM").
+  Status ClearTable(std::string_view name);
+
+  // Writes a copy of the whole database into a file (replaced when present).
+  Status BackupTo(const QString& destPath);
+
+  // For the layer's own classes.
+  const std::shared_ptr<internal::Connection>& connection() const { return conn_; }
+
+ private:
+  explicit Database(std::shared_ptr<internal::Connection> c);
+  std::shared_ptr<internal::Connection> conn_;
+};
+
+// Creates a table from a template of the type database HGNtype.dat (opened
+// read-only from templateFile for the call and closed again).
+Status CreateTableFromTemplate(Database& target, std::string_view newName,
+                               std::string_view templateName,
+                               const QString& templateFile = DataFilePath(QStringLiteral("HGNtype.dat")));
+
+// A prepared statement. Values bind to 1-based indices; Step() runs it.
+class Query {
+ public:
+  Query();
+  ~Query();
+  Query(Query&&) noexcept;
+  Query& operator=(Query&&) noexcept;
+  Query(const Query&) = delete;
+  Query& operator=(const Query&) = delete;
+
+  Status Bind(int index1, const Value& v);
+  // Resets and binds all values from ?1 on.
+  Status BindAll(std::initializer_list<Value> values);
+  // true: a row is ready to read; false: done. A change made by a finished
+  // step is final (inside the enclosing savepoint).
+  Result<bool> Step();
+  // Back to the start, bindings kept.
+  void Reset();
+  int ColumnCount() const;
+  std::string ColumnName(int i) const;
+  // Column i (0-based) of the current row; Null past the last column.
+  Value Column(int i) const;
+
+ private:
+  friend class Database;
+  std::shared_ptr<internal::Connection> conn_;
+  sqlite3_stmt* st_ = nullptr;
+};
+
+// One transaction for one command, nested-safe: SAVEPOINT on construction;
+// Commit() releases it; the destructor rolls back everything since the
+// savepoint unless Commit() succeeded.
+class Savepoint {
+ public:
+  explicit Savepoint(Database& db);
+  ~Savepoint();
+  Savepoint(const Savepoint&) = delete;
+  Savepoint& operator=(const Savepoint&) = delete;
+
+  // Whether the savepoint was started (false: the database was closed or
+  // SQLite refused; Commit then fails).
+  const Status& status() const { return begin_; }
+  bool active() const { return active_; }
+  Status Commit();
+  Status Rollback();
+
+ private:
+  std::shared_ptr<internal::Connection> conn_;
+  std::string name_;
+  Status begin_;
+  bool active_ = false;
+};
+
+}  // namespace hgn::db

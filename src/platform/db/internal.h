@@ -1,0 +1,69 @@
+#pragma once
+// Internal to platform/db: the shared connection state behind Database,
+// Recordset, Query and Savepoint. Only .cpp files of this folder include it.
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include <QString>
+
+#include "platform/db/value.h"
+
+namespace hgn::db::internal {
+
+struct Connection {
+  sqlite3* db = nullptr;
+  bool open = false;
+  QString path;
+  bool deleteOnClose = false;
+  // Bumped by every change made through this layer (and by rollbacks), so
+  // that record sets know when their cached current row may be stale.
+  uint64_t generation = 0;
+  uint64_t savepointSeq = 0;
+  // Walk statements of record sets that may be left stepping between moves;
+  // every change resets them first (an open read would block DDL and could
+  // see a half-changed table).
+  std::unordered_set<sqlite3_stmt*> walks;
+
+  // Before any change: reset the walks and mark cached rows stale.
+  void Touch() {
+    ++generation;
+    for (sqlite3_stmt* s : walks) sqlite3_reset(s);
+  }
+
+  Connection() = default;
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  ~Connection();
+  void Close();
+};
+
+// Status from the connection's last error, prefixed with what was being done.
+Status SqlError(sqlite3* db, const char* what);
+Status SqlError(sqlite3* db, const char* what, std::string_view sql);
+
+// Binds v at 1-based index i.
+Status BindValue(sqlite3* db, sqlite3_stmt* st, int i, const Value& v);
+// Column i (0-based) of the statement's current row.
+Value ColumnValue(sqlite3_stmt* st, int i);
+
+// Prepares sql; persistent for statements kept by a cursor.
+Status Prepare(sqlite3* db, std::string_view sql, sqlite3_stmt** out, bool persistent);
+
+// RAII finalizer.
+struct StmtHolder {
+  sqlite3_stmt* st = nullptr;
+  StmtHolder() = default;
+  explicit StmtHolder(sqlite3_stmt* s) : st(s) {}
+  StmtHolder(const StmtHolder&) = delete;
+  StmtHolder& operator=(const StmtHolder&) = delete;
+  ~StmtHolder() {
+    if (st) sqlite3_finalize(st);
+  }
+};
+
+}  // namespace hgn::db::internal

@@ -1,0 +1,770 @@
+#include "platform/db/recordset.h"
+
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/db/internal.h"
+
+namespace hgn::db {
+
+using internal::Connection;
+
+namespace {
+
+Status NoCurrent() { return Status::Error(QStringLiteral("no current record")); }
+Status PastEnd() { return Status::Error(QStringLiteral("move past the last row")); }
+Status BeforeStart() { return Status::Error(QStringLiteral("move before the first row")); }
+Status NotOpen() { return Status::Error(QStringLiteral("record set not open")); }
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+QString QStr(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+}  // namespace
+
+struct Recordset::Impl {
+  enum class Where { Row, Eof, Bof };
+  enum class Mode { None, Add, Edit };
+
+  std::shared_ptr<Connection> conn;
+  std::string table;
+  std::string qtable;
+  std::string key;  // quoted key column or rowid
+  std::vector<ColumnInfo> fields;
+  std::unordered_map<std::string, int> index;
+  std::string selectHead;  // "SELECT key, f1, ... FROM T"
+
+  sqlite3_stmt* stFirst = nullptr;
+  sqlite3_stmt* stAfter = nullptr;
+  sqlite3_stmt* stBefore = nullptr;
+  sqlite3_stmt* stLast = nullptr;
+  sqlite3_stmt* stAt = nullptr;
+  sqlite3_stmt* stCount = nullptr;
+  sqlite3_stmt* stCountBefore = nullptr;
+  sqlite3_stmt* stCountAfter = nullptr;
+  sqlite3_stmt* stDelete = nullptr;
+  sqlite3_stmt* stWalk = nullptr;
+  bool walkLive = false;
+  uint64_t walkGen = 0;
+  int64_t walkKey = 0;
+  std::map<std::string, sqlite3_stmt*> inserts;
+  std::map<std::string, sqlite3_stmt*> updates;
+
+  Where where = Where::Eof;
+  bool empty = true;       // Eof and Bof at once
+  int64_t curKey = 0;
+  bool rowExists = false;  // false after Delete()
+  Row values;
+  uint64_t loadedGen = 0;
+  int64_t pos = 0;         // rows with key < curKey
+  bool posValid = false;
+
+  Mode mode = Mode::None;
+  Row buf;
+  std::vector<char> set;
+  Status poison;
+  std::optional<int64_t> lastModified;
+
+  ~Impl() { Finalize(); }
+
+  void Finalize() {
+    if (stWalk) {
+      if (conn) conn->walks.erase(stWalk);
+      sqlite3_finalize(stWalk);
+      stWalk = nullptr;
+    }
+    for (sqlite3_stmt** s : {&stFirst, &stAfter, &stBefore, &stLast, &stAt, &stCount, &stCountBefore,
+                             &stCountAfter, &stDelete}) {
+      if (*s) sqlite3_finalize(*s);
+      *s = nullptr;
+    }
+    for (auto& [k, s] : inserts) sqlite3_finalize(s);
+    for (auto& [k, s] : updates) sqlite3_finalize(s);
+    inserts.clear();
+    updates.clear();
+  }
+
+  bool Usable() const { return conn && conn->open && conn->db; }
+
+  Status Stmt(sqlite3_stmt*& slot, const std::string& sql) {
+    if (!Usable()) return Status::Error(QStringLiteral("database not open"));
+    if (slot) {
+      sqlite3_reset(slot);
+      sqlite3_clear_bindings(slot);
+      return Ok();
+    }
+    return internal::Prepare(conn->db, sql, &slot, true);
+  }
+
+  Status Bind(sqlite3_stmt* st, int i, int64_t v) {
+    if (sqlite3_bind_int64(st, i, v) != SQLITE_OK) return internal::SqlError(conn->db, "bind");
+    return Ok();
+  }
+
+  // Loads the statement's current row as the current row.
+  void LoadFrom(sqlite3_stmt* st) {
+    curKey = sqlite3_column_int64(st, 0);
+    values.resize(fields.size());
+    for (std::size_t i = 0; i < fields.size(); ++i)
+      values[i] = NormalizeRead(fields[i].type, internal::ColumnValue(st, static_cast<int>(i + 1)));
+    where = Where::Row;
+    empty = false;
+    rowExists = true;
+    loadedGen = conn->generation;
+  }
+
+  // Steps a row-returning statement; on a row loads it as the current row.
+  Result<bool> StepLoad(sqlite3_stmt* st) {
+    int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+      LoadFrom(st);
+      sqlite3_reset(st);
+      return true;
+    }
+    Status s = rc == SQLITE_DONE ? Ok() : internal::SqlError(conn->db, "read row", table);
+    sqlite3_reset(st);
+    if (!s.ok()) return s;
+    return false;
+  }
+
+  // The next row after key `from`. A walk of MoveNext calls steps one open
+  // statement; any change on the connection (Touch) resets it, and the next
+  // call seeks again from the current key.
+  Result<bool> WalkNext(int64_t from) {
+    const bool continues = stWalk && walkLive && walkGen == conn->generation && walkKey == from;
+    if (!continues) {
+      const bool fresh = stWalk == nullptr;
+      Status s = Stmt(stWalk, selectHead + " WHERE " + key + " > ?1 ORDER BY " + key);
+      if (!s.ok()) return s;
+      if (fresh) conn->walks.insert(stWalk);
+      if (!(s = Bind(stWalk, 1, from)).ok()) return s;
+    }
+    int rc = sqlite3_step(stWalk);
+    if (rc == SQLITE_ROW) {
+      LoadFrom(stWalk);
+      walkLive = true;
+      walkGen = conn->generation;
+      walkKey = curKey;
+      return true;
+    }
+    walkLive = false;
+    Status s = rc == SQLITE_DONE ? Ok() : internal::SqlError(conn->db, "read row", table);
+    sqlite3_reset(stWalk);
+    if (!s.ok()) return s;
+    return false;
+  }
+
+  Result<int64_t> StepCount(sqlite3_stmt* st) {
+    int rc = sqlite3_step(st);
+    int64_t n = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+    Status s = rc == SQLITE_ROW ? Ok() : internal::SqlError(conn->db, "count", table);
+    sqlite3_reset(st);
+    if (!s.ok()) return s;
+    return n;
+  }
+
+  Result<int64_t> Count() {
+    Status s = Stmt(stCount, "SELECT count(*) FROM " + qtable);
+    if (!s.ok()) return s;
+    return StepCount(stCount);
+  }
+  Result<int64_t> CountBefore(int64_t k) {
+    Status s = Stmt(stCountBefore, "SELECT count(*) FROM " + qtable + " WHERE " + key + " < ?1");
+    if (!s.ok()) return s;
+    if (!(s = Bind(stCountBefore, 1, k)).ok()) return s;
+    return StepCount(stCountBefore);
+  }
+  Result<int64_t> CountAfter(int64_t k) {
+    Status s = Stmt(stCountAfter, "SELECT count(*) FROM " + qtable + " WHERE " + key + " > ?1");
+    if (!s.ok()) return s;
+    if (!(s = Bind(stCountAfter, 1, k)).ok()) return s;
+    return StepCount(stCountAfter);
+  }
+
+  Result<bool> LoadFirst(int64_t offset) {
+    Status s = Stmt(stFirst, selectHead + " ORDER BY " + key + " LIMIT 1 OFFSET ?1");
+    if (!s.ok()) return s;
+    if (!(s = Bind(stFirst, 1, offset)).ok()) return s;
+    return StepLoad(stFirst);
+  }
+  Result<bool> LoadLast(int64_t offset) {
+    Status s = Stmt(stLast, selectHead + " ORDER BY " + key + " DESC LIMIT 1 OFFSET ?1");
+    if (!s.ok()) return s;
+    if (!(s = Bind(stLast, 1, offset)).ok()) return s;
+    return StepLoad(stLast);
+  }
+  Result<bool> LoadAfter(int64_t k, int64_t offset) {
+    Status s = Stmt(stAfter, selectHead + " WHERE " + key + " > ?1 ORDER BY " + key + " LIMIT 1 OFFSET ?2");
+    if (!s.ok()) return s;
+    if (!(s = Bind(stAfter, 1, k)).ok() || !(s = Bind(stAfter, 2, offset)).ok()) return s;
+    return StepLoad(stAfter);
+  }
+  Result<bool> LoadBefore(int64_t k, int64_t offset) {
+    Status s =
+        Stmt(stBefore, selectHead + " WHERE " + key + " < ?1 ORDER BY " + key + " DESC LIMIT 1 OFFSET ?2");
+    if (!s.ok()) return s;
+    if (!(s = Bind(stBefore, 1, k)).ok() || !(s = Bind(stBefore, 2, offset)).ok()) return s;
+    return StepLoad(stBefore);
+  }
+  Result<bool> LoadAt(int64_t k) {
+    Status s = Stmt(stAt, selectHead + " WHERE " + key + " = ?1");
+    if (!s.ok()) return s;
+    if (!(s = Bind(stAt, 1, k)).ok()) return s;
+    return StepLoad(stAt);
+  }
+
+  void SetEof() {
+    where = Where::Eof;
+    empty = false;
+    rowExists = false;
+  }
+  void SetBof() {
+    where = Where::Bof;
+    empty = false;
+    rowExists = false;
+  }
+  void SetEmpty() {
+    where = Where::Eof;
+    empty = true;
+    rowExists = false;
+  }
+
+  // The current row, re-read when something changed since it was read.
+  Status EnsureCurrent() {
+    if (!Usable()) return Status::Error(QStringLiteral("database not open"));
+    if (where != Where::Row || !rowExists) return NoCurrent();
+    if (loadedGen != conn->generation) {
+      auto r = LoadAt(curKey);
+      if (!r.ok()) return r.status();
+      if (!*r) {
+        rowExists = false;
+        return NoCurrent();
+      }
+    }
+    return Ok();
+  }
+
+  Result<int> Resolve(std::string_view field) const {
+    auto it = index.find(Lower(field));
+    if (it == index.end())
+      return Status::Error(QStringLiteral("no field %1 in table %2").arg(QStr(field), QStr(table)));
+    return it->second;
+  }
+
+  Result<Value> Read(int i) {
+    if (i < 0 || i >= static_cast<int>(fields.size()))
+      return Status::Error(QStringLiteral("field index %1 out of range in table %2").arg(i).arg(QStr(table)));
+    if (mode == Mode::Add) return set[i] ? buf[i] : Value();
+    if (mode == Mode::Edit && set[i]) return buf[i];
+    Status s = EnsureCurrent();
+    if (!s.ok()) return s;
+    return values[i];
+  }
+
+  Status Move(int64_t n);
+  Status Update();
+  Status SetField(int i, const Value& v);
+};
+
+// ------------------------------------------------------------------ opening
+
+Result<Recordset> Database::OpenTable(std::string_view table) {
+  if (!isOpen()) return Status::Error(QStringLiteral("database not open"));
+  auto cols = Columns(table);  // validates the name; fails for a missing table
+  if (!cols.ok()) return cols.status();
+  Recordset rs;
+  rs.d_ = std::make_unique<Recordset::Impl>();
+  Recordset::Impl& d = *rs.d_;
+  d.conn = conn_;
+  d.table = std::string(table);
+  d.qtable = Quoted(table);
+  d.key = "rowid";
+  for (ColumnInfo& c : *cols) {
+    if (c.isKey) d.key = Quoted(c.name);
+    if (c.hidden) continue;
+    if (!IsValidName(c.name)) return Status::Error(QStringLiteral("invalid column name in ") + QStr(table));
+    d.index.emplace(Lower(c.name), static_cast<int>(d.fields.size()));
+    d.fields.push_back(std::move(c));
+  }
+  d.selectHead = "SELECT " + d.key;
+  for (const ColumnInfo& c : d.fields) d.selectHead += ", " + Quoted(c.name);
+  d.selectHead += " FROM " + d.qtable;
+  Status s = rs.MoveFirst();
+  if (!s.ok()) return s;
+  return rs;
+}
+
+Recordset::Recordset() = default;
+Recordset::~Recordset() = default;
+Recordset::Recordset(Recordset&&) noexcept = default;
+Recordset& Recordset::operator=(Recordset&&) noexcept = default;
+
+bool Recordset::isOpen() const { return d_ && d_->Usable(); }
+
+const std::string& Recordset::tableName() const {
+  static const std::string none;
+  return d_ ? d_->table : none;
+}
+
+void Recordset::Close() { d_.reset(); }
+
+int Recordset::FieldCount() const { return d_ ? static_cast<int>(d_->fields.size()) : 0; }
+
+int Recordset::FieldIndex(std::string_view name) const {
+  if (!d_) return -1;
+  auto it = d_->index.find(Lower(name));
+  return it == d_->index.end() ? -1 : it->second;
+}
+
+const ColumnInfo& Recordset::Field(int index) const { return d_->fields.at(static_cast<std::size_t>(index)); }
+
+// ------------------------------------------------------------------ moving
+
+Status Recordset::Impl::Move(int64_t n) {
+  if (!Usable()) return NotOpen();
+  mode = Mode::None;
+  if (n == 0) return EnsureCurrent();
+  if (where == Where::Eof && !empty) {
+    if (n > 0) return NoCurrent();
+    const int64_t m = -n;
+    auto r = LoadLast(m - 1);
+    if (!r.ok()) return r.status();
+    if (*r) {
+      posValid = false;
+      return Ok();
+    }
+    auto c = Count();
+    if (!c.ok()) return c.status();
+    SetBof();
+    return m == *c + 1 ? Ok() : BeforeStart();
+  }
+  if (where == Where::Bof || empty) {
+    if (n < 0) return NoCurrent();
+    auto r = LoadFirst(n - 1);
+    if (!r.ok()) return r.status();
+    if (*r) {
+      pos = n - 1;
+      posValid = true;
+      return Ok();
+    }
+    auto c = Count();
+    if (!c.ok()) return c.status();
+    if (*c == 0) {
+      SetEmpty();
+      return n == 1 ? Ok() : PastEnd();
+    }
+    SetEof();
+    return n == *c + 1 ? Ok() : PastEnd();
+  }
+  // On a row (or the place of a deleted one).
+  const int64_t from = curKey;
+  const bool existed = rowExists;
+  const int64_t oldPos = pos;
+  const bool oldPosValid = posValid;
+  if (n > 0) {
+    auto r = n == 1 ? WalkNext(from) : LoadAfter(from, n - 1);
+    if (!r.ok()) return r.status();
+    if (*r) {
+      pos = oldPos + (existed ? n : n - 1);
+      posValid = oldPosValid;
+      return Ok();
+    }
+    auto c = CountAfter(from);
+    if (!c.ok()) return c.status();
+    SetEof();
+    return n == *c + 1 ? Ok() : PastEnd();
+  }
+  const int64_t m = -n;
+  auto r = LoadBefore(from, m - 1);
+  if (!r.ok()) return r.status();
+  if (*r) {
+    pos = oldPos - m;
+    posValid = oldPosValid;
+    return Ok();
+  }
+  auto c = CountBefore(from);
+  if (!c.ok()) return c.status();
+  SetBof();
+  return m == *c + 1 ? Ok() : BeforeStart();
+}
+
+Status Recordset::MoveFirst() {
+  if (!isOpen()) return NotOpen();
+  d_->mode = Impl::Mode::None;
+  auto r = d_->LoadFirst(0);
+  if (!r.ok()) return r.status();
+  if (*r) {
+    d_->pos = 0;
+    d_->posValid = true;
+  } else {
+    d_->SetEmpty();
+  }
+  return Ok();
+}
+
+Status Recordset::MoveLast() {
+  if (!isOpen()) return NotOpen();
+  d_->mode = Impl::Mode::None;
+  auto r = d_->LoadLast(0);
+  if (!r.ok()) return r.status();
+  if (*r)
+    d_->posValid = false;
+  else
+    d_->SetEmpty();
+  return Ok();
+}
+
+Status Recordset::MoveNext() { return d_ ? d_->Move(1) : NotOpen(); }
+Status Recordset::MovePrevious() { return d_ ? d_->Move(-1) : NotOpen(); }
+Status Recordset::Move(int64_t n) { return d_ ? d_->Move(n) : NotOpen(); }
+
+Status Recordset::MoveTo(int64_t position) {
+  if (!isOpen()) return NotOpen();
+  if (position < 0) return BeforeStart();
+  d_->mode = Impl::Mode::None;
+  auto r = d_->LoadFirst(position);
+  if (!r.ok()) return r.status();
+  if (*r) {
+    d_->pos = position;
+    d_->posValid = true;
+    return Ok();
+  }
+  auto c = d_->Count();
+  if (!c.ok()) return c.status();
+  if (*c == 0)
+    d_->SetEmpty();
+  else
+    d_->SetEof();
+  return position == *c ? Ok() : PastEnd();
+}
+
+bool Recordset::Eof() const { return !d_ || d_->where == Impl::Where::Eof; }
+bool Recordset::Bof() const { return !d_ || d_->where == Impl::Where::Bof || d_->empty; }
+bool Recordset::HasCurrent() const { return d_ && d_->where == Impl::Where::Row && d_->rowExists; }
+
+Result<int64_t> Recordset::Position() {
+  if (!isOpen()) return NotOpen();
+  switch (d_->where) {
+    case Impl::Where::Bof: return int64_t{-1};
+    case Impl::Where::Eof: return d_->Count();
+    case Impl::Where::Row:
+      if (!d_->posValid || d_->loadedGen != d_->conn->generation) {
+        auto c = d_->CountBefore(d_->curKey);
+        if (!c.ok()) return c.status();
+        d_->pos = *c;
+        d_->posValid = true;
+      }
+      return d_->pos;
+  }
+  return int64_t{-1};
+}
+
+Result<int64_t> Recordset::RecordCount() {
+  if (!isOpen()) return NotOpen();
+  return d_->Count();
+}
+
+Result<Bookmark> Recordset::CurrentBookmark() const {
+  if (!HasCurrent()) return NoCurrent();
+  return d_->curKey;
+}
+
+Status Recordset::MoveToBookmark(Bookmark b) {
+  if (!isOpen()) return NotOpen();
+  d_->mode = Impl::Mode::None;
+  const int64_t oldKey = d_->curKey;
+  auto r = d_->LoadAt(b);
+  if (!r.ok()) return r.status();
+  if (!*r) {
+    d_->curKey = oldKey;
+    return Status::Error(QStringLiteral("bookmark not found"));
+  }
+  d_->posValid = false;
+  return Ok();
+}
+
+std::optional<Bookmark> Recordset::LastModified() const { return d_ ? d_->lastModified : std::nullopt; }
+
+Status Recordset::MoveToLastModified() {
+  if (!d_ || !d_->lastModified) return NoCurrent();
+  return MoveToBookmark(*d_->lastModified);
+}
+
+// ------------------------------------------------------------------ reading
+
+Result<Value> Recordset::Get(int index) {
+  if (!d_) return NotOpen();
+  return d_->Read(index);
+}
+
+Result<Value> Recordset::Get(std::string_view field) {
+  if (!d_) return NotOpen();
+  auto i = d_->Resolve(field);
+  if (!i.ok()) return i.status();
+  return d_->Read(*i);
+}
+
+Result<bool> Recordset::IsNull(std::string_view field) {
+  auto v = Get(field);
+  if (!v.ok()) return v.status();
+  return v->isNull();
+}
+
+#define HGN_TYPED_GET(Name, T, Conv)                       \
+  Result<T> Recordset::Name(std::string_view field) {      \
+    auto v = Get(field);                                   \
+    if (!v.ok()) return v.status();                        \
+    return Conv(*v);                                       \
+  }                                                        \
+  Result<T> Recordset::Name(int index) {                   \
+    auto v = Get(index);                                   \
+    if (!v.ok()) return v.status();                        \
+    return Conv(*v);                                       \
+  }
+
+HGN_TYPED_GET(Int16, int16_t, ToInt16)
+HGN_TYPED_GET(Long, int32_t, ToInt32)
+HGN_TYPED_GET(Single, float, ToSingle)
+HGN_TYPED_GET(Double, double, ToDouble)
+HGN_TYPED_GET(Bool, bool, ToBool)
+HGN_TYPED_GET(Text, QString, ToText)
+#undef HGN_TYPED_GET
+
+Result<Row> Recordset::ReadRow() {
+  if (!d_) return NotOpen();
+  Status s = d_->EnsureCurrent();
+  if (!s.ok()) return s;
+  return d_->values;
+}
+
+Result<Row> Recordset::TakeRow() {
+  auto row = ReadRow();
+  if (!row.ok()) return row;
+  Status s = MoveNext();
+  if (!s.ok()) return s;
+  return row;
+}
+
+// ------------------------------------------------------------------ writing
+
+Status Recordset::AddNew() {
+  if (!isOpen()) return NotOpen();
+  d_->mode = Impl::Mode::Add;
+  d_->buf.assign(d_->fields.size(), Value());
+  d_->set.assign(d_->fields.size(), 0);
+  d_->poison = Ok();
+  return Ok();
+}
+
+Status Recordset::Edit() {
+  if (!isOpen()) return NotOpen();
+  d_->mode = Impl::Mode::None;
+  Status s = d_->EnsureCurrent();
+  if (!s.ok()) return s;
+  d_->mode = Impl::Mode::Edit;
+  d_->buf.assign(d_->fields.size(), Value());
+  d_->set.assign(d_->fields.size(), 0);
+  d_->poison = Ok();
+  return Ok();
+}
+
+Status Recordset::Impl::SetField(int i, const Value& v) {
+  if (mode == Mode::None) return Status::Error(QStringLiteral("no AddNew or Edit pending"));
+  if (i < 0 || i >= static_cast<int>(fields.size())) {
+    poison = Status::Error(QStringLiteral("field index out of range"));
+    return poison;
+  }
+  auto c = CoerceForWrite(fields[i].type, v);
+  if (!c.ok()) {
+    Status s = Status::Error(QStringLiteral("%1.%2: %3")
+                                 .arg(QStr(table), QStr(fields[i].name), c.message()));
+    if (poison.ok()) poison = s;
+    return s;
+  }
+  buf[i] = std::move(c).value();
+  set[i] = 1;
+  return Ok();
+}
+
+Status Recordset::Set(int index, const Value& v) {
+  if (!d_) return NotOpen();
+  return d_->SetField(index, v);
+}
+
+Status Recordset::Set(std::string_view field, const Value& v) {
+  if (!d_) return NotOpen();
+  auto i = d_->Resolve(field);
+  if (!i.ok()) {
+    if (d_->mode != Impl::Mode::None && d_->poison.ok()) d_->poison = i.status();
+    return i.status();
+  }
+  return d_->SetField(*i, v);
+}
+
+Status Recordset::SetRow(const Row& values) {
+  if (!d_) return NotOpen();
+  if (values.size() != d_->fields.size()) {
+    Status s = Status::Error(QStringLiteral("row of %1 values for %2 fields of %3")
+                                 .arg(values.size())
+                                 .arg(d_->fields.size())
+                                 .arg(QStr(d_->table)));
+    if (d_->mode != Impl::Mode::None && d_->poison.ok()) d_->poison = s;
+    return s;
+  }
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    Status s = d_->SetField(static_cast<int>(i), values[i]);
+    if (!s.ok()) return s;
+  }
+  return Ok();
+}
+
+Status Recordset::Impl::Update() {
+  if (!Usable()) return NotOpen();
+  if (mode == Mode::None) return Status::Error(QStringLiteral("no AddNew or Edit pending"));
+  const Mode m = mode;
+  mode = Mode::None;
+  if (!poison.ok()) return poison;
+  std::string mask(set.begin(), set.end());
+  for (char& c : mask) c = c ? '1' : '0';
+  std::vector<int> cols;
+  for (std::size_t i = 0; i < set.size(); ++i)
+    if (set[i]) cols.push_back(static_cast<int>(i));
+
+  if (m == Mode::Edit) {
+    Status s = EnsureCurrent();
+    if (!s.ok()) return s;
+    if (cols.empty()) return Ok();
+  }
+  auto& cache = m == Mode::Add ? inserts : updates;
+  sqlite3_stmt*& st = cache[mask];
+  std::string sql;
+  if (m == Mode::Add) {
+    if (cols.empty()) {
+      sql = "INSERT INTO " + qtable + " DEFAULT VALUES";
+    } else {
+      sql = "INSERT INTO " + qtable + " (";
+      std::string vals;
+      for (std::size_t k = 0; k < cols.size(); ++k) {
+        if (k) {
+          sql += ", ";
+          vals += ", ";
+        }
+        sql += Quoted(fields[cols[k]].name);
+        vals += "?" + std::to_string(k + 1);
+      }
+      sql += ") VALUES (" + vals + ")";
+    }
+  } else {
+    sql = "UPDATE " + qtable + " SET ";
+    for (std::size_t k = 0; k < cols.size(); ++k) {
+      if (k) sql += ", ";
+      sql += Quoted(fields[cols[k]].name) + " = ?" + std::to_string(k + 1);
+    }
+    sql += " WHERE " + key + " = ?" + std::to_string(cols.size() + 1);
+  }
+  Status s = Stmt(st, sql);
+  if (!s.ok()) {
+    cache.erase(mask);
+    return s;
+  }
+  for (std::size_t k = 0; k < cols.size(); ++k) {
+    s = internal::BindValue(conn->db, st, static_cast<int>(k + 1), buf[cols[k]]);
+    if (!s.ok()) return s;
+  }
+  if (m == Mode::Edit && !(s = Bind(st, static_cast<int>(cols.size() + 1), curKey)).ok()) return s;
+  conn->Touch();
+  int rc = sqlite3_step(st);
+  sqlite3_reset(st);
+  if (rc != SQLITE_DONE) return internal::SqlError(conn->db, m == Mode::Add ? "append row" : "update row", table);
+  if (m == Mode::Add) {
+    lastModified = sqlite3_last_insert_rowid(conn->db);
+    return Ok();
+  }
+  lastModified = curKey;
+  // Show the stored values (keeps the position).
+  const int64_t keep = pos;
+  const bool keepValid = posValid;
+  auto r = LoadAt(curKey);
+  if (!r.ok()) return r.status();
+  pos = keep;
+  posValid = keepValid;
+  return Ok();
+}
+
+Status Recordset::Update() { return d_ ? d_->Update() : NotOpen(); }
+
+void Recordset::CancelUpdate() {
+  if (d_) d_->mode = Impl::Mode::None;
+}
+
+bool Recordset::EditPending() const { return d_ && d_->mode != Impl::Mode::None; }
+
+Status Recordset::Write(std::string_view field, const Value& v) {
+  Status s = Edit();
+  if (!s.ok()) return s;
+  if (!(s = Set(field, v)).ok()) {
+    CancelUpdate();
+    return s;
+  }
+  return Update();
+}
+
+Status Recordset::Write(std::initializer_list<std::pair<std::string_view, Value>> fields) {
+  Status s = Edit();
+  if (!s.ok()) return s;
+  for (const auto& [name, v] : fields) {
+    if (!(s = Set(name, v)).ok()) {
+      CancelUpdate();
+      return s;
+    }
+  }
+  return Update();
+}
+
+Status Recordset::Append(std::initializer_list<std::pair<std::string_view, Value>> fields) {
+  Status s = AddNew();
+  if (!s.ok()) return s;
+  for (const auto& [name, v] : fields) {
+    if (!(s = Set(name, v)).ok()) {
+      CancelUpdate();
+      return s;
+    }
+  }
+  return Update();
+}
+
+Status Recordset::AppendRow(const Row& values) {
+  Status s = AddNew();
+  if (!s.ok()) return s;
+  if (!(s = SetRow(values)).ok()) {
+    CancelUpdate();
+    return s;
+  }
+  return Update();
+}
+
+Status Recordset::Delete() {
+  if (!isOpen()) return NotOpen();
+  d_->mode = Impl::Mode::None;
+  Status s = d_->EnsureCurrent();
+  if (!s.ok()) return s;
+  s = d_->Stmt(d_->stDelete, "DELETE FROM " + d_->qtable + " WHERE " + d_->key + " = ?1");
+  if (!s.ok()) return s;
+  if (!(s = d_->Bind(d_->stDelete, 1, d_->curKey)).ok()) return s;
+  d_->conn->Touch();
+  int rc = sqlite3_step(d_->stDelete);
+  sqlite3_reset(d_->stDelete);
+  if (rc != SQLITE_DONE) return internal::SqlError(d_->conn->db, "delete row", d_->table);
+  d_->rowExists = false;
+  return Ok();
+}
+
+}  // namespace hgn::db

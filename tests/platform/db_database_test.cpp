@@ -1,0 +1,193 @@
+// Databases: statements, table tests, template copies and tables created
+// from templates.
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+#include "platform/db_fixture.h"
+
+namespace hgn::db {
+namespace {
+
+using DbDatabase = hgn::testing::DbFixture;
+
+TEST_F(DbDatabase, TableExistsComparesExactly) {
+  ASSERT_TRUE(work.Exec("CREATE TABLE \"Ly1Part2\" (\"_ord\" INTEGER PRIMARY KEY)").ok());
+  EXPECT_TRUE(work.TableExists("Ly1Part"));
+  EXPECT_FALSE(work.TableExists("ly1part"));
+  EXPECT_FALSE(work.TableExists("LY1PART"));
+  EXPECT_TRUE(work.TableExists("LB(1)"));
+  EXPECT_FALSE(work.TableExists("LB(2)"));
+  EXPECT_FALSE(work.TableExists(""));
+  // The database itself compares names without case.
+  EXPECT_TRUE(work.OpenTable("ly1part").ok());
+}
+
+TEST_F(DbDatabase, ExecBindsValues) {
+  ASSERT_TRUE(work.Exec("INSERT INTO \"FcsObj\" (\"Obj\", \"Dms\") VALUES (?1, ?2)", {5, 7}).ok());
+  ASSERT_TRUE(work.Exec("INSERT INTO \"RetObj\" SELECT * FROM \"FcsObj\"").ok());
+  EXPECT_EQ(Scalar("SELECT \"Dms\" FROM \"RetObj\"").asInt(), 7);
+  EXPECT_FALSE(work.Exec("INSERT INTO \"NoTable\" VALUES (1)").ok());
+  EXPECT_FALSE(work.Exec("this is not sql").ok());
+  auto none = work.Scalar("SELECT \"Obj\" FROM \"FcsObj\" WHERE \"Obj\" = ?1", {99});
+  ASSERT_TRUE(none.ok());
+  EXPECT_TRUE(none->isNull());
+}
+
+TEST_F(DbDatabase, QueryWalksRows) {
+  ASSERT_TRUE(work.Exec("INSERT INTO \"FcsObj\" (\"Obj\", \"Dms\") VALUES (2, 1), (3, 2), (2, 3)").ok());
+  auto q = work.Prepare("SELECT \"Dms\" FROM \"FcsObj\" WHERE \"Obj\" = ?1 ORDER BY \"_ord\"");
+  ASSERT_TRUE(q.ok());
+  ASSERT_TRUE(q->BindAll({2}).ok());
+  std::vector<int64_t> dms;
+  for (;;) {
+    auto step = q->Step();
+    ASSERT_TRUE(step.ok());
+    if (!*step) break;
+    dms.push_back(q->Column(0).asInt());
+  }
+  EXPECT_EQ(dms, (std::vector<int64_t>{1, 3}));
+  EXPECT_EQ(q->ColumnName(0), "Dms");
+  EXPECT_FALSE(work.Prepare("SELECT * FROM \"Nothing\"").ok());
+}
+
+TEST_F(DbDatabase, TemplateCopyIsAFreshTempFile) {
+  QString templ = MakeFile(QStringLiteral("HGNstd.dat"), hgn::testing::kFixtureSchema);
+  QString copyPath;
+  {
+    auto copy = Database::CopyOfTemplate(templ, QStringLiteral("tw"), dir.path());
+    ASSERT_TRUE(copy.ok()) << copy.message().toStdString();
+    copyPath = copy->path();
+    EXPECT_NE(copyPath, templ);
+    EXPECT_TRUE(QFileInfo(copyPath).fileName().startsWith(QStringLiteral("tw")));
+    EXPECT_TRUE(QFileInfo::exists(copyPath));
+    EXPECT_TRUE(copy->deleteOnClose());
+    EXPECT_TRUE(copy->TableExists("LB(1)"));
+    auto layer = copy->OpenTable("Layer");
+    ASSERT_TRUE(layer.ok());
+    EXPECT_EQ(layer->RecordCount().value(), 2);
+    EXPECT_EQ(layer->Text("LayerName").value(), QStringLiteral("一"));
+    ASSERT_TRUE(layer->Write("LayerName", QStringLiteral("変更")).ok());
+    // A second copy gets another file.
+    auto copy2 = Database::CopyOfTemplate(templ, QStringLiteral("tw"), dir.path());
+    ASSERT_TRUE(copy2.ok());
+    EXPECT_NE(copy2->path(), copyPath);
+  }
+  EXPECT_FALSE(QFileInfo::exists(copyPath));  // deleted on close
+  // The template is untouched.
+  auto t = Database::Open(templ, OpenMode::ReadOnly);
+  ASSERT_TRUE(t.ok());
+  auto layer = t->OpenTable("Layer");
+  ASSERT_TRUE(layer.ok());
+  EXPECT_EQ(layer->Text("LayerName").value(), QStringLiteral("一"));
+  EXPECT_FALSE(layer->Write("LayerName", QStringLiteral("x")).ok());  // read-only
+
+  EXPECT_FALSE(Database::CopyOfTemplate(dir.filePath(QStringLiteral("missing.dat"))).ok());
+
+  // Into a fixed file name (the copy store), kept on close unless asked.
+  const QString store = dir.filePath(QStringLiteral("twc_store.tmp"));
+  {
+    auto s = Database::CopyTemplateTo(templ, store);
+    ASSERT_TRUE(s.ok());
+    EXPECT_TRUE(s->TableExists("Types"));
+  }
+  EXPECT_TRUE(QFileInfo::exists(store));
+}
+
+TEST_F(DbDatabase, CreateTableFromTemplate) {
+  QString typePath = MakeFile(QStringLiteral("HGNtype.dat"), hgn::testing::kTypeSchema);
+  ASSERT_TRUE(CreateTableFromTemplate(work, "PList(5)", "List", typePath).ok());
+  EXPECT_TRUE(work.TableExists("PList(5)"));
+  auto cols = work.Columns("PList(5)");
+  ASSERT_TRUE(cols.ok());
+  ASSERT_EQ(cols->size(), 4u);
+  EXPECT_EQ((*cols)[0].name, "_ord");
+  EXPECT_TRUE((*cols)[0].isKey);
+  EXPECT_EQ((*cols)[1].name, "Obj");
+  EXPECT_EQ((*cols)[1].type, ColType::Int16);
+  EXPECT_EQ((*cols)[3].name, "Disp");
+  EXPECT_EQ((*cols)[3].type, ColType::Bool);
+  auto list = work.OpenTable("PList(5)");
+  ASSERT_TRUE(list.ok());
+  EXPECT_EQ(list->FieldCount(), 3);
+  EXPECT_EQ(list->RecordCount().value(), 0);
+  // The types carry over: an Integer is still range-checked.
+  EXPECT_FALSE(list->Append({{"Obj", 40000}}).ok());
+  ASSERT_TRUE(list->Append({{"Obj", 2}, {"Dms", 3}}).ok());
+  ASSERT_TRUE(list->MoveFirst().ok());
+  EXPECT_FALSE(list->Bool("Disp").value());  // the template's default
+  EXPECT_FALSE(list->IsNull("Disp").value());
+
+  // A part table accepts a row appended with no values.
+  ASSERT_TRUE(CreateTableFromTemplate(work, "Part(3)", "Part", typePath).ok());
+  auto part = work.OpenTable("Part(3)");
+  ASSERT_TRUE(part.ok());
+  EXPECT_EQ(part->FieldCount(), 25);
+  ASSERT_TRUE(part->Append({}).ok());
+  ASSERT_TRUE(part->Append({}).ok());
+  EXPECT_EQ(part->RecordCount().value(), 2);
+
+  // A template without an ordinal gets one, hidden.
+  ASSERT_TRUE(CreateTableFromTemplate(work, "mS(1)", "mS", typePath).ok());
+  auto ms = work.Columns("mS(1)");
+  ASSERT_TRUE(ms.ok());
+  EXPECT_EQ((*ms)[0].name, "_ord");
+  EXPECT_EQ(work.OpenTable("mS(1)")->FieldCount(), 2);
+}
+
+TEST_F(DbDatabase, TemplateNamesAreExact) {
+  QString typePath = MakeFile(QStringLiteral("HGNtype.dat"), hgn::testing::kTypeSchema);
+  EXPECT_FALSE(CreateTableFromTemplate(work, "PList(6)", "list", typePath).ok());
+  EXPECT_FALSE(work.TableExists("PList(6)"));
+  EXPECT_FALSE(CreateTableFromTemplate(work, "PList(6)", "Nothing", typePath).ok());
+  EXPECT_FALSE(work.TableExists("PList(6)"));
+  EXPECT_FALSE(CreateTableFromTemplate(work, "PList(6)\"; DROP TABLE \"Line", "List", typePath).ok());
+  EXPECT_TRUE(work.TableExists("Line"));
+  EXPECT_FALSE(CreateTableFromTemplate(work, "Line", "List", typePath).ok());  // exists
+  EXPECT_FALSE(CreateTableFromTemplate(work, "X", "List", dir.filePath(QStringLiteral("none.dat"))).ok());
+}
+
+TEST_F(DbDatabase, DropAndClear) {
+  ASSERT_TRUE(work.ClearTable("Layer").ok());
+  EXPECT_EQ(Scalar("SELECT count(*) FROM \"Layer\"").asInt(), 0);
+  ASSERT_TRUE(work.DropTable("Layer").ok());
+  EXPECT_FALSE(work.TableExists("Layer"));
+  EXPECT_FALSE(work.DropTable("Layer").ok());
+  EXPECT_FALSE(work.OpenTable("Layer").ok());
+}
+
+TEST_F(DbDatabase, TableNamesAndBackup) {
+  auto names = work.TableNames();
+  ASSERT_TRUE(names.ok());
+  EXPECT_NE(std::find(names->begin(), names->end(), "LB(1)"), names->end());
+  const QString path = dir.filePath(QStringLiteral("backup.dat"));
+  ASSERT_TRUE(work.BackupTo(path).ok());
+  auto b = Database::Open(path);
+  ASSERT_TRUE(b.ok());
+  EXPECT_TRUE(b->TableExists("Ly1Part"));
+}
+
+// The type database built from data/HGNtype.sql, when this build has it.
+TEST(DbDataFiles, RealTypeDatabaseTemplates) {
+  const QString typePath = DataFilePath(QStringLiteral("HGNtype.dat"));
+  if (!QFileInfo::exists(typePath)) GTEST_SKIP() << "no HGNtype.dat in " << DataDir().toStdString();
+  auto work = Database::OpenMemory();
+  ASSERT_TRUE(work.ok());
+  const struct {
+    const char* table;
+    const char* templ;
+    int fields;
+  } cases[] = {{"Ly1ML0", "Sen", 4}, {"Ly1Gp1", "D3", 3}, {"PList(5)", "List", 3}, {"Ly1Part", "Part", 25},
+               {"mS(1)", "mS", 2}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(CreateTableFromTemplate(*work, c.table, c.templ, typePath).ok()) << c.templ;
+    auto rs = work->OpenTable(c.table);
+    ASSERT_TRUE(rs.ok());
+    EXPECT_EQ(rs->FieldCount(), c.fields) << c.templ;
+    EXPECT_EQ(rs->RecordCount().value(), 0) << c.templ;
+    EXPECT_TRUE(rs->Append({}).ok()) << c.templ;
+  }
+}
+
+}  // namespace
+}  // namespace hgn::db
