@@ -1,5 +1,5 @@
 #pragma once
-// Row access layer (Part 3.102): small procedures that move rows between
+// Row access layer: small procedures that move rows between
 // record sets of the working database (and of the copy store) and records in
 // memory. They take record sets that the caller opened and positioned; they
 // show no message and start no transaction (the command around them holds

@@ -1,7 +1,7 @@
 #pragma once
-// In-memory records of rows of the working database (Part 3.102). Kept free
+// In-memory records of rows of the working database. Kept free
 // of any database header so that code outside the model can use them too.
-// Arrays that the spec numbers from 1 are 0-based here: element 0 is Pt(1).
+// Arrays numbered from 1 in the stored names are 0-based here: element 0 is Pt(1).
 
 #include <array>
 #include <cstdint>
@@ -24,7 +24,7 @@ struct LBRow {
 };
 
 // A stored rectangle: four Singles in the order of the stored fields
-// <prefix>Left, Top, Right, Bottom (Part 3.102's "two PointXY": Left/Top and
+// <prefix>Left, Top, Right, Bottom (as two points: Left/Top and
 // Right/Bottom).
 struct FrameRect {
   float Left = 0.0f;

@@ -1,4 +1,4 @@
-// Row access layer (Part 3.102).
+// Row access layer.
 #include <gtest/gtest.h>
 
 #include <QFileInfo>

@@ -1,5 +1,5 @@
 #pragma once
-// Table and column names. Names are exactly the spec's ("LB(3)", "Pt(1)_X",
+// Table and column names. Names are exactly the stored ones ("LB(3)", "Pt(1)_X",
 // "Ly1MSL16"), built only from fixed words and integers, and always written
 // into SQL double-quoted. A name is valid when it is 1 to 64 characters of
 // [A-Za-z0-9_()]; anything else (quotes, blanks, semicolons, ...) is refused
