@@ -75,6 +75,8 @@ void PainterDc::Attach(QPainter* painter) {
   p_->setRenderHint(QPainter::TextAntialiasing, false);
   p_->setRenderHint(QPainter::SmoothPixmapTransform, false);
   xorSupported_ = p_->paintEngine() != nullptr && p_->paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
+  const QPaintEngine::Type type = p_->paintEngine() != nullptr ? p_->paintEngine()->type() : QPaintEngine::User;
+  exactPixels_ = type == QPaintEngine::Raster || type == QPaintEngine::Picture;
 }
 
 void PainterDc::Detach() {
@@ -175,8 +177,74 @@ void PainterDc::LineTo(int32_t x, int32_t y) {
     return;
   }
   if (from == s_.pos || !Prepare()) return;
+  StrokePoints(QPolygon{QPoint(from.x, from.y), QPoint(x, y)});
+}
+
+void PainterDc::RasterSegment(QPoint a, QPoint b, const QColor& color) {
+  // Bresenham from a towards b; b itself is left out. Pixels are gathered in
+  // runs along the major axis so that straight lines become a few rectangles.
+  const int64_t dx = std::abs(static_cast<int64_t>(b.x()) - a.x());
+  const int64_t dy = std::abs(static_cast<int64_t>(b.y()) - a.y());
+  const int sx = b.x() > a.x() ? 1 : -1;
+  const int sy = b.y() > a.y() ? 1 : -1;
+  const bool xMajor = dx >= dy;
+  const int64_t steps = xMajor ? dx : dy;
+  const int64_t minor = xMajor ? dy : dx;
+  int64_t x = a.x(), y = a.y();
+  int64_t err = steps / 2;
+  int64_t runX = x, runY = y, runLen = 0;
+  auto flush = [&] {
+    if (runLen == 0) return;
+    if (xMajor) {
+      const int64_t left = sx > 0 ? runX : runX - runLen + 1;
+      p_->fillRect(QRect(static_cast<int>(left), static_cast<int>(runY), static_cast<int>(runLen), 1), color);
+    } else {
+      const int64_t top = sy > 0 ? runY : runY - runLen + 1;
+      p_->fillRect(QRect(static_cast<int>(runX), static_cast<int>(top), 1, static_cast<int>(runLen)), color);
+    }
+    runLen = 0;
+  };
+  for (int64_t i = 0; i < steps; ++i) {
+    if (runLen == 0) {
+      runX = x;
+      runY = y;
+    }
+    ++runLen;
+    // Advance along the major axis; step the minor one when the error wraps.
+    err -= minor;
+    bool minorStep = false;
+    if (err < 0) {
+      err += steps;
+      minorStep = true;
+    }
+    if (xMajor) {
+      x += sx;
+      if (minorStep) {
+        flush();
+        y += sy;
+      }
+    } else {
+      y += sy;
+      if (minorStep) {
+        flush();
+        x += sx;
+      }
+    }
+  }
+  flush();
+}
+
+void PainterDc::StrokePoints(const QPolygon& pts) {
+  if (pts.size() < 2 || s_.pen.style == PenStyle::Null) return;
+  if (exactPixels_ && s_.pen.width <= 1 && s_.pen.style == PenStyle::Solid) {
+    const QColor color = ToQColor(s_.pen.color);
+    for (int i = 1; i < pts.size(); ++i)
+      if (pts[i - 1] != pts[i]) RasterSegment(pts[i - 1], pts[i], color);
+    return;
+  }
   p_->setPen(QtPen());
-  p_->drawLine(QPoint(from.x, from.y), QPoint(x, y));
+  p_->setBrush(Qt::NoBrush);
+  p_->drawPolyline(pts);
 }
 
 void PainterDc::Polyline(const PointL* pts, int n) {
@@ -188,9 +256,7 @@ void PainterDc::Polyline(const PointL* pts, int n) {
   }
   const QPolygon poly = Distinct(pts, n);
   if (poly.size() < 2 || !Prepare()) return;
-  p_->setPen(QtPen());
-  p_->setBrush(Qt::NoBrush);
-  p_->drawPolyline(poly);
+  StrokePoints(poly);
 }
 
 void PainterDc::Polygon(const PointL* pts, int n) {
@@ -206,9 +272,7 @@ void PainterDc::Polygon(const PointL* pts, int n) {
   QPolygon ring = Distinct(pts, n);
   if (ring.size() < 2) return;
   if (ring.front() != ring.back()) ring << ring.front();
-  p_->setPen(QtPen());
-  p_->setBrush(Qt::NoBrush);
-  p_->drawPolyline(ring);
+  StrokePoints(ring);
 }
 
 void PainterDc::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
@@ -251,17 +315,28 @@ void PainterDc::Arc(int32_t left, int32_t top, int32_t right, int32_t bottom, in
   double span = t1 - t0;
   while (span <= 0) span += 360.0;
   if ((xs == xe && ys == ye) || std::fabs(span - 360.0) < 1e-9) span = 360.0;
-  QPainterPath arc;
-  arc.arcMoveTo(box, t0);
-  arc.arcTo(box, t0, span);
+  // The curve as a polyline of whole pixels, about one pixel per step.
+  const double rad = span * M_PI / 180.0;
+  const int steps = static_cast<int>(std::clamp(std::ceil(rad * std::max({a, b, 1.0})), 4.0, 100000.0));
+  QPolygon pts;
+  pts.reserve(steps + 1);
+  for (int i = 0; i <= steps; ++i) {
+    const double t = (t0 + span * i / steps) * M_PI / 180.0;
+    const QPoint q(static_cast<int>(std::lround(c.x() + a * std::cos(t))),
+                   static_cast<int>(std::lround(c.y() - b * std::sin(t))));
+    if (pts.isEmpty() || pts.back() != q) pts << q;
+  }
   if (pathState_ == PathState::Open) {
-    path_.addPath(arc);
+    for (int i = 0; i < pts.size(); ++i) {
+      if (i == 0)
+        path_.moveTo(pts[i]);
+      else
+        path_.lineTo(pts[i]);
+    }
     return;
   }
   if (!Prepare()) return;
-  p_->setPen(QtPen());
-  p_->setBrush(Qt::NoBrush);
-  p_->drawPath(arc);
+  StrokePoints(pts);
 }
 
 void PainterDc::SetPixel(int32_t x, int32_t y, Rgb color) {
@@ -374,9 +449,7 @@ bool PainterDc::StrokePath() {
   const QPainterPath path = path_;
   AbortPath();
   if (!Prepare()) return true;
-  p_->setPen(QtPen());
-  p_->setBrush(Qt::NoBrush);
-  p_->drawPath(path);
+  for (const QPolygonF& poly : path.toSubpathPolygons()) StrokePoints(poly.toPolygon());
   return true;
 }
 

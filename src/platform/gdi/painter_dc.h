@@ -94,6 +94,11 @@ class PainterDc : public Dc {
   [[nodiscard]] QPen QtPen() const;
   [[nodiscard]] QFont QtFont() const;
   [[nodiscard]] QRegion PathRegion(const QPainterPath& path, bool winding) const;
+  // Draws the open polyline with the selected pen (Prepare() done): pixel by
+  // pixel on raster targets, so that each segment leaves out its last pixel
+  // whatever its direction.
+  void StrokePoints(const QPolygon& pts);
+  void RasterSegment(QPoint a, QPoint b, const QColor& color);
 
   QPainter* p_ = nullptr;
   State s_;
@@ -101,6 +106,7 @@ class PainterDc : public Dc {
   bool xorActive_ = false;
   bool clipDirty_ = false;
   bool xorSupported_ = false;
+  bool exactPixels_ = false;  // a raster image or a recording replayed into one
   enum class PathState { None, Open, Closed } pathState_ = PathState::None;
   QPainterPath path_;
   bool pathWidened_ = false;
