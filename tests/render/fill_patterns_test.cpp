@@ -3,6 +3,7 @@
 #include <set>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 
 #include "geometry/coords.h"
@@ -40,9 +41,11 @@ QImage RenderPattern(int16_t style) {
   return im;
 }
 
+// Beside this file, whatever directory the test runs in.
 QString ReferencePath(int16_t style) {
-  return QDir(qEnvironmentVariable("HGN_SOURCE_DIR"))
-      .filePath(QStringLiteral("tests/render/reference/fill_pattern_%1.png").arg(style, 2, 10, QLatin1Char('0')));
+  return QFileInfo(QStringLiteral(__FILE__))
+      .dir()
+      .filePath(QStringLiteral("reference/fill_pattern_%1.png").arg(style, 2, 10, QLatin1Char('0')));
 }
 
 }  // namespace
