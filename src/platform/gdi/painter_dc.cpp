@@ -1,0 +1,508 @@
+#include "platform/gdi/painter_dc.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QFontMetrics>
+#include <QPaintEngine>
+#include <QPainterPathStroker>
+
+#include "platform/gdi/fonts.h"
+
+namespace hgn::gdi {
+
+namespace {
+
+QColor ToQColor(Rgb c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+
+Qt::BrushStyle ToQtHatch(HatchStyle h) {
+  switch (h) {
+    case HatchStyle::Horizontal: return Qt::HorPattern;
+    case HatchStyle::Vertical: return Qt::VerPattern;
+    case HatchStyle::FDiagonal: return Qt::FDiagPattern;
+    case HatchStyle::BDiagonal: return Qt::BDiagPattern;
+    case HatchStyle::Cross: return Qt::CrossPattern;
+    case HatchStyle::DiagCross: return Qt::DiagCrossPattern;
+  }
+  return Qt::HorPattern;
+}
+
+Qt::PenStyle ToQtPenStyle(PenStyle s) {
+  switch (s) {
+    case PenStyle::Solid: return Qt::SolidLine;
+    case PenStyle::Dash: return Qt::DashLine;
+    case PenStyle::Dot: return Qt::DotLine;
+    case PenStyle::DashDot: return Qt::DashDotLine;
+    case PenStyle::DashDotDot: return Qt::DashDotDotLine;
+    case PenStyle::Null: return Qt::NoPen;
+  }
+  return Qt::SolidLine;
+}
+
+// Points with the repeats of the point before them left out: a line of no
+// length draws nothing on the platform.
+QPolygon Distinct(const PointL* pts, int n) {
+  QPolygon poly;
+  poly.reserve(n);
+  for (int i = 0; i < n; ++i) {
+    const QPoint q(pts[i].x, pts[i].y);
+    if (poly.isEmpty() || poly.back() != q) poly << q;
+  }
+  return poly;
+}
+
+// The box of a shape whose right and bottom edges lie outside, as the
+// rectangle through the centres of its outermost pixels.
+QRectF InnerBox(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  const double l = std::min(left, right), r = std::max(left, right);
+  const double t = std::min(top, bottom), b = std::max(top, bottom);
+  return QRectF(l, t, std::max(0.0, r - l - 1), std::max(0.0, b - t - 1));
+}
+
+}  // namespace
+
+PainterDc::PainterDc(QPainter& painter) { Attach(&painter); }
+
+PainterDc::~PainterDc() { Detach(); }
+
+void PainterDc::Attach(QPainter* painter) {
+  p_ = painter;
+  if (p_ == nullptr || !p_->isActive()) {
+    p_ = nullptr;
+    return;
+  }
+  p_->setRenderHint(QPainter::Antialiasing, false);
+  p_->setRenderHint(QPainter::TextAntialiasing, false);
+  p_->setRenderHint(QPainter::SmoothPixmapTransform, false);
+  xorSupported_ = p_->paintEngine() != nullptr && p_->paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
+  const QPaintEngine::Type type = p_->paintEngine() != nullptr ? p_->paintEngine()->type() : QPaintEngine::User;
+  exactPixels_ = type == QPaintEngine::Raster || type == QPaintEngine::Picture;
+}
+
+void PainterDc::Detach() {
+  if (p_ != nullptr && xorActive_) p_->restore();
+  xorActive_ = false;
+  p_ = nullptr;
+}
+
+bool PainterDc::Prepare() {
+  if (p_ == nullptr) return false;
+  const bool wantXor = s_.rop == Rop2::XorPen && xorSupported_;
+  if (wantXor && !xorActive_) {
+    // The mode is switched inside a save of the painter, so that going back
+    // to copy returns to whatever mode the painter had before: a recording
+    // replayed under XOR stays XOR.
+    p_->save();
+    p_->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    xorActive_ = true;
+  } else if (!wantXor && xorActive_) {
+    p_->restore();
+    xorActive_ = false;
+    clipDirty_ = true;
+  }
+  if (clipDirty_) {
+    if (s_.clip)
+      p_->setClipRegion(s_.clip->qt());
+    else
+      p_->setClipping(false);
+    clipDirty_ = false;
+  }
+  return true;
+}
+
+QPen PainterDc::QtPen() const {
+  if (s_.pen.style == PenStyle::Null) return QPen(Qt::NoPen);
+  QPen pen(ToQColor(s_.pen.color));
+  pen.setStyle(ToQtPenStyle(s_.pen.style));
+  if (s_.pen.width <= 1) {
+    pen.setWidth(1);
+    pen.setCosmetic(true);
+    pen.setCapStyle(Qt::FlatCap);  // leaves out the last pixel of a line
+    pen.setJoinStyle(Qt::MiterJoin);
+  } else {
+    pen.setWidth(s_.pen.width);
+    pen.setCosmetic(false);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+  }
+  return pen;
+}
+
+QFont PainterDc::QtFont() const { return ToQFont(s_.font); }
+
+Pen PainterDc::SelectPen(const Pen& pen) { return std::exchange(s_.pen, pen); }
+Brush PainterDc::SelectBrush(const Brush& brush) { return std::exchange(s_.brush, brush); }
+LogFont PainterDc::SelectFont(const LogFont& font) { return std::exchange(s_.font, font); }
+Rop2 PainterDc::SetRop2(Rop2 mode) { return std::exchange(s_.rop, mode); }
+BkMode PainterDc::SetBkMode(BkMode mode) { return std::exchange(s_.bkMode, mode); }
+Rgb PainterDc::SetBkColor(Rgb color) { return std::exchange(s_.bkColor, color & 0xFFFFFF); }
+Rgb PainterDc::SetTextColor(Rgb color) { return std::exchange(s_.textColor, color & 0xFFFFFF); }
+uint32_t PainterDc::SetTextAlign(uint32_t flags) { return std::exchange(s_.align, flags); }
+PolyFill PainterDc::SetPolyFillMode(PolyFill mode) { return std::exchange(s_.fill, mode); }
+
+int PainterDc::SaveDc() {
+  saved_.push_back(s_);
+  return static_cast<int>(saved_.size());
+}
+
+bool PainterDc::RestoreDc(int level) {
+  const int depth = static_cast<int>(saved_.size());
+  const int target = level < 0 ? depth + level + 1 : level;  // -1: the last save
+  if (target < 1 || target > depth) return false;
+  s_ = saved_[static_cast<size_t>(target - 1)];
+  saved_.resize(static_cast<size_t>(target - 1));
+  clipDirty_ = true;
+  return true;
+}
+
+void PainterDc::SelectClipRgn(const Region* region) {
+  if (region != nullptr)
+    s_.clip = *region;
+  else
+    s_.clip.reset();
+  clipDirty_ = true;
+}
+
+void PainterDc::MoveTo(int32_t x, int32_t y) {
+  s_.pos = PointL{x, y};
+  if (pathState_ == PathState::Open) path_.moveTo(x, y);
+}
+
+void PainterDc::LineTo(int32_t x, int32_t y) {
+  const PointL from = s_.pos;
+  s_.pos = PointL{x, y};
+  if (pathState_ == PathState::Open) {
+    if (path_.elementCount() == 0) path_.moveTo(from.x, from.y);
+    path_.lineTo(x, y);
+    return;
+  }
+  if (from == s_.pos || !Prepare()) return;
+  StrokePoints(QPolygon{QPoint(from.x, from.y), QPoint(x, y)});
+}
+
+void PainterDc::RasterSegment(QPoint a, QPoint b, const QColor& color) {
+  // Bresenham from a towards b; b itself is left out. Pixels are gathered in
+  // runs along the major axis so that straight lines become a few rectangles.
+  const int64_t dx = std::abs(static_cast<int64_t>(b.x()) - a.x());
+  const int64_t dy = std::abs(static_cast<int64_t>(b.y()) - a.y());
+  const int sx = b.x() > a.x() ? 1 : -1;
+  const int sy = b.y() > a.y() ? 1 : -1;
+  const bool xMajor = dx >= dy;
+  const int64_t steps = xMajor ? dx : dy;
+  const int64_t minor = xMajor ? dy : dx;
+  int64_t x = a.x(), y = a.y();
+  int64_t err = steps / 2;
+  int64_t runX = x, runY = y, runLen = 0;
+  auto flush = [&] {
+    if (runLen == 0) return;
+    if (xMajor) {
+      const int64_t left = sx > 0 ? runX : runX - runLen + 1;
+      p_->fillRect(QRect(static_cast<int>(left), static_cast<int>(runY), static_cast<int>(runLen), 1), color);
+    } else {
+      const int64_t top = sy > 0 ? runY : runY - runLen + 1;
+      p_->fillRect(QRect(static_cast<int>(runX), static_cast<int>(top), 1, static_cast<int>(runLen)), color);
+    }
+    runLen = 0;
+  };
+  for (int64_t i = 0; i < steps; ++i) {
+    if (runLen == 0) {
+      runX = x;
+      runY = y;
+    }
+    ++runLen;
+    // Advance along the major axis; step the minor one when the error wraps.
+    err -= minor;
+    bool minorStep = false;
+    if (err < 0) {
+      err += steps;
+      minorStep = true;
+    }
+    if (xMajor) {
+      x += sx;
+      if (minorStep) {
+        flush();
+        y += sy;
+      }
+    } else {
+      y += sy;
+      if (minorStep) {
+        flush();
+        x += sx;
+      }
+    }
+  }
+  flush();
+}
+
+void PainterDc::StrokePoints(const QPolygon& pts) {
+  if (pts.size() < 2 || s_.pen.style == PenStyle::Null) return;
+  if (exactPixels_ && s_.pen.width <= 1 && s_.pen.style == PenStyle::Solid) {
+    const QColor color = ToQColor(s_.pen.color);
+    for (int i = 1; i < pts.size(); ++i)
+      if (pts[i - 1] != pts[i]) RasterSegment(pts[i - 1], pts[i], color);
+    return;
+  }
+  p_->setPen(QtPen());
+  p_->setBrush(Qt::NoBrush);
+  p_->drawPolyline(pts);
+}
+
+void PainterDc::Polyline(const PointL* pts, int n) {
+  if (pts == nullptr || n < 2) return;
+  if (pathState_ == PathState::Open) {
+    path_.moveTo(pts[0].x, pts[0].y);
+    for (int i = 1; i < n; ++i) path_.lineTo(pts[i].x, pts[i].y);
+    return;
+  }
+  const QPolygon poly = Distinct(pts, n);
+  if (poly.size() < 2 || !Prepare()) return;
+  StrokePoints(poly);
+}
+
+void PainterDc::Polygon(const PointL* pts, int n) {
+  if (pts == nullptr || n < 2) return;
+  if (pathState_ == PathState::Open) {
+    path_.moveTo(pts[0].x, pts[0].y);
+    for (int i = 1; i < n; ++i) path_.lineTo(pts[i].x, pts[i].y);
+    path_.closeSubpath();
+    return;
+  }
+  if (!Prepare()) return;
+  if (n >= 3) FillRegionWith(Region::FromPolygon(pts, n, s_.fill).qt(), s_.brush);
+  QPolygon ring = Distinct(pts, n);
+  if (ring.size() < 2) return;
+  if (ring.front() != ring.back()) ring << ring.front();
+  StrokePoints(ring);
+}
+
+void PainterDc::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  const QRectF box = InnerBox(left, top, right, bottom);
+  if (pathState_ == PathState::Open) {
+    path_.addEllipse(box);
+    return;
+  }
+  if (right == left || bottom == top || !Prepare()) return;
+  if (s_.brush.style != BrushStyle::Null) {
+    p_->setPen(Qt::NoPen);
+    if (s_.bkMode == BkMode::Opaque && s_.brush.style == BrushStyle::Hatch) {
+      p_->setBrush(ToQColor(s_.bkColor));
+      p_->drawEllipse(box);
+    }
+    p_->setBrush(s_.brush.style == BrushStyle::Hatch ? QBrush(ToQColor(s_.brush.color), ToQtHatch(s_.brush.hatch))
+                                                     : QBrush(ToQColor(s_.brush.color)));
+    p_->drawEllipse(box);
+  }
+  p_->setPen(QtPen());
+  p_->setBrush(Qt::NoBrush);
+  p_->drawEllipse(box);
+}
+
+void PainterDc::Arc(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t xs, int32_t ys, int32_t xe,
+                    int32_t ye) {
+  const QRectF box = InnerBox(left, top, right, bottom);
+  const QPointF c = box.center();
+  const double a = box.width() / 2, b = box.height() / 2;
+  // Directions of the two radials (Y up), then the ellipse parameters at
+  // which they cross the curve.
+  auto param = [&](double px, double py) {
+    const double th = std::atan2(-(py - c.y()), px - c.x());
+    double t = std::atan2(a * std::sin(th), b * std::cos(th)) * 180.0 / M_PI;
+    if (!std::isfinite(t)) t = 0;
+    return t;
+  };
+  const double t0 = param(xs, ys);
+  const double t1 = param(xe, ye);
+  double span = t1 - t0;
+  while (span <= 0) span += 360.0;
+  if ((xs == xe && ys == ye) || std::fabs(span - 360.0) < 1e-9) span = 360.0;
+  // The curve as a polyline of whole pixels, about one pixel per step.
+  const double rad = span * M_PI / 180.0;
+  const int steps = static_cast<int>(std::clamp(std::ceil(rad * std::max({a, b, 1.0})), 4.0, 100000.0));
+  QPolygon pts;
+  pts.reserve(steps + 1);
+  for (int i = 0; i <= steps; ++i) {
+    const double t = (t0 + span * i / steps) * M_PI / 180.0;
+    const QPoint q(static_cast<int>(std::lround(c.x() + a * std::cos(t))),
+                   static_cast<int>(std::lround(c.y() - b * std::sin(t))));
+    if (pts.isEmpty() || pts.back() != q) pts << q;
+  }
+  if (pathState_ == PathState::Open) {
+    for (int i = 0; i < pts.size(); ++i) {
+      if (i == 0)
+        path_.moveTo(pts[i]);
+      else
+        path_.lineTo(pts[i]);
+    }
+    return;
+  }
+  if (!Prepare()) return;
+  StrokePoints(pts);
+}
+
+void PainterDc::SetPixel(int32_t x, int32_t y, Rgb color) {
+  if (!Prepare()) return;
+  p_->fillRect(QRect(x, y, 1, 1), ToQColor(color));
+}
+
+void PainterDc::FillRegionWith(const QRegion& region, const Brush& brush) {
+  if (brush.style == BrushStyle::Null || region.isEmpty()) return;
+  if (brush.style == BrushStyle::Hatch) {
+    const QBrush hatch(ToQColor(brush.color), ToQtHatch(brush.hatch));
+    for (const QRect& r : region) {
+      if (s_.bkMode == BkMode::Opaque) p_->fillRect(r, ToQColor(s_.bkColor));
+      p_->fillRect(r, hatch);
+    }
+    return;
+  }
+  const QColor color = ToQColor(brush.color);
+  // Region rectangles never overlap, so every pixel is painted once (XOR-safe).
+  for (const QRect& r : region) p_->fillRect(r, color);
+}
+
+void PainterDc::FillRgn(const Region& region, const Brush& brush) {
+  if (!Prepare()) return;
+  FillRegionWith(region.qt(), brush);
+}
+
+void PainterDc::FrameRgn(const Region& region, const Brush& brush, int32_t w, int32_t h) {
+  if (region.IsEmpty() || !Prepare()) return;
+  w = std::clamp(w, 1, 64);
+  h = std::clamp(h, 1, 64);
+  QRegion inner = region.qt();
+  for (int d = 1; d <= w; ++d) inner &= region.qt().translated(d, 0) & region.qt().translated(-d, 0);
+  for (int d = 1; d <= h; ++d) inner &= region.qt().translated(0, d) & region.qt().translated(0, -d);
+  FillRegionWith(region.qt().subtracted(inner), brush);
+}
+
+void PainterDc::TextOut(int32_t x, int32_t y, const QString& text) {
+  if (text.isEmpty() || !Prepare()) return;
+  const QFont font(QtFont(), p_->device());
+  const QFontMetrics fm(font, p_->device());
+  const int w = fm.horizontalAdvance(text);
+  const int h = fm.height();
+  const int asc = fm.ascent();
+  int dx = 0;
+  if ((s_.align & ta::kCenter) == ta::kCenter)
+    dx = -w / 2;
+  else if ((s_.align & ta::kRight) == ta::kRight)
+    dx = -w;
+  int dy = 0;
+  if ((s_.align & ta::kBaseline) == ta::kBaseline)
+    dy = -asc;
+  else if ((s_.align & ta::kBottom) == ta::kBottom)
+    dy = -h;
+  p_->save();
+  p_->translate(x, y);
+  if (s_.font.escapement % 3600 != 0) p_->rotate(-s_.font.escapement / 10.0);
+  if (s_.bkMode == BkMode::Opaque) p_->fillRect(QRect(dx, dy, w, h), ToQColor(s_.bkColor));
+  p_->setFont(font);
+  p_->setPen(ToQColor(s_.textColor));
+  p_->drawText(QPoint(dx, dy + asc), text);
+  p_->restore();
+}
+
+SizeL PainterDc::TextExtent(const QString& text) const {
+  const QFont font = p_ != nullptr ? QFont(QtFont(), p_->device()) : QtFont();
+  const QFontMetrics fm = p_ != nullptr ? QFontMetrics(font, p_->device()) : QFontMetrics(font);
+  return SizeL{fm.horizontalAdvance(text), fm.height()};
+}
+
+void PainterDc::BeginPath() {
+  path_ = QPainterPath();
+  pathWidened_ = false;
+  pathState_ = PathState::Open;
+}
+
+void PainterDc::EndPath() {
+  if (pathState_ == PathState::Open) pathState_ = PathState::Closed;
+}
+
+void PainterDc::AbortPath() {
+  path_ = QPainterPath();
+  pathState_ = PathState::None;
+}
+
+void PainterDc::CloseFigure() {
+  if (pathState_ == PathState::Open) path_.closeSubpath();
+}
+
+QRegion PainterDc::PathRegion(const QPainterPath& path, bool winding) const {
+  QPainterPath p = path;
+  p.setFillRule(winding ? Qt::WindingFill : Qt::OddEvenFill);
+  if (winding) p = p.simplified();  // the same area under the alternate rule
+  QRegion region;
+  for (const QPolygonF& poly : p.toSubpathPolygons())
+    region = region.xored(QRegion(poly.toPolygon(), Qt::OddEvenFill));
+  return region;
+}
+
+bool PainterDc::FillPath() {
+  if (pathState_ != PathState::Closed) return false;
+  const QRegion region = PathRegion(path_, pathWidened_ || s_.fill == PolyFill::Winding);
+  AbortPath();
+  if (Prepare()) FillRegionWith(region, s_.brush);
+  return true;
+}
+
+bool PainterDc::StrokePath() {
+  if (pathState_ != PathState::Closed) return false;
+  const QPainterPath path = path_;
+  AbortPath();
+  if (!Prepare()) return true;
+  for (const QPolygonF& poly : path.toSubpathPolygons()) StrokePoints(poly.toPolygon());
+  return true;
+}
+
+bool PainterDc::WidenPath() {
+  if (pathState_ != PathState::Closed) return false;
+  QPainterPathStroker stroker;
+  stroker.setWidth(std::max(1, s_.pen.width));
+  stroker.setCapStyle(Qt::RoundCap);
+  stroker.setJoinStyle(Qt::RoundJoin);
+  path_ = stroker.createStroke(path_);
+  pathWidened_ = true;
+  return true;
+}
+
+std::optional<Region> PainterDc::PathToRegion() {
+  if (pathState_ != PathState::Closed) return std::nullopt;
+  Region region(PathRegion(path_, pathWidened_ || s_.fill == PolyFill::Winding));
+  AbortPath();
+  return region;
+}
+
+void PainterDc::PlayRecording(const Recording& recording) {
+  if (recording.IsEmpty() || !Prepare()) return;
+  p_->drawPicture(0, 0, *recording.picture());
+}
+
+ImageDc::ImageDc(QImage& image) {
+  if (!image.isNull() && painter_.begin(&image)) {
+    painter_.setCompositionMode(QPainter::CompositionMode_Source);
+    Attach(&painter_);
+  }
+}
+
+ImageDc::~ImageDc() {
+  Detach();
+  if (painter_.isActive()) painter_.end();
+}
+
+PictureDc::PictureDc() {
+  if (painter_.begin(&picture_)) Attach(&painter_);
+}
+
+PictureDc::~PictureDc() {
+  Detach();
+  if (painter_.isActive()) painter_.end();
+}
+
+Recording PictureDc::Finish() {
+  if (finished_) return Recording();
+  finished_ = true;
+  Detach();
+  if (painter_.isActive()) painter_.end();
+  return Recording(picture_);
+}
+
+}  // namespace hgn::gdi

@@ -1,0 +1,459 @@
+#include "render/primitives.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "platform/vb/vb.h"
+
+namespace hgn {
+
+using gdi::Dc;
+using gdi::PointL;
+
+namespace {
+
+// Rounded to the nearest whole number (halves to even) and clamped to 32 bits;
+// a value that is not a number gives 0.
+int32_t ToLong(double v) {
+  if (std::isnan(v)) return 0;
+  const double r = vb::RoundHalfEven(v);
+  if (r <= std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  if (r >= std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(r);
+}
+
+// Geometry helpers of the ellipse walk, with the formulas of the geometry
+// layer (direction angles, sweeps, ellipse points and tangent steps), kept
+// here until that layer provides them.
+constexpr float kFullTurn = 6.28318f;
+
+float VecAngleLocal(float x, float y) {
+  if (std::fabs(x) < 0.00001f) return y < 0 ? kThreeHalfPi : kHalfPi;
+  if (std::fabs(y) < 0.00001f) return x < 0 ? kPi : 0.0f;
+  double a = std::atan(static_cast<double>(y) / x);
+  if (x < 0)
+    a += 3.14159;
+  else if (y < 0)
+    a += 6.28318;
+  return Sng(a);
+}
+
+float ArcSweepRad(float a, float b) {
+  if (a < b) return Sng(static_cast<double>(b) - a);
+  if (a > b) return Sng(6.28318 - (static_cast<double>(a) - b));
+  return kFullTurn;
+}
+
+PointXY EllipsePtLocal(float r, float e, float t) {
+  const double c = std::cos(static_cast<double>(t)), s = std::sin(static_cast<double>(t));
+  const double den = std::sqrt(static_cast<double>(e) * e * c * c + s * s);
+  // A flat ellipse (e = 0) has no polar point off its axis; its end lies at r.
+  const double rho = den > 0 ? static_cast<double>(r) * e / den : r;
+  return PointXY{Sng(rho * c), Sng(rho * s)};
+}
+
+// One step of about s along the ellipse, clockwise when cw: the angle grows
+// by the polar angle that the tangent step sweeps, folded into (-pi, pi].
+void EllipseOffsetAngleLocal(float r, float e, float& t, float s, bool cw, PointXY& pt) {
+  const double x = pt.X, y = pt.Y, k2 = static_cast<double>(e) * e;
+  const double n = std::sqrt(k2 * k2 * x * x + y * y);
+  if (n > 0) {
+    const double g = VecAngleLocal(pt.X, pt.Y);
+    PointXY q;
+    if (cw)
+      q = PointXY{Sng(x + s * y / n), Sng(y - s * k2 * x / n)};
+    else
+      q = PointXY{Sng(x - s * y / n), Sng(y + s * k2 * x / n)};
+    double d = g - VecAngleLocal(q.X, q.Y);
+    while (d > 3.14159) d -= 6.28318;
+    while (d <= -3.14159) d += 6.28318;
+    t = Sng(t + d);
+  }
+  pt = EllipsePtLocal(r, e, t);
+}
+
+// Gap steps of the dash styles 2 to 5; other styles are solid.
+bool IsGapStep(int16_t style, int64_t i) {
+  switch (style) {
+    case 2: {
+      const int64_t m = i % 16;
+      return m == 8 || m == 9;
+    }
+    case 3: {
+      const int64_t m = i % 6;
+      return m == 3 || m == 4;
+    }
+    case 4: {
+      const int64_t m = i % 44;
+      return m == 15 || m == 16 || m == 18 || m == 19;
+    }
+    case 5: {
+      const int64_t m = i % 44;
+      return m == 14 || m == 15 || m == 17 || m == 18 || m == 20 || m == 21;
+    }
+    default: return false;
+  }
+}
+
+// A cap on the steps of one styled line or arc, so that absurd sizes end.
+constexpr int64_t kMaxSteps = 4'000'000;
+
+// Selects a pen and puts the previous one back at the end of the scope.
+class PenScope {
+ public:
+  PenScope(Dc& dc, const gdi::Pen& pen) : dc_(dc), old_(dc.SelectPen(pen)) {}
+  ~PenScope() { dc_.SelectPen(old_); }
+  PenScope(const PenScope&) = delete;
+  PenScope& operator=(const PenScope&) = delete;
+
+ private:
+  Dc& dc_;
+  gdi::Pen old_;
+};
+
+class RopScope {
+ public:
+  RopScope(Dc& dc, gdi::Rop2 mode) : dc_(dc), old_(dc.SetRop2(mode)) {}
+  ~RopScope() { dc_.SetRop2(old_); }
+  RopScope(const RopScope&) = delete;
+  RopScope& operator=(const RopScope&) = delete;
+
+ private:
+  Dc& dc_;
+  gdi::Rop2 old_;
+};
+
+}  // namespace
+
+Rgb Color16(int n) {
+  static constexpr std::array<Rgb, 16> kTable = {
+      gdi::MakeRgb(0, 0, 0),       gdi::MakeRgb(0, 0, 128),     gdi::MakeRgb(0, 128, 0),
+      gdi::MakeRgb(0, 128, 128),   gdi::MakeRgb(128, 0, 0),     gdi::MakeRgb(128, 0, 128),
+      gdi::MakeRgb(128, 128, 0),   gdi::MakeRgb(192, 192, 192), gdi::MakeRgb(128, 128, 128),
+      gdi::MakeRgb(0, 0, 255),     gdi::MakeRgb(0, 255, 0),     gdi::MakeRgb(0, 255, 255),
+      gdi::MakeRgb(255, 0, 0),     gdi::MakeRgb(255, 0, 255),   gdi::MakeRgb(255, 255, 0),
+      gdi::MakeRgb(255, 255, 255)};
+  return n >= 0 && n < 16 ? kTable[static_cast<size_t>(n)] : 0;
+}
+
+const GlyphOffsets& OriginGlyph() {
+  static const GlyphOffsets g = {
+      {0, 1, 0, -1, -2, -3, -3, -3, -2, -1, 0, 1, 2, 3, 3, 3, 2, -5, -4, 4, 5, 6, 8, 9, 10, 8, 10, 0, 0, 0, 0, 0, -1, 0, 0, 1},
+      {0, -3, -3, -3, -2, -1, 0, 1, 2, 3, 3, 3, 2, 1, 0, -1, -2, 0, 0, 0, 0, 0, -1, 0, 1, 1, -1, 5, 4, -4, -5, -6, -10, -9, -8, -10}};
+  return g;
+}
+
+int32_t Px(float v, float tpp) {
+  // Single products, then a double quotient, as the stored values depend on it.
+  const float a = v * 100.0f;
+  const float d = tpp * 100.0f;
+  if (d == 0.0f) return 0;
+  return ToLong((static_cast<double>(a) + 0.5) / d);
+}
+
+int32_t PxX(float v) { return Px(v, Conv().DeviceTpp.X); }
+int32_t PxY(float v) { return Px(v, Conv().DeviceTpp.Y); }
+
+int32_t Pxr(float v, float tpp) {
+  const float d = tpp * 100.0f;
+  if (d == 0.0f) return 0;
+  return ToLong(std::floor(static_cast<double>(v * 100.0f) + 0.5) / d);
+}
+
+float Pxf(float v, float tpp) {
+  const float d = tpp * 100.0f;
+  if (d == 0.0f) return 0.0f;
+  const double f = std::floor(static_cast<double>(v * 100.0f) + 0.5) / d;
+  return std::isfinite(f) ? Sng(f) : 0.0f;
+}
+
+int16_t WidthCount(int16_t w) {
+  if (Conv().PenScale <= 1.0f) return static_cast<int16_t>((w - 1) / 3 + 1);
+  return w;
+}
+
+int32_t PenWidthPx(int16_t w) {
+  const float s = Conv().PenScale;
+  if (s <= 1.0f) return (w - 1) / 3 + 1;
+  return ToLong(static_cast<double>(w) * s);
+}
+
+void RectToPixels(const MarginRect& m, RectL& out) {
+  const ConvState& c = Conv();
+  PointXY tl{m.Left, m.Top};
+  PointXY br{Sng(static_cast<double>(c.PaperW) - m.Right), Sng(static_cast<double>(c.PaperH) - m.Bottom)};
+  PaperToZmn(tl);
+  PaperToZmn(br);
+  out.Left = Pxr(tl.X, c.DeviceTpp.X);
+  out.Top = Pxr(tl.Y, c.DeviceTpp.Y);
+  out.Right = Pxr(br.X, c.DeviceTpp.X);
+  out.Bottom = Pxr(br.Y, c.DeviceTpp.Y);
+}
+
+void SetClipRect(Dc& dc, const MarginRect& m) {
+  RectL r;
+  RectToPixels(m, r);
+  const auto plusOne = [](int32_t v) { return v == std::numeric_limits<int32_t>::max() ? v : v + 1; };
+  const gdi::Region region = gdi::Region::FromRect(r.Left, r.Top, plusOne(r.Right), plusOne(r.Bottom));
+  dc.SelectClipRgn(&region);
+}
+
+void DrawPixel(Dc& dc, const PointXY& p, Rgb color) { dc.SetPixel(PxX(p.X), PxY(p.Y), color); }
+
+void DrawPolyline(Dc& dc, std::span<const PointXY> pts) {
+  if (pts.empty()) return;
+  dc.MoveTo(PxX(pts[0].X), PxY(pts[0].Y));
+  for (size_t i = 1; i < pts.size(); ++i) dc.LineTo(PxX(pts[i].X), PxY(pts[i].Y));
+}
+
+void DrawPolylinePen(Dc& dc, std::span<const PointXY> pts, Rgb color) {
+  PenScope pen(dc, gdi::SolidPen(1, color));
+  DrawPolyline(dc, pts);
+}
+
+void DrawRectFrame(Dc& dc, const std::array<PointXY, 2>& c, Rgb color) {
+  const std::array<PointXY, 5> ring = {PointXY{c[0].X, c[0].Y}, PointXY{c[1].X, c[0].Y}, PointXY{c[1].X, c[1].Y},
+                                       PointXY{c[0].X, c[1].Y}, PointXY{c[0].X, c[0].Y}};
+  DrawPolylinePen(dc, ring, color);
+}
+
+void DrawWideLine(Dc& dc, int16_t /*n*/, int16_t style, const Segment& pts) {
+  if (style == 1) {
+    DrawPolyline(dc, pts);
+    return;
+  }
+  const ConvState& c = Conv();
+  const float step = c.PenScale <= 1.0f ? 1.0f : Sng(3.0 * c.PenScale);
+  const PointXY A{Pxf(pts[0].X, c.DeviceTpp.X), Pxf(pts[0].Y, c.DeviceTpp.Y)};
+  const PointXY B{Pxf(pts[1].X, c.DeviceTpp.X), Pxf(pts[1].Y, c.DeviceTpp.Y)};
+  const double dx = static_cast<double>(B.X) - A.X, dy = static_cast<double>(B.Y) - A.Y;
+  const float L = Sng(std::sqrt(dx * dx + dy * dy));
+  if (!(L >= step)) {
+    DrawPolyline(dc, pts);
+    return;
+  }
+  const int64_t N = std::min<int64_t>(ToLong(static_cast<double>(L) / step), kMaxSteps);
+  dc.MoveTo(ToLong(A.X), ToLong(A.Y));
+  float t = 0.0f;
+  for (int64_t i = 0; i <= N; ++i) {
+    t = Sng(static_cast<double>(t) + step);
+    if (t > L) break;
+    const int32_t qx = ToLong(A.X + dx * t / L);
+    const int32_t qy = ToLong(A.Y + dy * t / L);
+    if (IsGapStep(style, i))
+      dc.MoveTo(qx, qy);
+    else
+      dc.LineTo(qx, qy);
+  }
+  dc.LineTo(ToLong(B.X), ToLong(B.Y));  // the last piece is always drawn
+}
+
+void DrawArc(Dc& dc, const PointXY& c, float r, float a, float b) {
+  const double cx = c.X, cy = c.Y;
+  dc.Arc(PxX(Sng(cx - r)), PxY(Sng(cy - r)), PxX(Sng(cx + r)), PxY(Sng(cy + r)),
+         PxX(Sng(cx + r * std::cos(static_cast<double>(a)))), PxY(Sng(cy - r * std::sin(static_cast<double>(a)))),
+         PxX(Sng(cx + r * std::cos(static_cast<double>(b)))), PxY(Sng(cy - r * std::sin(static_cast<double>(b)))));
+}
+
+void DrawArcPen(Dc& dc, const PointXY& c, float r, Rgb color) {
+  PenScope pen(dc, gdi::SolidPen(1, color));
+  DrawArc(dc, c, r, 0.0f, kFullTurn);
+}
+
+namespace {
+struct ArcFrame {
+  float r = 0, phi = 0, a = 0, b = 0, a2 = 0, b2 = 0, e = 1;
+};
+
+// Steps 1 to 3 of the styled arc: radius, turn, angles in radians, and the
+// turned angles kept within one turn.
+ArcFrame ArcFrameOf(const ArcRecord& rec) {
+  ArcFrame f;
+  const float dx = Sng(static_cast<double>(rec[1].X) - rec[0].X);
+  const float dy = Sng(static_cast<double>(rec[0].Y) - rec[1].Y);
+  f.r = Sng(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
+  f.phi = VecAngleLocal(dx, dy);
+  f.a = Sng(rec[2].X * 3.14159 / 180);
+  f.b = Sng(rec[2].Y * 3.14159 / 180);
+  f.e = rec[3].X;
+  f.a2 = Sng(static_cast<double>(f.a) + f.phi);
+  f.b2 = Sng(static_cast<double>(f.b) + f.phi);
+  if (Sng(static_cast<double>(f.b) - f.a) > Sng(static_cast<double>(f.b) + f.phi))
+    f.a2 = Sng(f.a2 + 6.28318);
+  else if (f.b2 > kFullTurn)
+    f.b2 = Sng(f.b2 - 6.28318);
+  return f;
+}
+}  // namespace
+
+void DrawArcRecord(Dc& dc, const ArcRecord& rec, Rgb color) {
+  const ArcFrame f = ArcFrameOf(rec);
+  if (!(f.r > 0)) return;
+  PenScope pen(dc, gdi::SolidPen(1, color));
+  DrawArc(dc, rec[0], f.r, f.a2, f.b2);
+}
+
+void DrawStyledArc(Dc& dc, int16_t n, const ArcRecord& rec, int16_t c) {
+  const ArcFrame f = ArcFrameOf(rec);
+  if (!(f.r > 0)) return;
+  if (Conv().PenScale == 1.0f && f.e == 1.0f && c == 0) {
+    DrawArc(dc, rec[0], f.r, f.a2, f.b2);
+    return;
+  }
+  DrawStyledSegment(dc, n, rec[0], f.r, c, f.phi, PointXY{f.a, f.b}, f.e);
+}
+
+void DrawStyledSegment(Dc& dc, int16_t n, const PointXY& centre, float r, int16_t c, float phi,
+                       const PointXY& angles, float e) {
+  const ConvState& cs = Conv();
+  const float k = cs.PenScale > 1.0f ? cs.PenScale : 1.0f;
+  const float s = Sng(static_cast<double>(n) * cs.ScreenTpp.X / k);
+  if (!(s > 0) || !std::isfinite(s)) return;
+  const double rr = static_cast<double>(r) * r;
+  const double perim = 3.14159 * std::sqrt(2 * (rr * e * e + rr));
+  const int64_t N = std::min<int64_t>(ToLong(perim / s), kMaxSteps);
+  const float a = angles.X, b = angles.Y;
+  const float w = ArcSweepRad(a, b);
+  const float stop = Sng(static_cast<double>(a) + w);
+  const int16_t style = (c >= 1 && c <= 4) ? static_cast<int16_t>(c + 1) : 1;
+
+  auto devicePoint = [&](const PointXY& q) {
+    PointXY d;
+    PtRotatePrn(centre, q, phi, d);
+    return PointL{ToLong(d.X), ToLong(d.Y)};
+  };
+  float t = a;
+  PointXY q = EllipsePtLocal(r, e, t);
+  PointL p = devicePoint(q);
+  dc.MoveTo(p.x, p.y);
+  for (int64_t i = 0; i <= N; ++i) {
+    EllipseOffsetAngleLocal(r, e, t, s, true, q);
+    if (t >= stop) break;
+    p = devicePoint(q);
+    if (IsGapStep(style, i))
+      dc.MoveTo(p.x, p.y);
+    else
+      dc.LineTo(p.x, p.y);
+  }
+  p = devicePoint(EllipsePtLocal(r, e, b));
+  dc.LineTo(p.x, p.y);
+}
+
+void FillPolygon(Dc& dc, std::span<const PointXY> pts, Rgb color) {
+  if (pts.size() < 3) return;
+  std::vector<PointL> px;
+  px.reserve(pts.size());
+  for (const PointXY& p : pts) px.push_back(PointL{PxX(p.X), PxY(p.Y)});
+  dc.FillRgn(gdi::Region::FromPolygon(px, gdi::PolyFill::Alternate), gdi::SolidBrush(color));
+}
+
+void DrawCircleMarker(Dc& dc, const PointXY& c, float r, Rgb penColor, Rgb brushColor, bool fill) {
+  PenScope pen(dc, gdi::SolidPen(1, penColor));
+  const gdi::Brush old = fill ? dc.SelectBrush(gdi::SolidBrush(brushColor)) : dc.CurrentBrush();
+  const double cx = c.X, cy = c.Y;
+  dc.Ellipse(PxX(Sng(cx - r)), PxY(Sng(cy - r)), PxX(Sng(cx + r)), PxY(Sng(cy + r)));
+  if (fill) dc.SelectBrush(old);
+}
+
+void DrawOriginSym(Dc& dc, const PointXY& p, bool xorMode) {
+  const ConvState& c = Conv();
+  const int32_t x = PxX(p.X), y = PxY(p.Y);
+  RopScope rop(dc, xorMode ? gdi::Rop2::XorPen : gdi::Rop2::CopyPen);
+  const Rgb color = xorMode ? gdi::Complement(Color16(9)) : Color16(15);
+  const GlyphOffsets& g = OriginGlyph();
+  const float rho = Sng(std::sqrt(2.0) * 3 * c.PenScale);
+  if (c.PenScale == 1.0f) {
+    for (size_t i = 0; i < 36; ++i) dc.SetPixel(x + g.X[i], y + g.Y[i], color);
+    return;
+  }
+  const float radius = Sng(static_cast<double>(rho) * c.DeviceTpp.Y / 2);
+  for (size_t i = 0; i < 36; ++i) {
+    const PointXY centre{Sng((x + static_cast<double>(rho) * g.X[i]) * c.DeviceTpp.X),
+                         Sng((y + static_cast<double>(rho) * g.Y[i]) * c.DeviceTpp.Y)};
+    DrawCircleMarker(dc, centre, radius, color, color, true);
+  }
+}
+
+void DrawDottedFrame(Dc& dc, int32_t l, int32_t t, int32_t r, int32_t b, Rgb color) {
+  // Corner dots belong to two edges; each dot is set once so that in XOR it
+  // shows instead of being taken away again.
+  std::set<std::pair<int64_t, int64_t>> done;
+  auto dot = [&](int64_t x, int64_t y) {
+    if (done.insert({x, y}).second) dc.SetPixel(static_cast<int32_t>(x), static_cast<int32_t>(y), color);
+  };
+  for (int64_t x = l; x <= r; x += 2) {
+    dot(x, t);
+    dot(x, b);
+  }
+  for (int64_t y = t; y <= b; y += 2) {
+    dot(l, y);
+    dot(r, y);
+  }
+}
+
+void DrawPixelRect(Dc& dc, int32_t l, int32_t t, int32_t r, int32_t b, bool xorMode) {
+  RopScope rop(dc, xorMode ? gdi::Rop2::XorPen : gdi::Rop2::CopyPen);
+  if (!xorMode) {
+    PenScope pen(dc, gdi::SolidPen(1, Color16(15)));
+    dc.MoveTo(l, t);
+    dc.LineTo(r, t);
+    dc.LineTo(r, b);
+    dc.LineTo(l, b);
+    dc.LineTo(l, t);
+    return;
+  }
+  DrawDottedFrame(dc, l, t, r, b, gdi::Complement(Color16(11)));
+}
+
+void DrawSelRect(Dc& dc, const MarginRect& m, bool xorMode) {
+  RectL r;
+  RectToPixels(m, r);
+  DrawPixelRect(dc, r.Left, r.Top, r.Right, r.Bottom, xorMode);
+}
+
+void DrawCrossMark(Dc& dc, const PointXY& p, Rgb color) {
+  const ConvState& c = Conv();
+  const std::array<PointXY, 2> h = {PointXY{Sng(p.X - 3.0 * c.ScreenTpp.X), p.Y},
+                                    PointXY{Sng(p.X + 4.0 * c.ScreenTpp.X), p.Y}};
+  const std::array<PointXY, 2> v = {PointXY{p.X, Sng(p.Y - 3.0 * c.ScreenTpp.Y)},
+                                    PointXY{p.X, Sng(p.Y + 4.0 * c.ScreenTpp.Y)}};
+  DrawPolylinePen(dc, h, color);
+  DrawPolylinePen(dc, v, color);
+}
+
+void DrawInvColorRect(Dc& dc, const RectL& r, bool fill, int n) {
+  const float l = static_cast<float>(r.Left), t = static_cast<float>(r.Top);
+  const float rr = static_cast<float>(r.Right), b = static_cast<float>(r.Bottom);
+  const std::array<PointXY, 5> ring = {PointXY{l, t}, PointXY{rr, t}, PointXY{rr, b}, PointXY{l, b}, PointXY{l, t}};
+  const Rgb color = gdi::Complement(Color16(n));
+  if (fill)
+    FillPolygon(dc, ring, color);
+  else
+    DrawPolylinePen(dc, ring, color);
+}
+
+void DrawRectBox(Dc& dc, PointXY p1, PointXY p2, Rgb color, bool fill) {
+  if (fill) {
+    p1 = PointXY{Sng(p1.X - 3.0), Sng(p1.Y - 3.0)};
+    p2 = PointXY{Sng(p2.X + 3.0), Sng(p2.Y + 3.0)};
+  }
+  std::array<PointXY, 5> ring = {PointXY{p1.X, p1.Y}, PointXY{p2.X, p1.Y}, PointXY{p2.X, p2.Y}, PointXY{p1.X, p2.Y},
+                                 PointXY{p1.X, p1.Y}};
+  for (PointXY& q : ring) PaperToZmn(q);
+  if (fill)
+    FillPolygon(dc, ring, color);
+  else
+    DrawPolyline(dc, ring);
+}
+
+void DrawSegment(Dc& dc, Segment& pts) {
+  PaperToZmn(pts[0]);
+  PaperToZmn(pts[1]);
+  DrawPolyline(dc, pts);
+}
+
+}  // namespace hgn

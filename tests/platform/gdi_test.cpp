@@ -1,0 +1,322 @@
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+#include <QImage>
+
+#include "platform/gdi/fonts.h"
+#include "platform/gdi/painter_dc.h"
+
+using namespace hgn::gdi;
+
+namespace {
+
+constexpr QRgb kWhite = 0xFFFFFFFF;
+
+QImage WhiteImage(int w = 40, int h = 30) {
+  QImage im(w, h, QImage::Format_RGB32);
+  im.fill(kWhite);
+  return im;
+}
+
+int CountNonWhite(const QImage& im) {
+  int n = 0;
+  for (int y = 0; y < im.height(); ++y)
+    for (int x = 0; x < im.width(); ++x) n += im.pixel(x, y) != kWhite;
+  return n;
+}
+
+bool Painted(const QImage& im, int x, int y) { return im.pixel(x, y) != kWhite; }
+
+}  // namespace
+
+TEST(GdiLines, LineLeavesOutItsLastPixelAndZeroLengthDrawsNothing) {
+  QImage im = WhiteImage();
+  {
+    ImageDc dc(im);
+    dc.SelectPen(SolidPen(1, 0));
+    dc.MoveTo(2, 2);
+    dc.LineTo(10, 2);
+    dc.MoveTo(5, 5);
+    dc.LineTo(5, 5);
+  }
+  for (int x = 2; x <= 9; ++x) EXPECT_TRUE(Painted(im, x, 2)) << x;
+  EXPECT_FALSE(Painted(im, 10, 2));
+  EXPECT_FALSE(Painted(im, 5, 5));
+  EXPECT_EQ(CountNonWhite(im), 8);
+}
+
+TEST(GdiLines, PolylinePaintsSharedVerticesOnceSoXorTwiceRestores) {
+  QImage im = WhiteImage();
+  const QImage before = im;
+  const PointL pts[] = {{3, 3}, {20, 3}, {20, 15}, {3, 15}, {3, 3}};
+  {
+    ImageDc dc(im);
+    dc.SetRop2(Rop2::XorPen);
+    dc.SelectPen(SolidPen(1, MakeRgb(0x12, 0x34, 0x56)));
+    dc.Polyline(pts, 5);
+    // Every vertex is painted, so no pixel was XOR-ed twice by the first pass.
+    EXPECT_TRUE(Painted(im, 20, 3));
+    EXPECT_TRUE(Painted(im, 3, 3));
+    EXPECT_EQ(CountNonWhite(im), 2 * 17 + 2 * 12);
+    dc.Polyline(pts, 5);
+  }
+  EXPECT_EQ(im, before);
+}
+
+TEST(GdiRegions, RectangleAndPolygonLeaveOutRightAndBottomEdges) {
+  const Region r = Region::FromRect(2, 3, 6, 8);
+  EXPECT_TRUE(r.Contains(2, 3));
+  EXPECT_TRUE(r.Contains(5, 7));
+  EXPECT_FALSE(r.Contains(6, 7));
+  EXPECT_FALSE(r.Contains(5, 8));
+  EXPECT_TRUE(Region::FromRect(5, 5, 5, 9).IsEmpty());
+
+  const PointL square[] = {{2, 3}, {6, 3}, {6, 8}, {2, 8}};
+  EXPECT_EQ(Region::FromPolygon(square, 4, PolyFill::Alternate), r);
+
+  // A star drawn in one stroke: alternate filling leaves its centre out,
+  // winding filling fills it.
+  const PointL star[] = {{10, 0}, {16, 20}, {0, 7}, {20, 7}, {4, 20}};
+  EXPECT_FALSE(Region::FromPolygon(star, 5, PolyFill::Alternate).Contains(10, 10));
+  EXPECT_TRUE(Region::FromPolygon(star, 5, PolyFill::Winding).Contains(10, 10));
+}
+
+TEST(GdiRegions, CombineFillFrameAndHitTest) {
+  const Region a = Region::FromRect(0, 0, 10, 10);
+  const Region b = Region::FromRect(5, 5, 15, 15);
+  struct Case {
+    RegionOp op;
+    bool at00, at77, at1212;
+  };
+  const Case cases[] = {{RegionOp::And, false, true, false},
+                        {RegionOp::Or, true, true, true},
+                        {RegionOp::Xor, true, false, true},
+                        {RegionOp::Diff, true, false, false},
+                        {RegionOp::Copy, true, true, false}};
+  for (const Case& c : cases) {
+    const Region r = Region::Combine(a, b, c.op);
+    EXPECT_EQ(r.Contains(0, 0), c.at00) << static_cast<int>(c.op);
+    EXPECT_EQ(r.Contains(7, 7), c.at77) << static_cast<int>(c.op);
+    EXPECT_EQ(r.Contains(12, 12), c.at1212) << static_cast<int>(c.op);
+  }
+
+  QImage im = WhiteImage();
+  {
+    ImageDc dc(im);
+    dc.FillRgn(Region::FromRect(2, 2, 8, 6), SolidBrush(0));
+    dc.FrameRgn(Region::FromRect(20, 5, 30, 15), SolidBrush(0), 1, 1);
+  }
+  EXPECT_EQ(CountNonWhite(im), 6 * 4 + (10 * 10 - 8 * 8));
+  EXPECT_TRUE(Painted(im, 7, 5));
+  EXPECT_FALSE(Painted(im, 8, 5));
+  EXPECT_TRUE(Painted(im, 20, 5));
+  EXPECT_TRUE(Painted(im, 29, 14));
+  EXPECT_FALSE(Painted(im, 25, 10));
+}
+
+TEST(GdiXor, FilledGripAndPixelsDrawnTwiceRestoreTheImage) {
+  QImage im = WhiteImage();
+  {
+    ImageDc dc(im);
+    dc.FillRgn(Region::FromRect(0, 0, 40, 10), SolidBrush(MakeRgb(200, 10, 10)));  // something under the grip
+  }
+  const QImage before = im;
+  {
+    ImageDc dc(im);
+    dc.SetRop2(Rop2::XorPen);
+    for (int pass = 0; pass < 2; ++pass) {
+      dc.FillRgn(Region::FromRect(5, 5, 12, 12), SolidBrush(Complement(MakeRgb(0, 0, 128))));
+      dc.SetPixel(30, 20, Complement(MakeRgb(0, 0, 255)));
+      if (pass == 0) {
+        EXPECT_NE(im, before);
+        EXPECT_EQ(im.pixel(30, 20), 0xFF0000FFu);  // the complement of blue XOR white shows blue
+      }
+    }
+  }
+  EXPECT_EQ(im, before);
+}
+
+TEST(GdiXor, RecordingReplayedInXorTwiceRestoresTheImage) {
+  Recording rec;
+  {
+    PictureDc pic;
+    pic.SelectPen(SolidPen(1, MakeRgb(10, 200, 30)));
+    pic.MoveTo(1, 1);
+    pic.LineTo(30, 20);
+    pic.SetPixel(35, 3, Complement(MakeRgb(0, 255, 255)));
+    pic.FillRgn(Region::FromRect(2, 20, 9, 27), SolidBrush(MakeRgb(1, 2, 3)));
+    rec = pic.Finish();
+  }
+  ASSERT_FALSE(rec.IsEmpty());
+  QImage im = WhiteImage();
+  const QImage before = im;
+  {
+    ImageDc dc(im);
+    dc.SetRop2(Rop2::XorPen);
+    dc.PlayRecording(rec);
+    EXPECT_TRUE(Painted(im, 35, 3));
+    EXPECT_TRUE(Painted(im, 4, 22));
+    dc.PlayRecording(rec);
+  }
+  EXPECT_EQ(im, before);
+
+  // Replayed in copy mode the recording paints its own colours.
+  {
+    ImageDc dc(im);
+    dc.PlayRecording(rec);
+  }
+  EXPECT_EQ(im.pixel(4, 22), 0xFF010203u);
+}
+
+TEST(GdiState, SaveAndRestoreBringBackPenModeAndClip) {
+  QImage im = WhiteImage();
+  {
+    ImageDc dc(im);
+    const Region clip = Region::FromRect(0, 0, 10, 10);
+    dc.SelectClipRgn(&clip);
+    const int level = dc.SaveDc();
+    EXPECT_EQ(level, 1);
+    dc.SelectPen(SolidPen(3, 0xFF));
+    dc.SetRop2(Rop2::XorPen);
+    dc.SelectClipRgn(nullptr);
+    EXPECT_TRUE(dc.RestoreDc(-1));
+    EXPECT_EQ(dc.CurrentPen(), Pen{});
+    EXPECT_EQ(dc.GetRop2(), Rop2::CopyPen);
+    ASSERT_TRUE(dc.GetClipRgn().has_value());
+    EXPECT_FALSE(dc.RestoreDc(-1));  // nothing left to restore
+    dc.FillRgn(Region::FromRect(0, 0, 40, 30), SolidBrush(0));
+  }
+  EXPECT_EQ(CountNonWhite(im), 100);
+}
+
+TEST(GdiShapes, EllipseAndFullArcStayInsideTheirBox) {
+  QImage im = WhiteImage();
+  {
+    ImageDc dc(im);
+    dc.SelectBrush(NullBrush());
+    dc.Ellipse(2, 2, 13, 13);
+    // The same start and end radial: the whole circle.
+    dc.Arc(20, 2, 31, 13, 31, 7, 31, 7);
+  }
+  for (int ox : {2, 20}) {
+    EXPECT_TRUE(Painted(im, ox, 7)) << ox;
+    EXPECT_TRUE(Painted(im, ox + 10, 7)) << ox;
+    EXPECT_FALSE(Painted(im, ox + 11, 7)) << ox;
+    EXPECT_TRUE(Painted(im, ox + 5, 2)) << ox;
+    EXPECT_TRUE(Painted(im, ox + 5, 12)) << ox;
+    EXPECT_FALSE(Painted(im, ox + 5, 13)) << ox;
+    EXPECT_FALSE(Painted(im, ox + 5, 7)) << ox;
+  }
+}
+
+TEST(GdiShapes, QuarterArcRunsCounterClockwise) {
+  QImage im = WhiteImage();
+  {
+    ImageDc dc(im);
+    // From the right (3 o'clock) to the top (12 o'clock).
+    dc.Arc(2, 2, 23, 23, 30, 12, 12, 0);
+  }
+  // Radius 10 about (12, 12): the 45-degree points lie near (19, 5) and its mirrors.
+  auto near = [&](int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (Painted(im, x + dx, y + dy)) return true;
+    return false;
+  };
+  EXPECT_TRUE(near(19, 5));   // upper right quadrant
+  EXPECT_FALSE(near(5, 5));   // upper left
+  EXPECT_FALSE(near(19, 19)); // lower right
+  EXPECT_TRUE(near(22, 11));  // its ends, within a pixel
+  EXPECT_TRUE(near(12, 2));
+}
+
+TEST(GdiPaths, FillPathWidenPathAndPathToRegion) {
+  QImage im = WhiteImage();
+  {
+    ImageDc dc(im);
+    dc.BeginPath();
+    dc.MoveTo(2, 2);
+    dc.LineTo(12, 2);
+    dc.LineTo(12, 12);
+    dc.LineTo(2, 2);
+    dc.EndPath();
+    dc.SelectBrush(SolidBrush(0));
+    EXPECT_TRUE(dc.FillPath());
+    EXPECT_FALSE(dc.FillPath());  // the path is gone
+
+    dc.SelectPen(SolidPen(5, 0));
+    dc.BeginPath();
+    dc.MoveTo(20, 15);
+    dc.LineTo(35, 15);
+    dc.EndPath();
+    EXPECT_TRUE(dc.WidenPath());
+    const std::optional<Region> band = dc.PathToRegion();
+    ASSERT_TRUE(band.has_value());
+    EXPECT_TRUE(band->Contains(27, 13));
+    EXPECT_TRUE(band->Contains(27, 16));
+    EXPECT_FALSE(band->Contains(27, 19));
+    EXPECT_FALSE(band->Contains(27, 10));
+  }
+  EXPECT_TRUE(Painted(im, 10, 4));
+  EXPECT_FALSE(Painted(im, 4, 10));
+  EXPECT_EQ(CountNonWhite(im) > 30, true);
+}
+
+TEST(GdiText, JapaneseFacesResolveToTheIpaFonts) {
+  InstallFontSubstitutions();
+  struct Case {
+    const char* face;
+    const char* family;
+  };
+  const Case cases[] = {{"ＭＳ Ｐゴシック", "IPAPGothic"}, {"ＭＳ ゴシック", "IPAGothic"},
+                        {"ＭＳ 明朝", "IPAMincho"}, {"ＭＳ Ｐ明朝", "IPAPMincho"}};
+  for (const Case& c : cases) {
+    LogFont lf;
+    lf.height = 20;
+    lf.faceName = QString::fromUtf8(c.face);
+    EXPECT_EQ(QFontInfo(ToQFont(lf)).family(), QString::fromUtf8(c.family)) << c.face;
+  }
+}
+
+TEST(GdiText, CellHeightAndEscapement) {
+  LogFont lf;
+  lf.height = 20;
+  lf.faceName = QStringLiteral("ＭＳ Ｐゴシック");
+  const SizeL ext = MeasureTextOnScreen(lf, QStringLiteral("日影"));
+  EXPECT_NEAR(ext.cy, 20, 1);
+  EXPECT_GT(ext.cx, 20);
+
+  QImage level = WhiteImage(80, 80), up = WhiteImage(80, 80);
+  {
+    ImageDc dc(level);
+    dc.SetBkMode(BkMode::Transparent);
+    dc.SelectFont(lf);
+    dc.TextOut(10, 10, QStringLiteral("日影規制"));
+    EXPECT_EQ(dc.TextExtent(QStringLiteral("日影")), ext);
+  }
+  lf.escapement = 900;
+  {
+    ImageDc dc(up);
+    dc.SetBkMode(BkMode::Transparent);
+    dc.SelectFont(lf);
+    dc.TextOut(10, 70, QStringLiteral("日影規制"));
+  }
+  auto bounds = [](const QImage& im) {
+    QRect r;
+    for (int y = 0; y < im.height(); ++y)
+      for (int x = 0; x < im.width(); ++x)
+        if (im.pixel(x, y) != kWhite) r |= QRect(x, y, 1, 1);
+    return r;
+  };
+  const QRect b1 = bounds(level), b2 = bounds(up);
+  ASSERT_FALSE(b1.isEmpty());
+  ASSERT_FALSE(b2.isEmpty());
+  EXPECT_GT(b1.width(), b1.height());
+  EXPECT_GT(b2.height(), b2.width());
+  // Level: the cell hangs below and right of the point; upward: the text runs
+  // up from the point with its cell to the right.
+  EXPECT_GE(b1.top(), 10);
+  EXPECT_GE(b1.left(), 10);
+  EXPECT_LE(b2.bottom(), 70);
+  EXPECT_GE(b2.left(), 10);
+}
