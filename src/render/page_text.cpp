@@ -29,8 +29,8 @@ std::optional<gdi::LogFont> MakePageFont(const FontRec& font, float angle, int16
   lf.orientation = 0;
   lf.weight = (font.Sty == 2 || font.Sty == 3) ? 700 : 400;
   lf.italic = font.Sty == 1 || font.Sty == 3;
-  lf.underline = font.Sud != 0;
-  lf.strikeOut = font.Scn != 0;
+  lf.underline = font.Sud;
+  lf.strikeOut = font.Scn;
   lf.charSet = 1;
   lf.faceName = font.Fn;
   return lf;

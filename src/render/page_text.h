@@ -9,19 +9,10 @@
 #include <QString>
 
 #include "geometry/point.h"
+#include "model/rows.h"
 #include "platform/gdi/dc.h"
 
 namespace hgn {
-
-// A font of the drawing: face, size in points, style (0 regular, 1 italic,
-// 2 bold, 3 bold italic), strike-out and underline (non-zero = on).
-struct FontRec {
-  QString Fn;
-  float Sz = 0.0f;
-  int16_t Sty = 0;
-  int16_t Scn = 0;
-  int16_t Sud = 0;
-};
 
 // The platform font for a text of the sheet: cell height round(H / DeviceTpp.Y)
 // with H = Sz x 25.4 / 72 x DevExtY / sheetH, escapement in tenths of a degree.

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "geometry/arcs.h"
+#include "geometry/lines.h"
 #include "platform/vb/vb.h"
 
 namespace hgn {
@@ -24,56 +26,6 @@ int32_t ToLong(double v) {
   if (r <= std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
   if (r >= std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
   return static_cast<int32_t>(r);
-}
-
-// Geometry helpers of the ellipse walk, with the formulas of the geometry
-// layer (direction angles, sweeps, ellipse points and tangent steps), kept
-// here until that layer provides them.
-constexpr float kFullTurn = 6.28318f;
-
-float VecAngleLocal(float x, float y) {
-  if (std::fabs(x) < 0.00001f) return y < 0 ? kThreeHalfPi : kHalfPi;
-  if (std::fabs(y) < 0.00001f) return x < 0 ? kPi : 0.0f;
-  double a = std::atan(static_cast<double>(y) / x);
-  if (x < 0)
-    a += 3.14159;
-  else if (y < 0)
-    a += 6.28318;
-  return Sng(a);
-}
-
-float ArcSweepRad(float a, float b) {
-  if (a < b) return Sng(static_cast<double>(b) - a);
-  if (a > b) return Sng(6.28318 - (static_cast<double>(a) - b));
-  return kFullTurn;
-}
-
-PointXY EllipsePtLocal(float r, float e, float t) {
-  const double c = std::cos(static_cast<double>(t)), s = std::sin(static_cast<double>(t));
-  const double den = std::sqrt(static_cast<double>(e) * e * c * c + s * s);
-  // A flat ellipse (e = 0) has no polar point off its axis; its end lies at r.
-  const double rho = den > 0 ? static_cast<double>(r) * e / den : r;
-  return PointXY{Sng(rho * c), Sng(rho * s)};
-}
-
-// One step of about s along the ellipse, clockwise when cw: the angle grows
-// by the polar angle that the tangent step sweeps, folded into (-pi, pi].
-void EllipseOffsetAngleLocal(float r, float e, float& t, float s, bool cw, PointXY& pt) {
-  const double x = pt.X, y = pt.Y, k2 = static_cast<double>(e) * e;
-  const double n = std::sqrt(k2 * k2 * x * x + y * y);
-  if (n > 0) {
-    const double g = VecAngleLocal(pt.X, pt.Y);
-    PointXY q;
-    if (cw)
-      q = PointXY{Sng(x + s * y / n), Sng(y - s * k2 * x / n)};
-    else
-      q = PointXY{Sng(x - s * y / n), Sng(y + s * k2 * x / n)};
-    double d = g - VecAngleLocal(q.X, q.Y);
-    while (d > 3.14159) d -= 6.28318;
-    while (d <= -3.14159) d += 6.28318;
-    t = Sng(t + d);
-  }
-  pt = EllipsePtLocal(r, e, t);
 }
 
 // Gap steps of the dash styles 2 to 5; other styles are solid.
@@ -261,7 +213,7 @@ void DrawArc(Dc& dc, const PointXY& c, float r, float a, float b) {
 
 void DrawArcPen(Dc& dc, const PointXY& c, float r, Rgb color) {
   PenScope pen(dc, gdi::SolidPen(1, color));
-  DrawArc(dc, c, r, 0.0f, kFullTurn);
+  DrawArc(dc, c, r, 0.0f, kTwoPi);
 }
 
 namespace {
@@ -276,7 +228,7 @@ ArcFrame ArcFrameOf(const ArcRecord& rec) {
   const float dx = Sng(static_cast<double>(rec[1].X) - rec[0].X);
   const float dy = Sng(static_cast<double>(rec[0].Y) - rec[1].Y);
   f.r = Sng(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
-  f.phi = VecAngleLocal(dx, dy);
+  f.phi = VecAngle(dx, dy);
   f.a = Sng(rec[2].X * 3.14159 / 180);
   f.b = Sng(rec[2].Y * 3.14159 / 180);
   f.e = rec[3].X;
@@ -284,7 +236,7 @@ ArcFrame ArcFrameOf(const ArcRecord& rec) {
   f.b2 = Sng(static_cast<double>(f.b) + f.phi);
   if (Sng(static_cast<double>(f.b) - f.a) > Sng(static_cast<double>(f.b) + f.phi))
     f.a2 = Sng(f.a2 + 6.28318);
-  else if (f.b2 > kFullTurn)
+  else if (f.b2 > kTwoPi)
     f.b2 = Sng(f.b2 - 6.28318);
   return f;
 }
@@ -317,7 +269,7 @@ void DrawStyledSegment(Dc& dc, int16_t n, const PointXY& centre, float r, int16_
   const double perim = 3.14159 * std::sqrt(2 * (rr * e * e + rr));
   const int64_t N = std::min<int64_t>(ToLong(perim / s), kMaxSteps);
   const float a = angles.X, b = angles.Y;
-  const float w = ArcSweepRad(a, b);
+  const float w = ArcSweep(PtSet(a, b), true);
   const float stop = Sng(static_cast<double>(a) + w);
   const int16_t style = (c >= 1 && c <= 4) ? static_cast<int16_t>(c + 1) : 1;
 
@@ -327,11 +279,12 @@ void DrawStyledSegment(Dc& dc, int16_t n, const PointXY& centre, float r, int16_
     return PointL{ToLong(d.X), ToLong(d.Y)};
   };
   float t = a;
-  PointXY q = EllipsePtLocal(r, e, t);
+  PointXY q;
+  EllipsePt(r, e, t, q);
   PointL p = devicePoint(q);
   dc.MoveTo(p.x, p.y);
   for (int64_t i = 0; i <= N; ++i) {
-    EllipseOffsetAngleLocal(r, e, t, s, true, q);
+    EllipseOffsetAngle(r, e, t, s, true, q);
     if (t >= stop) break;
     p = devicePoint(q);
     if (IsGapStep(style, i))
@@ -339,7 +292,9 @@ void DrawStyledSegment(Dc& dc, int16_t n, const PointXY& centre, float r, int16_
     else
       dc.LineTo(p.x, p.y);
   }
-  p = devicePoint(EllipsePtLocal(r, e, b));
+  PointXY endPt;
+  EllipsePt(r, e, b, endPt);
+  p = devicePoint(endPt);
   dc.LineTo(p.x, p.y);
 }
 

@@ -54,8 +54,8 @@ TEST(PageText, EscapementWeightItalicAndLines) {
     EXPECT_EQ(f->italic, c.italic) << c.style;
   }
   FontRec lines = Gothic(12);
-  lines.Scn = 1;
-  lines.Sud = -1;
+  lines.Scn = true;
+  lines.Sud = true;
   const gdi::LogFont f = *MakePageFont(lines, 0, 297);
   EXPECT_TRUE(f.strikeOut);
   EXPECT_TRUE(f.underline);
