@@ -1,0 +1,272 @@
+#include "model/object_list.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <utility>
+
+#include "model/query_support.h"
+#include "model/tables.h"
+
+namespace hgn {
+
+using model_detail::CheckLayer;
+using model_detail::Fail;
+using model_detail::MoveToRow;
+
+namespace {
+
+bool TextLess(const ObjListEntry& a, const ObjListEntry& b) {
+  return QString::compare(a.text, b.text, Qt::CaseInsensitive) < 0;
+}
+
+void SortedInsert(std::vector<ObjListEntry>& sorted, const ObjListEntry& e) {
+  sorted.insert(std::upper_bound(sorted.begin(), sorted.end(), e, TextLess), e);
+}
+
+db::Status CheckKind(int32_t kind, int32_t lowest) {
+  if (kind < lowest || kind > 11) return Fail(QStringLiteral("object kind %1 out of range").arg(kind));
+  return db::Ok();
+}
+
+}  // namespace
+
+ObjListState& ObjList() {
+  static ObjListState state;
+  return state;
+}
+
+// Entry texts ---------------------------------------------------------------
+
+db::Result<ObjListEntry> ObjectListEntryOf(db::Database& db, int16_t layer, int16_t kind, int16_t dms) {
+  HGN_TRY(CheckKind(kind, 0));
+  ObjListEntry e;
+  if (kind == kKindLayer) {
+    HGN_TRY(CheckLayer(layer));
+    HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable("Layer"));
+    HGN_TRY(MoveToRow(rs, layer - 1));
+    HGN_TRY_ASSIGN(QString name, rs.Text("LayerName"));
+    e.text = name + QStringLiteral(" Layer");
+    return e;
+  }
+  const std::string_view table = KindTableName(kind);
+  HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable(table));
+  HGN_TRY(MoveToRow(rs, dms));
+  HGN_TRY_ASSIGN(QString name, rs.Text("ObjName"));
+  HGN_TRY_ASSIGN(int16_t number, rs.Int16("ObjIndex"));
+  e.text = name + u'(' + QString::number(number) + QStringLiteral(") ") +
+           QString::fromLatin1(table.data(), static_cast<qsizetype>(table.size()));
+  e.Obj = kind;
+  e.Dms = dms;
+  return e;
+}
+
+db::Result<QString> ObjectListText(db::Database& db, int16_t layer, int16_t kind, int16_t dms) {
+  HGN_TRY_ASSIGN(ObjListEntry e, ObjectListEntryOf(db, layer, kind, dms));
+  return e.text;
+}
+
+db::Result<int16_t> ObjListTextToRow(db::Database& db, int16_t layer, int32_t index) {
+  const ObjListState& s = ObjList();
+  if (index < 0 || static_cast<std::size_t>(index) >= s.ObjListTexts.size())
+    return Fail(QStringLiteral("object list entry %1 does not exist").arg(index));
+  const ObjListEntry e = s.ObjListTexts[static_cast<std::size_t>(index)];
+  if (e.Obj == kKindLayer) return int16_t{0};
+  HGN_TRY(CheckLayer(layer));
+  HGN_TRY_ASSIGN(db::Recordset lb, db.OpenTable(LBTable(layer)));
+  int64_t pos = 0;
+  HGN_TRY(lb.MoveFirst());
+  if (!lb.Eof()) HGN_TRY(lb.MoveNext());
+  while (!lb.Eof()) {
+    ++pos;
+    HGN_TRY_ASSIGN(bool dsp, lb.Bool("Dsp"));
+    if (dsp) {
+      HGN_TRY_ASSIGN(int16_t obj, lb.Int16("Obj"));
+      HGN_TRY_ASSIGN(int16_t dms, lb.Int16("Dms"));
+      if (obj == e.Obj && dms == e.Dms) return model_detail::AsInteger(pos);
+    }
+    HGN_TRY(lb.MoveNext());
+  }
+  // No displayed row holds the object: the walk ended on the last row.
+  return model_detail::AsInteger(pos);
+}
+
+db::Result<int16_t> ObjectListIndex(int16_t kind, int16_t dms) {
+  HGN_TRY(CheckKind(kind, 0));
+  const std::vector<ObjListEntry>& texts = ObjList().ObjListTexts;
+  std::size_t i = 0;
+  for (; i < texts.size(); ++i) {
+    const ObjListEntry& e = texts[i];
+    if (e.Obj != kind) continue;
+    if (kind == kKindLayer || e.Dms == dms) break;
+  }
+  return model_detail::AsInteger(static_cast<int64_t>(i));
+}
+
+db::Result<int16_t> FreeObjIndex(db::Recordset& lb, db::Database& db, int16_t kind, const QString& name) {
+  HGN_TRY(CheckKind(kind, 1));
+  std::optional<db::Recordset> table;
+  std::vector<int32_t> numbers;
+  HGN_TRY(lb.MoveFirst());
+  bool first = true;
+  while (!lb.Eof()) {
+    if (!first) {
+      HGN_TRY_ASSIGN(bool dsp, lb.Bool("Dsp"));
+      HGN_TRY_ASSIGN(int16_t obj, lb.Int16("Obj"));
+      if (dsp && obj == kind) {
+        HGN_TRY_ASSIGN(int16_t dms, lb.Int16("Dms"));
+        if (!table) {
+          HGN_TRY_ASSIGN(db::Recordset t, db.OpenTable(KindTableName(kind)));
+          table.emplace(std::move(t));
+        }
+        HGN_TRY(MoveToRow(*table, dms));
+        HGN_TRY_ASSIGN(QString objName, table->Text("ObjName"));
+        if (objName == name) {
+          HGN_TRY_ASSIGN(int16_t number, table->Int16("ObjIndex"));
+          numbers.push_back(number);
+        }
+      }
+    }
+    first = false;
+    HGN_TRY(lb.MoveNext());
+  }
+  if (numbers.empty()) return int16_t{-1};
+  const int64_t n = static_cast<int64_t>(numbers.size());
+  const int32_t m = *std::max_element(numbers.begin(), numbers.end());
+  int32_t result = m;
+  // As many numbers as 0..m has: m + 1 is the new one, even when a repeated
+  // number leaves a lower one free.
+  if (n != int64_t{m} + 1) {
+    std::sort(numbers.begin(), numbers.end());
+    for (int32_t i = 0; i <= m; ++i) {
+      if (!std::binary_search(numbers.begin(), numbers.end(), i)) {
+        result = i - 1;
+        break;
+      }
+    }
+  }
+  if (result >= std::numeric_limits<int16_t>::max())
+    return Fail(QStringLiteral("no object number left for %1").arg(name));
+  return static_cast<int16_t>(result);
+}
+
+db::Status NowObjSet(db::Database& db, int16_t layer, int16_t row, int16_t edge) {
+  ObjListState& s = ObjList();
+  HGN_TRY(CheckLayer(layer));
+  if (s.ObjListCurrent < 0 || static_cast<std::size_t>(s.ObjListCurrent) >= s.ObjListTexts.size())
+    return Fail(QStringLiteral("current object list entry %1 does not exist").arg(s.ObjListCurrent));
+  HGN_TRY_ASSIGN(db::Recordset lb, db.OpenTable(LBTable(layer)));
+  HGN_TRY(MoveToRow(lb, row));
+  HGN_TRY_ASSIGN(int16_t kind, lb.Int16("Obj"));
+  HGN_TRY_ASSIGN(int16_t dms, lb.Int16("Dms"));
+  {
+    db::Savepoint sp(db);
+    HGN_TRY(sp.status());
+    HGN_TRY_ASSIGN(db::Recordset ly, db.OpenTable("Layer"));
+    HGN_TRY(MoveToRow(ly, layer - 1));
+    HGN_TRY(ly.Write({{"NowObj", s.ObjListCurrent}, {"NowLB", row}, {"NowEdg", edge}}));
+    HGN_TRY(lb.Write("Fcs", true));
+    HGN_TRY(sp.Commit());
+  }
+  if (ObjectListWindow* w = s.window) {
+    w->ActiveListTextSet(s.ObjListTexts[static_cast<std::size_t>(s.ObjListCurrent)].text);
+    w->RichHeadBold(RichBox::ActiveList);
+    w->FgObjectShow(db, layer, kind, dms);
+    w->ActiveListTagSet(QString::number(kind));
+    w->LayerReset();
+  }
+  return db::Ok();
+}
+
+// The list rows ----------------------------------------------------------------
+
+void ObjListAdd(const ObjListEntry& entry) {
+  ObjListState& s = ObjList();
+  s.ObjListTexts.push_back(entry);
+  if (s.window) s.window->richAdd(entry.text, static_cast<int32_t>(s.ObjListTexts.size() - 1));
+}
+
+void ObjListSortedAdd(const ObjListEntry& entry) { SortedInsert(ObjList().sorted, entry); }
+
+void ObjListSort() {
+  ObjListState& s = ObjList();
+  s.sorted.clear();
+  for (const ObjListEntry& e : s.ObjListTexts) SortedInsert(s.sorted, e);
+  s.ObjListTexts = s.sorted;
+}
+
+void ObjListRowsSet(const ObjListEntry& current) {
+  ObjListState& s = ObjList();
+  if (s.sorted.size() != s.ObjListTexts.size()) {
+    s.sorted.clear();
+    for (const ObjListEntry& e : s.ObjListTexts) SortedInsert(s.sorted, e);
+  }
+  for (std::size_t i = 0; i < s.ObjListTexts.size(); ++i) {
+    s.ObjListTexts[i] = s.sorted[i];
+    if (s.window) {
+      RowLabelTexts t = ObjListRowSplit(s.ObjListTexts[i].text);
+      s.window->RowLabelsSet(static_cast<int32_t>(i), t.head, t.rest);
+    }
+    if (s.ObjListTexts[i] == current && i <= static_cast<std::size_t>(std::numeric_limits<int16_t>::max()))
+      s.ObjListCurrent = static_cast<int16_t>(i);
+  }
+}
+
+void ObjListRowSet(int32_t row, const QString& text) {
+  ObjListState& s = ObjList();
+  if (!s.window) return;
+  RowLabelTexts t = ObjListRowSplit(text);
+  s.window->RowLabelsSet(row, t.head, t.rest);
+  s.window->RowLabelsPlace(row);
+}
+
+RowLabelTexts ObjListRowSplit(const QString& text) {
+  const qsizetype p = text.indexOf(u' ');
+  if (p < 0) return {QString(), text};
+  return {text.left(p + 1), text.mid(p + 1)};
+}
+
+LabelPlace SecondLabelPlace(int32_t headWidth, int32_t frameWidth) {
+  if (headWidth >= frameWidth) return {headWidth, 720};
+  return {headWidth, frameWidth - headWidth};
+}
+
+int32_t RichHeadLength(const QString& text) {
+  const qsizetype p = text.indexOf(u' ');
+  return p < 0 ? 0 : static_cast<int32_t>(p);
+}
+
+db::Result<int16_t> LBCompact(db::Database& db, int16_t layer) {
+  HGN_TRY(CheckLayer(layer));
+  db::Savepoint sp(db);
+  HGN_TRY(sp.status());
+  HGN_TRY_ASSIGN(db::Recordset lb, db.OpenTable(LBTable(layer)));
+  // 1. The displayed rows after row 0, in order.
+  std::vector<std::pair<int16_t, int16_t>> kept;
+  HGN_TRY(lb.MoveTo(1));
+  while (!lb.Eof()) {
+    HGN_TRY_ASSIGN(bool dsp, lb.Bool("Dsp"));
+    if (dsp) {
+      HGN_TRY_ASSIGN(int16_t obj, lb.Int16("Obj"));
+      HGN_TRY_ASSIGN(int16_t dms, lb.Int16("Dms"));
+      kept.emplace_back(obj, dms);
+    }
+    HGN_TRY(lb.MoveNext());
+  }
+  HGN_TRY_ASSIGN(int16_t count, model_detail::AsInteger(static_cast<int64_t>(kept.size())));
+  // 2. Rows 1 ... k rewritten with them.
+  HGN_TRY(lb.MoveTo(1));
+  for (const auto& [obj, dms] : kept) {
+    HGN_TRY(lb.Write({{"Obj", obj}, {"Dms", dms}, {"Fcs", false}, {"Dsp", true}}));
+    HGN_TRY(lb.MoveNext());
+  }
+  // 3. Every row after row k deleted.
+  while (!lb.Eof()) {
+    HGN_TRY(lb.Delete());
+    HGN_TRY(lb.MoveNext());
+  }
+  HGN_TRY(sp.Commit());
+  return count;
+}
+
+}  // namespace hgn

@@ -1,0 +1,152 @@
+#pragma once
+// The object list of the current layer: entry texts, the mappings between
+// entries and layer-list rows, the numbering of objects of one name, the
+// current object, the sorted order of the entries and the compaction of a
+// layer's object list LB(n).
+//
+// An entry's text is "<LayerName> Layer" or "<ObjName>(<ObjIndex>) <kind word>".
+// Every entry also keeps the kind and row (Obj, Dms) it was built from, so an
+// entry is found from its object and its object from the entry whatever the
+// name holds (blanks, brackets).
+//
+// The window side (label rows, the current-object bar, the property grid and
+// the layer panel) is reached through ObjectListWindow, which the main window
+// implements; without one registered those steps are left out.
+
+#include <cstdint>
+#include <vector>
+
+#include <QString>
+
+#include "platform/db/db.h"
+
+namespace hgn {
+
+// One entry of the object list: its text and the object it names (Obj 0 and
+// Dms 0 for the layer's own entry).
+struct ObjListEntry {
+  QString text;
+  int16_t Obj = 0;
+  int16_t Dms = 0;
+  friend bool operator==(const ObjListEntry&, const ObjListEntry&) = default;
+};
+
+// The two rich-text boxes whose head word can be made bold.
+enum class RichBox { ActiveList, RichEdit };
+
+// What the object list asks of the main window.
+class ObjectListWindow {
+ public:
+  virtual ~ObjectListWindow() = default;
+  // Loads row n's label pair when it is not loaded yet and writes the entry into it.
+  virtual void richAdd(const QString& text, int32_t row) = 0;
+  // Sets the captions of row n: the head (up to and including the first
+  // blank) and the rest of the entry.
+  virtual void RowLabelsSet(int32_t row, const QString& head, const QString& rest) = 0;
+  // Places row n's second label after its first (see SecondLabelPlace).
+  virtual void RowLabelsPlace(int32_t row) = 0;
+  // The text of the current-object bar.
+  virtual void ActiveListTextSet(const QString& text) = 0;
+  // Shows the box's text with its head word bold (see RichHeadLength).
+  virtual void RichHeadBold(RichBox box) = 0;
+  // The Tag of the current-object bar: the current object's kind as text.
+  virtual void ActiveListTagSet(const QString& tag) = 0;
+  // Fills the object property grid for the kind (0: the layer) and row.
+  virtual void FgObjectShow(db::Database& db, int16_t layer, int16_t kind, int16_t dms) = 0;
+  // Lays out the layer panel after the grid was filled.
+  virtual void LayerReset() = 0;
+};
+
+// The object-list state of the current layer of the active drawing window.
+struct ObjListState {
+  std::vector<ObjListEntry> ObjListTexts;  // entries from 0
+  int16_t ObjListCurrent = 0;              // index of the current entry
+  std::vector<ObjListEntry> sorted;        // the hidden sorted list's items, in text order
+  ObjectListWindow* window = nullptr;      // the main window, when there is one
+};
+
+// The one process-wide object-list state.
+ObjListState& ObjList();
+
+// Entry texts ---------------------------------------------------------------
+
+// The entry of kind 0 (the layer's, from its Layer row) or of row `dms` of
+// kind table 1 to 11. A kind outside 0 to 11, a layer outside 1 to 10 and a
+// row that does not exist are failures.
+[[nodiscard]] db::Result<ObjListEntry> ObjectListEntryOf(db::Database& db, int16_t layer, int16_t kind,
+                                                         int16_t dms);
+// Its text.
+[[nodiscard]] db::Result<QString> ObjectListText(db::Database& db, int16_t layer, int16_t kind, int16_t dms);
+
+// The position in LB(layer) of the object that entry `index` names: 0 for
+// the layer's entry; else the first row from 1 that is displayed and holds
+// the entry's Obj and Dms. When none does, the position of the list's last
+// row. An index outside the entries is a failure.
+[[nodiscard]] db::Result<int16_t> ObjListTextToRow(db::Database& db, int16_t layer, int32_t index);
+
+// The index of the entry of the object (kind 0: the layer's entry); one past
+// the last index when no entry names it. A kind outside 0 to 11 is a failure.
+[[nodiscard]] db::Result<int16_t> ObjectListIndex(int16_t kind, int16_t dms);
+
+// One less than the ObjIndex that a new object of the kind and name takes in
+// the layer whose list `lb` is (callers add 1): the numbers of the displayed
+// objects of that kind and exact name decide (-1 when there are none). Walks
+// `lb` from its first row to the end and leaves it there. A new number that
+// would not fit an Integer is a failure.
+[[nodiscard]] db::Result<int16_t> FreeObjIndex(db::Recordset& lb, db::Database& db, int16_t kind,
+                                               const QString& name);
+
+// Makes row `row` of LB(layer) (0: the layer itself) the current object:
+// NowObj = ObjListCurrent, NowLB = row, NowEdg = edge in the layer's Layer row
+// and Fcs on the list row, in one transaction; then the current-object bar,
+// the property grid and the layer panel through the window. The caller sets
+// ObjListCurrent first. A row past the list's end or an ObjListCurrent
+// outside the entries is a failure that writes nothing and shows nothing.
+[[nodiscard]] db::Status NowObjSet(db::Database& db, int16_t layer, int16_t row, int16_t edge);
+
+// The list rows ----------------------------------------------------------------
+
+// Appends the entry (new last index k) and writes it into row k of the window.
+void ObjListAdd(const ObjListEntry& entry);
+// Adds the entry to the hidden sorted list at its place in text order (after
+// equal texts).
+void ObjListSortedAdd(const ObjListEntry& entry);
+// Rebuilds the sorted list from the entries and takes the entries back in
+// that order. Text order compares without regard to letter case; equal texts
+// keep their order.
+void ObjListSort();
+// Entry i = item i of the sorted list for every i, row labels set from it;
+// the entry equal to `current` (text, Obj and Dms) becomes ObjListCurrent,
+// which stays when none is. When the sorted list does not hold as many items
+// as there are entries it is rebuilt from the entries first.
+void ObjListRowsSet(const ObjListEntry& current);
+// Writes row n's label pair from the text and places the second label.
+void ObjListRowSet(int32_t row, const QString& text);
+
+// The label captions of a row: `head` the text up to and including its first
+// blank (empty when it has none), `rest` the remaining text.
+struct RowLabelTexts {
+  QString head;
+  QString rest;
+};
+[[nodiscard]] RowLabelTexts ObjListRowSplit(const QString& text);
+
+// The second label's left edge and width (whole twips) after a first label of
+// width `headWidth` in a frame of width `frameWidth`: left = headWidth, width
+// = frameWidth - headWidth, or 720 when the head is as wide as the frame or wider.
+struct LabelPlace {
+  int32_t left = 0;
+  int32_t width = 0;
+};
+[[nodiscard]] LabelPlace SecondLabelPlace(int32_t headWidth, int32_t frameWidth);
+
+// The number of characters of the head word that RichHeadBold makes bold:
+// those before the first blank; 0 (nothing bold) for a text without one.
+[[nodiscard]] int32_t RichHeadLength(const QString& text);
+
+// Rewrites LB(layer) so that its rows from 1 are exactly its displayed rows,
+// in their order, none selected, and returns their count; rows after them are
+// deleted. One transaction: on failure the list is as it was.
+[[nodiscard]] db::Result<int16_t> LBCompact(db::Database& db, int16_t layer);
+
+}  // namespace hgn

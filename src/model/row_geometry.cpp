@@ -1,0 +1,41 @@
+#include "model/row_geometry.h"
+
+#include <string>
+
+#include "geometry/coords.h"
+#include "geometry/faces.h"
+#include "model/query_support.h"
+
+namespace hgn {
+
+using model_detail::CheckLayer;
+using model_detail::Fail;
+using model_detail::MoveToRow;
+
+db::Status LayerConvSet(db::Database& db, int16_t layer, PointXY areaSize, int16_t paperW, int16_t paperH) {
+  HGN_TRY(CheckLayer(layer));
+  HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable("Layer"));
+  HGN_TRY(MoveToRow(rs, layer - 1));
+  HGN_TRY_ASSIGN(int16_t scale, rs.Int16("LayerScale"));
+  HGN_TRY_ASSIGN(float left, rs.Single("OriginLeft"));
+  HGN_TRY_ASSIGN(float top, rs.Single("OriginTop"));
+  if (!LayerConvSet(areaSize, paperW, paperH, scale, left, top))
+    return Fail(QStringLiteral("drawing area size out of range"));
+  return db::Ok();
+}
+
+db::Status PlanePtsGet(db::Database& db, int16_t row, PointXY& view) {
+  HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable("Plane"));
+  HGN_TRY(MoveToRow(rs, row));
+  FacePts pts{};
+  FaceZs zs{};
+  for (int i = 0; i < 5; ++i) {
+    HGN_TRY_ASSIGN(pts[i].X, rs.Single(db::Name("Pt(", i + 1, ")_X")));
+    HGN_TRY_ASSIGN(pts[i].Y, rs.Single(db::Name("Pt(", i + 1, ")_Y")));
+    HGN_TRY_ASSIGN(zs[i], rs.Single(db::Name("Zp(", i + 1, ")")));
+  }
+  PlanePtsGet(pts, zs, view);
+  return db::Ok();
+}
+
+}  // namespace hgn

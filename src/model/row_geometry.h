@@ -1,0 +1,23 @@
+#pragma once
+// Geometry computed from rows of the working database: the conversion state
+// of a layer and the face-on view of a plane.
+
+#include <cstdint>
+
+#include "geometry/point.h"
+#include "platform/db/db.h"
+
+namespace hgn {
+
+// Sets the conversion state for drawing layer `layer` in an area of the given
+// size (window units) on paper of the given size (mm): the layer's
+// LayerScale, OriginLeft and OriginTop come from its Layer row. An area size
+// that does not fit 32 bits is a failure and leaves the state unchanged.
+[[nodiscard]] db::Status LayerConvSet(db::Database& db, int16_t layer, PointXY areaSize, int16_t paperW,
+                                      int16_t paperH);
+
+// The view (elevation, direction in degrees) that sees the plane at row `row`
+// of Plane face-on, from its five corners and heights.
+[[nodiscard]] db::Status PlanePtsGet(db::Database& db, int16_t row, PointXY& view);
+
+}  // namespace hgn
