@@ -120,6 +120,7 @@ struct SectionInfo {
   std::string name;
   int count = 0;
   QByteArray entries;
+  qsizetype offset = 0;  // of the head in the file
 };
 
 // The sections after the fixed records, "End" last; empty on a file that
@@ -137,8 +138,9 @@ inline std::vector<SectionInfo> ListSections(const QByteArray& file) {
   while (true) {
     QString name;
     int16_t count = 0;
+    const qsizetype offset = in.position();
     if (!in.Text(name) || !in.Int16(count)) return {};
-    SectionInfo s{name.toStdString(), count, {}};
+    SectionInfo s{name.toStdString(), count, {}, offset};
     const qsizetype start = in.position();
     if (s.name == "End") {
       out.push_back(s);
@@ -177,6 +179,21 @@ inline const SectionInfo* FindSection(const std::vector<SectionInfo>& sections, 
   for (const auto& s : sections)
     if (s.name == name) return &s;
   return nullptr;
+}
+
+// A file made of the fixed part of file (everything before its first
+// section) and the sections given.
+inline QByteArray Assemble(const QByteArray& file, const std::vector<SectionInfo>& sections) {
+  const auto original = ListSections(file);
+  if (original.empty()) return {};
+  ByteWriter w;
+  w.Raw(file.left(original.front().offset));
+  for (const auto& s : sections) {
+    (void)w.Text(QString::fromStdString(s.name));
+    w.Int16(static_cast<int16_t>(s.count));
+    w.Raw(s.entries);
+  }
+  return w.take();
 }
 
 // The little-endian 16-bit numbers of a section's entries.
