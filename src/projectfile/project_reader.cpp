@@ -126,7 +126,8 @@ class Inserter {
         params += ", ";
       }
       cols += db::Quoted(c);
-      params += "?" + std::to_string(++i);
+      params += '?';
+      params += std::to_string(++i);
     };
     for (const FieldSpec& f : layout) add(f.name);
     for (std::string_view c : extra) add(c);
