@@ -1,0 +1,483 @@
+#include "projectfile/project_reader.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "model/rowaccess.h"
+#include "projectfile/byte_io.h"
+#include "projectfile/kind_records.h"
+#include "projectfile/project_writer.h"
+
+namespace hgn {
+
+namespace {
+
+constexpr char kHeader[] = "Hikagenomics Version 1.0";
+constexpr char kHeaderStem[] = "Hikagenomics Version ";
+constexpr int kLayers = 10;
+
+constexpr FieldSpec kGroundRow[] = {{"X", FieldType::Single}, {"Y", FieldType::Single}, {"Z", FieldType::Single}};
+constexpr FieldSpec kSegmentRow[] = {{"Pt(1)_X", FieldType::Single}, {"Pt(1)_Y", FieldType::Single},
+                                     {"Pt(2)_X", FieldType::Single}, {"Pt(2)_Y", FieldType::Single}};
+
+// A decimal number as the writer makes it: digits only, no leading zero,
+// at most 32767.
+bool ParseNumber(std::string_view s, int& n) {
+  if (s.empty() || s.size() > 5 || (s.size() > 1 && s[0] == '0')) return false;
+  int v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  if (v > INT16_MAX) return false;
+  n = v;
+  return true;
+}
+
+// base "(" n ")"
+bool ParseIndexed(std::string_view name, std::string_view base, int& n) {
+  if (name.size() < base.size() + 3 || name.substr(0, base.size()) != base || name[base.size()] != '(' ||
+      name.back() != ')')
+    return false;
+  return ParseNumber(name.substr(base.size() + 1, name.size() - base.size() - 2), n);
+}
+
+enum class Section { Kind, PathMembers, SolidMembers, Intervals, PictureParts, LayerList, LayerParts, Ground, Segments, Unknown };
+
+struct SectionName {
+  Section section = Section::Unknown;
+  int n = 0;         // kind, owner number or layer
+};
+
+// The grammar of the names the writer makes.
+SectionName ClassifySection(std::string_view name) {
+  SectionName r;
+  if (int16_t k = KindOfTableName(name); k > 0) return {Section::Kind, k};
+  int n = 0;
+  if (ParseIndexed(name, "PList", n) && n >= 1) return {Section::PathMembers, n};
+  if (ParseIndexed(name, "SList", n) && n >= 1) return {Section::SolidMembers, n};
+  if (ParseIndexed(name, "mS", n) && n >= 1) return {Section::Intervals, n};
+  if (ParseIndexed(name, "Part", n) && n >= 1) return {Section::PictureParts, n};
+  if (ParseIndexed(name, "LB", n) && n >= 1 && n <= kLayers) return {Section::LayerList, n};
+  if (name.substr(0, 2) == "Ly") {
+    std::size_t i = 2;
+    while (i < name.size() && name[i] >= '0' && name[i] <= '9') ++i;
+    if (!ParseNumber(name.substr(2, i - 2), n) || n < 1 || n > kLayers) return r;
+    const std::string_view rest = name.substr(i);
+    int k = 0;
+    if (rest == "Part") return {Section::LayerParts, n};
+    if (rest.substr(0, 2) == "Gp" && ParseNumber(rest.substr(2), k) && k >= 1) return {Section::Ground, n};
+    if (rest == "BL0" || rest == "ML0" || rest == "ML5" || rest == "ML10") return {Section::Segments, n};
+    if ((rest.substr(0, 3) == "MTL" || rest.substr(0, 3) == "MSL") && ParseNumber(rest.substr(3), k) && k <= 16)
+      return {Section::Segments, n};
+  }
+  return r;
+}
+
+int FieldIndexOf(RecordLayout layout, std::string_view name) {
+  for (std::size_t i = 0; i < layout.size(); ++i)
+    if (layout[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+// Whether the graph (edges from node i to the nodes in edges[i]) has a cycle.
+bool HasCycle(const std::vector<std::vector<int>>& edges) {
+  enum : uint8_t { White, Grey, Black };
+  std::vector<uint8_t> colour(edges.size(), White);
+  std::vector<std::pair<int, std::size_t>> stack;
+  for (std::size_t start = 0; start < edges.size(); ++start) {
+    if (colour[start] != White) continue;
+    stack.push_back({static_cast<int>(start), 0});
+    colour[start] = Grey;
+    while (!stack.empty()) {
+      auto& [node, next] = stack.back();
+      const auto& out = edges[static_cast<std::size_t>(node)];
+      if (next < out.size()) {
+        const int to = out[next++];
+        if (colour[static_cast<std::size_t>(to)] == Grey) return true;
+        if (colour[static_cast<std::size_t>(to)] == White) {
+          colour[static_cast<std::size_t>(to)] = Grey;
+          stack.push_back({to, 0});
+        }
+      } else {
+        colour[static_cast<std::size_t>(node)] = Black;
+        stack.pop_back();
+      }
+    }
+  }
+  return false;
+}
+
+// Appends rows to one table with one prepared statement.
+class Inserter {
+ public:
+  db::Status Open(db::Database& database, const std::string& table, RecordLayout layout,
+                  std::initializer_list<std::string_view> extra = {}) {
+    std::string cols, params;
+    int i = 0;
+    auto add = [&](std::string_view c) {
+      if (i > 0) {
+        cols += ", ";
+        params += ", ";
+      }
+      cols += db::Quoted(c);
+      params += '?';
+      params += std::to_string(++i);
+    };
+    for (const FieldSpec& f : layout) add(f.name);
+    for (std::string_view c : extra) add(c);
+    auto q = database.Prepare("INSERT INTO " + db::Quoted(table) + " (" + cols + ") VALUES (" + params + ")");
+    if (!q.ok()) return q.status();
+    q_ = std::move(q).value();
+    return db::Ok();
+  }
+
+  db::Status Insert(const db::Row& values) {
+    q_.Reset();
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      db::Status s = q_.Bind(static_cast<int>(i) + 1, values[i]);
+      if (!s.ok()) return s;
+    }
+    auto r = q_.Step();
+    return r.ok() ? db::Ok() : r.status();
+  }
+
+ private:
+  db::Query q_;
+};
+
+class Reader {
+ public:
+  Reader(db::Database& database, const QByteArray& data, db::Database& types, ProjectFileUi* progress)
+      : db_(database), in_(data), types_(types), progress_(progress) {}
+
+  ReadOutcome Run(const QString& title) {
+    QByteArray first;
+    if (!in_.Raw(std::min<qsizetype>(24, in_.size()), first) || first != QByteArray(kHeader, 24)) {
+      // Nothing after the header is read and nothing is written.
+      return {false, first.contains(kHeaderStem) ? kOtherVersionMsg : kNotProjectFileMsg, QStringLiteral("header")};
+    }
+    db::Savepoint sp(db_);
+    if (!sp.status().ok()) return {false, db::kUnexpectedError, sp.status().message()};
+    bool ok = FixedRecords(title) && Sections() && CheckReferences();
+    if (ok) {
+      db::Status s = sp.Commit();
+      if (!s.ok()) {
+        failure_ = {false, db::kUnexpectedError, s.message()};
+        ok = false;
+      }
+    }
+    if (!ok) return failure_;
+    return {true, QString(), QString()};
+  }
+
+ private:
+  bool Damaged(const QString& why) {
+    failure_ = {false, kNotProjectFileMsg, why};
+    return false;
+  }
+  bool DbFailed(const db::Status& s) {
+    failure_ = {false, db::kUnexpectedError, s.message()};
+    return false;
+  }
+  void Progress() {
+    if (progress_) progress_->LoadBarSet(in_.position());
+  }
+
+  // Project, Shade and the ten Layer records, each into its row.
+  bool FixedRecords(const QString& title) {
+    db::Row values;
+    if (!DecodeRecord(ProjectRecordLayout(), in_, values)) return Damaged(QStringLiteral("Project record"));
+    // The name kept in the record plays no part: the file's own name counts.
+    values[0] = db::Value(ProjectFileNameOf(title));
+    if (!WriteFirstRow("Project", ProjectRecordLayout(), values)) return false;
+    if (!DecodeRecord(ShadeRecordLayout(), in_, values)) return Damaged(QStringLiteral("Shade record"));
+    if (!WriteFirstRow("Shade", ShadeRecordLayout(), values)) return false;
+    Progress();
+
+    auto rs = db_.OpenTable("Layer");
+    if (!rs.ok()) return DbFailed(rs.status());
+    auto cols = ResolveRecordColumns(*rs, LayerRecordLayout());
+    if (!cols.ok()) return DbFailed(cols.status());
+    const int nowLB = FieldIndexOf(LayerRecordLayout(), "NowLB");
+    for (int layer = 1; layer <= kLayers; ++layer) {
+      if (!DecodeRecord(LayerRecordLayout(), in_, values)) return Damaged(QStringLiteral("Layer record"));
+      nowLB_[static_cast<std::size_t>(layer)] = static_cast<int>(values[static_cast<std::size_t>(nowLB)].asInt());
+      if (!rs->HasCurrent()) return DbFailed(db::Status::Error(QStringLiteral("fewer than ten layers")));
+      db::Status s = WriteRecordRow(*rs, *cols, values);
+      if (s.ok()) s = rs->MoveNext();
+      if (!s.ok()) return DbFailed(s);
+    }
+    Progress();
+    return true;
+  }
+
+  bool WriteFirstRow(const char* table, RecordLayout layout, const db::Row& values) {
+    auto rs = db_.OpenTable(table);
+    if (!rs.ok()) return DbFailed(rs.status());
+    if (!rs->HasCurrent()) return DbFailed(db::Status::Error(QStringLiteral("no row in ") + QString::fromUtf8(table)));
+    auto cols = ResolveRecordColumns(*rs, layout);
+    if (!cols.ok()) return DbFailed(cols.status());
+    db::Status s = WriteRecordRow(*rs, *cols, values);
+    return s.ok() || DbFailed(s);
+  }
+
+  bool Sections() {
+    while (true) {
+      QString qname;
+      int16_t count = 0;
+      if (!in_.Text(qname) || !in_.Int16(count)) return Damaged(QStringLiteral("section head past the end"));
+      const std::string name = qname.toStdString();
+      if (name == "End") return true;  // its count is not looked at
+      if (count < 0) return Damaged(QStringLiteral("negative count"));
+      const SectionName sec = ClassifySection(name);
+      bool ok = true;
+      switch (sec.section) {
+        case Section::Kind: ok = KindSection(static_cast<int16_t>(sec.n), count); break;
+        case Section::PathMembers: ok = MemberSection(name, kPathKind, sec.n, count); break;
+        case Section::SolidMembers: ok = MemberSection(name, kSolidKind, sec.n, count); break;
+        case Section::Intervals: ok = IntervalSection(name, sec.n, count); break;
+        case Section::PictureParts: ok = PartSection(name, count, kPictureKind, sec.n); break;
+        case Section::LayerList: ok = LayerListSection(name, sec.n, count); break;
+        case Section::LayerParts: ok = PartSection(name, count, 0, 0); break;
+        case Section::Ground: ok = PlainSection(name, "D3", kGroundRow, count); break;
+        case Section::Segments: ok = PlainSection(name, "Sen", kSegmentRow, count); break;
+        case Section::Unknown:
+          // A name the writer never makes cannot be skipped: its entries have
+          // no known size. With no entries there is nothing to misread.
+          if (count > 0) return Damaged(QStringLiteral("unknown section ") + qname);
+          break;
+      }
+      if (!ok) return false;
+      Progress();
+    }
+  }
+
+  bool KindSection(int16_t kind, int count) {
+    if (kindSeen_[static_cast<std::size_t>(kind)]) return Damaged(QStringLiteral("kind section twice"));
+    kindSeen_[static_cast<std::size_t>(kind)] = true;
+    const std::string table(KindTableName(kind));
+    auto rs = db_.OpenTable(table);
+    if (!rs.ok()) return DbFailed(rs.status());
+    auto rows = rs->RecordCount();
+    if (!rows.ok()) return DbFailed(rows.status());
+    if (*rows != 1) return DbFailed(db::Status::Error(QStringLiteral("kind table not fresh")));
+    const RecordLayout layout = KindRecordLayout(kind);
+    auto cols = ResolveRecordColumns(*rs, layout);
+    if (!cols.ok()) return DbFailed(cols.status());
+    const RecordReference ref = KindRecordReference(kind);
+    const int layerNo = FieldIndexOf(layout, "LayerNo");
+    const int layerRef = kind == kTableKind ? FieldIndexOf(layout, "CData")
+                         : kind == kPictureKind ? FieldIndexOf(layout, "PData")
+                                                : -1;
+    KindRecord rec;
+    for (int i = 1; i <= count; ++i) {
+      if (!DecodeRecord(layout, in_, rec.fields)) return Damaged(QStringLiteral("record past the end"));
+      if (rec.fields[0].asInt() != i) return Damaged(QStringLiteral("record number out of order"));
+      const int64_t layer = rec.fields[static_cast<std::size_t>(layerNo)].asInt();
+      if (layer < 1 || layer > kLayers) return Damaged(QStringLiteral("LayerNo out of range"));
+      if (layerRef >= 0) {
+        const int64_t data = rec.fields[static_cast<std::size_t>(layerRef)].asInt();
+        if (data < 1 || data > kLayers) return Damaged(QStringLiteral("data layer out of range"));
+      }
+      if (ref.field >= 0) {
+        const int64_t r = rec.fields[static_cast<std::size_t>(ref.field)].asInt();
+        refs_.push_back({ref.target, r});
+        if (kind == kPathKind || kind == kSolidKind) {
+          auto& parents = kind == kPathKind ? pathParents_ : solidParents_;
+          parents.push_back({i, static_cast<int>(r)});
+        }
+      }
+      db::Status s = KindRecPut(kind, *rs, *cols, rec);
+      if (!s.ok()) return DbFailed(s);
+    }
+    counts_[static_cast<std::size_t>(kind)] = count;
+    return true;
+  }
+
+  bool CreateTable(const std::string& name, const char* templateName) {
+    if (TableExists(db_, name)) return Damaged(QStringLiteral("table twice: ") + QString::fromStdString(name));
+    db::Status s = db_.CreateTableFromTemplate(name, types_, templateName);
+    return s.ok() || DbFailed(s);
+  }
+
+  bool MemberSection(const std::string& name, int16_t owner, int n, int count) {
+    if (!CreateTable(name, "List")) return false;
+    owners_.push_back({owner, n});
+    static constexpr FieldSpec kRow[] = {{"Obj", FieldType::Integer}, {"Dms", FieldType::Integer}};
+    Inserter ins;
+    db::Status s = ins.Open(db_, name, kRow, {"Disp"});
+    if (!s.ok()) return DbFailed(s);
+    for (int i = 0; i < count; ++i) {
+      int16_t obj = 0, dms = 0, unused = 0;
+      // The third number of a member entry carries nothing.
+      if (!in_.Int16(obj) || !in_.Int16(dms) || !in_.Int16(unused)) return Damaged(QStringLiteral("member past the end"));
+      const bool allowed = owner == kPathKind ? (obj == kLineKind || obj == kArcKind || obj == kPathKind)
+                                              : (obj == kPlaneKind || obj == kSolidKind);
+      if (!allowed) return Damaged(QStringLiteral("member of another kind"));
+      refs_.push_back({obj, dms});
+      if (obj == owner) (owner == kPathKind ? pathMembers_ : solidMembers_).push_back({n, dms});
+      s = ins.Insert({db::Value(obj), db::Value(dms), db::Value(true)});
+      if (!s.ok()) return DbFailed(s);
+    }
+    return true;
+  }
+
+  bool IntervalSection(const std::string& name, int n, int count) {
+    if (!CreateTable(name, "mS")) return false;
+    owners_.push_back({kMarkerKind, n});
+    static constexpr FieldSpec kRow[] = {{"X", FieldType::Integer}, {"Y", FieldType::Integer}};
+    Inserter ins;
+    db::Status s = ins.Open(db_, name, kRow);
+    if (!s.ok()) return DbFailed(s);
+    for (int i = 0; i < count; ++i) {
+      int16_t x = 0, y = 0;
+      if (!in_.Int16(x) || !in_.Int16(y)) return Damaged(QStringLiteral("interval past the end"));
+      s = ins.Insert({db::Value(x), db::Value(y)});
+      if (!s.ok()) return DbFailed(s);
+    }
+    return true;
+  }
+
+  bool PartSection(const std::string& name, int count, int16_t owner, int n) {
+    if (!CreateTable(name, "Part")) return false;
+    if (owner > 0) owners_.push_back({owner, n});
+    Inserter ins;
+    db::Status s = ins.Open(db_, name, PartEntryLayout());
+    if (!s.ok()) return DbFailed(s);
+    db::Row values;
+    for (int i = 0; i < count; ++i) {
+      if (!DecodeRecord(PartEntryLayout(), in_, values)) return Damaged(QStringLiteral("part past the end"));
+      const int64_t knd = values[1].asInt();
+      if (knd == kPlotKind || knd == kPlaneKind) refs_.push_back({static_cast<int16_t>(knd), values[0].asInt()});
+      s = ins.Insert(values);
+      if (!s.ok()) return DbFailed(s);
+    }
+    return true;
+  }
+
+  bool PlainSection(const std::string& name, const char* templateName, RecordLayout layout, int count) {
+    if (!CreateTable(name, templateName)) return false;
+    Inserter ins;
+    db::Status s = ins.Open(db_, name, layout);
+    if (!s.ok()) return DbFailed(s);
+    db::Row values;
+    for (int i = 0; i < count; ++i) {
+      if (!DecodeRecord(layout, in_, values)) return Damaged(QStringLiteral("entry past the end"));
+      s = ins.Insert(values);
+      if (!s.ok()) return DbFailed(s);
+    }
+    return true;
+  }
+
+  bool LayerListSection(const std::string& name, int layer, int count) {
+    if (lbSeen_[static_cast<std::size_t>(layer)]) return Damaged(QStringLiteral("layer list twice"));
+    lbSeen_[static_cast<std::size_t>(layer)] = true;
+    static constexpr FieldSpec kRow[] = {{"Obj", FieldType::Integer}, {"Dms", FieldType::Integer},
+                                         {"Fcs", FieldType::Boolean}};
+    Inserter ins;
+    db::Status s = ins.Open(db_, name, kRow, {"Dsp"});
+    if (!s.ok()) return DbFailed(s);
+    for (int i = 0; i < count; ++i) {
+      int16_t obj = 0, dms = 0;
+      bool fcs = false;
+      if (!in_.Int16(obj) || !in_.Int16(dms) || !in_.Bool(fcs)) return Damaged(QStringLiteral("list row past the end"));
+      if (obj < 1 || obj > kKindCount) return Damaged(QStringLiteral("list row of no kind"));
+      refs_.push_back({obj, dms});
+      s = ins.Insert({db::Value(obj), db::Value(dms), db::Value(fcs), db::Value(true)});
+      if (!s.ok()) return DbFailed(s);
+    }
+    lbRows_[static_cast<std::size_t>(layer)] = count;
+    return true;
+  }
+
+  // Once every section is read: each number names a row that is there.
+  bool CheckReferences() {
+    for (const Ref& r : refs_)
+      if (r.value < 0 || r.value > counts_[static_cast<std::size_t>(r.target)])
+        return Damaged(QStringLiteral("reference out of range"));
+    for (const Owner& o : owners_)
+      if (o.n > counts_[static_cast<std::size_t>(o.kind)]) return Damaged(QStringLiteral("table of no owner"));
+    for (int layer = 1; layer <= kLayers; ++layer) {
+      const int now = nowLB_[static_cast<std::size_t>(layer)];
+      if (now < 0 || now > lbRows_[static_cast<std::size_t>(layer)]) return Damaged(QStringLiteral("NowLB out of range"));
+    }
+    // Groups and member lists must not hold themselves, directly or not.
+    if (Cyclic(pathParents_, kPathKind) || Cyclic(solidParents_, kSolidKind) || Cyclic(pathMembers_, kPathKind) ||
+        Cyclic(solidMembers_, kSolidKind))
+      return Damaged(QStringLiteral("cyclic group"));
+    return true;
+  }
+
+  bool Cyclic(const std::vector<std::pair<int, int>>& links, int16_t kind) const {
+    std::vector<std::vector<int>> edges(static_cast<std::size_t>(counts_[static_cast<std::size_t>(kind)]) + 1);
+    for (const auto& [from, to] : links)
+      if (to > 0) edges[static_cast<std::size_t>(from)].push_back(to);
+    return HasCycle(edges);
+  }
+
+  struct Ref {
+    int16_t target;
+    int64_t value;
+  };
+  struct Owner {
+    int16_t kind;
+    int n;
+  };
+
+  db::Database& db_;
+  ByteReader in_;
+  db::Database& types_;
+  ProjectFileUi* progress_;
+  ReadOutcome failure_;
+  std::array<int, kKindCount + 1> counts_{};
+  std::array<bool, kKindCount + 1> kindSeen_{};
+  std::array<bool, kLayers + 1> lbSeen_{};
+  std::array<int, kLayers + 1> lbRows_{};
+  std::array<int, kLayers + 1> nowLB_{};
+  std::vector<Ref> refs_;
+  std::vector<Owner> owners_;
+  std::vector<std::pair<int, int>> pathParents_, solidParents_, pathMembers_, solidMembers_;
+};
+
+}  // namespace
+
+ReadOutcome ReadProjectData(db::Database& database, const QByteArray& data, const QString& title, db::Database& types,
+                            ProjectFileUi* progress) {
+  return Reader(database, data, types, progress).Run(title);
+}
+
+bool ReadProjectFile(db::Database& database, const QString& path, const QString& title, ProjectFileUi& ui) {
+  ui.SetBusyPointer(true);
+  ReadOutcome r;
+  QFile f(path);
+  if (!QFileInfo(path).isFile()) {
+    r.message = kFileNotFoundMsg;
+  } else if (!f.open(QIODevice::ReadOnly)) {
+    r.message = kDeviceIoErrorMsg;
+  } else {
+    ui.LoadBarShow(f.size());
+    const QByteArray data = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+      r.message = kDeviceIoErrorMsg;
+    } else {
+      auto types = db::Database::Open(db::DataFilePath(QStringLiteral("HGNtype.dat")), db::OpenMode::ReadOnly);
+      if (!types.ok())
+        r.message = db::kUnexpectedError;
+      else
+        r = ReadProjectData(database, data, title, *types, &ui);
+    }
+    f.close();
+    ui.LoadBarHide();
+  }
+  ui.SetBusyPointer(false);
+  if (!r.ok) ui.MsgShow(r.message);
+  return r.ok;
+}
+
+}  // namespace hgn

@@ -1,0 +1,43 @@
+#include "projectfile/table_rows.h"
+
+namespace hgn {
+
+db::Result<std::vector<db::Row>> SelectRows(db::Database& database, const std::string& table, RecordLayout layout) {
+  if (!db::IsValidName(table)) return db::Status::Error(QStringLiteral("invalid table name"));
+  std::string sql = "SELECT ";
+  for (std::size_t i = 0; i < layout.size(); ++i) {
+    if (i > 0) sql += ", ";
+    sql += db::Quoted(layout[i].name);
+  }
+  sql += " FROM " + db::Quoted(table) + " ORDER BY rowid";
+  auto q = database.Prepare(sql);
+  if (!q.ok()) return q.status();
+  std::vector<db::Row> rows;
+  while (true) {
+    auto step = q->Step();
+    if (!step.ok()) return step.status();
+    if (!*step) break;
+    db::Row row(layout.size());
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+      auto v = ConvertField(layout[i].type, q->Column(static_cast<int>(i)));
+      if (!v.ok())
+        return db::Status::Error(QString::fromStdString(table) + QStringLiteral(": ") + v.message());
+      row[i] = std::move(v).value();
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+db::Result<int16_t> ShownListRowsUpTo(db::Database& database, int layer, int64_t n) {
+  if (n <= 0) return int16_t{0};
+  static constexpr FieldSpec kDsp[] = {{"Dsp", FieldType::Boolean}};
+  auto rows = SelectRows(database, db::Indexed("LB", layer), kDsp);
+  if (!rows.ok()) return rows.status();
+  int16_t shown = 0;
+  for (std::size_t i = 1; i < rows->size() && static_cast<int64_t>(i) <= n; ++i)
+    if ((*rows)[i][0].asInt() != 0) ++shown;
+  return shown;
+}
+
+}  // namespace hgn

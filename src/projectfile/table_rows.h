@@ -1,0 +1,26 @@
+#pragma once
+// Whole-table reads of the project file's lists and per-layer tables, and
+// the position of a layer's current list row among its shown rows.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/db/db.h"
+#include "projectfile/kind_records.h"
+
+namespace hgn {
+
+// Every row of the table in stored order, the columns of the layout typed
+// as its fields (a column without a value gives 0 or an empty text).
+[[nodiscard]] db::Result<std::vector<db::Row>> SelectRows(db::Database& database, const std::string& table,
+                                                          RecordLayout layout);
+
+// The number of shown rows (Dsp true) among rows 1 to n of LB(layer), row 0
+// being the layer's own row; 0 when n is 0 or below; an n past the last row
+// counts every shown row. Nothing is changed.
+// (The same rule as the document model's LBDispIndex; kept here until that
+// lands.)
+[[nodiscard]] db::Result<int16_t> ShownListRowsUpTo(db::Database& database, int layer, int64_t n);
+
+}  // namespace hgn
