@@ -1,5 +1,7 @@
 #include "projectfile/project_writer.h"
 
+#include "model/layer_queries.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -114,7 +116,7 @@ class Writer {
       if (!rs->HasCurrent()) return Fail(QStringLiteral("fewer than ten layers"));
       db::Status s = ReadRecordRow(*rs, layout, *cols, values);
       if (!s.ok()) return s;
-      auto shown = ShownListRowsUpTo(db_, layer, values[static_cast<std::size_t>(nowLB)].asInt());
+      auto shown = LBDispIndex(db_, static_cast<int16_t>(layer), static_cast<int16_t>(values[static_cast<std::size_t>(nowLB)].asInt()));
       if (!shown.ok()) return shown.status();
       values[static_cast<std::size_t>(nowLB)] = db::Value(*shown);
       s = Encode(layout, values);

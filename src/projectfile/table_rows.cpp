@@ -29,15 +29,4 @@ db::Result<std::vector<db::Row>> SelectRows(db::Database& database, const std::s
   return rows;
 }
 
-db::Result<int16_t> ShownListRowsUpTo(db::Database& database, int layer, int64_t n) {
-  if (n <= 0) return int16_t{0};
-  static constexpr FieldSpec kDsp[] = {{"Dsp", FieldType::Boolean}};
-  auto rows = SelectRows(database, db::Indexed("LB", layer), kDsp);
-  if (!rows.ok()) return rows.status();
-  int16_t shown = 0;
-  for (std::size_t i = 1; i < rows->size() && static_cast<int64_t>(i) <= n; ++i)
-    if ((*rows)[i][0].asInt() != 0) ++shown;
-  return shown;
-}
-
 }  // namespace hgn

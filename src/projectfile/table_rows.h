@@ -16,11 +16,4 @@ namespace hgn {
 [[nodiscard]] db::Result<std::vector<db::Row>> SelectRows(db::Database& database, const std::string& table,
                                                           RecordLayout layout);
 
-// The number of shown rows (Dsp true) among rows 1 to n of LB(layer), row 0
-// being the layer's own row; 0 when n is 0 or below; an n past the last row
-// counts every shown row. Nothing is changed.
-// (The same rule as the document model's LBDispIndex; kept here until that
-// lands.)
-[[nodiscard]] db::Result<int16_t> ShownListRowsUpTo(db::Database& database, int layer, int64_t n);
-
 }  // namespace hgn

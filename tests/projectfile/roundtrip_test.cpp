@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "pf_fixture.h"
+#include "model/layer_queries.h"
 #include "projectfile/project_reader.h"
 #include "projectfile/project_writer.h"
 #include "projectfile/table_rows.h"
@@ -122,7 +123,7 @@ TEST_F(SampleDrawing, NowLBCountsShownRowsOnly) {
   };
   const Case cases[] = {{1, 5, 4}, {1, 0, 0}, {1, -3, 0}, {1, 4, 3}, {2, 7, 5}, {3, 1, 0}};
   for (const Case& c : cases) {
-    auto r = ShownListRowsUpTo(work, c.layer, c.n);
+    auto r = LBDispIndex(work, static_cast<int16_t>(c.layer), static_cast<int16_t>(c.n));
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(*r, c.shown) << c.layer << " " << c.n;
   }
