@@ -427,13 +427,7 @@ void PainterDc::CloseFigure() {
 }
 
 QRegion PainterDc::PathRegion(const QPainterPath& path, bool winding) const {
-  QPainterPath p = path;
-  p.setFillRule(winding ? Qt::WindingFill : Qt::OddEvenFill);
-  if (winding) p = p.simplified();  // the same area under the alternate rule
-  QRegion region;
-  for (const QPolygonF& poly : p.toSubpathPolygons())
-    region = region.xored(QRegion(poly.toPolygon(), Qt::OddEvenFill));
-  return region;
+  return Region::FromPath(path, winding).qt();
 }
 
 bool PainterDc::FillPath() {

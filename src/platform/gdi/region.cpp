@@ -23,6 +23,16 @@ Region Region::FromPolygon(const PointL* pts, int n, PolyFill mode) {
   return Region(QRegion(poly, mode == PolyFill::Winding ? Qt::WindingFill : Qt::OddEvenFill));
 }
 
+Region Region::FromPath(const QPainterPath& path, bool winding) {
+  QPainterPath p = path;
+  p.setFillRule(winding ? Qt::WindingFill : Qt::OddEvenFill);
+  if (winding) p = p.simplified();  // the same area under the alternate rule
+  QRegion region;
+  for (const QPolygonF& poly : p.toSubpathPolygons())
+    region = region.xored(QRegion(poly.toPolygon(), Qt::OddEvenFill));
+  return Region(region);
+}
+
 Region Region::Combine(const Region& a, const Region& b, RegionOp op) {
   switch (op) {
     case RegionOp::And: return Region(a.r_.intersected(b.r_));

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include <QPainterPath>
 #include <QRegion>
 
 #include "platform/gdi/gdi_types.h"
@@ -25,6 +26,9 @@ class Region {
   static Region FromPolygon(const std::vector<PointL>& pts, PolyFill mode) {
     return FromPolygon(pts.data(), static_cast<int>(pts.size()), mode);
   }
+  // The area of a path, flattened to whole pixels; winding or alternate
+  // filling decides which parts of crossing figures belong to it.
+  static Region FromPath(const QPainterPath& path, bool winding);
   // a op b; Copy gives a.
   static Region Combine(const Region& a, const Region& b, RegionOp op);
 

@@ -1,0 +1,926 @@
+#include "platform/emf/emf_dc.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainterPathStroker>
+#include <QSaveFile>
+
+#include "platform/gdi/fonts.h"
+
+namespace hgn::emf {
+
+using gdi::PointL;
+
+namespace {
+
+// Record types of the format.
+enum : uint32_t {
+  kHeader = 1,
+  kPolygon = 3,
+  kPolyline = 4,
+  kSetWindowExtEx = 9,
+  kSetViewportExtEx = 11,
+  kEof = 14,
+  kSetPixelV = 15,
+  kSetMapMode = 17,
+  kSetBkMode = 18,
+  kSetPolyFillMode = 19,
+  kSetRop2 = 20,
+  kSetTextAlign = 22,
+  kSetTextColor = 24,
+  kSetBkColor = 25,
+  kMoveToEx = 27,
+  kSaveDc = 33,
+  kRestoreDc = 34,
+  kSelectObject = 37,
+  kCreatePen = 38,
+  kCreateBrushIndirect = 39,
+  kDeleteObject = 40,
+  kEllipse = 42,
+  kArc = 45,
+  kLineTo = 54,
+  kBeginPath = 59,
+  kEndPath = 60,
+  kCloseFigure = 61,
+  kFillPath = 62,
+  kStrokePath = 64,
+  kWidenPath = 66,
+  kAbortPath = 68,
+  kFillRgn = 71,
+  kFrameRgn = 72,
+  kExtSelectClipRgn = 75,
+  kExtCreateFontIndirectW = 82,
+  kExtTextOutW = 84,
+  kPolygon16 = 86,
+  kPolyline16 = 87,
+};
+
+// Stock objects: the device context's own, never created nor deleted.
+constexpr uint32_t kStockWhiteBrush = 0x80000000;
+constexpr uint32_t kStockNullBrush = 0x80000005;
+constexpr uint32_t kStockBlackPen = 0x80000007;
+constexpr uint32_t kStockNullPen = 0x80000008;
+constexpr uint32_t kStockSystemFont = 0x8000000D;
+constexpr uint32_t kMaxHandle = 0xFFFE;  // the header counts handles in 16 bits
+
+constexpr uint32_t kMapModeAnisotropic = 8;
+constexpr uint32_t kRgnCopy = 5;
+constexpr uint32_t kGraphicsModeCompatible = 1;
+constexpr int32_t kHeaderSize = 108;
+// The reference screen: 1920 by 1440 pixels of exactly 1/96 inch.
+constexpr int32_t kDevicePxX = 1920;
+constexpr int32_t kDevicePxY = 1440;
+constexpr int32_t kDeviceMmX = 508;
+constexpr int32_t kDeviceMmY = 381;
+// Hundredths of a millimetre per reference pixel.
+constexpr double kHmmPerPixel = 2540.0 / kReferenceDpi;
+
+int32_t ClampToInt32(double v) {
+  if (!(v > INT32_MIN)) return INT32_MIN;  // also NaN
+  if (v > INT32_MAX) return INT32_MAX;
+  return static_cast<int32_t>(v);
+}
+
+uint32_t ColorRef(gdi::Rgb c) { return static_cast<uint32_t>(c) & 0xFFFFFF; }
+
+uint32_t PenStyleCode(gdi::PenStyle s) {
+  switch (s) {
+    case gdi::PenStyle::Solid: return 0;
+    case gdi::PenStyle::Dash: return 1;
+    case gdi::PenStyle::Dot: return 2;
+    case gdi::PenStyle::DashDot: return 3;
+    case gdi::PenStyle::DashDotDot: return 4;
+    case gdi::PenStyle::Null: return 5;
+  }
+  return 0;
+}
+
+uint32_t BrushStyleCode(gdi::BrushStyle s) {
+  switch (s) {
+    case gdi::BrushStyle::Solid: return 0;
+    case gdi::BrushStyle::Null: return 1;
+    case gdi::BrushStyle::Hatch: return 2;
+  }
+  return 0;
+}
+
+uint32_t HatchCode(gdi::HatchStyle h) {
+  switch (h) {
+    case gdi::HatchStyle::Horizontal: return 0;
+    case gdi::HatchStyle::Vertical: return 1;
+    case gdi::HatchStyle::FDiagonal: return 2;
+    case gdi::HatchStyle::BDiagonal: return 3;
+    case gdi::HatchStyle::Cross: return 4;
+    case gdi::HatchStyle::DiagCross: return 5;
+  }
+  return 0;
+}
+
+bool FitsIn16(const PointL* pts, int n) {
+  for (int i = 0; i < n; ++i)
+    if (pts[i].x < INT16_MIN || pts[i].x > INT16_MAX || pts[i].y < INT16_MIN || pts[i].y > INT16_MAX) return false;
+  return true;
+}
+
+// The points with the repeats of the point before them left out.
+std::vector<PointL> Distinct(const PointL* pts, int n) {
+  std::vector<PointL> out;
+  out.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i)
+    if (out.empty() || !(out.back() == pts[i])) out.push_back(pts[i]);
+  return out;
+}
+
+// The box of a shape whose right and bottom edges lie outside, as the
+// rectangle through the centres of its outermost pixels.
+QRectF InnerBox(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  const double l = std::min(left, right), r = std::max(left, right);
+  const double t = std::min(top, bottom), b = std::max(top, bottom);
+  return QRectF(l, t, std::max(0.0, r - l - 1), std::max(0.0, b - t - 1));
+}
+
+// The arc's curve as a polyline of whole pixels (for the area of a path):
+// counter-clockwise from the radial through (xs, ys) to the one through
+// (xe, ye), the whole ellipse when both radials are the same.
+QPolygonF ArcPoints(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t xs, int32_t ys, int32_t xe,
+                    int32_t ye) {
+  const QRectF box = InnerBox(left, top, right, bottom);
+  const QPointF c = box.center();
+  const double a = box.width() / 2, b = box.height() / 2;
+  auto param = [&](double px, double py) {
+    const double th = std::atan2(-(py - c.y()), px - c.x());
+    const double t = std::atan2(a * std::sin(th), b * std::cos(th));
+    return std::isfinite(t) ? t : 0.0;
+  };
+  const double t0 = param(xs, ys);
+  double span = param(xe, ye) - t0;
+  while (span <= 0) span += 2 * M_PI;
+  if (xs == xe && ys == ye) span = 2 * M_PI;
+  const int steps = static_cast<int>(std::clamp(std::ceil(span * std::max({a, b, 1.0})), 4.0, 100000.0));
+  QPolygonF pts;
+  pts.reserve(steps + 1);
+  for (int i = 0; i <= steps; ++i) {
+    const double t = t0 + span * i / steps;
+    pts << QPointF(std::round(c.x() + a * std::cos(t)), std::round(c.y() - b * std::sin(t)));
+  }
+  return pts;
+}
+
+// A font on the reference screen, for advances of the characters.
+QFontMetrics ScreenMetrics(const gdi::LogFont& font) {
+  static QImage screen = [] {
+    QImage im(1, 1, QImage::Format_RGB32);
+    im.setDotsPerMeterX(3780);  // 96 dpi
+    im.setDotsPerMeterY(3780);
+    return im;
+  }();
+  return QFontMetrics(QFont(gdi::ToQFont(font), &screen), &screen);
+}
+
+}  // namespace
+
+// One record being built; the size is filled in when it is emitted.
+class EmfDc::Record {
+ public:
+  explicit Record(uint32_t type) {
+    U32(type);
+    U32(0);
+  }
+  Record& U32(uint32_t v) {
+    for (int i = 0; i < 4; ++i) b_.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+    return *this;
+  }
+  Record& I32(int32_t v) { return U32(static_cast<uint32_t>(v)); }
+  Record& U16(uint16_t v) {
+    b_.append(static_cast<char>(v & 0xFF));
+    b_.append(static_cast<char>(v >> 8));
+    return *this;
+  }
+  Record& I16(int16_t v) { return U16(static_cast<uint16_t>(v)); }
+  Record& U8(uint8_t v) {
+    b_.append(static_cast<char>(v));
+    return *this;
+  }
+  Record& F32(float v) {
+    uint32_t u = 0;
+    std::memcpy(&u, &v, sizeof u);
+    return U32(u);
+  }
+  Record& Rect(const EmfRect& r) { return I32(r.left).I32(r.top).I32(r.right).I32(r.bottom); }
+  Record& Raw(const QByteArray& bytes) {
+    b_.append(bytes);
+    return *this;
+  }
+  // UTF-16 text in exactly `units` code units, cut or padded with NULs.
+  Record& Utf16(const QString& text, int units) {
+    for (int i = 0; i < units; ++i) U16(i < text.size() ? text[i].unicode() : 0);
+    return *this;
+  }
+  Record& Pad() {
+    while (b_.size() % 4 != 0) b_.append('\0');
+    return *this;
+  }
+  [[nodiscard]] qsizetype Size() const { return b_.size(); }
+  QByteArray& bytes() { return b_; }
+
+ private:
+  QByteArray b_;
+};
+
+EmfDc::EmfDc(EmfOptions options) : options_(std::move(options)) {
+  f_.pen = kStockBlackPen;
+  f_.brush = kStockWhiteBrush;
+  f_.font = kStockSystemFont;
+  f_.pos = PointL{0, 0};
+  if (options_.mapping) {
+    const Mapping& m = *options_.mapping;
+    if (m.window.cx == 0 || m.window.cy == 0 || m.viewport.cx == 0 || m.viewport.cy == 0) {
+      options_.mapping.reset();
+    } else {
+      scaleX_ = static_cast<double>(m.viewport.cx) / m.window.cx;
+      scaleY_ = static_cast<double>(m.viewport.cy) / m.window.cy;
+      Record mode(kSetMapMode);
+      mode.U32(kMapModeAnisotropic);
+      Emit(mode);
+      Record win(kSetWindowExtEx);
+      win.I32(m.window.cx).I32(m.window.cy);
+      Emit(win);
+      Record view(kSetViewportExtEx);
+      view.I32(m.viewport.cx).I32(m.viewport.cy);
+      Emit(view);
+    }
+  }
+}
+
+EmfDc::~EmfDc() = default;
+
+void EmfDc::Emit(Record& record) {
+  if (finished_) return;
+  record.Pad();
+  QByteArray& b = record.bytes();
+  const auto size = static_cast<uint32_t>(b.size());
+  for (int i = 0; i < 4; ++i) b[4 + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
+  body_.append(b);
+  ++records_;
+}
+
+// ---- Mapping and bounds -------------------------------------------------
+
+PointL EmfDc::ToDevice(double x, double y) const {
+  return PointL{ClampToInt32(std::round(x * scaleX_)), ClampToInt32(std::round(y * scaleY_))};
+}
+
+EmfRect EmfDc::Touch(double left, double top, double right, double bottom) {
+  const PointL a = ToDevice(left, top);
+  const PointL b = ToDevice(right, bottom);
+  const EmfRect r{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+  EmfRect seen = r;
+  if (s_.clip) {
+    const gdi::RectI c = s_.clip->Bounds();
+    const PointL ca = ToDevice(c.left, c.top);
+    const PointL cb = ToDevice(static_cast<double>(c.right) - 1, static_cast<double>(c.bottom) - 1);
+    seen.left = std::max(seen.left, std::min(ca.x, cb.x));
+    seen.top = std::max(seen.top, std::min(ca.y, cb.y));
+    seen.right = std::min(seen.right, std::max(ca.x, cb.x));
+    seen.bottom = std::min(seen.bottom, std::max(ca.y, cb.y));
+  }
+  if (seen.left <= seen.right && seen.top <= seen.bottom) {
+    if (!bounds_) {
+      bounds_ = seen;
+    } else {
+      bounds_->left = std::min(bounds_->left, seen.left);
+      bounds_->top = std::min(bounds_->top, seen.top);
+      bounds_->right = std::max(bounds_->right, seen.right);
+      bounds_->bottom = std::max(bounds_->bottom, seen.bottom);
+    }
+  }
+  return r;
+}
+
+EmfRect EmfDc::TouchPoints(const PointL* pts, int n, int32_t reach) {
+  double l = pts[0].x, t = pts[0].y, r = l, b = t;
+  for (int i = 1; i < n; ++i) {
+    l = std::min<double>(l, pts[i].x);
+    r = std::max<double>(r, pts[i].x);
+    t = std::min<double>(t, pts[i].y);
+    b = std::max<double>(b, pts[i].y);
+  }
+  return Touch(l - reach, t - reach, r + reach, b + reach);
+}
+
+int32_t EmfDc::PenReach() const {
+  if (s_.pen.style == gdi::PenStyle::Null || s_.pen.width <= 1) return 0;
+  return s_.pen.width / 2 + 1;
+}
+
+std::optional<EmfRect> EmfDc::DrawnBounds() const { return bounds_; }
+
+// ---- Objects --------------------------------------------------------------
+
+uint32_t EmfDc::ObjectFor(const Object& value) {
+  for (const auto& [handle, obj] : objects_)
+    if (obj == value) return handle;
+  uint32_t handle = 1;
+  while (objects_.count(handle) != 0) ++handle;
+  if (handle > kMaxHandle) return 0;
+  objects_.emplace(handle, value);
+  maxHandle_ = std::max(maxHandle_, handle);
+  switch (value.kind) {
+    case Object::Kind::Pen: {
+      Record r(kCreatePen);
+      r.U32(handle).U32(PenStyleCode(value.pen.style)).I32(std::max(0, value.pen.width)).I32(0);
+      r.U32(ColorRef(value.pen.color));
+      Emit(r);
+      break;
+    }
+    case Object::Kind::Brush: {
+      Record r(kCreateBrushIndirect);
+      r.U32(handle).U32(BrushStyleCode(value.brush.style)).U32(ColorRef(value.brush.color));
+      r.U32(HatchCode(value.brush.hatch));
+      Emit(r);
+      break;
+    }
+    case Object::Kind::Font: {
+      const gdi::LogFont& lf = value.font;
+      Record r(kExtCreateFontIndirectW);
+      r.U32(handle);
+      r.I32(lf.height).I32(lf.width).I32(lf.escapement).I32(lf.orientation).I32(lf.weight);
+      r.U8(lf.italic ? 1 : 0).U8(lf.underline ? 1 : 0).U8(lf.strikeOut ? 1 : 0).U8(lf.charSet);
+      r.U8(0).U8(0).U8(0).U8(0);  // precisions, quality, pitch and family: the defaults
+      r.Utf16(lf.faceName.left(31), 32);
+      // The extended part: full name and style left empty, no panose.
+      r.Utf16(QString(), 64).Utf16(QString(), 32);
+      for (int i = 0; i < 6; ++i) r.U32(0);
+      for (int i = 0; i < 12; ++i) r.U8(0);
+      Emit(r);
+      break;
+    }
+  }
+  return handle;
+}
+
+void EmfDc::Select(uint32_t handle, uint32_t& slot) {
+  if (handle == 0 || handle == slot) return;
+  Record r(kSelectObject);
+  r.U32(handle);
+  Emit(r);
+  slot = handle;
+  Collect();
+}
+
+void EmfDc::Collect() {
+  auto used = [&](uint32_t h) {
+    if (f_.pen == h || f_.brush == h || f_.font == h) return true;
+    return std::any_of(fileSaved_.begin(), fileSaved_.end(),
+                       [h](const FileState& st) { return st.pen == h || st.brush == h || st.font == h; });
+  };
+  for (auto it = objects_.begin(); it != objects_.end();) {
+    if (used(it->first)) {
+      ++it;
+      continue;
+    }
+    Record r(kDeleteObject);
+    r.U32(it->first);
+    Emit(r);
+    it = objects_.erase(it);
+  }
+}
+
+void EmfDc::RealizePen(const gdi::Pen& pen) {
+  uint32_t handle = 0;
+  if (pen.style == gdi::PenStyle::Null)
+    handle = kStockNullPen;
+  else if (pen == gdi::SolidPen(1, 0))
+    handle = kStockBlackPen;
+  else
+    handle = ObjectFor(Object{Object::Kind::Pen, pen, {}, {}});
+  Select(handle, f_.pen);
+}
+
+void EmfDc::RealizeBrush() {
+  uint32_t handle = 0;
+  if (s_.brush.style == gdi::BrushStyle::Null)
+    handle = kStockNullBrush;
+  else if (s_.brush == gdi::SolidBrush(0xFFFFFF))
+    handle = kStockWhiteBrush;
+  else
+    handle = ObjectFor(Object{Object::Kind::Brush, {}, s_.brush, {}});
+  Select(handle, f_.brush);
+}
+
+void EmfDc::RealizeFont() { Select(ObjectFor(Object{Object::Kind::Font, {}, {}, s_.font}), f_.font); }
+
+// ---- State ----------------------------------------------------------------
+
+gdi::Pen EmfDc::SelectPen(const gdi::Pen& pen) { return std::exchange(s_.pen, pen); }
+gdi::Brush EmfDc::SelectBrush(const gdi::Brush& brush) { return std::exchange(s_.brush, brush); }
+gdi::LogFont EmfDc::SelectFont(const gdi::LogFont& font) { return std::exchange(s_.font, font); }
+gdi::Rop2 EmfDc::SetRop2(gdi::Rop2 mode) { return std::exchange(s_.rop, mode); }
+gdi::BkMode EmfDc::SetBkMode(gdi::BkMode mode) { return std::exchange(s_.bkMode, mode); }
+gdi::Rgb EmfDc::SetBkColor(gdi::Rgb color) { return std::exchange(s_.bkColor, color & 0xFFFFFF); }
+gdi::Rgb EmfDc::SetTextColor(gdi::Rgb color) { return std::exchange(s_.textColor, color & 0xFFFFFF); }
+uint32_t EmfDc::SetTextAlign(uint32_t flags) { return std::exchange(s_.align, flags); }
+gdi::PolyFill EmfDc::SetPolyFillMode(gdi::PolyFill mode) { return std::exchange(s_.fill, mode); }
+
+int EmfDc::SaveDc() {
+  saved_.push_back(s_);
+  fileSaved_.push_back(f_);
+  Record r(kSaveDc);
+  Emit(r);
+  return static_cast<int>(saved_.size());
+}
+
+bool EmfDc::RestoreDc(int level) {
+  const int depth = static_cast<int>(saved_.size());
+  const int target = level < 0 ? depth + level + 1 : level;  // -1: the last save
+  if (target < 1 || target > depth) return false;
+  s_ = saved_[static_cast<size_t>(target - 1)];
+  saved_.resize(static_cast<size_t>(target - 1));
+  Record r(kRestoreDc);
+  r.I32(target - 1 - depth);  // relative to the file's own stack
+  Emit(r);
+  f_ = fileSaved_[static_cast<size_t>(target - 1)];
+  f_.pos.reset();
+  fileSaved_.resize(static_cast<size_t>(target - 1));
+  Collect();
+  return true;
+}
+
+void EmfDc::SelectClipRgn(const gdi::Region* region) {
+  if (region != nullptr)
+    s_.clip = *region;
+  else
+    s_.clip.reset();
+}
+
+QByteArray EmfDc::RegionData(const gdi::Region& region, bool toDevice) const {
+  QByteArray rects;
+  int32_t count = 0;
+  EmfRect box{};
+  for (const QRect& q : region.qt()) {
+    int64_t l = q.left(), t = q.top(), r = static_cast<int64_t>(q.left()) + q.width(),
+            b = static_cast<int64_t>(q.top()) + q.height();
+    if (toDevice) {
+      const PointL a = ToDevice(static_cast<double>(l), static_cast<double>(t));
+      const PointL c = ToDevice(static_cast<double>(r), static_cast<double>(b));
+      l = std::min(a.x, c.x);
+      r = std::max(a.x, c.x);
+      t = std::min(a.y, c.y);
+      b = std::max(a.y, c.y);
+      if (l == r || t == b) continue;  // shrunk to nothing by the mapping
+    }
+    const EmfRect e{ClampToInt32(static_cast<double>(l)), ClampToInt32(static_cast<double>(t)),
+                    ClampToInt32(static_cast<double>(r)), ClampToInt32(static_cast<double>(b))};
+    if (count == 0) {
+      box = e;
+    } else {
+      box.left = std::min(box.left, e.left);
+      box.top = std::min(box.top, e.top);
+      box.right = std::max(box.right, e.right);
+      box.bottom = std::max(box.bottom, e.bottom);
+    }
+    Record tmp(0);
+    tmp.Rect(e);
+    rects.append(tmp.bytes().mid(8));
+    ++count;
+  }
+  Record head(0);
+  head.U32(32).U32(1).I32(count).I32(count * 16).Rect(box);
+  return head.bytes().mid(8) + rects;
+}
+
+void EmfDc::EmitClip() {
+  Record r(kExtSelectClipRgn);
+  if (!s_.clip) {
+    r.U32(0).U32(kRgnCopy);  // no region: clipping removed
+  } else {
+    const QByteArray data = RegionData(*s_.clip, true);
+    r.U32(static_cast<uint32_t>(data.size())).U32(kRgnCopy).Raw(data);
+  }
+  Emit(r);
+  f_.clip = s_.clip;
+}
+
+bool EmfDc::Prepare() {
+  if (finished_) return false;
+  // An empty clip leaves nothing visible: nothing is written for the drawing.
+  if (s_.clip && s_.clip->IsEmpty()) return false;
+  auto mode = [&](uint32_t type, auto& fileValue, auto value, uint32_t code) {
+    if (fileValue == value) return;
+    Record r(type);
+    r.U32(code);
+    Emit(r);
+    fileValue = value;
+  };
+  mode(kSetRop2, f_.rop, s_.rop, s_.rop == gdi::Rop2::XorPen ? 7u : 13u);
+  mode(kSetBkMode, f_.bkMode, s_.bkMode, s_.bkMode == gdi::BkMode::Transparent ? 1u : 2u);
+  mode(kSetBkColor, f_.bkColor, s_.bkColor, ColorRef(s_.bkColor));
+  mode(kSetTextColor, f_.textColor, s_.textColor, ColorRef(s_.textColor));
+  mode(kSetTextAlign, f_.align, s_.align, s_.align);
+  mode(kSetPolyFillMode, f_.fill, s_.fill, s_.fill == gdi::PolyFill::Winding ? 2u : 1u);
+  if (!(f_.clip == s_.clip)) EmitClip();
+  return true;
+}
+
+// ---- Lines and shapes -------------------------------------------------------
+
+void EmfDc::EmitMoveTo(PointL p) {
+  Record r(kMoveToEx);
+  r.I32(p.x).I32(p.y);
+  Emit(r);
+  f_.pos = p;
+}
+
+void EmfDc::EmitPoints(uint32_t type16, uint32_t type32, const PointL* pts, int n, const EmfRect& bounds) {
+  const bool small = FitsIn16(pts, n);
+  Record r(small ? type16 : type32);
+  r.Rect(bounds).U32(static_cast<uint32_t>(n));
+  for (int i = 0; i < n; ++i) {
+    if (small)
+      r.I16(static_cast<int16_t>(pts[i].x)).I16(static_cast<int16_t>(pts[i].y));
+    else
+      r.I32(pts[i].x).I32(pts[i].y);
+  }
+  Emit(r);
+}
+
+void EmfDc::MoveTo(int32_t x, int32_t y) {
+  s_.pos = PointL{x, y};
+  if (pathState_ != PathState::Open) return;
+  path_.moveTo(x, y);
+  EmitMoveTo(s_.pos);
+}
+
+void EmfDc::LineTo(int32_t x, int32_t y) {
+  const PointL from = s_.pos;
+  const PointL to{x, y};
+  s_.pos = to;
+  if (pathState_ == PathState::Open) {
+    if (path_.elementCount() == 0) path_.moveTo(from.x, from.y);
+    path_.lineTo(x, y);
+    if (f_.pos != from) EmitMoveTo(from);
+    Record r(kLineTo);
+    r.I32(x).I32(y);
+    Emit(r);
+    f_.pos = to;
+    return;
+  }
+  if (from == to || s_.pen.style == gdi::PenStyle::Null || !Prepare()) return;
+  RealizePen(s_.pen);
+  const PointL ends[] = {from, to};
+  TouchPoints(ends, 2, PenReach());
+  if (f_.pos != from) EmitMoveTo(from);
+  Record r(kLineTo);
+  r.I32(x).I32(y);
+  Emit(r);
+  f_.pos = to;
+}
+
+void EmfDc::Polyline(const PointL* pts, int n) {
+  if (pts == nullptr || n < 2) return;
+  if (pathState_ == PathState::Open) {
+    path_.moveTo(pts[0].x, pts[0].y);
+    for (int i = 1; i < n; ++i) path_.lineTo(pts[i].x, pts[i].y);
+    EmitPoints(kPolyline16, kPolyline, pts, n, EmfRect{});
+    return;
+  }
+  const std::vector<PointL> line = Distinct(pts, n);
+  if (line.size() < 2 || s_.pen.style == gdi::PenStyle::Null || !Prepare()) return;
+  RealizePen(s_.pen);
+  const int count = static_cast<int>(line.size());
+  const EmfRect bounds = TouchPoints(line.data(), count, PenReach());
+  EmitPoints(kPolyline16, kPolyline, line.data(), count, bounds);
+}
+
+void EmfDc::Polygon(const PointL* pts, int n) {
+  if (pts == nullptr || n < 2) return;
+  if (pathState_ == PathState::Open) {
+    path_.moveTo(pts[0].x, pts[0].y);
+    for (int i = 1; i < n; ++i) path_.lineTo(pts[i].x, pts[i].y);
+    path_.closeSubpath();
+    EmitPoints(kPolygon16, kPolygon, pts, n, EmfRect{});
+    return;
+  }
+  if (s_.pen.style == gdi::PenStyle::Null && s_.brush.style == gdi::BrushStyle::Null) return;
+  if (!Prepare()) return;
+  RealizePen(s_.pen);
+  RealizeBrush();
+  const EmfRect bounds = TouchPoints(pts, n, PenReach());
+  EmitPoints(kPolygon16, kPolygon, pts, n, bounds);
+}
+
+void EmfDc::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  const EmfRect box{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
+  Record r(kEllipse);
+  if (pathState_ == PathState::Open) {
+    path_.addEllipse(InnerBox(left, top, right, bottom));
+    Emit(r.Rect(box));
+    return;
+  }
+  if (right == left || bottom == top || !Prepare()) return;
+  RealizePen(s_.pen);
+  RealizeBrush();
+  const double reach = PenReach();
+  Touch(box.left - reach, box.top - reach, box.right - 1 + reach, box.bottom - 1 + reach);
+  Emit(r.Rect(box));
+}
+
+void EmfDc::Arc(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t xs, int32_t ys, int32_t xe,
+                int32_t ye) {
+  const EmfRect box{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
+  Record r(kArc);
+  r.Rect(box).I32(xs).I32(ys).I32(xe).I32(ye);
+  if (pathState_ == PathState::Open) {
+    const QPolygonF pts = ArcPoints(left, top, right, bottom, xs, ys, xe, ye);
+    path_.moveTo(pts.front());
+    for (int i = 1; i < pts.size(); ++i) path_.lineTo(pts[i]);
+    Emit(r);
+    return;
+  }
+  if (s_.pen.style == gdi::PenStyle::Null || !Prepare()) return;
+  RealizePen(s_.pen);
+  const double reach = PenReach();
+  // The whole box: the arc lies inside it.
+  Touch(box.left - reach, box.top - reach, std::max(box.left, box.right - 1) + reach,
+        std::max(box.top, box.bottom - 1) + reach);
+  Emit(r);
+}
+
+void EmfDc::SetPixel(int32_t x, int32_t y, gdi::Rgb color) {
+  if (!Prepare()) return;
+  const EmfRect bounds = Touch(x, y, x, y);
+  if (s_.rop == gdi::Rop2::XorPen) {
+    // A set pixel ignores the mix mode; a one-pixel line of a pen in the
+    // colour is mixed, so that setting it twice restores the picture.
+    RealizePen(gdi::SolidPen(1, color & 0xFFFFFF));
+    const PointL pts[] = {{x, y}, {x == INT32_MAX ? x - 1 : x + 1, y}};
+    EmitPoints(kPolyline16, kPolyline, pts, 2, bounds);
+    return;
+  }
+  Record r(kSetPixelV);
+  r.I32(x).I32(y).U32(ColorRef(color));
+  Emit(r);
+}
+
+// ---- Regions ----------------------------------------------------------------
+
+void EmfDc::FillRgn(const gdi::Region& region, const gdi::Brush& brush) {
+  if (region.IsEmpty() || brush.style == gdi::BrushStyle::Null || !Prepare()) return;
+  const uint32_t handle = ObjectFor(Object{Object::Kind::Brush, {}, brush, {}});
+  if (handle == 0) return;
+  const gdi::RectI b = region.Bounds();
+  const EmfRect bounds = Touch(b.left, b.top, b.right - 1.0, b.bottom - 1.0);
+  const QByteArray data = RegionData(region, false);
+  Record r(kFillRgn);
+  r.Rect(bounds).U32(static_cast<uint32_t>(data.size())).U32(handle).Raw(data);
+  Emit(r);
+  Collect();
+}
+
+void EmfDc::FrameRgn(const gdi::Region& region, const gdi::Brush& brush, int32_t w, int32_t h) {
+  if (region.IsEmpty() || brush.style == gdi::BrushStyle::Null || !Prepare()) return;
+  const uint32_t handle = ObjectFor(Object{Object::Kind::Brush, {}, brush, {}});
+  if (handle == 0) return;
+  w = std::clamp(w, 1, 64);
+  h = std::clamp(h, 1, 64);
+  const gdi::RectI b = region.Bounds();
+  const EmfRect bounds = Touch(b.left, b.top, b.right - 1.0, b.bottom - 1.0);
+  const QByteArray data = RegionData(region, false);
+  Record r(kFrameRgn);
+  r.Rect(bounds).U32(static_cast<uint32_t>(data.size())).U32(handle).I32(w).I32(h).Raw(data);
+  Emit(r);
+  Collect();
+}
+
+// ---- Text -------------------------------------------------------------------
+
+void EmfDc::TextOut(int32_t x, int32_t y, const QString& text) {
+  // Text while a path is open becomes outlines of the path, as on the platform.
+  if (text.isEmpty() || !Prepare()) return;
+  RealizeFont();
+  const QFontMetrics fm = ScreenMetrics(s_.font);
+  const int w = fm.horizontalAdvance(text);
+  const int h = fm.height();
+  double dx = 0;
+  if ((s_.align & gdi::ta::kCenter) == gdi::ta::kCenter)
+    dx = -w / 2;
+  else if ((s_.align & gdi::ta::kRight) == gdi::ta::kRight)
+    dx = -w;
+  double dy = 0;
+  if ((s_.align & gdi::ta::kBaseline) == gdi::ta::kBaseline)
+    dy = -fm.ascent();
+  else if ((s_.align & gdi::ta::kBottom) == gdi::ta::kBottom)
+    dy = -h;
+  // The text cell turned by the escapement (counter-clockwise, Y down).
+  const double angle = (s_.font.escapement % 3600) / 10.0 * M_PI / 180.0;
+  const double ca = std::cos(angle), sa = std::sin(angle);
+  double l = x, t = y, r = x, b = y;
+  const double corners[4][2] = {{dx, dy}, {dx + w, dy}, {dx, dy + h}, {dx + w, dy + h}};
+  for (const auto& [cx, cy] : corners) {
+    const double px = x + cx * ca + cy * sa;
+    const double py = y - cx * sa + cy * ca;
+    l = std::min(l, std::floor(px));
+    r = std::max(r, std::ceil(px));
+    t = std::min(t, std::floor(py));
+    b = std::max(b, std::ceil(py));
+  }
+  const EmfRect bounds = Touch(l, t, r, b);
+
+  // Advances of the code units, taken from the running width so that they add
+  // up to the width of the whole text; the second half of a pair gets the pair's.
+  const int n = static_cast<int>(text.size());
+  std::vector<int32_t> advances(static_cast<size_t>(n), 0);
+  int before = 0;
+  for (int i = 0; i < n; ++i) {
+    if (text[i].isHighSurrogate() && i + 1 < n) continue;
+    const int upTo = fm.horizontalAdvance(text.left(i + 1));
+    advances[static_cast<size_t>(i)] = upTo - before;
+    before = upTo;
+  }
+  constexpr uint32_t kFixed = 76;  // record head, graphics mode, scales and the text block
+  const uint32_t stringBytes = static_cast<uint32_t>(n) * 2;
+  const uint32_t offDx = kFixed + ((stringBytes + 3) & ~3u);
+  Record rec(kExtTextOutW);
+  rec.Rect(bounds).U32(kGraphicsModeCompatible);
+  rec.F32(static_cast<float>(kHmmPerPixel * std::fabs(scaleX_)))
+      .F32(static_cast<float>(kHmmPerPixel * std::fabs(scaleY_)));
+  rec.I32(x).I32(y).U32(static_cast<uint32_t>(n)).U32(kFixed).U32(0);  // no clipping or opaque box
+  rec.Rect(EmfRect{0, 0, -1, -1}).U32(offDx);
+  rec.Utf16(text, n).Pad();
+  for (int32_t a : advances) rec.I32(a);
+  Emit(rec);
+}
+
+gdi::SizeL EmfDc::TextExtent(const QString& text) const { return gdi::MeasureTextOnScreen(s_.font, text); }
+
+// ---- Paths ------------------------------------------------------------------
+
+void EmfDc::BeginPath() {
+  path_ = QPainterPath();
+  pathWidened_ = false;
+  pathState_ = PathState::Open;
+  Record r(kBeginPath);
+  Emit(r);
+}
+
+void EmfDc::EndPath() {
+  if (pathState_ != PathState::Open) return;
+  pathState_ = PathState::Closed;
+  Record r(kEndPath);
+  Emit(r);
+}
+
+void EmfDc::AbortPath() {
+  if (pathState_ == PathState::None) return;
+  path_ = QPainterPath();
+  pathState_ = PathState::None;
+  Record r(kAbortPath);
+  Emit(r);
+}
+
+void EmfDc::CloseFigure() {
+  if (pathState_ != PathState::Open) return;
+  path_.closeSubpath();
+  Record r(kCloseFigure);
+  Emit(r);
+}
+
+bool EmfDc::FillPath() {
+  if (pathState_ != PathState::Closed) return false;
+  const gdi::Region area = gdi::Region::FromPath(path_, pathWidened_ || s_.fill == gdi::PolyFill::Winding);
+  path_ = QPainterPath();
+  pathState_ = PathState::None;
+  if (!Prepare()) {
+    Record r(kAbortPath);
+    Emit(r);
+    return true;
+  }
+  RealizeBrush();
+  EmfRect bounds{};
+  if (!area.IsEmpty() && s_.brush.style != gdi::BrushStyle::Null) {
+    const gdi::RectI b = area.Bounds();
+    bounds = Touch(b.left, b.top, b.right - 1.0, b.bottom - 1.0);
+  }
+  Record r(kFillPath);
+  Emit(r.Rect(bounds));
+  return true;
+}
+
+bool EmfDc::StrokePath() {
+  if (pathState_ != PathState::Closed) return false;
+  const QRectF box = path_.boundingRect();
+  const bool empty = path_.elementCount() == 0;
+  path_ = QPainterPath();
+  pathState_ = PathState::None;
+  if (!Prepare()) {
+    Record r(kAbortPath);
+    Emit(r);
+    return true;
+  }
+  RealizePen(s_.pen);
+  EmfRect bounds{};
+  if (!empty && s_.pen.style != gdi::PenStyle::Null) {
+    const double reach = PenReach();
+    bounds = Touch(std::floor(box.left()) - reach, std::floor(box.top()) - reach, std::ceil(box.right()) + reach,
+                   std::ceil(box.bottom()) + reach);
+  }
+  Record r(kStrokePath);
+  Emit(r.Rect(bounds));
+  return true;
+}
+
+bool EmfDc::WidenPath() {
+  if (pathState_ != PathState::Closed) return false;
+  QPainterPathStroker stroker;
+  stroker.setWidth(std::max(1, s_.pen.width));
+  stroker.setCapStyle(Qt::RoundCap);
+  stroker.setJoinStyle(Qt::RoundJoin);
+  path_ = stroker.createStroke(path_);
+  pathWidened_ = true;
+  if (!finished_) RealizePen(s_.pen);  // the file widens by its selected pen
+  Record r(kWidenPath);
+  Emit(r);
+  return true;
+}
+
+std::optional<gdi::Region> EmfDc::PathToRegion() {
+  if (pathState_ != PathState::Closed) return std::nullopt;
+  gdi::Region region = gdi::Region::FromPath(path_, pathWidened_ || s_.fill == gdi::PolyFill::Winding);
+  // The file has no record for this; its path is discarded as ours is.
+  AbortPath();
+  return region;
+}
+
+// ---- The finished file ------------------------------------------------------
+
+QByteArray EmfDc::Finish() {
+  if (finished_) return file_;
+  // Leave the file's device context as it was found: saves taken back, stock
+  // objects selected, every created object deleted.
+  if (!fileSaved_.empty()) {
+    Record r(kRestoreDc);
+    r.I32(-static_cast<int32_t>(fileSaved_.size()));
+    Emit(r);
+    f_ = fileSaved_.front();
+    fileSaved_.clear();
+  }
+  Select(kStockBlackPen, f_.pen);
+  Select(kStockWhiteBrush, f_.brush);
+  Select(kStockSystemFont, f_.font);
+  Collect();
+  Record eof(kEof);
+  eof.U32(0).U32(16).U32(20);  // no palette; the size again at the end
+  Emit(eof);
+  finished_ = true;
+
+  QString description;
+  if (!options_.application.isEmpty() || !options_.title.isEmpty())
+    description = options_.application + QChar(0) + options_.title + QChar(0) + QChar(0);
+  const EmfRect bounds = bounds_.value_or(EmfRect{0, 0, -1, -1});
+  EmfRect frame{};
+  if (options_.frame) {
+    frame = *options_.frame;
+  } else if (bounds_) {
+    // The box of the drawn pixels, to the far edges of the last ones.
+    frame = EmfRect{ClampToInt32(std::round(bounds.left * kHmmPerPixel)),
+                    ClampToInt32(std::round(bounds.top * kHmmPerPixel)),
+                    ClampToInt32(std::round((bounds.right + 1.0) * kHmmPerPixel)),
+                    ClampToInt32(std::round((bounds.bottom + 1.0) * kHmmPerPixel))};
+  }
+  Record head(kHeader);
+  head.Rect(bounds).Rect(frame);
+  head.U32(0x464D4520).U32(0x10000);  // " EMF", version 1.0
+  const qsizetype descBytes = (description.size() * 2 + 3) & ~qsizetype{3};
+  const uint32_t headerSize = static_cast<uint32_t>(kHeaderSize + descBytes);
+  const uint32_t total = headerSize + static_cast<uint32_t>(body_.size());
+  head.U32(total).U32(records_ + 1).U16(static_cast<uint16_t>(maxHandle_ + 1)).U16(0);
+  head.U32(static_cast<uint32_t>(description.size())).U32(description.isEmpty() ? 0 : kHeaderSize);
+  head.U32(0);  // no palette
+  head.I32(kDevicePxX).I32(kDevicePxY).I32(kDeviceMmX).I32(kDeviceMmY);
+  head.U32(0).U32(0).U32(0);  // no pixel format, no OpenGL
+  head.I32(kDeviceMmX * 1000).I32(kDeviceMmY * 1000);
+  head.Utf16(description, static_cast<int>(description.size())).Pad();
+  QByteArray& h = head.bytes();
+  for (int i = 0; i < 4; ++i) h[4 + i] = static_cast<char>((headerSize >> (8 * i)) & 0xFF);
+  file_ = h + body_;
+  body_.clear();
+  return file_;
+}
+
+bool WriteEmfFile(const QString& path, const QByteArray& bytes) {
+  if (bytes.isEmpty() || path.isEmpty()) return false;
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (file.write(bytes) != bytes.size()) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
+}  // namespace hgn::emf

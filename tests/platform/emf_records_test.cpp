@@ -1,0 +1,522 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/emf/emf_dc.h"
+#include "platform/emf_walker.h"
+#include "platform/gdi/fonts.h"
+#include "platform/gdi/painter_dc.h"
+
+using namespace hgn;
+using emftest::Rect;
+namespace et = emftest;
+
+namespace {
+
+et::File Draw(const std::function<void(emf::EmfDc&)>& draw, emf::EmfOptions options = {}) {
+  emf::EmfDc dc(std::move(options));
+  draw(dc);
+  et::File f = et::Walk(dc.Finish());
+  for (const std::string& fault : f.faults) ADD_FAILURE() << fault;
+  return f;
+}
+
+size_t Count(const et::File& f, uint32_t type) { return f.OfType(type).size(); }
+
+std::vector<gdi::PointL> Points16(const et::Record& r) {
+  std::vector<gdi::PointL> out;
+  for (uint32_t i = 0; i < r.U32(24); ++i) out.push_back({r.I16(28 + 4 * i), r.I16(30 + 4 * i)});
+  return out;
+}
+
+std::vector<gdi::PointL> Points32(const et::Record& r) {
+  std::vector<gdi::PointL> out;
+  for (uint32_t i = 0; i < r.U32(24); ++i) out.push_back({r.I32(28 + 8 * i), r.I32(32 + 8 * i)});
+  return out;
+}
+
+// The rectangles of region data starting at `at`: count and rectangles,
+// right and bottom outside.
+std::vector<Rect> RegionRects(const et::Record& r, int at) {
+  EXPECT_EQ(r.U32(at), 32u);     // header size
+  EXPECT_EQ(r.U32(at + 4), 1u);  // rectangles
+  const uint32_t n = r.U32(at + 8);
+  EXPECT_EQ(r.U32(at + 12), n * 16);
+  std::vector<Rect> out;
+  for (uint32_t i = 0; i < n; ++i) out.push_back(r.RectAt(at + 32 + 16 * static_cast<int>(i)));
+  return out;
+}
+
+gdi::LogFont Gothic(int32_t height, int32_t escapement = 0) {
+  gdi::LogFont f;
+  f.faceName = QStringLiteral("ＭＳ Ｐゴシック");
+  f.height = height;
+  f.escapement = f.orientation = escapement;
+  f.charSet = 128;
+  return f;
+}
+
+}  // namespace
+
+TEST(EmfObjects, EveryScenarioKeepsObjectsBalanced) {
+  // The walker checks each file: objects created into free slots, used only
+  // while alive, never deleted while selected here or in a saved state, all
+  // deleted by the end.
+  const gdi::PointL tri[] = {{0, 0}, {30, 0}, {15, 20}};
+  struct Case {
+    const char* name;
+    std::function<void(emf::EmfDc&)> draw;
+  };
+  const Case cases[] = {
+      {"pens switched while drawing",
+       [&](emf::EmfDc& dc) {
+         for (int i = 0; i < 20; ++i) {
+           dc.SelectPen(gdi::SolidPen(1 + i % 3, gdi::MakeRgb(i, 0, 0)));
+           dc.MoveTo(0, i);
+           dc.LineTo(50, i);
+         }
+       }},
+      {"nested saves with objects changed inside",
+       [&](emf::EmfDc& dc) {
+         dc.SelectPen(gdi::SolidPen(2, 0xFF));
+         dc.SelectBrush(gdi::SolidBrush(0xFF00));
+         dc.Polygon(tri, 3);
+         const int outer = dc.SaveDc();
+         dc.SelectPen(gdi::SolidPen(3, 0xFF0000));
+         dc.Polygon(tri, 3);
+         dc.SaveDc();
+         dc.SelectBrush(gdi::HatchBrush(gdi::HatchStyle::Cross, 0));
+         dc.SelectFont(Gothic(-20));
+         dc.Polygon(tri, 3);
+         dc.TextOut(0, 0, QStringLiteral("影"));
+         EXPECT_TRUE(dc.RestoreDc(outer));
+         dc.Polygon(tri, 3);
+       }},
+      {"region fills with brushes never selected",
+       [&](emf::EmfDc& dc) {
+         const gdi::Region r = gdi::Region::FromRect(0, 0, 10, 10);
+         dc.FillRgn(r, gdi::SolidBrush(0x123456));
+         dc.FrameRgn(r, gdi::SolidBrush(0x654321), 1, 1);
+         dc.Polygon(tri, 3);
+       }},
+      {"saves left open at the end",
+       [&](emf::EmfDc& dc) {
+         dc.SaveDc();
+         dc.SelectPen(gdi::SolidPen(4, 0xFF));
+         dc.SelectFont(Gothic(-12));
+         dc.TextOut(5, 5, QStringLiteral("北"));
+         dc.SaveDc();
+         dc.SelectPen(gdi::SolidPen(5, 0xFF));
+         dc.LineTo(9, 9);
+       }},
+      {"pixels in XOR", [&](emf::EmfDc& dc) {
+         dc.SetRop2(gdi::Rop2::XorPen);
+         for (int i = 0; i < 5; ++i) dc.SetPixel(i, i, gdi::MakeRgb(0, i * 40, 0));
+         dc.LineTo(20, 20);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Draw(c.draw);
+  }
+}
+
+TEST(EmfObjects, ObjectsAreMadeWhenDrawnWithAndReusedWhileTheSame) {
+  // Selecting without drawing writes nothing.
+  et::File f = Draw([](emf::EmfDc& dc) {
+    for (int i = 0; i < 5; ++i) {
+      dc.SelectPen(gdi::SolidPen(i + 2, 0xFF));
+      dc.SelectBrush(gdi::SolidBrush(i));
+      dc.SelectFont(Gothic(-10 - i));
+    }
+  });
+  EXPECT_EQ(Count(f, et::kCreatePen) + Count(f, et::kCreateBrushIndirect) + Count(f, et::kExtCreateFontIndirectW), 0u);
+  EXPECT_EQ(Count(f, et::kSelectObject), 0u);
+
+  // One pen for many lines; the default pen and brush are the stock ones.
+  f = Draw([](emf::EmfDc& dc) {
+    const gdi::PointL tri[] = {{0, 0}, {30, 0}, {15, 20}};
+    dc.Polygon(tri, 3);  // black pen, white brush: the device's own
+    dc.SelectPen(gdi::SolidPen(2, 0xFF));
+    for (int i = 0; i < 10; ++i) {
+      dc.MoveTo(0, i);
+      dc.LineTo(10, i);
+    }
+  });
+  EXPECT_EQ(Count(f, et::kCreatePen), 1u);
+  EXPECT_EQ(Count(f, et::kCreateBrushIndirect), 0u);
+
+  // A state restored brings its pen back without making it again.
+  f = Draw([](emf::EmfDc& dc) {
+    dc.SelectPen(gdi::SolidPen(2, 0xFF));
+    dc.LineTo(10, 0);
+    {
+      gdi::DcStateGuard guard(dc);
+      dc.SelectPen(gdi::SolidPen(3, 0xFF00));
+      dc.LineTo(10, 10);
+    }
+    EXPECT_EQ(dc.CurrentPen(), gdi::SolidPen(2, 0xFF));
+    dc.LineTo(0, 10);
+  });
+  EXPECT_EQ(Count(f, et::kCreatePen), 2u);
+  EXPECT_EQ(f.OfType(et::kRestoreDc).front()->I32(8), -1);
+  // After the restore the next line needs no selection: the file's state is back.
+  const std::vector<uint32_t> types = f.Types();
+  const auto restore = std::find(types.begin(), types.end(), et::kRestoreDc);
+  const auto nextLine = std::find(restore, types.end(), et::kLineTo);
+  EXPECT_EQ(std::count(restore, nextLine, et::kSelectObject), 0);
+  EXPECT_EQ(std::count(restore, nextLine, et::kDeleteObject), 1);  // the inner pen
+}
+
+TEST(EmfObjects, PenBrushAndFontRecordsCarryTheirValues) {
+  const et::File f = Draw([](emf::EmfDc& dc) {
+    dc.SelectPen(gdi::Pen{gdi::PenStyle::DashDot, 1, gdi::MakeRgb(1, 2, 3)});
+    dc.SelectBrush(gdi::HatchBrush(gdi::HatchStyle::BDiagonal, gdi::MakeRgb(4, 5, 6)));
+    const gdi::PointL tri[] = {{0, 0}, {30, 0}, {15, 20}};
+    dc.Polygon(tri, 3);
+    gdi::LogFont font = Gothic(-24, 900);
+    font.weight = 700;
+    font.italic = true;
+    dc.SelectFont(font);
+    dc.TextOut(0, 0, QStringLiteral("あ"));
+  });
+  const et::Record& pen = *f.OfType(et::kCreatePen).at(0);
+  EXPECT_EQ(pen.U32(12), 3u);  // dash-dot
+  EXPECT_EQ(pen.I32(16), 1);
+  EXPECT_EQ(pen.U32(24), 0x030201u);
+  const et::Record& brush = *f.OfType(et::kCreateBrushIndirect).at(0);
+  EXPECT_EQ(brush.U32(12), 2u);  // hatched
+  EXPECT_EQ(brush.U32(16), 0x060504u);
+  EXPECT_EQ(brush.U32(20), 3u);  // backward diagonal
+  const et::Record& font = *f.OfType(et::kExtCreateFontIndirectW).at(0);
+  EXPECT_EQ(font.data.size(), 332);
+  EXPECT_EQ(font.I32(12), -24);
+  EXPECT_EQ(font.I32(20), 900);  // escapement
+  EXPECT_EQ(font.I32(24), 900);  // orientation
+  EXPECT_EQ(font.I32(28), 700);
+  EXPECT_EQ(static_cast<uint8_t>(font.data[32]), 1);    // italic
+  EXPECT_EQ(static_cast<uint8_t>(font.data[35]), 128);  // character set
+  EXPECT_EQ(font.Utf16(40, 9), QStringLiteral("ＭＳ Ｐゴシック") + QChar(0));
+}
+
+TEST(EmfDrawing, PrimitivesBecomeTheirRecords) {
+  struct Case {
+    const char* name;
+    std::function<void(emf::EmfDc&)> draw;
+    std::vector<uint32_t> types;  // drawing records, in order
+  };
+  const Case cases[] = {
+      {"line", [](emf::EmfDc& dc) { dc.MoveTo(1, 2); dc.LineTo(30, 40); }, {et::kMoveToEx, et::kLineTo}},
+      {"joined lines move once",
+       [](emf::EmfDc& dc) { dc.MoveTo(1, 2); dc.LineTo(30, 40); dc.LineTo(50, 40); },
+       {et::kMoveToEx, et::kLineTo, et::kLineTo}},
+      {"line of no length", [](emf::EmfDc& dc) { dc.MoveTo(5, 5); dc.LineTo(5, 5); }, {}},
+      {"line with the null pen",
+       [](emf::EmfDc& dc) { dc.SelectPen(gdi::Pen{gdi::PenStyle::Null, 1, 0}); dc.LineTo(5, 5); }, {}},
+      {"polyline of one repeated point",
+       [](emf::EmfDc& dc) { const gdi::PointL p[] = {{3, 3}, {3, 3}}; dc.Polyline(p, 2); }, {}},
+      {"polygon with neither pen nor brush",
+       [](emf::EmfDc& dc) {
+         dc.SelectPen(gdi::Pen{gdi::PenStyle::Null, 1, 0});
+         dc.SelectBrush(gdi::NullBrush());
+         const gdi::PointL p[] = {{0, 0}, {9, 0}, {9, 9}};
+         dc.Polygon(p, 3);
+       },
+       {}},
+      {"ellipse", [](emf::EmfDc& dc) { dc.Ellipse(30, 40, 10, 20); }, {et::kEllipse}},
+      {"flat ellipse", [](emf::EmfDc& dc) { dc.Ellipse(10, 20, 10, 40); }, {}},
+      {"arc", [](emf::EmfDc& dc) { dc.Arc(0, 0, 20, 20, 20, 10, 0, 10); }, {et::kArc}},
+      {"pixel", [](emf::EmfDc& dc) { dc.SetPixel(7, 8, 0xFF); }, {et::kSetPixelV}},
+      {"pixel in XOR is a mixed one-pixel line",
+       [](emf::EmfDc& dc) { dc.SetRop2(gdi::Rop2::XorPen); dc.SetPixel(7, 8, 0xFF); }, {et::kPolyline16}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Draw(c.draw).DrawingTypes(), c.types);
+  }
+
+  const et::File f = Draw([](emf::EmfDc& dc) {
+    dc.Ellipse(30, 40, 10, 20);
+    dc.Arc(0, 0, 20, 20, 20, 10, 0, 10);
+    dc.SetPixel(7, 8, gdi::MakeRgb(9, 8, 7));
+    dc.SetRop2(gdi::Rop2::XorPen);
+    dc.SetPixel(7, 8, 0xFF);
+  });
+  EXPECT_EQ(f.OfType(et::kEllipse)[0]->RectAt(8), (Rect{10, 20, 30, 40}));  // the box set right
+  const et::Record& arc = *f.OfType(et::kArc)[0];
+  EXPECT_EQ(arc.RectAt(8), (Rect{0, 0, 20, 20}));
+  EXPECT_EQ(arc.RectAt(24), (Rect{20, 10, 0, 10}));  // start and end radials
+  const et::Record& pixel = *f.OfType(et::kSetPixelV)[0];
+  EXPECT_EQ(pixel.I32(8), 7);
+  EXPECT_EQ(pixel.I32(12), 8);
+  EXPECT_EQ(pixel.U32(16), 0x070809u);
+  EXPECT_EQ(f.OfType(et::kSetRop2).back()->U32(8), 7u);
+  EXPECT_EQ(Points16(*f.OfType(et::kPolyline16)[0]), (std::vector<gdi::PointL>{{7, 8}, {8, 8}}));
+  EXPECT_EQ(f.OfType(et::kCreatePen).back()->U32(24), 0xFFu);
+}
+
+TEST(EmfDrawing, PointsKeepTheirValuesInSixteenOrThirtyTwoBits) {
+  const std::vector<gdi::PointL> small = {{-32768, 0}, {32767, 5}, {3, 3}, {3, 3}, {0, -7}};
+  const std::vector<gdi::PointL> large = {{-40000, 0}, {70000, 100}, {0, 2000000}};
+  const et::File f = Draw([&](emf::EmfDc& dc) {
+    dc.Polyline(small.data(), static_cast<int>(small.size()));
+    dc.Polyline(large.data(), static_cast<int>(large.size()));
+    dc.Polygon(small.data(), static_cast<int>(small.size()));
+    dc.Polygon(large.data(), static_cast<int>(large.size()));
+  });
+  EXPECT_EQ(f.DrawingTypes(), (std::vector<uint32_t>{et::kPolyline16, et::kPolyline, et::kPolygon16, et::kPolygon}));
+  // A polyline leaves out a point repeating the one before it; a polygon is written as given.
+  EXPECT_EQ(Points16(*f.OfType(et::kPolyline16)[0]),
+            (std::vector<gdi::PointL>{{-32768, 0}, {32767, 5}, {3, 3}, {0, -7}}));
+  EXPECT_EQ(Points32(*f.OfType(et::kPolyline)[0]), large);
+  EXPECT_EQ(Points16(*f.OfType(et::kPolygon16)[0]), small);
+  EXPECT_EQ(Points32(*f.OfType(et::kPolygon)[0]), large);
+  EXPECT_EQ(f.header().RectAt(8), (Rect{-40000, -7, 70000, 2000000}));
+}
+
+TEST(EmfText, TextIsUtf16WithAdvancesAndTheDeviceModes) {
+  const QString text = QStringLiteral("日影規制ｱｲ 5ｍ");
+  gdi::SizeL extent;
+  const et::File f = Draw([&](emf::EmfDc& dc) {
+    dc.SelectFont(Gothic(-20));
+    dc.SetTextColor(gdi::MakeRgb(10, 20, 30));
+    dc.SetBkMode(gdi::BkMode::Transparent);
+    dc.SetTextAlign(gdi::ta::kCenter | gdi::ta::kBaseline);
+    dc.TextOut(100, 200, text);
+    dc.TextOut(0, 0, QString());
+    extent = dc.TextExtent(text);
+  });
+  EXPECT_EQ(extent, gdi::MeasureTextOnScreen(Gothic(-20), text));
+  ASSERT_EQ(Count(f, et::kExtTextOutW), 1u);
+  const et::Record& r = *f.OfType(et::kExtTextOutW)[0];
+  EXPECT_EQ(r.U32(24), 1u);  // compatible graphics mode
+  EXPECT_EQ(r.I32(36), 100);
+  EXPECT_EQ(r.I32(40), 200);
+  const uint32_t n = r.U32(44);
+  ASSERT_EQ(n, static_cast<uint32_t>(text.size()));
+  EXPECT_EQ(r.Utf16(static_cast<int>(r.U32(48)), static_cast<int>(n)), text);
+  const uint32_t offDx = r.U32(72);
+  EXPECT_EQ(offDx % 4, 0u);
+  ASSERT_LE(offDx + 4 * n, static_cast<uint32_t>(r.data.size()));
+  int32_t sum = 0;
+  for (uint32_t i = 0; i < n; ++i) {
+    EXPECT_GT(r.I32(static_cast<int>(offDx + 4 * i)), 0) << i;
+    sum += r.I32(static_cast<int>(offDx + 4 * i));
+  }
+  EXPECT_EQ(sum, extent.cx);
+  // Centred on the reference point across, baseline on it.
+  const Rect b = r.RectAt(8);
+  EXPECT_NEAR((b.left + b.right) / 2.0, 100, 1.0);
+  EXPECT_LT(b.top, 200);
+  EXPECT_GT(b.bottom, 200);
+  EXPECT_EQ(f.OfType(et::kSetTextColor).at(0)->U32(8), 0x1E140Au);
+  EXPECT_EQ(f.OfType(et::kSetBkMode).at(0)->U32(8), 1u);
+  EXPECT_EQ(f.OfType(et::kSetTextAlign).at(0)->U32(8), 6u | 24u);
+}
+
+TEST(EmfText, TurnedTextBoundsFollowTheEscapement) {
+  const QString text = QStringLiteral("北方向");
+  const gdi::SizeL extent = gdi::MeasureTextOnScreen(Gothic(-20), text);
+  struct Case {
+    int32_t escapement;
+    Rect bounds;
+  };
+  // Top-left of the cell at (100, 100); counter-clockwise on the sheet.
+  const Case cases[] = {
+      {0, {100, 100, 100 + extent.cx, 100 + extent.cy}},
+      {900, {100, 100 - extent.cx, 100 + extent.cy, 100}},
+      {1800, {100 - extent.cx, 100 - extent.cy, 100, 100}},
+      {2700, {100 - extent.cy, 100, 100, 100 + extent.cx}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.escapement);
+    const et::File f = Draw([&](emf::EmfDc& dc) {
+      dc.SelectFont(Gothic(-20, c.escapement));
+      dc.TextOut(100, 100, text);
+    });
+    const Rect b = f.OfType(et::kExtTextOutW).at(0)->RectAt(8);
+    EXPECT_NEAR(b.left, c.bounds.left, 1);
+    EXPECT_NEAR(b.top, c.bounds.top, 1);
+    EXPECT_NEAR(b.right, c.bounds.right, 1);
+    EXPECT_NEAR(b.bottom, c.bounds.bottom, 1);
+  }
+}
+
+TEST(EmfRegions, FillsFramesAndClipsCarryTheRegionsRectangles) {
+  const gdi::Region ring = gdi::Region::Combine(gdi::Region::FromRect(0, 0, 30, 30), gdi::Region::FromRect(10, 10, 20, 20),
+                                                gdi::RegionOp::Diff);
+  const et::File f = Draw([&](emf::EmfDc& dc) {
+    dc.FillRgn(ring, gdi::SolidBrush(0x00FF00));
+    dc.FrameRgn(ring, gdi::SolidBrush(0xFF), 2, 3);
+    dc.FillRgn(ring, gdi::NullBrush());
+    dc.FillRgn(gdi::Region(), gdi::SolidBrush(0));
+  });
+  EXPECT_EQ(f.DrawingTypes(), (std::vector<uint32_t>{et::kFillRgn, et::kFrameRgn}));
+  const std::vector<Rect> want = {{0, 0, 30, 10}, {0, 10, 10, 20}, {20, 10, 30, 20}, {0, 20, 30, 30}};
+  const et::Record& fill = *f.OfType(et::kFillRgn)[0];
+  EXPECT_EQ(fill.RectAt(8), (Rect{0, 0, 29, 29}));
+  EXPECT_EQ(fill.U32(24), 32u + 16u * 4u);
+  EXPECT_EQ(RegionRects(fill, 32), want);
+  EXPECT_EQ(fill.RectAt(48), (Rect{0, 0, 30, 30}));  // the data's own bounds
+  const et::Record& frame = *f.OfType(et::kFrameRgn)[0];
+  EXPECT_EQ(frame.I32(32), 2);
+  EXPECT_EQ(frame.I32(36), 3);
+  EXPECT_EQ(RegionRects(frame, 40), want);
+  // Each fill made its own brush and let it go again.
+  EXPECT_EQ(Count(f, et::kCreateBrushIndirect), 2u);
+  EXPECT_EQ(Count(f, et::kDeleteObject), 2u);
+}
+
+TEST(EmfRegions, ClipIsWrittenWhenDrawingNeedsItInDevicePixels) {
+  struct Case {
+    const char* name;
+    std::optional<emf::Mapping> mapping;
+    Rect deviceRect;
+  };
+  const Case cases[] = {
+      {"one to one", std::nullopt, {5, 6, 25, 26}},
+      {"doubled", emf::Mapping{{100, 100}, {200, 200}}, {10, 12, 50, 52}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    emf::EmfOptions o;
+    o.mapping = c.mapping;
+    const et::File f = Draw(
+        [](emf::EmfDc& dc) {
+          const gdi::Region clip = gdi::Region::FromRect(5, 6, 25, 26);
+          dc.SelectClipRgn(&clip);
+          dc.SelectClipRgn(nullptr);
+          dc.SelectClipRgn(&clip);  // only the last choice before drawing is written
+          dc.LineTo(40, 40);
+          dc.SelectClipRgn(nullptr);
+          dc.LineTo(0, 40);
+          const gdi::Region none;
+          dc.SelectClipRgn(&none);
+          dc.LineTo(0, 0);  // clipped to nothing: not written at all
+          dc.Ellipse(0, 0, 9, 9);
+        },
+        o);
+    EXPECT_EQ(f.DrawingTypes(),
+              (std::vector<uint32_t>{et::kExtSelectClipRgn, et::kLineTo, et::kExtSelectClipRgn, et::kLineTo}));
+    const auto clips = f.OfType(et::kExtSelectClipRgn);
+    EXPECT_EQ(clips[0]->U32(12), 5u);  // copy
+    EXPECT_EQ(RegionRects(*clips[0], 16), (std::vector<Rect>{c.deviceRect}));
+    EXPECT_EQ(clips[1]->U32(8), 0u);  // no region: clipping removed
+    EXPECT_EQ(clips[1]->data.size(), 16);
+  }
+}
+
+TEST(EmfPaths, PathRecordsFollowTheDeviceContextsPathState) {
+  const gdi::PointL square[] = {{0, 0}, {20, 0}, {20, 20}, {0, 20}};
+  struct Case {
+    const char* name;
+    std::function<void(emf::EmfDc&)> draw;
+    std::vector<uint32_t> types;
+  };
+  const Case cases[] = {
+      {"filled polygon",
+       [&](emf::EmfDc& dc) {
+         dc.BeginPath();
+         dc.Polygon(square, 4);
+         dc.EndPath();
+         EXPECT_TRUE(dc.FillPath());
+       },
+       {et::kBeginPath, et::kPolygon16, et::kEndPath, et::kFillPath}},
+      {"stroked lines with a closed figure",
+       [&](emf::EmfDc& dc) {
+         dc.BeginPath();
+         dc.MoveTo(0, 0);
+         dc.LineTo(10, 0);
+         dc.LineTo(10, 10);
+         dc.CloseFigure();
+         dc.EndPath();
+         EXPECT_TRUE(dc.StrokePath());
+       },
+       {et::kBeginPath, et::kMoveToEx, et::kLineTo, et::kLineTo, et::kCloseFigure, et::kEndPath, et::kStrokePath}},
+      {"fill before the path is ended does nothing",
+       [&](emf::EmfDc& dc) {
+         dc.BeginPath();
+         dc.Polygon(square, 4);
+         EXPECT_FALSE(dc.FillPath());
+         EXPECT_FALSE(dc.StrokePath());
+         EXPECT_FALSE(dc.WidenPath());
+         EXPECT_FALSE(dc.PathToRegion().has_value());
+         dc.AbortPath();
+         EXPECT_FALSE(dc.FillPath());
+       },
+       {et::kBeginPath, et::kPolygon16, et::kAbortPath}},
+      {"widened and filled",
+       [&](emf::EmfDc& dc) {
+         dc.SelectPen(gdi::SolidPen(4, 0));
+         dc.BeginPath();
+         dc.Arc(0, 0, 40, 40, 40, 20, 0, 20);
+         dc.Ellipse(50, 0, 60, 10);
+         dc.EndPath();
+         EXPECT_TRUE(dc.WidenPath());
+         EXPECT_TRUE(dc.FillPath());
+       },
+       {et::kBeginPath, et::kArc, et::kEllipse, et::kEndPath, et::kWidenPath, et::kFillPath}},
+      {"turned into a region, which the file does not keep",
+       [&](emf::EmfDc& dc) {
+         dc.BeginPath();
+         dc.Polygon(square, 4);
+         dc.EndPath();
+         const std::optional<gdi::Region> r = dc.PathToRegion();
+         ASSERT_TRUE(r.has_value());
+         EXPECT_TRUE(r->Contains(10, 10));
+         EXPECT_FALSE(r->Contains(25, 10));
+         EXPECT_FALSE(dc.FillPath());  // the path is gone
+       },
+       {et::kBeginPath, et::kPolygon16, et::kEndPath, et::kAbortPath}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Draw(c.draw).DrawingTypes(), c.types);
+  }
+  // The widening uses the pen the file has selected.
+  const et::File f = Draw(cases[3].draw);
+  const std::vector<uint32_t> types = f.Types();
+  const auto widen = std::find(types.begin(), types.end(), et::kWidenPath);
+  EXPECT_NE(std::find(types.begin(), widen, et::kCreatePen), widen);
+  // A filled path's bounds are the path's area.
+  const et::File filled = Draw(cases[0].draw);
+  EXPECT_EQ(filled.OfType(et::kFillPath)[0]->RectAt(8), (Rect{0, 0, 19, 19}));
+}
+
+TEST(EmfRecordings, ReplayedRecordingBecomesVectorRecordsAndLeavesTheStateAlone) {
+  gdi::Recording recording;
+  {
+    gdi::PictureDc pic;
+    pic.SelectPen(gdi::SolidPen(3, gdi::MakeRgb(0, 0, 200)));
+    const gdi::PointL pts[] = {{10, 10}, {60, 10}, {60, 40}};
+    pic.Polyline(pts, 3);
+    pic.SelectBrush(gdi::SolidBrush(gdi::MakeRgb(200, 0, 0)));
+    pic.FillRgn(gdi::Region::FromRect(100, 100, 140, 130), gdi::SolidBrush(gdi::MakeRgb(0, 200, 0)));
+    pic.SelectFont(Gothic(-16));
+    pic.SetBkMode(gdi::BkMode::Transparent);
+    pic.TextOut(20, 80, QStringLiteral("測定点"));
+    recording = pic.Finish();
+  }
+  const gdi::Pen before = gdi::SolidPen(2, 0x123456);
+  const et::File f = Draw([&](emf::EmfDc& dc) {
+    dc.SelectPen(before);
+    dc.PlayRecording(recording);
+    dc.PlayRecording(gdi::Recording());
+    EXPECT_EQ(dc.CurrentPen(), before);
+    EXPECT_EQ(dc.GetRop2(), gdi::Rop2::CopyPen);
+    EXPECT_FALSE(dc.GetClipRgn().has_value());
+  });
+  const auto texts = f.OfType(et::kExtTextOutW);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0]->Utf16(static_cast<int>(texts[0]->U32(48)), 3), QStringLiteral("測定点"));
+  EXPECT_GE(Count(f, et::kPolyline16), 1u);
+  ASSERT_GE(Count(f, et::kFillRgn), 1u);
+  EXPECT_EQ(f.OfType(et::kCreatePen).at(0)->U32(24), 0xC80000u);
+  const Rect b = f.header().RectAt(8);
+  EXPECT_LE(b.left, 10);
+  EXPECT_LE(b.top, 10);
+  EXPECT_GE(b.right, 139);
+  EXPECT_GE(b.bottom, 129);
+  EXPECT_EQ(Count(f, et::kSaveDc), 1u);
+  EXPECT_EQ(Count(f, et::kRestoreDc), 1u);
+}
