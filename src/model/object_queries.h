@@ -55,7 +55,7 @@ struct PlaneHit {
 };
 
 // The 1-based index of the hit a click takes among stacked planes: the first
-// grabbed on a secondary handle (Part 3); else the only one with the highest
+// grabbed on a secondary handle (its pick's Part field 3); else the only one with the highest
 // rank; else the first that is the current object (Lns = nowLB) grabbed at a
 // corner; else the one whose Zp(5) stands highest above 0 (earlier ones win
 // ties; candidate 1 when none is above 0). 0 for no candidates. Moves the
