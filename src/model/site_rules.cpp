@@ -1,0 +1,426 @@
+#include "model/site_rules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "geometry/coords.h"
+#include "geometry/faces.h"
+#include "geometry/hit_snap.h"
+#include "geometry/lines.h"
+#include "model/rowaccess.h"
+#include "model/rules_support.h"
+#include "platform/gdi/region.h"
+
+namespace hgn {
+
+using rules_detail::Fail;
+using rules_detail::LiveOnLayer;
+using rules_detail::MoveToRow;
+using rules_detail::ReadPt;
+using rules_detail::ReadSiteTri;
+using rules_detail::SiteTri;
+
+namespace {
+
+bool Near(const PointXY& a, const PointXY& b, float tol) {
+  return std::fabs(Sng(static_cast<double>(a.X) - b.X)) < tol && std::fabs(Sng(static_cast<double>(a.Y) - b.Y)) < tol;
+}
+
+int16_t NextCorner3(int16_t k) { return k == 3 ? 1 : static_cast<int16_t>(k + 1); }
+
+bool AmongCorners(const SiteTri& t, const PointXY& p) {
+  for (const PointXY& c : t.Pt) {
+    if (Near(p, c, 0.1f)) return true;
+  }
+  return false;
+}
+
+// The outer edges of the layer's site chained into its outline corners, in
+// chain order from the first outer edge's start: that start, its end, then
+// the end of each edge not yet taken whose start lies within 0.01 of the last
+// corner. A chain that breaks stops there; the corners found so far count.
+db::Result<std::vector<PointXYZ>> OutlineCorners(db::Database& db, int16_t layer) {
+  struct Edge {
+    PointXYZ a, b;
+  };
+  std::vector<int16_t> live;
+  {
+    HGN_RULES_ASSIGN(db::Recordset plot, db.OpenTable("Plot"));
+    HGN_RULES_TRY(plot.MoveFirst());
+    int16_t pos = 0;
+    while (!plot.Eof()) {
+      if (pos > 0) {
+        HGN_RULES_ASSIGN(const bool ok, LiveOnLayer(plot, layer));
+        if (ok) live.push_back(pos);
+      }
+      HGN_RULES_TRY(plot.MoveNext());
+      ++pos;
+    }
+  }
+  std::vector<Edge> edges;
+  HGN_RULES_ASSIGN(db::Recordset plot, db.OpenTable("Plot"));
+  for (int16_t p : live) {
+    for (int16_t k = 1; k <= 3; ++k) {
+      int16_t nb = 0;
+      HGN_RULES_ASSIGN(const bool outer, SiteEdgeIsOuter(db, layer, p, k, nb));
+      if (!outer) continue;
+      HGN_RULES_TRY(MoveToRow(plot, p));
+      HGN_RULES_ASSIGN(const SiteTri t, ReadSiteTri(plot));
+      const int i = k - 1, j = NextCorner3(k) - 1;
+      edges.push_back(Edge{Pt3Set(t.Pt[i].X, t.Pt[i].Y, t.Zp[i]), Pt3Set(t.Pt[j].X, t.Pt[j].Y, t.Zp[j])});
+    }
+  }
+  std::vector<PointXYZ> corners;
+  if (edges.empty()) return corners;
+  std::vector<bool> taken(edges.size(), false);
+  corners.push_back(edges[0].a);
+  corners.push_back(edges[0].b);
+  taken[0] = true;
+  while (corners.size() < edges.size()) {
+    const PointXYZ last = corners.back();
+    bool found = false;
+    for (std::size_t e = 0; e < edges.size(); ++e) {
+      if (taken[e]) continue;
+      if (Near(PtSet(edges[e].a.X, edges[e].a.Y), PtSet(last.X, last.Y), 0.01f)) {
+        corners.push_back(edges[e].b);
+        taken[e] = true;
+        found = true;
+        break;
+      }
+    }
+    if (!found) break;
+  }
+  return corners;
+}
+
+}  // namespace
+
+db::Result<bool> SiteEdgeIsOuter(db::Database& db, int16_t layer, int16_t p, int16_t k, int16_t& neighbour) {
+  if (k < 1 || k > 3) return Fail(QStringLiteral("SiteEdgeIsOuter: edge %1 out of 1..3").arg(k));
+  HGN_RULES_ASSIGN(db::Recordset plot, db.OpenTable("Plot"));
+  HGN_RULES_TRY(MoveToRow(plot, p));
+  PointXY e1, e2;
+  HGN_RULES_ASSIGN(e1, ReadPt(plot, k));
+  HGN_RULES_ASSIGN(e2, ReadPt(plot, NextCorner3(k)));
+
+  HGN_RULES_TRY(plot.MoveFirst());
+  int16_t pos = 0;
+  while (!plot.Eof()) {
+    if (pos > 0 && pos != p) {
+      HGN_RULES_ASSIGN(const bool live, LiveOnLayer(plot, layer));
+      if (live) {
+        HGN_RULES_ASSIGN(const SiteTri t, ReadSiteTri(plot));
+        if (AmongCorners(t, e1) && AmongCorners(t, e2)) {
+          neighbour = pos;
+          return false;
+        }
+      }
+    }
+    HGN_RULES_TRY(plot.MoveNext());
+    ++pos;
+  }
+  return true;
+}
+
+db::Result<float> PlotOuterSideLowZ(db::Database& db, int16_t layer, int16_t p, int16_t& side, int16_t& nextSide) {
+  side = 1;
+  for (int16_t k = 1; k <= 3; ++k) {
+    int16_t nb = 0;
+    HGN_RULES_ASSIGN(const bool outer, SiteEdgeIsOuter(db, layer, p, k, nb));
+    if (outer) {
+      side = k;
+      break;
+    }
+  }
+  nextSide = NextCorner3(side);
+  HGN_RULES_ASSIGN(db::Recordset plot, db.OpenTable("Plot"));
+  HGN_RULES_TRY(MoveToRow(plot, p));
+  HGN_RULES_ASSIGN(const SiteTri t, ReadSiteTri(plot));
+  return std::min({t.Zp[0], t.Zp[1], t.Zp[2]});
+}
+
+db::Result<bool> SiteVertexInner(db::Database& db, int16_t layer, int16_t p, int16_t c) {
+  if (c < 1 || c > 3) return Fail(QStringLiteral("SiteVertexInner: corner %1 out of 1..3").arg(c));
+  HGN_RULES_ASSIGN(const std::vector<PointXYZ> outline, OutlineCorners(db, layer));
+  HGN_RULES_ASSIGN(db::Recordset plot, db.OpenTable("Plot"));
+  HGN_RULES_TRY(MoveToRow(plot, p));
+  HGN_RULES_ASSIGN(const PointXY pc, ReadPt(plot, c));
+  for (const PointXYZ& q : outline) {
+    if (Near(PtSet(q.X, q.Y), pc, 0.01f)) return false;
+  }
+  return true;
+}
+
+bool SegCrossesTriangle(const std::array<PointXY, 3>& tri, const Segment& seg) {
+  for (int k = 0; k < 3; ++k) {
+    const Segment edge{tri[k], tri[(k + 1) % 3]};
+    const double a = PtLineDist(seg, edge[0]);
+    const double b = PtLineDist(seg, edge[1]);
+    if (a * b >= 0) continue;
+    const double c = PtLineDist(edge, seg[0]);
+    const double d = PtLineDist(edge, seg[1]);
+    if (c * d < 0) return true;
+  }
+  return false;
+}
+
+db::Result<bool> SiteOverlaps(db::Database& db, int16_t layer, const Segment& seg) {
+  HGN_RULES_ASSIGN(db::Recordset plot, db.OpenTable("Plot"));
+  HGN_RULES_TRY(plot.MoveFirst());
+  int16_t pos = 0;
+  while (!plot.Eof()) {
+    if (pos > 0) {
+      HGN_RULES_ASSIGN(const bool live, LiveOnLayer(plot, layer));
+      if (live) {
+        HGN_RULES_ASSIGN(const SiteTri t, ReadSiteTri(plot));
+        if (SegCrossesTriangle(t.Pt, seg)) return true;
+      }
+    }
+    HGN_RULES_TRY(plot.MoveNext());
+    ++pos;
+  }
+  return false;
+}
+
+db::Result<bool> RoadOverlaps(db::Database& db, int16_t layer, const std::array<PointXY, 3>& tri) {
+  HGN_RULES_ASSIGN(db::Recordset road, db.OpenTable("Road"));
+  HGN_RULES_TRY(road.MoveFirst());
+  int16_t pos = 0;
+  while (!road.Eof()) {
+    if (pos > 0) {
+      HGN_RULES_ASSIGN(const bool live, LiveOnLayer(road, layer));
+      if (live) {
+        Segment s;
+        HGN_RULES_ASSIGN(s[0], ReadPt(road, 1));
+        HGN_RULES_ASSIGN(s[1], ReadPt(road, 2));
+        if (SegCrossesTriangle(tri, s)) return true;
+      }
+    }
+    HGN_RULES_TRY(road.MoveNext());
+    ++pos;
+  }
+  return false;
+}
+
+db::Result<bool> PointInSite(db::Database& db, int16_t layer, const PointXY& pt) {
+  if (!TableExists(db, "Plot")) return false;
+  const ConvState& cs = Conv();
+  const auto px = rules_detail::AxisPixel(pt.X, cs.ScreenTpp.X);
+  const auto py = rules_detail::AxisPixel(pt.Y, cs.ScreenTpp.Y);
+  if (!px || !py) return false;  // a point with no pixel lies in no region
+
+  HGN_RULES_ASSIGN(db::Recordset plot, db.OpenTable("Plot"));
+  HGN_RULES_TRY(plot.MoveFirst());
+  int16_t pos = 0;
+  while (!plot.Eof()) {
+    if (pos > 0) {
+      HGN_RULES_ASSIGN(const bool live, LiveOnLayer(plot, layer));
+      if (live) {
+        HGN_RULES_ASSIGN(const SiteTri t, ReadSiteTri(plot));
+        std::array<gdi::PointL, 3> poly{};
+        bool all = true;
+        for (int i = 0; i < 3; ++i) {
+          PointXY w = t.Pt[i];
+          RealToZmn(w);
+          const auto x = rules_detail::AxisPixel(w.X, cs.ScreenTpp.X);
+          const auto y = rules_detail::AxisPixel(w.Y, cs.ScreenTpp.Y);
+          if (!x || !y) {
+            all = false;
+            break;
+          }
+          poly[i] = gdi::PointL{*x, *y};
+        }
+        // A piece whose corners have no pixel cannot be drawn, so nothing lies in it.
+        if (all) {
+          const gdi::Region rgn = gdi::Region::FromPolygon(poly.data(), 3, gdi::PolyFill::Alternate);
+          if (rgn.Contains(*px, *py)) return true;
+        }
+      }
+    }
+    HGN_RULES_TRY(plot.MoveNext());
+    ++pos;
+  }
+  return false;
+}
+
+db::Result<bool> RoadsOnSiteEdge(db::Database& db, int16_t layer, int32_t s, int32_t e, std::vector<int16_t>& roads) {
+  HGN_RULES_ASSIGN(db::Recordset road, db.OpenTable("Road"));
+  HGN_RULES_TRY(road.MoveFirst());
+  int16_t pos = 0;
+  bool any = false;
+  while (!road.Eof()) {
+    if (pos > 0) {
+      HGN_RULES_ASSIGN(const bool live, LiveOnLayer(road, layer));
+      if (live) {
+        int32_t rx = 0, ry = 0;
+        HGN_RULES_ASSIGN(rx, road.Long("RRef_X"));
+        HGN_RULES_ASSIGN(ry, road.Long("RRef_Y"));
+        if (rx == s && ry == e) {
+          roads.push_back(pos);
+          any = true;
+        }
+      }
+    }
+    HGN_RULES_TRY(road.MoveNext());
+    ++pos;
+  }
+  return any;
+}
+
+db::Result<bool> MLPick(db::Database& db, int16_t layer, bool shown, PointXY& pt, int16_t& line, int16_t& segment) {
+  line = 0;
+  segment = 0;
+  if (!shown) return false;
+  for (int16_t l = 1; l <= 2; ++l) {
+    const std::string name = db::Name("Ly", layer, l == 1 ? "ML5" : "ML10");
+    if (!TableExists(db, name)) continue;
+    HGN_RULES_ASSIGN(db::Recordset t, db.OpenTable(name));
+    HGN_RULES_TRY(t.MoveFirst());
+    int16_t row = 0;
+    while (!t.Eof()) {
+      ++row;
+      Segment s;
+      HGN_RULES_ASSIGN(s[0], ReadPt(t, 1));
+      HGN_RULES_ASSIGN(s[1], ReadPt(t, 2));
+      RealToZmn(s[0]);
+      RealToZmn(s[1]);
+      for (const PointXY& end : s) {
+        if (SnapPointToPoint(end, pt)) {
+          line = l;
+          segment = row;
+          return true;
+        }
+      }
+      PointXY probe = pt;  // the body picks without moving the point
+      if (PtNearSeg(s, probe)) {
+        line = l;
+        segment = row;
+        return true;
+      }
+      HGN_RULES_TRY(t.MoveNext());
+    }
+  }
+  return false;
+}
+
+db::Result<bool> SegChainPath(db::Recordset& table, int32_t a, int32_t b, std::vector<PointXY>& points,
+                              const PointXY& endPt) {
+  if (points.empty()) return true;
+  // The cursor goes back where the caller left it.
+  const bool atEof = table.Eof();
+  std::optional<db::Bookmark> mark;
+  if (table.HasCurrent()) {
+    HGN_RULES_ASSIGN(mark, table.CurrentBookmark());
+  }
+  auto restore = [&]() -> db::Status {
+    if (mark) return table.MoveToBookmark(*mark);
+    if (atEof) {
+      HGN_RULES_TRY(table.MoveLast());
+      if (table.HasCurrent()) return table.MoveNext();
+    }
+    return db::Ok();
+  };
+
+  HGN_RULES_ASSIGN(const int64_t count, table.RecordCount());
+  std::vector<bool> available(static_cast<std::size_t>(count) + 1, true);
+  if (a >= 1 && a <= count) available[static_cast<std::size_t>(a)] = false;
+
+  bool reached = false;
+  int64_t before = 0;
+  while (!reached) {
+    int64_t counted = 0;
+    HGN_RULES_TRY(table.MoveFirst());
+    int64_t row = 0;
+    while (!table.Eof() && !reached) {
+      ++row;
+      if (available[static_cast<std::size_t>(row)]) {
+        ++counted;
+        PointXY p1, p2;
+        HGN_RULES_ASSIGN(p1, ReadPt(table, 1));
+        HGN_RULES_ASSIGN(p2, ReadPt(table, 2));
+        const PointXY last = points.back();
+        const bool m1 = Near(p1, last, 0.1f);
+        const bool m2 = !m1 && Near(p2, last, 0.1f);
+        if (m1 || m2) {
+          if (row == b) {
+            PointXY e = endPt;
+            ZmnToReal(e);
+            points.push_back(e);
+            reached = true;
+          } else {
+            points.push_back(m1 ? p2 : p1);
+            available[static_cast<std::size_t>(row)] = false;
+          }
+        }
+      }
+      if (!reached) HGN_RULES_TRY(table.MoveNext());
+    }
+    if (reached || counted == before) break;
+    before = counted;
+  }
+  HGN_RULES_TRY(restore());
+  return !reached;
+}
+
+namespace {
+bool CornersOk(int16_t b, int16_t c, int16_t d, int16_t e) {
+  auto ok = [](int16_t i) { return i >= 1 && i <= 4; };
+  return ok(b) && ok(c) && ok(d) && ok(e);
+}
+}  // namespace
+
+bool PtsSameSide(const SelPoints& row, int16_t b, int16_t c, int16_t d, int16_t e) {
+  if (!CornersOk(b, c, d, e)) return true;  // no corners to compare: nothing lies opposite
+  const Segment line{row.Pt[b - 1], row.Pt[c - 1]};
+  const float d1 = PtLineDist(line, row.Pt[d - 1]);
+  const float d2 = PtLineDist(line, row.Pt[e - 1]);
+  // Single: the product is rounded before its sign is read.
+  return !(Sng(static_cast<double>(d1) * d2) < 0.0f);
+}
+
+bool PtsSameSide3D(const SelPoints& row, int16_t b, int16_t c, int16_t d, int16_t e) {
+  if (!CornersOk(b, c, d, e)) return true;  // no corners to compare: nothing lies opposite
+  auto p3 = [&row](int16_t i) { return Pt3Set(row.Pt[i - 1].X, row.Pt[i - 1].Y, row.Zp[i - 1]); };
+  const Segment3 line{p3(b), p3(c)};
+  auto offset = [&line](PointXYZ q) {
+    PointXYZ f = q;
+    PtLineFoot3D(line, f);
+    return std::array<double, 3>{static_cast<double>(q.X) - f.X, static_cast<double>(q.Y) - f.Y,
+                                 static_cast<double>(q.Z) - f.Z};
+  };
+  const auto od = offset(p3(d));
+  const auto oe = offset(p3(e));
+  for (int axis = 0; axis < 3; ++axis) {
+    if (od[axis] != 0 && oe[axis] != 0 && (od[axis] > 0) != (oe[axis] > 0)) return false;
+  }
+  return true;
+}
+
+namespace {
+
+db::Result<SelPoints> FcsRowPoints(db::Database& db, int32_t r) {
+  HGN_RULES_ASSIGN(db::Recordset sel, db.OpenTable("FcsObj"));
+  HGN_RULES_TRY(MoveToRow(sel, static_cast<int64_t>(r) - 1));
+  FcsObjRow row;
+  HGN_RULES_TRY(FcsRowRead(sel, row));
+  return row.P;
+}
+
+}  // namespace
+
+db::Result<bool> FcsPtsSameSide(db::Database& db, int32_t r, int16_t b, int16_t c, int16_t d, int16_t e) {
+  if (!CornersOk(b, c, d, e)) return Fail(QStringLiteral("FcsPtsSameSide: vertex out of 1..4"));
+  if (r < 1) return Fail(QStringLiteral("FcsPtsSameSide: row %1").arg(r));
+  HGN_RULES_ASSIGN(const SelPoints pts, FcsRowPoints(db, r));
+  return PtsSameSide(pts, b, c, d, e);
+}
+
+db::Result<bool> FcsPtsSameSide3D(db::Database& db, int32_t r, int16_t b, int16_t c, int16_t d, int16_t e) {
+  if (!CornersOk(b, c, d, e)) return Fail(QStringLiteral("FcsPtsSameSide3D: vertex out of 1..4"));
+  if (r < 1) return Fail(QStringLiteral("FcsPtsSameSide3D: row %1").arg(r));
+  HGN_RULES_ASSIGN(const SelPoints pts, FcsRowPoints(db, r));
+  return PtsSameSide3D(pts, b, c, d, e);
+}
+
+}  // namespace hgn
