@@ -227,3 +227,37 @@ TEST_F(LayerDrawing, ErasingSolidsPlanesAndMembers) {
   ASSERT_TRUE(EraseObject(lines, work, 1, 2, free, NoRenderServices()).ok());
   EXPECT_EQ(LineSegments(lines, 0xFFFFFF), 1);
 }
+
+TEST_F(LayerDrawing, GroundLevelLettersRunOnAcrossTheTables) {
+  int calcs = 0;
+  RenderServices s;
+  s.GroundLevelCalc = [&](db::Database&, int16_t) {
+    ++calcs;
+    return db::Ok();
+  };
+  // Without the first table no font is made and nothing is written; the
+  // stale ground level is brought up to date first all the same.
+  SetFields("Layer", 0, {{"GLCng", true}});
+  FakeDc none;
+  ASSERT_TRUE(DrawGroundGroups(none, work, 1, true, s).ok());
+  EXPECT_EQ(none.Count("SelectFont"), 0u);
+  EXPECT_EQ(none.Count("TextOut"), 0u);
+  EXPECT_EQ(calcs, 1);
+
+  auto polygon = [&](const std::string& name, int rows) {
+    ASSERT_TRUE(db::CreateTableFromTemplate(work, name, "D3").ok());
+    auto rs = work.OpenTable(name);
+    for (int i = 0; i < rows; ++i) ASSERT_TRUE(rs->Append({{"X", 1000.0f * i}, {"Y", 0.0f}, {"Z", 0.0f}}).ok());
+  };
+  polygon("Ly1Gp1", 4);
+  polygon("Ly1Gp2", 1);
+  polygon("Ly1Gp3", 3);
+  for (bool colour : {true, false}) {
+    FakeDc dc;
+    ASSERT_TRUE(DrawGroundGroups(dc, work, 1, colour, s).ok());
+    std::vector<QString> letters;
+    for (const auto& c : dc.Only("TextOut")) letters.push_back(c.text);
+    EXPECT_EQ(letters, (std::vector<QString>{"A", "B", "C", "D", "E", "F"}));
+  }
+  EXPECT_EQ(calcs, 2);  // erasing never recomputes
+}
