@@ -1,5 +1,7 @@
 #include "model/object_queries.h"
 
+#include "model/layer_queries.h"
+
 #include <cmath>
 #include <set>
 #include <string>
@@ -25,40 +27,6 @@ float DegToRad(float deg) { return Sng(static_cast<double>(deg) * kPi / 180); }
 
 float VecDir(const PointXY& from, const PointXY& to) {
   return VecNormalAngle(Sng(static_cast<double>(to.X) - from.X), Sng(static_cast<double>(to.Y) - from.Y));
-}
-
-// The rule of the shared layer-list lookup: the count (from 1, after row 0)
-// of the first displayed row of LB(n) with that Obj and Dms; 0 when none.
-db::Result<int16_t> LayerListRowOf(db::Recordset& lb, int16_t kind, int16_t dms) {
-  HGN_RULES_TRY(lb.MoveFirst());
-  if (lb.Eof()) return int16_t{0};
-  HGN_RULES_TRY(lb.MoveNext());
-  int16_t n = 0;
-  while (!lb.Eof()) {
-    ++n;
-    bool dsp = false;
-    int16_t obj = 0, d = 0;
-    HGN_RULES_ASSIGN(dsp, lb.Bool("Dsp"));
-    HGN_RULES_ASSIGN(obj, lb.Int16("Obj"));
-    HGN_RULES_ASSIGN(d, lb.Int16("Dms"));
-    if (dsp && obj == kind && d == dms) return n;
-    HGN_RULES_TRY(lb.MoveNext());
-  }
-  return int16_t{0};
-}
-
-// The rule of the shared member-list lookup: the 1-based index of the first
-// displayed row; 0 when none. Leaves the list on that row.
-db::Result<int16_t> FirstDisplayedMember(db::Recordset& list) {
-  HGN_RULES_TRY(list.MoveFirst());
-  int16_t n = 0;
-  while (!list.Eof()) {
-    ++n;
-    HGN_RULES_ASSIGN(const bool disp, list.Bool("Disp"));
-    if (disp) return n;
-    HGN_RULES_TRY(list.MoveNext());
-  }
-  return int16_t{0};
 }
 
 db::Result<float> DirOfRow(db::Database& db, db::Recordset& lb, int16_t layer, int16_t lbRow, int depth) {
@@ -124,12 +92,12 @@ db::Result<float> DirOfRow(db::Database& db, db::Recordset& lb, int16_t layer, i
       int16_t mObj = 0, mDms = 0;
       {
         HGN_RULES_ASSIGN(db::Recordset list, db.OpenTable(db::Indexed(obj == 4 ? "PList" : "SList", dms)));
-        HGN_RULES_ASSIGN(const int16_t first, FirstDisplayedMember(list));
+        HGN_RULES_ASSIGN(const int16_t first, PListFirstDisp(list));
         if (first == 0) return 0.0f;  // no displayed member: no direction
         HGN_RULES_ASSIGN(mObj, list.Int16("Obj"));
         HGN_RULES_ASSIGN(mDms, list.Int16("Dms"));
       }
-      HGN_RULES_ASSIGN(const int16_t row, LayerListRowOf(lb, mObj, mDms));
+      HGN_RULES_ASSIGN(const int16_t row, FindLayerListRow(lb, mObj, mDms));
       if (row == 0) return 0.0f;
       return DirOfRow(db, lb, layer, row, depth + 1);
     }
