@@ -123,6 +123,10 @@ db::Result<bool> SiteEdgeIsOuter(db::Database& db, int16_t layer, int16_t p, int
   return true;
 }
 
+db::Result<std::vector<PointXYZ>> SiteOutlineCollect(db::Database& db, int16_t layer) {
+  return OutlineCorners(db, layer);
+}
+
 db::Result<float> PlotOuterSideLowZ(db::Database& db, int16_t layer, int16_t p, int16_t& side, int16_t& nextSide) {
   side = 1;
   for (int16_t k = 1; k <= 3; ++k) {

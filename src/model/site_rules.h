@@ -31,6 +31,13 @@ namespace hgn {
 [[nodiscard]] db::Result<bool> SiteEdgeIsOuter(db::Database& db, int16_t layer, int16_t p, int16_t k,
                                                int16_t& neighbour);
 
+// The outline of layer n's site: the outer edges of its displayed pieces
+// chained from the first outer edge (each edge from corner j to j + 1, the
+// next starting within 0.01 in X and in Y of where the last ended), one
+// corner per edge with its height, the closing corner not repeated; empty
+// without an outer edge. A chain that breaks keeps the corners found so far.
+[[nodiscard]] db::Result<std::vector<PointXYZ>> SiteOutlineCollect(db::Database& db, int16_t layer);
+
 // The lowest of piece p's corner heights. `side` becomes the first outer edge
 // (1 when the piece has none), `nextSide` the one after it (3 is followed by 1).
 [[nodiscard]] db::Result<float> PlotOuterSideLowZ(db::Database& db, int16_t layer, int16_t p, int16_t& side,

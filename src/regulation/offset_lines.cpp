@@ -1,0 +1,423 @@
+#include "regulation/offset_lines.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace hgn {
+
+namespace {
+
+bool IsML0(int16_t code) { return code != kML5 && code != kML10; }
+
+PointXY Polar(const EdgeFrame& f, double a, double r) {
+  const PointXY u = CornerRay(f, a);
+  return PtD(f.V.X + u.X * r, f.V.Y + u.Y * r);
+}
+
+PointXY Offset(const EdgeFrame& f, double u, double o) {
+  const PointXY b = EdgePoint(f, u);
+  return PtD(b.X + double{f.nx} * o, b.Y + double{f.ny} * o);
+}
+
+// Number of chords of a length: at most 100000, 0 for a chord step that
+// is not above 0.
+int ChordCount(double length, double step) {
+  if (!(step > 0) || !std::isfinite(length)) return 0;
+  return static_cast<int>(std::clamp(std::floor(length / step), 0.0, 100000.0));
+}
+
+void Add(OffsetSegmentList& segs, const PointXY& a, const PointXY& b) {
+  if (segs.empty()) segs.resize(1);
+  // Nothing that is not finite reaches the tables.
+  if (Finite(a) && Finite(b)) segs.push_back(OffsetSegment{a, b});
+}
+
+// The arc of radius D about V from angle a1 to a2 in chords.
+void ArcChords(const EdgeFrame& f, double a1, double a2, double D, OffsetSegmentList& segs, float chordStep) {
+  if (D <= 0) return;
+  const PointXY A = Polar(f, a1, D), Z = Polar(f, a2, D);
+  const int N = ChordCount(Dist(A, Z), chordStep);
+  PointXY prev = A;
+  for (int k = 1; k <= N - 1; ++k) {
+    const PointXY pt = Polar(f, a1 + (a2 - a1) * k / N, D);
+    Add(segs, prev, pt);
+    prev = pt;
+  }
+  Add(segs, prev, Z);
+}
+
+JoinResult SegmentCross(const JoinEnds& ends) {
+  JoinResult jr;
+  PointXY x;
+  int16_t turn = 0;
+  std::array<bool, 2> within{};
+  SegsCross(LinePair{Segment{ends[0][0], ends[0][1]}, Segment{ends[1][0], ends[1][1]}}, x, turn, within);
+  if (within[0] && within[1]) {
+    jr.flag = turn;
+    jr.pts[0] = x;
+  }
+  return jr;
+}
+
+}  // namespace
+
+std::optional<float> ChordCircleAngle(float u1, float w1, float u2, float w2, float D) {
+  const double delta = double{u2} - u1;
+  const double c2 = double{w1} * w1 + double{w2} * w2 - 2.0 * w1 * w2 * std::cos(delta);
+  const double c = std::sqrt(std::max(0.0, c2));
+  if (c == 0 || w1 == 0 || !(D > 0)) return std::nullopt;
+  const double k = (double{w1} * w1 + c * c - double{w2} * w2) / (2.0 * w1 * c);
+  if (!(std::fabs(k) <= 1)) return std::nullopt;
+  // The angle at the first far point; a right angle for k = 0.
+  double beta = k == 0 ? double{kHalfPi} : std::atan(std::sqrt(1 - k * k) / k);
+  if (beta < 0) beta += kPi;
+  const double s = w1 * std::sin(beta) / D;
+  if (!(s <= 1)) return std::nullopt;
+  double gamma = s == 1 ? double{kHalfPi} : std::atan(s / std::sqrt(1 - s * s));
+  if (w1 > w2) gamma = kPi - gamma;
+  const float a = Sng(u1 + kPi - (gamma + beta));
+  if (!std::isfinite(a)) return std::nullopt;
+  return a;
+}
+
+int16_t MLEndKind(const SitePolygon& p, PiecePairs& ends, int16_t code, bool facing, int16_t offsetCode) {
+  const double D = LineDistance(offsetCode);
+  const bool corner = code < 0;
+  const EdgeFrame f = Frame(p, std::abs(code));
+  const double w1 = ends[0].Y, w2 = ends[1].Y;
+  if (!facing && corner) {
+    if (IsML0(offsetCode)) return 0;
+    if (!(w1 - D >= 0.01 || w2 - D >= 0.01)) return 0;
+    if ((w2 - D) * (w1 - D) < 0) {
+      const std::optional<float> a = ChordCircleAngle(ends[0].X, ends[0].Y, ends[1].X, ends[1].Y, Sng(D));
+      if (!a) return 0;
+      if (w1 - D <= 0.01) ends[0].X = *a;
+      else ends[1].X = *a;
+      ends[0].Y = ends[1].Y = 0.0f;
+    }
+  }
+  if (!facing && !corner && !(w1 <= 0.01 && w2 <= 0.01)) {
+    if (w1 - D < 0.01 && w2 - D < 0.01) return 0;
+    if ((w2 - D) * (w1 - D) < 0) {
+      const double t = std::fabs(w1 - D) / (std::fabs(w2 - D) + std::fabs(w1 - D));
+      const double u1 = ends[0].X, u2 = ends[1].X;
+      ends[w1 - D <= 0.01 ? 0 : 1] = PtD(u1 + (u2 - u1) * t, w1 + (w2 - w1) * t);
+    }
+  }
+  if (corner) {
+    if (!facing) {
+      if (IsML0(offsetCode)) return 0;
+      ends[0].Y = ends[1].Y = 0.0f;
+      return 3;
+    }
+    const WidthClass cls = ClassOf(Sng(w1), Sng(w2));
+    auto straight = [&](double factor) {
+      for (PointXY& e : ends) e = Polar(f, e.X, e.Y * factor);
+      return int16_t{1};
+    };
+    auto arc = [&]() {
+      ends[0].Y = ends[1].Y = 0.0f;
+      return int16_t{3};
+    };
+    if (offsetCode == kML5) {
+      if (cls == WidthClass::Wide) return straight(1.0);
+      if (cls == WidthClass::Narrow) return 2;
+      return arc();
+    }
+    if (offsetCode == kML10) return cls == WidthClass::None ? arc() : int16_t{2};
+    if (cls == WidthClass::Wide) return 2;
+    if (cls == WidthClass::Narrow) return straight(0.5);
+    return 0;
+  }
+  double o1 = D, o2 = D;
+  if (!facing) {
+    if (IsML0(offsetCode)) return 0;
+  } else {
+    const WidthClass cls = ClassOf(ends[0].Y, ends[1].Y);
+    o1 = RoadRuleOffset(cls, D, ends[0].Y);
+    o2 = RoadRuleOffset(cls, D, ends[1].Y);
+  }
+  ends[0] = Offset(f, ends[0].X, o1);
+  ends[1] = Offset(f, ends[1].X, o2);
+  return 1;
+}
+
+int16_t MLEndLineKind(const SitePolygon& p, bool start, PiecePairs& ends, int16_t code, bool facing,
+                      int16_t offsetCode) {
+  const double D = LineDistance(offsetCode);
+  const bool corner = code < 0;
+  const EdgeFrame f = Frame(p, std::abs(code));
+  const PointXY end = ends[start ? 0 : 1];
+  const double u = end.X, w = end.Y;
+  const PointXY B = corner ? f.V : EdgePoint(f, u);
+  const PointXY r = corner ? CornerRay(f, u) : PtSet(f.nx, f.ny);
+  double o;
+  if (facing) {
+    o = RoadRuleOffset(ClassOf(ends[0].Y, ends[1].Y), D, w);
+  } else {
+    if (w == 0 || IsML0(offsetCode)) return 0;
+    o = w - D <= 0.01 ? w : D;
+  }
+  const PointXY outer = PtD(B.X + r.X * o, B.Y + r.Y * o);
+  if (outer == B) return 0;
+  ends = start ? PiecePairs{B, outer} : PiecePairs{outer, B};
+  return 1;
+}
+
+JoinResult MLJoinPieces(const SitePolygon& p, JoinEnds ends, JoinCodes codes, const std::array<bool, 2>& facing,
+                        int16_t offsetCode) {
+  const int16_t k1 = MLEndKind(p, ends[0], codes[0], facing[0], offsetCode);
+  const int16_t k2 = MLEndKind(p, ends[1], codes[1], facing[1], offsetCode);
+  if (k1 == 0 || k2 == 0) return {};
+  int c = k1 + k2;
+  if (k1 == 1 || k2 == 1) {
+    --c;
+    if (k1 == 1) codes[0] = static_cast<int16_t>(std::abs(codes[0]));
+    if (k2 == 1) codes[1] = static_cast<int16_t>(std::abs(codes[1]));
+  }
+  switch (c) {
+    case 1: return SegmentCross(ends);
+    case 2: return MLJoinLineCurve(p, ends, codes, offsetCode);
+    case 3: return MLJoinLineArc(p, ends, codes, offsetCode);
+    case 4: return MLJoinCurves(p, ends, codes, offsetCode);
+    case 5: return MLJoinCurveArc(p, ends, codes, offsetCode);
+    case 6: return MLJoinArcs(p, ends, codes, offsetCode);
+    default: return {};
+  }
+}
+
+JoinResult MLJoinEndLine(const SitePolygon& p, bool start, JoinEnds ends, JoinCodes codes,
+                         const std::array<bool, 2>& facing, int16_t offsetCode) {
+  const int16_t k1 = MLEndKind(p, ends[0], codes[0], facing[0], offsetCode);
+  const int16_t k2 = MLEndLineKind(p, start, ends[1], codes[1], facing[1], offsetCode);
+  if (k1 == 0 || k2 == 0) return {};
+  codes[1] = static_cast<int16_t>(std::abs(codes[1]));
+  if (k1 == 1) codes[0] = static_cast<int16_t>(std::abs(codes[0]));
+  switch (k1) {
+    case 1: return SegmentCross(ends);
+    case 2: return MLJoinLineCurve(p, ends, codes, offsetCode);
+    case 3: return MLJoinLineArc(p, ends, codes, offsetCode);
+    default: return {};
+  }
+}
+
+std::optional<PointXY> MLRefPoint(const SitePolygon& p, const PiecePairs& ends, int16_t code, bool facing,
+                                  int16_t offsetCode) {
+  const double D = LineDistance(offsetCode);
+  const EdgeFrame f = Frame(p, std::abs(code));
+  const WidthClass cls = ClassOf(ends[0].Y, ends[1].Y);
+  const float h = Sng((double{ends[0].X} + ends[1].X) / 2);
+  if (code < 0) {
+    if (facing && cls != WidthClass::None) {
+      const double w1 = ends[0].Y, w2 = ends[1].Y;
+      const PointXY f1 = Polar(f, ends[0].X, w1), f2 = Polar(f, ends[1].X, w2);
+      const double t = w1 / (w1 + w2);
+      const PointXY m = PtD(f1.X + (double{f2.X} - f1.X) * t, f1.Y + (double{f2.Y} - f1.Y) * t);
+      const double rho = Dist(m, f.V);
+      // A chord through the corner gives no direction for the point.
+      if (rho == 0) return std::nullopt;
+      const double o = RoadRuleOffset(cls, D, rho);
+      return PtD(f.V.X + (double{m.X} - f.V.X) * o / rho, f.V.Y + (double{m.Y} - f.V.Y) * o / rho);
+    }
+    return Polar(f, h, D);
+  }
+  if (!facing || cls == WidthClass::None) return Offset(f, h, D);
+  const PointXY a = Offset(f, ends[0].X, RoadRuleOffset(cls, D, ends[0].Y));
+  const PointXY b = Offset(f, ends[1].X, RoadRuleOffset(cls, D, ends[1].Y));
+  return PtD((double{a.X} + b.X) / 2, (double{a.Y} + b.Y) / 2);
+}
+
+void MLOffsetSet(const SitePolygon& p, const RoadPieceList& pieces, int16_t offsetCode, OffsetSegmentList& segs,
+                 float chordStep) {
+  if (segs.empty()) segs.resize(1);
+  const int n = ListCount(p);
+  const int m = ListCount(pieces);
+  if (n < 3 || m == 0) return;
+  const double D = LineDistance(offsetCode);
+  auto piece = [&](int k) -> const RoadPiece& { return pieces[static_cast<size_t>(k)]; };
+
+  // 1. Which pieces take part in this line.
+  std::vector<bool> live(static_cast<size_t>(m) + 1, true);
+  live[0] = false;
+  for (int i = 1; i <= m; ++i) {
+    const RoadPiece& pc = piece(i);
+    const RoadPiece& prev = piece(i == 1 ? m : i - 1);
+    const RoadPiece& next = piece(i == m ? 1 : i + 1);
+    const double u1 = pc.End[0].X, w1 = pc.End[0].Y, u2 = pc.End[1].X, w2 = pc.End[1].Y;
+    bool keep = true;
+    if (pc.Facing && !(w1 == 0 && w2 == 0)) {
+      keep = true;
+    } else if (pc.Facing) {
+      if (IsML0(offsetCode)) {
+        keep = false;
+      } else if (pc.EdgeCode < 0) {
+        const bool startTouch =
+            ((prev.EdgeCode == pc.EdgeCode && std::fabs(double{prev.End[1].X} - u1) < 0.001) ||
+             (prev.EdgeCode != pc.EdgeCode && std::fabs(u1) < 0.01)) &&
+            prev.End[1].Y > 0.01f && prev.Facing;
+        const bool endTouch =
+            (next.EdgeCode == pc.EdgeCode && std::fabs(double{next.End[0].X} - u2) < 0.001 &&
+             next.End[0].Y > 0.01f && next.Facing) ||
+            (next.EdgeCode != pc.EdgeCode && next.End[0].Y > 0.01f && next.Facing);
+        keep = !(startTouch || endTouch);
+      }
+    } else {
+      keep = !IsML0(offsetCode) && (w1 + w2) / 2 >= D;
+    }
+    live[static_cast<size_t>(i)] = keep;
+  }
+
+  // Whether piece j takes part in the joins and clearance of piece i.
+  auto neighbour = [&](int i, int j) {
+    if (j == i || !live[static_cast<size_t>(j)]) return false;
+    const int ci = piece(i).EdgeCode, cj = piece(j).EdgeCode;
+    const int e = std::abs(ci);
+    if (std::abs(cj) == e) return false;
+    if (cj == -PrevVertex(p, e)) return false;
+    if (ci < 0 && std::abs(cj) == NextVertex(p, e)) return false;
+    return true;
+  };
+
+  RoadPieceList result(1);
+  for (int i = 1; i <= m; ++i) {
+    if (!live[static_cast<size_t>(i)]) continue;
+    const RoadPiece& pi = piece(i);
+    std::vector<PointXY> splits;
+    auto take = [&](const JoinResult& jr) {
+      if (jr.flag == 3) {
+        splits.push_back(jr.pts[0]);
+        splits.push_back(jr.pts[1]);
+      } else if (jr.flag == 1 || jr.flag == 2) {
+        splits.push_back(jr.pts[0]);
+      }
+    };
+    for (int j = 1; j <= m; ++j) {
+      if (!neighbour(i, j)) continue;
+      const RoadPiece& pj = piece(j);
+      const JoinEnds ends{pi.End, pj.End};
+      const JoinCodes codes{pi.EdgeCode, pj.EdgeCode};
+      const std::array<bool, 2> facing{pi.Facing, pj.Facing};
+      take(MLJoinPieces(p, ends, codes, facing, offsetCode));
+      take(MLJoinEndLine(p, true, ends, codes, facing, offsetCode));
+      take(MLJoinEndLine(p, false, ends, codes, facing, offsetCode));
+    }
+    const std::vector<PiecePairs> subs =
+        splits.empty() ? std::vector<PiecePairs>{pi.End} : MLPieceSplit(p, pi.End, pi.EdgeCode, splits);
+    for (const PiecePairs& sub : subs) {
+      const std::optional<PointXY> ref = MLRefPoint(p, sub, pi.EdgeCode, pi.Facing, offsetCode);
+      if (!ref) continue;
+      bool clear = true;
+      for (int k = 1; k <= m && clear; ++k) {
+        if (!neighbour(i, k)) continue;
+        const RoadPiece& pk = piece(k);
+        clear = MLPieceClear(p, pk.End, pk.EdgeCode, pk.Facing, offsetCode, *ref);
+      }
+      if (clear) result.push_back(RoadPiece{sub, pi.EdgeCode, pi.Facing});
+    }
+  }
+  MLSegmentsOut(p, result, offsetCode, segs, chordStep);
+}
+
+void MLSegmentsOut(const SitePolygon& p, const RoadPieceList& pieces, int16_t offsetCode, OffsetSegmentList& segs,
+                   float chordStep) {
+  if (segs.empty()) segs.resize(1);
+  for (int k = 1; k <= ListCount(pieces); ++k) {
+    const RoadPiece& pc = pieces[static_cast<size_t>(k)];
+    const int e = pc.EdgeCode;
+    if (e > 0) {
+      if (pc.Facing) MLEdgeRoadSeg(p, e, pc.End, offsetCode, segs);
+      else if (!IsML0(offsetCode)) MLEdgePlainSeg(p, e, pc.End, offsetCode, segs);
+    } else if (e < 0) {
+      if (pc.Facing) MLCornerRoadSegs(p, -e, pc.End, offsetCode, segs, chordStep);
+      else if (!IsML0(offsetCode)) MLCornerPlainSegs(p, -e, pc.End, offsetCode, segs, chordStep);
+    }
+  }
+}
+
+namespace {
+
+int Sgn(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+
+// B placed at the offset o; edges along an axis are offset exactly along the other.
+PointXY Place(const EdgeFrame& f, const PointXY& b, double o) {
+  if (std::fabs(f.dx) < 0.01f) return PtD(b.X + Sgn(f.dy) * o, b.Y);
+  if (std::fabs(f.dy) < 0.01f) return PtD(b.X, b.Y - Sgn(f.dx) * o);
+  return PtD(b.X + double{f.nx} * o, b.Y + double{f.ny} * o);
+}
+
+}  // namespace
+
+void MLEdgeRoadSeg(const SitePolygon& p, int i, const PiecePairs& ends, int16_t offsetCode, OffsetSegmentList& segs) {
+  const double D = LineDistance(offsetCode);
+  const EdgeFrame f = Frame(p, i);
+  const bool wide = ClassOf(ends[0].Y, ends[1].Y) == WidthClass::Wide;
+  auto off = [&](double w) { return wide ? D + w - 5000 : D + w / 2; };
+  const double o1 = off(ends[0].Y), o2 = off(ends[1].Y);
+  if (o1 <= 0.01 && o2 <= 0.01) return;
+  Add(segs, Place(f, EdgePoint(f, ends[0].X), o1), Place(f, EdgePoint(f, ends[1].X), o2));
+}
+
+void MLEdgePlainSeg(const SitePolygon& p, int i, const PiecePairs& ends, int16_t offsetCode,
+                    OffsetSegmentList& segs) {
+  const double D = LineDistance(offsetCode);
+  const EdgeFrame f = Frame(p, i);
+  const double e1 = ends[0].Y - D, e2 = ends[1].Y - D;
+  if (e1 <= 0.01 && e2 <= 0.01) return;
+  PointXY b1 = EdgePoint(f, ends[0].X), b2 = EdgePoint(f, ends[1].X);
+  if (e1 * e2 < 0) {
+    const double t = std::fabs(e1) / (std::fabs(e1) + std::fabs(e2));
+    const PointXY c = PtD(b1.X + (double{b2.X} - b1.X) * t, b1.Y + (double{b2.Y} - b1.Y) * t);
+    if (e1 > 0.01) b2 = c;
+    else b1 = c;
+  }
+  Add(segs, Place(f, b1, D), Place(f, b2, D));
+}
+
+void MLCornerRoadSegs(const SitePolygon& p, int i, const PiecePairs& ends, int16_t offsetCode,
+                      OffsetSegmentList& segs, float chordStep) {
+  const double D = LineDistance(offsetCode);
+  const EdgeFrame f = Frame(p, i);
+  const double u1 = ends[0].X, w1 = ends[0].Y, u2 = ends[1].X, w2 = ends[1].Y;
+  if (w1 < 0.01 && w2 < 0.01) {
+    ArcChords(f, u1, u2, D, segs, chordStep);
+    return;
+  }
+  const bool wide = ClassOf(ends[0].Y, ends[1].Y) == WidthClass::Wide;
+  auto off = [&](double w) { return wide ? D + w - 5000 : D + w / 2; };
+  const PointXY s0 = Polar(f, u1, off(w1));
+  int F = ChordCount(Dist(Polar(f, u2, D), s0), chordStep);
+  if (F == 0) F = 1;
+  const PointXY r1 = CornerRay(f, u1), r2 = CornerRay(f, u2);
+  const double cosDelta = std::cos(u2 - u1);
+  std::vector<PointXY> pts{s0};
+  for (int k = 1; k <= F; ++k) {
+    const double t = static_cast<double>(k) / F;
+    const double xx = (1 - t) * w1 * r1.X + t * w2 * r2.X, xy = (1 - t) * w1 * r1.Y + t * w2 * r2.Y;
+    const double rho = std::sqrt(std::max(0.0, t * t * w2 * w2 + (1 - t) * (1 - t) * w1 * w1 +
+                                                   2 * t * (1 - t) * w1 * w2 * cosDelta));
+    // A chord through the corner has no direction there: the piece gives no segment.
+    if (!(rho > 0)) return;
+    const double o = off(rho);
+    pts.push_back(PtD(f.V.X + o * xx / rho, f.V.Y + o * xy / rho));
+  }
+  for (size_t k = 1; k < pts.size(); ++k) Add(segs, pts[k - 1], pts[k]);
+}
+
+void MLCornerPlainSegs(const SitePolygon& p, int i, const PiecePairs& ends, int16_t offsetCode,
+                       OffsetSegmentList& segs, float chordStep) {
+  const double D = LineDistance(offsetCode);
+  const EdgeFrame f = Frame(p, i);
+  const double e1 = ends[0].Y - D, e2 = ends[1].Y - D;
+  double a1 = ends[0].X, a2 = ends[1].X;
+  if (e1 <= 0.01 && e2 <= 0.01) return;
+  if (std::fabs(e1) < 0.01 || std::fabs(e2) < 0.01 || e1 * e2 < 0) {
+    const std::optional<float> a = ChordCircleAngle(ends[0].X, ends[0].Y, ends[1].X, ends[1].Y, Sng(D));
+    if (!a) return;
+    if (e1 <= 0.01) a1 = *a;
+    else a2 = *a;
+  }
+  ArcChords(f, a1, a2, D, segs, chordStep);
+}
+
+}  // namespace hgn

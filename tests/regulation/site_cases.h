@@ -1,0 +1,64 @@
+#pragma once
+// The whole sites of the measurement-line tests: each a few site triangles
+// (counter-clockwise, as the program stores them) and the far sides of its
+// roads, in real millimetres.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "geometry/point.h"
+#include "regulation/measure_records.h"
+
+namespace hgn::testing {
+
+struct SiteCase {
+  std::string name;
+  std::vector<std::array<PointXY, 3>> triangles;
+  std::vector<Segment> roads;  // far sides, Pt(1) -> Pt(2)
+  SitePolygon outline;         // the outline the triangles make, element 0 unused
+};
+
+inline RoadLineList RoadList(const SiteCase& c) {
+  RoadLineList r{RoadLine{}};
+  r.insert(r.end(), c.roads.begin(), c.roads.end());
+  return r;
+}
+
+// A 20 m square without roads.
+inline SiteCase SquareSite() {
+  const PointXY a{0, 0}, b{20000, 0}, c{20000, 20000}, d{0, 20000};
+  return {"square", {{a, b, c}, {a, c, d}}, {}, {PointXY{}, a, b, c, d}};
+}
+
+// The square with a 6 m road along its lower side, the far side as long as
+// the site's frontage.
+inline SiteCase SquareWithRoad() {
+  SiteCase s = SquareSite();
+  s.name = "road";
+  s.roads = {{PointXY{0, -6000}, PointXY{20000, -6000}}};
+  return s;
+}
+
+// A corner site: 6 m roads along its lower and right sides, their far sides
+// meeting at the far corner of the junction.
+inline SiteCase CornerSite() {
+  SiteCase s = SquareSite();
+  s.name = "corner";
+  s.roads = {{PointXY{0, -6000}, PointXY{26000, -6000}}, {PointXY{26000, -6000}, PointXY{26000, 20000}}};
+  return s;
+}
+
+// An irregular five-sided site of three triangles, with a road whose far
+// side is parallel to none of its sides.
+inline SiteCase IrregularSite() {
+  const PointXY p1{0, 0}, p2{18000, -3000}, p3{26000, 8000}, p4{15000, 20000}, p5{2000, 16000};
+  return {"irregular",
+          {{p1, p2, p3}, {p1, p3, p4}, {p1, p4, p5}},
+          {{PointXY{-8000, -7000}, PointXY{28000, -14000}}},
+          {PointXY{}, p1, p2, p3, p4, p5}};
+}
+
+inline std::vector<SiteCase> AllSiteCases() { return {SquareSite(), SquareWithRoad(), CornerSite(), IrregularSite()}; }
+
+}  // namespace hgn::testing

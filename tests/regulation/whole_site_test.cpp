@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+
+#include "geometry/coords.h"
+#include "line_checks.h"
+#include "model/rules_fixture.h"
+#include "platform/gdi/painter_dc.h"
+#include "regulation/measurement_lines.h"
+#include "render/derived_lines.h"
+#include "site_cases.h"
+
+using namespace hgn;
+using namespace hgn::testing;
+
+namespace {
+
+// What the segment output gives for each site: the 5 m and 10 m lines are
+// closed round a site without roads; where a road piece ends at a corner the
+// corner's arc is left out next to it, which opens the line there.
+struct WholeCase {
+  SiteCase site;
+  int ml0Segments;  // 0: no assumed boundary beyond the site (no roads)
+  int chains;       // chains of ML5 and ML10
+  bool closed;
+};
+
+std::vector<WholeCase> Cases() {
+  return {{SquareSite(), 0, 1, true}, {SquareWithRoad(), 1, 2, false}, {CornerSite(), 9, 2, false},
+          {IrregularSite(), 20, 2, false}};
+}
+
+}  // namespace
+
+TEST(WholeSite, EveryVertexLiesItsDistanceBeyondTheAssumedBoundary) {
+  for (const WholeCase& c : Cases()) {
+    const MeasureLineSet s = ComputeMeasureLines(c.site.outline, RoadList(c.site));
+    for (int l = 0; l < 3; ++l) {
+      const double D = l * 5000.0;
+      for (int k = 1; k <= ListCount(s.Lines[static_cast<size_t>(l)]); ++k) {
+        for (const PointXY& v : s.Lines[static_cast<size_t>(l)][static_cast<size_t>(k)]) {
+          const auto d = BeyondAssumedBoundary(c.site.outline, RoadList(c.site), v, D);
+          ASSERT_TRUE(d.has_value()) << c.site.name << " line " << l << " (" << v.X << ", " << v.Y << ")";
+          EXPECT_NEAR(*d, D, 1.0) << c.site.name << " line " << l << " (" << v.X << ", " << v.Y << ")";
+        }
+      }
+    }
+  }
+}
+
+TEST(WholeSite, LinesChainWithoutGapsOrOverlapsExceptBesideRoadEnds) {
+  for (const WholeCase& c : Cases()) {
+    const MeasureLineSet s = ComputeMeasureLines(c.site.outline, RoadList(c.site));
+    EXPECT_EQ(ListCount(s.Lines[0]), c.ml0Segments) << c.site.name;
+    if (c.ml0Segments > 0) {
+      const ChainReport ml0 = Chains(s.Lines[0], 1.0);
+      EXPECT_EQ(ml0.chains, 1) << c.site.name;
+      EXPECT_EQ(Overlaps(s.Lines[0], 0.5), 0) << c.site.name;
+    }
+    for (int l = 1; l < 3; ++l) {
+      const OffsetSegmentList& line = s.Lines[static_cast<size_t>(l)];
+      ASSERT_GT(ListCount(line), 4) << c.site.name;
+      const ChainReport r = Chains(line, 1.0);
+      EXPECT_EQ(r.segmentsUsed, ListCount(line)) << c.site.name;
+      EXPECT_EQ(r.chains, c.chains) << c.site.name << " line " << l;
+      EXPECT_EQ(r.closed, c.closed ? 1 : 0) << c.site.name << " line " << l;
+      EXPECT_EQ(r.branchPoints, 0) << c.site.name << " line " << l;
+      EXPECT_EQ(Overlaps(line, 0.5), 0) << c.site.name << " line " << l;
+    }
+  }
+}
+
+TEST(WholeSite, SquareLinesRunParallelWithCornerArcsOfTheirDistance) {
+  const MeasureLineSet s = ComputeMeasureLines(SquareSite().outline, RoadList(SquareSite()));
+  for (int l = 1; l < 3; ++l) {
+    const double D = l * 5000.0;
+    // The bottom side first, straight at -D, then the arc round (20000, 0).
+    const OffsetSegment first = s.Lines[static_cast<size_t>(l)][1];
+    EXPECT_EQ(first[0], (PointXY{0, static_cast<float>(-D)}));
+    EXPECT_EQ(first[1], (PointXY{20000, static_cast<float>(-D)}));
+    // Every arc vertex lies D from its corner and the arcs turn a quarter each.
+    int arcSegments = 0;
+    for (int k = 1; k <= ListCount(s.Lines[static_cast<size_t>(l)]); ++k) {
+      const OffsetSegment& g = s.Lines[static_cast<size_t>(l)][static_cast<size_t>(k)];
+      if (g[0].X != g[1].X && g[0].Y != g[1].Y) ++arcSegments;
+    }
+    // Chords of at most 1000 mm: 7 on the 5 m quarter circle, 14 on the 10 m one.
+    EXPECT_EQ(arcSegments, l == 1 ? 4 * 7 : 4 * 14);
+  }
+}
+
+TEST(WholeSite, RoadMovesTheLinesOutByHalfItsWidth) {
+  const MeasureLineSet s = ComputeMeasureLines(SquareWithRoad().outline, RoadList(SquareWithRoad()));
+  ASSERT_EQ(ListCount(s.Lines[0]), 1);
+  EXPECT_EQ(s.Lines[0][1], (OffsetSegment{PointXY{0, -3000}, PointXY{20000, -3000}}));
+  for (int l = 1; l < 3; ++l) {
+    const float y = static_cast<float>(-3000 - l * 5000);
+    EXPECT_EQ(s.Lines[static_cast<size_t>(l)][1], (OffsetSegment{PointXY{0, y}, PointXY{20000, y}}));
+  }
+}
+
+TEST(WholeSite, OutlineOfFewerThanThreeVerticesGivesEmptyLines) {
+  const SitePolygon two{PointXY{}, PointXY{0, 0}, PointXY{1000, 0}};
+  const SitePolygon repeated{PointXY{}, PointXY{0, 0}, PointXY{1000, 0}, PointXY{1000.005f, 0.005f}, PointXY{0, 0}};
+  for (const SitePolygon& p : {SitePolygon{PointXY{}}, two, repeated}) {
+    const MeasureLineSet s = ComputeMeasureLines(p, RoadLineList{RoadLine{}});
+    for (const OffsetSegmentList& l : s.Lines) EXPECT_EQ(ListCount(l), 0);
+  }
+}
+
+TEST(WholeSite, DegenerateRoadsAndCoincidentSitesGiveFiniteLines) {
+  SiteCase c = SquareWithRoad();
+  c.roads.push_back({PointXY{5000, -2000}, PointXY{5000, -2000}});  // a far side of no length
+  c.roads.push_back({PointXY{10000, 0}, PointXY{10000, -9000}});    // running straight out of the site
+  const MeasureLineSet s = ComputeMeasureLines(c.outline, RoadList(c));
+  for (const OffsetSegmentList& l : s.Lines)
+    for (int k = 1; k <= ListCount(l); ++k)
+      for (const PointXY& v : l[static_cast<size_t>(k)]) EXPECT_TRUE(Finite(v));
+}
+
+namespace {
+
+// The sites of the cases as rows of a working database, then the display toggle.
+class WholeSiteDb : public RulesDb {
+ protected:
+  void Build(int16_t layer, const SiteCase& c) {
+    for (const auto& t : c.triangles) AddSite(layer, t[0], t[1], t[2]);
+    for (const Segment& r : c.roads) AddRoad(layer, r[0], r[1]);
+  }
+};
+
+class NoScreen : public MeasureLineScreen {
+ public:
+  db::Status EraseMeasureLines(db::Database&, int16_t) override { return db::Ok(); }
+  void BusyPointer(bool) override {}
+};
+
+QString ReferencePath() {
+  return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("reference/measurement_lines.png"));
+}
+
+}  // namespace
+
+TEST_F(WholeSiteDb, ToggleWritesTheComputedLinesOfEachSite) {
+  const std::vector<WholeCase> cases = Cases();
+  NoScreen screen;
+  for (size_t k = 0; k < cases.size(); ++k) {
+    const int16_t layer = static_cast<int16_t>(k + 1);
+    Build(layer, cases[k].site);
+    ASSERT_TRUE(MSLineDspSet(screen, work, layer).ok());
+    const MeasureLineSet expect = ComputeMeasureLines(cases[k].site.outline, RoadList(cases[k].site));
+    const char* suffix[3] = {"ML0", "ML5", "ML10"};
+    for (int l = 0; l < 3; ++l) {
+      const auto rows = Rows("Ly" + std::to_string(layer) + suffix[l]);
+      ASSERT_EQ(static_cast<int>(rows.size()), ListCount(expect.Lines[static_cast<size_t>(l)]))
+          << cases[k].site.name << " " << suffix[l];
+    }
+  }
+}
+
+TEST_F(WholeSiteDb, FourSitesMatchTheirReferencePicture) {
+  const std::vector<WholeCase> cases = Cases();
+  NoScreen screen;
+  QImage im(1200, 900, QImage::Format_RGB32);
+  im.fill(0xFFFFFFFF);
+  ConvStateGuard keep;
+  {
+    gdi::ImageDc dc(im);
+    for (size_t k = 0; k < cases.size(); ++k) {
+      const int16_t layer = static_cast<int16_t>(k + 1);
+      Build(layer, cases[k].site);
+      ASSERT_TRUE(MSLineDspSet(screen, work, layer).ok());
+      // Scale 1/400 on an A3 sheet at 1200 x 900 pixels; one quadrant a site.
+      Conv() = ConvState{};
+      Conv().PaperW = 420;
+      Conv().PaperH = 315;
+      Conv().DevExtX = 1200 * 15;
+      Conv().DevExtY = 900 * 15;
+      Conv().LayerScale = 400;
+      Conv().OriginLeft = 60.0f + 210.0f * static_cast<float>(k % 2);
+      Conv().OriginTop = 80.0f + 157.5f * static_cast<float>(k / 2);
+      const SitePolygon& p = cases[k].site.outline;
+      for (int i = 1; i <= ListCount(p); ++i)
+        DrawSegmentReal(dc, 1, Segment{p[static_cast<size_t>(i)], p[static_cast<size_t>(NextVertex(p, i))]}, 0, 1);
+      for (const Segment& r : cases[k].site.roads) DrawSegmentReal(dc, 1, r, gdi::MakeRgb(128, 128, 128), 1);
+      ASSERT_TRUE(DrawMeasureLines(dc, work, layer, true).ok());
+    }
+  }
+  const QString path = ReferencePath();
+  if (qEnvironmentVariableIsSet("HGN_UPDATE_REFERENCE")) {
+    ASSERT_TRUE(im.save(path)) << path.toStdString();
+    return;
+  }
+  QImage ref(path);
+  ASSERT_FALSE(ref.isNull()) << path.toStdString();
+  EXPECT_EQ(im, ref.convertToFormat(QImage::Format_RGB32));
+}
