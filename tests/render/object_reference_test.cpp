@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 #include <QDateTime>
@@ -12,6 +13,8 @@
 #include "platform/gdi/painter_dc.h"
 #include "platform/vb/vb.h"
 #include "render/layer_drawing.h"
+#include "render/metafile_export.h"
+#include "platform/emf/emf_dc.h"
 #include "render/object_renderers.h"
 #include "render/primitives.h"
 #include "drawing_fixture.h"
@@ -182,4 +185,38 @@ TEST_F(ObjectReference, EveryKindOfTheLayerMatchesItsReference) {
   };
   EXPECT_EQ(pixel(-29000, 8000), 0xE1F5D7u);
   EXPECT_EQ(pixel(-19000, 1000), 0xC8C8C8u);
+}
+
+// The same layer exported as a metafile of the A3 sheet. With HGN_EMF_LAYER
+// set, the file is written there for a reader outside the program
+// (tests/render/emf_layer_libreoffice_check.sh).
+TEST_F(ObjectReference, ExportedLayerIsACompleteMetafile) {
+  gdi::InstallFontSubstitutions();
+  BuildLayer();
+  SetFields("Project", 0, {{"PaperForm", 1}});
+  auto lists = ValueLists::Open();
+  ASSERT_TRUE(lists.ok());
+  const RenderServices services = StandardRenderServices(
+      std::make_shared<ValueLists>(std::move(lists).value()), [](double, float, float) { return 35.9f; });
+  const ConvState before = Conv();
+  auto bytes = LayerEmfBytes(work, 1, services);
+  ASSERT_TRUE(bytes.ok()) << bytes.message().toStdString();
+  EXPECT_EQ(Conv().DevExtX, before.DevExtX);
+  EXPECT_EQ(Conv().DeviceTpp, before.DeviceTpp);
+  // Header first, end record last, and the texts of every kind inside.
+  ASSERT_GE(bytes->size(), 108);
+  uint32_t first = 0, last = 0;
+  std::memcpy(&first, bytes->constData(), 4);
+  std::memcpy(&last, bytes->constData() + bytes->size() - 20, 4);
+  EXPECT_EQ(first, 1u);
+  EXPECT_EQ(last, 14u);
+  for (const char* text : {"測点2", "南側   1/200", "における影の方向", "隣地境界線 26,000"}) {
+    const QString t = QString::fromUtf8(text);
+    const QByteArray utf16(reinterpret_cast<const char*>(t.utf16()), static_cast<qsizetype>(t.size() * 2));
+    EXPECT_TRUE(bytes->contains(utf16)) << text;
+  }
+  const QByteArray out = qgetenv("HGN_EMF_LAYER");
+  if (!out.isEmpty()) {
+    EXPECT_TRUE(emf::WriteEmfFile(QString::fromLocal8Bit(out), *bytes));
+  }
 }
