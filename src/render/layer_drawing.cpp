@@ -124,18 +124,21 @@ db::Result<ShadeRow> ReadShade(db::Database& db) {
   return s;
 }
 
-db::Status DrawReportTable(gdi::Dc& dc, db::Database& db, int32_t row, bool colorFlag,
+db::Status DrawReportTable(gdi::Dc& dc, db::Database& db, int16_t layer, int32_t row, bool colorFlag,
                            const RenderServices& services) {
   auto rs = db.OpenTable("Table");
   if (!rs.ok()) return rs.status();
   if (db::Status s = rs->MoveTo(row); !s.ok()) return s;
   FieldReader f(*rs);
-  const int16_t data = f.Int("CData");
+  int16_t data = f.Int("CData");
+  const int16_t owner = f.Int("LayerNo");
   const int16_t knd = f.Int("Knd");
   const bool visible = f.Bool("Vsb");
   const float left = f.Single("CRect_Left");
   const float top = f.Single("CRect_Top");
   if (!f.status().ok()) return f.status();
+  // No data layer (0) or one out of range: the table's own layer.
+  if (data < 1 || data > 10) data = (owner >= 1 && owner <= 10) ? owner : layer;
   if (!visible) return db::Ok();
   if (services.ReportTableSize) {
     float w = 0, h = 0;
@@ -204,7 +207,7 @@ db::Status DrawObject(gdi::Dc& dc, db::Database& db, int16_t layer, int16_t kind
     case 5: return services.DrawPlotObj ? services.DrawPlotObj(dc, layer, db, row, colorFlag) : db::Ok();
     case 6: return services.DrawRoadObj ? services.DrawRoadObj(dc, db, row, colorFlag) : db::Ok();
     case 9: return services.DrawMarkerObj ? services.DrawMarkerObj(dc, db, row, colorFlag) : db::Ok();
-    case 10: return DrawReportTable(dc, db, row, colorFlag, services);
+    case 10: return DrawReportTable(dc, db, layer, row, colorFlag, services);
     case 11: return services.DrawPictureObj ? services.DrawPictureObj(dc, db, layer, row, colorFlag) : db::Ok();
     default: return db::Ok();  // planes and solids appear through the layer's parts
   }

@@ -320,3 +320,36 @@ TEST(GdiText, CellHeightAndEscapement) {
   EXPECT_LE(b2.bottom(), 70);
   EXPECT_GE(b2.left(), 10);
 }
+
+// On the image the gaps of a hatch keep the background colour (opaque) or
+// what lay under them (transparent); they never turn black.
+TEST(GdiHatch, GapsKeepTheBackgroundOnTheImage) {
+  struct Case {
+    BkMode mode;
+    QRgb gap;
+  } cases[] = {{BkMode::Opaque, 0xFFEBEBEB}, {BkMode::Transparent, 0xFFFFFFFF}};
+  for (const Case& c : cases) {
+    QImage im(20, 20, QImage::Format_RGB32);
+    im.fill(0xFFFFFFFF);
+    {
+      ImageDc dc(im);
+      dc.SetBkMode(c.mode);
+      dc.SetBkColor(MakeRgb(235, 235, 235));
+      const PointL p[4] = {{0, 0}, {20, 0}, {20, 20}, {0, 20}};
+      dc.FillRgn(Region::FromPolygon(p, 4, PolyFill::Alternate), HatchBrush(HatchStyle::Cross, MakeRgb(150, 150, 150)));
+      dc.SelectBrush(HatchBrush(HatchStyle::Cross, MakeRgb(150, 150, 150)));
+      dc.SelectPen(Pen{PenStyle::Null, 1, 0});
+      dc.Ellipse(0, 0, 20, 20);
+    }
+    int gaps = 0, lines = 0;
+    for (int y = 2; y < 18; ++y)
+      for (int x = 2; x < 18; ++x) {
+        const QRgb px = im.pixel(x, y);
+        if (px == c.gap) ++gaps;
+        else if (px == 0xFF969696) ++lines;
+        else ADD_FAILURE() << std::hex << px << " at " << std::dec << x << "," << y;
+      }
+    EXPECT_GT(gaps, 0);
+    EXPECT_GT(lines, 0);
+  }
+}

@@ -261,3 +261,31 @@ TEST_F(LayerDrawing, GroundLevelLettersRunOnAcrossTheTables) {
   }
   EXPECT_EQ(calcs, 2);  // erasing never recomputes
 }
+
+// A report table without a data layer (CData 0) sizes and draws the data of
+// its own layer, never the nonexistent Layer row -1.
+TEST_F(LayerDrawing, ReportTableWithoutDataLayerUsesItsOwnLayer) {
+  struct Case {
+    int16_t cdata, owner;
+    int16_t expected;
+  } cases[] = {{0, 3, 3}, {2, 3, 2}, {11, 4, 4}, {-1, 0, 1}};
+  for (const Case& c : cases) {
+    std::vector<int16_t> asked;
+    RenderServices s;
+    s.ReportTableSize = [&](db::Database&, int16_t data, int16_t, float& w, float& h) {
+      asked.push_back(data);
+      w = h = 10;
+      return db::Ok();
+    };
+    const int32_t row = AddObject("Table", {{"Vsb", true}, {"Knd", 2}, {"CData", c.cdata}, {"LayerNo", c.owner}});
+    s.DrawAvgGLDiagram = [&](gdi::Dc&, db::Database&, int32_t, float, int16_t scale, bool) {
+      asked.push_back(scale);
+      return db::Ok();
+    };
+    SetFields("Layer", c.expected - 1, {{"LayerScale", 250}});
+    FakeDc dc;
+    ASSERT_TRUE(DrawObjectByKind(dc, work, 1, 10, row, true, s).ok()) << c.cdata;
+    EXPECT_EQ(asked, (std::vector<int16_t>{c.expected, 250})) << c.cdata;
+    SetFields("Layer", c.expected - 1, {{"LayerScale", 100}});
+  }
+}

@@ -39,6 +39,23 @@ Qt::PenStyle ToQtPenStyle(PenStyle s) {
   return Qt::SolidLine;
 }
 
+// A hatch leaves the pixels between its lines as they are (or in the
+// background colour, painted first): under the image's Source composition the
+// pattern's gaps would be written as black, so hatches are laid over.
+class HatchOver {
+ public:
+  explicit HatchOver(QPainter& p) : p_(p), mode_(p.compositionMode()) {
+    if (mode_ == QPainter::CompositionMode_Source) p_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  }
+  ~HatchOver() { p_.setCompositionMode(mode_); }
+  HatchOver(const HatchOver&) = delete;
+  HatchOver& operator=(const HatchOver&) = delete;
+
+ private:
+  QPainter& p_;
+  QPainter::CompositionMode mode_;
+};
+
 // Points with the repeats of the point before them left out: a line of no
 // length draws nothing on the platform.
 QPolygon Distinct(const PointL* pts, int n) {
@@ -290,6 +307,7 @@ void PainterDc::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom
     }
     p_->setBrush(s_.brush.style == BrushStyle::Hatch ? QBrush(ToQColor(s_.brush.color), ToQtHatch(s_.brush.hatch))
                                                      : QBrush(ToQColor(s_.brush.color)));
+    HatchOver over(*p_);
     p_->drawEllipse(box);
   }
   p_->setPen(QtPen());
@@ -350,6 +368,7 @@ void PainterDc::FillRegionWith(const QRegion& region, const Brush& brush) {
     const QBrush hatch(ToQColor(brush.color), ToQtHatch(brush.hatch));
     for (const QRect& r : region) {
       if (s_.bkMode == BkMode::Opaque) p_->fillRect(r, ToQColor(s_.bkColor));
+      HatchOver over(*p_);
       p_->fillRect(r, hatch);
     }
     return;

@@ -1,0 +1,208 @@
+#include "render/layer_parts.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "geometry/coords.h"
+#include "geometry/faces.h"
+#include "model/rowaccess.h"
+#include "render/object_rows.h"
+#include "render/object_support.h"
+#include "render/primitives.h"
+#include "render/render_services.h"
+
+namespace hgn {
+
+namespace {
+
+int32_t HalfUp(double v) {
+  if (!std::isfinite(v)) return 0;
+  const double r = std::floor(v + 0.5);
+  if (r <= std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  if (r >= std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(r);
+}
+
+gdi::HatchStyle HatchOf(int16_t fillStyle) { return static_cast<gdi::HatchStyle>(fillStyle - 1); }
+
+// The style of the part by its kind; false when the kind draws nothing or
+// its object row is missing.
+db::Result<bool> StyleOf(db::Recordset& plotRs, db::Recordset& planeRs, const PartRow& part, PartStyle& st) {
+  st = PartStyle{};
+  if (part.Knd == 12) {
+    st.BackStyle = 1;
+    st.FillStyle = 0;
+    st.BackColor = Color16(7);
+    st.LineColor = Color16(0);
+    st.FillColor = Color16(7);
+    st.EdgeStyle = {1, 1, 0, 1};
+    st.EdgeWidth = {1, 1, 1, 1};
+    return true;
+  }
+  if (part.Knd != 5 && part.Knd != 7) return false;
+  db::Recordset& rs = part.Knd == 5 ? plotRs : planeRs;
+  auto has = MoveToRowIfAny(rs, part.Dms);
+  if (!has.ok()) return has.status();
+  if (!*has) return false;
+  FieldReader f(rs);
+  if (part.Knd == 5) {
+    st.BackStyle = f.Int("KBStyle");
+    st.FillStyle = f.Int("KFStyle");
+    st.BackColor = f.Long("KBColor");
+    st.LineColor = f.Long("KColor");
+    st.FillColor = f.Long("KFColor");
+    for (size_t j = 0; j < 3; ++j) {
+      st.EdgeStyle[j] = f.Int("KStyle(" + std::to_string(j + 1) + ")");
+      st.EdgeWidth[j] = f.Int("KWidth(" + std::to_string(j + 1) + ")");
+    }
+    st.EdgeStyle[3] = 0;
+    st.EdgeWidth[3] = 1;
+  } else {
+    st.BackStyle = f.Int("BStyle");
+    st.FillStyle = f.Int("FStyle");
+    st.BackColor = f.Long("BColor");
+    st.LineColor = f.Long("DColor");
+    st.FillColor = f.Long("FColor");
+    const int16_t style = f.Int("DStyle");
+    const int16_t width = f.Int("BWidth");
+    st.EdgeStyle = {style, style, style, style};
+    st.EdgeWidth = {width, width, width, width};
+  }
+  if (!f.status().ok()) return f.status();
+  return true;
+}
+
+}  // namespace
+
+void PartQuadToPixels(const PartRow& part, std::array<gdi::PointL, 4>& out) {
+  const ConvState& c = Conv();
+  for (size_t i = 0; i < 4; ++i) {
+    PointXY p = part.Pt[i];
+    RealToZmn(p);
+    out[i].x = c.DeviceTpp.X == 0.0f ? 0 : HalfUp(static_cast<double>(p.X) / c.DeviceTpp.X);
+    out[i].y = c.DeviceTpp.Y == 0.0f ? 0 : HalfUp(static_cast<double>(p.Y) / c.DeviceTpp.Y);
+  }
+}
+
+void FillPart(gdi::Dc& dc, const PartRow& part, const PartStyle& st, bool colorFlag) {
+  std::array<gdi::PointL, 4> px;
+  PartQuadToPixels(part, px);
+  const gdi::Region region = gdi::Region::FromPolygon(px.data(), 4, gdi::PolyFill::Alternate);
+  if (!colorFlag) {
+    dc.FillRgn(region, gdi::SolidBrush(Color16(15)));
+    return;
+  }
+  const bool back = st.BackStyle == 1;
+  // Fill styles above 6 name no pattern: no hatch.
+  const bool hatch = st.FillStyle > 0 && st.FillStyle <= 6;
+  if (back && hatch) {
+    const gdi::BkMode oldMode = dc.SetBkMode(gdi::BkMode::Opaque);
+    const gdi::Rgb oldColor = dc.SetBkColor(st.BackColor);
+    dc.FillRgn(region, gdi::HatchBrush(HatchOf(st.FillStyle), st.FillColor));
+    dc.SetBkColor(oldColor);
+    dc.SetBkMode(oldMode);
+  } else if (back) {
+    dc.FillRgn(region, gdi::SolidBrush(st.BackColor));
+  } else if (hatch) {
+    dc.FillRgn(region, gdi::HatchBrush(HatchOf(st.FillStyle), st.FillColor));
+  }
+}
+
+void DrawPartEdges(gdi::Dc& dc, const PartRow& part, int16_t backStyle, gdi::Rgb color,
+                   const std::array<int16_t, 4>& styles, const std::array<int16_t, 4>& widths, bool colorFlag,
+                   bool linePass) {
+  const ConvState& c = Conv();
+  std::array<PointXY, 5> Q;
+  for (size_t i = 0; i < 4; ++i) {
+    Q[i] = part.Pt[i];
+    RealToZmn(Q[i]);
+  }
+  Q[4] = Q[0];
+  const gdi::Rgb col = ColorOrWhite(colorFlag, color);
+  for (size_t k = 0; k < 4; ++k) {
+    const int16_t j = part.DStyle[k];
+    int16_t s = 0, w = 1, b = 0;
+    if (j >= 1 && j <= 4) {
+      s = styles[static_cast<size_t>(j - 1)];
+      w = widths[static_cast<size_t>(j - 1)];
+      b = backStyle;
+    }
+    const bool draw = linePass ? s > 0 : (s == 0 && b > 0 && j != 0);
+    if (!draw) continue;
+    const double dX = static_cast<double>(Q[k + 1].X) - Q[k].X, dY = static_cast<double>(Q[k + 1].Y) - Q[k].Y;
+    const double L = std::sqrt(dX * dX + dY * dY);
+    if (!(L > c.DeviceTpp.X)) continue;
+    // One device pixel further, so that the pixel of the far corner is painted.
+    const PointXY E{Sng(Q[k].X + (L + c.DeviceTpp.X) * dX / L), Sng(Q[k].Y + (L + c.DeviceTpp.Y) * dY / L)};
+    PenScope pen(dc, gdi::SolidPen(PenWidthPx(w), col));
+    DrawWideLine(dc, WidthCount(w), s, Segment{Q[k], E});
+  }
+}
+
+void DrawPartContours(gdi::Dc& dc, const ContourLevels& levels, const PartRow& part, gdi::Rgb color,
+                      bool colorFlag) {
+  std::vector<Segment3> segs;
+  FaceContourPts(part, levels, segs);
+  if (segs.empty()) return;
+  const gdi::Rgb col = ColorOrWhite(colorFlag, color);
+  PenScope pen(dc, gdi::SolidPen(1, col));
+  for (const Segment3& s : segs) {
+    PointXY a{s[0].X, s[0].Y}, b{s[1].X, s[1].Y};
+    RealToZmn(a);
+    RealToZmn(b);
+    const std::array<PointXY, 2> line = {a, b};
+    DrawPolyline(dc, line);
+    DrawPixel(dc, b, col);  // the line leaves out its last pixel
+  }
+}
+
+db::Status DrawPart(gdi::Dc& dc, db::Recordset& layerRs, db::Recordset& plotRs, db::Recordset& planeRs,
+                    const PartRow& part, bool colorFlag, bool contourFlag) {
+  PartStyle st;
+  auto has = StyleOf(plotRs, planeRs, part, st);
+  if (!has.ok()) return has.status();
+  if (!*has) return db::Ok();
+  if (std::fabs(part.a.Z) > 0.01f && (st.BackStyle > 0 || st.FillStyle > 0)) FillPart(dc, part, st, colorFlag);
+  if (Conv().PenScale == 1.0f)
+    DrawPartEdges(dc, part, st.BackStyle, st.BackColor, st.EdgeStyle, st.EdgeWidth, colorFlag, false);
+  if (part.Knd == 5 && contourFlag) {
+    // The site's own layer decides whether its contours show.
+    FieldReader pf(plotRs);
+    const int16_t owner = pf.Int("LayerNo");
+    if (!pf.status().ok()) return pf.status();
+    if (owner >= 1 && owner <= 10) {
+      if (db::Status s = layerRs.MoveTo(owner - 1); !s.ok()) return s;
+      FieldReader lf(layerRs);
+      const bool zf = lf.Bool("Zf");
+      const ContourLevels levels = {lf.Point("Zp(1)"), lf.Point("Zp(2)")};
+      if (!lf.status().ok()) return lf.status();
+      if (zf) DrawPartContours(dc, levels, part, st.LineColor, colorFlag);
+    }
+  }
+  DrawPartEdges(dc, part, st.BackStyle, st.LineColor, st.EdgeStyle, st.EdgeWidth, colorFlag, true);
+  return db::Ok();
+}
+
+db::Status DrawLayerParts(gdi::Dc& dc, db::Database& db, int16_t layer, bool colorFlag, bool contourFlag) {
+  const std::string name = "Ly" + std::to_string(layer) + "Part";
+  if (!TableExists(db, name)) return db::Ok();
+  auto layers = db.OpenTable("Layer");
+  if (!layers.ok()) return layers.status();
+  auto plots = db.OpenTable("Plot");
+  if (!plots.ok()) return plots.status();
+  auto planes = db.OpenTable("Plane");
+  if (!planes.ok()) return planes.status();
+  auto parts = db.OpenTable(name);
+  if (!parts.ok()) return parts.status();
+  DrawReport report;
+  for (; !parts->Eof(); (void)parts->MoveNext()) {
+    PartRow part;
+    if (db::Status s = FaceRowRW(*parts, part, true); !s.ok()) return s;
+    report.Note(DrawPart(dc, *layers, *plots, *planes, part, colorFlag, contourFlag));
+  }
+  return report.status();
+}
+
+}  // namespace hgn
