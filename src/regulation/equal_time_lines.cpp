@@ -1,0 +1,440 @@
+#include "regulation/equal_time_lines.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "model/rowaccess.h"
+#include "platform/vb/vb.h"
+#include "regulation/result_tables.h"
+#include "regulation/shadow_casters.h"
+#include "regulation/shadow_run.h"
+#include "regulation/shadow_support.h"
+#include "regulation/sun_table.h"
+
+namespace hgn {
+
+using shadow_detail::Fail;
+
+namespace {
+
+// Nearest integer, halves to even (the rounding mode in force is to nearest).
+inline int32_t Round(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+
+inline int Sgn(int32_t v) { return (v > 0) - (v < 0); }
+
+int32_t ClampCell(int32_t c, int16_t g) { return std::clamp<int32_t>(c, 0, g + 1); }
+
+void Mark(ShadeScanState& st, std::vector<int16_t>& starts, std::vector<int16_t>& ends, int32_t x1, int32_t x2) {
+  if (x1 > x2) std::swap(x1, x2);
+  starts.push_back(static_cast<int16_t>(ClampCell(CellIndex(st.G, x1), st.G)));
+  ends.push_back(static_cast<int16_t>(ClampCell(CellIndex(st.G, x2) + 1, st.G)));
+}
+
+// The union of the stretches, run by run: +1 at a run's first cell, -1 at the
+// cell after its last; stretches that overlap or touch make one run.
+void Merge(std::vector<int16_t>& starts, std::vector<int16_t>& ends, std::vector<int16_t>& rowCounts) {
+  const size_t m = starts.size();
+  if (m == 0) return;
+  if (m == 1) {
+    rowCounts[static_cast<size_t>(starts[0])] += 1;
+    rowCounts[static_cast<size_t>(ends[0])] -= 1;
+  } else {
+    std::vector<std::pair<int16_t, int16_t>> spans(m);
+    for (size_t i = 0; i < m; ++i) spans[i] = {starts[i], ends[i]};
+    std::sort(spans.begin(), spans.end());
+    int16_t runStart = spans[0].first, runEnd = spans[0].second;
+    for (size_t i = 1; i < m; ++i) {
+      if (spans[i].first <= runEnd) {
+        runEnd = std::max(runEnd, spans[i].second);
+        continue;
+      }
+      rowCounts[static_cast<size_t>(runStart)] += 1;
+      rowCounts[static_cast<size_t>(runEnd)] -= 1;
+      runStart = spans[i].first;
+      runEnd = spans[i].second;
+    }
+    rowCounts[static_cast<size_t>(runStart)] += 1;
+    rowCounts[static_cast<size_t>(runEnd)] -= 1;
+  }
+  starts.clear();
+  ends.clear();
+}
+
+// The shadow tips of one face at one instant: their distances north of the
+// row (h), and their X in the morning (xm) and at the afternoon mirror (xa).
+struct Tips {
+  int32_t h[5], xm[5], xa[5];
+};
+
+enum class WalkResult { Stretch, Point, None };
+
+// The edges of the shadow quadrilateral against the row, as the scan reads
+// them: a stretch between two different crossings (or along an edge lying on
+// the row), else a single crossing point, else nothing.
+WalkResult Walk(const Tips& t, int32_t& m1, int32_t& m2, int32_t& a1, int32_t& a2) {
+  int n = 0;
+  int32_t pm[2] = {0, 0}, pa[2] = {0, 0};
+  for (int e = 0; e < 4; ++e) {
+    if (Sgn(t.h[e]) * Sgn(t.h[e + 1]) > 0) continue;
+    if (t.h[e] == t.h[e + 1]) {
+      if (t.xm[e] != t.xm[e + 1]) {
+        m1 = t.xm[e], m2 = t.xm[e + 1], a1 = t.xa[e], a2 = t.xa[e + 1];
+        return WalkResult::Stretch;
+      }
+      pm[n] = t.xm[e];
+      pa[n] = t.xa[e];
+    } else {
+      const double q = static_cast<double>(t.h[e]) / (static_cast<double>(t.h[e]) - t.h[e + 1]);
+      pm[n] = Round(t.xm[e] - (static_cast<double>(t.xm[e]) - t.xm[e + 1]) * q);
+      pa[n] = Round(t.xa[e] - (static_cast<double>(t.xa[e]) - t.xa[e + 1]) * q);
+    }
+    ++n;
+    if (n == 2) {
+      if (pm[0] != pm[1] || pa[0] != pa[1]) {
+        m1 = pm[0], m2 = pm[1], a1 = pa[0], a2 = pa[1];
+        return WalkResult::Stretch;
+      }
+      n = 1;  // a repeated point counts once
+    }
+  }
+  if (n == 1) {
+    m1 = m2 = pm[0];
+    a1 = a2 = pa[0];
+    return WalkResult::Point;
+  }
+  return WalkResult::None;
+}
+
+}  // namespace
+
+void ShadeScanInit(ShadeScanState& st, int16_t g) {
+  st.G = g;
+  st.SpanStartM.clear();
+  st.SpanEndM.clear();
+  st.SpanStartA.clear();
+  st.SpanEndA.clear();
+}
+
+void SpanMarkM(ShadeScanState& st, int32_t x1, int32_t x2) { Mark(st, st.SpanStartM, st.SpanEndM, x1, x2); }
+void SpanMarkA(ShadeScanState& st, int32_t x1, int32_t x2) { Mark(st, st.SpanStartA, st.SpanEndA, x1, x2); }
+void SpanPointM(ShadeScanState& st, int32_t x) { Mark(st, st.SpanStartM, st.SpanEndM, x, x); }
+void SpanPointA(ShadeScanState& st, int32_t x) { Mark(st, st.SpanStartA, st.SpanEndA, x, x); }
+void SpanMergeM(ShadeScanState& st, std::vector<int16_t>& rowCounts) { Merge(st.SpanStartM, st.SpanEndM, rowCounts); }
+void SpanMergeA(ShadeScanState& st, std::vector<int16_t>& rowCounts) { Merge(st.SpanStartA, st.SpanEndA, rowCounts); }
+
+void ShadeRowScan(const ShadowContext& ctx, ShadeScanState& st, float d, const std::vector<GridFace>& faces,
+                  int32_t y, std::vector<int16_t>& rowCounts, std::vector<char>& faceDone) {
+  const int32_t n = ctx.N;
+  const bool fromNorth = d >= 0.0f;
+  const auto& sunX = ctx.Sun.SunX;
+  const auto& sunY = ctx.Sun.SunY;
+  const int32_t sunYMin = *std::min_element(sunY.begin(), sunY.end());
+  const int32_t sunYMax = *std::max_element(sunY.begin(), sunY.end());
+
+  // The faces that matter for this row, in order. A face whose shadow lies
+  // wholly on the far side of the row at every instant changes nothing; one
+  // wholly on the side the scan comes from only clears the reach flag at
+  // every step and is done at noon (its "blocker" flag). The tips grow with
+  // SunY, so the smallest and largest SunY bound them at every instant.
+  struct Active {
+    int32_t f;
+    bool blocker;
+  };
+  std::vector<Active> list;
+  list.reserve(faces.size());
+  for (size_t f = 0; f < faces.size(); ++f) {
+    if (faceDone[f]) continue;
+    bool allNorth = true, allSouth = true;
+    for (int c = 0; c < 4; ++c) {
+      const GridCorner& g = faces[f].C[static_cast<size_t>(c)];
+      if (Round(sunYMin / 32000.0 * g.Z + (static_cast<double>(g.Y) - y)) <= 0) allNorth = false;
+      if (Round(sunYMax / 32000.0 * g.Z + (static_cast<double>(g.Y) - y)) >= 0) allSouth = false;
+    }
+    if (fromNorth ? allSouth : allNorth) continue;
+    list.push_back(Active{static_cast<int32_t>(f), fromNorth ? allNorth : allSouth});
+  }
+
+  auto tipsAt = [&](const GridFace& face, int32_t k, bool noon, Tips& t) {
+    const double sy = sunY[static_cast<size_t>(k)] / 32000.0;
+    const double sx = sunX[static_cast<size_t>(k)] / 32000.0;
+    for (int c = 0; c < 5; ++c) {
+      const GridCorner& g = face.C[static_cast<size_t>(c)];
+      t.h[c] = Round(sy * g.Z + (static_cast<double>(g.Y) - y));
+      if (noon) {
+        t.xm[c] = t.xa[c] = Round(sx * g.Z + g.X);
+      } else {
+        const int32_t o = Round(sx * g.Z);
+        t.xm[c] = g.X + o;
+        t.xa[c] = g.X - o;
+      }
+    }
+  };
+  auto fromSide = [fromNorth](const Tips& t) { return fromNorth ? t.h[0] > 0 : t.h[0] < 0; };
+
+  int reach = 0;
+  bool lastRecorded = false;
+  Tips t{};
+  for (int32_t k = 0; k < n; ++k) {
+    st.SpanStartM.clear();
+    st.SpanEndM.clear();
+    st.SpanStartA.clear();
+    st.SpanEndA.clear();
+    for (const Active& a : list) {
+      if (a.blocker) {
+        reach = 0;
+        continue;
+      }
+      tipsAt(faces[static_cast<size_t>(a.f)], k, false, t);
+      int32_t m1 = 0, m2 = 0, a1 = 0, a2 = 0;
+      switch (Walk(t, m1, m2, a1, a2)) {
+        case WalkResult::Stretch:
+        case WalkResult::Point:
+          SpanMarkM(st, m1, m2);
+          SpanMarkA(st, a1, a2);
+          reach = 1;
+          break;
+        case WalkResult::None:
+          if (fromSide(t)) reach = 0;
+          break;
+      }
+    }
+    lastRecorded = !st.SpanStartM.empty();
+    if (lastRecorded) {
+      SpanMergeM(st, rowCounts);
+      SpanMergeA(st, rowCounts);
+    } else if (reach == 1) {
+      return;  // the shadows have left the row for the rest of the day
+    }
+  }
+  if (!lastRecorded) return;
+  // Noon: one instant, the morning lists only; the reach flag is left alone.
+  st.SpanStartM.clear();
+  st.SpanEndM.clear();
+  for (const Active& a : list) {
+    if (a.blocker) {
+      faceDone[static_cast<size_t>(a.f)] = 1;
+      continue;
+    }
+    tipsAt(faces[static_cast<size_t>(a.f)], n, true, t);
+    int32_t m1 = 0, m2 = 0, a1 = 0, a2 = 0;
+    if (Walk(t, m1, m2, a1, a2) == WalkResult::None) {
+      if (fromSide(t)) faceDone[static_cast<size_t>(a.f)] = 1;
+    } else {
+      SpanMarkM(st, m1, m2);
+    }
+  }
+  SpanMergeM(st, rowCounts);
+}
+
+void ShadeRowClass(const ShadowContext& ctx, std::vector<int16_t>& rowCounts, std::vector<int16_t>& windowRow) {
+  int32_t t = 0;
+  const int32_t n = ctx.N > 0 ? ctx.N : 1;
+  for (size_t i = 0; i < rowCounts.size(); ++i) {
+    t += rowCounts[i];
+    if (t <= 0) {
+      t = 0;
+      windowRow[i] = -1;
+    } else {
+      windowRow[i] = static_cast<int16_t>(((t - 1) * 8) / n);
+    }
+    rowCounts[i] = 0;
+  }
+}
+
+db::Status SameTmScan(const ShadowContext& ctx, ShadowConditions& cond, const ShadowGrid& grid,
+                      const PixelRegion& ground, ShadowPieceSink& sink) {
+  const size_t cells = static_cast<size_t>(ctx.G) + 2;
+  std::vector<char> faceDone(grid.Faces.size(), 0);
+  std::vector<int16_t> rowCounts(cells, 0);
+  ShadeClassWindow w;
+  for (auto& row : w) row.assign(cells, -1);
+  ShadeScanState st;
+  ShadeScanInit(st, ctx.G);
+  const int32_t rows = static_cast<int32_t>(std::floor((static_cast<double>(grid.TopRow) - grid.BottomRow) / 100));
+  const bool southward = cond.StepOld == 1.0f;
+  cond.RowY = southward ? grid.TopRow : grid.BottomRow;
+  int32_t step = southward ? -100 : 100;
+
+  ShadeRowScan(ctx, st, cond.StepOld, grid.Faces, cond.RowY, rowCounts, faceDone);
+  ShadeRowClass(ctx, rowCounts, w[1]);
+  for (int32_t r = 0; r < rows; ++r) {
+    cond.RowY += step;
+    ShadeRowScan(ctx, st, cond.StepOld, grid.Faces, cond.RowY, rowCounts, faceDone);
+    ShadeRowClass(ctx, rowCounts, w[2]);
+    SH_TRY(SameTmContourStep(ctx, cond, w, ground, sink));
+  }
+  if (cond.RowY > grid.BottomRow && cond.RowY < grid.TopRow) {
+    // The last, shorter row lies on the far edge of the grid.
+    const bool fromNorth = cond.StepOld >= 0.0f;
+    cond.StepNew = Sng((static_cast<double>(cond.RowY) - (fromNorth ? grid.BottomRow : grid.TopRow)) / 100);
+    cond.RowY = fromNorth ? grid.BottomRow : grid.TopRow;
+    ShadeRowScan(ctx, st, cond.StepOld, grid.Faces, cond.RowY, rowCounts, faceDone);
+    ShadeRowClass(ctx, rowCounts, w[2]);
+    SH_TRY(SameTmContourStep(ctx, cond, w, ground, sink));
+    cond.StepOld = cond.StepNew;
+    step = static_cast<int32_t>(vb::RoundHalfEven(-static_cast<double>(cond.StepNew) * 100));
+  }
+  // The newest row is all -1 now: the lines close along the last row.
+  cond.RowY += step;
+  return SameTmContourStep(ctx, cond, w, ground, sink);
+}
+
+std::array<bool, 17> SameTmLevelShow(int16_t msInterval, int16_t restriction5, int16_t restriction1) {
+  std::array<bool, 17> show{};
+  switch (msInterval) {
+    case 0:
+      if (restriction5 >= 0 && restriction5 <= 2) show[static_cast<size_t>(6 + 2 * restriction5)] = true;
+      if (restriction1 >= 0 && restriction1 <= 2) show[static_cast<size_t>(4 + restriction1)] = true;
+      break;
+    case 1:
+      for (size_t i = 0; i <= 16; i += 2) show[i] = true;
+      break;
+    case 2:
+      show.fill(true);
+      break;
+    default:
+      break;
+  }
+  return show;
+}
+
+namespace {
+
+// Stores each piece in its level's table and draws the shown levels at once,
+// in the window's conversion state.
+class TableSink : public ShadowPieceSink {
+ public:
+  TableSink(gdi::Dc& dc, ShadowDrawing& drawing, const ConvState& window, const std::array<bool, 17>& show)
+      : dc_(dc), drawing_(drawing), window_(window), show_(show) {}
+
+  db::Status Prepare(db::Database& db, int16_t layer) {
+    for (int i = 0; i <= 16; ++i) {
+      const std::string name = db::Name("Ly", layer, kSameTimeLines, i);
+      SH_ASSIGN(insert_[static_cast<size_t>(i)],
+                db.Prepare("INSERT INTO " + db::Quoted(name) +
+                           " (\"Pt(1)_X\", \"Pt(1)_Y\", \"Pt(2)_X\", \"Pt(2)_Y\") VALUES (?1, ?2, ?3, ?4)"));
+    }
+    return db::Ok();
+  }
+
+  db::Status Piece(int16_t level, const Segment& s) override {
+    db::Query& q = insert_[static_cast<size_t>(level)];
+    SH_TRY(q.BindAll({s[0].X, s[0].Y, s[1].X, s[1].Y}));
+    SH_ASSIGN(const bool row, q.Step());
+    (void)row;
+    if (show_[static_cast<size_t>(level)]) {
+      shadow_detail::WindowState ws(window_);
+      drawing_.DrawShadowPiece(dc_, level, s);
+    }
+    return db::Ok();
+  }
+
+ private:
+  gdi::Dc& dc_;
+  ShadowDrawing& drawing_;
+  const ConvState& window_;
+  std::array<bool, 17> show_;
+  std::array<db::Query, 17> insert_;
+};
+
+struct LayerLineFlags {
+  int16_t MsInterval = 0;
+  int16_t Calculation = 0;
+  bool Dsp = false;
+  bool Cng = false;
+  bool GLCng = false;
+  FrameRect Margins;
+};
+
+db::Result<LayerLineFlags> ReadLineFlags(db::Database& db, int16_t layer, const char* dsp, const char* cng) {
+  LayerLineFlags f;
+  SH_ASSIGN(db::Recordset lr, shadow_detail::OpenLayerRow(db, layer));
+  SH_ASSIGN(f.MsInterval, lr.Int16("MsInterval"));
+  SH_ASSIGN(f.Calculation, lr.Int16("Calculation"));
+  SH_ASSIGN(f.Dsp, lr.Bool(dsp));
+  SH_ASSIGN(f.Cng, lr.Bool(cng));
+  SH_ASSIGN(f.GLCng, lr.Bool("GLCng"));
+  SH_TRY(RectFieldRW(lr, "Merge", f.Margins, false));
+  return f;
+}
+
+db::Status WriteLayerFlags(db::Database& db, int16_t layer,
+                           std::initializer_list<std::pair<std::string_view, db::Value>> fields) {
+  SH_ASSIGN(db::Recordset lr, shadow_detail::OpenLayerRow(db, layer));
+  return lr.Write(fields);
+}
+
+db::Status SameTmRun(gdi::Dc& dc, db::Database& db, int16_t layer, ShadowUi& ui, ShadowDrawing& drawing,
+                     bool& shown) {
+  SH_ASSIGN(const LayerLineFlags flags, ReadLineFlags(db, layer, "MSLDsp", "SLCng"));
+  if (flags.Dsp) {
+    db::Savepoint sp(db);
+    SH_TRY(sp.status());
+    SH_TRY(drawing.EraseShownLines(dc, db, layer, QStringLiteral("MSL"), flags.MsInterval));
+    SH_TRY(WriteLayerFlags(db, layer, {{"MSLDsp", false}}));
+    return sp.Commit();
+  }
+  if (!flags.Cng) return WriteLayerFlags(db, layer, {{"SLCng", false}, {"MSLDsp", true}});
+
+  SH_ASSIGN(ShadowSettings settings, ShadowSettingsRead(db, layer));
+  if (!SunUpAtEight(DeclinationRad(settings.Declination), LatitudeRad(settings.Latitude))) {
+    ui.ShowMessage(shadow_detail::kSunBelowHorizon);
+    shown = true;
+    return Fail(shadow_detail::kSunBelowHorizon);
+  }
+  shadow_detail::BusyPointer busy(ui);
+  db::Savepoint sp(db);
+  SH_TRY(sp.status());
+  const ConvState window = Conv();
+  ConvStateGuard computing;
+  SH_TRY(CanonicalConvSet(db, layer));
+  if (flags.GLCng) SH_TRY(ui.GroundLevelCalc(db, layer));
+  SH_TRY(LayerLineTablesClear(db, layer, kSameTimeLines));
+  int16_t r5 = 0, r1 = 0;
+  {
+    SH_ASSIGN(db::Recordset shade, db.OpenTable("Shade"));
+    SH_ASSIGN(r5, shade.Int16("Restriction5"));
+    SH_ASSIGN(r1, shade.Int16("Restriction1"));
+  }
+  const std::array<bool, 17> show = SameTmLevelShow(flags.MsInterval, r5, r1);
+  SH_ASSIGN(settings, ShadowSettingsRead(db, layer));  // GL as brought up to date
+  ShadowContext ctx;
+  ShadowConditions cond;
+  ShadowConditionsInit(ctx, settings, CalculationSteps(flags.Calculation), cond);
+  std::vector<CasterFace> faces;
+  SH_TRY(LayerPlanesCollect(db, layer, cond.PlaneZ, faces));
+  if (faces.empty()) return sp.Commit();  // nothing casts shadow: empty tables, flags kept
+
+  gdi::Region ground;
+  SH_TRY(ui.GroundRgnMake(db, layer, ground, 1));
+  FaceNorthSet(cond, faces);
+  ShadowGrid grid;
+  if (!ShadeExtentGet(ctx, cond, faces, grid)) return Fail(QStringLiteral("sun table not usable"));
+  {
+    gdi::DcStateGuard keepDc(dc);
+    {
+      shadow_detail::WindowState ws(window);
+      drawing.ClipToMargins(dc, flags.Margins);
+    }
+    TableSink sink(dc, drawing, window, show);
+    SH_TRY(sink.Prepare(db, layer));
+    shadow_detail::RegionPixels groundPixels(ground);
+    SH_TRY(SameTmScan(ctx, cond, grid, groundPixels, sink));
+  }
+  SH_TRY(WriteLayerFlags(db, layer, {{"SLCng", false}, {"MSLDsp", true}}));
+  return sp.Commit();
+}
+
+}  // namespace
+
+db::Status SameTmShadeSet(gdi::Dc& dc, db::Database& db, int16_t layer, ShadowUi& ui, ShadowDrawing& drawing) {
+  shadow_detail::RunGuard one;
+  if (!one.ok()) return Fail(QStringLiteral("a shadow computation is already running"));
+  bool shown = false;
+  db::Status s = SameTmRun(dc, db, layer, ui, drawing, shown);
+  if (!s.ok() && !shown) ui.ShowMessage(db::kUnexpectedError);
+  return s;
+}
+
+}  // namespace hgn

@@ -1,0 +1,200 @@
+#include "regulation/marker_times.h"
+
+#include <algorithm>
+
+#include "model/tables.h"
+#include "regulation/result_tables.h"
+#include "regulation/shadow_casters.h"
+#include "regulation/shadow_run.h"
+#include "regulation/shadow_support.h"
+
+namespace hgn {
+
+using shadow_detail::Fail;
+
+bool SpanContains(std::array<float, 2>& span, float value) {
+  if (span[0] > span[1]) std::swap(span[0], span[1]);
+  return span[0] <= value && value <= span[1];
+}
+
+namespace {
+
+inline int Sgn(float v) { return (v > 0.0f) - (v < 0.0f); }
+
+// The shadow of one face on the point's row at one instant: its corners'
+// offsets from the row (a), morning X (c) and afternoon X (e).
+struct RowTips {
+  float a[5], c[5], e[5];
+};
+
+// Walks the edges of the shadow quadrilateral: the span of the row inside it
+// (morning and afternoon) or false when it misses the row.
+bool RowSpan(const RowTips& t, std::array<float, 2>& am, std::array<float, 2>& pm) {
+  int found = 0;
+  for (int k = 0; k < 4; ++k) {
+    if (Sgn(t.a[k]) * Sgn(t.a[k + 1]) > 0) continue;
+    float m = 0.0f, e = 0.0f;
+    if (t.a[k] != t.a[k + 1]) {
+      const double q = static_cast<double>(t.a[k]) / (static_cast<double>(t.a[k]) - t.a[k + 1]);
+      m = Sng(t.c[k] - (static_cast<double>(t.c[k]) - t.c[k + 1]) * q);
+      e = Sng(t.e[k] - (static_cast<double>(t.e[k]) - t.e[k + 1]) * q);
+    } else if (t.c[k] != t.c[k + 1]) {  // the edge lies on the row
+      am = {t.c[k], t.c[k + 1]};
+      pm = {t.e[k], t.e[k + 1]};
+      return true;
+    } else {
+      m = t.c[k];
+      e = t.e[k];
+    }
+    if (found == 0) {
+      am = {m, m};
+      pm = {e, e};
+      found = 1;
+    } else {
+      am[1] = m;
+      pm[1] = e;
+      if (am[1] != am[0]) return true;
+    }
+  }
+  if (found == 0) return false;
+  am[1] = am[0];  // one point: the row passes through a corner
+  pm[1] = pm[0];
+  return true;
+}
+
+}  // namespace
+
+void PtShadeTime(const ShadowContext& ctx, const PointXY& p, const std::vector<GridFace>& faces, MinuteFlags& flags) {
+  const int32_t n = std::min<int32_t>(ctx.N, 240);
+  RowTips t{};
+  for (int32_t i = 0; i <= n; ++i) {
+    const double xi = ctx.Sun.SunX[static_cast<size_t>(i)] / 32000.0;
+    const double yi = ctx.Sun.SunY[static_cast<size_t>(i)] / 32000.0;
+    bool am = false, pm = false;
+    for (const GridFace& f : faces) {
+      if (am && pm) break;  // both instants are in shadow already
+      for (int k = 0; k < 5; ++k) {
+        const GridCorner& g = f.C[static_cast<size_t>(k)];
+        // Single: the tips as the point's row sees them.
+        t.a[k] = Sng(g.Y + yi * g.Z - p.Y);
+        t.c[k] = Sng(g.X + xi * g.Z);
+        t.e[k] = Sng(g.X - xi * g.Z);
+      }
+      std::array<float, 2> spanM{}, spanA{};
+      if (!RowSpan(t, spanM, spanA)) continue;
+      if (SpanContains(spanM, p.X)) am = true;
+      if (i < n && SpanContains(spanA, p.X)) pm = true;
+    }
+    if (am) flags[static_cast<size_t>(i)] = 1;
+    if (pm) flags[static_cast<size_t>(2 * n - i)] = 1;
+  }
+}
+
+std::vector<ShadeRun> MinuteRuns(MinuteFlags& flags) {
+  std::vector<ShadeRun> runs;
+  int16_t start = -1;
+  for (int16_t j = 0; j <= 480; ++j) {
+    if (flags[static_cast<size_t>(j)] != 0) {
+      if (start < 0) start = j;
+    } else if (start >= 0) {
+      runs.push_back(ShadeRun{start, j});
+      start = -1;
+    }
+    flags[static_cast<size_t>(j)] = 0;
+  }
+  if (start >= 0) runs.push_back(ShadeRun{start, 480});
+  return runs;
+}
+
+namespace {
+
+struct MarkerPoint {
+  int32_t m = 0;  // row position in Marker
+  PointXY pt;
+};
+
+db::Status PointShadowRun(db::Database& db, int16_t layer, ShadowUi& ui, bool& shown) {
+  SH_ASSIGN(ShadowSettings settings, ShadowSettingsRead(db, layer));
+  bool glCng = false;
+  {
+    SH_ASSIGN(db::Recordset lr, shadow_detail::OpenLayerRow(db, layer));
+    SH_ASSIGN(glCng, lr.Bool("GLCng"));
+  }
+  if (!SunUpAtEight(DeclinationRad(settings.Declination), LatitudeRad(settings.Latitude))) {
+    ui.ShowMessage(shadow_detail::kSunBelowHorizon);
+    shown = true;
+    return Fail(shadow_detail::kSunBelowHorizon);
+  }
+  shadow_detail::BusyPointer busy(ui);
+  db::Savepoint sp(db);
+  SH_TRY(sp.status());
+  ConvStateGuard computing;
+  SH_TRY(CanonicalConvSet(db, layer));
+  if (glCng) SH_TRY(ui.GroundLevelCalc(db, layer));
+  SH_ASSIGN(settings, ShadowSettingsRead(db, layer));  // GL as brought up to date
+  ShadowContext ctx;
+  ShadowConditions cond;
+  ShadowConditionsInit(ctx, settings, kMarkerTimeSteps, cond);
+
+  std::vector<MarkerPoint> markers;
+  {
+    SH_ASSIGN(db::Recordset rs, db.OpenTable("Marker"));
+    SH_TRY(rs.MoveFirst());
+    for (int32_t pos = 0; !rs.Eof(); ++pos) {
+      if (pos > 0) {
+        SH_ASSIGN(const bool disp, rs.Bool("Disp"));
+        SH_ASSIGN(const int16_t on, rs.Int16("LayerNo"));
+        if (disp && on == layer) {
+          MarkerPoint mp{pos, {}};
+          SH_ASSIGN(mp.pt.X, rs.Single("Pt(1)_X"));
+          SH_ASSIGN(mp.pt.Y, rs.Single("Pt(1)_Y"));
+          markers.push_back(mp);
+        }
+      }
+      SH_TRY(rs.MoveNext());
+    }
+  }
+  for (const MarkerPoint& mp : markers) SH_TRY(WorkTableClear(db, MarkerTimesTable(mp.m), "mS", true));
+
+  std::vector<CasterFace> faces;
+  SH_TRY(LayerPlanesCollect(db, layer, cond.PlaneZ, faces));
+  if (!faces.empty() && !markers.empty()) {
+    FaceNorthSet(cond, faces);
+    ShadowGrid grid;
+    if (!ShadeExtentGet(ctx, cond, faces, grid)) return Fail(QStringLiteral("sun table not usable"));
+    const ShadeGridFrame frame = GridFrame(cond);
+    MinuteFlags flags{};
+    for (const MarkerPoint& mp : markers) {
+      PointXY p = mp.pt;
+      if (!PtToFrame(frame, p)) continue;
+      PtShadeTime(ctx, p, grid.Faces, flags);
+      const std::vector<ShadeRun> runs = MinuteRuns(flags);
+      if (runs.empty()) continue;
+      SH_ASSIGN(db::Query q, db.Prepare("INSERT INTO " + db::Quoted(MarkerTimesTable(mp.m)) +
+                                        " (\"X\", \"Y\") VALUES (?1, ?2)"));
+      for (const ShadeRun& r : runs) {
+        SH_TRY(q.BindAll({r.X, r.Y}));
+        SH_ASSIGN(const bool row, q.Step());
+        (void)row;
+      }
+    }
+  }
+  {
+    SH_ASSIGN(db::Recordset lr, shadow_detail::OpenLayerRow(db, layer));
+    SH_TRY(lr.Write("PTCng", false));
+  }
+  return sp.Commit();
+}
+
+}  // namespace
+
+db::Status PointShadowCalc(db::Database& db, int16_t layer, ShadowUi& ui) {
+  shadow_detail::RunGuard one;
+  if (!one.ok()) return Fail(QStringLiteral("a shadow computation is already running"));
+  bool shown = false;
+  db::Status s = PointShadowRun(db, layer, ui, shown);
+  if (!s.ok() && !shown) ui.ShowMessage(db::kUnexpectedError);
+  return s;
+}
+
+}  // namespace hgn
