@@ -142,6 +142,8 @@ FrmMDI* Main(Shell& shell, const QString& commandLine) {
   normal.setBottom(354);
   main->setGeometry(normal);
   main->showMaximized();
+  // The shown window's size settles before the panels and windows are placed in it.
+  QApplication::processEvents();
   panels.FloatPanels(s.SysMetrics);
   panels.ToolButtonsInit();
 
