@@ -1,11 +1,11 @@
-#include <cstdio>
-
 #include <QApplication>
+
+#include "app/settings.h"
+#include "app/startup.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  QApplication::setOrganizationName(QStringLiteral("Hikagenomics"));
-  QApplication::setApplicationName(QStringLiteral("Hikagenomics"));
-  std::puts("Hikagenomics: the drawing windows are not built yet; nothing to show.");
-  return 0;
+  QApplication::setOrganizationName(hgn::kOrganizationName);
+  QApplication::setApplicationName(hgn::kApplicationName);
+  return hgn::RunProgram(app);
 }

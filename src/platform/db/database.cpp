@@ -140,6 +140,8 @@ Status Backup(sqlite3* src, sqlite3* dst) {
 
 }  // namespace
 
+QString EngineVersion() { return QString::fromLatin1(sqlite3_libversion()); }
+
 QString DataDir() {
   QByteArray env = qgetenv("HGN_DATA_DIR");
   if (!env.isEmpty()) return QFile::decodeName(env);

@@ -52,6 +52,9 @@ struct ColumnInfo {
 QString DataDir();
 QString DataFilePath(const QString& fileName);
 
+// The version of the database engine the program runs on ("3.40.1").
+QString EngineVersion();
+
 class Database {
  public:
   Database();

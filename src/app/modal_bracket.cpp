@@ -1,0 +1,46 @@
+#include "app/modal_bracket.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+
+namespace hgn {
+
+namespace {
+QPointer<QWidget> g_modal;
+QPointer<QWidget> g_dlgMsg;
+}  // namespace
+
+ModalBracket::ModalBracket(QDialog& window, bool dialogBracket) : dialog_(dialogBracket) {
+  if (!dialogBracket && window.parentWidget() != nullptr) window.setParent(nullptr, window.windowFlags());
+  QPointer<QWidget>& slot = dialog_ ? g_dlgMsg : g_modal;
+  previous_ = slot;
+  slot = &window;
+  window.setWindowModality(Qt::ApplicationModal);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    window.adjustSize();
+    const QRect area = screen->availableGeometry();
+    window.move(area.center() - QPoint(window.width() / 2, window.height() / 2));
+  }
+}
+
+ModalBracket::~ModalBracket() { (dialog_ ? g_dlgMsg : g_modal) = previous_; }
+
+QWidget* ModalBracket::ModalHwnd() { return g_modal; }
+QWidget* ModalBracket::DlgMsgHwnd() { return g_dlgMsg; }
+
+int ShowModal(QDialog& window, bool dialogBracket) {
+  AltReleaseFilter filter;
+  window.installEventFilter(&filter);
+  ModalBracket bracket(window, dialogBracket);
+  const int r = window.exec();
+  window.removeEventFilter(&filter);
+  return r;
+}
+
+bool AltReleaseFilter::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt) return true;
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace hgn

@@ -1,0 +1,185 @@
+#include "app/startup.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+
+#include <QFile>
+#include <QMdiArea>
+#include <QPalette>
+
+#include "geometry/value_texts.h"
+#include "platform/gdi/fonts.h"
+#include "platform/text/cp932.h"
+#include "projectfile/project_open.h"
+#include "ui/mainwindow/main_window.h"
+
+namespace hgn {
+
+namespace {
+
+int32_t ToRgb(const QColor& c) { return c.red() + 256 * c.green() + 65536 * c.blue(); }
+
+// What opening a project from the command line shows and asks.
+class ShellFileUi : public OpenFileUi {
+ public:
+  explicit ShellFileUi(Shell& shell) : shell_(shell) {}
+  void MsgShow(const QString& text) override { shell_.MsgShow(text, kMsgError); }
+  void SetBusyPointer(bool busy) override {
+    if (busy && !busy_) QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!busy && busy_) QApplication::restoreOverrideCursor();
+    busy_ = busy;
+  }
+  void LoadBarShow(int64_t) override {}
+  void LoadBarSet(int64_t) override {}
+  void LoadBarHide() override {}
+  int ShowRetryQuestion(const QString& question, const QString& caption) override {
+    return shell_.ShowQuestionBox(question, kQuestionRetry, caption);
+  }
+  ~ShellFileUi() override { SetBusyPointer(false); }
+
+ private:
+  Shell& shell_;
+  bool busy_ = false;
+};
+
+// Follows the system's colours and metrics for the main window.
+class SysColorWatcher : public QObject {
+ public:
+  SysColorWatcher(Shell& shell, FrmMDI& main) : QObject(&main), shell_(shell), main_(main) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &main_ && (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange))
+      SysColorReset(shell_, main_);
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  Shell& shell_;
+  FrmMDI& main_;
+};
+
+}  // namespace
+
+QString CommandLineText(const QStringList& arguments) { return arguments.mid(1).join(QLatin1Char(' ')); }
+
+QString CommandLinePath(const QString& commandLine) {
+  QString t = commandLine;
+  if (t.startsWith(QLatin1Char('"'))) t.remove(0, 1);
+  if (t.endsWith(QLatin1Char('"'))) t.chop(1);
+  // The code page's default character for what it cannot represent.
+  QString out;
+  out.reserve(t.size());
+  for (int i = 0; i < t.size();) {
+    const int len = (t.at(i).isHighSurrogate() && i + 1 < t.size()) ? 2 : 1;
+    const QString ch = t.mid(i, len);
+    out += text::ToCp932(ch).ok() ? ch : QStringLiteral("?");
+    i += len;
+  }
+  return out;
+}
+
+PathLookup LookupProjectPath(const QString& path) {
+  if (path.isEmpty() || path.contains(QChar(0))) return PathLookup::Invalid;
+  const QByteArray p = QFile::encodeName(path);
+  struct stat st {};
+  if (::stat(p.constData(), &st) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return PathLookup::Missing;
+    return PathLookup::Invalid;
+  }
+  return S_ISREG(st.st_mode) ? PathLookup::Found : PathLookup::Missing;
+}
+
+QString NotFoundMessage(const QString& path) {
+  return path + QLatin1Char('\r') + QStringLiteral("このﾌｧｲﾙが見つかりません。") + QStringLiteral("\r\r") +
+         QStringLiteral("ﾊﾟｽとﾌｧｲﾙ名を確認してください。");
+}
+
+void OpenCommandLine(const QString& commandLine, FrmMDI& main, Shell& shell) {
+  if (commandLine.isEmpty()) return;
+  const QString path = CommandLinePath(commandLine);
+  try {
+    switch (LookupProjectPath(path)) {
+      case PathLookup::Found: {
+        ShellFileUi ui(shell);
+        (void)OpenProjectFile(path, PathTail(path), main, ui);  // a failure has shown its message
+        break;
+      }
+      case PathLookup::Missing:
+        shell.MsgShow(NotFoundMessage(path), kMsgError);
+        break;
+      case PathLookup::Invalid:
+        shell.MsgShow(kBadFileNameMsg, kMsgError);
+        break;
+    }
+  } catch (...) {
+    shell.MsgShow(kBadFileNameMsg, kMsgError);
+  }
+}
+
+FrmMDI* Main(Shell& shell, const QString& commandLine) {
+  shell.UseSubclass = true;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  SharedSettings& s = shell.Settings();
+  SysInit(s, shell.Store());
+  const QPalette pal = QApplication::palette();
+  ToolSelColorSet(s, ToRgb(pal.color(QPalette::Button)), ToRgb(pal.color(QPalette::Light)));
+  SysMetricsGet(s.SysMetrics);
+
+  QString error;
+  FrmMDI* main = FrmMDI::Create(shell, error);
+  if (main == nullptr) {
+    QApplication::restoreOverrideCursor();
+    shell.MsgShow(error, kMsgError);
+    return nullptr;
+  }
+  MainPanels& panels = main->Panels();
+  shell.SetPanels(&panels);
+  panels.DockBarPalettes();
+  panels.MenuBarRebuild(-1);
+  // The restored size reaches down to 354 pixels; the window opens maximised.
+  QRect normal = main->geometry();
+  normal.setBottom(354);
+  main->setGeometry(normal);
+  main->showMaximized();
+  // The shown window's size settles before the panels and windows are placed in it.
+  QApplication::processEvents();
+  panels.FloatPanels(s.SysMetrics);
+  panels.ToolButtonsInit();
+
+  s.DocOrder.assign({0, s.DocCounter});
+  GRPFrm* first = main->OpenDocWindow(s.DocCounter);
+  if (first == nullptr) shell.DocOrderSet(kDocOrderRemove, s.DocCounter);
+  panels.PopupsLoad();
+  if (first != nullptr) first->SetFocus();
+  QApplication::restoreOverrideCursor();
+
+  main->installEventFilter(new SysColorWatcher(shell, *main));
+  OpenCommandLine(commandLine, *main, shell);
+  return main;
+}
+
+void SysColorReset(Shell& shell, FrmMDI& main) {
+  SharedSettings& s = shell.Settings();
+  const QPalette pal = QApplication::palette();
+  ToolSelColorSet(s, ToRgb(pal.color(QPalette::Button)), ToRgb(pal.color(QPalette::Light)));
+  const int16_t oldScroll = s.SysMetrics.HScrollY;
+  SysMetricsGet(s.SysMetrics);
+  main.Panels().MenuBarRebuild(-1);
+  main.DocWindowsReset(s.SysMetrics.HScrollY != oldScroll);
+}
+
+int RunProgram(QApplication& app) {
+  gdi::InstallFontSubstitutions();
+  auto store = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, kOrganizationName,
+                                           kApplicationName);
+  Shell shell(std::move(store));
+  FrmMDI* main = Main(shell, CommandLineText(app.arguments()));
+  if (main == nullptr) return 1;
+  const int rc = app.exec();
+  shell.SetPanels(nullptr);
+  delete main;
+  return rc;
+}
+
+}  // namespace hgn

@@ -1,0 +1,97 @@
+#include "app/version_box.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSysInfo>
+#include <QtGlobal>
+
+#include "platform/db/db.h"
+
+#ifndef HGN_VERSION
+#define HGN_VERSION "1.0.0"
+#endif
+
+namespace hgn {
+
+namespace {
+
+int Px(int twips) { return twips / 15; }
+
+// The product picture: a building and its shadow under the winter sun.
+QPixmap ProductPicture(int w, int h) {
+  QPixmap pm(w, h);
+  pm.fill(QColor(224, 236, 248));
+  QPainter p(&pm);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(255, 200, 0));
+  p.drawEllipse(QPoint(w / 4, h / 5), w / 8, w / 8);
+  p.setBrush(QColor(150, 150, 150));
+  p.drawPolygon(QPolygon({QPoint(w / 3, h - 20), QPoint(w - 4, h - 4), QPoint(w - 4, h - 40), QPoint(w * 2 / 3, h - 40)}));
+  p.setBrush(QColor(90, 90, 110));
+  p.drawRect(QRect(w / 3, h / 2, w / 3, h / 2 - 20));
+  return pm;
+}
+
+}  // namespace
+
+QString VersionText() { return QStringLiteral("Ver. ") + QStringLiteral(HGN_VERSION); }
+
+QString SystemInfoText() {
+  return QSysInfo::prettyProductName() + QLatin1Char('\r') + QStringLiteral("Qt ") +
+         QString::fromLatin1(qVersion()) + QLatin1Char('\r') + QStringLiteral("SQLite ") +
+         db::EngineVersion();
+}
+
+InfFrm::InfFrm(std::function<void(const QString&)> message, QWidget* parent)
+    : QDialog(parent), message_(std::move(message)) {
+  setWindowTitle(QStringLiteral("Hikagenomicsのﾊﾞｰｼﾞｮﾝ情報"));
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setFixedSize(Px(5745) - 6, Px(3885) - 24);
+
+  auto* picture = new QLabel(this);
+  picture->setFrameStyle(QFrame::Box | QFrame::Plain);
+  picture->setGeometry(Px(240), Px(120), Px(1035), Px(2355));
+  picture->setPixmap(ProductPicture(Px(1035) - 2, Px(2355) - 2));
+
+  auto* overName = new QLabel(QStringLiteral("Hikagenomics"), this);
+  QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
+  f.setPointSize(12);
+  overName->setFont(f);
+  overName->setAlignment(Qt::AlignHCenter);
+  overName->setAttribute(Qt::WA_TranslucentBackground);
+  overName->setGeometry(Px(270), Px(210), Px(975), Px(300));
+
+  auto* name = new QLabel(QStringLiteral("Hikagenomics"), this);
+  name->move(Px(1680), Px(120));
+  version_ = new QLabel(VersionText(), this);
+  version_->move(Px(2760), Px(120));
+
+  auto* dark = new QFrame(this);
+  dark->setGeometry(Px(240), Px(2625), Px(5745) - Px(480) - 6, 1);
+  dark->setStyleSheet(QStringLiteral("background: palette(dark);"));
+  auto* light = new QFrame(this);
+  light->setGeometry(Px(240), Px(2640), Px(5745) - Px(480) - 6, 1);
+  light->setStyleSheet(QStringLiteral("background: palette(light);"));
+
+  ok_ = new QPushButton(QStringLiteral("OK"), this);
+  ok_->setGeometry(Px(3960), Px(2940), Px(1470), Px(300));
+  ok_->setDefault(true);
+  sysInfo_ = new QPushButton(QStringLiteral("ｼｽﾃﾑ情報(&S)..."), this);
+  sysInfo_->setGeometry(Px(3960), Px(3420), Px(1470), Px(300));
+  connect(ok_, &QPushButton::clicked, this, [this] {
+    hide();
+    accept();
+  });
+  connect(sysInfo_, &QPushButton::clicked, this, [this] {
+    if (message_) message_(SystemInfoText());
+  });
+}
+
+void InfFrm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  ok_->setFocus();
+}
+
+}  // namespace hgn

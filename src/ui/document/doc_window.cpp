@@ -1,0 +1,631 @@
+#include "ui/document/doc_window.h"
+
+#include <cmath>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QFile>
+#include <QMdiArea>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSizeGrip>
+
+#include "geometry/coords.h"
+#include "model/row_geometry.h"
+#include "platform/gdi/painter_dc.h"
+#include "platform/vb/vb.h"
+#include "ui/document/doc_db.h"
+#include "ui/document/render_table.h"
+
+namespace hgn {
+
+namespace {
+
+const QString kProduct = QStringLiteral("Hikagenomics");
+// Each arrow button is 270 twips long along its bar.
+constexpr int32_t kButtonLen = 270;
+
+int32_t RoundToInt(double v) { return static_cast<int32_t>(vb::RoundHalfEven(v)); }
+
+// The title without a final ".hgn", compared without regard to case.
+QString TitleCaption(const QString& title) {
+  if (title.endsWith(QStringLiteral(".hgn"), Qt::CaseInsensitive)) return title.left(title.size() - 4);
+  return title;
+}
+
+class BusyPointer {
+ public:
+  BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~BusyPointer() { QApplication::restoreOverrideCursor(); }
+  BusyPointer(const BusyPointer&) = delete;
+  BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
+}  // namespace
+
+// ZumenArea ----------------------------------------------------------------------
+
+ZumenArea::ZumenArea(GRPFrm& owner) : QWidget(&owner), owner_(owner) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+void ZumenArea::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.drawImage(0, 0, buffer_);
+}
+
+void ZumenArea::resizeEvent(QResizeEvent*) {
+  if (width() <= 0 || height() <= 0) {
+    buffer_ = QImage();
+    return;
+  }
+  buffer_ = QImage(size(), QImage::Format_RGB32);
+  owner_.RenderBuffer(buffer_);
+}
+
+void ZumenArea::mousePressEvent(QMouseEvent* event) {
+  // A click that only brings the program forward starts nothing.
+  if (QApplication::applicationState() != Qt::ApplicationActive) {
+    window()->activateWindow();
+    event->accept();
+    return;
+  }
+  setFocus();
+  QWidget::mousePressEvent(event);
+}
+
+// GRPFrm ---------------------------------------------------------------------------
+
+GRPFrm::GRPFrm(int16_t number, ShellServices& shell, DocFrame& frame, QWidget* parent)
+    : QWidget(parent), number_(number), shell_(shell), frame_(frame) {
+  zumen_ = new ZumenArea(*this);
+  for (int bar = 0; bar < 2; ++bar) {
+    auto* sb = new QScrollBar(bar == 0 ? Qt::Vertical : Qt::Horizontal, this);
+    sb->setFocusPolicy(Qt::NoFocus);
+    sb->setTracking(false);
+    sb->installEventFilter(this);
+    connect(sb, &QScrollBar::actionTriggered, this, [this, bar](int action) { ScrollAction(bar, action); });
+    connect(sb, &QScrollBar::sliderReleased, this, [this, bar] { ScrollReleased(bar); });
+    scroll_[static_cast<size_t>(bar)] = sb;
+  }
+  corner_ = new QSizeGrip(this);
+  setAutoFillBackground(true);
+  setBackgroundRole(QPalette::Dark);  // the platform's application-workspace colour
+}
+
+GRPFrm::~GRPFrm() {
+  cache_.Clear();
+  // The working database goes with the window, whatever ended it.
+  work_.setDeleteOnClose(true);
+  work_.Close();
+}
+
+GRPFrm* GRPFrm::Create(int16_t number, ShellServices& shell, DocFrame& frame, QString& error, QWidget* parent) {
+  auto* w = new GRPFrm(number, shell, frame, parent);
+  const db::Status s = w->LoadWork();
+  if (!s.ok()) {
+    error = s.message();
+    delete w;
+    return nullptr;
+  }
+  return w;
+}
+
+db::Status GRPFrm::LoadWork() {
+  const QString templatePath = db::DataFilePath(QStringLiteral("HGNstd.dat"));
+  if (!QFile::exists(templatePath))
+    return db::Status::Error(QStringLiteral("%1 が見つかりません。").arg(templatePath));
+  auto copy = db::Database::CopyOfTemplate(templatePath, QStringLiteral("tw"));
+  if (!copy.ok()) return db::Status::Error(QStringLiteral("%1 を開けません。").arg(templatePath));
+  work_ = std::move(copy).value();
+  work_.setDeleteOnClose(true);
+  workPath_ = work_.path();
+  host_ = std::make_unique<DocDrawHost>(work_, ProgramRenderServices());
+
+  caption_ = QStringLiteral("Project") + QString::number(number_);
+  setWindowTitle(caption_);
+  fileStr_.clear();
+  dbChanged_ = dbSaved_ = minFlag_ = false;
+  frmBarTag_ = frmCtlTag_ = 0;
+
+  // The scroll values before the first layout, from the sheet's size.
+  SheetSettings& s = shell_.Sheet();
+  const int16_t W = s.DefaultPaper.W;
+  const int16_t H = s.DefaultPaper.H;
+  bars_[0].Range.Low = (H / -5) * 4;
+  bars_[0].Range.High = (H / 5) * 4;
+  bars_[0].Range.LineStep = H / 60;
+  bars_[0].Range.PageStep = H / 6;
+  bars_[1].Range.Low = (W / -5) * 4;
+  bars_[1].Range.High = (W / 5) * 4;
+  bars_[1].Range.LineStep = W / 50;
+  bars_[1].Range.PageStep = W / 5;
+
+  nowFont_ = s.DefaultFont;
+  nowAlg_ = 1;
+  nowColor_ = TextColorRec{};
+  nowStyle_ = StyleRec{};
+  nowLayer_ = 1;
+  nowTool_ = 0;
+  PaperSizeSet(s, nowPaper_, viewRatio_, 3, 1);
+
+  {
+    db::Savepoint sp(work_);
+    DOC_TRY(sp.status());
+    DOC_TRY_ASSIGN(db::Recordset project, work_.OpenTable("Project"));
+    const QDateTime now = QDateTime::currentDateTime();
+    DOC_TRY(project.Write({{"FileName", caption_}, {"DrawDate", std::floor(vb::ToOleDate(now))}}));
+    DOC_TRY_ASSIGN(db::Recordset shade, work_.OpenTable("Shade"));
+    // To the second, as the observed time is shown.
+    const QDateTime observed = QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    DOC_TRY(shade.Write("ObservedTime", vb::ToOleDate(observed)));
+    DOC_TRY(sp.Commit());
+  }
+
+  MainPanels& panels = frame_.Panels();
+  panels.OptionMenuReset();
+  panels.fgiStr(1);
+  panels.InitReset();
+  panels.FgObjectShow(work_, nowLayer_, 0, 0);
+  panels.LayerReset();
+  panels.MButtonReset(work_, nowLayer_, undo_);
+  panels.EButtonReset();
+  return db::Ok();
+}
+
+QMdiSubWindow* GRPFrm::SubWindow() const { return qobject_cast<QMdiSubWindow*>(parentWidget()); }
+
+bool GRPFrm::IsMinimized() const {
+  const QMdiSubWindow* sub = SubWindow();
+  return sub != nullptr && sub->isMinimized();
+}
+
+bool GRPFrm::IsMaximized() const {
+  const QMdiSubWindow* sub = SubWindow();
+  return sub != nullptr && sub->isMaximized();
+}
+
+bool GRPFrm::IsActive() const {
+  const std::vector<int16_t>& order = shell_.DocOrder();
+  return order.size() > 1 && order[1] == number_;
+}
+
+void GRPFrm::SetFocus() {
+  if (QMdiSubWindow* sub = SubWindow()) {
+    if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
+  }
+  if (isVisible()) zumen_->setFocus();
+}
+
+void GRPFrm::ReportOnce(const db::Status& s) {
+  if (s.ok() || reported_) return;
+  reported_ = true;
+  shell_.MsgShow(db::kUnexpectedError, kMsgError);
+}
+
+void GRPFrm::Activated() {
+  DocWindowActivate();
+  frame_.SetMainCaption(caption_ + QStringLiteral(" - ") + kProduct);
+}
+
+void GRPFrm::DocWindowActivate() {
+  if (frmBarTag_ != 0) return;
+  MainPanels& panels = frame_.Panels();
+  panels.PopupCloseAll();
+  shell_.DocOrderSet(kDocOrderToFront, number_);
+  if (IsMinimized()) {
+    panels.PanelDispSet(false);
+    panels.MenuStateSet(false);
+    panels.MenuBarLayout();
+    frame_.MainTakeFocus();
+    return;
+  }
+  panels.OptionMenuReset();
+  panels.PanelDispSet(true);
+  panels.fgiStr(1);
+  panels.InitReset();
+  // The shared zoom slots follow the active window: its fit zoom and its
+  // current layer's user zoom.
+  SheetSettings& s = shell_.Sheet();
+  if (fitZoomTag_ != 0) s.ZoomSteps[0] = fitZoomTag_;
+  if (auto rs = doc_detail::OpenLayerRow(work_, nowLayer_); rs.ok()) {
+    if (auto z7 = rs->Int16("Zm7"); z7.ok()) s.ZoomSteps[7] = *z7;
+  }
+  panels.ObjListBuild(work_, nowLayer_);
+  ReportOnce(PaperSizeGet(work_, s, nowPaper_, viewRatio_));
+  const PointXY extent{Sng(static_cast<double>(sheet_.W) * view_.UnitTwips),
+                       Sng(static_cast<double>(sheet_.H) * view_.UnitTwips)};
+  if (view_.UnitTwips > 0.0f) ReportOnce(LayerConvSet(work_, nowLayer_, extent, nowPaper_.W, nowPaper_.H));
+  moniOrigin_ = PointXY{Conv().OriginLeft, Conv().OriginTop};
+  moniScale_ = Conv().LayerScale;
+  panels.ToolFollow(nowTool_);
+  panels.MenuStateSet(true);
+}
+
+void GRPFrm::PlaceBars() {
+  const int t = shell_.SysMetrics().HScrollY;
+  const int w = width();
+  const int h = height();
+  scroll_[0]->setGeometry(w - t, 0, t, std::max(0, h - t));
+  scroll_[1]->setGeometry(0, h - t, std::max(0, w - t), t);
+  corner_->setGeometry(w - t, h - t, t, t);
+  zumen_->setGeometry(0, 0, std::max(0, w - t), std::max(0, h - t));
+}
+
+void GRPFrm::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (!IsMinimized()) WindowResized();
+}
+
+void GRPFrm::WindowResized() {
+  if (!host_) return;
+  int16_t zoom = 0;
+  if (auto rs = doc_detail::OpenLayerRow(work_, nowLayer_); rs.ok()) zoom = rs->Int16("LayerZoom").value_or(0);
+  const bool firstLayout = fitZoomTag_ == 0;
+  MainPanels& panels = frame_.Panels();
+  panels.PanelTitleActivate(0);
+
+  if (IsMinimized()) {
+    panels.MaximizedControlsShow(false);
+    minFlag_ = true;
+    const std::vector<int16_t>& order = shell_.DocOrder();
+    if (order.size() < 3) {
+      panels.PanelDispSet(false);
+      panels.MenuStateSet(false);
+      panels.MenuBarLayout();
+      return;
+    }
+    GRPFrm* next = nullptr;
+    GRPFrm* firstOther = nullptr;
+    for (size_t i = 1; i < order.size(); ++i) {
+      if (order[i] == number_) continue;
+      GRPFrm* w = frame_.DocByNumber(order[i]);
+      if (w == nullptr) continue;
+      if (firstOther == nullptr) firstOther = w;
+      if (!w->IsMinimized()) {
+        next = w;
+        break;
+      }
+    }
+    if (next == nullptr) next = firstOther;
+    if (next != nullptr) next->SetFocus();
+    return;
+  }
+
+  if (height() <= 0) return;
+  PlaceBars();
+  const bool maximized = IsMaximized();
+  corner_->setVisible(!maximized);
+  panels.MaximizedControlsShow(maximized);
+  panels.MenuBarLayout();
+  if (minFlag_) DocWindowActivate();
+  frmCtlTag_ = maximized ? int16_t{2} : int16_t{0};
+  minFlag_ = false;
+
+  DocLayoutReset();
+  if (firstLayout) hndWakuSet();
+  ReportOnce(cache_.FitZoomCachesRelease(work_, nowLayer_));
+  if (zoom == 0) {
+    hndZmnFcsSet();
+    hndWakuSet();
+  }
+  AllDraw();
+}
+
+void GRPFrm::DocLayoutReset() { ReportOnce(LayoutWithDb()); }
+
+db::Status GRPFrm::LayoutWithDb() {
+  if (!host_ || zumen_->height() <= 0 || zumen_->width() <= 0) return db::Ok();  // no inner area
+  const PointXY tpp = Conv().ScreenTpp;
+  const int t = shell_.SysMetrics().HScrollY;
+  const int32_t cw = RoundToInt(width() * static_cast<double>(tpp.X));
+  const int32_t ch = RoundToInt(height() * static_cast<double>(tpp.Y));
+  const int32_t barW = RoundToInt((width() - t) * static_cast<double>(tpp.X));
+  const int32_t barH = RoundToInt((height() - t) * static_cast<double>(tpp.Y));
+
+  SheetSettings& s = shell_.Sheet();
+  float ratio = 0.0f;  // this layout's own copy
+  DOC_TRY(PaperSizeGet(work_, s, nowPaper_, ratio));
+  sheet_ = s.DefaultPaper;
+
+  DOC_TRY_ASSIGN(db::Recordset rs, doc_detail::OpenLayerRow(work_, nowLayer_));
+  DOC_TRY_ASSIGN(int16_t layerZoom, rs.Int16("LayerZoom"));
+  if (layerZoom < 0 || layerZoom > 7) layerZoom = 0;  // an unknown choice shows the whole page
+  DOC_TRY_ASSIGN(int16_t z7, rs.Int16("Zm7"));
+  int16_t fit = fitZoomTag_ != 0 ? fitZoomTag_ : s.ZoomSteps[0];
+  if (layerZoom == 0) {
+    fit = FitZoom(barW, barH, sheet_, ratio);
+    if (fitZoomTag_ == 0) z7 = fit;  // the user zoom starts at the fit value
+    DOC_TRY(rs.Write({{"ZuTop", 0}, {"ZuLeft", 0}}));
+  }
+  DOC_TRY(rs.Write("Zm7", z7));
+  DOC_TRY_ASSIGN(int16_t nowLB, rs.Int16("NowLB"));
+  DOC_TRY_ASSIGN(float zuLeft, rs.Single("ZuLeft"));
+  DOC_TRY_ASSIGN(float zuTop, rs.Single("ZuTop"));
+  fitZoomTag_ = fit;
+
+  int16_t zoom = fit;
+  if (layerZoom == 7)
+    zoom = z7;
+  else if (layerZoom >= 1 && layerZoom <= 6)
+    zoom = s.ZoomSteps[static_cast<size_t>(layerZoom)];
+  if (IsActive()) {
+    s.ZoomSteps[0] = fit;
+    s.ZoomSteps[7] = z7;
+    frame_.Panels().ZoomLabelsSet(zoom, layerZoom, nowLB);
+  }
+
+  view_ = ViewFor(zoom, cw, ch, barW, barH, sheet_, ratio);
+  bars_[1].Range = BarFor(sheet_.W, view_.InnerW, barW, kButtonLen);
+  bars_[1].Pos = -ClampScroll(zuLeft, bars_[1].Range.HalfRange);
+  bars_[0].Range = BarFor(sheet_.H, view_.InnerH, barH, kButtonLen);
+  bars_[0].Pos = -ClampScroll(zuTop, bars_[0].Range.HalfRange);
+  SyncScrollBar(0);
+  SyncScrollBar(1);
+
+  const PointXY extent{Sng(static_cast<double>(sheet_.W) * view_.UnitTwips),
+                       Sng(static_cast<double>(sheet_.H) * view_.UnitTwips)};
+  DOC_TRY(LayerConvSet(work_, nowLayer_, extent, nowPaper_.W, nowPaper_.H));
+  moniOrigin_ = PointXY{Conv().OriginLeft, Conv().OriginTop};
+  moniScale_ = Conv().LayerScale;
+  return db::Ok();
+}
+
+void GRPFrm::SyncScrollBar(int bar) {
+  QScrollBar* sb = scroll_[static_cast<size_t>(bar)];
+  const BarState& b = bars_[static_cast<size_t>(bar)];
+  const QSignalBlocker block(sb);
+  const int half = b.Range.HalfRange;
+  sb->setRange(-half, half);
+  // The thumb stays one sixth of the track whatever the zoom.
+  sb->setPageStep(std::max(1, 2 * half / 5));
+  sb->setSingleStep(1);
+  sb->setValue(RoundToInt(b.Pos));
+  // The drawing box's place in the drawing area, in pixels.
+  const PointXY tpp = Conv().ScreenTpp;
+  const double k = view_.UnitTwips;
+  const double left = (-bars_[1].Pos - view_.ScaleLeft) * k / tpp.X;
+  const double top = (-bars_[0].Pos - view_.ScaleTop) * k / tpp.Y;
+  sheetRect_ = QRect(RoundToInt(left), RoundToInt(top), RoundToInt(sheet_.W * k / tpp.X),
+                     RoundToInt(sheet_.H * k / tpp.Y));
+}
+
+bool GRPFrm::eventFilter(QObject* watched, QEvent* event) {
+  for (int bar = 0; bar < 2; ++bar) {
+    if (watched != scroll_[static_cast<size_t>(bar)]) continue;
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+      MainPanels& panels = frame_.Panels();
+      panels.PopupCloseAll();
+      if (panels.LostAllEditCheck()) return true;  // a refused grid value: the press does nothing
+      // One step per press (and one more for a double click): no repeat while held.
+      stepArmed_[static_cast<size_t>(bar)] = true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void GRPFrm::ScrollAction(int bar, int action) {
+  QScrollBar* sb = scroll_[static_cast<size_t>(bar)];
+  BarState& b = bars_[static_cast<size_t>(bar)];
+  double delta = 0.0;
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd: delta = b.Range.LineStep; break;
+    case QAbstractSlider::SliderSingleStepSub: delta = -b.Range.LineStep; break;
+    case QAbstractSlider::SliderPageStepAdd: delta = b.Range.PageStep; break;
+    case QAbstractSlider::SliderPageStepSub: delta = -b.Range.PageStep; break;
+    case QAbstractSlider::SliderMove: return;  // only the thumb moves; the drawing follows at the release
+    default: sb->setSliderPosition(RoundToInt(b.Pos)); return;
+  }
+  if (!stepArmed_[static_cast<size_t>(bar)]) {
+    sb->setSliderPosition(RoundToInt(b.Pos));
+    return;
+  }
+  stepArmed_[static_cast<size_t>(bar)] = false;
+  const double next = StepPosition(b.Pos, delta, b.Range.Low, b.Range.High);
+  sb->setSliderPosition(RoundToInt(next));
+  if (Sng(next) != Sng(b.Pos)) {
+    b.Pos = next;
+    DocScroll(bar);
+  }
+  if (isVisible()) zumen_->setFocus();
+}
+
+void GRPFrm::ScrollReleased(int bar) {
+  QScrollBar* sb = scroll_[static_cast<size_t>(bar)];
+  bars_[static_cast<size_t>(bar)].Pos = sb->sliderPosition();
+  DocScroll(bar);
+}
+
+void GRPFrm::DocScroll(int bar) {
+  const float p = Sng(-bars_[static_cast<size_t>(bar)].Pos);
+  SyncScrollBar(bar);
+  AllDraw();
+  ReportOnce(LayerScrollPosSave(work_, nowLayer_, p, static_cast<int16_t>(bar)));
+  if (isVisible()) zumen_->setFocus();
+}
+
+void GRPFrm::RenderBuffer(QImage& buffer) const {
+  if (buffer.isNull()) return;
+  buffer.fill(palette().color(QPalette::Dark));
+  QPainter painter(&buffer);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.fillRect(sheetRect_, Qt::white);
+  painter.setClipRect(sheetRect_);
+  painter.translate(sheetRect_.topLeft());
+  gdi::PainterDc dc(painter);
+  cache_.AllDraw(dc, nowLayer_);
+}
+
+void GRPFrm::AllDraw() {
+  if (zumen_ == nullptr) return;
+  RenderBuffer(zumen_->buffer());
+  zumen_->update();
+}
+
+void GRPFrm::hndZmnSet() {
+  cache_.hndZmnSet(*host_, work_, nowLayer_);
+  ReportOnce(host_->report().status());
+}
+
+void GRPFrm::hndFcsSet() {
+  cache_.hndFcsSet(*host_, work_, nowLayer_, undo_);
+  ReportOnce(host_->report().status());
+}
+
+void GRPFrm::hndWakuSet() {
+  cache_.hndWakuSet(*host_, nowLayer_);
+  ReportOnce(host_->report().status());
+}
+
+void GRPFrm::FrmReset() {
+  BusyPointer busy;
+  DocLayoutReset();
+  hndZmnSet();
+  hndWakuSet();
+  hndFcsSet();
+  AllDraw();
+}
+
+void GRPFrm::PaperFormSizeSet() {
+  ReportOnce(PaperSizeGet(work_, shell_.Sheet(), nowPaper_, viewRatio_));
+  FrmReset();
+}
+
+bool GRPFrm::ZoomStepChange(int16_t direction) {
+  auto rs = doc_detail::OpenLayerRow(work_, nowLayer_);
+  if (!rs.ok()) {
+    ReportOnce(rs.status());
+    return false;
+  }
+  SheetSettings& s = shell_.Sheet();
+  int16_t layerZoom = rs->Int16("LayerZoom").value_or(0);
+  if (layerZoom < 0 || layerZoom > 7) layerZoom = 0;
+  int16_t zoom = fitZoomTag_;
+  if (layerZoom == 7)
+    zoom = rs->Int16("Zm7").value_or(fitZoomTag_);
+  else if (layerZoom != 0)
+    zoom = s.ZoomSteps[static_cast<size_t>(layerZoom)];
+  const std::optional<int16_t> next = ZoomStepNext(zoom, direction == 1);
+  if (!next) {
+    QApplication::beep();
+    return false;
+  }
+  const db::Status w = rs->Write({{"LayerZoom", 7}, {"Zm7", *next}});
+  if (!w.ok()) {
+    ReportOnce(w);
+    return false;
+  }
+  s.ZoomSteps[7] = *next;
+  FrmReset();
+  return true;
+}
+
+bool GRPFrm::QueryUnload() {
+  MainPanels& panels = frame_.Panels();
+  panels.PanelTitleActivate(0);
+  bool cancel = false;
+  if (dbChanged_) {
+    const int16_t answer = shell_.ShowQuestionBox(
+        caption_ + QStringLiteral(" は変更されています。保存しますか？"), kQuestionSave, kProduct);
+    if (answer == kAnswerYes) {
+      const bool saved = saver_ != nullptr && saver_->OverWrite(*this);
+      cancel = !saved;
+    } else if (answer != kAnswerNo) {
+      cancel = true;
+    }
+  }
+  if (cancel) {
+    if (!IsMinimized()) panels.PanelDispSet(true);
+    SetFocus();
+    return false;
+  }
+  cache_.Clear();
+  panels.MaximizedControlsShow(false);
+  panels.MenuBarLayout();
+  frame_.SetMainCaption(kProduct);
+  hide();
+  shell_.DocOrderSet(kDocOrderRemove, number_);
+  host_.reset();
+  work_.setDeleteOnClose(true);
+  work_.Close();
+  if (QFile::exists(workPath_)) QFile::remove(workPath_);
+  if (shell_.DocOrder().size() <= 1) {
+    panels.PanelDispSet(false);
+    panels.MenuStateSet(false);
+    panels.MenuBarLayout();
+  }
+  return true;
+}
+
+void GRPFrm::LoadFileSet(const QString& newDB, const QString& path, const QString& stxt) {
+  // The read project becomes the working database; the old one is given up
+  // only once the new copy is open, so the window always has one.
+  auto copy = db::Database::CopyOfTemplate(newDB, QStringLiteral("tw"));
+  if (!copy.ok()) {
+    shell_.MsgShow(db::kUnexpectedError, kMsgError);
+    return;
+  }
+  BusyPointer busy;
+  cache_.Clear();
+  host_.reset();
+  work_.setDeleteOnClose(true);
+  work_.Close();
+  if (QFile::exists(workPath_)) QFile::remove(workPath_);
+  work_ = std::move(copy).value();
+  work_.setDeleteOnClose(true);
+  workPath_ = work_.path();
+  host_ = std::make_unique<DocDrawHost>(work_, ProgramRenderServices());
+  reported_ = false;
+
+  fileStr_ = path;
+  shortStr_ = stxt;
+  caption_ = TitleCaption(stxt);
+  setWindowTitle(caption_);
+  if (QMdiSubWindow* sub = SubWindow()) sub->setWindowTitle(caption_);
+  frame_.SetMainCaption(caption_ + QStringLiteral(" - ") + kProduct);
+  shell_.MRUAdd(path);
+  PaperFormSizeSet();
+  FormActive();
+  hndFcsSet();
+  AllDraw();
+  dbChanged_ = false;
+  dbSaved_ = true;
+}
+
+// DocSubWindow ---------------------------------------------------------------------
+
+DocSubWindow::DocSubWindow(GRPFrm* doc, const SysMetricsRec& metrics, QWidget* parent)
+    : QMdiSubWindow(parent), doc_(doc) {
+  setWidget(doc);
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(doc->Caption());
+  setMinimumSize(MinimumFor(metrics));
+}
+
+QSize DocSubWindow::MinimumFor(const SysMetricsRec& m) {
+  return QSize(2 * m.FrameX + m.HScrollY + 138, 2 * m.FrameY + m.CaptionY + m.HScrollY + 49);
+}
+
+void DocSubWindow::closeEvent(QCloseEvent* event) {
+  if (doc_ == nullptr) {
+    QMdiSubWindow::closeEvent(event);
+    return;
+  }
+  // The close box commits a pending grid edit first; a refused value keeps
+  // the window open.
+  if (doc_->frameRefusesClose() || !doc_->QueryUnload()) {
+    event->ignore();
+    return;
+  }
+  QMdiSubWindow::closeEvent(event);
+}
+
+void DocSubWindow::changeEvent(QEvent* event) {
+  QMdiSubWindow::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && doc_ != nullptr) doc_->WindowResized();
+}
+
+}  // namespace hgn

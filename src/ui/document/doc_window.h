@@ -1,0 +1,257 @@
+#pragma once
+// The drawing window: one open project inside the main window. It owns its
+// working database (a private copy of HGNstd.dat, deleted when the window
+// closes), its current layer, its paper, its undo record and the recorded
+// drawings of its ten layers. The drawing area paints from a back buffer the
+// size of the view, into which the current layer's recordings are replayed
+// at the scroll offset; the sheet itself is never a widget of its own size.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include <QImage>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include "model/command_services.h"
+#include "model/rows.h"
+#include "platform/db/db.h"
+#include "projectfile/project_ui.h"
+#include "ui/document/layer_cache.h"
+#include "ui/document/main_panels.h"
+#include "ui/document/sheet_layout.h"
+#include "ui/document/shell_services.h"
+
+class QScrollBar;
+class QSizeGrip;
+
+namespace hgn {
+
+class GRPFrm;
+
+// What a drawing window needs of the main window that holds it.
+class DocFrame {
+ public:
+  virtual ~DocFrame() = default;
+  virtual MainPanels& Panels() = 0;
+  virtual void SetMainCaption(const QString& text) = 0;
+  // The open drawing window with that number (FormIndexByTag); nullptr when none.
+  virtual GRPFrm* DocByNumber(int16_t number) = 0;
+  // Gives the main window the keyboard focus (no drawing window to take it).
+  virtual void MainTakeFocus() = 0;
+};
+
+// Saving comes with the project-file commands; without a saver a changed
+// window cannot be saved, so closing it with "yes" keeps it open.
+class DocSaver {
+ public:
+  virtual ~DocSaver() = default;
+  // OverWrite: true when the window's content is safe in a file afterwards.
+  virtual bool OverWrite(GRPFrm& window) = 0;
+};
+
+// Line and fill style for new objects.
+struct StyleRec {
+  int16_t LW = 1;
+  int16_t LS = 1;
+  int32_t LC = 0;
+  int16_t FS = 0;
+  int32_t FC = 0;
+  int16_t BS = 0;
+  int32_t BC = 0xFFFFFF;
+};
+
+// Text colours for new objects.
+struct TextColorRec {
+  int32_t CC = 0;
+  int16_t CBS = 0;
+  int32_t CBC = 0xFFFFFF;
+};
+
+// The scroll state of one bar: its range and steps from the layout, and the
+// position (minus the drawing box's top or left, in sheet units).
+struct BarState {
+  BarScroll Range;
+  double Pos = 0.0;
+};
+
+// The drawing area: shows the back buffer.
+class ZumenArea : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ZumenArea(GRPFrm& owner);
+  QImage& buffer() { return buffer_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  GRPFrm& owner_;
+  QImage buffer_;
+};
+
+class GRPFrm : public QWidget, public DocWindow {
+  Q_OBJECT
+ public:
+  // Opens window number n: its working database copied from the template
+  // and its load work done. nullptr, with the reason in `error`, when the
+  // working database cannot be made; nothing is left behind then.
+  static GRPFrm* Create(int16_t number, ShellServices& shell, DocFrame& frame, QString& error,
+                        QWidget* parent = nullptr);
+  ~GRPFrm() override;
+
+  // DocWindow
+  bool DBSaved() const override { return dbSaved_; }
+  bool DBChanged() const override { return dbChanged_; }
+  void LoadFileSet(const QString& newDB, const QString& path, const QString& stxt) override;
+  void SetFocus() override;
+
+  [[nodiscard]] int16_t Number() const { return number_; }
+  [[nodiscard]] QString Caption() const { return caption_; }
+  [[nodiscard]] db::Database& WorkDB() { return work_; }
+  [[nodiscard]] QString WorkDBPath() const { return workPath_; }
+  [[nodiscard]] int16_t nowLayer() const { return nowLayer_; }
+  [[nodiscard]] PaperPair nowPaper() const { return nowPaper_; }
+  [[nodiscard]] float ViewRatio() const { return viewRatio_; }
+  [[nodiscard]] int16_t FitZoomTag() const { return fitZoomTag_; }
+  [[nodiscard]] const BarState& Bar(int bar) const { return bars_[static_cast<size_t>(bar & 1)]; }
+  [[nodiscard]] const LayerCache& Cache() const { return cache_; }
+  [[nodiscard]] UndoRecord& UndoRec() { return undo_; }
+  [[nodiscard]] QString FileStr() const { return fileStr_; }
+  [[nodiscard]] QString ShortStr() const { return shortStr_; }
+  [[nodiscard]] int16_t FrmBarTag() const { return frmBarTag_; }
+  void SetFrmBarTag(int16_t v) { frmBarTag_ = v; }
+  [[nodiscard]] ZumenArea* Zumen() const { return zumen_; }
+  // The drawing box's place and size in the drawing area, in pixels.
+  [[nodiscard]] QRect SheetRect() const { return sheetRect_; }
+  void SetSaver(DocSaver* saver) { saver_ = saver; }
+  void SetDBChanged(bool changed) { dbChanged_ = changed; }
+
+  // The activation work (DocWindowActivate) and FormActive.
+  void DocWindowActivate();
+  void FormActive() { DocWindowActivate(); }
+  // Called when the window is activated: the activation work, then the
+  // main window's caption.
+  void Activated();
+  // Lays the window out for the current layer (DocLayoutReset).
+  void DocLayoutReset();
+  // Relays out, records the current layer anew and repaints.
+  void FrmReset();
+  // The paper from the Project row, then FrmReset.
+  void PaperFormSizeSet();
+  // Records the current layer's drawing, marks or frame anew.
+  void hndZmnSet();
+  void hndFcsSet();
+  void hndWakuSet();
+  void hndZmnFcsSet() {
+    hndZmnSet();
+    hndFcsSet();
+  }
+  // Moves the drawing to bar `bar`'s position and stores it in the layer row.
+  void DocScroll(int bar);
+  // The zoom step buttons: 0 smaller, 1 larger. False (a beep) at the limits.
+  bool ZoomStepChange(int16_t direction);
+  // Renders the back buffer from the recordings and repaints.
+  void AllDraw();
+
+  // Unload: asks about saving when changed; false when the window stays open.
+  // Otherwise the window's recordings and working database are gone.
+  bool QueryUnload();
+  // The main window's commit of a pending grid edit; true when refused.
+  bool frameRefusesClose() { return frame_.Panels().LostAllEditCheck(); }
+  // Resize and state changes (Resize event of the window).
+  void WindowResized();
+
+  // The sub-window of the main window's MDI area that holds this window.
+  QMdiSubWindow* SubWindow() const;
+  bool IsMinimized() const;
+  bool IsMaximized() const;
+
+  // Paints the back buffer (used by the drawing area).
+  void RenderBuffer(QImage& buffer) const;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  GRPFrm(int16_t number, ShellServices& shell, DocFrame& frame, QWidget* parent);
+  [[nodiscard]] db::Status LoadWork();
+  [[nodiscard]] db::Status LayoutWithDb();
+  void PlaceBars();
+  void ScrollAction(int bar, int action);
+  void ScrollReleased(int bar);
+  void SyncScrollBar(int bar);
+  void ReportOnce(const db::Status& s);
+  [[nodiscard]] bool IsActive() const;
+
+  int16_t number_ = 0;
+  ShellServices& shell_;
+  DocFrame& frame_;
+  DocSaver* saver_ = nullptr;
+
+  // Public variables of the window.
+  int16_t frmBarTag_ = 0;
+  int16_t frmCtlTag_ = 0;
+  bool minFlag_ = false;
+  int16_t nowTool_ = 0;
+  QString fileStr_;
+  QString shortStr_;
+  bool dbChanged_ = false;
+  bool dbSaved_ = false;
+  int16_t nowAlg_ = 1;
+  QString caption_;
+
+  // Private state.
+  PaperPair nowPaper_{420, 297};
+  int16_t nowLayer_ = 1;
+  float viewRatio_ = 10.0f;
+  UndoRecord undo_{0, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  db::Database work_;
+  QString workPath_;
+  FontRec nowFont_;
+  StyleRec nowStyle_;
+  TextColorRec nowColor_;
+  PointXY moniOrigin_{};
+  int16_t moniScale_ = 0;
+  LayerCache cache_;
+  std::unique_ptr<DocDrawHost> host_;
+  int16_t fitZoomTag_ = 0;  // the window's fit-page zoom; 0 before its first layout
+  std::array<BarState, 2> bars_{};
+  SheetView view_{};
+  PaperPair sheet_{4200, 2970};
+  std::array<bool, 2> stepArmed_{false, false};
+  bool reported_ = false;
+
+  ZumenArea* zumen_ = nullptr;
+  std::array<QScrollBar*, 2> scroll_{nullptr, nullptr};
+  QSizeGrip* corner_ = nullptr;
+  QRect sheetRect_;
+};
+
+// The MDI sub-window of a drawing window: its close asks the window first,
+// its state changes reach the window's resize work, and a normal window does
+// not get smaller than its minimum size.
+class DocSubWindow : public QMdiSubWindow {
+  Q_OBJECT
+ public:
+  DocSubWindow(GRPFrm* doc, const SysMetricsRec& metrics, QWidget* parent = nullptr);
+  GRPFrm* doc() const { return doc_; }
+  // The smallest normal size: (2 FrameX + HScrollY + 138) x (2 FrameY +
+  // CaptionY + HScrollY + 49) pixels.
+  static QSize MinimumFor(const SysMetricsRec& m);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  QPointer<GRPFrm> doc_;
+};
+
+}  // namespace hgn

@@ -1,0 +1,220 @@
+#include "ui/document/layer_cache.h"
+
+#include <string>
+
+#include "model/layer_queries.h"
+#include "model/tables.h"
+#include "render/layer_drawing.h"
+#include "render/line_objects.h"
+#include "render/path_objects.h"
+#include "ui/document/doc_db.h"
+
+namespace hgn {
+
+namespace {
+
+bool ValidLayer(int16_t layer) { return layer >= 1 && layer <= 10; }
+
+void PlayXor(gdi::Dc& dc, const gdi::Recording& r) {
+  if (r.IsEmpty()) return;
+  const gdi::Rop2 old = dc.SetRop2(gdi::Rop2::XorPen);
+  dc.PlayRecording(r);
+  dc.SetRop2(old);
+}
+
+}  // namespace
+
+std::optional<LayerFrameRow> DocDrawHost::ReadLayerFrame(int16_t layer) {
+  auto rs = doc_detail::OpenLayerRow(db_, layer);
+  if (!rs.ok()) {
+    report_.Note(rs.status());
+    return std::nullopt;
+  }
+  LayerFrameRow f;
+  auto left = rs->Single("MergeLeft");
+  auto top = rs->Single("MergeTop");
+  auto right = rs->Single("MergeRight");
+  auto bottom = rs->Single("MergeBottom");
+  auto origin = rs->Bool("OriginVisible");
+  for (const db::Status* s : {&left.status(), &top.status(), &right.status(), &bottom.status(), &origin.status()})
+    report_.Note(*s);
+  if (!left.ok() || !top.ok() || !right.ok() || !bottom.ok() || !origin.ok()) return std::nullopt;
+  f.Margins = MarginRect{*left, *top, *right, *bottom};
+  f.OriginVisible = *origin;
+  return f;
+}
+
+std::optional<std::vector<SelectedObjRow>> DocDrawHost::ReadSelectedRows() {
+  auto rs = db_.OpenTable("FcsObj");
+  if (!rs.ok()) {
+    report_.Note(rs.status());
+    return std::nullopt;
+  }
+  std::vector<SelectedObjRow> rows;
+  while (rs->HasCurrent()) {
+    auto obj = rs->Int16("Obj");
+    auto dms = rs->Int16("Dms");
+    auto grp = rs->Int16("Grp");
+    if (!obj.ok() || !dms.ok() || !grp.ok()) {
+      report_.Note(!obj.ok() ? obj.status() : (!dms.ok() ? dms.status() : grp.status()));
+      return std::nullopt;
+    }
+    rows.push_back(SelectedObjRow{*obj, *dms, *grp});
+    db::Status s = rs->MoveNext();
+    if (!s.ok()) {
+      report_.Note(s);
+      return std::nullopt;
+    }
+  }
+  return rows;
+}
+
+void DocDrawHost::DrawLayerWithOthers(gdi::Dc& dc, int16_t layer) {
+  report_.Note(hgn::DrawLayerWithOthers(dc, db_, layer, services_));
+}
+
+void DocDrawHost::DrawSelectionGrips(gdi::Dc&, int16_t, bool&) {}
+
+void DocDrawHost::DrawObjectByKind(gdi::Dc& dc, int16_t layer, int16_t kind, int32_t row, bool colorFlag) {
+  report_.Note(hgn::DrawObjectByKind(dc, db_, layer, kind, row, colorFlag, services_));
+}
+
+void DocDrawHost::DrawLineObj(gdi::Dc& dc, int32_t row, bool colorFlag) {
+  auto rs = db_.OpenTable("Line");
+  if (!rs.ok()) return report_.Note(rs.status());
+  db::Status s = rs->MoveTo(row);
+  if (!s.ok() || !rs->HasCurrent()) return report_.Note(s.ok() ? db::Status::Error(QStringLiteral("Line: no row")) : s);
+  report_.Note(hgn::DrawLineObj(dc, *rs, db_, row, 0, 0.0f, colorFlag, services_));
+}
+
+void DocDrawHost::DrawArcObj(gdi::Dc& dc, int32_t row, bool colorFlag) {
+  auto rs = db_.OpenTable("Arc");
+  if (!rs.ok()) return report_.Note(rs.status());
+  db::Status s = rs->MoveTo(row);
+  if (!s.ok() || !rs->HasCurrent()) return report_.Note(s.ok() ? db::Status::Error(QStringLiteral("Arc: no row")) : s);
+  report_.Note(hgn::DrawArcObj(dc, *rs, db_, colorFlag));
+}
+
+void DocDrawHost::DrawPathObj(gdi::Dc& dc, const gdi::Region& marginRegion, int32_t row, bool colorFlag) {
+  auto paths = db_.OpenTable("Path");
+  auto lines = db_.OpenTable("Line");
+  auto arcs = db_.OpenTable("Arc");
+  if (!paths.ok() || !lines.ok() || !arcs.ok())
+    return report_.Note(!paths.ok() ? paths.status() : (!lines.ok() ? lines.status() : arcs.status()));
+  report_.Note(hgn::DrawPathObj(dc, marginRegion, *paths, *lines, *arcs, db_, row, colorFlag, services_));
+}
+
+db::Result<bool> LayerHasShownObject(db::Database& db, int16_t layer) {
+  DOC_TRY_ASSIGN(db::Recordset lb, db.OpenTable(LBTable(layer)));
+  DOC_TRY(lb.MoveTo(1));
+  while (lb.HasCurrent()) {
+    DOC_TRY_ASSIGN(bool shown, lb.Bool("Dsp"));
+    if (shown) return true;
+    DOC_TRY(lb.MoveNext());
+  }
+  return false;
+}
+
+db::Result<bool> SelectionHasRows(db::Database& db) {
+  DOC_TRY_ASSIGN(db::Recordset rs, db.OpenTable("FcsObj"));
+  return rs.HasCurrent();
+}
+
+void LayerCache::hndZmnSet(LayerDrawHost& host, db::Database& db, int16_t layer) {
+  if (!ValidLayer(layer)) return;
+  bool show = LayerHasShownObject(db, layer).value_or(false);
+  if (!show) show = LayerShowsOthers(db, layer).value_or(false);
+  ZmnMetaMake(meta_.ZmnMeta[static_cast<size_t>(layer)], host, layer, show);
+}
+
+void LayerCache::hndFcsSet(LayerDrawHost& host, db::Database& db, int16_t layer, UndoRecord& undo) {
+  if (!ValidLayer(layer)) return;
+  const bool show = SelectionHasRows(db).value_or(false);
+  bool boundary = undo[9] != 0;
+  FcsMetaMake(meta_.FcsMeta[static_cast<size_t>(layer)], host, layer, boundary, show);
+  undo[9] = boundary ? int16_t{-1} : int16_t{0};
+}
+
+void LayerCache::hndWakuSet(LayerDrawHost& host, int16_t layer) {
+  if (!ValidLayer(layer)) return;
+  gdi::Recording& slot = meta_.WakuMeta[static_cast<size_t>(layer)];
+  auto dc = PlayMetafileOn(slot, false, true);
+  (void)DrawLayerFrame(*dc, host, layer);  // a failed read leaves an empty frame
+  slot = dc->Finish();
+}
+
+bool LayerCache::hndZmnAdd(LayerDrawHost& host, int16_t layer, int16_t kind, int32_t row) {
+  if (!ValidLayer(layer)) return false;
+  return ZmnMetaAddObj(meta_.ZmnMeta[static_cast<size_t>(layer)], host, layer, kind, row);
+}
+
+bool LayerCache::hndZmnFcsAdd(LayerDrawHost& host, int16_t layer) {
+  if (!ValidLayer(layer)) return false;
+  return ZmnFcsMetaAddObj(meta_.ZmnMeta[static_cast<size_t>(layer)], host, layer);
+}
+
+void LayerCache::hndZmnCls(int16_t layer) {
+  if (ValidLayer(layer)) meta_.ZmnMeta[static_cast<size_t>(layer)].Clear();
+}
+
+db::Status LayerCache::LayerChange(db::Database& db, int16_t m) {
+  if (!ValidLayer(m)) return db::Ok();
+  DOC_TRY_ASSIGN(db::Recordset rs, db.OpenTable("Layer"));
+  const std::string field = db::Name("DispLayer(", m, ")");
+  for (int16_t i = 1; i <= 10; ++i) {
+    if (!rs.HasCurrent()) break;
+    if (i != m) {
+      DOC_TRY_ASSIGN(bool shows, rs.Bool(field));
+      if (shows) hndZmnCls(i);
+    }
+    DOC_TRY(rs.MoveNext());
+  }
+  return db::Ok();
+}
+
+db::Status LayerCache::FitZoomCachesRelease(db::Database& db, int16_t current) {
+  DOC_TRY_ASSIGN(db::Recordset rs, db.OpenTable("Layer"));
+  for (int16_t i = 1; i <= 10; ++i) {
+    if (!rs.HasCurrent()) break;
+    if (i != current) {
+      DOC_TRY_ASSIGN(int16_t zoom, rs.Int16("LayerZoom"));
+      if (zoom == 0) {
+        meta_.WakuMeta[static_cast<size_t>(i)].Clear();
+        hndZmnCls(i);
+        meta_.FcsMeta[static_cast<size_t>(i)].Clear();
+      }
+    }
+    DOC_TRY(rs.MoveNext());
+  }
+  return db::Ok();
+}
+
+void LayerCache::Clear() {
+  for (size_t i = 0; i < meta_.ZmnMeta.size(); ++i) {
+    meta_.ZmnMeta[i].Clear();
+    meta_.WakuMeta[i].Clear();
+    meta_.FcsMeta[i].Clear();
+  }
+}
+
+void LayerCache::hndZmnDraw(gdi::Dc& dc, int16_t layer) const {
+  if (!ValidLayer(layer)) return;
+  const gdi::Recording& r = meta_.ZmnMeta[static_cast<size_t>(layer)];
+  if (!r.IsEmpty()) dc.PlayRecording(r);
+}
+
+void LayerCache::hndWakuDraw(gdi::Dc& dc, int16_t layer) const {
+  if (ValidLayer(layer)) PlayXor(dc, meta_.WakuMeta[static_cast<size_t>(layer)]);
+}
+
+void LayerCache::hndFcsDraw(gdi::Dc& dc, int16_t layer) const {
+  if (ValidLayer(layer)) PlayXor(dc, meta_.FcsMeta[static_cast<size_t>(layer)]);
+}
+
+void LayerCache::AllDraw(gdi::Dc& dc, int16_t layer) const {
+  hndZmnDraw(dc, layer);
+  hndWakuDraw(dc, layer);
+  hndFcsDraw(dc, layer);
+}
+
+}  // namespace hgn

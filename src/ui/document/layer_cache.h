@@ -1,0 +1,87 @@
+#pragma once
+// A drawing window's recorded drawings: for each of its ten layers the
+// drawing, the frame and the selection marks, recorded from the working
+// database and replayed when the window paints (the drawing in copy mode,
+// then the frame and the marks in XOR, so that playing those once more
+// erases them). Every command records anew, or appends to, what it changed
+// and drops the drawings of the layers that show the changed one.
+
+#include <cstdint>
+
+#include "model/command_services.h"
+#include "platform/db/db.h"
+#include "platform/gdi/dc.h"
+#include "render/layer_metafiles.h"
+#include "render/render_services.h"
+
+namespace hgn {
+
+// The working database and the object renderers as the recordings reach
+// them. A failed read or drawing is kept (the first one) for the window to
+// report once.
+class DocDrawHost : public LayerDrawHost {
+ public:
+  DocDrawHost(db::Database& db, const RenderServices& services) : db_(db), services_(services) {}
+
+  std::optional<LayerFrameRow> ReadLayerFrame(int16_t layer) override;
+  std::optional<std::vector<SelectedObjRow>> ReadSelectedRows() override;
+  void DrawLayerWithOthers(gdi::Dc& dc, int16_t layer) override;
+  // The selection marks come with the selection set; until then nothing.
+  void DrawSelectionGrips(gdi::Dc& dc, int16_t layer, bool& boundaryFlag) override;
+  void DrawObjectByKind(gdi::Dc& dc, int16_t layer, int16_t kind, int32_t row, bool colorFlag) override;
+  void DrawLineObj(gdi::Dc& dc, int32_t row, bool colorFlag) override;
+  void DrawArcObj(gdi::Dc& dc, int32_t row, bool colorFlag) override;
+  void DrawPathObj(gdi::Dc& dc, const gdi::Region& marginRegion, int32_t row, bool colorFlag) override;
+
+  [[nodiscard]] const DrawReport& report() const { return report_; }
+
+ private:
+  db::Database& db_;
+  const RenderServices& services_;
+  DrawReport report_;
+};
+
+// Whether LB(layer) has a displayed row after its row 0.
+[[nodiscard]] db::Result<bool> LayerHasShownObject(db::Database& db, int16_t layer);
+// Whether FcsObj has a row.
+[[nodiscard]] db::Result<bool> SelectionHasRows(db::Database& db);
+
+class LayerCache {
+ public:
+  // Records the layer's drawing anew; no recording when the layer has no
+  // shown object and shows no other layer (or when the test fails).
+  void hndZmnSet(LayerDrawHost& host, db::Database& db, int16_t layer);
+  // Records the selection marks anew; none when nothing is selected.
+  void hndFcsSet(LayerDrawHost& host, db::Database& db, int16_t layer, UndoRecord& undo);
+  // Records the frame anew, always.
+  void hndWakuSet(LayerDrawHost& host, int16_t layer);
+  // Appends one object, or every selected object, to the drawing.
+  [[nodiscard]] bool hndZmnAdd(LayerDrawHost& host, int16_t layer, int16_t kind, int32_t row);
+  [[nodiscard]] bool hndZmnFcsAdd(LayerDrawHost& host, int16_t layer);
+  // Drops the drawing of a layer.
+  void hndZmnCls(int16_t layer);
+  // After a change of layer m: drops the drawings of the other layers whose
+  // Layer row has DispLayer(m) set; m's own recordings stay.
+  [[nodiscard]] db::Status LayerChange(db::Database& db, int16_t m);
+  // After a resize: drops all three recordings of every layer other than the
+  // current one that is shown at fit-page zoom (LayerZoom 0).
+  [[nodiscard]] db::Status FitZoomCachesRelease(db::Database& db, int16_t current);
+  // Drops all thirty recordings.
+  void Clear();
+
+  // Plays onto a device context: the drawing in the context's own mix mode,
+  // the frame and the marks in XOR (the mode is set back afterwards). An
+  // empty slot is not played.
+  void hndZmnDraw(gdi::Dc& dc, int16_t layer) const;
+  void hndWakuDraw(gdi::Dc& dc, int16_t layer) const;
+  void hndFcsDraw(gdi::Dc& dc, int16_t layer) const;
+  void AllDraw(gdi::Dc& dc, int16_t layer) const;
+
+  [[nodiscard]] const LayerMetafileSet& Meta() const { return meta_; }
+  [[nodiscard]] LayerMetafileSet& Meta() { return meta_; }
+
+ private:
+  LayerMetafileSet meta_;
+};
+
+}  // namespace hgn

@@ -1,0 +1,54 @@
+#pragma once
+// The main window's menus, palettes and panels as the drawing windows and the
+// start-up call them. Their own work comes with the menu bar, the palettes
+// and the property panels; until then every call does nothing (a pending
+// grid edit is never refused), so the calls stay where they belong.
+
+#include <cstdint>
+
+#include "model/command_services.h"
+#include "platform/db/db.h"
+#include "ui/document/shell_services.h"
+
+namespace hgn {
+
+class MainPanels {
+ public:
+  virtual ~MainPanels() = default;
+
+  // Start-up: the two bar palettes docked under the menu bar, the menu bar
+  // sized for the metrics, the floating panels placed, the tool buttons set
+  // (selection tool pressed), the colour palette and popup menu loaded hidden.
+  virtual void DockBarPalettes() {}
+  virtual void MenuBarRebuild(int16_t) {}
+  virtual void FloatPanels(const SysMetricsRec&) {}
+  virtual void ToolButtonsInit() {}
+  virtual void PopupsLoad() {}
+
+  // Closes an open drop-down of the menu bar.
+  virtual void PopupCloseAll() {}
+  // Commits a pending property-grid edit; true when the value was refused.
+  virtual bool LostAllEditCheck() { return false; }
+  virtual void PanelDispSet(bool) {}
+  virtual void MenuStateSet(bool) {}
+  virtual void MenuBarLayout() {}
+  virtual void PanelTitleActivate(int16_t) {}
+  // The caption icon and buttons of a maximised drawing window on the menu bar.
+  virtual void MaximizedControlsShow(bool) {}
+
+  // Brings the panels to a drawing window's project and layer.
+  virtual void OptionMenuReset() {}
+  virtual void fgiStr(int16_t) {}
+  virtual void InitReset() {}
+  virtual void ObjListBuild(db::Database&, int16_t) {}
+  virtual void FgObjectShow(db::Database&, int16_t, int16_t, int16_t) {}
+  virtual void LayerReset() {}
+  virtual void MButtonReset(db::Database&, int16_t, UndoRecord&) {}
+  virtual void EButtonReset() {}
+  // The tool palette follows the window's tool.
+  virtual void ToolFollow(int16_t) {}
+  // The layer grid's zoom row and the edit palette's zoom cell.
+  virtual void ZoomLabelsSet(int16_t, int16_t, int16_t) {}
+};
+
+}  // namespace hgn

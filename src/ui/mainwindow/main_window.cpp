@@ -1,0 +1,168 @@
+#include "ui/mainwindow/main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "geometry/coords.h"
+#include "platform/vb/vb.h"
+
+namespace hgn {
+
+namespace {
+const QString kProduct = QStringLiteral("Hikagenomics");
+}
+
+FrmMDI::FrmMDI(ShellServices& shell) : shell_(shell) {
+  setWindowTitle(kProduct);
+  area_ = new QMdiArea(this);
+  setCentralWidget(area_);
+  setMinimumSize(MinimumFor(shell_.SysMetrics()));
+  connect(area_, &QMdiArea::subWindowActivated, this, &FrmMDI::SubWindowActivated);
+}
+
+FrmMDI::~FrmMDI() { Unload(); }
+
+FrmMDI* FrmMDI::Create(ShellServices& shell, QString& error) {
+  // The template of the drawing windows is needed as much as the settings.
+  for (const char* name : {"HGNstd.dat", "HGNtype.dat"}) {
+    error = DataFileProblem(QString::fromLatin1(name));
+    if (!error.isEmpty()) return nullptr;
+  }
+  auto* w = new FrmMDI(shell);
+  if (!w->dbs_.Open(error)) {
+    w->unloaded_ = true;
+    delete w;
+    return nullptr;
+  }
+  return w;
+}
+
+QSize FrmMDI::MinimumFor(const SysMetricsRec& m) {
+  return QSize(2 * m.FrameX + 167, 2 * m.FrameY + m.CaptionY + 219);
+}
+
+GRPFrm* FrmMDI::DocByNumber(int16_t number) {
+  for (QMdiSubWindow* sub : area_->subWindowList()) {
+    auto* doc = qobject_cast<GRPFrm*>(sub->widget());
+    if (doc != nullptr && doc->Number() == number) return doc;
+  }
+  return nullptr;
+}
+
+void FrmMDI::MainTakeFocus() { setFocus(); }
+
+DocWindow* FrmMDI::ActiveDocWindow() {
+  const std::vector<int16_t>& order = shell_.DocOrder();
+  if (order.size() < 2) return nullptr;
+  return DocByNumber(order[1]);
+}
+
+int32_t FrmMDI::CascadeOffset(int16_t number) { return ((number - 1) % 10) * 210; }
+
+GRPFrm* FrmMDI::OpenDocWindow(int16_t number) {
+  QString error;
+  GRPFrm* doc = GRPFrm::Create(number, shell_, *this, error);
+  if (doc == nullptr) {
+    shell_.MsgShow(error, kMsgError);
+    return nullptr;
+  }
+  auto* sub = new DocSubWindow(doc, shell_.SysMetrics());
+  area_->addSubWindow(sub);
+  // Cascade: from the offset to the right and bottom edges of the client area.
+  const PointXY tpp = Conv().ScreenTpp;
+  const int32_t d = CascadeOffset(number);
+  const int left = static_cast<int>(vb::RoundHalfEven(d / static_cast<double>(tpp.X)));
+  const int top = static_cast<int>(vb::RoundHalfEven(d / static_cast<double>(tpp.Y)));
+  const QSize client = area_->viewport()->size();
+  sub->setGeometry(left, top, std::max(client.width() - left, sub->minimumWidth()),
+                   std::max(client.height() - top, sub->minimumHeight()));
+  sub->showNormal();
+  return doc;
+}
+
+DocWindow* FrmMDI::NewDocWindow() {
+  const int16_t n = shell_.NextDocNumber();
+  GRPFrm* doc = OpenDocWindow(n);
+  const bool keepMaximized = shell_.TakeKeepMaximized();
+  if (doc == nullptr) return nullptr;
+  doc->SetFrmBarTag(0);
+  if (keepMaximized) doc->SubWindow()->showMaximized();
+  shell_.DocOrderSet(kDocOrderInsert, n);
+  return doc;
+}
+
+void FrmMDI::DocActivate(int16_t position) {
+  const std::vector<int16_t>& order = shell_.DocOrder();
+  if (position < 1 || static_cast<size_t>(position) >= order.size()) return;
+  GRPFrm* w = DocByNumber(order[static_cast<size_t>(position)]);
+  if (w == nullptr || position == 1) return;
+  if (w->IsMinimized()) {
+    // Restored maximised when another drawing window shows maximised.
+    bool anotherMaximized = false;
+    for (QMdiSubWindow* sub : area_->subWindowList())
+      if (sub->widget() != w && sub->isMaximized()) anotherMaximized = true;
+    if (anotherMaximized)
+      w->SubWindow()->showMaximized();
+    else
+      w->SubWindow()->showNormal();
+    w->SetFocus();
+    return;
+  }
+  shell_.DocOrderSet(kDocOrderToFront, w->Number());
+  w->SetFocus();
+}
+
+void FrmMDI::DocWindowsReset(bool scrollBarSizeChanged) {
+  const std::vector<int16_t> order = shell_.DocOrder();
+  for (size_t i = order.size(); i-- > 1;) {
+    GRPFrm* w = DocByNumber(order[i]);
+    if (w == nullptr) continue;
+    if (QMdiSubWindow* sub = w->SubWindow()) sub->setMinimumSize(DocSubWindow::MinimumFor(shell_.SysMetrics()));
+    if (scrollBarSizeChanged) {
+      w->WindowResized();
+      w->FrmReset();
+    } else {
+      w->AllDraw();
+    }
+  }
+}
+
+void FrmMDI::SubWindowActivated(QMdiSubWindow* sub) {
+  if (sub == nullptr) return;
+  if (auto* doc = qobject_cast<GRPFrm*>(sub->widget())) doc->Activated();
+}
+
+void FrmMDI::closeEvent(QCloseEvent* event) {
+  panels_->PopupCloseAll();
+  if (shell_.DocOrder().size() > 1 && panels_->LostAllEditCheck()) {
+    event->ignore();
+    return;
+  }
+  // Each drawing window closes on its own, the active one first; a cancelled
+  // save question stops the whole exit.
+  while (shell_.DocOrder().size() > 1) {
+    const int16_t n = shell_.DocOrder()[1];
+    GRPFrm* w = DocByNumber(n);
+    if (w == nullptr || w->SubWindow() == nullptr) {
+      shell_.DocOrderSet(kDocOrderRemove, n);  // a number without a window
+      continue;
+    }
+    if (!w->SubWindow()->close()) {
+      event->ignore();
+      return;
+    }
+  }
+  Unload();
+  event->accept();
+}
+
+void FrmMDI::Unload() {
+  if (unloaded_) return;
+  unloaded_ = true;
+  dbs_.Close();
+  shell_.MRUSave();
+}
+
+}  // namespace hgn

@@ -1,0 +1,83 @@
+#pragma once
+// The main window: the frame of every drawing window. Its load opens the
+// settings databases; its close asks every drawing window to close (each may
+// ask about saving and so cancel the exit), then closes the databases,
+// deletes their temporary copies and writes the recent-file list.
+
+#include <cstdint>
+#include <memory>
+
+#include <QMainWindow>
+#include <QString>
+
+#include "projectfile/project_ui.h"
+#include "ui/document/doc_window.h"
+#include "ui/document/main_panels.h"
+#include "ui/document/shell_services.h"
+#include "ui/mainwindow/settings_databases.h"
+
+class QMdiArea;
+class QMdiSubWindow;
+
+namespace hgn {
+
+class FrmMDI : public QMainWindow, public DocFrame, public DocWindows {
+  Q_OBJECT
+ public:
+  // Loads the main window, hidden. nullptr, with the message naming the
+  // file in `error`, when a settings database or template is missing or
+  // cannot be read; nothing is left open then.
+  static FrmMDI* Create(ShellServices& shell, QString& error);
+  ~FrmMDI() override;
+
+  // The smallest size the main window can be dragged to: (2 FrameX + 167) x
+  // (2 FrameY + CaptionY + 219) pixels.
+  static QSize MinimumFor(const SysMetricsRec& m);
+
+  // The menus, palettes and panels (nothing until they are built).
+  void SetPanels(MainPanels* panels) { panels_ = panels != nullptr ? panels : &noPanels_; }
+
+  // DocFrame
+  MainPanels& Panels() override { return *panels_; }
+  void SetMainCaption(const QString& text) override { setWindowTitle(text); }
+  GRPFrm* DocByNumber(int16_t number) override;
+  void MainTakeFocus() override;
+
+  // DocWindows
+  DocWindow* ActiveDocWindow() override;
+  DocWindow* NewDocWindow() override;
+
+  // Opens drawing window number n in the normal state at its cascade place;
+  // nullptr (after a message) when its working database cannot be made.
+  GRPFrm* OpenDocWindow(int16_t number);
+  // The cascade offset of window n in twips: ((n - 1) mod 10) x 210.
+  static int32_t CascadeOffset(int16_t number);
+  // Activates the drawing window at position p (1..n) of DocOrder.
+  void DocActivate(int16_t position);
+
+  // After a change of the system's colours or metrics: every drawing window,
+  // from the last of DocOrder to the first, is laid out again when the
+  // scroll-bar size changed.
+  void DocWindowsReset(bool scrollBarSizeChanged);
+
+  QMdiArea* Area() const { return area_; }
+  SettingsDatabases& Databases() { return dbs_; }
+  [[nodiscard]] bool IsUnloaded() const { return unloaded_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  explicit FrmMDI(ShellServices& shell);
+  void SubWindowActivated(QMdiSubWindow* sub);
+  void Unload();
+
+  ShellServices& shell_;
+  MainPanels noPanels_;
+  MainPanels* panels_ = &noPanels_;
+  SettingsDatabases dbs_;
+  QMdiArea* area_ = nullptr;
+  bool unloaded_ = false;
+};
+
+}  // namespace hgn

@@ -1,0 +1,233 @@
+// Start-up: the command line, a missing data file, the first drawing
+// window, opening a project from the command line, and the exit that writes
+// the recent files and removes every temporary file.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "app/startup.h"
+#include "app/version_box.h"
+#include "geometry/coords.h"
+#include "ui/mainwindow/main_window.h"
+
+namespace hgn {
+namespace {
+
+TEST(CommandLine, QuotesAndCodePage) {
+  struct Case {
+    QString in, out;
+  };
+  const Case cases[] = {
+      {QStringLiteral("\"/home/a b/Plan.hgn\""), QStringLiteral("/home/a b/Plan.hgn")},
+      {QStringLiteral("\"/a.hgn"), QStringLiteral("/a.hgn")},
+      {QStringLiteral("/a.hgn\""), QStringLiteral("/a.hgn")},
+      {QStringLiteral("/a \"b\" c"), QStringLiteral("/a \"b\" c")},
+      {QStringLiteral("\""), QString()},
+      {QStringLiteral("/図面/日影.hgn"), QStringLiteral("/図面/日影.hgn")},
+      {QStringLiteral("/ｱ.hgn"), QStringLiteral("/ｱ.hgn")},
+      // Characters outside the code page become its default character.
+      {QStringLiteral("/plan\u00e9\U0001F600.hgn"), QStringLiteral("/plan??.hgn")},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CommandLinePath(c.in), c.out) << c.in.toStdString();
+  EXPECT_EQ(CommandLineText({QStringLiteral("prog"), QStringLiteral("/a"), QStringLiteral("b.hgn")}),
+            QStringLiteral("/a b.hgn"));
+  EXPECT_EQ(CommandLineText({QStringLiteral("prog")}), QString());
+}
+
+TEST(CommandLine, LookupOfTheName) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString file = dir.filePath(QStringLiteral("p.hgn"));
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+  EXPECT_EQ(LookupProjectPath(file), PathLookup::Found);
+  EXPECT_EQ(LookupProjectPath(dir.filePath(QStringLiteral("none.hgn"))), PathLookup::Missing);
+  EXPECT_EQ(LookupProjectPath(dir.path()), PathLookup::Missing);  // a folder is no file
+  EXPECT_EQ(LookupProjectPath(file + QStringLiteral("/x")), PathLookup::Missing);
+  EXPECT_EQ(LookupProjectPath(QString()), PathLookup::Invalid);
+  EXPECT_EQ(LookupProjectPath(QStringLiteral("/a") + QChar(0) + QStringLiteral("b")), PathLookup::Invalid);
+  EXPECT_EQ(LookupProjectPath(QStringLiteral("/") + QString(5000, QLatin1Char('x'))), PathLookup::Invalid);
+}
+
+TEST(VersionBox, NameVersionAndSystemInformation) {
+  std::vector<QString> shown;
+  InfFrm box([&](const QString& t) { shown.push_back(t); });
+  EXPECT_EQ(box.windowTitle(), QStringLiteral("Hikagenomicsのﾊﾞｰｼﾞｮﾝ情報"));
+  EXPECT_EQ(box.VersionLabel()->text(), QStringLiteral("Ver. 1.0.0"));
+  EXPECT_EQ(box.SysInfoButton()->text(), QStringLiteral("ｼｽﾃﾑ情報(&S)..."));
+  box.SysInfoButton()->click();
+  box.SysInfoButton()->click();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_TRUE(shown[0].contains(QStringLiteral("Qt ")));
+  EXPECT_TRUE(shown[0].contains(QStringLiteral("SQLite 3.")));
+}
+
+// A run of the start-up with its own data folder, settings store and a
+// script for the message boxes.
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(data_.isValid());
+    ASSERT_TRUE(home_.isValid());
+    savedData_ = qgetenv("HGN_DATA_DIR");
+    savedTmp_ = qgetenv("TMPDIR");
+    const QDir src(QString::fromLocal8Bit(savedData_));
+    for (const QString& name : src.entryList({QStringLiteral("*.dat")}, QDir::Files))
+      ASSERT_TRUE(QFile::copy(src.filePath(name), data_.filePath(name)));
+    qputenv("HGN_DATA_DIR", QFile::encodeName(data_.path()));
+    qputenv("TMPDIR", QFile::encodeName(tmp_.path()));
+    saved_ = Conv();
+  }
+  void TearDown() override {
+    qputenv("HGN_DATA_DIR", savedData_);
+    if (savedTmp_.isEmpty())
+      qunsetenv("TMPDIR");
+    else
+      qputenv("TMPDIR", savedTmp_);
+    Conv() = saved_;
+  }
+
+  std::unique_ptr<QSettings> Store() {
+    return std::make_unique<QSettings>(home_.filePath(QStringLiteral("user.ini")), QSettings::IniFormat);
+  }
+  void Script(Shell& shell) {
+    shell.SetModalShow([this](QDialog& d, bool) {
+      auto* label = d.findChild<QLabel*>();
+      messages.push_back(label != nullptr ? label->text() : QString());
+      return 0;
+    });
+  }
+  QStringList TempFiles() const { return QDir(tmp_.path()).entryList(QDir::Files); }
+
+  QTemporaryDir data_, home_, tmp_;
+  QByteArray savedData_, savedTmp_;
+  ConvState saved_;
+  std::vector<QString> messages;
+};
+
+TEST_F(StartupTest, MissingSettingsDatabaseGivesOneMessageAndNoWindow) {
+  for (const char* name : {"HGNfg.dat", "HGNmenu.dat", "HGNstd.dat"}) {
+    const QString path = data_.filePath(QString::fromLatin1(name));
+    ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".away")));
+    Shell shell(Store());
+    Script(shell);
+    messages.clear();
+    EXPECT_EQ(Main(shell, QString()), nullptr) << name;
+    ASSERT_EQ(messages.size(), 1u) << name;
+    EXPECT_EQ(messages[0], path + QStringLiteral("\nこのﾌｧｲﾙが見つかりません。"));
+    EXPECT_TRUE(TempFiles().isEmpty()) << TempFiles().join(QLatin1Char(' ')).toStdString();
+    ASSERT_TRUE(QFile::rename(path + QStringLiteral(".away"), path));
+  }
+  // A file that is not a database.
+  const QString list = data_.filePath(QStringLiteral("HGNlst.dat"));
+  QFile::remove(list);
+  QFile f(list);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("not a database at all, just text that is long enough to matter");
+  f.close();
+  Shell shell(Store());
+  Script(shell);
+  messages.clear();
+  EXPECT_EQ(Main(shell, QString()), nullptr);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], list + QStringLiteral("\nこのﾌｧｲﾙを開けません。"));
+}
+
+TEST_F(StartupTest, NoCommandLineOneEmptyWindowAndTheExitCleansUp) {
+  Shell shell(Store());
+  Script(shell);
+  FrmMDI* main = Main(shell, QString());
+  ASSERT_NE(main, nullptr);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(shell.DocOrder(), (std::vector<int16_t>{0, 1}));
+  ASSERT_EQ(main->Area()->subWindowList().size(), 1);
+  GRPFrm* first = main->DocByNumber(1);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->Caption(), QStringLiteral("Project1"));
+  // The working database and the two settings copies are in the temporary folder.
+  EXPECT_EQ(TempFiles().size(), 3);
+  // Two more windows: the order, and closing one.
+  auto* second = static_cast<GRPFrm*>(main->NewDocWindow());
+  auto* third = static_cast<GRPFrm*>(main->NewDocWindow());
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(third->Caption(), QStringLiteral("Project3"));
+  EXPECT_EQ(shell.DocOrder(), (std::vector<int16_t>{0, 3, 2, 1}));
+  main->DocActivate(3);
+  EXPECT_EQ(shell.DocOrder(), (std::vector<int16_t>{0, 1, 3, 2}));
+  ASSERT_TRUE(third->SubWindow()->close());
+  EXPECT_EQ(shell.DocOrder(), (std::vector<int16_t>{0, 1, 2}));
+  EXPECT_EQ(TempFiles().size(), 4);
+
+  shell.Settings().MRUList = {QStringLiteral("/p/a.hgn"), QString(), QString(), QString()};
+  EXPECT_TRUE(main->close());
+  EXPECT_TRUE(TempFiles().isEmpty()) << TempFiles().join(QLatin1Char(' ')).toStdString();
+  auto store = Store();
+  EXPECT_EQ(store->value(QStringLiteral("Hikagenomics/MRUName1")).toString(), QStringLiteral("/p/a.hgn"));
+  EXPECT_TRUE(store->contains(QStringLiteral("Hikagenomics/MRUName4")));
+  shell.SetPanels(nullptr);
+  delete main;
+}
+
+TEST_F(StartupTest, CommandLineOpensTheProjectIntoTheFirstWindow) {
+  const QString sample = QString::fromLocal8Bit(qgetenv("HGN_SOURCE_DIR")) + QStringLiteral("/tests/projectfile/data/sample.hgn");
+  Shell shell(Store());
+  Script(shell);
+  FrmMDI* main = Main(shell, QLatin1Char('"') + sample + QLatin1Char('"'));
+  ASSERT_NE(main, nullptr);
+  EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages[0].toStdString());
+  ASSERT_EQ(main->Area()->subWindowList().size(), 1);
+  GRPFrm* w = main->DocByNumber(1);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->Caption(), QStringLiteral("sample"));
+  EXPECT_TRUE(w->DBSaved());
+  EXPECT_FALSE(w->DBChanged());
+  EXPECT_EQ(w->FileStr(), sample);
+  EXPECT_EQ(shell.Settings().MRUList[0], sample);
+  EXPECT_EQ(main->windowTitle(), QStringLiteral("sample - Hikagenomics"));
+  EXPECT_EQ(TempFiles().size(), 3);  // the scratch copy of the reading is gone
+  EXPECT_TRUE(main->close());
+  EXPECT_TRUE(TempFiles().isEmpty());
+  shell.SetPanels(nullptr);
+  delete main;
+}
+
+TEST_F(StartupTest, CommandLineNamingNothingExplains) {
+  Shell shell(Store());
+  Script(shell);
+  FrmMDI* main = Main(shell, QStringLiteral("/no/such dir/plan.hgn"));
+  ASSERT_NE(main, nullptr);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], QStringLiteral("/no/such dir/plan.hgn\nこのﾌｧｲﾙが見つかりません。\n\nﾊﾟｽとﾌｧｲﾙ名を確認してください。"));
+  EXPECT_EQ(main->Area()->subWindowList().size(), 1);  // the empty window stays
+  messages.clear();
+  OpenCommandLine(QStringLiteral("/") + QString(5000, QLatin1Char('x')), *main, shell);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], QStringLiteral("ﾌｧｲﾙ名が不正です。"));
+  EXPECT_TRUE(main->close());
+  shell.SetPanels(nullptr);
+  delete main;
+}
+
+TEST(MainWindowSize, MinimumFollowsTheMetrics) {
+  SysMetricsRec m;
+  m.FrameX = 4;
+  m.FrameY = 4;
+  m.CaptionY = 18;
+  EXPECT_EQ(FrmMDI::MinimumFor(m), QSize(175, 245));
+  EXPECT_EQ(FrmMDI::CascadeOffset(1), 0);
+  EXPECT_EQ(FrmMDI::CascadeOffset(2), 210);
+  EXPECT_EQ(FrmMDI::CascadeOffset(10), 1890);
+  EXPECT_EQ(FrmMDI::CascadeOffset(11), 0);
+}
+
+}  // namespace
+}  // namespace hgn

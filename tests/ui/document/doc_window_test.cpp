@@ -1,0 +1,194 @@
+// The drawing window's life: its working database from opening to closing,
+// the question at closing, its numbers and captions, its layout in a real
+// widget, the scroll bars and the zoom step buttons.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QMdiArea>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include "geometry/coords.h"
+#include "ui/document/doc_window.h"
+#include "ui/support/fake_shell.h"
+
+namespace hgn {
+namespace {
+
+using testing::FakeShell;
+
+class RecordingPanels : public MainPanels {
+ public:
+  bool refuse = false;
+  std::vector<std::string> log;
+  bool LostAllEditCheck() override { return refuse; }
+  void PanelDispSet(bool on) override { log.push_back(on ? "panels on" : "panels off"); }
+  void MenuStateSet(bool on) override { log.push_back(on ? "menus on" : "menus off"); }
+};
+
+class FakeFrame : public DocFrame {
+ public:
+  MainPanels& Panels() override { return panels; }
+  void SetMainCaption(const QString& text) override { caption = text; }
+  GRPFrm* DocByNumber(int16_t) override { return nullptr; }
+  void MainTakeFocus() override {}
+  RecordingPanels panels;
+  QString caption;
+};
+
+class Saver : public DocSaver {
+ public:
+  bool result = false;
+  int calls = 0;
+  bool OverWrite(GRPFrm&) override {
+    ++calls;
+    return result;
+  }
+};
+
+class DocWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { saved_ = Conv(); }
+  void TearDown() override { Conv() = saved_; }
+
+  GRPFrm* Open(int16_t n) {
+    QString error;
+    GRPFrm* w = GRPFrm::Create(n, shell, frame, error);
+    EXPECT_NE(w, nullptr) << error.toStdString();
+    if (w != nullptr) shell.DocOrderSet(kDocOrderInsert, n);
+    return w;
+  }
+
+  FakeShell shell;
+  FakeFrame frame;
+  ConvState saved_;
+};
+
+TEST_F(DocWindowTest, WorkingDatabaseLivesFromOpeningToClosing) {
+  GRPFrm* w = Open(3);
+  ASSERT_NE(w, nullptr);
+  const QString path = w->WorkDBPath();
+  EXPECT_TRUE(QFile::exists(path));
+  EXPECT_EQ(w->Caption(), QStringLiteral("Project3"));
+  auto rs = w->WorkDB().OpenTable("Project");
+  ASSERT_TRUE(rs.ok());
+  EXPECT_EQ(rs->Text("FileName").value(), QStringLiteral("Project3"));
+  EXPECT_EQ(w->nowPaper(), (PaperPair{420, 297}));
+  EXPECT_FLOAT_EQ(w->ViewRatio(), 10.0f);
+  // Unchanged: closes without a question, leaves the list, and the file is gone.
+  EXPECT_TRUE(w->QueryUnload());
+  EXPECT_TRUE(shell.questions.empty());
+  EXPECT_FALSE(QFile::exists(path));
+  EXPECT_EQ(shell.order, (std::vector<int16_t>{0}));
+  EXPECT_EQ(frame.caption, QStringLiteral("Hikagenomics"));
+  delete w;
+}
+
+TEST_F(DocWindowTest, WorkingDatabaseIsDeletedWhenTheWindowGoesAnyOtherWay) {
+  GRPFrm* w = Open(1);
+  ASSERT_NE(w, nullptr);
+  const QString path = w->WorkDBPath();
+  delete w;
+  EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(DocWindowTest, ClosingAChangedWindowAsks) {
+  struct Case {
+    int16_t answer;
+    bool saverResult;
+    bool closes;
+    int saves;
+  };
+  const Case cases[] = {
+      {kAnswerNo, false, true, 0},       // closes without saving
+      {kAnswerCancel, false, false, 0},  // stays open
+      {kAnswerYes, false, false, 1},     // the save failed or was cancelled: stays open
+      {kAnswerYes, true, true, 1},       // saved: closes
+  };
+  for (const Case& c : cases) {
+    GRPFrm* w = Open(2);
+    ASSERT_NE(w, nullptr);
+    Saver saver;
+    saver.result = c.saverResult;
+    w->SetSaver(&saver);
+    w->SetDBChanged(true);
+    shell.answers = {c.answer};
+    shell.questions.clear();
+    const QString path = w->WorkDBPath();
+    EXPECT_EQ(w->QueryUnload(), c.closes) << c.answer;
+    ASSERT_EQ(shell.questions.size(), 1u);
+    EXPECT_EQ(shell.questions[0], QStringLiteral("Project2 は変更されています。保存しますか？"));
+    EXPECT_EQ(saver.calls, c.saves);
+    EXPECT_EQ(QFile::exists(path), !c.closes);
+    if (!c.closes) {
+      EXPECT_TRUE(w->DBChanged());
+    }
+    delete w;
+    shell.order = {0};
+  }
+}
+
+TEST_F(DocWindowTest, LaidOutInAViewTheSheetFitsAndScrolls) {
+  QMdiArea area;
+  area.resize(900, 700);
+  GRPFrm* w = Open(1);
+  ASSERT_NE(w, nullptr);
+  auto* sub = new DocSubWindow(w, shell.metrics);
+  area.addSubWindow(sub);
+  area.show();
+  sub->setGeometry(0, 0, 800, 600);
+  sub->showNormal();
+  QApplication::processEvents();
+  ASSERT_GT(w->FitZoomTag(), 0);
+  EXPECT_EQ(shell.sheet.ZoomSteps[0], w->FitZoomTag());
+  // The whole sheet is in view at fit page, centred.
+  const QRect sheet = w->SheetRect();
+  const QRect view = w->Zumen()->rect();
+  EXPECT_TRUE(view.contains(sheet)) << sheet.x() << "," << sheet.y() << " " << sheet.width() << "x" << sheet.height();
+  EXPECT_NEAR(sheet.center().x(), view.center().x(), 2);
+  // The back buffer is the view's size, never the sheet's.
+  EXPECT_EQ(w->Zumen()->buffer().size(), view.size());
+  // The frame is recorded at the first layout.
+  EXPECT_FALSE(w->Cache().Meta().WakuMeta[1].IsEmpty());
+
+  // A press on the up arrow scrolls one line step up and stores the place.
+  const BarState before = w->Bar(0);
+  auto* vbar = w->findChildren<QScrollBar*>().at(0);
+  ASSERT_EQ(vbar->orientation(), Qt::Vertical);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(vbar, &press);
+  EXPECT_NEAR(w->Bar(0).Pos, before.Pos - before.Range.LineStep, 1e-9);
+  // Holding the button does not repeat.
+  vbar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  EXPECT_NEAR(w->Bar(0).Pos, before.Pos - before.Range.LineStep, 1e-9);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(vbar, &release);
+  auto rs = w->WorkDB().OpenTable("Layer");
+  ASSERT_TRUE(rs.ok());
+  EXPECT_EQ(rs->Int16("ZuTop").value(), ScrollFieldValue(Sng(-w->Bar(0).Pos)));
+  EXPECT_GT(w->SheetRect().top(), sheet.top());  // the sheet moved down in the view
+
+  // The zoom step buttons: fit -> the next multiple of 5, as a user zoom.
+  const int16_t fit = w->FitZoomTag();
+  ASSERT_TRUE(w->ZoomStepChange(1));
+  auto rs2 = w->WorkDB().OpenTable("Layer");
+  EXPECT_EQ(rs2->Int16("LayerZoom").value(), 7);
+  EXPECT_EQ(rs2->Int16("Zm7").value(), (fit / 5) * 5 + 5);
+  EXPECT_GT(w->SheetRect().width(), sheet.width());
+  sub->close();
+}
+
+TEST(DocSubWindowSize, MinimumFollowsTheMetrics) {
+  SysMetricsRec m;
+  m.FrameX = 4;
+  m.FrameY = 4;
+  m.CaptionY = 18;
+  m.HScrollY = 17;
+  EXPECT_EQ(DocSubWindow::MinimumFor(m), QSize(8 + 17 + 138, 8 + 18 + 17 + 49));
+}
+
+}  // namespace
+}  // namespace hgn
