@@ -206,7 +206,7 @@ TEST_F(GroundLevel, CollinearTriangleAddsNothing) {
   EXPECT_NEAR(LayerGL(1), 1000.0f, 0.05);
 }
 
-TEST_F(GroundLevel, AdjoiningBuildingsMakeOnePolygonAndCourtyardsTheirOwn) {
+TEST_F(GroundLevel, AdjoiningBuildingsMakeOnePolygon) {
   // Flat site at 0 over 0..40 m.
   AddTriangle(1, {0, 0, 0}, {40000, 0, 0}, {40000, 40000, 0});
   AddTriangle(1, {0, 0, 0}, {40000, 40000, 0}, {0, 40000, 0});
@@ -225,6 +225,35 @@ TEST_F(GroundLevel, AdjoiningBuildingsMakeOnePolygonAndCourtyardsTheirOwn) {
   double perimeter = 0;
   for (size_t i = 0; i + 1 < g.size(); ++i) perimeter += std::hypot(g[i + 1].X - g[i].X, g[i + 1].Y - g[i].Y);
   EXPECT_NEAR(perimeter, 2 * 20000 + 2 * 10000, 1.0);
+}
+
+TEST_F(GroundLevel, SeparateBuildingsMakeOnePolygonEach) {
+  AddTriangle(1, {0, 0, 0}, {40000, 0, 0}, {40000, 40000, 2000});
+  AddTriangle(1, {0, 0, 0}, {40000, 40000, 2000}, {0, 40000, 2000});
+  AddBox(1, Box{5000, 5000, 15000, 15000, 9000});
+  AddBox(1, Box{25000, 20000, 35000, 30000, 6000});
+  ASSERT_TRUE(GroundLevelCalc(work, 1).ok());
+  EXPECT_TRUE(work.TableExists("Ly1Gp1"));
+  EXPECT_TRUE(work.TableExists("Ly1Gp2"));
+  EXPECT_FALSE(work.TableExists("Ly1Gp3"));
+  for (int k : {1, 2}) EXPECT_GT(SignedArea2(Group(1, k)), 0.0) << k;
+  auto avg = GroundLevelAvg(work, 1);
+  ASSERT_TRUE(avg.ok());
+  EXPECT_EQ(LayerGL(1), *avg);
+}
+
+// A building a fraction of a pixel wide in the computation's own state: no
+// ground-line segment has exactly one side outside the loops, so no polygon
+// can start; the computation ends with none instead of turning for ever.
+TEST_F(GroundLevel, BuildingTooSmallToTraceEnds) {
+  AddTriangle(1, {0, 0, 0}, {40000, 0, 0}, {40000, 40000, 0});
+  AddTriangle(1, {0, 0, 0}, {40000, 40000, 0}, {0, 40000, 0});
+  AddBox(1, Box{10000, 10000, 10030, 10030, 3000});
+  Layer(1, {{"GLCng", true}});
+  ASSERT_TRUE(GroundLevelCalc(work, 1).ok());
+  EXPECT_FALSE(work.TableExists("Ly1Gp1"));
+  EXPECT_EQ(LayerGL(1), 0.0f);
+  EXPECT_FALSE(LayerFlag(1, "GLCng"));
 }
 
 TEST_F(GroundLevel, FaceCrossings) {

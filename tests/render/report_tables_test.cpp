@@ -250,6 +250,22 @@ TEST_F(ReportTables, ShadowHoursTable) {
   MatchReference(Render(row, 3), "report_shadow_hours.png");
 }
 
+// Tables too long for one block: the site area table in two blocks of two
+// rows (its total row opens the second block) and the shadow hours table in
+// two blocks of four, where the 5 m line group runs over both blocks and
+// shows its limit once in each.
+TEST_F(ReportTables, TablesInSeveralBlocks) {
+  BuildData();
+  const int32_t site = AddTable(0, 1, {20, 20}, 180, 16);
+  MatchReference(Render(site, 0), "report_site_area_blocks.png");
+  AddMarker("P6", 1);  // a third point on the 5 m line, no table
+  const int32_t hours = AddTable(3, 1, {20, 20}, 180, 32);
+  const std::vector<QString> t = Texts(hours, 3);
+  EXPECT_EQ(std::count(t.begin(), t.end(), QStringLiteral("≦ ４")), 2);
+  EXPECT_EQ(std::count(t.begin(), t.end(), QStringLiteral("≦ ２.５")), 1);
+  MatchReference(Render(hours, 3), "report_shadow_hours_blocks.png");
+}
+
 TEST_F(ReportTables, FaultyRowsDrawWhatTheyCan) {
   BuildData();
   // A data layer out of range: the frame alone, no text.
