@@ -250,6 +250,16 @@ TEST_F(ReportTables, ShadowHoursTable) {
   MatchReference(Render(row, 3), "report_shadow_hours.png");
 }
 
+// A triangle whose corners are in line: base 20 m, height and product 0.
+TEST_F(ReportTables, SiteAreaOfACollinearTriangle) {
+  AddTriangle("C", {0, 0}, {10000, 0}, {20000, 0});
+  const int32_t row = AddTable(0, 1, {20, 20}, 90, 24);
+  const std::vector<QString> t = Texts(row, 0);
+  EXPECT_TRUE(Has(t, "20."));
+  EXPECT_EQ(std::count(t.begin(), t.end(), QStringLiteral("0.")), 3);  // height, product, site area
+  EXPECT_EQ(std::count(t.begin(), t.end(), QStringLiteral("000")), 4);
+}
+
 // Tables too long for one block: the site area table in two blocks of two
 // rows (its total row opens the second block) and the shadow hours table in
 // two blocks of four, where the 5 m line group runs over both blocks and
