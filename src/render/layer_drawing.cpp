@@ -79,14 +79,6 @@ db::Result<LayerRow> ReadLayerRow(db::Database& db, int16_t layer) {
   return r;
 }
 
-// The layer's margin frame in device pixels, right and bottom one pixel further out.
-gdi::Region MarginRegion(const MarginRect& m) {
-  RectL r;
-  RectToPixels(m, r);
-  const auto plusOne = [](int32_t v) { return v == std::numeric_limits<int32_t>::max() ? v : v + 1; };
-  return gdi::Region::FromRect(r.Left, r.Top, plusOne(r.Right), plusOne(r.Bottom));
-}
-
 // Leaves the clip on the whole sheet however the drawing ends.
 class WholeSheetAtEnd {
  public:

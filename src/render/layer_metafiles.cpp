@@ -8,14 +8,6 @@ namespace hgn {
 
 namespace {
 
-// The margin rectangle as a region, right and bottom included.
-gdi::Region MarginRegion(const MarginRect& m) {
-  RectL r;
-  RectToPixels(m, r);
-  const auto plusOne = [](int32_t v) { return v == std::numeric_limits<int32_t>::max() ? v : v + 1; };
-  return gdi::Region::FromRect(r.Left, r.Top, plusOne(r.Right), plusOne(r.Bottom));
-}
-
 const MarginRect kWholeSheet{};
 
 }  // namespace

@@ -42,10 +42,7 @@ db::Result<gdi::Region> MergeRgnCreate(db::Database& db, int16_t layer) {
   if (db::Status s = rs->MoveTo(layer - 1); !s.ok()) return s;
   FrameRect m;
   if (db::Status s = RectFieldRW(*rs, "Merge", m, false); !s.ok()) return s;
-  RectL r;
-  RectToPixels(MarginRect{m.Left, m.Top, m.Right, m.Bottom}, r);
-  const auto plusOne = [](int32_t v) { return v == std::numeric_limits<int32_t>::max() ? v : v + 1; };
-  return gdi::Region::FromRect(r.Left, r.Top, plusOne(r.Right), plusOne(r.Bottom));
+  return MarginRegion(MarginRect{m.Left, m.Top, m.Right, m.Bottom});
 }
 
 emf::EmfOptions SheetOptions(const emf::MetafileSheet& sheet, bool framed) {

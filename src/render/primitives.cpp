@@ -146,6 +146,13 @@ void RectToPixels(const MarginRect& m, RectL& out) {
   out.Bottom = Pxr(br.Y, c.DeviceTpp.Y);
 }
 
+gdi::Region MarginRegion(const MarginRect& m) {
+  RectL r;
+  RectToPixels(m, r);
+  const auto plusOne = [](int32_t v) { return v == std::numeric_limits<int32_t>::max() ? v : v + 1; };
+  return gdi::Region::FromRect(r.Left, r.Top, plusOne(r.Right), plusOne(r.Bottom));
+}
+
 void SetClipRect(Dc& dc, const MarginRect& m) {
   RectL r;
   RectToPixels(m, r);

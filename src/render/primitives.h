@@ -13,6 +13,7 @@
 #include "geometry/coords.h"
 #include "geometry/point.h"
 #include "platform/gdi/dc.h"
+#include "platform/gdi/region.h"
 
 namespace hgn {
 
@@ -63,6 +64,8 @@ void SetClipRect(gdi::Dc& dc, const MarginRect& m);
 // Pixel rectangle of a margin rectangle (right and bottom are the pixels of
 // the corner itself).
 void RectToPixels(const MarginRect& m, RectL& out);
+// The margin rectangle as a region of device pixels, right and bottom included.
+gdi::Region MarginRegion(const MarginRect& m);
 
 void DrawPixel(gdi::Dc& dc, const PointXY& p, Rgb color);
 // Open polyline through the points with the selected pen.
