@@ -20,19 +20,15 @@ using namespace hgn::testing;
 
 namespace {
 
-// What the segment output gives for each site: the 5 m and 10 m lines are
-// closed round a site without roads; where a road piece ends at a corner the
-// corner's arc is left out next to it, which opens the line there.
+// What the segment output gives for each site; the 5 m and 10 m lines are
+// always one closed chain round the site, also where a road ends.
 struct WholeCase {
   SiteCase site;
   int ml0Segments;  // 0: no assumed boundary beyond the site (no roads)
-  int chains;       // chains of ML5 and ML10
-  bool closed;
 };
 
 std::vector<WholeCase> Cases() {
-  return {{SquareSite(), 0, 1, true}, {SquareWithRoad(), 1, 2, false}, {CornerSite(), 9, 2, false},
-          {IrregularSite(), 20, 2, false}};
+  return {{SquareSite(), 0}, {SquareWithRoad(), 1}, {CornerSite(), 9}, {IrregularSite(), 20}};
 }
 
 }  // namespace
@@ -53,7 +49,7 @@ TEST(WholeSite, EveryVertexLiesItsDistanceBeyondTheAssumedBoundary) {
   }
 }
 
-TEST(WholeSite, LinesChainWithoutGapsOrOverlapsExceptBesideRoadEnds) {
+TEST(WholeSite, LinesCloseWithoutGapsOrOverlaps) {
   for (const WholeCase& c : Cases()) {
     const MeasureLineSet s = ComputeMeasureLines(c.site.outline, RoadList(c.site));
     EXPECT_EQ(ListCount(s.Lines[0]), c.ml0Segments) << c.site.name;
@@ -67,8 +63,8 @@ TEST(WholeSite, LinesChainWithoutGapsOrOverlapsExceptBesideRoadEnds) {
       ASSERT_GT(ListCount(line), 4) << c.site.name;
       const ChainReport r = Chains(line, 1.0);
       EXPECT_EQ(r.segmentsUsed, ListCount(line)) << c.site.name;
-      EXPECT_EQ(r.chains, c.chains) << c.site.name << " line " << l;
-      EXPECT_EQ(r.closed, c.closed ? 1 : 0) << c.site.name << " line " << l;
+      EXPECT_EQ(r.chains, 1) << c.site.name << " line " << l;
+      EXPECT_EQ(r.closed, 1) << c.site.name << " line " << l;
       EXPECT_EQ(r.branchPoints, 0) << c.site.name << " line " << l;
       EXPECT_EQ(Overlaps(line, 0.5), 0) << c.site.name << " line " << l;
     }
