@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
+#include <optional>
+#include <vector>
 
 namespace hgn {
 
@@ -58,6 +61,214 @@ JoinResult SegmentCross(const JoinEnds& ends) {
     jr.pts[0] = x;
   }
   return jr;
+}
+
+// Where a road stops short of going on round the boundary, the pieces leave
+// the 5 m and 10 m lines open: beyond the road's last ray nothing lies in
+// front, and the line of the plain boundary further on starts at D from the
+// site. The assumed boundary ends there at A, half the road (or the road less
+// 5 m) out along that ray, so the line must turn round A at the distance D,
+// run back beside the ray A -> B and round B until it meets the line that
+// goes on. The turn is built in chords and ends where it first meets another
+// segment of the line; the part of that line which the turn cuts off goes.
+struct RoadEnd {
+  PointXY B;        // where the last ray leaves the boundary
+  double ang = 0;   // direction of that ray
+  double o0 = 0;    // the assumed boundary's offset along it
+  bool atEnd = true;  // the road stops here going round (else it starts here)
+};
+
+bool Close(const PointXY& a, const PointXY& b, double tol) {
+  return std::fabs(double{a.X} - b.X) <= tol && std::fabs(double{a.Y} - b.Y) <= tol;
+}
+
+PointXY Around(const PointXY& c, double ang, double r) {
+  return PtD(c.X + std::cos(ang) * r, c.Y + std::sin(ang) * r);
+}
+
+// The base point and the ray direction of end k of a piece.
+void EndRay(const SitePolygon& p, const RoadPiece& pc, int k, PointXY& B, double& ang) {
+  const EdgeFrame f = Frame(p, std::abs(pc.EdgeCode));
+  const double u = pc.End[static_cast<size_t>(k)].X;
+  if (pc.EdgeCode < 0) {
+    B = f.V;
+    ang = double{f.theta} + u;
+  } else {
+    B = EdgePoint(f, u);
+    ang = f.theta;
+  }
+}
+
+bool IsRoadPiece(const RoadPiece& pc) {
+  return pc.Facing && pc.EdgeCode != 0 && ClassOf(pc.End[0].Y, pc.End[1].Y) != WidthClass::None;
+}
+
+// The ends of the live road pieces that no other live road piece carries on
+// from the same point of the boundary.
+std::vector<RoadEnd> RoadEnds(const SitePolygon& p, const RoadPieceList& pieces, const std::vector<bool>& live) {
+  std::vector<RoadEnd> out;
+  const int m = ListCount(pieces);
+  for (int i = 1; i <= m; ++i) {
+    const RoadPiece& pc = pieces[static_cast<size_t>(i)];
+    if (!live[static_cast<size_t>(i)] || !IsRoadPiece(pc)) continue;
+    for (int k = 0; k < 2; ++k) {
+      if (!(pc.End[static_cast<size_t>(k)].Y > 0.01f)) continue;
+      RoadEnd re;
+      EndRay(p, pc, k, re.B, re.ang);
+      re.atEnd = k == 1;
+      bool carried = false;
+      for (int j = 1; j <= m && !carried; ++j) {
+        const RoadPiece& q = pieces[static_cast<size_t>(j)];
+        if (j == i || !live[static_cast<size_t>(j)] || !q.Facing) continue;
+        if (!(q.End[static_cast<size_t>(1 - k)].Y > 0.01f)) continue;
+        PointXY b;
+        double a = 0;
+        EndRay(p, q, 1 - k, b, a);
+        // The same ray: all pieces of a corner share its vertex.
+        const double turn = std::remainder(a - re.ang, 2 * std::numbers::pi);
+        carried = Close(b, re.B, 1.0) && std::fabs(turn) < 0.011;
+      }
+      if (carried) continue;
+      re.o0 = RoadRuleOffset(ClassOf(pc.End[0].Y, pc.End[1].Y), 0.0, pc.End[static_cast<size_t>(k)].Y);
+      if (re.o0 > 0.01) out.push_back(re);
+    }
+  }
+  return out;
+}
+
+// Where the segment a -> b first meets the segment c -> d, as a fraction of
+// a -> b above 0; none for parallel segments.
+std::optional<double> CrossAt(const PointXY& a, const PointXY& b, const PointXY& c, const PointXY& d) {
+  const double rx = double{b.X} - a.X, ry = double{b.Y} - a.Y;
+  const double sx = double{d.X} - c.X, sy = double{d.Y} - c.Y;
+  const double den = rx * sy - ry * sx;
+  const double len = std::sqrt(rx * rx + ry * ry) * std::sqrt(sx * sx + sy * sy);
+  if (!(std::fabs(den) > 1e-9 * len) || len == 0) return std::nullopt;
+  const double qx = double{c.X} - a.X, qy = double{c.Y} - a.Y;
+  const double t = (qx * sy - qy * sx) / den;
+  const double u = (qx * ry - qy * rx) / den;
+  if (t <= 1e-9 || t > 1 + 1e-9 || u < -1e-9 || u > 1 + 1e-9) return std::nullopt;
+  return t;
+}
+
+// The turn of the line round one road end, spliced into the segments.
+void CloseRoadEnd(const RoadEnd& re, double D, float chordStep, std::vector<OffsetSegment>& segs,
+                  std::vector<bool>& alive, std::vector<bool>& trimmed, std::vector<OffsetSegment>& added) {
+  const double s = re.atEnd ? 1.0 : -1.0;
+  const double quarter = std::numbers::pi / 2;
+  const PointXY A = Around(re.B, re.ang, re.o0);
+  const PointXY E = Around(re.B, re.ang, re.o0 + D);
+  const size_t n = segs.size();
+  // The loose end of the line at E: the road's own segment ends (starts) there
+  // and nothing goes on from (comes into) it.
+  const int mine = re.atEnd ? 1 : 0, theirs = 1 - mine;
+  std::optional<size_t> origin;
+  for (size_t k = 0; k < n; ++k) {
+    if (!alive[k]) continue;
+    if (Close(segs[k][static_cast<size_t>(theirs)], E, 1.0)) return;
+    if (Close(segs[k][static_cast<size_t>(mine)], E, 1.0)) origin = k;
+  }
+  if (!origin) return;
+  auto loose = [&](const PointXY& q) {  // an open end of the line the turn may meet
+    bool end = false;
+    for (size_t k = 0; k < n; ++k) {
+      if (!alive[k]) continue;
+      if (Close(segs[k][static_cast<size_t>(mine)], q, 1.0)) return false;
+      if (Close(segs[k][static_cast<size_t>(theirs)], q, 1.0)) end = true;
+    }
+    return end;
+  };
+  // The turn: a quarter round A, back beside the ray, then up to a quarter round B.
+  std::vector<PointXY> path{E};
+  const int nA = std::max(1, ChordCount(Dist(E, Around(A, re.ang + s * quarter, D)), chordStep));
+  for (int k = 1; k <= nA; ++k) path.push_back(Around(A, re.ang + s * quarter * k / nA, D));
+  path.push_back(Around(re.B, re.ang + s * quarter, D));
+  double sweep = quarter;
+  std::optional<PointXY> meet;
+  for (size_t k = 0; k < n; ++k) {
+    if (!alive[k]) continue;
+    const PointXY q = segs[k][static_cast<size_t>(theirs)];
+    if (std::fabs(Dist(q, re.B) - D) > 1.0 || !loose(q)) continue;
+    double d = s * (std::atan2(double{q.Y} - re.B.Y, double{q.X} - re.B.X) - re.ang);
+    while (d <= 0) d += 2 * std::numbers::pi;
+    while (d > 2 * std::numbers::pi) d -= 2 * std::numbers::pi;
+    if (d >= quarter - 0.001 && d <= quarter + sweep + 0.001 && (!meet || d - quarter < sweep)) {
+      sweep = std::max(0.0, d - quarter);
+      meet = q;
+    }
+  }
+  const PointXY b0 = path.back();
+  const int nB = ChordCount(Dist(b0, Around(re.B, re.ang + s * (quarter + sweep), D)), chordStep);
+  for (int k = 1; k < nB; ++k) path.push_back(Around(re.B, re.ang + s * (quarter + sweep * k / nB), D));
+  if (sweep > 0) path.push_back(meet ? *meet : Around(re.B, re.ang + s * (quarter + sweep), D));
+  // Walk the turn up to the first segment of the line it meets.
+  std::vector<PointXY> turn{E};
+  for (size_t c = 1; c < path.size(); ++c) {
+    const PointXY a = path[c - 1], b = path[c];
+    double best = 2;
+    size_t hit = n;
+    for (size_t k = 0; k < n; ++k) {
+      if (!alive[k] || k == *origin) continue;
+      const std::optional<double> t = CrossAt(a, b, segs[k][0], segs[k][1]);
+      if (t && *t < best) {
+        best = *t;
+        hit = k;
+      }
+    }
+    if (hit < n) {
+      const PointXY x = PtD(a.X + (double{b.X} - a.X) * best, a.Y + (double{b.Y} - a.Y) * best);
+      // The line met beyond x goes on; its part back to its open end lies inside the turn.
+      std::vector<size_t> gone;
+      PointXY cur = segs[hit][static_cast<size_t>(theirs)];
+      for (size_t guard = 0; guard < n; ++guard) {
+        std::optional<size_t> prev;
+        for (size_t k = 0; k < n; ++k)
+          if (alive[k] && k != hit && Close(segs[k][static_cast<size_t>(mine)], cur, 1.0)) prev = k;
+        if (!prev) break;
+        // The turn would cut off the road's own line: leave the gap.
+        if (*prev == *origin || std::find(gone.begin(), gone.end(), *prev) != gone.end()) return;
+        gone.push_back(*prev);
+        cur = segs[*prev][static_cast<size_t>(theirs)];
+      }
+      for (size_t k : gone) alive[k] = false;
+      segs[hit][static_cast<size_t>(theirs)] = x;
+      trimmed[hit] = true;
+      turn.push_back(x);
+      break;
+    }
+    turn.push_back(b);
+    if (loose(b) && !Close(b, E, 1.0)) break;
+    // Met nothing: the gap cannot be closed here.
+    if (c + 1 == path.size()) return;
+  }
+  if (!re.atEnd) std::reverse(turn.begin(), turn.end());
+  for (size_t c = 1; c < turn.size(); ++c)
+    if (!Close(turn[c - 1], turn[c], 0.0)) added.push_back(OffsetSegment{turn[c - 1], turn[c]});
+}
+
+// Closes the line round every road end it finds open; a gap that the turn
+// cannot close (it meets nothing, or would cut off the road's own line) is
+// left as it is. Nothing changes for ML0, nor where no road ends.
+void CloseRoadEnds(const SitePolygon& p, const RoadPieceList& pieces, const std::vector<bool>& live, double D,
+                   float chordStep, OffsetSegmentList& out) {
+  if (!(D > 0) || ListCount(out) == 0) return;
+  const std::vector<RoadEnd> ends = RoadEnds(p, pieces, live);
+  if (ends.empty()) return;
+  std::vector<OffsetSegment> segs(out.begin() + 1, out.end());
+  std::vector<bool> alive(segs.size(), true), trimmed(segs.size(), false);
+  for (const RoadEnd& re : ends) {
+    std::vector<OffsetSegment> added;
+    CloseRoadEnd(re, D, chordStep, segs, alive, trimmed, added);
+    for (const OffsetSegment& g : added) {
+      segs.push_back(g);
+      alive.push_back(true);
+      trimmed.push_back(false);
+    }
+  }
+  out.resize(1);
+  // A segment cut back to nothing goes.
+  for (size_t k = 0; k < segs.size(); ++k)
+    if (alive[k] && !(trimmed[k] && Close(segs[k][0], segs[k][1], 0.0))) Add(out, segs[k][0], segs[k][1]);
 }
 
 }  // namespace
@@ -316,7 +527,10 @@ void MLOffsetSet(const SitePolygon& p, const RoadPieceList& pieces, int16_t offs
       if (clear) result.push_back(RoadPiece{sub, pi.EdgeCode, pi.Facing});
     }
   }
-  MLSegmentsOut(p, result, offsetCode, segs, chordStep);
+  OffsetSegmentList line(1);
+  MLSegmentsOut(p, result, offsetCode, line, chordStep);
+  CloseRoadEnds(p, pieces, live, D, chordStep, line);
+  segs.insert(segs.end(), line.begin() + 1, line.end());
 }
 
 void MLSegmentsOut(const SitePolygon& p, const RoadPieceList& pieces, int16_t offsetCode, OffsetSegmentList& segs,

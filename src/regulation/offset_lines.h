@@ -42,7 +42,9 @@ std::optional<PointXY> MLRefPoint(const SitePolygon& p, const PiecePairs& ends, 
 std::optional<float> ChordCircleAngle(float u1, float w1, float u2, float w2, float D);
 
 // One line from the pieces (element 0 present); appends its segments
-// (element 0 present in `segs`).
+// (element 0 present in `segs`). Where a road ends, ML5 and ML10 turn round
+// the end of the assumed boundary at their distance and meet the line that
+// goes on, so that they stay closed round the site.
 void MLOffsetSet(const SitePolygon& p, const RoadPieceList& pieces, int16_t offsetCode, OffsetSegmentList& segs,
                  float chordStep);
 

@@ -238,6 +238,11 @@ bool MLTouchFacing(const RoadLineList& roads, const LinePair& rayBase, const End
   if (found) return answer;
   for (int r = 1; r <= ListCount(roads); ++r) {
     const RoadLine& road = roads[static_cast<size_t>(r)];
+    // Only a far side that runs along the ray lies on it: the far side of a
+    // road in front that merely ends on the ray (as every road ending part-way
+    // along a side does) would otherwise take the rest of the side's lines away.
+    const float g = LinesAngle(LinePair{ray, road});
+    if (!(g == 0.0f || std::fabs(g) == kPi)) continue;
     for (int k = 0; k < 2; ++k) {
       const float ahead = PtLineDist(base, road[static_cast<size_t>(k)]);
       if (ahead > 0 && PtLineDist(ray, road[static_cast<size_t>(k)]) == 0.0f)

@@ -71,6 +71,48 @@ inline std::optional<double> BeyondAssumedBoundary(const SitePolygon& p, const R
     if (a1 < -0.001 || a1 > a2 + 0.001) continue;
     offer(r - AssumedOffset(RoadWidthAlong(roads, c.X, c.Y, ux, uy)));
   }
+  // Where a road ends: the assumed boundary stops at A on the last ray that
+  // meets the road (from B in the direction u), so beyond it the distance is
+  // taken from A, or across the ray from the line B -> A, on the side where
+  // the neighbouring ray meets no road.
+  auto roadEnd = [&](double bx, double by, double ux, double uy, bool corner) {
+    const double w = RoadWidthAlong(roads, bx, by, ux, uy);
+    if (w == 0) return;
+    const double a = AssumedOffset(w), ax = bx + ux * a, ay = by + uy * a;
+    for (const double s : {1.0, -1.0}) {
+      const double qx = -uy * s, qy = ux * s;  // u turned a quarter towards side s
+      const double open = corner ? RoadWidthAlong(roads, bx, by, ux * std::cos(0.001) - uy * std::sin(0.001) * s,
+                                                  uy * std::cos(0.001) + ux * std::sin(0.001) * s)
+                                 : RoadWidthAlong(roads, bx + qx, by + qy, ux, uy);
+      if (open != 0) continue;
+      const double rx = double{x.X} - ax, ry = double{x.Y} - ay;
+      if (rx * ux + ry * uy >= -0.5 && rx * qx + ry * qy >= -0.5) offer(Len(rx, ry));
+      const double along = (double{x.X} - bx) * ux + (double{x.Y} - by) * uy;
+      const double across = (double{x.X} - bx) * qx + (double{x.Y} - by) * qy;
+      if (along >= -0.5 && along <= a + 0.5 && across > 0) offer(across);
+    }
+  };
+  for (size_t k = 1; k < roads.size(); ++k) {
+    for (const PointXY& r : roads[k]) {
+      for (int i = 1; i <= n; ++i) {
+        const PointXY a = p[static_cast<size_t>(i)], b = p[static_cast<size_t>(i == n ? 1 : i + 1)];
+        const double dx = double{b.X} - a.X, dy = double{b.Y} - a.Y, L = Len(dx, dy);
+        const double nx = dy / L, ny = -dx / L;
+        const double u = ((double{r.X} - a.X) * dx + (double{r.Y} - a.Y) * dy) / L;
+        const double t = (double{r.X} - a.X) * nx + (double{r.Y} - a.Y) * ny;
+        if (u >= -0.5 && u <= L + 0.5 && t > 0) roadEnd(a.X + dx * u / L, a.Y + dy * u / L, nx, ny, false);
+        // From the vertex at the edge's far end, when r lies in its corner's fan.
+        const PointXY e = p[static_cast<size_t>(i + 2 > n ? i + 2 - n : i + 2)];
+        const double ex = double{e.X} - b.X, ey = double{e.Y} - b.Y, eL = Len(ex, ey);
+        const double mx = ey / eL, my = -ex / eL;
+        const double rx = double{r.X} - b.X, ry = double{r.Y} - b.Y, rl = Len(rx, ry);
+        if (rl == 0 || nx * my - ny * mx <= 0) continue;
+        const double a1 = std::atan2(nx * ry - ny * rx, nx * rx + ny * ry);
+        const double a2 = std::atan2(nx * my - ny * mx, nx * mx + ny * my);
+        if (a1 >= -0.001 && a1 <= a2 + 0.001) roadEnd(b.X, b.Y, rx / rl, ry / rl, true);
+      }
+    }
+  }
   return best;
 }
 

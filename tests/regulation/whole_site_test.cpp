@@ -20,19 +20,15 @@ using namespace hgn::testing;
 
 namespace {
 
-// What the segment output gives for each site: the 5 m and 10 m lines are
-// closed round a site without roads; where a road piece ends at a corner the
-// corner's arc is left out next to it, which opens the line there.
+// What the segment output gives for each site; the 5 m and 10 m lines are
+// always one closed chain round the site, also where a road ends.
 struct WholeCase {
   SiteCase site;
   int ml0Segments;  // 0: no assumed boundary beyond the site (no roads)
-  int chains;       // chains of ML5 and ML10
-  bool closed;
 };
 
 std::vector<WholeCase> Cases() {
-  return {{SquareSite(), 0, 1, true}, {SquareWithRoad(), 1, 2, false}, {CornerSite(), 9, 2, false},
-          {IrregularSite(), 20, 2, false}};
+  return {{SquareSite(), 0}, {SquareWithRoad(), 1}, {CornerSite(), 9}, {IrregularSite(), 20}};
 }
 
 }  // namespace
@@ -53,7 +49,7 @@ TEST(WholeSite, EveryVertexLiesItsDistanceBeyondTheAssumedBoundary) {
   }
 }
 
-TEST(WholeSite, LinesChainWithoutGapsOrOverlapsExceptBesideRoadEnds) {
+TEST(WholeSite, LinesCloseWithoutGapsOrOverlaps) {
   for (const WholeCase& c : Cases()) {
     const MeasureLineSet s = ComputeMeasureLines(c.site.outline, RoadList(c.site));
     EXPECT_EQ(ListCount(s.Lines[0]), c.ml0Segments) << c.site.name;
@@ -67,8 +63,8 @@ TEST(WholeSite, LinesChainWithoutGapsOrOverlapsExceptBesideRoadEnds) {
       ASSERT_GT(ListCount(line), 4) << c.site.name;
       const ChainReport r = Chains(line, 1.0);
       EXPECT_EQ(r.segmentsUsed, ListCount(line)) << c.site.name;
-      EXPECT_EQ(r.chains, c.chains) << c.site.name << " line " << l;
-      EXPECT_EQ(r.closed, c.closed ? 1 : 0) << c.site.name << " line " << l;
+      EXPECT_EQ(r.chains, 1) << c.site.name << " line " << l;
+      EXPECT_EQ(r.closed, 1) << c.site.name << " line " << l;
       EXPECT_EQ(r.branchPoints, 0) << c.site.name << " line " << l;
       EXPECT_EQ(Overlaps(line, 0.5), 0) << c.site.name << " line " << l;
     }
@@ -91,6 +87,48 @@ TEST(WholeSite, SquareLinesRunParallelWithCornerArcsOfTheirDistance) {
     }
     // Chords of at most 1000 mm: 7 on the 5 m quarter circle, 14 on the 10 m one.
     EXPECT_EQ(arcSegments, l == 1 ? 4 * 7 : 4 * 14);
+  }
+}
+
+// Road ends elsewhere than at a right-angled corner: part-way along a side
+// (where the rest of the side keeps its lines), and at a corner that turns by
+// more than a quarter (where the line goes on round the site's corner after
+// turning round the road's end).
+TEST(WholeSite, LinesStayClosedWhereRoadsEnd) {
+  SiteCase shortRoad = SquareWithRoad();
+  shortRoad.roads = {{PointXY{5000, -6000}, PointXY{15000, -6000}}};
+  SiteCase obtuse;
+  obtuse.outline = {PointXY{}, PointXY{0, 0}, PointXY{20000, 0}, PointXY{15000, 15000}, PointXY{0, 15000}};
+  obtuse.roads = {{PointXY{0, -6000}, PointXY{20000, -6000}}};
+  SiteCase wideShort = SquareWithRoad();
+  wideShort.roads = {{PointXY{-4000, -12000}, PointXY{12000, -12000}}};
+  const std::vector<std::pair<const char*, SiteCase>> sites{
+      {"road along the middle of a side", shortRoad},
+      {"obtuse corner", obtuse},
+      {"wide road ending part-way", wideShort}};
+  for (const auto& [name, site] : sites) {
+    const MeasureLineSet s = ComputeMeasureLines(site.outline, RoadList(site));
+    for (int l = 1; l < 3; ++l) {
+      const double D = l * 5000.0;
+      const OffsetSegmentList& line = s.Lines[static_cast<size_t>(l)];
+      const ChainReport r = Chains(line, 1.0);
+      EXPECT_EQ(r.segmentsUsed, ListCount(line)) << name << " line " << l;
+      EXPECT_EQ(r.chains, 1) << name << " line " << l;
+      EXPECT_EQ(r.closed, 1) << name << " line " << l;
+      EXPECT_EQ(r.branchPoints, 0) << name << " line " << l;
+      EXPECT_EQ(Overlaps(line, 0.5), 0) << name << " line " << l;
+      // Where the turn round a road end meets a corner's arc it ends on one of
+      // the arc's chords, which fall inside the arc by up to c² / 8D for a
+      // chord c of just over 1000 mm.
+      const double tol = 1.0 + 1100.0 * 1100.0 / (8 * D);
+      for (int k = 1; k <= ListCount(line); ++k) {
+        for (const PointXY& v : line[static_cast<size_t>(k)]) {
+          const auto d = BeyondAssumedBoundary(site.outline, RoadList(site), v, D);
+          ASSERT_TRUE(d.has_value()) << name << " line " << l << " (" << v.X << ", " << v.Y << ")";
+          EXPECT_NEAR(*d, D, tol) << name << " line " << l << " (" << v.X << ", " << v.Y << ")";
+        }
+      }
+    }
   }
 }
 
