@@ -189,12 +189,7 @@ db::Status PointShadowRun(db::Database& db, int16_t layer, ShadowUi& ui, bool& s
 }  // namespace
 
 db::Status PointShadowCalc(db::Database& db, int16_t layer, ShadowUi& ui) {
-  shadow_detail::RunGuard one;
-  if (!one.ok()) return Fail(QStringLiteral("a shadow computation is already running"));
-  bool shown = false;
-  db::Status s = PointShadowRun(db, layer, ui, shown);
-  if (!s.ok() && !shown) ui.ShowMessage(db::kUnexpectedError);
-  return s;
+  return shadow_detail::RunShadowComputation(ui, [&](bool& shown) { return PointShadowRun(db, layer, ui, shown); });
 }
 
 }  // namespace hgn

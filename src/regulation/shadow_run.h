@@ -68,4 +68,17 @@ class RegionPixels : public PixelRegion {
 inline const QString kSunBelowHorizon =
     QStringLiteral("この緯度では、指定した日の8時と16時に太陽が地平線より上にないため、日影を計算できません。");
 
+// Runs one shadow computation: refused while another runs; a failure that
+// the run has not reported itself is reported as an unexpected error.
+// run(shown) sets shown when it showed its own message.
+template <typename Run>
+db::Status RunShadowComputation(ShadowUi& ui, Run&& run) {
+  RunGuard one;
+  if (!one.ok()) return db::Status::Error(QStringLiteral("a shadow computation is already running"));
+  bool shown = false;
+  db::Status s = run(shown);
+  if (!s.ok() && !shown) ui.ShowMessage(db::kUnexpectedError);
+  return s;
+}
+
 }  // namespace hgn::shadow_detail

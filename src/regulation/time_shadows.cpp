@@ -274,12 +274,7 @@ db::Status TmShadeRun(gdi::Dc& dc, db::Database& db, int16_t layer, ShadowUi& ui
 }  // namespace
 
 db::Status TmShadeSet(gdi::Dc& dc, db::Database& db, int16_t layer, ShadowUi& ui, ShadowDrawing& drawing) {
-  shadow_detail::RunGuard one;
-  if (!one.ok()) return Fail(QStringLiteral("a shadow computation is already running"));
-  bool shown = false;
-  db::Status s = TmShadeRun(dc, db, layer, ui, drawing, shown);
-  if (!s.ok() && !shown) ui.ShowMessage(db::kUnexpectedError);
-  return s;
+  return shadow_detail::RunShadowComputation(ui, [&](bool& shown) { return TmShadeRun(dc, db, layer, ui, drawing, shown); });
 }
 
 }  // namespace hgn

@@ -707,33 +707,21 @@ void Recordset::CancelUpdate() {
 
 bool Recordset::EditPending() const { return d_ && d_->mode != Impl::Mode::None; }
 
-Status Recordset::Write(std::string_view field, const Value& v) {
-  Status s = Edit();
-  if (!s.ok()) return s;
-  if (!(s = Set(field, v)).ok()) {
-    CancelUpdate();
-    return s;
-  }
-  return Update();
-}
+Status Recordset::Write(std::string_view field, const Value& v) { return Write({{field, v}}); }
 
 Status Recordset::Write(std::initializer_list<std::pair<std::string_view, Value>> fields) {
   Status s = Edit();
-  if (!s.ok()) return s;
-  for (const auto& [name, v] : fields) {
-    if (!(s = Set(name, v)).ok()) {
-      CancelUpdate();
-      return s;
-    }
-  }
-  return Update();
+  return s.ok() ? SetFieldsAndUpdate(fields) : s;
 }
 
 Status Recordset::Append(std::initializer_list<std::pair<std::string_view, Value>> fields) {
   Status s = AddNew();
-  if (!s.ok()) return s;
+  return s.ok() ? SetFieldsAndUpdate(fields) : s;
+}
+
+Status Recordset::SetFieldsAndUpdate(std::initializer_list<std::pair<std::string_view, Value>> fields) {
   for (const auto& [name, v] : fields) {
-    if (!(s = Set(name, v)).ok()) {
+    if (Status s = Set(name, v); !s.ok()) {
       CancelUpdate();
       return s;
     }

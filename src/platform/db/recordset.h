@@ -129,6 +129,9 @@ class Recordset {
   Status Delete();
 
  private:
+  // Sets the fields of the pending row and stores it (cancelled on a failed Set).
+  Status SetFieldsAndUpdate(std::initializer_list<std::pair<std::string_view, Value>> fields);
+
   friend class Database;
   struct Impl;
   std::unique_ptr<Impl> d_;
