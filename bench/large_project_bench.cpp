@@ -9,13 +9,9 @@
 #include <cstdlib>
 #include <string>
 
-#include <QImage>
 #include <QTemporaryDir>
 
 #include "platform/db/db.h"
-#include "platform/gdi/painter_dc.h"
-#include "render/layer_drawing.h"
-#include "render/render_services.h"
 #include "projectfile/project_reader.h"
 #include "projectfile/project_writer.h"
 
@@ -165,18 +161,5 @@ void BM_ReadBoxBuildings(benchmark::State& state) {
   state.counters["file_bytes"] = static_cast<double>(bytes.size());
 }
 BENCHMARK(BM_ReadBoxBuildings)->ArgName("buildings")->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
-
-// Drawing the opened block: layer 1 with every building.
-void BM_DrawBoxBuildings(benchmark::State& state) {
-  QTemporaryDir dir;
-  Database db = MakeBlock(dir, static_cast<int>(state.range(0)));
-  QImage image(800, 600, QImage::Format_RGB32);
-  hgn::gdi::ImageDc dc(image);
-  for (auto _ : state) {
-    if (!hgn::DrawLayer(dc, db, 1, hgn::NoRenderServices()).ok()) state.SkipWithError("drawing failed");
-  }
-  PerBuilding(state);
-}
-BENCHMARK(BM_DrawBoxBuildings)->ArgName("buildings")->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/gdi/painter_dc.h"
 #include "regulation/equal_time_lines.h"
 #include "regulation/marker_times.h"
+#include "regulation/shadow_threads.h"
 #include "regulation/time_shadows.h"
 
 namespace {
@@ -79,7 +80,8 @@ void AddSite(db::Database& db, float x0, float y0, float x1, float y1) {
   Add(db, "Plot", {{"Pt(1)_X", x0}, {"Pt(1)_Y", y0}, {"Pt(2)_X", x1}, {"Pt(2)_Y", y1}, {"Pt(3)_X", x0}, {"Pt(3)_Y", y1}});
 }
 
-// 0: three buildings of four stepped boxes each (60 faces); 1: 40 boxes (200 faces).
+// 0: three buildings of four stepped boxes each (60 faces); 1: 40 boxes (200
+// faces); 2: 256 boxes (1,280 faces).
 db::Database Scene(int64_t which) {
   auto d = db::Database::CopyOfTemplate(db::DataFilePath(QStringLiteral("HGNstd.dat")));
   if (!d.ok()) std::abort();
@@ -95,6 +97,14 @@ db::Database Scene(int64_t which) {
         AddBox(db, BoxB{x, 4000, x + 8000, 8000, 9000});
         AddBox(db, BoxB{x, 8000, x + 4000, 12000, 6000});
       }
+    } else if (which == 2) {
+      // A block of 256 boxes: 1,280 faces.
+      AddSite(db, -160000, -160000, 160000, 160000);
+      for (int i = 0; i < 16; ++i)
+        for (int j = 0; j < 16; ++j) {
+          const float x = -144000.0f + i * 18000.0f, y = -144000.0f + j * 18000.0f;
+          AddBox(db, BoxB{x, y, x + 10000, y + 8000, 6000.0f + 2000.0f * static_cast<float>((i + j) % 6)});
+        }
     } else {
       AddSite(db, -80000, -50000, 80000, 50000);
       for (int i = 0; i < 8; ++i)
@@ -129,6 +139,28 @@ void BM_EqualTimeLines(benchmark::State& state) {
 BENCHMARK(BM_EqualTimeLines)
     ->ArgNames({"scene", "calc"})
     ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond);
+
+// The finest equal-time lines on one thread and on all of the machine's
+// cores, for 200 and 1,280 faces.
+void BM_FinestEqualTimeLinesThreads(benchmark::State& state) {
+  db::Database db = Scene(state.range(0));
+  QImage im(16, 16, QImage::Format_RGB32);
+  gdi::ImageDc dc(im);
+  QuietUi ui;
+  NoDrawing drawing;
+  SetLayer(db, {{"Calculation", int16_t{2}}});
+  SetShadowThreadCount(static_cast<int>(state.range(1)));
+  for (auto _ : state) {
+    SetLayer(db, {{"SLCng", true}, {"MSLDsp", false}});
+    if (!SameTmShadeSet(dc, db, 1, ui, drawing).ok()) state.SkipWithError("failed");
+  }
+  state.counters["threads"] = ShadowThreadCount();
+  SetShadowThreadCount(0);
+}
+BENCHMARK(BM_FinestEqualTimeLinesThreads)
+    ->ArgNames({"scene", "threads"})
+    ->ArgsProduct({{1, 2}, {1, 0}})
     ->Unit(benchmark::kMillisecond);
 
 void BM_TimeShadows(benchmark::State& state) {

@@ -242,35 +242,97 @@ void ShadeRowClass(const ShadowContext& ctx, std::vector<int16_t>& rowCounts, st
   }
 }
 
-db::Status SameTmScan(const ShadowContext& ctx, ShadowConditions& cond, const ShadowGrid& grid,
-                      const PixelRegion& ground, ShadowPieceSink& sink) {
+bool ShadeRowsScan(const ShadowContext& ctx, float d, const std::vector<GridFace>& faces,
+                   const std::vector<int32_t>& ys, const ShadowWorkers& workers,
+                   std::vector<std::vector<int16_t>>& classes, int64_t leadRows, int64_t* rescanned) {
+  const int64_t count = static_cast<int64_t>(ys.size());
   const size_t cells = static_cast<size_t>(ctx.G) + 2;
-  std::vector<char> faceDone(grid.Faces.size(), 0);
-  std::vector<int16_t> rowCounts(cells, 0);
-  ShadeClassWindow w;
-  for (auto& row : w) row.assign(cells, -1);
+  const size_t nf = faces.size();
+  auto row = [](int64_t r) { return static_cast<size_t>(r); };
+  classes.assign(ys.size(), std::vector<int16_t>(cells, -1));
+  // The faces each row marked done, and the faces done when each chunk started.
+  std::vector<std::vector<int32_t>> marked(ys.size());
+  const int64_t chunks = ShadowWorkers::ChunksFor(count, 4);
+  std::vector<std::vector<char>> chunkDone(static_cast<size_t>(chunks));
+  const bool finished = workers.Run(count, chunks, [&](int64_t c, int64_t begin, int64_t end) {
+    ShadeScanState st;
+    ShadeScanInit(st, ctx.G);
+    std::vector<int16_t> counts(cells, 0), lead(cells, -1);
+    std::vector<char> done(nf, 0), before;
+    for (int64_t r = std::max<int64_t>(0, begin - leadRows); r < begin; ++r) {
+      if (workers.Cancelled()) return;
+      ShadeRowScan(ctx, st, d, faces, ys[row(r)], counts, done);
+      ShadeRowClass(ctx, counts, lead);
+    }
+    chunkDone[static_cast<size_t>(c)] = done;
+    for (int64_t r = begin; r < end; ++r) {
+      if (workers.Cancelled()) return;
+      before = done;
+      ShadeRowScan(ctx, st, d, faces, ys[row(r)], counts, done);
+      ShadeRowClass(ctx, counts, classes[row(r)]);
+      for (size_t f = 0; f < nf; ++f)
+        if (done[f] != before[f]) marked[row(r)].push_back(static_cast<int32_t>(f));
+    }
+  });
+  if (!finished) return false;
+
+  // The rows in order with the faces done as one scan leaves them. A row that
+  // its chunk scanned with other faces done is scanned again.
   ShadeScanState st;
   ShadeScanInit(st, ctx.G);
+  std::vector<int16_t> counts(cells, 0);
+  std::vector<char> done(nf, 0);
+  if (rescanned) *rescanned = 0;
+  for (int64_t c = 0; c < chunks; ++c) {
+    std::vector<char>& assumed = chunkDone[static_cast<size_t>(c)];
+    for (int64_t r = count * c / chunks; r < count * (c + 1) / chunks; ++r) {
+      if (workers.Cancelled()) return false;
+      if (done != assumed) {
+        if (rescanned) ++*rescanned;
+        ShadeRowScan(ctx, st, d, faces, ys[row(r)], counts, done);
+        ShadeRowClass(ctx, counts, classes[row(r)]);
+      } else {
+        for (int32_t f : marked[row(r)]) done[static_cast<size_t>(f)] = 1;
+      }
+      for (int32_t f : marked[row(r)]) assumed[static_cast<size_t>(f)] = 1;
+    }
+  }
+  return true;
+}
+
+db::Status SameTmScan(const ShadowContext& ctx, ShadowConditions& cond, const ShadowGrid& grid,
+                      const PixelRegion& ground, ShadowPieceSink& sink, const ShadowWorkers& workers) {
+  const size_t cells = static_cast<size_t>(ctx.G) + 2;
+  ShadeClassWindow w;
+  for (auto& row : w) row.assign(cells, -1);
   const int32_t rows = static_cast<int32_t>(std::floor((static_cast<double>(grid.TopRow) - grid.BottomRow) / 100));
   const bool southward = cond.StepOld == 1.0f;
-  cond.RowY = southward ? grid.TopRow : grid.BottomRow;
+  const bool fromNorth = cond.StepOld >= 0.0f;
+  const int32_t firstY = southward ? grid.TopRow : grid.BottomRow;
   int32_t step = southward ? -100 : 100;
 
-  ShadeRowScan(ctx, st, cond.StepOld, grid.Faces, cond.RowY, rowCounts, faceDone);
-  ShadeRowClass(ctx, rowCounts, w[1]);
-  for (int32_t r = 0; r < rows; ++r) {
+  // Every row the scan takes: the first, `rows` steps on, and a last,
+  // shorter row on the far edge of the grid when the steps stop short of it.
+  std::vector<int32_t> ys;
+  ys.reserve(static_cast<size_t>(std::max(rows, 0)) + 2);
+  ys.push_back(firstY);
+  for (int32_t r = 0; r < rows; ++r) ys.push_back(ys.back() + step);
+  const bool edgeRow = ys.back() > grid.BottomRow && ys.back() < grid.TopRow;
+  if (edgeRow) ys.push_back(fromNorth ? grid.BottomRow : grid.TopRow);
+  std::vector<std::vector<int16_t>> classes;
+  if (!ShadeRowsScan(ctx, cond.StepOld, grid.Faces, ys, workers, classes)) return shadow_detail::Cancelled();
+
+  cond.RowY = firstY;
+  w[1] = std::move(classes[0]);
+  for (int32_t r = 1; r <= rows; ++r) {
     cond.RowY += step;
-    ShadeRowScan(ctx, st, cond.StepOld, grid.Faces, cond.RowY, rowCounts, faceDone);
-    ShadeRowClass(ctx, rowCounts, w[2]);
+    w[2] = std::move(classes[static_cast<size_t>(r)]);
     HGN_TRY(SameTmContourStep(ctx, cond, w, ground, sink));
   }
-  if (cond.RowY > grid.BottomRow && cond.RowY < grid.TopRow) {
-    // The last, shorter row lies on the far edge of the grid.
-    const bool fromNorth = cond.StepOld >= 0.0f;
+  if (edgeRow) {
     cond.StepNew = Sng((static_cast<double>(cond.RowY) - (fromNorth ? grid.BottomRow : grid.TopRow)) / 100);
-    cond.RowY = fromNorth ? grid.BottomRow : grid.TopRow;
-    ShadeRowScan(ctx, st, cond.StepOld, grid.Faces, cond.RowY, rowCounts, faceDone);
-    ShadeRowClass(ctx, rowCounts, w[2]);
+    cond.RowY = ys.back();
+    w[2] = std::move(classes.back());
     HGN_TRY(SameTmContourStep(ctx, cond, w, ground, sink));
     cond.StepOld = cond.StepNew;
     step = static_cast<int32_t>(vb::RoundHalfEven(-static_cast<double>(cond.StepNew) * 100));
@@ -371,7 +433,7 @@ db::Status SameTmRun(gdi::Dc& dc, db::Database& db, int16_t layer, ShadowUi& ui,
     TableSink sink(dc, drawing, window, show);
     HGN_TRY(sink.Prepare(db, layer));
     shadow_detail::RegionPixels groundPixels(ground);
-    HGN_TRY(SameTmScan(start.ctx, start.cond, grid, groundPixels, sink));
+    HGN_TRY(SameTmScan(start.ctx, start.cond, grid, groundPixels, sink, ShadowWorkers(ui.CancelFlag())));
   }
   HGN_TRY(WriteLayerFlags(db, layer, {{"SLCng", false}, {"MSLDsp", true}}));
   return start.Commit();
