@@ -14,6 +14,7 @@
 #include "platform/db/db.h"
 #include "projectfile/project_reader.h"
 #include "projectfile/project_writer.h"
+#include "silent_project_ui.h"
 
 namespace {
 
@@ -110,15 +111,6 @@ Database MakeBlock(const QTemporaryDir& dir, int buildings) {
   Check(sp.Commit());
   return db;
 }
-
-class SilentUi : public hgn::ProjectFileUi {
- public:
-  void MsgShow(const QString&) override {}
-  void SetBusyPointer(bool) override {}
-  void LoadBarShow(int64_t) override {}
-  void LoadBarSet(int64_t) override {}
-  void LoadBarHide() override {}
-};
 
 void PerBuilding(benchmark::State& state) {
   state.counters["per_building"] = benchmark::Counter(static_cast<double>(state.range(0)),

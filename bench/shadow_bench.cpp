@@ -124,17 +124,26 @@ void SetLayer(db::Database& db, std::initializer_list<std::pair<std::string_view
   (void)rs->Write(f);
 }
 
-void BM_EqualTimeLines(benchmark::State& state) {
-  db::Database db = Scene(state.range(0));
+// The equal-time lines of a scene at a Calculation, from stale flags, on
+// `threads` threads (0: the machine's cores).
+void RunEqualTimeLines(benchmark::State& state, int64_t scene, int16_t calculation, int threads) {
+  db::Database db = Scene(scene);
   QImage im(16, 16, QImage::Format_RGB32);
   gdi::ImageDc dc(im);
   QuietUi ui;
   NoDrawing drawing;
-  SetLayer(db, {{"Calculation", static_cast<int16_t>(state.range(1))}});
+  SetLayer(db, {{"Calculation", calculation}});
+  SetShadowThreadCount(threads);
   for (auto _ : state) {
     SetLayer(db, {{"SLCng", true}, {"MSLDsp", false}});
     if (!SameTmShadeSet(dc, db, 1, ui, drawing).ok()) state.SkipWithError("failed");
   }
+  state.counters["threads"] = ShadowThreadCount();
+  SetShadowThreadCount(0);
+}
+
+void BM_EqualTimeLines(benchmark::State& state) {
+  RunEqualTimeLines(state, state.range(0), static_cast<int16_t>(state.range(1)), 0);
 }
 BENCHMARK(BM_EqualTimeLines)
     ->ArgNames({"scene", "calc"})
@@ -144,19 +153,7 @@ BENCHMARK(BM_EqualTimeLines)
 // The finest equal-time lines on one thread and on all of the machine's
 // cores, for 200 and 1,280 faces.
 void BM_FinestEqualTimeLinesThreads(benchmark::State& state) {
-  db::Database db = Scene(state.range(0));
-  QImage im(16, 16, QImage::Format_RGB32);
-  gdi::ImageDc dc(im);
-  QuietUi ui;
-  NoDrawing drawing;
-  SetLayer(db, {{"Calculation", int16_t{2}}});
-  SetShadowThreadCount(static_cast<int>(state.range(1)));
-  for (auto _ : state) {
-    SetLayer(db, {{"SLCng", true}, {"MSLDsp", false}});
-    if (!SameTmShadeSet(dc, db, 1, ui, drawing).ok()) state.SkipWithError("failed");
-  }
-  state.counters["threads"] = ShadowThreadCount();
-  SetShadowThreadCount(0);
+  RunEqualTimeLines(state, state.range(0), 2, static_cast<int>(state.range(1)));
 }
 BENCHMARK(BM_FinestEqualTimeLinesThreads)
     ->ArgNames({"scene", "threads"})
