@@ -63,7 +63,8 @@ Database MakeBlock(const QTemporaryDir& dir, int buildings) {
   const int sid = solids.Field("id"), slay = solids.Field("LayerNo");
   const int sl = solids.Field("SRect_Left"), st = solids.Field("SRect_Top"), sr = solids.Field("SRect_Right"),
             sb = solids.Field("SRect_Bottom"), sz2 = solids.Field("SRz(2)");
-  auto lb = std::move(db.Prepare("INSERT INTO \"LB(1)\" (\"Obj\", \"Dms\", \"Fcs\", \"Dsp\") VALUES (8, ?1, 0, -1)")).value();
+  auto lb =
+      std::move(db.Prepare("INSERT INTO \"LB(1)\" (\"Obj\", \"Dms\", \"Fcs\", \"Dsp\") VALUES (8, ?1, 0, -1)")).value();
   int plane = 0;
   for (int b = 1; b <= buildings; ++b) {
     const float x0 = static_cast<float>((b - 1) % 64) * 15000.0f, y0 = static_cast<float>((b - 1) / 64) * 15000.0f;

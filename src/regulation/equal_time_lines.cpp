@@ -372,7 +372,8 @@ db::Status SameTmScan(const ShadowContext& ctx, ShadowConditions& cond, const Sh
   const std::vector<int16_t> none(cells, -1);
   db::Status failed = db::Ok();
   std::mutex failedLock;
-  const bool finished = workers.Run(count, ShadowWorkers::ChunksFor(count, 4), [&](int64_t, int64_t begin, int64_t end) {
+  const int64_t chunks = ShadowWorkers::ChunksFor(count, 4);
+  const bool finished = workers.Run(count, chunks, [&](int64_t, int64_t begin, int64_t end) {
     ShadeClassWindow w;
     ShadowConditions at = cond;
     for (int64_t k = begin; k < end && !workers.Cancelled(); ++k) {

@@ -148,7 +148,8 @@ db::Status PointShadowRun(db::Database& db, int16_t layer, ShadowUi& ui, bool& s
     std::vector<std::vector<ShadeRun>> minutes(markers.size());
     const ShadowWorkers workers(ui.CancelFlag());
     const int64_t count = static_cast<int64_t>(markers.size());
-    const bool finished = workers.Run(count, ShadowWorkers::ChunksFor(count, 2), [&](int64_t, int64_t begin, int64_t end) {
+    const int64_t chunks = ShadowWorkers::ChunksFor(count, 2);
+    const bool finished = workers.Run(count, chunks, [&](int64_t, int64_t begin, int64_t end) {
       MinuteFlags flags{};
       for (int64_t i = begin; i < end && !workers.Cancelled(); ++i) {
         PointXY p = markers[static_cast<size_t>(i)].pt;

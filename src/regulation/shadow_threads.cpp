@@ -31,7 +31,8 @@ bool ShadowWorkers::Run(int64_t count, int64_t chunks,
   if (count <= 0 || chunks <= 0) return !Cancelled();
   std::atomic<int64_t> next{0};
   auto work = [&] {
-    for (int64_t c = next++; c < chunks && !Cancelled(); c = next++) body(c, count * c / chunks, count * (c + 1) / chunks);
+    for (int64_t c = next++; c < chunks && !Cancelled(); c = next++)
+      body(c, count * c / chunks, count * (c + 1) / chunks);
   };
   const int64_t threads = std::min<int64_t>(ShadowThreadCount(), chunks);
   if (threads <= 1) {

@@ -27,7 +27,8 @@ class ShadowWorkers {
   // [0, count) (chunk c runs from count * c / chunks to count * (c + 1) /
   // chunks), on up to ShadowThreadCount() threads, and returns when all are
   // done. False when the computation was cancelled.
-  bool Run(int64_t count, int64_t chunks, const std::function<void(int64_t chunk, int64_t begin, int64_t end)>& body) const;
+  bool Run(int64_t count, int64_t chunks,
+           const std::function<void(int64_t chunk, int64_t begin, int64_t end)>& body) const;
 
   // Whether the computation was cancelled; bodies look before each row or point.
   [[nodiscard]] bool Cancelled() const { return cancel_ && cancel_->load(std::memory_order_relaxed); }

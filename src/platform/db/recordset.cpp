@@ -236,14 +236,18 @@ struct Recordset::Impl {
     return StepLoad(stLast);
   }
   Result<bool> LoadAfter(int64_t k, int64_t offset) {
-    Status s = Stmt(stAfter, [&] { return selectHead + " WHERE " + key + " > ?1 ORDER BY " + key + " LIMIT 1 OFFSET ?2"; });
+    Status s = Stmt(stAfter, [&] {
+      return selectHead + " WHERE " + key + " > ?1 ORDER BY " + key + " LIMIT 1 OFFSET ?2";
+    });
     if (!s.ok()) return s;
     if (!(s = Bind(stAfter, 1, k)).ok() || !(s = Bind(stAfter, 2, offset)).ok()) return s;
     return StepLoad(stAfter);
   }
   Result<bool> LoadBefore(int64_t k, int64_t offset) {
     Status s =
-        Stmt(stBefore, [&] { return selectHead + " WHERE " + key + " < ?1 ORDER BY " + key + " DESC LIMIT 1 OFFSET ?2"; });
+        Stmt(stBefore, [&] {
+          return selectHead + " WHERE " + key + " < ?1 ORDER BY " + key + " DESC LIMIT 1 OFFSET ?2";
+        });
     if (!s.ok()) return s;
     if (!(s = Bind(stBefore, 1, k)).ok() || !(s = Bind(stBefore, 2, offset)).ok()) return s;
     return StepLoad(stBefore);
