@@ -23,7 +23,9 @@ int ShadowThreadCount() {
 void SetShadowThreadCount(int threads) { chosenThreads.store(std::max(0, threads)); }
 
 int64_t ShadowWorkers::ChunksFor(int64_t count, int perThread) {
-  return std::clamp<int64_t>(static_cast<int64_t>(ShadowThreadCount()) * perThread, 1, std::max<int64_t>(count, 1));
+  const int threads = ShadowThreadCount();
+  if (threads == 1) return 1;  // one piece of work from the start to the end
+  return std::clamp<int64_t>(static_cast<int64_t>(threads) * perThread, 1, std::max<int64_t>(count, 1));
 }
 
 bool ShadowWorkers::Run(int64_t count, int64_t chunks,

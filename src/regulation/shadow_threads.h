@@ -34,7 +34,7 @@ class ShadowWorkers {
   [[nodiscard]] bool Cancelled() const { return cancel_ && cancel_->load(std::memory_order_relaxed); }
 
   // The number of chunks for work of `count` rows: a few per thread, so that
-  // uneven rows still keep every core busy, and none empty.
+  // uneven rows still keep every core busy, and none empty; one on one thread.
   [[nodiscard]] static int64_t ChunksFor(int64_t count, int perThread);
 
  private:
