@@ -513,6 +513,16 @@ db::Status CurrentObjectHitTest(const PickScene& s, int16_t tool, PointXY& pt) {
 
 }  // namespace
 
+PointXY PickReachMargin() {
+  const ConvState& c = Conv();
+  PointXY o{0.0f, 0.0f}, x{8.0f * c.ScreenTpp.X, 0.0f}, y{0.0f, 8.0f * c.ScreenTpp.Y};
+  ZmnToReal(o);
+  ZmnToReal(x);
+  ZmnToReal(y);
+  return {Sng(std::hypot(static_cast<double>(x.X) - o.X, static_cast<double>(x.Y) - o.Y)),
+          Sng(std::hypot(static_cast<double>(y.X) - o.X, static_cast<double>(y.Y) - o.Y))};
+}
+
 db::Status LayerHitTest(const PickScene& s, int16_t tool, PointXY& pt) {
   PickStateSet(0, kPickBody, 0, 0, 0, 0, Pick().Shift);
   const SceneLayer& L = s.LayerRow;
@@ -525,11 +535,14 @@ db::Status LayerHitTest(const PickScene& s, int16_t tool, PointXY& pt) {
     }
   }
   HGN_TRY(CurrentObjectHitTest(s, tool, pt));
+  const PointXY margin = PickReachMargin();
+  PointXY real = pt;
+  ZmnToReal(real);
   // The count of the plane hit, for the choice among stacked planes.
   int16_t planeCount = 0;
   for (size_t r = s.List.size(); r-- > 1 && !Hit();) {
     const int16_t lns = static_cast<int16_t>(r);
-    if (!s.List[r].Dsp || lns == L.NowLB) continue;
+    if (!s.List[r].Dsp || lns == L.NowLB || !s.MayReach(r, real, margin.X, margin.Y)) continue;
     if (s.List[r].Obj == kKindPlane) {
       PlaneHitTest(s, tool, lns, L.NowLB, s.List[r].Dms, pt, planeCount);
     } else {
@@ -545,6 +558,8 @@ db::Status LayerHitTest(const PickScene& s, int16_t tool, PointXY& pt) {
     for (size_t r = s.List.size(); r-- > 1;) {
       const LBRow& row = s.List[r];
       if (!row.Dsp || row.Obj != kKindPlane || row.Dms == hit.Dms) continue;
+      // A plane whose box does not reach the point cannot be hit there.
+      if (!s.MayReach(r, real, margin.X, margin.Y)) continue;
       if (!PlaneInsideCheck(s, row.Dms, hit, hitPixels)) continue;
       PointXY q = press;
       int16_t count = 0;

@@ -103,6 +103,10 @@ struct PlaneCandidate {
 void ObjHitTest(const PickScene& s, int16_t listRow, int16_t kind, int16_t record, int16_t currentRow,
                 float azimuth, bool contoursShown, PointXY& pt);
 
+// Eight screen pixels in real millimetres along X and along Y: farther than
+// any test of the scene reaches (PickScene::MayReach).
+[[nodiscard]] PointXY PickReachMargin();
+
 // The whole mouse-down search over the scene's layer: the pick record reset
 // to nothing hit (Kind 0, Part 1, Shift kept), the measurement lines with the
 // marker tool, the current object (with its members), every other shown row

@@ -1,5 +1,7 @@
 #include "edit/pick_scene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -63,6 +65,71 @@ db::Status LoadMembers(db::Database& db, std::string_view prefix, const std::vec
   return db::Ok();
 }
 
+// The box around the points; no points: not bounded.
+struct BoxBuilder {
+  PickScene::RowBox b;
+  void Add(const PointXY& p) {
+    if (!std::isfinite(p.X) || !std::isfinite(p.Y)) return;
+    if (!b.Bounded) {
+      b.Bounded = true;
+      b.Box = FrameRect{p.X, p.Y, p.X, p.Y};
+      return;
+    }
+    b.Box.Left = std::min(b.Box.Left, p.X);
+    b.Box.Right = std::max(b.Box.Right, p.X);
+    b.Box.Top = std::max(b.Box.Top, p.Y);
+    b.Box.Bottom = std::min(b.Box.Bottom, p.Y);
+  }
+};
+
+// What the hit tests and snaps of a row can reach, in real millimetres:
+// lines, arcs (unless their text runs along the curve, whose band is sized
+// in window units), site triangles, roads, planes and markers. The height
+// handles of a current site or road lie outside: the current object is
+// never passed over.
+PickScene::RowBox BoxOf(const PickScene& s, const LBRow& row) {
+  BoxBuilder bb;
+  switch (row.Obj) {
+    case 2:
+      if (const SceneLine* l = PickScene::At(s.Lines, row.Dms)) {
+        for (const PointXY& p : l->Pt) bb.Add(p);
+        if (l->TFlag)
+          for (const PointXY& p : l->Wt) bb.Add(p);
+      }
+      break;
+    case 3:
+      if (const SceneArc* a = PickScene::At(s.Arcs, row.Dms)) {
+        if (a->TFlag && a->AForm != 2 && a->AForm != 3) return {};
+        const CornerRect whole = ArcRectCompute(a->At);
+        bb.Add(whole[0]);
+        bb.Add(whole[1]);
+        bb.Add(a->At[0]);
+        bb.Add(a->At[1]);
+        for (const PointXY& p : a->Pt) bb.Add(p);
+        if (a->TFlag)
+          for (const PointXY& p : a->Wt) bb.Add(p);
+      }
+      break;
+    case 5:
+      if (const ScenePlot* p = PickScene::At(s.Plots, row.Dms))
+        for (const PointXY& q : p->Pt) bb.Add(q);
+      break;
+    case 6:
+      if (const SceneRoad* r = PickScene::At(s.Roads, row.Dms))
+        for (const PointXY& q : r->Pt) bb.Add(q);
+      break;
+    case 7:
+      if (const ScenePlane* p = PickScene::At(s.Planes, row.Dms))
+        for (size_t i = 0; i < 4; ++i) bb.Add(p->Pt[i]);
+      break;
+    case 9:
+      if (const PointXY* m = PickScene::At(s.Markers, row.Dms)) bb.Add(*m);
+      break;
+    default: break;
+  }
+  return bb.b;
+}
+
 }  // namespace
 
 const std::vector<SceneMember>& PickScene::PList(int16_t k) const {
@@ -75,6 +142,13 @@ const std::vector<SceneMember>& PickScene::SList(int16_t k) const {
   static const std::vector<SceneMember> none;
   auto it = SLists.find(k);
   return it == SLists.end() ? none : it->second;
+}
+
+bool PickScene::MayReach(size_t lns, const PointXY& real, float marginX, float marginY) const {
+  if (lns >= Boxes.size() || !Boxes[lns].Bounded) return true;
+  const FrameRect& b = Boxes[lns].Box;
+  return real.X >= b.Left - marginX && real.X <= b.Right + marginX && real.Y >= b.Bottom - marginY &&
+         real.Y <= b.Top + marginY;
 }
 
 int16_t PickScene::ListRowOf(int16_t kind, int16_t dms) const {
@@ -194,6 +268,8 @@ db::Result<PickScene> PickScene::Load(db::Database& db, int16_t layer) {
                      [&](const db::Query& q) {
                        Slot(s.Pictures, q.Column(0).asInt()) = {true, FrameRect{F(q, 1), F(q, 2), F(q, 3), F(q, 4)}};
                      }));
+  s.Boxes.resize(s.List.size());
+  for (size_t r = 1; r < s.List.size(); ++r) s.Boxes[r] = BoxOf(s, s.List[r]);
   HGN_TRY(LoadMembers(db, "PList", pathOwners, s.PLists));
   HGN_TRY(LoadMembers(db, "SList", solidOwners, s.SLists));
   return s;

@@ -153,6 +153,18 @@ class PickScene {
     return pos >= 0 && static_cast<size_t>(pos) < rows.size() ? &rows[static_cast<size_t>(pos)] : nullptr;
   }
 
+  // Real-millimetre boxes of the rows of List that the walks may pass over:
+  // everything a test of the row can hit lies inside (an object without
+  // such a box, Bounded false, is always tried).
+  struct RowBox {
+    bool Bounded = false;
+    FrameRect Box;
+  };
+  std::vector<RowBox> Boxes;
+  // Whether row lns may be hit at the real point within the margins (real
+  // millimetres each way).
+  [[nodiscard]] bool MayReach(size_t lns, const PointXY& real, float marginX, float marginY) const;
+
   // FindLayerListRow over the snapshot: the first displayed row of LB(n)
   // with that Obj and Dms, counted from 1; 0 when none.
   [[nodiscard]] int16_t ListRowOf(int16_t kind, int16_t dms) const;

@@ -89,9 +89,11 @@ void CrossingSnap(const PickScene& s, int16_t skipRow, int16_t ownRow, PointXY& 
   const SceneLine* ownLine = own.Obj == kKindLine ? PickScene::At(s.Lines, own.Dms) : nullptr;
   const SceneArc* ownArc = own.Obj == kKindArc ? PickScene::At(s.Arcs, own.Dms) : nullptr;
   if (!ownLine && !ownArc) return;
+  const PointXY margin = PickReachMargin(), real = Real(pt);
   for (size_t r = s.List.size(); r-- > 1;) {
     const LBRow& row = s.List[r];
     if (!row.Dsp || static_cast<int16_t>(r) == skipRow || static_cast<int16_t>(r) == ownRow) continue;
+    if (!s.MayReach(r, real, margin.X, margin.Y)) continue;
     if (row.Obj == kKindLine) {
       const SceneLine* other = PickScene::At(s.Lines, row.Dms);
       if (!other || !Edge(other->Pt[0], other->Pt[1], pt)) continue;
@@ -121,9 +123,11 @@ void ReleasePointSnap(const PickScene& s, int16_t tool, int16_t skipRow, PointXY
   if (L.OriginVisible && OriginMarkHit(pt)) return;
   int16_t code = 0;
   if (FrameEdgeHit(MarginFrame{L.Merge.Left, L.Merge.Top, L.Merge.Right, L.Merge.Bottom}, pt, code)) return;
+  const PointXY margin = PickReachMargin(), real = Real(pt);
   for (size_t r = s.List.size(); r-- > 1;) {
     const LBRow& row = s.List[r];
     if (!row.Dsp || row.Fcs || static_cast<int16_t>(r) == skipRow) continue;
+    if (!s.MayReach(r, real, margin.X, margin.Y)) continue;
     if (RowSnap(s, tool, static_cast<int16_t>(r), pt)) return;
   }
 }
