@@ -247,8 +247,37 @@ PartRow PlanePartRow(const PickScene& s, int16_t record) {
   return r;
 }
 
-void PlaneHitTest(const PickScene& s, int16_t /*tool*/, int16_t listRow, int16_t /*nowLB*/, int16_t record,
-                  PointXY& pt, int16_t& count) {
+namespace {
+
+// The handles of the plane's laid-out face: its centre, its corners, its edges.
+bool LaidOutFaceHit(const PickScene& s, const ScenePlane& p, int16_t listRow, int16_t record, PointXY& pt,
+                    int16_t& count) {
+  if (!s.PlaneOutline) return false;
+  std::array<PointXY, 5> o;
+  s.PlaneOutline(p, o);
+  bool hit = false;
+  if (SnapPointToPoint(o[4], pt)) {
+    Hit(kKindPlane, kPickHandle, record, listRow, 0, 0);
+    hit = true;
+  }
+  for (int16_t i = 1; i <= 4 && !hit; ++i)
+    if (SnapPointToPoint(o[static_cast<size_t>(i - 1)], pt)) {
+      Hit(kKindPlane, kPickHandle, record, listRow, i, 0);
+      hit = true;
+    }
+  for (int16_t i = 1; i <= 4 && !hit; ++i)
+    if (SegHit(o[static_cast<size_t>(i - 1)], o[static_cast<size_t>(i % 4)], pt)) {
+      Hit(kKindPlane, kPickHandle, record, listRow, 0, i);
+      hit = true;
+    }
+  if (hit) count = 1;
+  return hit;
+}
+
+}  // namespace
+
+void PlaneHitTest(const PickScene& s, int16_t tool, int16_t listRow, int16_t nowLB, int16_t record, PointXY& pt,
+                  int16_t& count) {
   count = 0;
   const ScenePlane* p = PickScene::At(s.Planes, record);
   if (!p) return;
@@ -292,10 +321,14 @@ void PlaneHitTest(const PickScene& s, int16_t /*tool*/, int16_t listRow, int16_t
     return Hit(kKindPlane, kPickBody, record, listRow, 0, choice);
   }
 
+  if (p->Grp > 0 && nowLB > 0 && s.ListRowOf(kKindSolid, p->Grp) == nowLB &&
+      LaidOutFaceHit(s, *p, listRow, record, pt, count))
+    return;
   if ((p->BStyle == 1 || p->FStyle > 0) && RegionHolds(PlanePixels(s, record), pt)) {
     count = 1;
-    Hit(kKindPlane, kPickBody, record, listRow, 0, 0);
+    return Hit(kKindPlane, kPickBody, record, listRow, 0, 0);
   }
+  if (listRow == nowLB && tool == 0) LaidOutFaceHit(s, *p, listRow, record, pt, count);
 }
 
 void SolidHitTest(const PickScene& s, int16_t listRow, int16_t record, PointXY& pt) {

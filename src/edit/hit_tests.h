@@ -63,8 +63,11 @@ void ArcHitTest(const PickScene& s, int16_t tool, int16_t listRow, int16_t nowLB
 [[nodiscard]] db::Status PathHitTest(const PickScene& s, int16_t listRow, int16_t record, PointXY& pt);
 
 // Plane: coinciding corners (count = how many; the choice by heights),
-// coinciding edges (the one running highest at the point), the painted
-// inside. `count` is set to 0 on entry and to the number of corners or edges
+// coinciding edges (the one running highest at the point), the handles of
+// the laid-out face while the plane's solid is current, the painted inside,
+// the same handles while the plane itself is current with the selection tool
+// (Part 3: Vertex 0 the centre or 1 to 4 a corner, SubIndex 1 to 4 an edge;
+// only when the scene has PlaneOutline). `count` is set to 0 on entry and to the number of corners or edges
 // hit together, 1 for an inside hit.
 void PlaneHitTest(const PickScene& s, int16_t tool, int16_t listRow, int16_t nowLB, int16_t record, PointXY& pt,
                   int16_t& count);

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -113,6 +114,11 @@ struct SceneShade {
   float Longitude = 0.0f;
 };
 
+// The face of a plane laid down into the plan about its lowest horizontal
+// line and moved off it by the pick tolerance, in window units: [0..3] the
+// laid-down corners, [4] their centre.
+using PlaneOutlineFn = std::function<void(const ScenePlane& plane, std::array<PointXY, 5>& outline)>;
+
 class PickScene {
  public:
   // Reads layer `layer` (1 to 10) of the working database. The database must
@@ -122,6 +128,10 @@ class PickScene {
 
   db::Database* Db = nullptr;
   int16_t Layer = 0;
+  // Set by the drawing window from the reshape of planes: the handles of the
+  // laid-out face of the current plane (or of a plane of the current solid)
+  // are offered only with it.
+  PlaneOutlineFn PlaneOutline;
   SceneLayer LayerRow;
   SceneShade Shade;
   std::vector<LBRow> List;  // LB(n), [0] the template row

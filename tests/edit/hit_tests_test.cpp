@@ -354,6 +354,45 @@ TEST_F(HitTest, StackedPlanesTakeTheHighestCentreAndSolidsReportTheirOwner) {
   EXPECT_EQ(Pick().Kind, 0);
 }
 
+TEST_F(HitTest, LaidOutFaceHandlesOnlyForTheCurrentPlaneOrSolid) {
+  const std::array<PointXY, 4> sq{PointXY{0, 0}, PointXY{1000, 0}, PointXY{1000, 1000}, PointXY{0, 1000}};
+  const auto [pl, lns] = Plane(sq, {0, 0, 0, 0});
+  const auto [solid, solidLns] = Obj(kKindSolid, {{"Grp", 0}});
+  Members(kKindSolid, solid, {{kKindPlane, pl}});
+  // A stand-in for the laid-out face: the plan corners moved 2000 down the
+  // sheet, their centre 30 units from corner 1's handle.
+  auto withOutline = [&] {
+    PickScene s = Scene();
+    s.PlaneOutline = [](const ScenePlane& p, std::array<PointXY, 5>& o) {
+      for (size_t i = 0; i < 4; ++i) o[i] = W(p.Pt[i].X, p.Pt[i].Y - 2000);
+      o[4] = W(30, -2000);
+    };
+    return s;
+  };
+  struct Case {
+    const char* what;
+    int16_t nowLB, tool, grp;
+    PointXY click;
+    PickState want;
+  } cases[] = {
+      {"centre over a corner", lns, 0, 0, W(10, -2000), P(7, 3, pl, lns, 0, 0)},
+      {"corner 3", lns, 0, 0, W(1000, -1000), P(7, 3, pl, lns, 3, 0)},
+      {"edge 2", lns, 0, 0, W(1020, -1500), P(7, 3, pl, lns, 0, 2)},
+      {"a drawing tool", lns, 2, 0, W(1000, -1000), PickState{}},
+      {"not current", 0, 0, 0, W(1000, -1000), PickState{}},
+      {"the solid is current", solidLns, 2, solid, W(1000, -1000), P(7, 3, pl, lns, 3, 0)},
+  };
+  for (const Case& c : cases) {
+    Fields("Plane", pl, {{"Grp", c.grp}});
+    Pick() = PickState{};
+    PointXY pt = c.click;
+    int16_t count = 0;
+    PlaneHitTest(withOutline(), c.tool, lns, c.nowLB, pl, pt, count);
+    EXPECT_EQ(Pick(), c.want) << c.what;
+    EXPECT_EQ(count, c.want.Kind ? 1 : 0) << c.what;
+  }
+}
+
 TEST_F(HitTest, SitesRoadsMarkersTablesAndPictures) {
   const auto [site, siteLns] =
       Obj(kKindPlot, {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", 0.0f}, {"Pt(2)_X", 3000.0f}, {"Pt(2)_Y", 0.0f},
