@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "edit/edit_fixture.h"
 #include "model/pick_state.h"
 
@@ -500,6 +502,64 @@ TEST_F(HitTest, LayerSearchTriesTheCurrentObjectFirstAndEndsOnTheMarginFrame) {
   EXPECT_EQ(Pick().Part, 5);
   EXPECT_EQ(Pick().Vertex, 10);  // the left side
   EXPECT_EQ(pt.X, 2000.0f);
+}
+
+}  // namespace
+}  // namespace hgn::testing
+
+namespace hgn::testing {
+namespace {
+
+// The boxes that let the search pass over rows out of reach never change its
+// answer: the same search with every box switched off agrees at points
+// scattered around the objects' own points.
+TEST_F(HitTest, PassingOverRowsOutOfReachChangesNoAnswer) {
+  std::mt19937 rng(7);
+  auto u = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+  std::vector<PointXY> near;
+  for (int i = 0; i < 60; ++i) {
+    const PointXY a{u(0, 3000), u(0, 3000)}, b{a.X + u(-400, 400), a.Y + u(-400, 400)};
+    near.push_back(a);
+    near.push_back(b);
+    switch (i % 6) {
+      case 0: Line(a.X, a.Y, b.X, b.Y); break;
+      case 1:
+        Obj(kKindArc, {{"At(1)_X", a.X}, {"At(1)_Y", a.Y}, {"At(2)_X", b.X}, {"At(2)_Y", b.Y}, {"At(3)_X", -30.0f},
+                       {"At(3)_Y", 120.0f}, {"At(4)_X", 0.6f}, {"RadDisp", true}, {"TFlag", false}});
+        break;
+      case 2:
+        Plane({a, PointXY{b.X, a.Y}, b, PointXY{a.X, b.Y}}, {0, 0, u(0, 3000), u(0, 3000)}, 1);
+        break;
+      case 3:
+        Obj(kKindPlot, {{"Pt(1)_X", a.X}, {"Pt(1)_Y", a.Y}, {"Pt(2)_X", b.X}, {"Pt(2)_Y", a.Y}, {"Pt(3)_X", a.X},
+                        {"Pt(3)_Y", b.Y}, {"Zp(4)", 1.0f}, {"KBStyle", 1}});
+        break;
+      case 4:
+        Obj(kKindRoad, {{"Pt(1)_X", a.X}, {"Pt(1)_Y", a.Y}, {"Pt(2)_X", b.X}, {"Pt(2)_Y", b.Y}});
+        break;
+      default: Obj(kKindMarker, {{"Pt(1)_X", a.X}, {"Pt(1)_Y", a.Y}}); break;
+    }
+  }
+  const PickScene boxed = Scene();
+  PickScene open = boxed;
+  for (PickScene::RowBox& b : open.Boxes) b.Bounded = false;
+  int hits = 0;
+  for (int i = 0; i < 2000; ++i) {
+    const PointXY& q = near[static_cast<size_t>(i) % near.size()];
+    const PointXY click = W(q.X + u(-80, 80), q.Y + u(-80, 80));
+    for (int16_t tool : {int16_t{0}, int16_t{kKindLine}}) {
+      PointXY p1 = click, p2 = click;
+      Pick() = PickState{};
+      ASSERT_TRUE(LayerHitTest(boxed, tool, p1).ok());
+      const PickState first = Pick();
+      Pick() = PickState{};
+      ASSERT_TRUE(LayerHitTest(open, tool, p2).ok());
+      EXPECT_EQ(first, Pick()) << click.X << "," << click.Y;
+      EXPECT_EQ(p1, p2) << click.X << "," << click.Y;
+      hits += first.Kind != 0;
+    }
+  }
+  EXPECT_GT(hits, 1000);  // the points do land on objects
 }
 
 }  // namespace
