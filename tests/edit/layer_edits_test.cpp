@@ -206,3 +206,36 @@ TEST_F(LayerEdits, PlaneEdgePointsPassOverStraightAndDoubledCorners) {
 
 }  // namespace
 }  // namespace hgn::testing
+
+namespace hgn::testing {
+namespace {
+
+TEST_F(LayerEdits, SelectedMarkersTakeTheLineTheyStandOn) {
+  Table(MeasureLineTable(1, "ML5"), "Sen");
+  Table(MeasureLineTable(1, "ML10"), "Sen");
+  ASSERT_TRUE(Open(MeasureLineTable(1, "ML5"))
+                  .Append({{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", 0.0f}, {"Pt(2)_X", 1000.0f}, {"Pt(2)_Y", 0.0f}})
+                  .ok());
+  ASSERT_TRUE(Open(MeasureLineTable(1, "ML10"))
+                  .Append({{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", 20.0f}, {"Pt(2)_X", 1000.0f}, {"Pt(2)_Y", 20.0f}})
+                  .ok());
+  const auto [both, bothLns] = Obj(kKindMarker, {{"Rst", 0}});
+  const auto [ten, tenLns] = Obj(kKindMarker, {{"Rst", 0}});
+  const auto [none, noneLns] = Obj(kKindMarker, {{"Rst", 2}});
+  const auto [unselected, unselLns] = Obj(kKindMarker, {{"Rst", 2}});
+  Select(kKindMarker, both, bothLns, W(500, 10));  // within reach of both lines: the 5 m line
+  Select(kKindMarker, ten, tenLns, W(500, 60));    // only the 10 m line
+  Select(kKindMarker, none, noneLns, W(500, 500));
+  ASSERT_TRUE(MarkerRstSet(work, 1, true).ok());
+  EXPECT_EQ(Int("Marker", both, "Rst"), 1);
+  EXPECT_EQ(Int("Marker", ten, "Rst"), 2);
+  EXPECT_EQ(Int("Marker", none, "Rst"), 0);
+  EXPECT_EQ(Int("Marker", unselected, "Rst"), 2);
+  // With the lines hidden every selected marker stands on none.
+  ASSERT_TRUE(MarkerRstSet(work, 1, false).ok());
+  EXPECT_EQ(Int("Marker", both, "Rst"), 0);
+  EXPECT_EQ(Int("Marker", ten, "Rst"), 0);
+}
+
+}  // namespace
+}  // namespace hgn::testing
