@@ -61,6 +61,70 @@ TEST_F(MemberDrag, DraggingARectangleCornerKeepsItRectangular) {
   EXPECT_EQ(row, 0);
 }
 
+TEST_F(MemberDrag, PointMembersAndArcMembers) {
+  const auto [l1, r1] = Line(0, 0, 1000, 0);
+  const auto [dot, rd] = Line(1000, 0, 1000, 0);
+  const auto [l2, r2] = Line(1000, 0, 1000, 1000);
+  const auto [arc, ra] = Obj(kKindArc, {{"Pt(1)_X", 1000.0f}, {"Pt(1)_Y", 1000.0f}, {"Pt(2)_X", 0.0f},
+                                        {"Pt(2)_Y", 2000.0f}});
+  const auto [l3, r3] = Line(0, 2000, -500, 2000);
+  const auto [p, pr] = Obj(kKindPath, {{"Grp", 0}});
+  Members(kKindPath, p, {{kKindLine, l1}, {kKindLine, dot}, {kKindLine, l2}, {kKindArc, arc}, {kKindLine, l3}});
+  auto entry = [&](int16_t kind, int16_t dms, PointXY a, PointXY b) {
+    return FcsListEntry{kind, dms, 0, p, {W(a.X, a.Y), W(b.X, b.Y), {}, {}}, {}};
+  };
+  const FcsList stored{entry(kKindLine, l1, {0, 0}, {1000, 0}), entry(kKindLine, dot, {1000, 0}, {1000, 0}),
+                       entry(kKindLine, l2, {1000, 0}, {1000, 1000}), entry(kKindArc, arc, {1000, 1000}, {0, 2000}),
+                       entry(kKindLine, l3, {0, 2000}, {-500, 2000})};
+  // The reshape of arcs stands in: it records the end it was asked to move.
+  std::vector<std::pair<int16_t, PointXY>> arcMoves;
+  const ArcEndMover mover = [&](FcsList&, int16_t, int16_t row, int16_t end, PointXY& pt) {
+    EXPECT_EQ(row, arc);
+    arcMoves.emplace_back(end, pt);
+    return db::Ok();
+  };
+
+  // A point member at the dragged joint: it moves onto the pointer, and the
+  // member beyond gets its end set there without sliding.
+  FcsList list = stored;
+  Pick() = PickState{kKindPath, 2, p, pr, 2, 1, 0};
+  PointXY pointer = W(1200, -100);
+  ASSERT_TRUE(PathMemberVertexMove(work, list, mover, pointer).ok());
+  EXPECT_EQ(list[0].Pt[1], W(1200, -100));
+  EXPECT_EQ(list[1].Pt[0], W(1200, -100));
+  EXPECT_EQ(list[1].Pt[1], W(1200, -100));
+  EXPECT_EQ(list[2].Pt[0], W(1200, -100));
+  EXPECT_EQ(list[2].Pt[1], W(1000, 1000));
+  EXPECT_TRUE(arcMoves.empty());
+
+  // Dragging the point member itself moves only its dragged end.
+  list = stored;
+  Pick() = PickState{kKindPath, 2, p, pr, 2, 2, 0};
+  ASSERT_TRUE(PathMemberVertexMove(work, list, mover, pointer).ok());
+  EXPECT_EQ(list[1].Pt[1], W(1200, -100));
+  EXPECT_EQ(list[1].Pt[0], W(1000, 0));
+  EXPECT_EQ(list[0], stored[0]);
+
+  // Member 3's far end joins the arc: dragging it asks the arc to follow at
+  // its start; the arc's own drag moves only its end and carries line 3.
+  list = stored;
+  Pick() = PickState{kKindPath, 2, p, pr, 2, 3, 0};
+  pointer = W(1100, 1100);
+  ASSERT_TRUE(PathMemberVertexMove(work, list, mover, pointer).ok());
+  ASSERT_EQ(arcMoves.size(), 1u);
+  EXPECT_EQ(arcMoves[0].first, 1);
+  EXPECT_EQ(arcMoves[0].second, W(1100, 1100));
+  arcMoves.clear();
+  list = stored;
+  Pick() = PickState{kKindPath, 2, p, pr, 2, 4, 0};
+  pointer = W(100, 2100);
+  ASSERT_TRUE(PathMemberVertexMove(work, list, mover, pointer).ok());
+  ASSERT_EQ(arcMoves.size(), 1u);
+  EXPECT_EQ(arcMoves[0].first, 2);
+  EXPECT_EQ(list[4].Pt[0], W(100, 2100));  // line 3 follows, keeping its direction
+  EXPECT_EQ(list[4].Pt[1], W(-500, 2100));
+}
+
 TEST_F(MemberDrag, SolidTurnsAndScalesAboutItsCentre) {
   const std::array<PointXY, 4> sq{PointXY{1000, 1000}, PointXY{2000, 1000}, PointXY{2000, 2000}, PointXY{1000, 2000}};
   const auto [pl, plr] = Plane(sq, {0, 0, 0, 0});
