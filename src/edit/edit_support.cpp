@@ -1,7 +1,8 @@
 #include "edit/edit_support.h"
 
 #include "geometry/point.h"
-#include "model/query_support.h"
+#include "model/kind_rows.h"
+#include "platform/db/try.h"
 
 namespace hgn::edit_detail {
 
@@ -28,7 +29,7 @@ db::Result<std::vector<float>> RowSingles(db::Database& db, std::string_view tab
   HGN_TRY(q.BindAll({static_cast<long long>(id)}));
   HGN_TRY_ASSIGN(const bool row, q.Step());
   if (!row)
-    return model_detail::Fail(QStringLiteral("%1: no row %2").arg(QString::fromUtf8(table.data(), static_cast<int>(table.size()))).arg(id));
+    return db::Status::Error(QStringLiteral("%1: no row %2").arg(QString::fromUtf8(table.data(), static_cast<int>(table.size()))).arg(id));
   std::vector<float> v;
   for (size_t i = 0; i < cols.size(); ++i) v.push_back(Sng(q.Column(static_cast<int>(i)).asNumber()));
   return v;

@@ -12,15 +12,15 @@
 #include "geometry/lines.h"
 #include "model/layer_queries.h"
 #include "model/pick_state.h"
-#include "model/query_support.h"
+#include "model/kind_rows.h"
+#include "platform/db/try.h"
 #include "model/rowaccess.h"
 #include "model/tables.h"
 
 namespace hgn {
 namespace {
 
-using model_detail::Fail;
-using model_detail::MoveToRow;
+
 
 using edit_detail::Member;
 using edit_detail::PointColumns;
@@ -140,7 +140,7 @@ db::Result<int16_t> MemberRow(db::Database& db, const OwnerKinds& k, int16_t own
 
 db::Status OwnerResolve(db::Database& db, const OwnerKinds& k, int16_t layer, int16_t current, int16_t kind,
                         int16_t dms, int16_t owner, int16_t& listRow) {
-  HGN_TRY(model_detail::CheckLayer(layer));
+  HGN_TRY(CheckLayer(layer));
   HGN_TRY_ASSIGN(db::Recordset lb, db.OpenTable(LBTable(layer)));
   HGN_TRY_ASSIGN(const int16_t T, TopRow(db, k, owner));
   HGN_TRY_ASSIGN(const int16_t R, FindLayerListRow(lb, k.owner, T));
@@ -215,7 +215,7 @@ db::Status ListsCompact(db::Database& db, const OwnerKinds& k) {
 }
 
 db::Status FromOwnerRemove(db::Database& db, const OwnerKinds& k, int16_t layer, int16_t m, int16_t o) {
-  HGN_TRY(model_detail::CheckLayer(layer));
+  HGN_TRY(CheckLayer(layer));
   db::Savepoint sp(db);
   HGN_TRY(sp.status());
   std::set<int16_t> seen;

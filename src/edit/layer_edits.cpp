@@ -8,16 +8,16 @@
 #include "edit/edit_support.h"
 #include "geometry/coords.h"
 #include "geometry/faces.h"
-#include "model/query_support.h"
+#include "model/kind_rows.h"
+#include "platform/db/try.h"
 #include "model/site_rules.h"
 #include "model/tables.h"
 
 namespace hgn {
 namespace {
 
-using model_detail::CheckLayer;
-using model_detail::Fail;
-using model_detail::MoveToRow;
+
+
 
 using edit_detail::RowSingles;
 using ColumnPairs = std::vector<std::pair<std::string, std::string>>;
@@ -188,8 +188,7 @@ db::Status LayerOriginMove(db::Database& db, int16_t layer, PointXY newOrigin, b
   for (int k = 1; db.TableExists(GroundGroupTable(layer, k)); ++k)
     HGN_TRY(ShiftColumns(db, GroundGroupTable(layer, k), -1, {{"X", "Y"}}, dx, dy));
 
-  HGN_TRY_ASSIGN(db::Recordset layers, db.OpenTable("Layer"));
-  HGN_TRY(MoveToRow(layers, layer - 1));
+  HGN_TRY_ASSIGN(db::Recordset layers, OpenLayerRow(db, layer));
   if (checkCentre) {
     HGN_TRY(layers.Write({{"OriginLeft", newOrigin.X}, {"OriginTop", newOrigin.Y}, {"OriginCenter", atCentre}}));
   } else {
@@ -261,19 +260,19 @@ db::Status MarkerRstSet(db::Database& db, int16_t layer, bool linesShown) {
 
 db::Status SiteSideGet(db::Database& db, int16_t site, int16_t c, std::array<PointXY, 2>& ends,
                        std::array<float, 2>& heights) {
-  if (c < 1 || c > 3) return Fail(QStringLiteral("site side %1 out of 1..3").arg(c));
+  if (c < 1 || c > 3) return db::Status::Error(QStringLiteral("site side %1 out of 1..3").arg(c));
   return SideCorners(db, site, c, static_cast<int16_t>(c % 3 + 1), ends, heights);
 }
 
 db::Status SiteSideGetRev(db::Database& db, int16_t site, int16_t c, std::array<PointXY, 2>& ends,
                           std::array<float, 2>& heights) {
-  if (c < 1 || c > 3) return Fail(QStringLiteral("site side %1 out of 1..3").arg(c));
+  if (c < 1 || c > 3) return db::Status::Error(QStringLiteral("site side %1 out of 1..3").arg(c));
   return SideCorners(db, site, static_cast<int16_t>(c % 3 + 1), c, ends, heights);
 }
 
 db::Status PlanePointsGet(db::Database& db, int16_t plane, int16_t& edge, std::array<PointXY, 4>& corners,
                           std::array<float, 4>& heights) {
-  if (edge < 1 || edge > 4) return Fail(QStringLiteral("plane edge %1 out of 1..4").arg(edge));
+  if (edge < 1 || edge > 4) return db::Status::Error(QStringLiteral("plane edge %1 out of 1..4").arg(edge));
   HGN_TRY_ASSIGN(const std::vector<float> v,
                  RowSingles(db, "Plane", plane, Names(Points("Pt", 1, 4), {"Zp(1)", "Zp(2)", "Zp(3)", "Zp(4)"})));
   FacePts pts{};

@@ -9,7 +9,8 @@
 #include "model/layer_queries.h"
 #include "model/object_queries.h"
 #include "model/pick_state.h"
-#include "model/query_support.h"
+#include "model/kind_rows.h"
+#include "platform/db/try.h"
 #include "model/tables.h"
 
 namespace hgn {

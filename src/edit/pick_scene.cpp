@@ -6,13 +6,14 @@
 #include <string>
 #include <string_view>
 
-#include "model/query_support.h"
+#include "model/kind_rows.h"
+#include "platform/db/try.h"
 #include "model/tables.h"
 
 namespace hgn {
 namespace {
 
-using model_detail::CheckLayer;
+
 
 // One SELECT of the listed columns of a table, in stored order; fn gets the
 // statement on each row. A missing table reads as empty.

@@ -8,7 +8,8 @@
 #include "geometry/coords.h"
 #include "geometry/hit_snap.h"
 #include "geometry/lines.h"
-#include "model/query_support.h"
+#include "model/kind_rows.h"
+#include "platform/db/try.h"
 #include "model/site_rules.h"
 #include "model/tables.h"
 
