@@ -7,9 +7,21 @@
 #include <string_view>
 #include <vector>
 
+#include "geometry/coords.h"
+#include "geometry/point.h"
 #include "platform/db/db.h"
 
 namespace hgn::edit_detail {
+
+// Copies of a point converted with the current conversion state.
+inline PointXY Zmn(PointXY p) {
+  RealToZmn(p);
+  return p;
+}
+inline PointXY Real(PointXY p) {
+  ZmnToReal(p);
+  return p;
+}
 
 struct Member {
   int16_t Obj = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "edit/edit_support.h"
 #include "edit/snaps.h"
 #include "geometry/arc_cross.h"
 #include "geometry/coords.h"
@@ -21,15 +22,13 @@
 namespace hgn {
 namespace {
 
+using edit_detail::Zmn;
+
 void Hit(int16_t kind, int16_t part, int16_t dms, int16_t lns, int16_t vertex, int16_t sub) {
   PickStateSet(kind, part, dms, lns, vertex, sub, Pick().Shift);
 }
 bool Hit() { return Pick().Kind != 0; }
 
-PointXY Zmn(PointXY p) {
-  RealToZmn(p);
-  return p;
-}
 PointXY PaperZmn(PointXY p) {
   PaperToZmn(p);
   return p;

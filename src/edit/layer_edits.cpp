@@ -76,6 +76,17 @@ std::vector<std::string> Names(const ColumnPairs& pairs, std::initializer_list<s
   return v;
 }
 
+// Corners 1 to 4 and their heights of a Plane row.
+db::Status ReadFace(db::Database& db, int16_t plane, FacePts& pts, FaceZs& zs) {
+  HGN_TRY_ASSIGN(const std::vector<float> v,
+                 RowSingles(db, "Plane", plane, Names(Points("Pt", 1, 4), {"Zp(1)", "Zp(2)", "Zp(3)", "Zp(4)"})));
+  for (size_t i = 0; i < 4; ++i) {
+    pts[i] = {v[2 * i], v[2 * i + 1]};
+    zs[i] = v[8 + i];
+  }
+  return db::Ok();
+}
+
 db::Status WritePlane(db::Database& db, std::string_view table, int64_t id, const PointXYZ& n, float d) {
   return db.Exec("UPDATE " + db::Quoted(table) + " SET \"a_X\" = ?1, \"a_Y\" = ?2, \"a_Z\" = ?3, \"d\" = ?4 WHERE rowid = ?5",
                  {n.X, n.Y, n.Z, d, static_cast<long long>(id)});
@@ -120,14 +131,9 @@ db::Status MoveObject(db::Database& db, int16_t kind, int16_t dms, float dx, flo
     }
     case kKindPlane: {
       HGN_TRY(ShiftColumns(db, "Plane", dms, Points("Pt", 1, 4), dx, dy));
-      HGN_TRY_ASSIGN(const std::vector<float> v,
-                     RowSingles(db, "Plane", dms, Names(Points("Pt", 1, 4), {"Zp(1)", "Zp(2)", "Zp(3)", "Zp(4)"})));
       FacePts pts{};
       FaceZs zs{};
-      for (size_t i = 0; i < 4; ++i) {
-        pts[i] = {v[2 * i], v[2 * i + 1]};
-        zs[i] = v[8 + i];
-      }
+      HGN_TRY(ReadFace(db, dms, pts, zs));
       FaceCentroidSet(pts, zs);
       PointXYZ n;
       float d = 0.0f;
@@ -217,15 +223,7 @@ db::Status SiteOuterSideSet(db::Database& db, int16_t layer) {
     }
   }
   for (int16_t p : rows) {
-    int16_t side = 1;
-    for (int16_t k = 1; k <= 3; ++k) {
-      int16_t neighbour = 0;
-      HGN_TRY_ASSIGN(const bool outer, SiteEdgeIsOuter(db, layer, p, k, neighbour));
-      if (outer) {
-        side = k;
-        break;
-      }
-    }
+    HGN_TRY_ASSIGN(const int16_t side, PlotFirstOuterSide(db, layer, p));
     HGN_TRY(db.Exec("UPDATE \"Plot\" SET \"Zp(4)\" = ?1 WHERE \"id\" = ?2", {static_cast<float>(side), p}));
   }
   return sp.Commit();
@@ -273,14 +271,9 @@ db::Status SiteSideGetRev(db::Database& db, int16_t site, int16_t c, std::array<
 db::Status PlanePointsGet(db::Database& db, int16_t plane, int16_t& edge, std::array<PointXY, 4>& corners,
                           std::array<float, 4>& heights) {
   if (edge < 1 || edge > 4) return db::Status::Error(QStringLiteral("plane edge %1 out of 1..4").arg(edge));
-  HGN_TRY_ASSIGN(const std::vector<float> v,
-                 RowSingles(db, "Plane", plane, Names(Points("Pt", 1, 4), {"Zp(1)", "Zp(2)", "Zp(3)", "Zp(4)"})));
   FacePts pts{};
   FaceZs zs{};
-  for (size_t i = 0; i < 4; ++i) {
-    pts[i] = {v[2 * i], v[2 * i + 1]};
-    zs[i] = v[8 + i];
-  }
+  HGN_TRY(ReadFace(db, plane, pts, zs));
   auto straight = [&](int16_t k) { return std::fabs(static_cast<double>(FaceCornerAngle(pts, zs, k)) - 180) < 0.1; };
   int16_t s = edge;
   if (straight(s)) s = s == 1 ? int16_t{4} : static_cast<int16_t>(s - 1);

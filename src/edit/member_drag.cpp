@@ -16,19 +16,14 @@
 namespace hgn {
 namespace {
 
+using edit_detail::Zmn;
+using edit_detail::Real;
+
 using edit_detail::Member;
 using edit_detail::PointColumns;
 using edit_detail::ReadMembers;
 using edit_detail::RowSingles;
 
-PointXY Zmn(PointXY p) {
-  RealToZmn(p);
-  return p;
-}
-PointXY Real(PointXY p) {
-  ZmnToReal(p);
-  return p;
-}
 
 db::Result<Segment> StoredEnds(db::Database& db, int16_t kind, int16_t dms) {
   HGN_TRY_ASSIGN(const std::vector<float> v,

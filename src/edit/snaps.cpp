@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "edit/edit_support.h"
 #include "edit/hit_tests.h"
 #include "geometry/arc_cross.h"
 #include "geometry/arcs.h"
@@ -16,14 +17,9 @@
 namespace hgn {
 namespace {
 
-PointXY Zmn(PointXY p) {
-  RealToZmn(p);
-  return p;
-}
-PointXY Real(PointXY p) {
-  ZmnToReal(p);
-  return p;
-}
+using edit_detail::Zmn;
+using edit_detail::Real;
+
 
 bool Changed(const PointXY& a, const PointXY& b) { return a.X != b.X || a.Y != b.Y; }
 
