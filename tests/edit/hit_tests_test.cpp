@@ -478,6 +478,26 @@ TEST_F(HitTest, CompassBodiesByDesign) {
   EXPECT_EQ(pt, (PointXY{15000, 14000}));
 }
 
+TEST_F(HitTest, MarkerToolPicksTheMeasurementLinesFirst) {
+  ASSERT_TRUE(WorkTableCreate(work, MeasureLineTable(1, "ML5"), "Sen").ok());
+  ASSERT_TRUE(Open(MeasureLineTable(1, "ML5"))
+                  .Append({{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", 0.0f}, {"Pt(2)_X", 1000.0f}, {"Pt(2)_Y", 0.0f}})
+                  .ok());
+  const auto [line, lineLns] = Line(0, 0, 1000, 0);
+  Fields("Layer", 0, {{"BMLDsp", true}});
+  PointXY pt = W(1010, 10);
+  ASSERT_TRUE(LayerHitTest(Scene(), kKindMarker, pt).ok());
+  EXPECT_EQ(Pick(), P(9, 2, 1, 0, 0, 1));
+  EXPECT_EQ(pt, W(1000, 0));
+  pt = W(500, 10);
+  ASSERT_TRUE(LayerHitTest(Scene(), kKindMarker, pt).ok());
+  EXPECT_EQ(Pick(), P(9, 1, 1, 0, 0, 1));
+  // Another tool, or the lines hidden: the line underneath.
+  pt = W(500, 10);
+  ASSERT_TRUE(LayerHitTest(Scene(), 0, pt).ok());
+  EXPECT_EQ(Pick(), P(2, 1, line, lineLns, 0, 0));
+}
+
 TEST_F(HitTest, LayerSearchTriesTheCurrentObjectFirstAndEndsOnTheMarginFrame) {
   const auto [a, aLns] = Line(0, 0, 1000, 0);
   const auto [b, bLns] = Line(0, 20, 1000, 20);
