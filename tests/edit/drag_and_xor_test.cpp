@@ -5,12 +5,15 @@
 
 #include <QImage>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "edit/edit_fixture.h"
 #include "edit/member_drag.h"
 #include "edit/xor_draw.h"
 #include "model/pick_state.h"
 #include "platform/gdi/painter_dc.h"
+#include "render/layer_metafiles.h"
 
 namespace hgn::testing {
 namespace {
@@ -222,6 +225,39 @@ TEST_F(Xor, ArcPolylineEndsOnItsEndAndRestoresThePen) {
   // No size: nothing, and no endless walk.
   DrawArcPolyline(dc, ArcAt{PointXY{3000, 2250}, PointXY{3000, 2250}, PointXY{0, 0}, PointXY{1, 0}}, 0);
   DrawArcPolyline(dc, ArcAt{PointXY{3000, 2250}, PointXY{3900, 2250}, PointXY{0, 0}, PointXY{0, 0}}, 0);
+}
+
+// The layer's frame row as the drawing window would read it; nothing else.
+class FrameOnlyHost : public LayerDrawHost {
+ public:
+  std::optional<LayerFrameRow> ReadLayerFrame(int16_t) override {
+    return LayerFrameRow{MarginRect{20, 10, 10, 10}, true};
+  }
+  std::optional<std::vector<SelectedObjRow>> ReadSelectedRows() override { return std::vector<SelectedObjRow>{}; }
+  void DrawLayerWithOthers(gdi::Dc&, int16_t) override {}
+  void DrawSelectionGrips(gdi::Dc&, int16_t, bool&) override {}
+  void DrawObjectByKind(gdi::Dc&, int16_t, int16_t, int32_t, bool) override {}
+  void DrawLineObj(gdi::Dc&, int32_t, bool) override {}
+  void DrawArcObj(gdi::Dc&, int32_t, bool) override {}
+  void DrawPathObj(gdi::Dc&, const gdi::Region&, int32_t, bool) override {}
+};
+
+TEST_F(Xor, LayerFrameTogglesAndLeavesTheDeviceAsItWas) {
+  // The sheet at 15 units a pixel: 2800 x 1980 pixels.
+  QImage image(2800, 1980, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  const QImage blank = image.copy();
+  FrameOnlyHost host;
+  gdi::ImageDc dc(image);
+  const gdi::Region clip = gdi::Region::FromRect(0, 0, 500, 500);
+  dc.SelectClipRgn(&clip);
+  LayerFrameXorDraw(dc, host, 1);
+  EXPECT_NE(image, blank);
+  EXPECT_EQ(dc.GetRop2(), gdi::Rop2::CopyPen);
+  ASSERT_TRUE(dc.GetClipRgn().has_value());
+  EXPECT_EQ(*dc.GetClipRgn(), clip);
+  LayerFrameXorDraw(dc, host, 1);
+  EXPECT_EQ(image, blank);
 }
 
 TEST_F(Xor, OffsetPolarAndMidRect) {
