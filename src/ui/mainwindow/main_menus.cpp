@@ -340,7 +340,12 @@ void MainMenus::Fill(int16_t menu) {
       break;
   }
   const std::vector<Row> rows = RowsRead(menu);
-  drop->clear();
+  // The old rows go once control is back in the event loop: a row's own
+  // command may be what refills its drop-down.
+  for (QAction* old : drop->actions()) {
+    drop->removeAction(old);
+    old->deleteLater();
+  }
   for (int16_t slot = 0; slot <= last && slot < kRowSlots; ++slot) {
     // With fewer than four recent files the exit row follows the last one.
     const int16_t row = menu == kMenuFile && slot == last ? int16_t{12} : slot;

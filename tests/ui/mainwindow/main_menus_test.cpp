@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include <QAction>
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -103,6 +104,11 @@ TEST_F(MenuTest, BarCaptionsAndTheControlMenu) {
   EXPECT_EQ(sys, (QStringList{QStringLiteral("元のｻｲｽﾞに戻す(&R)"), QStringLiteral("移動(&M)"),
                               QStringLiteral("ｻｲｽﾞ変更(&S)"), QStringLiteral("最小化(&N)"), QStringLiteral("最大化(&X)"),
                               QStringLiteral("閉じる(&C)")}));
+  // Maximised, the window's icon and caption buttons stand on the menu bar.
+  doc->SubWindow()->showMaximized();
+  QApplication::processEvents();
+  EXPECT_NE(main->menuBar()->cornerWidget(Qt::TopLeftCorner), nullptr);
+  EXPECT_NE(main->menuBar()->cornerWidget(Qt::TopRightCorner), nullptr);
 }
 
 TEST_F(MenuTest, FileRowsFollowTheRecentFiles) {
