@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QWhatsThis>
 
 #include "geometry/coords.h"
 #include "ui/document/doc_window.h"
@@ -392,6 +393,15 @@ TEST_F(MenuTest, CtrlAcceleratorsFollowTheirRows) {
   active->SubWindow()->showMinimized();
   QTest::keyClick(main, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(copies, 1);
+  // Shift+F1: What's-This mode, marked in the Help menu.
+  QTest::keyClick(main, Qt::Key_F1, Qt::ShiftModifier);
+  EXPECT_TRUE(QWhatsThis::inWhatsThisMode());
+  Menus().Fill(7);
+  EXPECT_TRUE(Menus().RowAction(7, 1)->isChecked());
+  QWhatsThis::leaveWhatsThisMode();
+  // Alt+Q ends the program.
+  QTest::keyClick(main, Qt::Key_Q, Qt::AltModifier);
+  EXPECT_TRUE(main->IsUnloaded());
 }
 
 TEST_F(MenuTest, WindowArrangements) {
