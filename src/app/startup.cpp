@@ -11,6 +11,7 @@
 #include "platform/gdi/fonts.h"
 #include "platform/text/cp932.h"
 #include "projectfile/project_open.h"
+#include "ui/document/shell_file_ui.h"
 #include "ui/mainwindow/main_window.h"
 
 namespace hgn {
@@ -18,29 +19,6 @@ namespace hgn {
 namespace {
 
 int32_t ToRgb(const QColor& c) { return c.red() + 256 * c.green() + 65536 * c.blue(); }
-
-// What opening a project from the command line shows and asks.
-class ShellFileUi : public OpenFileUi {
- public:
-  explicit ShellFileUi(Shell& shell) : shell_(shell) {}
-  void MsgShow(const QString& text) override { shell_.MsgShow(text, kMsgError); }
-  void SetBusyPointer(bool busy) override {
-    if (busy && !busy_) QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (!busy && busy_) QApplication::restoreOverrideCursor();
-    busy_ = busy;
-  }
-  void LoadBarShow(int64_t) override {}
-  void LoadBarSet(int64_t) override {}
-  void LoadBarHide() override {}
-  int ShowRetryQuestion(const QString& question, const QString& caption) override {
-    return shell_.ShowQuestionBox(question, kQuestionRetry, caption);
-  }
-  ~ShellFileUi() override { SetBusyPointer(false); }
-
- private:
-  Shell& shell_;
-  bool busy_ = false;
-};
 
 // Follows the system's colours and metrics for the main window.
 class SysColorWatcher : public QObject {

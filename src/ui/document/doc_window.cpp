@@ -17,7 +17,10 @@
 #include "platform/gdi/painter_dc.h"
 #include "platform/vb/vb.h"
 #include "ui/document/doc_db.h"
+#include "projectfile/project_writer.h"
+#include "render/metafile_export.h"
 #include "ui/document/render_table.h"
+#include "ui/document/shell_file_ui.h"
 
 namespace hgn {
 
@@ -531,7 +534,11 @@ bool GRPFrm::QueryUnload() {
     const int16_t answer = shell_.ShowQuestionBox(
         caption_ + QStringLiteral(" は変更されています。保存しますか？"), kQuestionSave, kProduct);
     if (answer == kAnswerYes) {
-      const bool saved = saver_ != nullptr && saver_->OverWrite(*this);
+      bool saved = false;
+      if (saver_ != nullptr)
+        saved = saver_->OverWrite(*this);
+      else
+        OverWrite(saved);
       cancel = !saved;
     } else if (answer != kAnswerNo) {
       cancel = true;
@@ -579,6 +586,8 @@ void GRPFrm::LoadFileSet(const QString& newDB, const QString& path, const QStrin
   workPath_ = work_.path();
   host_ = std::make_unique<DocDrawHost>(work_, ProgramRenderServices());
   reported_ = false;
+  // Nothing of the old project can be undone in the new one.
+  undo_ = UndoRecord{0, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
   fileStr_ = path;
   shortStr_ = stxt;
@@ -593,6 +602,110 @@ void GRPFrm::LoadFileSet(const QString& newDB, const QString& path, const QStrin
   AllDraw();
   dbChanged_ = false;
   dbSaved_ = true;
+}
+
+namespace {
+
+const QString kProjectFilter = QStringLiteral("Hikagenomicsファイル (*.hgn)|*.hgn|すべてのファイル (*.*)|*.*");
+
+// The name kept in the Project row.
+db::Result<QString> ProjectName(db::Database& db) {
+  auto rs = db.OpenTable("Project");
+  if (!rs.ok()) return rs.status();
+  return rs->Text("FileName");
+}
+
+// The export's view of the program: the save dialog of the main window and
+// the program's message box.
+class ExportUi : public MetafileExportUi {
+ public:
+  ExportUi(DocFrame& frame, ShellServices& shell) : frame_(frame), shell_(shell) {}
+  bool RunSaveDialog(const EmfSaveDialogSetup& s, QString& fileName) override {
+    OpenDialogSetup setup;
+    setup.InitDir = s.InitDir;
+    setup.FileTitle = s.FileTitle;
+    setup.Filter = s.Filter;
+    setup.FilterIndex = s.FilterIndex;
+    setup.Caption = s.Caption;
+    setup.FolderLabel = s.FolderLabel;
+    setup.OkCaption = s.OkCaption;
+    setup.OkHelpTopic = s.OkHelpTopic;
+    setup.KindHelpTopic = s.KindHelpTopic;
+    QString title;
+    return frame_.RunSaveDialog(setup, fileName, title);
+  }
+  void MsgShow(const QString& text) override { shell_.MsgShow(text, kMsgError); }
+
+ private:
+  DocFrame& frame_;
+  ShellServices& shell_;
+};
+
+}  // namespace
+
+void GRPFrm::OverWrite(bool& DF) {
+  if (dbSaved_) {
+    auto name = ProjectName(work_);
+    if (!name.ok()) {
+      shell_.MsgShow(db::kUnexpectedError, kMsgError);
+      DF = false;
+      return;
+    }
+    // Exactly the project's name and ".hgn": the file is the window's own.
+    if (shortStr_ == *name + QStringLiteral(".hgn")) {
+      if (!dbChanged_) return;
+      // The writer replaces the old file only once the new one is complete,
+      // so a failed save leaves it as it was.
+      ShellFileUi ui(shell_);
+      DF = WriteProjectFile(work_, fileStr_, shortStr_, ui);
+      if (DF) dbChanged_ = false;
+      return;
+    }
+  }
+  SaveNameFile(DF);
+}
+
+void GRPFrm::SaveNameFile(bool& DF) {
+  auto name = ProjectName(work_);
+  if (!name.ok()) {
+    shell_.MsgShow(db::kUnexpectedError, kMsgError);
+    DF = false;
+    return;
+  }
+  OpenDialogSetup setup;
+  setup.FileTitle = name->contains(QLatin1Char('.')) ? *name : *name + QStringLiteral(".hgn");
+  setup.Filter = kProjectFilter;
+  setup.FilterIndex = 1;
+  setup.Caption = QStringLiteral("ﾌｧｲﾙ名を付けて保存");
+  setup.FolderLabel = QStringLiteral("保存する場所(&I):");
+  setup.OkCaption = QStringLiteral("保存(&S)");
+  setup.OkHelpTopic = 1046;
+  setup.KindHelpTopic = 1044;
+  QString path, title;
+  if (!frame_.RunSaveDialog(setup, path, title)) {
+    DF = false;
+    return;
+  }
+  // The writer stores the chosen name in the Project row with the rest of
+  // the save, so a failed write keeps the old name too.
+  ShellFileUi ui(shell_);
+  DF = WriteProjectFile(work_, path, title, ui);
+  if (!DF) return;
+  fileStr_ = path;
+  shortStr_ = title;
+  caption_ = TitleCaption(title);
+  setWindowTitle(caption_);
+  if (QMdiSubWindow* sub = SubWindow()) sub->setWindowTitle(caption_);
+  frame_.SetMainCaption(caption_ + QStringLiteral(" - ") + kProduct);
+  shell_.MRUAdd(path);
+  FormActive();
+  dbChanged_ = false;
+  dbSaved_ = true;
+}
+
+void GRPFrm::ExportSet() {
+  ExportUi ui(frame_, shell_);
+  (void)ExportLayerEmf(work_, nowLayer_, ui, ProgramRenderServices());  // a failure has shown its message
 }
 
 // DocSubWindow ---------------------------------------------------------------------

@@ -42,6 +42,12 @@ class DocFrame {
   virtual GRPFrm* DocByNumber(int16_t number) = 0;
   // Gives the main window the keyboard focus (no drawing window to take it).
   virtual void MainTakeFocus() = 0;
+  // The program's file dialog in save mode, shown modally: false when
+  // cancelled; else the chosen file's full path and name. The dialog is
+  // unloaded after an accepted choice.
+  virtual bool RunSaveDialog(const OpenDialogSetup& /*setup*/, QString& /*fileName*/, QString& /*fileTitle*/) {
+    return false;
+  }
 };
 
 // Saving comes with the project-file commands; without a saver a changed
@@ -131,6 +137,18 @@ class GRPFrm : public QWidget, public DocWindow {
   [[nodiscard]] QRect SheetRect() const { return sheetRect_; }
   void SetSaver(DocSaver* saver) { saver_ = saver; }
   void SetDBChanged(bool changed) { dbChanged_ = changed; }
+
+  // Save (menu File row 3): to the window's own file when it was saved under
+  // its project's name followed by ".hgn", else through save as. DF is true
+  // when the content is safe in a file; an unchanged saved window writes
+  // nothing and leaves DF as the caller set it.
+  void OverWrite(bool& DF);
+  // Save as (menu File row 4): asks for a name with the file dialog and
+  // writes the project there. DF false when cancelled or not written; the
+  // window's names and flags then stay as they were.
+  void SaveNameFile(bool& DF);
+  // Export (menu File row 5): the current layer as an enhanced metafile.
+  void ExportSet();
 
   // The activation work (DocWindowActivate) and FormActive.
   void DocWindowActivate();
