@@ -76,7 +76,6 @@ QString TypeName(const Entry& e) {
     case EntryKind::Computer: return {};
     case EntryKind::File: {
       const QString suffix = QFileInfo(e.fileName).suffix();
-      if (suffix.compare(QStringLiteral("hgn"), Qt::CaseInsensitive) == 0) return QStringLiteral("Hikagenomics ﾌｧｲﾙ");
       return suffix.isEmpty() ? QStringLiteral("ﾌｧｲﾙ") : suffix.toUpper() + QStringLiteral(" ﾌｧｲﾙ");
     }
   }
@@ -103,6 +102,9 @@ OpnFrm::OpnFrm(FileDialogHost& host, Places places, QWidget* parent)
   dirBox_->setGeometry(Tw(1740, 60, 3270, 360));
   dirBox_->setItemDelegate(new TreeRowDelegate(dirBox_));
   dirBox_->setMaxVisibleItems(7);
+  dirBox_->setIconSize(QSize(16, 16));
+  // The drop-down opens below the box, seven rows high, as a list does.
+  dirBox_->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
   dirBox_->setWhatsThis(QStringLiteral("1040"));
   label0_->setBuddy(dirBox_);
   connect(dirBox_, &QComboBox::activated, this, [this](int row) { TreeIndexSet(row); });
@@ -150,6 +152,7 @@ OpnFrm::OpnFrm(FileDialogHost& host, Places places, QWidget* parent)
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+  list_->setIconSize(QSize(16, 16));
   list_->setWhatsThis(QStringLiteral("1041"));
   viewScrol_ = new QScrollBar(Qt::Horizontal, area);
   viewScrol_->setGeometry(0, 1605 / kTpp, kListW, kBarH);
@@ -162,6 +165,7 @@ OpnFrm::OpnFrm(FileDialogHost& host, Places places, QWidget* parent)
   details_ = new QTreeWidget(area);
   details_->setGeometry(0, 0, kListW, kListH);
   details_->setRootIsDecorated(false);
+  details_->setIconSize(QSize(16, 16));
   details_->setUniformRowHeights(true);
   details_->setSortingEnabled(false);
   details_->header()->setSectionsClickable(false);
@@ -473,6 +477,12 @@ void OpnFrm::FileListFill(const Listing& listing) {
     details_->setColumnWidth(1, 705 / kTpp);
     details_->setColumnWidth(2, 1470 / kTpp);
     details_->setColumnWidth(3, 1470 / kTpp);
+  }
+  // A column whose texts are wider than its width in this font grows to them.
+  for (int c = 1; c < 4; ++c) {
+    const int w = details_->columnWidth(c);
+    details_->resizeColumnToContents(c);
+    details_->setColumnWidth(c, std::max(w, details_->columnWidth(c)));
   }
   const int fit = std::max(1, kListW / columnWidth_);
   viewScrol_->setRange(0, fit < columnCount_ ? columnCount_ - fit : 0);

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QScreen>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
@@ -206,7 +207,7 @@ TEST_F(FileDialogTest, ViewsFolderDropDownAndToolButtons) {
   ASSERT_EQ(d.DetailsView()->topLevelItemCount(), 4);
   EXPECT_EQ(d.DetailsView()->headerItem()->text(3), QStringLiteral("更新日時"));
   EXPECT_EQ(d.DetailsView()->topLevelItem(2)->text(1), QStringLiteral("1KB"));
-  EXPECT_EQ(d.DetailsView()->topLevelItem(2)->text(2), QStringLiteral("Hikagenomics ﾌｧｲﾙ"));
+  EXPECT_EQ(d.DetailsView()->topLevelItem(2)->text(2), QStringLiteral("HGN ﾌｧｲﾙ"));
   EXPECT_EQ(d.DetailsView()->topLevelItem(0)->text(2), QStringLiteral("ﾌｧｲﾙ ﾌｫﾙﾀﾞ"));
   // A click on a file puts its name into the name box; one on a folder not.
   QListWidget* list = d.ListView();
@@ -360,6 +361,53 @@ TEST_F(FileDialogTest, FolderThatCannotBeReadAsksAgainUntilCancel) {
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_TRUE(host.messages[0].startsWith(P("data/plan.hgn") + QStringLiteral("\rこのﾌｧｲﾙはすでに存在します。")));
   EXPECT_TRUE(d.isVisible());
+}
+
+
+// Pictures of the dialog in list and details mode for the eye, written only
+// when HGN_SHOT_DIR names a folder (scripts/screenshot-file-dialog runs this
+// under a virtual X server).
+TEST(FileDialogScreens, ListAndDetails) {
+  const QString out = QString::fromLocal8Bit(qgetenv("HGN_SHOT_DIR"));
+  if (out.isEmpty()) GTEST_SKIP() << "HGN_SHOT_DIR not set";
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  QDir d(tmp.path());
+  for (const char* f : {"図面/資料", "図面/旧版", "図面/提出用", "desk", "docs"}) ASSERT_TRUE(d.mkpath(QString::fromUtf8(f)));
+  const char* files[] = {"敷地計画.hgn", "第2案.hgn", "第3案（北側道路）.hgn", "日影検討_最終.hgn", "配置図.hgn",
+                         "a-1.hgn",      "b-2.hgn",   "c-3.hgn",                "d-4.hgn",            "e-5.hgn",
+                         "f-6.hgn",      "g-7.hgn",   "h-8.hgn",                "i-9.hgn",            "j-10.hgn"};
+  int size = 900;
+  for (const char* f : files) {
+    QFile file(d.filePath(QStringLiteral("図面/") + QString::fromUtf8(f)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(size, 'x'));
+    size = size < 2000000 ? size * 3 + 100 : 900;
+  }
+  Places places;
+  places.desktop = d.filePath(QStringLiteral("desk"));
+  places.documents = d.filePath(QStringLiteral("docs"));
+  places.documentsName = QStringLiteral("ﾏｲ ﾄﾞｷｭﾒﾝﾄ");
+  places.home = tmp.path();
+  FakeHost host;
+  OpnFrm dialog(host, places);
+  dialog.Prepare(SaveSetup(d.filePath(QStringLiteral("図面")), QStringLiteral("敷地計画.hgn")));
+  dialog.show();
+  QApplication::processEvents();
+  dialog.ListView()->itemClicked(dialog.ListView()->item(4));
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.grab().save(out + QStringLiteral("/file_dialog_list.png")));
+  QTest::mouseClick(dialog.ToolButton(3), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.grab().save(out + QStringLiteral("/file_dialog_details.png")));
+  dialog.FolderBox()->showPopup();
+  QApplication::processEvents();
+  QTest::qWait(300);
+  const QRect frame = dialog.frameGeometry();
+  EXPECT_TRUE(QGuiApplication::primaryScreen()
+                  ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+                  .save(out + QStringLiteral("/file_dialog_folders.png")));
+  dialog.FolderBox()->hidePopup();
 }
 
 }  // namespace
