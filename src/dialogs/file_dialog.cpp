@@ -253,6 +253,7 @@ void OpnFrm::Load(const OpenDialogSetup& setup) {
   for (const FileKind& k : kinds_) kindBox_->addItem(k.description);
   const int current = std::clamp<int>(setup.FilterIndex - 1, 0, std::max<int>(0, static_cast<int>(kinds_.size()) - 1));
   kindBox_->setCurrentIndex(current);
+  kindIndex_ = current;
   pattern_ = kinds_.empty() ? QStringLiteral("*") : kinds_[static_cast<size_t>(current)].pattern;
   detailMode_ = 0;
   columnFirst_ = 0;
@@ -312,6 +313,12 @@ bool OpnFrm::eventFilter(QObject* watched, QEvent* event) {
     }
     if (k->key() == Qt::Key_Escape) {
       Cancel();
+      return true;
+    }
+    // The list mode moves by entries and by columns of six.
+    if (watched == list_ && (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down || k->key() == Qt::Key_Left ||
+                             k->key() == Qt::Key_Right)) {
+      KeyMove(k->key());
       return true;
     }
   }
@@ -554,12 +561,6 @@ void OpnFrm::SetCurrent(int index, bool selected) {
   details_->setCurrentItem(details_->topLevelItem(index), 0, flag);
   if (!selected) details_->setCurrentItem(details_->topLevelItem(index), 0, QItemSelectionModel::NoUpdate);
   filling_ = false;
-  // The current column stands within the shown columns.
-  if (detailMode_ == 0) {
-    const int column = index / kRowsPerColumn;
-    const int fit = std::max(1, kListW / columnWidth_);
-    if (column < columnFirst_ || column >= columnFirst_ + fit) viewScrol_->setValue(std::clamp(column - 2, 0, viewScrol_->maximum()));
-  }
   const Entry& e = entries_[static_cast<size_t>(index)];
   if (selected && e.kind == EntryKind::File) {
     fileTxt_->setText(e.text);
@@ -568,6 +569,30 @@ void OpnFrm::SetCurrent(int index, bool selected) {
 }
 
 void OpnFrm::EntryClicked(int index) { SetCurrent(index, true); }
+
+void OpnFrm::KeyMove(int key) {
+  const int n = static_cast<int>(entries_.size());
+  if (n == 0) return;
+  const int i = std::max(0, list_->currentRow());
+  int t = i;
+  switch (key) {
+    case Qt::Key_Down: t = std::min(i + 1, n - 1); break;
+    case Qt::Key_Up: t = std::max(i - 1, 0); break;
+    case Qt::Key_Right: t = i + kRowsPerColumn < n ? i + kRowsPerColumn : i; break;
+    case Qt::Key_Left: t = i - kRowsPerColumn >= 0 ? i - kRowsPerColumn : i; break;
+    default: return;
+  }
+  SetCurrent(t, true);
+  // After a key move the current column stands at most third among the
+  // shown columns.
+  const int column = t / kRowsPerColumn;
+  int first = columnFirst_;
+  if (column < first)
+    first = column;
+  else if (column - first > 2)
+    first = column - 2;
+  viewScrol_->setValue(std::clamp(first, 0, viewScrol_->maximum()));
+}
 
 void OpnFrm::EntryDoubleClicked(int index) {
   if (index < 0 || static_cast<size_t>(index) >= entries_.size()) return;
@@ -591,7 +616,7 @@ void OpnFrm::ValidateFileChoice() {
   if (!nameTag_.isEmpty() && in.name.trimmed() == ShortFileNameSet(nameTag_)) in.name = nameTag_;
   in.nowDir = nowDir_;
   in.saveMode = SaveMode();
-  in.extension = DefaultExtension(kinds_, kindBox_->currentIndex());
+  in.extension = DefaultExtension(kinds_, kindIndex_);
   in.places = places_;
   const int current = CurrentIndex();
   const bool selected = CurrentSelected();
@@ -633,15 +658,20 @@ void OpnFrm::ValidateFileChoice() {
 
 void OpnFrm::ListIndexSet(int index) {
   if (index < 0 || static_cast<size_t>(index) >= kinds_.size()) return;
-  if (kindBox_->currentIndex() != index) kindBox_->setCurrentIndex(index);
-  const QString pattern = kinds_[static_cast<size_t>(index)].pattern;
-  if (pattern == pattern_) return;
-  const QString old = pattern_;
-  pattern_ = pattern;
-  if (!FolderOpen(nowDir_)) {
-    pattern_ = old;
+  // The kind already chosen: nothing is listed again.
+  if (index == kindIndex_) {
+    kindBox_->setCurrentIndex(index);
     return;
   }
+  const QString old = pattern_;
+  pattern_ = kinds_[static_cast<size_t>(index)].pattern;
+  if (!FolderOpen(nowDir_)) {
+    pattern_ = old;
+    kindBox_->setCurrentIndex(kindIndex_);
+    return;
+  }
+  kindIndex_ = index;
+  kindBox_->setCurrentIndex(index);
   fileTxt_->clear();
   nameTag_.clear();
 }

@@ -115,6 +115,8 @@ class OpnFrm : public QDialog {
   void FileViewShow();
   void SetCurrent(int index, bool selected);
   void EntryClicked(int index);
+  // Up, Down, Left and Right in the list mode.
+  void KeyMove(int key);
   void EntryDoubleClicked(int index);
   void ItemEdited(int index, const QString& text);
   void TreeIndexSet(int row);
@@ -135,6 +137,7 @@ class OpnFrm : public QDialog {
   QString nowDir_;
   QString pattern_;
   std::vector<filedlg::FileKind> kinds_;
+  int kindIndex_ = 0;
   int detailMode_ = 0;
   int columnFirst_ = 0;
   int columnCount_ = 1;

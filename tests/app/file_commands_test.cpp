@@ -224,6 +224,7 @@ TEST_F(FileCommandsTest, NewSaveAsChangeSaveCloseAndOpenAgain) {
   // through the dialog: the empty first window takes it.
   ASSERT_TRUE(w->SubWindow()->close());
   EXPECT_EQ(shell_->DocOrder(), (std::vector<int16_t>{0, 1}));
+  main_->DocByNumber(1)->UndoRec()[0] = 3;  // something that could be undone
   steps.push_back(TypeAndOk(QStringLiteral("site")));
   main_->OpenProject();
   GRPFrm* again = Active();
@@ -233,6 +234,11 @@ TEST_F(FileCommandsTest, NewSaveAsChangeSaveCloseAndOpenAgain) {
   EXPECT_EQ(again->FileStr(), path);
   EXPECT_TRUE(main_->HasFileDialog());  // the open dialog stays built
   EXPECT_EQ(Field(*again, "Project", "Address"), QStringLiteral("東京都千代田区"));
+  // The take-over leaves nothing of the window's old project to undo or selected.
+  EXPECT_EQ(again->UndoRec(), (UndoRecord{0, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  auto fcs = again->WorkDB().OpenTable("FcsObj");
+  ASSERT_TRUE(fcs.ok());
+  EXPECT_TRUE(fcs->Eof());
   // The same drawing: written out again it gives the saved file's bytes.
   auto bytes = ProjectFileBytes(again->WorkDB());
   ASSERT_TRUE(bytes.ok());

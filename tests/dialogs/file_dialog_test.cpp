@@ -242,6 +242,10 @@ TEST_F(FileDialogTest, ViewsFolderDropDownAndToolButtons) {
   EXPECT_EQ(d.Pattern(), QStringLiteral("*.*"));
   EXPECT_EQ(Texts(d), (QStringList{"Beta", "sub", "note.txt", "plan", "Zeta"}));
   EXPECT_TRUE(d.NameBox()->text().isEmpty());
+  // The kind already chosen lists nothing again and keeps the name box.
+  d.NameBox()->setText(QStringLiteral("y"));
+  d.ListIndexSet(1);
+  EXPECT_EQ(d.NameBox()->text(), QStringLiteral("y"));
   // A typed pattern filters.
   Type(d, QStringLiteral("*.txt"));
   QTest::mouseClick(d.OkButton(), Qt::LeftButton);
@@ -265,9 +269,59 @@ TEST_F(FileDialogTest, ListModeColumnsOfSixAndTheirScrollBar) {
   EXPECT_EQ(seventh.top(), first.top());
   EXPECT_GT(seventh.left(), first.left());
   EXPECT_EQ(d.ListView()->visualItemRect(d.ListView()->item(5)).left(), first.left());
-  // The details view shows no scroll bar of the list mode.
+
+  // Keys: Down runs through a column into the next; Right and Left step by
+  // a column; a key move leaves the current column at most third shown.
+  QListWidget* list = d.ListView();
+  list->setFocus();
+  auto key = [&](Qt::Key k, int times = 1) {
+    for (int i = 0; i < times; ++i) QTest::keyClick(list, k);
+  };
+  key(Qt::Key_Down);
+  EXPECT_EQ(list->currentRow(), 1);
+  EXPECT_TRUE(list->currentItem()->isSelected());
+  EXPECT_EQ(d.NameBox()->text(), QStringLiteral("file01"));
+  EXPECT_EQ(d.DetailsView()->indexOfTopLevelItem(d.DetailsView()->currentItem()), 1);
+  key(Qt::Key_Down, 5);
+  EXPECT_EQ(list->currentRow(), 6);  // the top of the second column
+  EXPECT_EQ(d.ColumnFirst(), 0);
+  key(Qt::Key_Right, 2);
+  EXPECT_EQ(list->currentRow(), 18);
+  EXPECT_EQ(d.ColumnFirst(), 1);  // column 3 stands third
+  key(Qt::Key_Right, 3);
+  EXPECT_EQ(list->currentRow(), 36);
+  EXPECT_EQ(d.ColumnFirst(), 3);  // the last columns in view
+  key(Qt::Key_Right);
+  EXPECT_EQ(list->currentRow(), 36);  // no further column
+  key(Qt::Key_Down, 5);
+  EXPECT_EQ(list->currentRow(), 39);  // the last entry stays
+  key(Qt::Key_Up, 5);
+  EXPECT_EQ(list->currentRow(), 34);
+  key(Qt::Key_Right);
+  EXPECT_EQ(list->currentRow(), 34);  // the last column has no fifth row
+  key(Qt::Key_Left, 3);
+  EXPECT_EQ(list->currentRow(), 16);
+  EXPECT_EQ(d.ColumnFirst(), 2);
+  list->itemClicked(list->item(0));
+  key(Qt::Key_Up);
+  EXPECT_EQ(list->currentRow(), 0);
+  EXPECT_TRUE(list->currentItem()->isSelected());
+  // Switching views keeps the entry; back in the list its column shows.
+  list->itemClicked(list->item(30));
   QTest::mouseClick(d.ToolButton(3), Qt::LeftButton);
-  EXPECT_FALSE(d.ViewScroll()->isVisible());
+  EXPECT_FALSE(d.ViewScroll()->isVisible());  // none in the details view
+  EXPECT_EQ(d.DetailsView()->indexOfTopLevelItem(d.DetailsView()->currentItem()), 30);
+  QTest::mouseClick(d.ToolButton(2), Qt::LeftButton);
+  EXPECT_EQ(list->currentRow(), 30);
+  EXPECT_EQ(d.ColumnFirst(), 3);
+  // Enter on a selected file chooses it; Esc cancels.
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Return);
+  EXPECT_EQ(d.FileDlgCancel(), 0);
+  EXPECT_EQ(d.FileName(), P("data/sub/deep/file30.hgn"));
+  Show(d, OpenSetup(P("data")));
+  QTest::keyClick(d.ListView(), Qt::Key_Escape);
+  EXPECT_EQ(d.FileDlgCancel(), -1);
 }
 
 TEST_F(FileDialogTest, NewFolderAndRename) {

@@ -14,6 +14,7 @@
 
 #include "geometry/coords.h"
 #include "model/row_geometry.h"
+#include "model/selection_reset.h"
 #include "platform/gdi/painter_dc.h"
 #include "platform/vb/vb.h"
 #include "ui/document/doc_db.h"
@@ -571,7 +572,15 @@ void GRPFrm::LoadFileSet(const QString& newDB, const QString& path, const QStrin
   // The read project becomes the working database; the old one is given up
   // only once the new copy is open, so the window always has one.
   auto copy = db::Database::CopyOfTemplate(newDB, QStringLiteral("tw"));
-  if (!copy.ok()) {
+  // Nothing is selected in a project just read: no selection list, no
+  // copies of selected lines.
+  db::Status cleared = copy.ok() ? copy->ClearTable("FcsObj") : copy.status();
+  if (cleared.ok()) cleared = BMLDelete(*copy, "Fcs");
+  if (!cleared.ok()) {
+    if (copy.ok()) {
+      copy->setDeleteOnClose(true);
+      copy->Close();
+    }
     shell_.MsgShow(db::kUnexpectedError, kMsgError);
     return;
   }
