@@ -33,16 +33,6 @@ QStringList SortedNames(const QDir& dir, QDir::Filters filters, const QStringLis
   return names;
 }
 
-Entry FolderEntry(const QString& path, const QString& text) {
-  Entry e;
-  e.kind = EntryKind::Folder;
-  e.text = text;
-  e.target = path;
-  e.path = path;
-  e.modified = QFileInfo(path).lastModified();
-  return e;
-}
-
 void AddFolders(Listing& out, const QString& folder) {
   for (const QString& name : SortedNames(QDir(folder), QDir::Dirs))
     out.entries.push_back(FolderEntry(JoinPath(folder, name), name));
@@ -86,6 +76,16 @@ Entry DriveEntry(const QString& path, const QString& text) {
 }
 
 }  // namespace
+
+Entry FolderEntry(const QString& path, const QString& text) {
+  Entry e;
+  e.kind = EntryKind::Folder;
+  e.text = text;
+  e.target = path;
+  e.path = path;
+  e.modified = QFileInfo(path).lastModified();
+  return e;
+}
 
 Places SystemPlaces() {
   Places p;

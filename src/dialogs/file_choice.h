@@ -92,6 +92,9 @@ struct Entry {
   [[nodiscard]] bool IsContainer() const { return tag < 0; }
 };
 
+// The entry of a folder at the path, shown with the text.
+Entry FolderEntry(const QString& path, const QString& text);
+
 struct Listing {
   bool ok = true;  // false when the folder cannot be read
   std::vector<Entry> entries;

@@ -708,12 +708,7 @@ void OpnFrm::NewFolderAdd() {
                      1, windowTitle());
     return;
   }
-  Entry e;
-  e.kind = EntryKind::Folder;
-  e.text = name;
-  e.target = path;
-  e.path = path;
-  e.modified = QFileInfo(path).lastModified();
+  const Entry e = FolderEntry(path, name);
   entries_.push_back(e);
   filling_ = true;
   const QIcon icon = EntryIcon(e);

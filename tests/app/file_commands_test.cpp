@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include "app/message_boxes.h"
+#include "app/program_fixture.h"
 #include "app/startup.h"
 #include "dialogs/file_dialog.h"
 #include "geometry/coords.h"
@@ -29,20 +30,11 @@
 namespace hgn {
 namespace {
 
-class FileCommandsTest : public ::testing::Test {
+class FileCommandsTest : public testing::ProgramFolders {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(data_.isValid());
-    ASSERT_TRUE(home_.isValid());
+    ProgramFolders::SetUp();
     ASSERT_TRUE(user_.isValid());
-    savedData_ = qgetenv("HGN_DATA_DIR");
-    savedTmp_ = qgetenv("TMPDIR");
-    const QDir src(QString::fromLocal8Bit(savedData_));
-    for (const QString& name : src.entryList({QStringLiteral("*.dat")}, QDir::Files))
-      ASSERT_TRUE(QFile::copy(src.filePath(name), data_.filePath(name)));
-    qputenv("HGN_DATA_DIR", QFile::encodeName(data_.path()));
-    qputenv("TMPDIR", QFile::encodeName(tmp_.path()));
-    saved_ = Conv();
     QDir u(user_.path());
     ASSERT_TRUE(u.mkpath(QStringLiteral("docs")));
     ASSERT_TRUE(u.mkpath(QStringLiteral("desk")));
@@ -68,12 +60,7 @@ class FileCommandsTest : public ::testing::Test {
       shell_->SetPanels(nullptr);
       delete main_;
     }
-    qputenv("HGN_DATA_DIR", savedData_);
-    if (savedTmp_.isEmpty())
-      qunsetenv("TMPDIR");
-    else
-      qputenv("TMPDIR", savedTmp_);
-    Conv() = saved_;
+    ProgramFolders::TearDown();
   }
 
   // The modal windows: the file dialog is handed to the next step of the
@@ -140,9 +127,7 @@ class FileCommandsTest : public ::testing::Test {
   }
   GRPFrm* Active() { return static_cast<GRPFrm*>(main_->ActiveDocWindow()); }
 
-  QTemporaryDir data_, home_, tmp_, user_;
-  QByteArray savedData_, savedTmp_;
-  ConvState saved_;
+  QTemporaryDir user_;
   filedlg::Places places_;
   QString docs_;
   std::unique_ptr<Shell> shell_;

@@ -18,6 +18,7 @@
 #include "platform/gdi/painter_dc.h"
 #include "platform/vb/vb.h"
 #include "ui/document/doc_db.h"
+#include "projectfile/project_open.h"
 #include "projectfile/project_writer.h"
 #include "render/metafile_export.h"
 #include "ui/document/render_table.h"
@@ -568,6 +569,16 @@ bool GRPFrm::QueryUnload() {
   return true;
 }
 
+void GRPFrm::TakeFile(const QString& path, const QString& title) {
+  fileStr_ = path;
+  shortStr_ = title;
+  caption_ = TitleCaption(title);
+  setWindowTitle(caption_);
+  if (QMdiSubWindow* sub = SubWindow()) sub->setWindowTitle(caption_);
+  frame_.SetMainCaption(caption_ + QStringLiteral(" - ") + kProduct);
+  shell_.MRUAdd(path);
+}
+
 void GRPFrm::LoadFileSet(const QString& newDB, const QString& path, const QString& stxt) {
   // The read project becomes the working database; the old one is given up
   // only once the new copy is open, so the window always has one.
@@ -598,13 +609,7 @@ void GRPFrm::LoadFileSet(const QString& newDB, const QString& path, const QStrin
   // Nothing of the old project can be undone in the new one.
   undo_ = UndoRecord{0, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
-  fileStr_ = path;
-  shortStr_ = stxt;
-  caption_ = TitleCaption(stxt);
-  setWindowTitle(caption_);
-  if (QMdiSubWindow* sub = SubWindow()) sub->setWindowTitle(caption_);
-  frame_.SetMainCaption(caption_ + QStringLiteral(" - ") + kProduct);
-  shell_.MRUAdd(path);
+  TakeFile(path, stxt);
   PaperFormSizeSet();
   FormActive();
   hndFcsSet();
@@ -614,8 +619,6 @@ void GRPFrm::LoadFileSet(const QString& newDB, const QString& path, const QStrin
 }
 
 namespace {
-
-const QString kProjectFilter = QStringLiteral("Hikagenomicsファイル (*.hgn)|*.hgn|すべてのファイル (*.*)|*.*");
 
 // The name kept in the Project row.
 db::Result<QString> ProjectName(db::Database& db) {
@@ -681,15 +684,8 @@ void GRPFrm::SaveNameFile(bool& DF) {
     DF = false;
     return;
   }
-  OpenDialogSetup setup;
-  setup.FileTitle = name->contains(QLatin1Char('.')) ? *name : *name + QStringLiteral(".hgn");
-  setup.Filter = kProjectFilter;
-  setup.FilterIndex = 1;
-  setup.Caption = QStringLiteral("ﾌｧｲﾙ名を付けて保存");
-  setup.FolderLabel = QStringLiteral("保存する場所(&I):");
-  setup.OkCaption = QStringLiteral("保存(&S)");
-  setup.OkHelpTopic = 1046;
-  setup.KindHelpTopic = 1044;
+  const OpenDialogSetup setup =
+      ProjectDialogSetup(true, name->contains(QLatin1Char('.')) ? *name : *name + QStringLiteral(".hgn"));
   QString path, title;
   if (!frame_.RunSaveDialog(setup, path, title)) {
     DF = false;
@@ -700,13 +696,7 @@ void GRPFrm::SaveNameFile(bool& DF) {
   ShellFileUi ui(shell_);
   DF = WriteProjectFile(work_, path, title, ui);
   if (!DF) return;
-  fileStr_ = path;
-  shortStr_ = title;
-  caption_ = TitleCaption(title);
-  setWindowTitle(caption_);
-  if (QMdiSubWindow* sub = SubWindow()) sub->setWindowTitle(caption_);
-  frame_.SetMainCaption(caption_ + QStringLiteral(" - ") + kProduct);
-  shell_.MRUAdd(path);
+  TakeFile(path, title);
   FormActive();
   dbChanged_ = false;
   dbSaved_ = true;

@@ -206,6 +206,9 @@ class GRPFrm : public QWidget, public DocWindow {
   void ScrollReleased(int bar);
   void SyncScrollBar(int bar);
   void ReportOnce(const db::Status& s);
+  // The window takes a project file: its path and title, its captions and
+  // the recent-file list.
+  void TakeFile(const QString& path, const QString& title);
   [[nodiscard]] bool IsActive() const;
 
   int16_t number_ = 0;
