@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -221,6 +222,10 @@ OpnFrm::OpnFrm(FileDialogHost& host, Places places, QWidget* parent)
   command2_->setWhatsThis(QStringLiteral("1047"));
   connect(command2_, &QPushButton::clicked, this, [this] { Cancel(); });
 
+  for (QWidget* w : {static_cast<QWidget*>(command1_), static_cast<QWidget*>(command2_),
+                     static_cast<QWidget*>(dirBox_), static_cast<QWidget*>(kindBox_)})
+    w->installEventFilter(this);
+
   // Tab order: name, kind, OK, Cancel, folder box, the view of the mode.
   setTabOrder(fileTxt_, kindBox_);
   setTabOrder(kindBox_, command1_);
@@ -243,11 +248,21 @@ void OpnFrm::Prepare(const OpenDialogSetup& setup) {
   command1_->setText(setup.OkCaption);
   command1_->setWhatsThis(QString::number(setup.OkHelpTopic));
   kindBox_->setWhatsThis(QString::number(setup.KindHelpTopic));
-  if (!built_) Load(setup);
+  if (!built_) {
+    Load(setup);
+    return;
+  }
+  // A dialog still built keeps its folder and view; a caller with other
+  // file kinds (the export after an open) gets its own kinds, so that a name
+  // is never completed with another kind's extension.
+  if (setup.Filter != filter_) {
+    SetKinds(setup);
+    (void)FolderOpen(nowDir_);
+  }
 }
 
-void OpnFrm::Load(const OpenDialogSetup& setup) {
-  built_ = true;
+void OpnFrm::SetKinds(const OpenDialogSetup& setup) {
+  filter_ = setup.Filter;
   kinds_ = FilterPairs(setup.Filter);
   kindBox_->clear();
   for (const FileKind& k : kinds_) kindBox_->addItem(k.description);
@@ -255,6 +270,11 @@ void OpnFrm::Load(const OpenDialogSetup& setup) {
   kindBox_->setCurrentIndex(current);
   kindIndex_ = current;
   pattern_ = kinds_.empty() ? QStringLiteral("*") : kinds_[static_cast<size_t>(current)].pattern;
+}
+
+void OpnFrm::Load(const OpenDialogSetup& setup) {
+  built_ = true;
+  SetKinds(setup);
   detailMode_ = 0;
   columnFirst_ = 0;
   QString start = setup.InitDir;
@@ -304,6 +324,31 @@ void OpnFrm::keyPressEvent(QKeyEvent* event) {
 }
 
 bool OpnFrm::eventFilter(QObject* watched, QEvent* event) {
+  // OK and Cancel act on a press of any mouse button.
+  if (event->type() == QEvent::MouseButtonPress && (watched == command1_ || watched == command2_) &&
+      static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) {
+    static_cast<QPushButton*>(watched)->click();
+    return true;
+  }
+  // In the closed folder and file-kind boxes Down opens the drop-down, Esc
+  // cancels the dialog; neither steps through its rows by key or wheel.
+  if (watched == dirBox_ || watched == kindBox_) {
+    auto* box = static_cast<QComboBox*>(watched);
+    if (event->type() == QEvent::Wheel) return true;
+    if (event->type() == QEvent::KeyPress) {
+      const int k = static_cast<QKeyEvent*>(event)->key();
+      if (k == Qt::Key_Escape) {
+        Cancel();
+        return true;
+      }
+      if (k == Qt::Key_Down) {
+        box->showPopup();
+        return true;
+      }
+      if (k == Qt::Key_Up || k == Qt::Key_PageUp || k == Qt::Key_PageDown || k == Qt::Key_Home || k == Qt::Key_End)
+        return true;
+    }
+  }
   if (event->type() == QEvent::KeyPress && (watched == list_ || watched == details_)) {
     auto* k = static_cast<QKeyEvent*>(event);
     // Keys of a label edit go to its editor, not here.

@@ -108,6 +108,7 @@ class OpnFrm : public QDialog {
     QString root;
   };
   void Load(const OpenDialogSetup& setup);
+  void SetKinds(const OpenDialogSetup& setup);
   void Cancel();
   void Accept(const QString& fullName, const QString& title);
   void FolderTreeFill();
@@ -136,6 +137,7 @@ class OpnFrm : public QDialog {
 
   QString nowDir_;
   QString pattern_;
+  QString filter_;
   std::vector<filedlg::FileKind> kinds_;
   int kindIndex_ = 0;
   int detailMode_ = 0;

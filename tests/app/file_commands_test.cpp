@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -285,18 +286,25 @@ TEST_F(FileCommandsTest, WhichSavesGoThroughSaveAs) {
 TEST_F(FileCommandsTest, ExportThroughTheDialog) {
   GRPFrm* w = Active();
   ASSERT_NE(w, nullptr);
-  // The layer's name is proposed with ".emf"; a typed name without a full
-  // stop gets ".emf", never ".hgn".
+  // The open dialog stays built after a cancel, with the project kinds.
+  steps.push_back(NoteAndCancel());
+  main_->OpenProject();
+  ASSERT_TRUE(main_->HasFileDialog());
+  // The export shows the metafile kind; the layer's name is proposed with
+  // ".emf"; a typed name without a full stop gets ".emf", never ".hgn".
   const EmfFileWriter real = EmfWriterSeam();
   EmfWriterSeam() = [](const QString&, const QByteArray&) { return QFileDevice::PermissionsError; };
-  steps.push_back([this](OpnFrm& d) {
+  QString kind;
+  steps.push_back([&](OpnFrm& d) {
     proposedText = d.NameBox()->text();
+    kind = d.KindBox()->currentText();
     TypeAndOk(QStringLiteral("layer"))(d);
   });
   messages.clear();
   w->ExportSet();
   EmfWriterSeam() = real;
   EXPECT_EQ(proposedText, QStringLiteral("ﾚｲﾔ1.emf"));
+  EXPECT_EQ(kind, QStringLiteral("拡張メタファイル (*.emf)"));
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], kEmfNoPermissionMsg);
   EXPECT_FALSE(QFile::exists(docs_ + QStringLiteral("/layer.emf")));

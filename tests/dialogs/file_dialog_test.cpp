@@ -151,7 +151,22 @@ TEST_F(FileDialogTest, OpenAndSaveThroughTheNameBoxAndTheButtons) {
   EXPECT_FALSE(d.isVisible());
   EXPECT_EQ(d.FileName(), P("data/Zeta.hgn"));
 
-  // Cancel, Esc and the close box all cancel and leave the results alone.
+  // A right-button press on Cancel acts as a left one; so do Cancel, Esc
+  // and the close box: they cancel and leave the results alone.
+  Show(d, SaveSetup(P("data"), QStringLiteral("x.hgn")));
+  QTest::mouseClick(d.CancelButton(), Qt::RightButton);
+  EXPECT_EQ(d.FileDlgCancel(), -1);
+  EXPECT_FALSE(d.isVisible());
+  // Down in the folder box opens its drop-down instead of stepping on;
+  // Esc there cancels.
+  Show(d, SaveSetup(P("data"), QStringLiteral("x.hgn")));
+  d.FolderBox()->setFocus();
+  QTest::keyClick(d.FolderBox(), Qt::Key_Down);
+  EXPECT_EQ(d.nowDir(), P("data"));
+  d.FolderBox()->hidePopup();
+  QTest::keyClick(d.FolderBox(), Qt::Key_Escape);
+  EXPECT_EQ(d.FileDlgCancel(), -1);
+
   Show(d, SaveSetup(P("data"), QStringLiteral("x.hgn")));
   QTest::mouseClick(d.CancelButton(), Qt::LeftButton);
   EXPECT_EQ(d.FileDlgCancel(), -1);
