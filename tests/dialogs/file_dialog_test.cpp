@@ -151,6 +151,21 @@ TEST_F(FileDialogTest, OpenAndSaveThroughTheNameBoxAndTheButtons) {
   EXPECT_FALSE(d.isVisible());
   EXPECT_EQ(d.FileName(), P("data/Zeta.hgn"));
 
+  // A listed file whose ending differs in letter case is chosen by its own
+  // name: the box shows "Upper", the whole name behind it is Upper.HGN.
+  {
+    QFile upper(P("data/Upper.HGN"));
+    ASSERT_TRUE(upper.open(QIODevice::WriteOnly));
+  }
+  Show(d, OpenSetup(P("data")));
+  ASSERT_TRUE(d.FolderOpen(P("data")));
+  ASSERT_EQ(Texts(d).indexOf(QStringLiteral("Upper")), 3);  // between plan and Zeta
+  d.ListView()->itemClicked(d.ListView()->item(3));
+  EXPECT_EQ(d.NameBox()->text(), QStringLiteral("Upper"));
+  QTest::mouseClick(d.OkButton(), Qt::LeftButton);
+  EXPECT_EQ(d.FileName(), P("data/Upper.HGN"));
+  EXPECT_EQ(d.FileTitle(), QStringLiteral("Upper.HGN"));
+
   // A right-button press on Cancel acts as a left one; so do Cancel, Esc
   // and the close box: they cancel and leave the results alone.
   Show(d, SaveSetup(P("data"), QStringLiteral("x.hgn")));
@@ -170,7 +185,7 @@ TEST_F(FileDialogTest, OpenAndSaveThroughTheNameBoxAndTheButtons) {
   Show(d, SaveSetup(P("data"), QStringLiteral("x.hgn")));
   QTest::mouseClick(d.CancelButton(), Qt::LeftButton);
   EXPECT_EQ(d.FileDlgCancel(), -1);
-  EXPECT_EQ(d.FileName(), P("data/Zeta.hgn"));
+  EXPECT_EQ(d.FileName(), P("data/Upper.HGN"));
   Show(d, SaveSetup(P("data"), QStringLiteral("x.hgn")));
   QTest::keyClick(d.NameBox(), Qt::Key_Escape);
   EXPECT_EQ(d.FileDlgCancel(), -1);
