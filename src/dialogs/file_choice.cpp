@@ -34,7 +34,7 @@ QStringList SortedNames(const QDir& dir, QDir::Filters filters, const QStringLis
 }
 
 void AddFolders(Listing& out, const QString& folder) {
-  for (const QString& name : SortedNames(QDir(folder), QDir::Dirs))
+  for (const QString& name : SubfolderNames(folder))
     out.entries.push_back(FolderEntry(JoinPath(folder, name), name));
 }
 
@@ -76,6 +76,8 @@ Entry DriveEntry(const QString& path, const QString& text) {
 }
 
 }  // namespace
+
+QStringList SubfolderNames(const QString& folder) { return SortedNames(QDir(folder), QDir::Dirs); }
 
 Entry FolderEntry(const QString& path, const QString& text) {
   Entry e;

@@ -92,6 +92,9 @@ struct Entry {
   [[nodiscard]] bool IsContainer() const { return tag < 0; }
 };
 
+// The folders of a folder that the views and the drop-down list, in the
+// listing order (hidden ones left out).
+QStringList SubfolderNames(const QString& folder);
 // The entry of a folder at the path, shown with the text.
 Entry FolderEntry(const QString& path, const QString& text);
 

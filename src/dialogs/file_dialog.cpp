@@ -430,9 +430,7 @@ void OpnFrm::FolderTreeFill() {
     if (owner == places_.home) chain(places_.home, 2, kComputerKey);
   }
   // The desktop's own folders, read afresh each time.
-  const QDir desk(places_.desktop);
-  QStringList folders = desk.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-  for (const QString& name : folders) {
+  for (const QString& name : SubfolderNames(places_.desktop)) {
     const QString path = JoinPath(places_.desktop, name);
     if (path == places_.documents) continue;
     add(path, name, 1, kDesktopKey);

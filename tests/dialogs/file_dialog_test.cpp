@@ -204,6 +204,10 @@ TEST_F(FileDialogTest, ViewsFolderDropDownAndToolButtons) {
   EXPECT_EQ(d.TreeRows(), (QStringList{"ﾃﾞｽｸﾄｯﾌﾟ", "  ﾏｲ ﾄﾞｷｭﾒﾝﾄ", "  ﾏｲ ｺﾝﾋﾟｭｰﾀ", "    /", "    " + home,
                                        "      data", "        sub", "  inner"}));
   EXPECT_EQ(d.FolderBox()->currentText(), QStringLiteral("sub"));
+  // The desktop's own path shows as the desktop.
+  ASSERT_TRUE(d.FolderOpen(P("desk")));
+  EXPECT_EQ(d.nowDir(), kDesktopKey);
+  ASSERT_TRUE(d.FolderOpen(P("data/sub")));
   // Choosing a row opens it; choosing the documents opens the pseudo folder.
   d.FolderBox()->activated(5);
   EXPECT_EQ(d.nowDir(), P("data"));
