@@ -496,6 +496,9 @@ TEST(FileDialogScreens, ListAndDetails) {
                   ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
                   .save(out + QStringLiteral("/file_dialog_folders.png")));
   dialog.FolderBox()->hidePopup();
+  ASSERT_TRUE(dialog.FolderOpen(kComputerKey));
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.grab().save(out + QStringLiteral("/file_dialog_computer.png")));
 }
 
 }  // namespace
