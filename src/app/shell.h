@@ -42,7 +42,9 @@ class Shell : public ShellServices {
   bool TakeKeepMaximized() override;
   int16_t MsgShow(const QString& text, int16_t kind) override;
   int16_t ShowQuestionBox(const QString& text, int16_t kind, const QString& caption) override;
+  [[nodiscard]] const std::array<QString, 4>& MRUList() const override { return s_.MRUList; }
   void MRUAdd(const QString& name) override;
+  void MRUDel(const QString& name) override;
   void MRUSave() override;
 
   // A message from inside a dialog, with the dialog's caption; not dropped

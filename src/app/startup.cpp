@@ -7,6 +7,8 @@
 #include <QMdiArea>
 #include <QPalette>
 
+#include "app/version_box.h"
+#include "app/window_list.h"
 #include "geometry/value_texts.h"
 #include "platform/gdi/fonts.h"
 #include "platform/text/cp932.h"
@@ -36,6 +38,25 @@ class SysColorWatcher : public QObject {
   Shell& shell_;
   FrmMDI& main_;
 };
+
+// The Help menu's version box and the Window menu's list of all drawing
+// windows, shown modally by the main window's operations.
+void AddModalOperations(Shell& shell, FrmMDI& main) {
+  main.Operations().Add(QStringLiteral("VersionBox"), [&shell](OpArgs&) {
+    InfFrm box([&shell](const QString& text) { shell.DlgMsgShow(text, kMsgWarning, QStringLiteral("Hikagenomics")); });
+    shell.ShowModalDialog(box);
+  });
+  main.Operations().Add(QStringLiteral("WindowList"), [&shell, &main](OpArgs&) {
+    QStringList captions;
+    const std::vector<int16_t> order = shell.DocOrder();
+    for (size_t i = 1; i < order.size(); ++i) {
+      const GRPFrm* w = main.DocByNumber(order[i]);
+      captions << (w != nullptr ? w->Caption() : QString());
+    }
+    WinFrm box(captions, [&main](int16_t position) { main.DocActivate(position); });
+    shell.ShowModalDialog(box);
+  });
+}
 
 }  // namespace
 
@@ -132,6 +153,7 @@ FrmMDI* Main(Shell& shell, const QString& commandLine) {
   if (first != nullptr) first->SetFocus();
   QApplication::restoreOverrideCursor();
 
+  AddModalOperations(shell, *main);
   main->installEventFilter(new SysColorWatcher(shell, *main));
   OpenCommandLine(commandLine, *main, shell);
   return main;

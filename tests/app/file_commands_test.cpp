@@ -26,7 +26,9 @@
 #include "geometry/coords.h"
 #include "projectfile/project_writer.h"
 #include "render/metafile_export.h"
+#include "ui/mainwindow/main_menus.h"
 #include "ui/mainwindow/main_window.h"
+#include "ui/mainwindow/menu_table.h"
 
 namespace hgn {
 namespace {
@@ -127,6 +129,15 @@ class FileCommandsTest : public testing::ProgramFolders {
     ASSERT_TRUE(rs->Write(field, value).ok());
   }
   GRPFrm* Active() { return static_cast<GRPFrm*>(main_->ActiveDocWindow()); }
+  // A File menu row, run as the menus run it.
+  void File(int16_t row) { main_->Menus().PBClick(kMenuFile, row); }
+  // A drawing window's operation by name, as the menus call it; DF back.
+  static bool Op(GRPFrm& w, const char* name, bool df = false) {
+    OpArgs a;
+    a.Flag = df;
+    EXPECT_TRUE(w.Operations().Run(QString::fromLatin1(name), a)) << name;
+    return a.Flag;
+  }
 
   QTemporaryDir user_;
   filedlg::Places places_;
@@ -141,14 +152,14 @@ class FileCommandsTest : public testing::ProgramFolders {
 };
 
 TEST_F(FileCommandsTest, NewSaveAsChangeSaveCloseAndOpenAgain) {
-  main_->NewProject();
+  File(0);  // new
   GRPFrm* w = Active();
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->Number(), 2);
   // Save as into the documents folder, typing the name.
   steps.push_back(TypeAndOk(QStringLiteral("site")));
   bool df = false;
-  w->SaveNameFile(df);
+  df = Op(*w, "SaveNameFile", df);
   EXPECT_TRUE(df);
   const QString path = docs_ + QStringLiteral("/site.hgn");
   ASSERT_TRUE(QFile::exists(path));
@@ -168,7 +179,7 @@ TEST_F(FileCommandsTest, NewSaveAsChangeSaveCloseAndOpenAgain) {
   w->SetDBChanged(true);
   const int shown = dialogShown;
   df = false;
-  w->OverWrite(df);
+  df = Op(*w, "OverWrite", df);
   EXPECT_TRUE(df);
   EXPECT_EQ(dialogShown, shown);
   EXPECT_FALSE(w->DBChanged());
@@ -176,7 +187,7 @@ TEST_F(FileCommandsTest, NewSaveAsChangeSaveCloseAndOpenAgain) {
   ASSERT_TRUE(saved.size() > 100);
   // Unchanged: nothing is written and DF stays as the caller set it.
   df = false;
-  w->OverWrite(df);
+  df = Op(*w, "OverWrite", df);
   EXPECT_FALSE(df);
 
   // A write that fails part-way keeps the old file byte for byte, the
@@ -186,7 +197,7 @@ TEST_F(FileCommandsTest, NewSaveAsChangeSaveCloseAndOpenAgain) {
   WriteSeam().failAfterBytes = 64;
   messages.clear();
   df = true;
-  w->OverWrite(df);
+  df = Op(*w, "OverWrite", df);
   WriteSeam() = WriteOptions{};
   EXPECT_FALSE(df);
   EXPECT_EQ(Bytes(path), saved);
@@ -200,7 +211,7 @@ TEST_F(FileCommandsTest, NewSaveAsChangeSaveCloseAndOpenAgain) {
   steps.push_back(TypeAndOk(QStringLiteral("site")));
   answers = {kAnswerYes};  // overwrite
   WriteSeam().failAfterBytes = 10;
-  w->SaveNameFile(df);
+  df = Op(*w, "SaveNameFile", df);
   WriteSeam() = WriteOptions{};
   EXPECT_FALSE(df);
   EXPECT_EQ(Bytes(path), saved);
@@ -212,7 +223,7 @@ TEST_F(FileCommandsTest, NewSaveAsChangeSaveCloseAndOpenAgain) {
   EXPECT_EQ(shell_->DocOrder(), (std::vector<int16_t>{0, 1}));
   main_->DocByNumber(1)->UndoRec()[0] = 3;  // something that could be undone
   steps.push_back(TypeAndOk(QStringLiteral("site")));
-  main_->OpenProject();
+  File(1);  // open
   GRPFrm* again = Active();
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->Number(), 1);
@@ -231,20 +242,20 @@ TEST_F(FileCommandsTest, NewSaveAsChangeSaveCloseAndOpenAgain) {
   EXPECT_EQ(*bytes, saved);
   // Cancelling the open changes nothing and gives the focus back.
   steps.push_back(NoteAndCancel());
-  main_->OpenProject();
+  File(1);  // open
   EXPECT_EQ(shownFolder, filedlg::kDocumentsKey);  // where the last file was chosen
   EXPECT_EQ(main_->Area()->subWindowList().size(), 1);
 }
 
 TEST_F(FileCommandsTest, WhichSavesGoThroughSaveAs) {
-  main_->NewProject();
-  main_->NewProject();
+  File(0);
+  File(0);
   GRPFrm* w3 = Active();
   ASSERT_EQ(w3->Number(), 3);
   // A new window 3 proposes Project3.hgn in the documents folder.
   steps.push_back(NoteAndCancel());
   bool df = true;
-  w3->OverWrite(df);
+  df = Op(*w3, "OverWrite", df);
   EXPECT_FALSE(df);
   EXPECT_EQ(proposedText, QStringLiteral("Project3"));
   EXPECT_EQ(proposedTag, QStringLiteral("Project3.hgn"));
@@ -254,26 +265,26 @@ TEST_F(FileCommandsTest, WhichSavesGoThroughSaveAs) {
   // Saved as PLAN.HGN: the caption is PLAN, and every later save asks for a
   // name, since the title is not the project name followed by ".hgn".
   steps.push_back(TypeAndOk(QStringLiteral("PLAN.HGN")));
-  w3->SaveNameFile(df);
+  df = Op(*w3, "SaveNameFile", df);
   ASSERT_TRUE(df);
   EXPECT_TRUE(QFile::exists(docs_ + QStringLiteral("/PLAN.HGN")));
   EXPECT_EQ(w3->Caption(), QStringLiteral("PLAN"));
   EXPECT_EQ(main_->windowTitle(), QStringLiteral("PLAN - Hikagenomics"));
   steps.push_back(NoteAndCancel());
   const int shown = dialogShown;
-  w3->OverWrite(df);
+  df = Op(*w3, "OverWrite", df);
   EXPECT_EQ(dialogShown, shown + 1);
   EXPECT_EQ(proposedTag, QStringLiteral("PLAN.hgn"));
 
   // A project whose name was changed (as the project grid does) goes through
   // save as, proposing the new name.
   steps.push_back(TypeAndOk(QStringLiteral("plan2")));
-  w3->SaveNameFile(df);
+  df = Op(*w3, "SaveNameFile", df);
   ASSERT_TRUE(df);
   SetField(*w3, "Project", "FileName", QStringLiteral("敷地A"));
   steps.push_back(NoteAndCancel());
   df = true;
-  w3->OverWrite(df);
+  df = Op(*w3, "OverWrite", df);
   EXPECT_FALSE(df);
   EXPECT_EQ(proposedTag, QStringLiteral("敷地A.hgn"));
   EXPECT_EQ(w3->Caption(), QStringLiteral("plan2"));
@@ -288,7 +299,7 @@ TEST_F(FileCommandsTest, ExportThroughTheDialog) {
   ASSERT_NE(w, nullptr);
   // The open dialog stays built after a cancel, with the project kinds.
   steps.push_back(NoteAndCancel());
-  main_->OpenProject();
+  File(1);  // open
   ASSERT_TRUE(main_->HasFileDialog());
   // The export shows the metafile kind; the layer's name is proposed with
   // ".emf"; a typed name without a full stop gets ".emf", never ".hgn".
@@ -301,7 +312,7 @@ TEST_F(FileCommandsTest, ExportThroughTheDialog) {
     TypeAndOk(QStringLiteral("layer"))(d);
   });
   messages.clear();
-  w->ExportSet();
+  File(5);  // export
   EmfWriterSeam() = real;
   EXPECT_EQ(proposedText, QStringLiteral("ﾚｲﾔ1.emf"));
   EXPECT_EQ(kind, QStringLiteral("拡張メタファイル (*.emf)"));
@@ -310,7 +321,7 @@ TEST_F(FileCommandsTest, ExportThroughTheDialog) {
   EXPECT_FALSE(QFile::exists(docs_ + QStringLiteral("/layer.emf")));
   // Written for real.
   steps.push_back(TypeAndOk(QStringLiteral("layer")));
-  w->ExportSet();
+  File(5);  // export
   const QByteArray emf = Bytes(docs_ + QStringLiteral("/layer.emf"));
   ASSERT_GE(emf.size(), 88);
   EXPECT_EQ(emf.left(4), QByteArray("\x01\x00\x00\x00", 4));  // EMR_HEADER

@@ -92,8 +92,12 @@ class ShellServices {
   // the dialog's result.
   virtual int ShowModalDialog(QDialog& dialog) { return dialog.exec(); }
 
+  // The recent-file list, newest first ("" where there is no file).
+  [[nodiscard]] virtual const std::array<QString, 4>& MRUList() const = 0;
   // Puts a project file at the top of the recent-file list.
   virtual void MRUAdd(const QString& name) = 0;
+  // Takes a project file out of the recent-file list (MRUDel).
+  virtual void MRUDel(const QString& name) = 0;
   // Writes the four recent-file entries to the per-user settings store.
   virtual void MRUSave() = 0;
 };

@@ -10,6 +10,7 @@
 #include "platform/vb/vb.h"
 #include "projectfile/project_open.h"
 #include "ui/document/shell_file_ui.h"
+#include "ui/mainwindow/main_menus.h"
 
 namespace hgn {
 
@@ -39,6 +40,9 @@ FrmMDI* FrmMDI::Create(ShellServices& shell, QString& error) {
     delete w;
     return nullptr;
   }
+  w->menus_ = new MainMenus(*w, shell, w->dbs_.MenuDb);
+  w->panels_ = w->menus_;
+  w->ops_.Add(QStringLiteral("OpenProject"), [w](OpArgs&) { w->OpenProject(); });
   return w;
 }
 
@@ -56,11 +60,15 @@ GRPFrm* FrmMDI::DocByNumber(int16_t number) {
 
 void FrmMDI::MainTakeFocus() { setFocus(); }
 
-DocWindow* FrmMDI::ActiveDocWindow() {
+void FrmMDI::SetPanels(MainPanels* panels) { panels_ = panels != nullptr ? panels : menus_; }
+
+GRPFrm* FrmMDI::ActiveDoc() {
   const std::vector<int16_t>& order = shell_.DocOrder();
   if (order.size() < 2) return nullptr;
   return DocByNumber(order[1]);
 }
+
+DocWindow* FrmMDI::ActiveDocWindow() { return ActiveDoc(); }
 
 int32_t FrmMDI::CascadeOffset(int16_t number) { return ((number - 1) % 10) * 210; }
 
@@ -73,6 +81,7 @@ GRPFrm* FrmMDI::OpenDocWindow(int16_t number) {
   }
   auto* sub = new DocSubWindow(doc, shell_.SysMetrics());
   area_->addSubWindow(sub);
+  if (menus_ != nullptr) menus_->SystemMenuSet(sub);
   // Cascade: from the offset to the right and bottom edges of the client area.
   const PointXY tpp = Conv().ScreenTpp;
   const int32_t d = CascadeOffset(number);
@@ -168,18 +177,6 @@ int16_t FrmMDI::DlgMsgShow(const QString& text, int16_t kind, const QString& cap
 
 int16_t FrmMDI::RetryQuestion(const QString& text, const QString& caption) {
   return shell_.ShowQuestionBox(text, kQuestionRetry, caption);
-}
-
-void FrmMDI::NewProject() {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  auto* active = static_cast<GRPFrm*>(ActiveDocWindow());
-  const bool keepMaximized = active != nullptr && active->IsMaximized();
-  auto* doc = static_cast<GRPFrm*>(NewDocWindow());
-  if (doc != nullptr) {
-    if (keepMaximized) doc->SubWindow()->showMaximized();
-    doc->SetFocus();
-  }
-  QApplication::restoreOverrideCursor();
 }
 
 void FrmMDI::OpenProject() {

@@ -14,6 +14,7 @@
 #include "projectfile/project_ui.h"
 #include "ui/document/doc_window.h"
 #include "ui/document/main_panels.h"
+#include "ui/document/operations.h"
 #include "ui/document/shell_services.h"
 #include "ui/mainwindow/settings_databases.h"
 
@@ -21,6 +22,8 @@ class QMdiArea;
 class QMdiSubWindow;
 
 namespace hgn {
+
+class MainMenus;
 
 class FrmMDI : public QMainWindow,
                public DocFrame,
@@ -39,8 +42,13 @@ class FrmMDI : public QMainWindow,
   // (2 FrameY + CaptionY + 219) pixels.
   static QSize MinimumFor(const SysMetricsRec& m);
 
-  // The menus, palettes and panels (nothing until they are built).
-  void SetPanels(MainPanels* panels) { panels_ = panels != nullptr ? panels : &noPanels_; }
+  // The menus, palettes and panels; without others, the menu bar's own.
+  void SetPanels(MainPanels* panels);
+  [[nodiscard]] MainMenus& Menus() { return *menus_; }
+  // The main window's public operations by name (the menus run them).
+  [[nodiscard]] OperationTable& Operations() { return ops_; }
+  // The active drawing window (DocOrder element 1); nullptr when none is open.
+  [[nodiscard]] GRPFrm* ActiveDoc();
 
   // DocFrame
   MainPanels& Panels() override { return *panels_; }
@@ -59,12 +67,10 @@ class FrmMDI : public QMainWindow,
   // documents folder (the program's own folder is read-only).
   bool Run(const OpenDialogSetup& setup, QString& fileName, QString& fileTitle) override;
 
-  // New project (menu File row 0): a new drawing window, maximised when
-  // the active one is, with the focus.
-  void NewProject();
-  // Open project (menu File row 1): the open dialog, the check that the
-  // file is there, and the reading into the active window when it is empty
-  // and unsaved, else into a new one. Without a file, the focus goes back.
+  // Open project (menu File row 1, the operation "OpenProject"): the open
+  // dialog, the check that the file is there, and the reading into the
+  // active window when it is empty and unsaved, else into a new one.
+  // Without a file, the focus goes back.
   void OpenProject();
 
   // The file dialog (built on first use) and the folders it knows.
@@ -102,9 +108,10 @@ class FrmMDI : public QMainWindow,
   int16_t RetryQuestion(const QString& text, const QString& caption) override;
 
   ShellServices& shell_;
-  MainPanels noPanels_;
-  MainPanels* panels_ = &noPanels_;
   SettingsDatabases dbs_;
+  OperationTable ops_;
+  MainMenus* menus_ = nullptr;
+  MainPanels* panels_ = nullptr;
   QMdiArea* area_ = nullptr;
   bool unloaded_ = false;
   filedlg::Places places_ = filedlg::SystemPlaces();
