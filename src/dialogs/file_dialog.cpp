@@ -305,11 +305,14 @@ void OpnFrm::Accept(const QString& fullName, const QString& title) {
   fileName_ = fullName;
   fileTitle_ = title;
   fileDlgCancel_ = 0;
+  accepting_ = true;
   accept();
+  accepting_ = false;
 }
 
 void OpnFrm::closeEvent(QCloseEvent* event) {
-  fileDlgCancel_ = -1;
+  // The close box cancels; the closing that ends an accepted choice does not.
+  if (!accepting_) fileDlgCancel_ = -1;
   QDialog::closeEvent(event);
 }
 

@@ -147,6 +147,7 @@ class OpnFrm : public QDialog {
   std::vector<filedlg::Entry> entries_;
   std::vector<TreeNode> tree_;
   bool filling_ = false;
+  bool accepting_ = false;
 
   QLabel* label0_ = nullptr;
   QComboBox* dirBox_ = nullptr;

@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -192,6 +193,22 @@ TEST_F(FileDialogTest, OpenAndSaveThroughTheNameBoxAndTheButtons) {
   EXPECT_FALSE(d.isVisible());
   Show(d, SaveSetup(P("data"), QStringLiteral("x.hgn")));
   d.close();
+  EXPECT_EQ(d.FileDlgCancel(), -1);
+}
+
+TEST_F(FileDialogTest, ChoiceAndCancelEndTheModalShowing) {
+  OpnFrm d(host, places_);
+  d.Prepare(OpenSetup(P("data")));
+  QTimer::singleShot(0, &d, [&] {
+    Type(d, QStringLiteral("plan"));
+    QTest::mouseClick(d.OkButton(), Qt::LeftButton);
+  });
+  EXPECT_EQ(d.exec(), QDialog::Accepted);
+  EXPECT_EQ(d.FileDlgCancel(), 0);
+  EXPECT_EQ(d.FileName(), P("data/plan.hgn"));
+  d.Prepare(OpenSetup(P("data")));
+  QTimer::singleShot(0, &d, [&] { d.close(); });
+  EXPECT_EQ(d.exec(), QDialog::Rejected);
   EXPECT_EQ(d.FileDlgCancel(), -1);
 }
 
