@@ -147,13 +147,14 @@ class ReportTables : public DrawingDb {
   }
 
   // The table drawn at 6 pixels to the paper millimetre, cut to its frame
-  // and a 4 mm margin.
-  QImage Render(int32_t row, int16_t kind, float gl = 0, bool colorFlag = true) {
+  // and a 4 mm margin; with `colorFlags` {true, false} drawn and then erased
+  // on the same picture.
+  QImage Render(int32_t row, int16_t kind, float gl = 0, std::initializer_list<bool> colorFlags = {true}) {
     Conv().DevExtX = 420 * 90;
     Conv().DevExtY = 297 * 90;
     QImage im(420 * 6, 297 * 6, QImage::Format_RGB32);
     im.fill(0xFFFFFFFF);
-    {
+    for (const bool colorFlag : colorFlags) {
       gdi::ImageDc dc(im);
       db::Status s;
       switch (kind) {
@@ -290,20 +291,23 @@ TEST_F(ReportTables, FaultyRowsDrawWhatTheyCan) {
   for (const auto& c : dc.Only("TextOut")) EXPECT_FALSE(c.text.startsWith(QStringLiteral("≦")));
 }
 
-TEST_F(ReportTables, ErasingDrawsWhite) {
+// A table drawn and then erased leaves the sheet white: the erasing pass
+// paints over every pixel the drawing set.
+TEST_F(ReportTables, ErasingRemovesWhatWasDrawn) {
   BuildData();
+  auto inkPixels = [](const QImage& im) {
+    int n = 0;
+    for (int y = 0; y < im.height(); ++y)
+      for (int x = 0; x < im.width(); ++x) n += (im.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    return n;
+  };
   for (int16_t kind : {int16_t{0}, int16_t{1}, int16_t{2}, int16_t{3}}) {
     SCOPED_TRACE(kind);
-    const int32_t row = AddTable(kind, 1, {20, 20}, 90, 72);
-    const QImage im = Render(row, kind, 300, false);
-    bool allWhite = true;
-    for (int y = 0; y < im.height() && allWhite; ++y)
-      for (int x = 0; x < im.width(); ++x)
-        if ((im.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
-          allWhite = false;
-          break;
-        }
-    EXPECT_TRUE(allWhite);
+    // The frame as the sizing makes it: the diagram is wider than the lists.
+    const int32_t row = kind == 2 ? AddTable(kind, 1, {20, 20}, 215, 63) : AddTable(kind, 1, {20, 20}, 90, 72);
+    EXPECT_GT(inkPixels(Render(row, kind, 300, {true})), 1000) << "the drawing itself shows";
+    const QImage erased = Render(row, kind, 300, {true, false});
+    EXPECT_EQ(inkPixels(erased), 0);
   }
 }
 
