@@ -102,16 +102,6 @@ class ReportTables : public DrawingDb {
     AddObject("Plot", {{"Cap", cap}, {"Pt(1)_X", a.X}, {"Pt(1)_Y", a.Y}, {"Pt(2)_X", b.X}, {"Pt(2)_Y", b.Y},
                        {"Pt(3)_X", c.X}, {"Pt(3)_Y", c.Y}, {"LayerNo", layer}, {"Disp", disp}});
   }
-  void WriteTable(const std::string& name, const std::string& templ, const std::vector<Fields>& rows) {
-    ASSERT_TRUE(db::CreateTableFromTemplate(work, name, templ).ok()) << name;
-    auto rs = work.OpenTable(name);
-    ASSERT_TRUE(rs.ok());
-    for (const Fields& r : rows) {
-      ASSERT_TRUE(rs->AddNew().ok());
-      for (const auto& [k, v] : r) ASSERT_TRUE(rs->Set(k, v).ok());
-      ASSERT_TRUE(rs->Update().ok());
-    }
-  }
   void WriteGroup(int k, const std::vector<PointXYZ>& pts) {
     std::vector<Fields> rows;
     for (const PointXYZ& p : pts) rows.push_back({{"X", p.X}, {"Y", p.Y}, {"Z", p.Z}});
