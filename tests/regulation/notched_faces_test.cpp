@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -28,6 +29,57 @@ using hgn::testing::ShadowDb;
 
 namespace {
 
+constexpr double kPiUsed = 3.14159;
+
+// Even-odd: whether the polygon holds the point.
+bool PolygonHolds(const std::vector<PointXY>& poly, double x, double y) {
+  bool in = false;
+  for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+    const double xi = poly[i].X, yi = poly[i].Y, xj = poly[j].X, yj = poly[j].Y;
+    if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) in = !in;
+  }
+  return in;
+}
+
+// The minutes from 8:00 to 16:00 in which a point of the measurement plane
+// (height planeZ) lies in the shadow of a horizontal plate of that outline at
+// height h: the ray toward the sun, minute by minute, through the plate.
+int DirectMinutes(const std::vector<PointXY>& plate, double h, double x, double y, double planeZ, double decDeg,
+                  double latDeg) {
+  const double d = decDeg * kPiUsed / 180, phi = latDeg * kPiUsed / 180;
+  int n = 0;
+  for (int j = 0; j < 480; ++j) {
+    const double t = (j - 240) / 240.0 * kPiUsed / 3;
+    const double s = std::cos(d) * std::cos(phi) * std::cos(t) + std::sin(phi) * std::sin(d);
+    // The shadow of a unit height falls at (sx, sy) from its foot.
+    const double sx = std::cos(d) * std::sin(t) / s;
+    const double sy = (std::cos(d) * std::sin(phi) * std::cos(t) - std::cos(phi) * std::sin(d)) / s;
+    n += PolygonHolds(plate, x - (h - planeZ) * sx, y - (h - planeZ) * sy);
+  }
+  return n;
+}
+
+TEST(FaceReflexCorner, OnlyAFlatFaceWithOneNotch) {
+  struct Case {
+    const char* what;
+    CasterFace f;
+    int reflex;
+  };
+  const std::vector<Case> cases = {
+      {"square", {{PointXYZ{0, 0, 5}, {10, 0, 5}, {10, 10, 5}, {0, 10, 5}}}, -1},
+      {"chevron, notch last", {{PointXYZ{-8, 6, 5}, {0, -2, 5}, {8, 6, 5}, {0, 2, 5}}}, 3},
+      {"chevron clockwise, notch first", {{PointXYZ{0, 2, 5}, {8, 6, 5}, {0, -2, 5}, {-8, 6, 5}}}, 0},
+      {"chevron on a wall", {{PointXYZ{-8, 3, 6}, {0, 3, -2}, {8, 3, 6}, {0, 3, 2}}}, 3},
+      {"chevron on a slope", {{PointXYZ{-8, 6, 6}, {0, -2, -2}, {8, 6, 6}, {0, 2, 2}}}, 3},
+      {"triangle", {{PointXYZ{0, 0, 5}, {10, 0, 5}, {5, 8, 5}, {5, 8, 5}}}, -1},
+      {"straight corner", {{PointXYZ{0, 0, 5}, {5, 0, 5}, {10, 0, 5}, {5, 7, 5}}}, -1},
+      {"warped", {{PointXYZ{-8, 6, 9}, {0, -2, 0}, {8, 6, 9}, {0, 2, 0}}}, -1},
+      {"sides crossing", {{PointXYZ{0, 0, 5}, {10, 10, 5}, {10, 0, 5}, {0, 10, 5}}}, -1},
+      {"all in one point", {{PointXYZ{1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}}}, -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FaceReflexCorner(c.f), c.reflex) << c.what;
+}
+
 class NotchedFaces : public ShadowDb {
  protected:
   // Every row of a result table, its Singles as bit patterns: a difference in
@@ -52,6 +104,18 @@ class NotchedFaces : public ShadowDb {
   }
   static std::string ReferencePath(const char* name) {
     return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("reference/") + name).toStdString();
+  }
+  // A chevron plate at height h on a site of 60 m by 40 m, its notch to the
+  // north, at the winter solstice at 35.68 degrees north, the measurement
+  // plane at 4 m; its outline.
+  static constexpr float h = 10000;
+  std::vector<PointXY> AddChevron() {
+    AddSiteRect(1, -30000, -20000, 30000, 20000);
+    const std::vector<PointXY> plate = {{-8000, 6000}, {0, -2000}, {8000, 6000}, {0, 2000}};
+    AddPlane(1, {PointXYZ{plate[0].X, plate[0].Y, h}, {plate[1].X, plate[1].Y, h}, {plate[2].X, plate[2].Y, h},
+                 {plate[3].X, plate[3].Y, h}});
+    Shade({{"Declination", int16_t{0}}, {"Latitude", 35.68f}, {"MsLevel", 1}});
+    return plate;
   }
   FakeShadowUi ui;
   FakeShadowDrawing drawing;
@@ -101,6 +165,54 @@ TEST_F(NotchedFaces, ConvexScenesKeepTheirTablesExactly) {
   std::stringstream saved;
   saved << in.rdbuf();
   EXPECT_TRUE(saved.str() == tables) << "the tables of a convex scene changed";
+}
+
+// A chevron plate 10 m up, its notch to the north: the points its notch
+// shades over are in the sun while the notch's shadow passes, as a ray test
+// minute by minute finds.
+TEST_F(NotchedFaces, PointsInTheNotchsShadowAgreeWithARayTest) {
+  const std::vector<PointXY> plate = AddChevron();
+  std::vector<std::pair<int16_t, PointXY>> markers;
+  for (float y = 8000; y <= 20000; y += 1500)
+    for (float x = -6000; x <= 6000; x += 1500) markers.push_back({AddMarker(1, {x, y}), PointXY{x, y}});
+  ASSERT_TRUE(PointShadowCalc(work, 1, ui).ok());
+  const std::vector<PointXY> hull = {plate[0], plate[1], plate[2]};  // the notch filled in
+  int notched = 0;
+  for (const auto& [m, p] : markers) {
+    int grid = 0;
+    db::Recordset rs = Open(MarkerTimesTable(m));
+    for (; !rs.Eof(); (void)rs.MoveNext()) grid += rs.Int16("Y").value_or(0) - rs.Int16("X").value_or(0);
+    // The plane at 4 m above a GL of 0; the latitude as the program rounds it.
+    const int direct = DirectMinutes(plate, h, p.X, p.Y, 4000, -23.45, 36.0);
+    EXPECT_NEAR(grid, direct, 2) << "point " << p.X << ", " << p.Y;
+    notched += DirectMinutes(hull, h, p.X, p.Y, 4000, -23.45, 36.0) - direct >= 30;
+  }
+  EXPECT_GE(notched, 5) << "the sample reaches the notch's shadow";
+}
+
+// The equal-time lines of the same plate: the points on a line have its
+// hours of shadow by the ray test, also where the line bends into the
+// notch's shadow.
+TEST_F(NotchedFaces, EqualTimeLinesFollowTheNotch) {
+  const std::vector<PointXY> plate = AddChevron();
+  Layer(1, {{"Calculation", 2}});
+  ASSERT_TRUE(SameTmShadeSet(dc, work, 1, ui, drawing).ok());
+  for (int level : {1, 2, 3, 4}) {
+    const auto segs = Segments(db::Name("Ly1MSL", level));
+    ASSERT_GT(segs.size(), 20u) << level;
+    std::vector<int> offs;
+    for (const Segment& s : segs) {
+      const double x = (s[0].X + s[1].X) / 2.0, y = (s[0].Y + s[1].Y) / 2.0;
+      offs.push_back(DirectMinutes(plate, h, x, y, 4000, -23.45, 36.0) - 30 * level);
+    }
+    std::sort(offs.begin(), offs.end());
+    // A line runs between cells of its class and cells below it: the hours
+    // at the line lie within the change of the hours over about a cell.
+    EXPECT_LE(std::abs(offs[offs.size() / 2]), 4) << "level " << level;
+    int far = 0;
+    for (int o : offs) far += std::abs(o) > 15;
+    EXPECT_LE(far * 20, static_cast<int>(offs.size())) << "level " << level << ": " << far << " of " << offs.size();
+  }
 }
 
 }  // namespace
