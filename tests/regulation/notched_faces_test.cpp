@@ -29,8 +29,6 @@ using hgn::testing::ShadowDb;
 
 namespace {
 
-constexpr double kPiUsed = 3.14159;
-
 // Even-odd: whether the polygon holds the point.
 bool PolygonHolds(const std::vector<PointXY>& poly, double x, double y) {
   bool in = false;
@@ -46,14 +44,9 @@ bool PolygonHolds(const std::vector<PointXY>& poly, double x, double y) {
 // height h: the ray toward the sun, minute by minute, through the plate.
 int DirectMinutes(const std::vector<PointXY>& plate, double h, double x, double y, double planeZ, double decDeg,
                   double latDeg) {
-  const double d = decDeg * kPiUsed / 180, phi = latDeg * kPiUsed / 180;
   int n = 0;
   for (int j = 0; j < 480; ++j) {
-    const double t = (j - 240) / 240.0 * kPiUsed / 3;
-    const double s = std::cos(d) * std::cos(phi) * std::cos(t) + std::sin(phi) * std::sin(d);
-    // The shadow of a unit height falls at (sx, sy) from its foot.
-    const double sx = std::cos(d) * std::sin(t) / s;
-    const double sy = (std::cos(d) * std::sin(phi) * std::cos(t) - std::cos(phi) * std::sin(d)) / s;
+    const auto [sx, sy] = hgn::testing::UnitShadowAt(j, decDeg, latDeg);
     n += PolygonHolds(plate, x - (h - planeZ) * sx, y - (h - planeZ) * sy);
   }
   return n;
