@@ -143,6 +143,7 @@ db::Status PointShadowRun(db::Database& db, int16_t layer, ShadowUi& ui, bool& s
     HGN_TRY_ASSIGN(casts, start.CastersOnGrid(faces, grid));
   }
   if (casts) {
+    GridFacesSplitNotched(faces, grid);
     // The points' minutes on the shadow threads, stored in point order.
     const ShadeGridFrame frame = GridFrame(start.cond);
     std::vector<std::vector<ShadeRun>> minutes(markers.size());
