@@ -5,6 +5,8 @@
 // Run with HGN_DATA_DIR pointing at the folder of HGNstd.dat and HGNtype.dat.
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+
 #include <QImage>
 
 #include "geometry/coords.h"
@@ -134,10 +136,19 @@ void RunEqualTimeLines(benchmark::State& state, int64_t scene, int16_t calculati
   NoDrawing drawing;
   SetLayer(db, {{"Calculation", calculation}});
   SetShadowThreadCount(threads);
+  auto threadCpu = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  };
+  double mainCpu = 0;
   for (auto _ : state) {
     SetLayer(db, {{"SLCng", true}, {"MSLDsp", false}});
+    const double before = threadCpu();
     if (!SameTmShadeSet(dc, db, 1, ui, drawing).ok()) state.SkipWithError("failed");
+    mainCpu += threadCpu() - before;
   }
+  state.counters["main_cpu"] = benchmark::Counter(mainCpu, benchmark::Counter::kAvgIterations);
   state.counters["threads"] = ShadowThreadCount();
   SetShadowThreadCount(0);
 }
@@ -152,12 +163,16 @@ BENCHMARK(BM_EqualTimeLines)
 
 // The finest equal-time lines on one thread and on all of the machine's
 // cores, for 200 and 1,280 faces.
+// The CPU column counts every thread; main_cpu is the calling thread's share
+// of a run (the work that stays on one thread).
 void BM_FinestEqualTimeLinesThreads(benchmark::State& state) {
   RunEqualTimeLines(state, state.range(0), 2, static_cast<int>(state.range(1)));
 }
 BENCHMARK(BM_FinestEqualTimeLinesThreads)
     ->ArgNames({"scene", "threads"})
     ->ArgsProduct({{1, 2}, {1, 0}})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 void BM_TimeShadows(benchmark::State& state) {

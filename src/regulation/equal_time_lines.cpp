@@ -254,7 +254,7 @@ bool ShadeRowsScan(const ShadowContext& ctx, float d, const std::vector<GridFace
   classes.assign(ys.size(), std::vector<int16_t>(cells, -1));
   // The faces each row marked done, and the faces done when each chunk started.
   std::vector<std::vector<int32_t>> marked(ys.size());
-  const int64_t chunks = ShadowWorkers::ChunksFor(count, 4);
+  const int64_t chunks = ShadowWorkers::ChunksFor(count, 3);
   std::vector<std::vector<char>> chunkDone(static_cast<size_t>(chunks));
   const bool finished = workers.Run(count, chunks, [&](int64_t c, int64_t begin, int64_t end) {
     ShadeScanState st;

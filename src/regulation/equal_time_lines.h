@@ -58,7 +58,7 @@ void ShadeRowClass(const ShadowContext& ctx, std::vector<int16_t>& rowCounts, st
 
 // Rows a chunk of ShadeRowsScan scans before its first one, only to bring
 // its faces done up to those that the rows before it leave.
-inline constexpr int64_t kShadeLeadRows = 8;
+inline constexpr int64_t kShadeLeadRows = 2;
 
 // The classified rows (ShadeRowClass) at the grid Ys in order, exactly as one
 // scan from the first row to the last gives them, each with the faces done
