@@ -23,6 +23,7 @@ enum : uint32_t {
   kHeader = 1,
   kPolygon = 3,
   kPolyline = 4,
+  kPolyPolygon = 8,
   kSetWindowExtEx = 9,
   kSetViewportExtEx = 11,
   kEof = 14,
@@ -35,6 +36,7 @@ enum : uint32_t {
   kSetTextColor = 24,
   kSetBkColor = 25,
   kMoveToEx = 27,
+  kIntersectClipRect = 30,
   kSaveDc = 33,
   kRestoreDc = 34,
   kSelectObject = 37,
@@ -58,6 +60,7 @@ enum : uint32_t {
   kExtTextOutW = 84,
   kPolygon16 = 86,
   kPolyline16 = 87,
+  kPolyPolygon16 = 91,
 };
 
 // Stock objects: the device context's own, never created nor deleted.
@@ -495,6 +498,24 @@ QByteArray EmfDc::RegionData(const gdi::Region& region, bool toDevice) const {
 }
 
 void EmfDc::EmitClip() {
+  if (s_.clip && s_.clip->IsRect()) {
+    // A rectangle goes as an intersection, which every reader follows. It
+    // only narrows: unless the file's clip holds the whole rectangle, the
+    // clip is removed first.
+    const bool narrows =
+        f_.clip && gdi::Region::Combine(*s_.clip, *f_.clip, gdi::RegionOp::Diff).IsEmpty();
+    if (f_.clip && !narrows) {
+      Record reset(kExtSelectClipRgn);
+      reset.U32(0).U32(kRgnCopy);  // no region: clipping removed
+      Emit(reset);
+    }
+    const gdi::RectI c = s_.clip->Bounds();
+    Record r(kIntersectClipRect);
+    r.Rect(EmfRect{c.left, c.top, c.right, c.bottom});  // right and bottom outside, as the record has them
+    Emit(r);
+    f_.clip = s_.clip;
+    return;
+  }
   Record r(kExtSelectClipRgn);
   if (!s_.clip) {
     r.U32(0).U32(kRgnCopy);  // no region: clipping removed
@@ -546,6 +567,44 @@ void EmfDc::EmitPoints(uint32_t type16, uint32_t type32, const PointL* pts, int 
     else
       r.I32(pts[i].x).I32(pts[i].y);
   }
+  Emit(r);
+}
+
+void EmfDc::EmitOutline(const gdi::RegionOutline& outline, const EmfRect& bounds) {
+  // Regions are painted whatever the mix mode, under the outline's fill mode.
+  if (f_.rop != gdi::Rop2::CopyPen) {
+    Record r(kSetRop2);
+    r.U32(13);
+    Emit(r);
+    f_.rop = gdi::Rop2::CopyPen;
+  }
+  if (f_.fill != outline.mode) {
+    Record r(kSetPolyFillMode);
+    r.U32(outline.mode == gdi::PolyFill::Winding ? 2u : 1u);
+    Emit(r);
+    f_.fill = outline.mode;
+  }
+  if (outline.polygons.size() == 1) {
+    const std::vector<PointL>& poly = outline.polygons.front();
+    EmitPoints(kPolygon16, kPolygon, poly.data(), static_cast<int>(poly.size()), bounds);
+    return;
+  }
+  bool small = true;
+  uint32_t points = 0;
+  for (const std::vector<PointL>& poly : outline.polygons) {
+    small = small && FitsIn16(poly.data(), static_cast<int>(poly.size()));
+    points += static_cast<uint32_t>(poly.size());
+  }
+  Record r(small ? kPolyPolygon16 : kPolyPolygon);
+  r.Rect(bounds).U32(static_cast<uint32_t>(outline.polygons.size())).U32(points);
+  for (const std::vector<PointL>& poly : outline.polygons) r.U32(static_cast<uint32_t>(poly.size()));
+  for (const std::vector<PointL>& poly : outline.polygons)
+    for (const PointL& p : poly) {
+      if (small)
+        r.I16(static_cast<int16_t>(p.x)).I16(static_cast<int16_t>(p.y));
+      else
+        r.I32(p.x).I32(p.y);
+    }
   Emit(r);
 }
 
@@ -675,6 +734,13 @@ void EmfDc::FillRgn(const gdi::Region& region, const gdi::Brush& brush) {
   if (handle == 0) return;
   const gdi::RectI b = region.Bounds();
   const EmfRect bounds = Touch(b.left, b.top, b.right - 1.0, b.bottom - 1.0);
+  if (const std::optional<gdi::RegionOutline> outline = region.Outline()) {
+    // The region's polygons filled with the brush and no pen cover its pixels.
+    Select(handle, f_.brush);
+    Select(kStockNullPen, f_.pen);
+    EmitOutline(*outline, bounds);
+    return;
+  }
   const QByteArray data = RegionData(region, false);
   Record r(kFillRgn);
   r.Rect(bounds).U32(static_cast<uint32_t>(data.size())).U32(handle).Raw(data);
@@ -684,11 +750,21 @@ void EmfDc::FillRgn(const gdi::Region& region, const gdi::Brush& brush) {
 
 void EmfDc::FrameRgn(const gdi::Region& region, const gdi::Brush& brush, int32_t w, int32_t h) {
   if (region.IsEmpty() || brush.style == gdi::BrushStyle::Null || !Prepare()) return;
-  const uint32_t handle = ObjectFor(Object{Object::Kind::Brush, {}, brush, {}});
-  if (handle == 0) return;
   w = std::clamp(w, 1, 64);
   h = std::clamp(h, 1, 64);
   const gdi::RectI b = region.Bounds();
+  if (const std::optional<gdi::RegionOutline> outline = region.Outline()) {
+    // The region's polygons drawn with a pen of the brush's colour and the
+    // frame's width, centred on the edges.
+    const gdi::Pen pen = gdi::SolidPen(std::max(w, h), brush.color);
+    RealizePen(pen);
+    Select(kStockNullBrush, f_.brush);
+    const double reach = pen.width <= 1 ? 0 : pen.width / 2 + 1;
+    EmitOutline(*outline, Touch(b.left - reach, b.top - reach, b.right + reach, b.bottom + reach));
+    return;
+  }
+  const uint32_t handle = ObjectFor(Object{Object::Kind::Brush, {}, brush, {}});
+  if (handle == 0) return;
   const EmfRect bounds = Touch(b.left, b.top, b.right - 1.0, b.bottom - 1.0);
   const QByteArray data = RegionData(region, false);
   Record r(kFrameRgn);

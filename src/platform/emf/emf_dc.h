@@ -169,6 +169,8 @@ class EmfDc final : public gdi::Dc {
   void Emit(Record& record);
   void EmitMoveTo(gdi::PointL p);
   void EmitPoints(uint32_t type16, uint32_t type32, const gdi::PointL* pts, int n, const EmfRect& bounds);
+  // The polygons of a region, filled or outlined by what is selected.
+  void EmitOutline(const gdi::RegionOutline& outline, const EmfRect& bounds);
   void EmitClip();
   QByteArray RegionData(const gdi::Region& region, bool toDevice) const;
 
