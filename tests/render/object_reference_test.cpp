@@ -204,8 +204,8 @@ TEST_F(ObjectReference, EveryKindOfTheLayerMatchesItsReference) {
 }
 
 // The same layer exported as a metafile of the A3 sheet. With HGN_EMF_LAYER
-// set, the file is written there for a reader outside the program
-// (tests/render/emf_layer_libreoffice_check.sh).
+// set, the file is written there to look at in other programs (the readers'
+// own check is ExportedInReaders below).
 TEST_F(ObjectReference, ExportedLayerIsACompleteMetafile) {
   gdi::InstallFontSubstitutions();
   BuildLayer();
