@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include <QClipboard>
 #include <QDateTime>
@@ -166,6 +167,14 @@ class ObjectReference : public DrawingDb {
     list(11, pic);
   }
 
+  // The renderers' services: the value lists and a fixed shadow angle.
+  static void OpenServices(std::optional<RenderServices>& out) {
+    auto lists = ValueLists::Open();
+    ASSERT_TRUE(lists.ok()) << lists.message().toStdString();
+    out.emplace(StandardRenderServices(std::make_shared<ValueLists>(std::move(lists).value()),
+                                       [](double, float, float) { return 35.9f; }));
+  }
+
   // The objects of the layer's list, in order.
   std::vector<std::pair<int16_t, int32_t>> listed;
 };
@@ -175,10 +184,9 @@ class ObjectReference : public DrawingDb {
 TEST_F(ObjectReference, EveryKindOfTheLayerMatchesItsReference) {
   gdi::InstallFontSubstitutions();
   BuildLayer();
-  auto lists = ValueLists::Open();
-  ASSERT_TRUE(lists.ok()) << lists.message().toStdString();
-  const RenderServices services = StandardRenderServices(
-      std::make_shared<ValueLists>(std::move(lists).value()), [](double, float, float) { return 35.9f; });
+  std::optional<RenderServices> opened;
+  ASSERT_NO_FATAL_FAILURE(OpenServices(opened));
+  const RenderServices& services = *opened;
   QImage im(1260, 891, QImage::Format_RGB32);
   im.fill(0xFFFFFFFF);
   {
@@ -210,10 +218,9 @@ TEST_F(ObjectReference, ExportedLayerIsACompleteMetafile) {
   gdi::InstallFontSubstitutions();
   BuildLayer();
   SetFields("Project", 0, {{"PaperForm", 1}});
-  auto lists = ValueLists::Open();
-  ASSERT_TRUE(lists.ok());
-  const RenderServices services = StandardRenderServices(
-      std::make_shared<ValueLists>(std::move(lists).value()), [](double, float, float) { return 35.9f; });
+  std::optional<RenderServices> opened;
+  ASSERT_NO_FATAL_FAILURE(OpenServices(opened));
+  const RenderServices& services = *opened;
   const ConvState before = Conv();
   auto bytes = LayerEmfBytes(work, 1, services);
   ASSERT_TRUE(bytes.ok()) << bytes.message().toStdString();
@@ -311,10 +318,9 @@ TEST_P(ExportedInReaders, LayerLooksAsTheProgramDrawsIt) {
   gdi::InstallFontSubstitutions();
   BuildLayer();
   SetFields("Project", 0, {{"PaperForm", 1}});
-  auto lists = ValueLists::Open();
-  ASSERT_TRUE(lists.ok());
-  const RenderServices services = StandardRenderServices(
-      std::make_shared<ValueLists>(std::move(lists).value()), [](double, float, float) { return 35.9f; });
+  std::optional<RenderServices> opened;
+  ASSERT_NO_FATAL_FAILURE(OpenServices(opened));
+  const RenderServices& services = *opened;
   auto bytes = LayerEmfBytes(work, 1, services);
   ASSERT_TRUE(bytes.ok()) << bytes.message().toStdString();
 
@@ -342,10 +348,9 @@ TEST_P(ExportedInReaders, LayerLooksAsTheProgramDrawsIt) {
 TEST_P(ExportedInReaders, ClipboardPictureLooksAsItsImage) {
   gdi::InstallFontSubstitutions();
   BuildLayer();
-  auto lists = ValueLists::Open();
-  ASSERT_TRUE(lists.ok());
-  const RenderServices services = StandardRenderServices(
-      std::make_shared<ValueLists>(std::move(lists).value()), [](double, float, float) { return 35.9f; });
+  std::optional<RenderServices> opened;
+  ASSERT_NO_FATAL_FAILURE(OpenServices(opened));
+  const RenderServices& services = *opened;
   {
     auto sel = work.OpenTable("FcsObj");
     ASSERT_TRUE(sel.ok());
