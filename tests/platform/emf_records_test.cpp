@@ -423,13 +423,37 @@ struct ReaderState {
   std::optional<QRegion> clip;
 };
 
+std::vector<std::vector<gdi::PointL>> Polygons16(const et::Record& r);
+
 std::vector<ReaderState> FollowRecords(const et::File& f) {
   std::vector<ReaderState> at;
   ReaderState cur;
   std::vector<ReaderState> saved;
   std::map<uint32_t, uint32_t> kinds;  // handle -> creating record
+  std::optional<QRegion> path;         // the area of the path being built or waiting
   for (const et::Record& r : f.records) {
     switch (r.type) {
+      case et::kBeginPath: path = QRegion(); break;
+      case et::kPolygon16:
+      case et::kPolyPolygon16:
+        if (path) {
+          // As the platform turns a path into a region: the figures under the fill mode.
+          QPainterPath figures;
+          figures.setFillRule(cur.fill == 2 ? Qt::WindingFill : Qt::OddEvenFill);
+          for (const auto& poly : Polygons16(r)) {
+            QPolygonF q;
+            for (const gdi::PointL& p : poly) q << QPointF(p.x, p.y);
+            figures.addPolygon(q);
+            figures.closeSubpath();
+          }
+          path = QRegion(figures.toFillPolygon().toPolygon(), figures.fillRule());
+        }
+        break;
+      case et::kSelectClipPath:
+        EXPECT_EQ(r.U32(8), 5u);  // copy
+        cur.clip = path;
+        path.reset();
+        break;
       case et::kCreatePen:
       case et::kCreateBrushIndirect: kinds[r.U32(8)] = r.type; break;
       case et::kSelectObject: {
@@ -564,6 +588,8 @@ TEST(EmfRegions, RectangleClipsIntersectAndAreResetBeforeTheyWiden) {
   const gdi::Region corner = gdi::Region::FromRect(0, 0, 20, 20);
   const gdi::Region twoParts(QRegion(0, 0, 30, 30).united(QRegion(60, 60, 30, 30)));
   const gdi::Region inFirstPart = gdi::Region::FromRect(5, 6, 10, 10);
+  const gdi::Region outlinedParts =
+      gdi::Region::Combine(gdi::Region::FromRect(0, 0, 30, 30), gdi::Region::FromRect(60, 60, 90, 90), gdi::RegionOp::Or);
   std::vector<std::optional<QRegion>> want;  // the clip at each line
   const et::File f = Draw([&](emf::EmfDc& dc) {
     auto line = [&](const std::optional<gdi::Region>& clip) {
@@ -588,13 +614,18 @@ TEST(EmfRegions, RectangleClipsIntersectAndAreResetBeforeTheyWiden) {
     line(twoParts);
     dc.SelectClipRgn(&inFirstPart);
     line(inFirstPart);
+    dc.SelectClipRgn(&outlinedParts);  // known polygons: a clip path
+    line(outlinedParts);
+    dc.SelectClipRgn(&inFirstPart);
+    line(inFirstPart);
   });
   const std::vector<ReaderState> states = FollowRecords(f);
   std::vector<std::optional<QRegion>> seen;
   for (size_t i = 0; i < f.records.size(); ++i)
     if (f.records[i].type == et::kLineTo) seen.push_back(states[i].clip);
   EXPECT_EQ(seen, want);
-  EXPECT_EQ(Count(f, et::kIntersectClipRect), 5u);
+  EXPECT_EQ(Count(f, et::kIntersectClipRect), 6u);
+  EXPECT_EQ(Count(f, et::kSelectClipPath), 1u);
   // Resets: before the wider rectangle, before the corner, the removal.
   size_t resets = 0;
   for (const et::Record* r : f.OfType(et::kExtSelectClipRgn)) resets += r->U32(8) == 0;
@@ -663,6 +694,17 @@ TEST(EmfPaths, PathRecordsFollowTheDeviceContextsPathState) {
          EXPECT_FALSE(dc.FillPath());  // the path is gone
        },
        {et::kBeginPath, et::kPolygon16, et::kEndPath, et::kAbortPath}},
+      {"clip of known polygons chosen for a waiting path: a region, the path kept",
+       [&](emf::EmfDc& dc) {
+         const gdi::Region apart = gdi::Region::Combine(gdi::Region::FromRect(0, 0, 5, 5),
+                                                        gdi::Region::FromRect(10, 10, 15, 15), gdi::RegionOp::Or);
+         dc.BeginPath();
+         dc.Polygon(square, 4);
+         dc.EndPath();
+         dc.SelectClipRgn(&apart);
+         EXPECT_TRUE(dc.FillPath());
+       },
+       {et::kBeginPath, et::kPolygon16, et::kEndPath, et::kExtSelectClipRgn, et::kFillPath}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

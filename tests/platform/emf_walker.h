@@ -19,7 +19,7 @@ enum : uint32_t {
   kSetTextAlign = 22, kSetTextColor = 24, kSetBkColor = 25, kMoveToEx = 27, kIntersectClipRect = 30, kSaveDc = 33,
   kRestoreDc = 34, kSelectObject = 37, kCreatePen = 38, kCreateBrushIndirect = 39, kDeleteObject = 40,
   kEllipse = 42, kArc = 45, kLineTo = 54, kBeginPath = 59, kEndPath = 60, kCloseFigure = 61,
-  kFillPath = 62, kStrokePath = 64, kWidenPath = 66, kAbortPath = 68, kFillRgn = 71, kFrameRgn = 72,
+  kFillPath = 62, kStrokePath = 64, kWidenPath = 66, kSelectClipPath = 67, kAbortPath = 68, kFillRgn = 71, kFrameRgn = 72,
   kExtSelectClipRgn = 75, kExtCreateFontIndirectW = 82, kExtTextOutW = 84, kPolygon16 = 86,
   kPolyline16 = 87, kPolyPolygon16 = 91,
 };

@@ -52,6 +52,7 @@ enum : uint32_t {
   kFillPath = 62,
   kStrokePath = 64,
   kWidenPath = 66,
+  kSelectClipPath = 67,
   kAbortPath = 68,
   kFillRgn = 71,
   kFrameRgn = 72,
@@ -236,9 +237,11 @@ class EmfDc::Record {
 };
 
 EmfDc::EmfDc(EmfOptions options) : options_(std::move(options)) {
-  f_.pen = kStockBlackPen;
-  f_.brush = kStockWhiteBrush;
-  f_.font = kStockSystemFont;
+  // The objects a reader starts with are not relied on (some start without
+  // a pen): the first drawing selects what it uses.
+  f_.pen = 0;
+  f_.brush = 0;
+  f_.font = 0;
   f_.pos = PointL{0, 0};
   if (options_.mapping) {
     const Mapping& m = *options_.mapping;
@@ -516,6 +519,22 @@ void EmfDc::EmitClip() {
     f_.clip = s_.clip;
     return;
   }
+  if (s_.clip && pathState_ == PathState::None) {
+    if (const std::optional<gdi::RegionOutline> outline = s_.clip->Outline()) {
+      // Polygons that cover the clip become the clip as a path, which
+      // readers follow where they ignore region clips.
+      Record begin(kBeginPath);
+      Emit(begin);
+      EmitPolygons(*outline, EmfRect{});
+      Record end(kEndPath);
+      Emit(end);
+      Record select(kSelectClipPath);
+      select.U32(kRgnCopy);
+      Emit(select);
+      f_.clip = s_.clip;
+      return;
+    }
+  }
   Record r(kExtSelectClipRgn);
   if (!s_.clip) {
     r.U32(0).U32(kRgnCopy);  // no region: clipping removed
@@ -578,6 +597,10 @@ void EmfDc::EmitOutline(const gdi::RegionOutline& outline, const EmfRect& bounds
     Emit(r);
     f_.rop = gdi::Rop2::CopyPen;
   }
+  EmitPolygons(outline, bounds);
+}
+
+void EmfDc::EmitPolygons(const gdi::RegionOutline& outline, const EmfRect& bounds) {
   if (f_.fill != outline.mode) {
     Record r(kSetPolyFillMode);
     r.U32(outline.mode == gdi::PolyFill::Winding ? 2u : 1u);
@@ -870,8 +893,11 @@ bool EmfDc::FillPath() {
   if (pathState_ != PathState::Closed) return false;
   const gdi::Region area = gdi::Region::FromPath(path_, pathWidened_ || s_.fill == gdi::PolyFill::Winding);
   path_ = QPainterPath();
+  // The clip is brought in line while the file's path still waits to be
+  // filled: not through a path of its own.
+  const bool prepared = Prepare();
   pathState_ = PathState::None;
-  if (!Prepare()) {
+  if (!prepared) {
     Record r(kAbortPath);
     Emit(r);
     return true;
@@ -892,8 +918,9 @@ bool EmfDc::StrokePath() {
   const QRectF box = path_.boundingRect();
   const bool empty = path_.elementCount() == 0;
   path_ = QPainterPath();
+  const bool prepared = Prepare();  // with the file's path still waiting, as for a fill
   pathState_ = PathState::None;
-  if (!Prepare()) {
+  if (!prepared) {
     Record r(kAbortPath);
     Emit(r);
     return true;
@@ -945,9 +972,9 @@ QByteArray EmfDc::Finish() {
     f_ = fileSaved_.front();
     fileSaved_.clear();
   }
-  Select(kStockBlackPen, f_.pen);
-  Select(kStockWhiteBrush, f_.brush);
-  Select(kStockSystemFont, f_.font);
+  if (f_.pen != 0) Select(kStockBlackPen, f_.pen);
+  if (f_.brush != 0) Select(kStockWhiteBrush, f_.brush);
+  if (f_.font != 0) Select(kStockSystemFont, f_.font);
   Collect();
   Record eof(kEof);
   eof.U32(0).U32(16).U32(20);  // no palette; the size again at the end

@@ -171,6 +171,8 @@ class EmfDc final : public gdi::Dc {
   void EmitPoints(uint32_t type16, uint32_t type32, const gdi::PointL* pts, int n, const EmfRect& bounds);
   // The polygons of a region, filled or outlined by what is selected.
   void EmitOutline(const gdi::RegionOutline& outline, const EmfRect& bounds);
+  // The polygons alone, under their fill mode.
+  void EmitPolygons(const gdi::RegionOutline& outline, const EmfRect& bounds);
   void EmitClip();
   QByteArray RegionData(const gdi::Region& region, bool toDevice) const;
 
