@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -123,6 +124,54 @@ TEST(EmfObjects, EveryScenarioKeepsObjectsBalanced) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Draw(c.draw);
+  }
+}
+
+// A filled shape outlined by a one-pixel pen of the fill's colour makes some
+// readers forget the pen: the next drawing with it selects it once more.
+TEST(EmfObjects, PenOfAShapesOwnColourIsSelectedAgainAfterIt) {
+  struct Case {
+    const char* name;
+    gdi::Pen pen;
+    gdi::Brush brush;
+    bool again;
+  };
+  const Case cases[] = {
+      {"black dot, black pen", gdi::SolidPen(1, 0), gdi::SolidBrush(0), true},
+      {"red dot, red pen", gdi::SolidPen(1, 0xFF), gdi::SolidBrush(0xFF), true},
+      {"white dot, black pen", gdi::SolidPen(1, 0), gdi::SolidBrush(0xFFFFFF), false},
+      {"wide pen", gdi::SolidPen(3, 0), gdi::SolidBrush(0), false},
+      {"hollow", gdi::SolidPen(1, 0), gdi::NullBrush(), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const et::File f = Draw([&](emf::EmfDc& dc) {
+      dc.SelectPen(c.pen);
+      dc.SelectBrush(c.brush);
+      dc.Ellipse(0, 0, 3, 3);
+      dc.MoveTo(0, 10);
+      dc.LineTo(20, 10);
+    });
+    const std::vector<const et::Record*> pens = f.OfType(et::kCreatePen);
+    std::vector<uint32_t> selected;  // pens selected between the dot and the line
+    bool afterDot = false;
+    uint32_t pen = 0;
+    for (const et::Record& r : f.records) {
+      if (r.type == et::kEllipse) afterDot = true;
+      if (r.type == et::kLineTo) break;
+      if (r.type == et::kSelectObject) {
+        const uint32_t h = r.U32(8);
+        const bool isPen = (h & 0x80000000u) ? (h & 0x7FFFFFFF) >= 6
+                                             : std::any_of(pens.begin(), pens.end(),
+                                                           [h](const et::Record* p) { return p->U32(8) == h; });
+        if (!isPen) continue;
+        if (afterDot)
+          selected.push_back(h);
+        else
+          pen = h;
+      }
+    }
+    EXPECT_EQ(selected, c.again ? std::vector<uint32_t>{pen} : std::vector<uint32_t>{});
   }
 }
 

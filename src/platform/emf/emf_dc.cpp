@@ -405,7 +405,24 @@ void EmfDc::RealizePen(const gdi::Pen& pen) {
     handle = kStockBlackPen;
   else
     handle = ObjectFor(Object{Object::Kind::Pen, pen, {}, {}});
+  if (penFolded_ && handle == f_.pen) {
+    Record r(kSelectObject);
+    r.U32(handle);
+    Emit(r);
+  }
+  penFolded_ = false;
   Select(handle, f_.pen);
+  if (f_.pen == handle) f_.penValue = pen;
+}
+
+void EmfDc::NoteFoldedPen() {
+  // A reader that meets a filled shape outlined by a one-pixel pen of the
+  // fill's colour draws the fill alone and forgets its pen for what follows;
+  // the same pen is selected once more before it draws again.
+  const gdi::Pen& pen = f_.penValue;
+  if (s_.brush.style == gdi::BrushStyle::Solid && pen.style == gdi::PenStyle::Solid && pen.width <= 1 &&
+      ColorRef(pen.color) == ColorRef(s_.brush.color))
+    penFolded_ = true;
 }
 
 void EmfDc::RealizeBrush() {
@@ -694,6 +711,7 @@ void EmfDc::Polygon(const PointL* pts, int n) {
   RealizeBrush();
   const EmfRect bounds = TouchPoints(pts, n, PenReach());
   EmitPoints(kPolygon16, kPolygon, pts, n, bounds);
+  NoteFoldedPen();
 }
 
 void EmfDc::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
@@ -710,6 +728,7 @@ void EmfDc::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   const double reach = PenReach();
   Touch(box.left - reach, box.top - reach, box.right - 1 + reach, box.bottom - 1 + reach);
   Emit(r.Rect(box));
+  NoteFoldedPen();
 }
 
 void EmfDc::Arc(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t xs, int32_t ys, int32_t xe,
@@ -761,6 +780,7 @@ void EmfDc::FillRgn(const gdi::Region& region, const gdi::Brush& brush) {
     // The region's polygons filled with the brush and no pen cover its pixels.
     Select(handle, f_.brush);
     Select(kStockNullPen, f_.pen);
+    f_.penValue = gdi::Pen{gdi::PenStyle::Null, 1, 0};
     EmitOutline(*outline, bounds);
     return;
   }
@@ -910,6 +930,7 @@ bool EmfDc::FillPath() {
   }
   Record r(kFillPath);
   Emit(r.Rect(bounds));
+  NoteFoldedPen();
   return true;
 }
 

@@ -133,6 +133,7 @@ class EmfDc final : public gdi::Dc {
     uint32_t pen = 0;
     uint32_t brush = 0;
     uint32_t font = 0;
+    gdi::Pen penValue{};  // what `pen` draws with
     gdi::Rop2 rop = gdi::Rop2::CopyPen;
     gdi::BkMode bkMode = gdi::BkMode::Opaque;
     gdi::Rgb bkColor = 0xFFFFFF;
@@ -158,6 +159,9 @@ class EmfDc final : public gdi::Dc {
   // clip leaves nothing to draw on (or the picture is finished).
   bool Prepare();
   void RealizePen(const gdi::Pen& pen);
+  // After a filled shape: notes when the pen must be selected again (see the
+  // definition).
+  void NoteFoldedPen();
   void RealizeBrush();
   void RealizeFont();
   // The handle of an object with this value, created when there is none.
@@ -201,6 +205,7 @@ class EmfDc final : public gdi::Dc {
   PathState pathState_ = PathState::None;
   QPainterPath path_;
   bool pathWidened_ = false;
+  bool penFolded_ = false;
 };
 
 // Writes the bytes to the path in one step: the file appears complete or not
