@@ -175,6 +175,14 @@ class ObjectReference : public DrawingDb {
                                        [](double, float, float) { return 35.9f; }));
   }
 
+  // The layer built on a landscape sheet, as it is exported, and the services.
+  void PrepareExport(std::optional<RenderServices>& services) {
+    gdi::InstallFontSubstitutions();
+    BuildLayer();
+    SetFields("Project", 0, {{"PaperForm", 1}});
+    OpenServices(services);
+  }
+
   // The objects of the layer's list, in order.
   std::vector<std::pair<int16_t, int32_t>> listed;
 };
@@ -215,11 +223,8 @@ TEST_F(ObjectReference, EveryKindOfTheLayerMatchesItsReference) {
 // set, the file is written there to look at in other programs (the readers'
 // own check is ExportedInReaders below).
 TEST_F(ObjectReference, ExportedLayerIsACompleteMetafile) {
-  gdi::InstallFontSubstitutions();
-  BuildLayer();
-  SetFields("Project", 0, {{"PaperForm", 1}});
   std::optional<RenderServices> opened;
-  ASSERT_NO_FATAL_FAILURE(OpenServices(opened));
+  ASSERT_NO_FATAL_FAILURE(PrepareExport(opened));
   const RenderServices& services = *opened;
   const ConvState before = Conv();
   auto bytes = LayerEmfBytes(work, 1, services);
@@ -315,11 +320,8 @@ class ExportedInReaders : public ObjectReference, public ::testing::WithParamInt
 // The exported layer, converted by the reader, shows what the program draws
 // of the same sheet: fills, hatches, frames, lines and texts.
 TEST_P(ExportedInReaders, LayerLooksAsTheProgramDrawsIt) {
-  gdi::InstallFontSubstitutions();
-  BuildLayer();
-  SetFields("Project", 0, {{"PaperForm", 1}});
   std::optional<RenderServices> opened;
-  ASSERT_NO_FATAL_FAILURE(OpenServices(opened));
+  ASSERT_NO_FATAL_FAILURE(PrepareExport(opened));
   const RenderServices& services = *opened;
   auto bytes = LayerEmfBytes(work, 1, services);
   ASSERT_TRUE(bytes.ok()) << bytes.message().toStdString();
