@@ -630,6 +630,23 @@ TEST(EmfRegions, RegionsWithOutlinesAreFilledAsPolygonsWithoutAPen) {
   }
 }
 
+TEST(EmfRegions, OutlinesBeyondSixteenBitsGoAsLongPoints) {
+  const gdi::Region far = gdi::Region::Combine(gdi::Region::FromRect(40000, 0, 40010, 10),
+                                               gdi::Region::FromRect(40020, 0, 40030, 10), gdi::RegionOp::Or);
+  const et::File f = Draw([&](emf::EmfDc& dc) { dc.FillRgn(far, gdi::SolidBrush(0x123456)); });
+  EXPECT_EQ(f.DrawingTypes(), (std::vector<uint32_t>{et::kPolyPolygon}));
+  const et::Record& r = *f.OfType(et::kPolyPolygon).at(0);
+  ASSERT_EQ(r.U32(24), 2u);  // polygons
+  ASSERT_EQ(r.U32(28), 8u);  // points
+  EXPECT_EQ(r.U32(32), 4u);
+  EXPECT_EQ(r.U32(36), 4u);
+  std::vector<gdi::PointL> pts;
+  for (int i = 0; i < 8; ++i) pts.push_back({r.I32(40 + 8 * i), r.I32(44 + 8 * i)});
+  EXPECT_EQ(pts, (std::vector<gdi::PointL>{{40000, 0}, {40010, 0}, {40010, 10}, {40000, 10},
+                                           {40020, 0}, {40030, 0}, {40030, 10}, {40020, 10}}));
+  EXPECT_EQ(r.data.size(), 40 + 8 * 8);
+}
+
 TEST(EmfRegions, RectangleClipsIntersectAndAreResetBeforeTheyWiden) {
   const gdi::Region a = gdi::Region::FromRect(0, 0, 100, 100);
   const gdi::Region inside = gdi::Region::FromRect(10, 10, 50, 50);
