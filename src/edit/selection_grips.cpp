@@ -367,7 +367,7 @@ db::Status DrawSelectionGrips(gdi::Dc& dc, db::Database& db, int16_t layer, bool
   on.erase(std::unique(on.begin(), on.end()), on.end());
   db::Savepoint sp(db);
   HGN_TRY(sp.status());
-  HGN_TRY(selection_detail::SetListFlags(db, layer, on, true));
+  HGN_TRY(ListFcsSet(db, layer, on, true));
   if (!mark) {
     HGN_TRY(ClearFcs(db, layer));
   } else if (m.boundary && L.BMLDsp) {

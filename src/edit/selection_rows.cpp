@@ -448,17 +448,6 @@ db::Status WriteFcsRow(db::Database& db, int64_t key, const FcsObjRow& row) {
   return db.Exec(sql, v);
 }
 
-db::Status SetListFlags(db::Database& db, int16_t layer, const std::vector<int16_t>& rows, bool on) {
-  if (rows.empty()) return db::Ok();
-  HGN_TRY_ASSIGN(db::Recordset lb, db.OpenTable(LBTable(layer)));
-  for (int16_t r : rows) {
-    if (r <= 0) continue;
-    HGN_TRY(MoveToRow(lb, r));
-    HGN_TRY(lb.Write("Fcs", on));
-  }
-  return db::Ok();
-}
-
 }  // namespace selection_detail
 
 db::Status FcsObjFromLB(db::Database& db, int16_t layer, int16_t lns) {

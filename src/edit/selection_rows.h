@@ -149,8 +149,6 @@ struct KeyedRow {
 [[nodiscard]] int16_t GroupOfRow(const PickScene& scene, const LBRow& row);
 // FcsObjFromLB within an open adder.
 [[nodiscard]] db::Status AddFromList(SelectionAdder& add, int16_t lns);
-// Sets Fcs on list rows of LB(layer), by position.
-[[nodiscard]] db::Status SetListFlags(db::Database& db, int16_t layer, const std::vector<int16_t>& rows, bool on);
 }  // namespace selection_detail
 
 }  // namespace hgn

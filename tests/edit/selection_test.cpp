@@ -417,6 +417,32 @@ TEST_F(SelectionSet, GripsKeepTheFlagsOfTheSelectionOnly) {
   EXPECT_TRUE(Flagged().empty());
 }
 
+TEST_F(SelectionSet, GripsOfSitesAndRoadsRefreshTheBoundaryCopies) {
+  const auto [s1, s1r] = Site({0, 0}, {100, 0}, {0, 100});
+  const auto [s2, s2r] = Site({100, 0}, {100, 100}, {0, 100});
+  const auto [r1, r1r] = Road({0, -10}, {100, -10});
+  struct Case {
+    const char* what;
+    std::vector<int16_t> selected;
+    int16_t current;
+    bool shown, refreshed;
+  } cases[] = {
+      {"a current site alone", {s1r}, s1r, true, false},
+      {"another site among the rows", {s1r, s2r}, s1r, true, true},
+      {"a current road", {r1r}, r1r, true, true},
+      {"boundary lines hidden", {r1r}, r1r, false, false},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(ClearFcs(work, 1).ok());
+    for (int16_t r : c.selected) ASSERT_TRUE(FcsObjFromLB(work, 1, r).ok());
+    Fields("Layer", 0, {{"NowLB", c.current}, {"NowEdg", 0}, {"BMLDsp", c.shown}});
+    FakeDc dc;
+    bool boundary = false;
+    ASSERT_TRUE(DrawSelectionGrips(dc, work, 1, boundary, true, {}).ok()) << c.what;
+    EXPECT_EQ(boundary, c.refreshed) << c.what;
+  }
+}
+
 // The back buffer after drawing a layer of lines, with the device's mix mode XOR.
 QImage Buffer() {
   QImage img(1100, 1450, QImage::Format_RGB32);
