@@ -1,7 +1,8 @@
 // Selecting every object of a layer of 5,000 objects by dragging a window
 // around the whole sheet, and drawing the grips of that selection into a
 // back buffer the size of the sheet. Target: under 100 ms together, so that
-// the marks follow the mouse-up at once.
+// the marks follow the mouse-up at once. Arg 0 starts from nothing selected,
+// arg 1 from the whole layer selected (which the drag empties first).
 // Run with HGN_DATA_DIR pointing at the folder of HGNstd.dat.
 #include <benchmark/benchmark.h>
 
@@ -29,7 +30,7 @@ void BM_WindowSelectAllAndGrips(benchmark::State& state) {
   const PointXY corner{23811.0f, 16838.0f};
   for (auto _ : state) {
     state.PauseTiming();
-    (void)hgn::ClearFcs(work, 1);
+    if (state.range(0) == 0) (void)hgn::ClearFcs(work, 1);
     buffer.fill(Qt::white);
     state.ResumeTiming();
     if (!hgn::SelectInWindow(work, 1, PointXY{0.0f, 0.0f}, corner).ok()) state.SkipWithError("selection failed");
@@ -41,6 +42,6 @@ void BM_WindowSelectAllAndGrips(benchmark::State& state) {
   auto rows = work.Scalar("SELECT COUNT(*) FROM \"FcsObj\"");
   state.counters["selected"] = rows.ok() ? static_cast<double>(rows->asInt()) : -1.0;
 }
-BENCHMARK(BM_WindowSelectAllAndGrips)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowSelectAllAndGrips)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "edit/dc_feedback.h"
+#include "edit/edit_support.h"
 #include "edit/selection_rows.h"
 #include "edit/xor_draw.h"
 #include "geometry/coords.h"
@@ -81,17 +82,9 @@ namespace {
 
 const gdi::Rgb kGreyXor = gdi::Complement(Color16(kGripGrey));
 
-PointXY Real(PointXY p) {
-  RealToZmn(p);
-  return p;
-}
-PointXY Paper(PointXY p) {
-  PaperToZmn(p);
-  return p;
-}
-PointXY Mid(const PointXY& a, const PointXY& b) {
-  return {Sng((static_cast<double>(a.X) + b.X) / 2), Sng((static_cast<double>(a.Y) + b.Y) / 2)};
-}
+using edit_detail::Mid;
+using edit_detail::PaperZmn;
+using edit_detail::Zmn;
 
 struct Marks {
   gdi::Dc& dc;
@@ -131,13 +124,13 @@ struct Marks {
       const int16_t row = s.ListRowOf(m.Obj, m.Dms);
       if (m.Obj == 2) {
         if (const SceneLine* l = PickScene::At(s.Lines, m.Dms)) {
-          Grip(Real(l->Pt[0]), filled);
-          Grip(Real(l->Pt[1]), filled);
+          Grip(Zmn(l->Pt[0]), filled);
+          Grip(Zmn(l->Pt[1]), filled);
         }
       } else if (m.Obj == 3) {
         if (const SceneArc* a = PickScene::At(s.Arcs, m.Dms)) {
-          Grip(Real(a->Pt[0]), filled);
-          Grip(Real(a->Pt[1]), filled);
+          Grip(Zmn(a->Pt[0]), filled);
+          Grip(Zmn(a->Pt[1]), filled);
         }
       } else if (m.Obj == 4) {
         PathMembers(m.Dms, filled, seen);
@@ -164,7 +157,7 @@ struct Marks {
               Grip(o[i], false, kGripGrey);
               outlineSegments.push_back({o[i], o[i + 1]});
             }
-            Grip(Real(p->Pt[i]), filled);
+            Grip(Zmn(p->Pt[i]), filled);
           }
         }
       } else if (m.Obj == 8) {
@@ -182,21 +175,21 @@ struct Marks {
           const double a = CompassAngle(s.LayerRow.Azimuth);
           const PointXY tip{Sng(c->Pt.X - static_cast<double>(c->CLeng) * std::sin(a)),
                             Sng(c->Pt.Y - static_cast<double>(c->CLeng) * std::cos(a))};
-          Grip(Paper(c->Pt), true, kGripBlue, edge == 0);
-          Grip(Paper(tip), true, kGripBlue, edge == 1);
+          Grip(PaperZmn(c->Pt), true, kGripBlue, edge == 0);
+          Grip(PaperZmn(tip), true, kGripBlue, edge == 1);
         }
         break;
       case 2:
         if (const SceneLine* l = PickScene::At(s.Lines, lb.Dms))
-          LargerFirst({Real(Mid(l->Pt[0], l->Pt[1])), Real(l->Pt[0]), Real(l->Pt[1])}, edge, true, kGripBlue);
+          LargerFirst({Zmn(Mid(l->Pt[0], l->Pt[1])), Zmn(l->Pt[0]), Zmn(l->Pt[1])}, edge, true, kGripBlue);
         break;
       case 3:
         if (const SceneArc* a = PickScene::At(s.Arcs, lb.Dms))
-          LargerFirst({Real(a->At[0]), Real(a->Pt[0]), Real(a->Pt[1]), Real(a->At[1])}, edge, true, kGripBlue);
+          LargerFirst({Zmn(a->At[0]), Zmn(a->Pt[0]), Zmn(a->Pt[1]), Zmn(a->At[1])}, edge, true, kGripBlue);
         break;
       case 4:
         if (const ScenePath* p = PickScene::At(s.Paths, lb.Dms)) {
-          Grip(Real({Sng((static_cast<double>(p->Rect.Left) + p->Rect.Right) / 2),
+          Grip(Zmn({Sng((static_cast<double>(p->Rect.Left) + p->Rect.Right) / 2),
                      Sng((static_cast<double>(p->Rect.Top) + p->Rect.Bottom) / 2)}),
                true, kGripBlue, edge == 0);
           std::set<int16_t> seen;
@@ -215,7 +208,7 @@ struct Marks {
           PointXY centre;
           float value = 0.0f;
           TriCentroidVal(p->Pt, TriVals{p->Zp[0], p->Zp[1], p->Zp[2]}, centre, value);
-          LargerFirst({Real(centre), Real(p->Pt[0]), Real(p->Pt[1]), Real(p->Pt[2])}, edge, true, kGripBlue);
+          LargerFirst({Zmn(centre), Zmn(p->Pt[0]), Zmn(p->Pt[1]), Zmn(p->Pt[2])}, edge, true, kGripBlue);
         }
         break;
       case 6:
@@ -225,7 +218,7 @@ struct Marks {
             DrawPolylinePen(dc, std::array<PointXY, 2>{e[0], e[1]}, kGreyXor);
             LargerFirst({e[2], e[0], e[1]}, edge, false, kGripGrey);
           }
-          LargerFirst({Real(Mid(r->Pt[0], r->Pt[1])), Real(r->Pt[0]), Real(r->Pt[1])}, edge, true, kGripBlue);
+          LargerFirst({Zmn(Mid(r->Pt[0], r->Pt[1])), Zmn(r->Pt[0]), Zmn(r->Pt[1])}, edge, true, kGripBlue);
           boundary = true;
         }
         break;
@@ -238,7 +231,7 @@ struct Marks {
             for (int16_t i = 0; i < 4; ++i) Grip(o[static_cast<size_t>(i)], false, kGripGrey, edge == i + 1);
           }
           std::array<PointXY, 5> pt{};
-          for (size_t i = 0; i < 5; ++i) pt[i] = Real(p->Pt[i]);
+          for (size_t i = 0; i < 5; ++i) pt[i] = Zmn(p->Pt[i]);
           if (edge >= 1 && edge <= 4) Grip(pt[static_cast<size_t>(edge) - 1], true, kGripBlue, true);
           const PointXY ref = edge >= 1 && edge <= 4 ? pt[static_cast<size_t>(edge) - 1] : pt[4];
           for (size_t i = 0; i < 4; ++i) {
@@ -251,7 +244,7 @@ struct Marks {
         break;
       case 8:
         if (const SceneSolid* p = PickScene::At(s.Solids, lb.Dms)) {
-          Grip(Real({Sng((static_cast<double>(p->Rect.Left) + p->Rect.Right) / 2),
+          Grip(Zmn({Sng((static_cast<double>(p->Rect.Left) + p->Rect.Right) / 2),
                      Sng((static_cast<double>(p->Rect.Top) + p->Rect.Bottom) / 2)}),
                true, kGripBlue, edge == 0);
           std::set<int16_t> seen;
@@ -261,12 +254,12 @@ struct Marks {
         }
         break;
       case 9:
-        if (const PointXY* m = PickScene::At(s.Markers, lb.Dms)) Grip(Real(*m), true, kGripBlue, true);
+        if (const PointXY* m = PickScene::At(s.Markers, lb.Dms)) Grip(Zmn(*m), true, kGripBlue, true);
         break;
       case 10:
       case 11:
         if (const SceneBox* b = PickScene::At(lb.Obj == 10 ? s.Tables : s.Pictures, lb.Dms))
-          for (const PointXY& q : BoxCorners(b->Rect)) Grip(Paper(q), true);
+          for (const PointXY& q : BoxCorners(b->Rect)) Grip(PaperZmn(q), true);
         break;
       default: break;
     }
@@ -282,41 +275,41 @@ struct Marks {
       case 1:
         if (const SceneCompas* c = PickScene::At(s.Compasses, dms)) {
           const double a = CompassAngle(s.LayerRow.Azimuth);
-          Grip(Paper(c->Pt), false);
-          Grip(Paper({Sng(c->Pt.X - static_cast<double>(c->CLeng) * std::sin(a)),
+          Grip(PaperZmn(c->Pt), false);
+          Grip(PaperZmn({Sng(c->Pt.X - static_cast<double>(c->CLeng) * std::sin(a)),
                       Sng(c->Pt.Y - static_cast<double>(c->CLeng) * std::cos(a))}),
                false);
         }
         break;
       case 2:
         if (const SceneLine* l = PickScene::At(s.Lines, dms))
-          for (const PointXY& q : l->Pt) Grip(Real(q), false);
+          for (const PointXY& q : l->Pt) Grip(Zmn(q), false);
         break;
       case 3:
         if (const SceneArc* a = PickScene::At(s.Arcs, dms))
-          for (const PointXY& q : a->Pt) Grip(Real(q), false);
+          for (const PointXY& q : a->Pt) Grip(Zmn(q), false);
         break;
       case 5:
         if (const ScenePlot* p = PickScene::At(s.Plots, dms))
-          for (const PointXY& q : p->Pt) Grip(Real(q), false);
+          for (const PointXY& q : p->Pt) Grip(Zmn(q), false);
         boundary = true;
         break;
       case 6:
         if (const SceneRoad* r = PickScene::At(s.Roads, dms))
-          for (const PointXY& q : r->Pt) Grip(Real(q), false);
+          for (const PointXY& q : r->Pt) Grip(Zmn(q), false);
         boundary = true;
         break;
       case 7:
         if (const ScenePlane* p = PickScene::At(s.Planes, dms))
-          for (size_t i = 0; i < 4; ++i) Grip(Real(p->Pt[i]), false);
+          for (size_t i = 0; i < 4; ++i) Grip(Zmn(p->Pt[i]), false);
         break;
       case 9:
-        if (const PointXY* m = PickScene::At(s.Markers, dms)) Grip(Real(*m), false);
+        if (const PointXY* m = PickScene::At(s.Markers, dms)) Grip(Zmn(*m), false);
         break;
       case 10:
       case 11:
         if (const SceneBox* b = PickScene::At(kind == 10 ? s.Tables : s.Pictures, dms))
-          for (const PointXY& q : BoxCorners(b->Rect)) Grip(Paper(q), false);
+          for (const PointXY& q : BoxCorners(b->Rect)) Grip(PaperZmn(q), false);
         break;
       default: break;
     }

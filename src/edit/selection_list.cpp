@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "edit/dc_feedback.h"
+#include "edit/edit_support.h"
 #include "edit/selection_rows.h"
 #include "edit/xor_draw.h"
 #include "geometry/coords.h"
@@ -41,17 +42,10 @@ db::Status SyncFcsList(db::Database& db, FcsList& list, bool load) {
 
 namespace {
 
-PointXY Zmn(PointXY p) {
-  RealToZmn(p);
-  return p;
-}
-PointXY RealOf(PointXY p) {
-  ZmnToReal(p);
-  return p;
-}
-PointXY Mid(const PointXY& a, const PointXY& b) {
-  return {Sng((static_cast<double>(a.X) + b.X) / 2), Sng((static_cast<double>(a.Y) + b.Y) / 2)};
-}
+using edit_detail::Mid;
+using edit_detail::Real;
+using edit_detail::Zmn;
+
 PointXY Plus(const PointXY& a, const PointXY& o) {
   return {Sng(static_cast<double>(a.X) + o.X), Sng(static_cast<double>(a.Y) + o.Y)};
 }
@@ -68,7 +62,7 @@ void PlanOutline(gdi::Dc& dc, const FcsListEntry& e, gdi::Rgb color) {
   FacePts pts{};
   FaceZs zs{};
   for (size_t i = 0; i < 4; ++i) {
-    pts[i] = RealOf(e.Pt[i]);
+    pts[i] = Real(e.Pt[i]);
     zs[i] = e.Zp[i];
   }
   float direction = 0.0f;
@@ -150,7 +144,7 @@ db::Status DrawFcsOutline(gdi::Dc& dc, db::Database& db, const FcsList& list, co
   DcFeedbackDrawer fd(dc);
   auto realCorners = [](const FcsListEntry& e) {
     std::array<PointXY, 4> c{};
-    for (size_t i = 0; i < 4; ++i) c[i] = RealOf(e.Pt[i]);
+    for (size_t i = 0; i < 4; ++i) c[i] = Real(e.Pt[i]);
     return c;
   };
   for (const FcsListEntry& e : list) {
@@ -174,11 +168,11 @@ db::Status DrawFcsOutline(gdi::Dc& dc, db::Database& db, const FcsList& list, co
         break;
       case 5:
         DrawPolylinePen(dc, std::array<PointXY, 4>{e.Pt[0], e.Pt[1], e.Pt[2], e.Pt[0]}, grey);
-        if (grabbed) PlotBaseLineXor(fd, TriPts{RealOf(e.Pt[0]), RealOf(e.Pt[1]), RealOf(e.Pt[2])}, e.Zp);
+        if (grabbed) PlotBaseLineXor(fd, TriPts{Real(e.Pt[0]), Real(e.Pt[1]), Real(e.Pt[2])}, e.Zp);
         break;
       case 6:
         DrawPolylinePen(dc, seg, grey);
-        if (grabbed) DrawOffsetSegmentXor(fd, Segment{RealOf(e.Pt[0]), RealOf(e.Pt[1])}, e.Zp[0], e.Zp[1]);
+        if (grabbed) DrawOffsetSegmentXor(fd, Segment{Real(e.Pt[0]), Real(e.Pt[1])}, e.Zp[0], e.Zp[1]);
         break;
       case 7:
         if (e.Grp == 0)

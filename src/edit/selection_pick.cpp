@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "edit/edit_support.h"
 #include "edit/groups.h"
 #include "edit/selection_rows.h"
 #include "geometry/coords.h"
@@ -64,14 +65,8 @@ struct Band {
     const double x = std::trunc(static_cast<double>(p.X)), y = std::trunc(static_cast<double>(p.Y));
     return Left <= x && x < Right && Top <= y && y < Bottom;
   }
-  [[nodiscard]] bool Real(PointXY p) const {
-    RealToZmn(p);
-    return Holds(p);
-  }
-  [[nodiscard]] bool Paper(PointXY p) const {
-    PaperToZmn(p);
-    return Holds(p);
-  }
+  [[nodiscard]] bool Real(const PointXY& p) const { return Holds(edit_detail::Zmn(p)); }
+  [[nodiscard]] bool Paper(const PointXY& p) const { return Holds(edit_detail::PaperZmn(p)); }
 };
 
 PointXY Polar(const PointXY& c, double length, double angle) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "edit/edit_support.h"
 #include "geometry/coords.h"
 #include "model/kind_rows.h"
 #include "model/layer_queries.h"
@@ -14,14 +15,8 @@
 namespace hgn {
 namespace {
 
-PointXY FromReal(PointXY p) {
-  RealToZmn(p);
-  return p;
-}
-PointXY FromPaper(PointXY p) {
-  PaperToZmn(p);
-  return p;
-}
+using edit_detail::PaperZmn;
+using edit_detail::Zmn;
 
 // "Obj", "Dms", "Lns", "Grp", then Pt(i)_X, Pt(i)_Y, Zp(i) for i = 1 to 4.
 const std::vector<std::string>& FcsColumns() {
@@ -80,8 +75,8 @@ std::optional<FcsObjRow> SelectionRowOf(const PickScene& s, int16_t kind, int16_
   auto& pt = r.P.Pt;
   auto& zp = r.P.Zp;
   auto corners = [&](const FrameRect& f, bool paper) {
-    pt[0] = paper ? FromPaper({f.Left, f.Top}) : FromReal({f.Left, f.Top});
-    pt[1] = paper ? FromPaper({f.Right, f.Bottom}) : FromReal({f.Right, f.Bottom});
+    pt[0] = paper ? PaperZmn({f.Left, f.Top}) : Zmn({f.Left, f.Top});
+    pt[1] = paper ? PaperZmn({f.Right, f.Bottom}) : Zmn({f.Right, f.Bottom});
   };
   switch (kind) {
     case 1: {
@@ -89,23 +84,23 @@ std::optional<FcsObjRow> SelectionRowOf(const PickScene& s, int16_t kind, int16_
       if (!c) return std::nullopt;
       const PointXY tip{Sng(c->Pt.X - static_cast<double>(c->CLeng) * std::sin(static_cast<double>(angle))),
                         Sng(c->Pt.Y - static_cast<double>(c->CLeng) * std::cos(static_cast<double>(angle)))};
-      pt[0] = FromPaper(c->Pt);
-      pt[1] = FromPaper(tip);
+      pt[0] = PaperZmn(c->Pt);
+      pt[1] = PaperZmn(tip);
       return r;
     }
     case 2: {
       const SceneLine* l = PickScene::At(s.Lines, dms);
       if (!l) return std::nullopt;
-      pt[0] = FromReal(l->Pt[0]);
-      pt[1] = FromReal(l->Pt[1]);
+      pt[0] = Zmn(l->Pt[0]);
+      pt[1] = Zmn(l->Pt[1]);
       r.Grp = l->Grp;
       return r;
     }
     case 3: {
       const SceneArc* a = PickScene::At(s.Arcs, dms);
       if (!a) return std::nullopt;
-      pt[0] = FromReal(a->At[0]);
-      pt[1] = FromReal(a->At[1]);
+      pt[0] = Zmn(a->At[0]);
+      pt[1] = Zmn(a->At[1]);
       pt[2] = a->At[2];
       pt[3] = a->At[3];
       r.Grp = a->Grp;
@@ -121,7 +116,7 @@ std::optional<FcsObjRow> SelectionRowOf(const PickScene& s, int16_t kind, int16_
     case 5: {
       const ScenePlot* p = PickScene::At(s.Plots, dms);
       if (!p) return std::nullopt;
-      for (size_t i = 0; i < 3; ++i) pt[i] = FromReal(p->Pt[i]);
+      for (size_t i = 0; i < 3; ++i) pt[i] = Zmn(p->Pt[i]);
       pt[3] = pt[0];
       zp = p->Zp;
       return r;
@@ -129,8 +124,8 @@ std::optional<FcsObjRow> SelectionRowOf(const PickScene& s, int16_t kind, int16_
     case 6: {
       const SceneRoad* d = PickScene::At(s.Roads, dms);
       if (!d) return std::nullopt;
-      pt[0] = FromReal(d->Pt[0]);
-      pt[1] = FromReal(d->Pt[1]);
+      pt[0] = Zmn(d->Pt[0]);
+      pt[1] = Zmn(d->Pt[1]);
       pt[2] = d->RDist;
       zp = {d->Zp[0], d->Zp[1], static_cast<float>(d->RRef_X), static_cast<float>(d->RRef_Y)};
       return r;
@@ -139,7 +134,7 @@ std::optional<FcsObjRow> SelectionRowOf(const PickScene& s, int16_t kind, int16_
       const ScenePlane* p = PickScene::At(s.Planes, dms);
       if (!p) return std::nullopt;
       for (size_t i = 0; i < 4; ++i) {
-        pt[i] = FromReal(p->Pt[i]);
+        pt[i] = Zmn(p->Pt[i]);
         zp[i] = p->Zp[i];
       }
       r.Grp = p->Grp;
@@ -156,7 +151,7 @@ std::optional<FcsObjRow> SelectionRowOf(const PickScene& s, int16_t kind, int16_
     case 9: {
       const PointXY* m = PickScene::At(s.Markers, dms);
       if (!m) return std::nullopt;
-      pt[0] = FromReal(*m);
+      pt[0] = Zmn(*m);
       return r;
     }
     case 10:

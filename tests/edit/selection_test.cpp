@@ -58,22 +58,6 @@ class SelectionSet : public EditDb {
                           {"At(3)_Y", 90.0f}, {"At(4)_X", 1.0f}, {"At(4)_Y", 0.0f}, {"Pt(1)_X", p1.X}, {"Pt(1)_Y", p1.Y},
                           {"Pt(2)_X", p2.X}, {"Pt(2)_Y", p2.Y}, {"TFlag", false}, {"Grp", 0}});
   }
-  // Path A holds line L1 and path B; B holds lines L2 and L3.
-  void BuildNest() {
-    std::tie(L1, L1r) = Line(0, 0, 100, 0);
-    std::tie(L2, L2r) = Line(0, 100, 100, 100);
-    std::tie(L3, L3r) = Line(0, 200, 100, 200);
-    std::tie(B, Br) = Obj(kKindPath, {{"Grp", 0}, {"PRect_Left", 0.0f}, {"PRect_Top", 200.0f}, {"PRect_Right", 100.0f},
-                                      {"PRect_Bottom", 100.0f}});
-    std::tie(A, Ar) = Obj(kKindPath, {{"Grp", 0}, {"PRect_Left", 0.0f}, {"PRect_Top", 200.0f}, {"PRect_Right", 100.0f},
-                                      {"PRect_Bottom", 0.0f}});
-    Fields("Line", L1, {{"Grp", A}});
-    Fields("Line", L2, {{"Grp", B}});
-    Fields("Line", L3, {{"Grp", B}});
-    Fields("Path", B, {{"Grp", A}});
-    Members(kKindPath, A, {{kKindLine, L1}, {kKindPath, B}});
-    Members(kKindPath, B, {{kKindLine, L2}, {kKindLine, L3}});
-  }
   // The object list of layer 1: the layer, then every shown row.
   void BuildObjectList() {
     ObjList() = ObjListState{};
@@ -86,8 +70,6 @@ class SelectionSet : public EditDb {
       ASSERT_TRUE(lb.MoveNext().ok());
     }
   }
-  int16_t L1 = 0, L2 = 0, L3 = 0, A = 0, B = 0;
-  int16_t L1r = 0, L2r = 0, L3r = 0, Ar = 0, Br = 0;
 };
 
 void ExpectNear(const PointXY& got, const PointXY& want, const char* what) {
