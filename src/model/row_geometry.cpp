@@ -24,6 +24,29 @@ db::Status LayerConvSet(db::Database& db, int16_t layer, PointXY areaSize, int16
   return db::Ok();
 }
 
+db::Status CanonicalConvSet(db::Database& db, int16_t layer) {
+  HGN_TRY(CheckLayer(layer));
+  HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable("Layer"));
+  HGN_TRY(MoveToRow(rs, layer - 1));
+  HGN_TRY_ASSIGN(const int16_t scale, rs.Int16("LayerScale"));
+  HGN_TRY_ASSIGN(const float left, rs.Single("OriginLeft"));
+  HGN_TRY_ASSIGN(const float top, rs.Single("OriginTop"));
+  ConvState& c = Conv();
+  // 127 mm is 5 inches, 7200 twips: window units are twips at 100 %.
+  c.PaperW = 127;
+  c.PaperH = 127;
+  c.DevExtX = 7200;
+  c.DevExtY = 7200;
+  c.PaperOff = PointXY{};
+  c.LayerScale = scale;
+  c.OriginLeft = left;
+  c.OriginTop = top;
+  c.ScreenTpp = PointXY{15.0f, 15.0f};
+  c.DeviceTpp = PointXY{15.0f, 15.0f};
+  c.PenScale = 1.0f;
+  return db::Ok();
+}
+
 db::Status PlanePtsGet(db::Database& db, int16_t row, PointXY& view) {
   HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable("Plane"));
   HGN_TRY(MoveToRow(rs, row));

@@ -16,6 +16,12 @@ namespace hgn {
 [[nodiscard]] db::Status LayerConvSet(db::Database& db, int16_t layer, PointXY areaSize, int16_t paperW,
                                       int16_t paperH);
 
+// Sets the conversion state in which results stored in the database are
+// computed, whatever the window's zoom or device: the layer's scale and
+// origin, 100 % zoom (1440 window units to the inch) and 15 twips per pixel.
+// The caller holds a ConvStateGuard.
+[[nodiscard]] db::Status CanonicalConvSet(db::Database& db, int16_t layer);
+
 // The view (elevation, direction in degrees) that sees the plane at row `row`
 // of Plane face-on, from its five corners and heights.
 [[nodiscard]] db::Status PlanePtsGet(db::Database& db, int16_t row, PointXY& view);

@@ -32,10 +32,16 @@ namespace hgn {
                                                int16_t& neighbour);
 
 // The outline of layer n's site: the outer edges of its displayed pieces
-// chained from the first outer edge (each edge from corner j to j + 1, the
-// next starting within 0.01 in X and in Y of where the last ended), one
-// corner per edge with its height, the closing corner not repeated; empty
-// without an outer edge. A chain that breaks keeps the corners found so far.
+// (pieces in row order, edges 1 to 3) chained head to tail, the next edge
+// starting within 0.01 in X and in Y of where the last one ended. Each loop
+// starts at its first edge's start; every further corner carries the height
+// of the edge end that reaches it; the closing corner is not repeated. A
+// chain that breaks ends at its last corner, and the next edge not yet taken
+// starts another loop, so separate site regions give one loop each. No outer
+// edge: no loop.
+[[nodiscard]] db::Result<std::vector<std::vector<PointXYZ>>> SiteOutlineLoops(db::Database& db, int16_t layer);
+
+// The first loop of the outline (empty without a site).
 [[nodiscard]] db::Result<std::vector<PointXYZ>> SiteOutlineCollect(db::Database& db, int16_t layer);
 
 // The lowest of piece p's corner heights. `side` becomes the first outer edge

@@ -179,25 +179,4 @@ ShadeGridFrame GridFrame(const ShadowConditions& cond) {
   return g;
 }
 
-db::Status CanonicalConvSet(db::Database& db, int16_t layer) {
-  SH_ASSIGN(db::Recordset lr, OpenLayerRow(db, layer));
-  SH_ASSIGN(const int16_t scale, lr.Int16("LayerScale"));
-  SH_ASSIGN(const float left, lr.Single("OriginLeft"));
-  SH_ASSIGN(const float top, lr.Single("OriginTop"));
-  ConvState& c = Conv();
-  // 127 mm is 5 inches, 7200 twips: window units are twips at 100 %.
-  c.PaperW = 127;
-  c.PaperH = 127;
-  c.DevExtX = 7200;
-  c.DevExtY = 7200;
-  c.PaperOff = PointXY{};
-  c.LayerScale = scale;
-  c.OriginLeft = left;
-  c.OriginTop = top;
-  c.ScreenTpp = PointXY{15.0f, 15.0f};
-  c.DeviceTpp = PointXY{15.0f, 15.0f};
-  c.PenScale = 1.0f;
-  return db::Ok();
-}
-
 }  // namespace hgn

@@ -10,12 +10,11 @@
 
 namespace hgn {
 
-// The outer edges of the layer's shown site pieces (SiteEdgeIsOuter) chained
-// end to start (within 0.1 mm) into the outline's corners, each turned into
-// window units and then into screen pixels (Int(v x 100 + 0.5) over the pixel
-// size in hundredths, rounded). A chain that breaks goes on with the next
-// edge not yet taken, so several outlines follow each other. A corner without
-// a pixel (no ScreenTpp, beyond 32 bits) is left out. No site: no points.
+// The corners of the layer's site outline (SiteOutlineLoops), each turned
+// into window units and then into screen pixels (Int(v x 100 + 0.5) over the
+// pixel size in hundredths, rounded). Several loops follow each other. A
+// corner without a pixel (no ScreenTpp, beyond 32 bits) is left out. No
+// site: no points.
 [[nodiscard]] db::Result<std::vector<gdi::PointL>> SiteOutlinePixels(db::Database& db, int16_t layer);
 
 }  // namespace hgn

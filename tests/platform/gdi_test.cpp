@@ -114,6 +114,42 @@ TEST(GdiRegions, CombineFillFrameAndHitTest) {
   EXPECT_FALSE(Painted(im, 25, 10));
 }
 
+TEST(GdiRegions, CombineReportsNullSimpleOrComplexAndTheBox) {
+  const Region a = Region::FromRect(0, 0, 10, 10);
+  struct Case {
+    Region b;
+    RegionOp op;
+    RegionKind kind;
+    RectI box;
+  };
+  const PointL tri[] = {{0, 0}, {10, 0}, {0, 10}};
+  const Case cases[] = {
+      {Region::FromRect(20, 20, 30, 30), RegionOp::And, RegionKind::Null, {}},         // apart
+      {Region::FromRect(10, 0, 20, 10), RegionOp::And, RegionKind::Null, {}},          // touching sides
+      {Region::FromRect(5, 5, 15, 15), RegionOp::And, RegionKind::Simple, {5, 5, 10, 10}},
+      {Region::FromRect(5, 5, 15, 15), RegionOp::Or, RegionKind::Complex, {0, 0, 15, 15}},
+      {Region::FromRect(10, 0, 20, 10), RegionOp::Or, RegionKind::Simple, {0, 0, 20, 10}},  // one rectangle again
+      {Region::FromRect(0, 10, 10, 20), RegionOp::Or, RegionKind::Simple, {0, 0, 10, 20}},
+      {Region::FromRect(-5, -5, 15, 15), RegionOp::Diff, RegionKind::Null, {}},        // a within b
+      {Region::FromRect(5, 0, 15, 10), RegionOp::Diff, RegionKind::Simple, {0, 0, 5, 10}},
+      {Region::FromRect(3, 3, 6, 6), RegionOp::Diff, RegionKind::Complex, {0, 0, 10, 10}},  // a hole
+      {Region::FromPolygon(tri, 3, PolyFill::Alternate), RegionOp::And, RegionKind::Complex, {0, 0, 10, 10}},
+  };
+  for (const Case& c : cases) {
+    Region out = Region::FromRect(100, 100, 101, 101);
+    EXPECT_EQ(Region::CombineInto(out, a, c.b, c.op), c.kind) << static_cast<int>(c.op);
+    RectI box{1, 1, 1, 1};
+    EXPECT_EQ(out.Box(box), c.kind);
+    EXPECT_EQ(box, c.box);
+  }
+  // A quadrilateral of pixels with a collapsed edge (a triangle) still makes
+  // a region; a quadrilateral collapsed to a line makes none.
+  const PointL flat[] = {{0, 0}, {10, 0}, {10, 0}, {0, 0}};
+  EXPECT_EQ(Region::FromPolygon(flat, 4, PolyFill::Alternate).Kind(), RegionKind::Null);
+  const PointL three[] = {{0, 0}, {10, 0}, {10, 10}, {0, 0}};
+  EXPECT_EQ(Region::FromPolygon(three, 4, PolyFill::Alternate).Kind(), RegionKind::Complex);
+}
+
 TEST(GdiXor, FilledGripAndPixelsDrawnTwiceRestoreTheImage) {
   QImage im = WhiteImage();
   {
