@@ -188,20 +188,31 @@ db::Status CollectLayerParts(db::Database& db, int16_t layer, std::vector<PartRo
   return db::Ok();
 }
 
-db::Status BuildLayerParts(db::Database& db, int16_t layer) {
-  HGN_TRY(CheckLayer(layer));
-  std::vector<PartRow> parts;
+namespace {
+
+// The parts of the layer as a build makes them: the overlay under the
+// layer's canonical conversion state when there are two or more.
+db::Status OrderedLayerParts(db::Database& db, int16_t layer, std::vector<PartRow>& parts) {
   std::vector<int16_t> styles;
   HGN_TRY(CollectLayerParts(db, layer, parts, styles));
-  const std::string name = LayerPartTable(layer);
-  if (parts.empty()) {
-    if (db.TableExists(name)) return db.DropTable(name);
-    return WorkTableCreate(db, name, "Part");
-  }
   if (parts.size() > 1) {
     ConvStateGuard guard;
     HGN_TRY(CanonicalConvSet(db, layer));
     parts = OverlayParts(parts, styles);
+  }
+  return db::Ok();
+}
+
+}  // namespace
+
+db::Status BuildLayerParts(db::Database& db, int16_t layer) {
+  HGN_TRY(CheckLayer(layer));
+  std::vector<PartRow> parts;
+  HGN_TRY(OrderedLayerParts(db, layer, parts));
+  const std::string name = LayerPartTable(layer);
+  if (parts.empty()) {
+    if (db.TableExists(name)) return db.DropTable(name);
+    return WorkTableCreate(db, name, "Part");
   }
   return WritePartRows(db, name, parts);
 }
@@ -251,7 +262,10 @@ db::Result<bool> LayerPartsStale(db::Database& db, int16_t layer) {
       if (!(q.X >= e[0] - kTol && q.X <= e[2] + kTol && q.Y >= e[1] - kTol && q.Y <= e[3] + kTol)) return true;
     }
   }
-  return false;
+  // Otherwise the table must be what a build makes now.
+  std::vector<PartRow> built;
+  HGN_TRY(OrderedLayerParts(db, layer, built));
+  return built != rows;
 }
 
 db::Result<int> LayerPartsRefresh(db::Database& db) {

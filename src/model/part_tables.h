@@ -48,7 +48,8 @@ namespace hgn {
 // True when Ly<n>Part does not fit the layer's shown sites and planes: the
 // layer has some and the table is missing or empty, or it has none and the
 // table holds rows, or a row names an object that is not a shown site or
-// plane of the layer or has a corner outside that object's extent in plan.
+// plane of the layer or has a corner outside that object's extent in plan,
+// or the rows differ from what a build makes now.
 [[nodiscard]] db::Result<bool> LayerPartsStale(db::Database& db, int16_t layer);
 
 // Rebuilds the part table of every layer whose table is stale (after a
