@@ -112,4 +112,13 @@ void HiddenPartsMark(const std::vector<PartRow>& parts, std::vector<bool>& valid
 [[nodiscard]] std::vector<PartRow> OverlayParts(const std::vector<PartRow>& parts,
                                                 const std::vector<int16_t>& backStyles);
 
+// --- Markers along a line -------------------------------------------------
+
+// Divides the drawn line (window units, drawing order) into 1 to 4 equal
+// pieces, as many as keep each longer than 3 screen pixels, and appends the
+// end of each piece to markers; returns how many were appended. A first (or
+// last) point within 0.1 of its neighbour is dropped from the line first. A
+// line of fewer than two points, or of 3 pixels or less, appends nothing.
+int MarkerPointsAlongLine(std::vector<PointXY>& line, std::vector<PointXY>& markers);
+
 }  // namespace hgn

@@ -496,4 +496,52 @@ std::vector<PartRow> SplitPartByPlane(PartRow& p, const PartRow& q) {
   return pieces;
 }
 
+// --- Markers along a line -------------------------------------------------
+
+int MarkerPointsAlongLine(std::vector<PointXY>& line, std::vector<PointXY>& markers) {
+  if (line.size() >= 2 && Dist(line[0], line[1]) < 0.1) line.erase(line.begin());
+  if (line.size() >= 2 && Dist(line[line.size() - 2], line.back()) < 0.1) line.pop_back();
+  // A line that lost its duplicate and kept one point has no length.
+  if (line.size() < 2) return 0;
+  const double limit = 3.0 * Conv().ScreenTpp.X;
+  auto pieces = [&](double len) {
+    for (int n = 4; n >= 1; --n) {
+      if (len / n > limit) return n;
+    }
+    return 0;
+  };
+  auto along = [](const PointXY& a, const PointXY& b, double f) {
+    return PointXY{Sng(a.X + (static_cast<double>(b.X) - a.X) * f), Sng(a.Y + (static_cast<double>(b.Y) - a.Y) * f)};
+  };
+  if (line.size() == 2) {
+    const int count = pieces(Dist(line[0], line[1]));
+    for (int i = 1; i <= count; ++i) markers.push_back(along(line[0], line[1], static_cast<double>(i) / count));
+    return count;
+  }
+  double total = 0;
+  for (size_t j = 0; j + 1 < line.size(); ++j) total += Dist(line[j], line[j + 1]);
+  const int count = pieces(total);
+  if (count == 0) return 0;
+  if (count > 1) {
+    const double piece = total / count;
+    double carry = 0;
+    int placed = 0;
+    for (size_t j = 0; j + 1 < line.size() && placed < count - 1; ++j) {
+      const double s = Dist(line[j], line[j + 1]);
+      if (s + carry >= piece) {
+        const int q = static_cast<int>(std::floor((s + carry) / piece));
+        for (int k = 1; k <= q && placed < count - 1; ++k) {
+          markers.push_back(along(line[j], line[j + 1], (k * piece - carry) / s));
+          ++placed;
+        }
+        carry = s + carry - q * piece;
+      } else {
+        carry += s;
+      }
+    }
+  }
+  markers.push_back(line.back());
+  return count;
+}
+
 }  // namespace hgn

@@ -2,10 +2,12 @@
 // Geometry computed from rows of the working database: the conversion state
 // of a layer and the face-on view of a plane.
 
+#include <array>
 #include <cstdint>
 
 #include "geometry/point.h"
 #include "platform/db/db.h"
+#include "platform/gdi/gdi_types.h"
 
 namespace hgn {
 
@@ -25,5 +27,13 @@ namespace hgn {
 // The view (elevation, direction in degrees) that sees the plane at row `row`
 // of Plane face-on, from its five corners and heights.
 [[nodiscard]] db::Status PlanePtsGet(db::Database& db, int16_t row, PointXY& view);
+
+// Corners 1 to 4 of the row the record set stands on (real mm) in device
+// pixels: window units, then Int(v x 100 + 0.5) over the pixel size in
+// hundredths, rounded halves to even. The record set stays on its row.
+[[nodiscard]] db::Result<std::array<gdi::PointL, 4>> RowPointsToPixels(db::Recordset& rs);
+
+// The three corners of site piece `row` of Plot, likewise in device pixels.
+[[nodiscard]] db::Result<std::array<gdi::PointL, 3>> SitePixelTriangle(db::Database& db, int16_t row);
 
 }  // namespace hgn

@@ -412,3 +412,44 @@ TEST_F(PartsConv, HiddenPartsUnderOpaquePlanesAndWalls) {
   EXPECT_TRUE(PieceIsSliver(sliver));
   EXPECT_FALSE(PieceIsSliver(Level(7, 0, 0, 1000, 1000, 0)));
 }
+
+TEST_F(PartsConv, MarkersAlongALine) {
+  const float px = Conv().ScreenTpp.X;  // one screen pixel in window units
+  auto X = [&](float pixels) { return PointXY{pixels * px, 0}; };
+  struct Case {
+    std::vector<PointXY> line;
+    std::vector<PointXY> want;
+  };
+  const Case cases[] = {
+      // 10 pixels: three pieces (10 / 4 is not above 3).
+      {{X(0), X(10)}, {X(10.0f / 3), X(20.0f / 3), X(10)}},
+      // Exactly 12 pixels: three pieces too.
+      {{X(0), X(12)}, {X(4), X(8), X(12)}},
+      // 3 pixels or less, straight or bent: nothing.
+      {{X(0), X(3)}, {}},
+      {{X(0), X(1), PointXY{1 * px, 2 * px}}, {}},
+      // Bent, 30 + 30 pixels: 15 along AB, B, 15 along BC, C.
+      {{X(0), X(30), PointXY{30 * px, 30 * px}},
+       {X(15), X(30), PointXY{30 * px, 15 * px}, PointXY{30 * px, 30 * px}}},
+      // Bent, 5 pixels in all: one piece, its end.
+      {{X(0), X(3), PointXY{3 * px, 2 * px}}, {PointXY{3 * px, 2 * px}}},
+      // A doubled first point is dropped before measuring.
+      {{PointXY{0.05f, 0}, X(0), X(12)}, {X(4), X(8), X(12)}},
+      // Two points that are one: nothing, and no step past the list.
+      {{X(0), PointXY{0.05f, 0}}, {}},
+      {{X(0)}, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<PointXY> line = c.line, markers{X(-1)};
+    const int n = MarkerPointsAlongLine(line, markers);
+    ASSERT_EQ(n, static_cast<int>(c.want.size())) << c.line.size();
+    ASSERT_EQ(markers.size(), c.want.size() + 1);
+    for (size_t i = 0; i < c.want.size(); ++i) {
+      EXPECT_NEAR(markers[i + 1].X, c.want[i].X, 0.01) << i;
+      EXPECT_NEAR(markers[i + 1].Y, c.want[i].Y, 0.01) << i;
+    }
+  }
+  std::vector<PointXY> doubled{X(0), PointXY{0.05f, 0}, X(12)}, m;
+  (void)MarkerPointsAlongLine(doubled, m);
+  EXPECT_EQ(doubled.size(), 2u);  // the caller's line is shorter afterwards
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/part_tables.h"
+#include "model/row_geometry.h"
 #include "model/site_rules.h"
 #include "rules_fixture.h"
 
@@ -154,4 +155,23 @@ TEST_F(PartTables, StaleTablesAreFoundAndRebuilt) {
   parts[0].Dms = 9;
   ASSERT_TRUE(WritePartRows(work, "Ly1Part", parts).ok());
   EXPECT_TRUE(*LayerPartsStale(work, 1));
+}
+
+TEST_F(PartTables, CornersInDevicePixels) {
+  // Window units are (real X + 21000, 14850 - real Y), 15 to a pixel; 7.5
+  // units is half a pixel, which goes to the even neighbour.
+  AddSite(1, PointXY{0, 0}, PointXY{1507.5f, 0}, PointXY{0, -22.5f});
+  auto tri = SitePixelTriangle(work, 1);
+  ASSERT_TRUE(tri.ok());
+  EXPECT_EQ((*tri)[0].x, 1400);
+  EXPECT_EQ((*tri)[0].y, 990);
+  EXPECT_EQ((*tri)[1].x, 1500);  // 22507.5 / 15 = 1500.5
+  EXPECT_EQ((*tri)[2].y, 992);   // 14872.5 / 15 = 991.5
+  const int16_t p = AddPlane(1, {{{15, 0, 0}, {30, 0, 0}, {30, 15, 0}, {15, 15, 0}}});
+  db::Recordset rs = Open("Plane");
+  ASSERT_TRUE(rs.MoveTo(p).ok());
+  auto quad = RowPointsToPixels(rs);
+  ASSERT_TRUE(quad.ok());
+  EXPECT_EQ((*quad)[0].x, 1401);
+  EXPECT_EQ((*quad)[2].y, 989);
 }
