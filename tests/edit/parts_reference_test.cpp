@@ -14,6 +14,8 @@
 #include "model/value_lists.h"
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/painter_dc.h"
+#include "projectfile/project_reader.h"
+#include "projectfile/project_writer.h"
 #include "render/layer_drawing.h"
 #include "render/object_renderers.h"
 #include "render/primitives.h"
@@ -88,6 +90,15 @@ class PartsReference : public DrawingDb {
           {"FColor", Colour(150, 150, 150)}});
   }
 
+  // The site of two pieces and two box buildings, the taller one over a
+  // corner of the lower one.
+  void TwoBuildings() {
+    Site(1, {{-18000, -12000, 0}, {18000, -12000, 0}, {18000, 12000, 0}});
+    Site(1, {{-18000, -12000, 0}, {18000, 12000, 0}, {-18000, 12000, 0}});
+    Building(1, -14000, -6000, 2000, 3000, 6000, Colour(255, 235, 200));  // lower, wide
+    Building(1, -4000, -2000, 8000, 8000, 15000, Colour(200, 220, 255));  // taller
+  }
+
   QImage Draw(int16_t layer) {
     QImage im(1260, 891, QImage::Format_RGB32);
     im.fill(0xFFFFFFFF);
@@ -119,10 +130,7 @@ class PartsReference : public DrawingDb {
 }  // namespace
 
 TEST_F(PartsReference, TheTallerBuildingHidesPartOfTheLowerOne) {
-  Site(1, {{-18000, -12000, 0}, {18000, -12000, 0}, {18000, 12000, 0}});
-  Site(1, {{-18000, -12000, 0}, {18000, 12000, 0}, {-18000, 12000, 0}});
-  Building(1, -14000, -6000, 2000, 3000, 6000, Colour(255, 235, 200));  // lower, wide
-  Building(1, -4000, -2000, 8000, 8000, 15000, Colour(200, 220, 255));  // taller, over its corner
+  TwoBuildings();
   ASSERT_TRUE(BuildLayerParts(work, 1).ok());
   const QImage im = Draw(1);
   Compare(im, "parts_two_buildings.png");
@@ -131,6 +139,26 @@ TEST_F(PartsReference, TheTallerBuildingHidesPartOfTheLowerOne) {
   EXPECT_EQ(Pixel(im, -10000, -3000), static_cast<gdi::Rgb>(0xFFEBC8));
   EXPECT_EQ(Pixel(im, 0, 1000) & 0xFFFFFF, static_cast<gdi::Rgb>(0xC8DCFF));
   EXPECT_EQ(Pixel(im, 12000, -9000), static_cast<gdi::Rgb>(0xE1F5D7));
+}
+
+TEST_F(PartsReference, AProjectReadWithoutPartTablesShowsItsSiteAndBuildings) {
+  TwoBuildings();  // no part table
+  auto bytes = ProjectFileBytes(work);
+  ASSERT_TRUE(bytes.ok());
+  auto fresh = db::Database::CopyOfTemplate(db::DataFilePath(QStringLiteral("HGNstd.dat")));
+  ASSERT_TRUE(fresh.ok());
+  auto types = db::Database::Open(db::DataFilePath(QStringLiteral("HGNtype.dat")), db::OpenMode::ReadOnly);
+  ASSERT_TRUE(types.ok());
+  const ReadOutcome r = ReadProjectData(*fresh, *bytes, QStringLiteral("town.hgn"), *types);
+  ASSERT_TRUE(r.ok) << r.detail.toStdString();
+  QImage im(1260, 891, QImage::Format_RGB32);
+  im.fill(0xFFFFFFFF);
+  {
+    gdi::ImageDc dc(im);
+    ASSERT_TRUE(DrawLayer(dc, *fresh, 1, services_).ok());
+  }
+  // Drawn as the program draws the layer whose parts it built itself.
+  Compare(im, "parts_two_buildings.png");
 }
 
 TEST_F(PartsReference, ABuildingOnASlopingSiteOfSeveralTriangles) {
