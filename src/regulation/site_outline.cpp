@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "geometry/coords.h"
+#include "model/kind_rows.h"
 #include "model/rules_support.h"
 #include "model/site_rules.h"
 #include "regulation/shadow_support.h"
@@ -10,8 +11,8 @@
 namespace hgn {
 
 db::Result<std::vector<gdi::PointL>> SiteOutlinePixels(db::Database& db, int16_t layer) {
-  SH_TRY(shadow_detail::CheckLayer(layer));
-  SH_ASSIGN(const std::vector<std::vector<PointXYZ>> loops, SiteOutlineLoops(db, layer));
+  HGN_TRY(shadow_detail::CheckLayer(layer));
+  HGN_TRY_ASSIGN(const std::vector<std::vector<PointXYZ>> loops, SiteOutlineLoops(db, layer));
   std::vector<gdi::PointL> pixels;
   const ConvState& cs = Conv();
   for (const std::vector<PointXYZ>& loop : loops) {
