@@ -23,14 +23,9 @@ using namespace hgn;
 void AddFace(db::Database& db, const char* table, std::array<PointXYZ, 4> c) {
   FacePts pts{};
   FaceZs zs{};
-  for (size_t i = 0; i < 4; ++i) {
-    pts[i] = PointXY{c[i].X, c[i].Y};
-    zs[i] = c[i].Z;
-  }
-  FaceCentroidSet(pts, zs);
   PointXYZ n;
   float d = 0;
-  (void)FacePlane(pts, zs, n, d);
+  (void)FaceFromCorners(c, pts, zs, n, d);
   auto rs = db.OpenTable(table);
   auto id = ObjRowDuplicate(*rs, 1, 0, 0);
   if (!id.ok()) std::abort();

@@ -27,14 +27,6 @@ constexpr int16_t kSiteKind = 5;
 constexpr int16_t kPlaneKind = 7;
 constexpr int16_t kWallKind = 12;
 
-void SetCentroid(PartRow& p) {
-  FacePts pts = p.Pt;
-  FaceZs zs = p.Zp;
-  FaceCentroidSet(pts, zs);
-  p.Pt[4] = pts[4];
-  p.Zp[4] = zs[4];
-}
-
 // Corners 1 to 4 seen from the view: (right, up, toward the viewer).
 void Project(const PointXY& view, PartRow& p) {
   for (size_t k = 0; k < 4; ++k) {
@@ -102,7 +94,7 @@ db::Status BuildPictureParts(db::Database& db, int16_t layer, int32_t pictureRow
       p.Zp[3] = p.Zp[0];
       TriCentroidVal(TriPts{p.Pt[0], p.Pt[1], p.Pt[2]}, TriVals{p.Zp[0], p.Zp[1], p.Zp[2]}, p.Pt[4], p.Zp[4]);
     } else {
-      SetCentroid(p);
+      PartCentroidSet(p);
     }
   }
   // A wall under every raised stretch of the site outline.
@@ -121,7 +113,7 @@ db::Status BuildPictureParts(db::Database& db, int16_t layer, int32_t pictureRow
       w.Zp = {0.0f, 0.0f, c.Z, b.Z, 0.0f};
       w.DStyle = {1, 2, 3, 4};
       Project(view, w);
-      SetCentroid(w);
+      PartCentroidSet(w);
       parts.push_back(w);
       styles.push_back(1);
     }

@@ -31,6 +31,8 @@ using Quad = std::array<PointXY, 4>;
 // Corner k (1 to 5) with its third coordinate.
 [[nodiscard]] PointXYZ PartVertex(const PartRow& p, int k);
 [[nodiscard]] bool PartIsVertical(const PartRow& p);
+// Sets corner 5 and its third coordinate to the face's centroid (FaceCentroidSet).
+void PartCentroidSet(PartRow& p);
 // f_Q(P) of the point (x, y, z).
 [[nodiscard]] double PartPlaneValue(const PartRow& q, const PointXYZ& p);
 

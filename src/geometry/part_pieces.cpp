@@ -40,14 +40,6 @@ void SetVertex(PartRow& p, int k, const PointXYZ& v) {
   p.Zp[static_cast<size_t>(k - 1)] = v.Z;
 }
 
-void CentroidSet(PartRow& p) {
-  FacePts pts = p.Pt;
-  FaceZs zs = p.Zp;
-  FaceCentroidSet(pts, zs);
-  p.Pt[4] = pts[4];
-  p.Zp[4] = zs[4];
-}
-
 }  // namespace
 
 Quad PartQuad(const PartRow& p) { return Quad{p.Pt[0], p.Pt[1], p.Pt[2], p.Pt[3]}; }
@@ -55,6 +47,14 @@ Quad PartQuad(const PartRow& p) { return Quad{p.Pt[0], p.Pt[1], p.Pt[2], p.Pt[3]
 PointXYZ PartVertex(const PartRow& p, int k) {
   const auto i = static_cast<size_t>(k - 1);
   return PointXYZ{p.Pt[i].X, p.Pt[i].Y, p.Zp[i]};
+}
+
+void PartCentroidSet(PartRow& p) {
+  FacePts pts = p.Pt;
+  FaceZs zs = p.Zp;
+  FaceCentroidSet(pts, zs);
+  p.Pt[4] = pts[4];
+  p.Zp[4] = zs[4];
 }
 
 bool PartIsVertical(const PartRow& p) { return std::fabs(p.a.Z) < 0.01f; }
@@ -359,7 +359,7 @@ PartRow MakePiece(const PartRow& old, const std::array<PointXYZ, 8>& pts, const 
       r.DStyle[k] = old.DStyle[static_cast<size_t>(e - 1)];
     }
   }
-  CentroidSet(r);
+  PartCentroidSet(r);
   return r;
 }
 

@@ -50,14 +50,9 @@ class PartsReference : public DrawingDb {
     if (c.size() == 3) c.push_back(c[0]);
     FacePts pts{};
     FaceZs zs{};
-    for (size_t i = 0; i < 4; ++i) {
-      pts[i] = PointXY{c[i].X, c[i].Y};
-      zs[i] = c[i].Z;
-    }
-    FaceCentroidSet(pts, zs);
     PointXYZ n;
     float d = 0;
-    EXPECT_TRUE(FacePlane(pts, zs, n, d));
+    EXPECT_TRUE(FaceFromCorners({c[0], c[1], c[2], c[3]}, pts, zs, n, d));
     Fields f = {{"LayerNo", layer}, {"a_X", n.X}, {"a_Y", n.Y}, {"a_Z", n.Z}, {"d", d}};
     const int corners = table == "Plot" ? 3 : 5;
     for (int i = 0; i < corners; ++i) {

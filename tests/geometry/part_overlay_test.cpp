@@ -41,12 +41,7 @@ PartRow Plane(int16_t dms, std::array<PointXYZ, 4> c) {
   r.Dms = dms;
   FacePts pts{};
   FaceZs zs{};
-  for (size_t i = 0; i < 4; ++i) {
-    pts[i] = PointXY{c[i].X, c[i].Y};
-    zs[i] = c[i].Z;
-  }
-  FaceCentroidSet(pts, zs);
-  EXPECT_TRUE(FacePlane(pts, zs, r.a, r.d));
+  EXPECT_TRUE(FaceFromCorners(c, pts, zs, r.a, r.d));
   r.Pt = pts;
   r.Zp = zs;
   r.DStyle = {1, 2, 3, 4};

@@ -17,14 +17,9 @@ namespace {
 int AddFace(db::Database& db, const char* table, std::array<PointXYZ, 4> c) {
   FacePts pts{};
   FaceZs zs{};
-  for (size_t i = 0; i < 4; ++i) {
-    pts[i] = PointXY{c[i].X, c[i].Y};
-    zs[i] = c[i].Z;
-  }
-  FaceCentroidSet(pts, zs);
   PointXYZ n;
   float d = 0;
-  EXPECT_TRUE(FacePlane(pts, zs, n, d));
+  EXPECT_TRUE(FaceFromCorners(c, pts, zs, n, d));
   if (std::string(table) == "Plot") {
     return AddObject(db, table,
                      {{"Pt(1)_X", pts[0].X}, {"Pt(1)_Y", pts[0].Y}, {"Zp(1)", zs[0]}, {"Pt(2)_X", pts[1].X},
