@@ -204,6 +204,39 @@ TEST(GdiXor, RecordingReplayedInXorTwiceRestoresTheImage) {
   EXPECT_EQ(im.pixel(4, 22), 0xFF010203u);
 }
 
+TEST(GdiHatch, ARecordedHatchKeepsItsGapsWhenReplayed) {
+  // Opaque: the gaps in the background colour; transparent: as they were.
+  Recording rec;
+  {
+    PictureDc pic;
+    pic.SetBkMode(BkMode::Opaque);
+    pic.SetBkColor(MakeRgb(255, 235, 200));
+    pic.FillRgn(Region::FromRect(0, 0, 20, 20), HatchBrush(HatchStyle::Horizontal, MakeRgb(0, 0, 0)));
+    pic.SetBkMode(BkMode::Transparent);
+    pic.FillRgn(Region::FromRect(30, 0, 50, 20), HatchBrush(HatchStyle::Horizontal, MakeRgb(0, 0, 0)));
+    pic.FillRgn(Region::FromRect(0, 30, 10, 40), SolidBrush(MakeRgb(1, 2, 3)));
+    rec = pic.Finish();
+  }
+  QImage im(64, 64, QImage::Format_RGB32);
+  im.fill(0xFFFFFFFF);
+  {
+    ImageDc dc(im);
+    dc.PlayRecording(rec);
+  }
+  int back = 0, white = 0, black = 0;
+  for (int y = 0; y < 20; ++y) {
+    back += (im.pixel(10, y) & 0xFFFFFF) == 0xFFEBC8u;
+    white += (im.pixel(40, y) & 0xFFFFFF) == 0xFFFFFFu;
+    black += (im.pixel(10, y) & 0xFFFFFF) == 0 ? 1 : 0;
+  }
+  EXPECT_GT(back, 10);
+  EXPECT_GT(white, 10);
+  EXPECT_GT(black, 0);
+  EXPECT_LT(black, 10);
+  // Drawing after the hatch is back in the replay's mode.
+  EXPECT_EQ(im.pixel(5, 35), 0xFF010203u);
+}
+
 TEST(GdiState, SaveAndRestoreBringBackPenModeAndClip) {
   QImage im = WhiteImage();
   {
