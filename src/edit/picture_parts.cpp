@@ -177,4 +177,34 @@ db::Status BuildPictureParts(db::Database& db, int16_t layer, int32_t pictureRow
   return RectFieldRW(pic, "PRect_", frame, true);
 }
 
+db::Result<int> PicturePartsRefresh(db::Database& db, const FontRec& font) {
+  struct Pic {
+    int32_t row;
+    int16_t data, owner;
+  };
+  std::vector<Pic> pics;
+  {
+    HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable("Picture"));
+    HGN_TRY(rs.MoveFirst());
+    for (int32_t pos = 0; !rs.Eof(); ++pos) {
+      if (pos > 0 && !db.TableExists(PartTable(pos))) {
+        HGN_TRY_ASSIGN(const bool disp, rs.Bool("Disp"));
+        HGN_TRY_ASSIGN(const int16_t data, rs.Int16("PData"));
+        HGN_TRY_ASSIGN(const int16_t owner, rs.Int16("LayerNo"));
+        if (disp && data >= 1 && data <= 10 && owner >= 1 && owner <= 10) pics.push_back(Pic{pos, data, owner});
+      }
+      HGN_TRY(rs.MoveNext());
+    }
+  }
+  if (pics.empty()) return 0;
+  HGN_TRY_ASSIGN(db::Recordset layers, db.OpenTable("Layer"));
+  for (const Pic& p : pics) {
+    HGN_TRY(MoveToRow(layers, p.owner - 1));
+    FrameRect m;
+    HGN_TRY(RectFieldRW(layers, "Merge", m, false));
+    HGN_TRY(BuildPictureParts(db, p.data, p.row, MarginFrame{m.Left, m.Top, m.Right, m.Bottom}, font));
+  }
+  return static_cast<int>(pics.size());
+}
+
 }  // namespace hgn

@@ -6,7 +6,8 @@
 // caption and the room for its level marks.
 //
 // Call BuildPictureParts when a picture is registered and when its view,
-// reference plane or data layer changes.
+// reference plane or data layer changes; PicturePartsRefresh once a project
+// has been read into a window.
 
 #include <cstdint>
 
@@ -27,5 +28,10 @@ namespace hgn {
 // the picture's scale. A scale below 1 counts as 1.
 [[nodiscard]] db::Status BuildPictureParts(db::Database& db, int16_t layer, int32_t pictureRow,
                                            const MarginFrame& margins, const FontRec& font = PictureCaptionFont());
+
+// Builds the parts of every shown picture whose part table is missing (a
+// project written without them), each from its data layer with the margins
+// of the layer it is placed on. The number of pictures built.
+[[nodiscard]] db::Result<int> PicturePartsRefresh(db::Database& db, const FontRec& font = PictureCaptionFont());
 
 }  // namespace hgn

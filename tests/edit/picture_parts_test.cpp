@@ -141,3 +141,19 @@ TEST_F(PictureParts, AScaleBelowOneCountsAsOneAndAFixedPlacementMovesTheFrame) {
   EXPECT_EQ((PointXY{f.Left, f.Top}), at);
   EXPECT_NE(f.Left, 20.0f);
 }
+
+TEST_F(PictureParts, PicturesWithoutPartTablesGetThemAfterReading) {
+  Listed(2, AddPlane(2, {{{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}, {0, 1000, 0}}}));
+  const int32_t shown = Picture(90, 0, 0, 100);
+  const int32_t built = Picture(90, 0, 0, 100);
+  ASSERT_TRUE(BuildPictureParts(work, 2, built, MarginFrame{}).ok());
+  const std::vector<PartRow> kept = Parts(built);
+  const int32_t deleted = AddObject("Picture", 1, {{"PData", 2}}, false);
+  auto n = PicturePartsRefresh(work);
+  ASSERT_TRUE(n.ok()) << n.message().toStdString();
+  EXPECT_EQ(*n, 1);
+  EXPECT_EQ(Parts(shown).size(), 1u);
+  EXPECT_EQ(Parts(built), kept);
+  EXPECT_FALSE(work.TableExists(PartTable(deleted)));
+  EXPECT_EQ(*PicturePartsRefresh(work), 0);
+}

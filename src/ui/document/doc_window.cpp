@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QSizeGrip>
 
+#include "edit/picture_parts.h"
 #include "geometry/coords.h"
 #include "model/row_geometry.h"
 #include "platform/gdi/painter_dc.h"
@@ -589,6 +590,9 @@ void GRPFrm::LoadFileSet(const QString& newDB, const QString& path, const QStrin
   shell_.MRUAdd(path);
   PaperFormSizeSet();
   FormActive();
+  // Pictures of a project written without their part tables get them now
+  // that the caption can be measured in this window's units.
+  ReportOnce(PicturePartsRefresh(work_).status());
   hndFcsSet();
   AllDraw();
   dbChanged_ = false;
