@@ -14,6 +14,7 @@
 
 #include "edit/picture_parts.h"
 #include "geometry/coords.h"
+#include "model/layer_queries.h"
 #include "model/row_geometry.h"
 #include "platform/gdi/painter_dc.h"
 #include "platform/vb/vb.h"
@@ -95,6 +96,22 @@ GRPFrm::GRPFrm(int16_t number, ShellServices& shell, DocFrame& frame, QWidget* p
   corner_ = new QSizeGrip(this);
   setAutoFillBackground(true);
   setBackgroundRole(QPalette::Dark);  // the platform's application-workspace colour
+  AddOperations();
+}
+
+void GRPFrm::AddOperations() {
+  // The next step of the one-level undo: true an undo, false a redo.
+  ops_.Add(QStringLiteral("CheckRet"), [this](OpArgs& a) { a.Flag = undo_[3] != 0; });
+  ops_.Add(QStringLiteral("CheckMLDsp"), [this](OpArgs& a) { a.Flag = LayerFlag(0); });
+  ops_.Add(QStringLiteral("CheckSLDsp"), [this](OpArgs& a) { a.Flag = LayerFlag(1); });
+  ops_.Add(QStringLiteral("CheckTLDsp"), [this](OpArgs& a) { a.Flag = LayerFlag(2); });
+  ops_.Add(QStringLiteral("CheckCanDsp"), [this](OpArgs& a) { a.Flag = LayerFlag(3); });
+}
+
+bool GRPFrm::LayerFlag(int16_t sw) {
+  const db::Result<bool> flag = LayerDisplayFlag(work_, nowLayer_, sw);
+  ReportOnce(flag.status());
+  return flag.ok() && *flag;
 }
 
 GRPFrm::~GRPFrm() {
