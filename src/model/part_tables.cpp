@@ -162,6 +162,7 @@ db::Status CollectLayerParts(db::Database& db, int16_t layer, std::vector<PartRo
   parts.clear();
   backStyles.clear();
   HGN_TRY_ASSIGN(const auto faces, ShownFaces(db, layer));
+  HGN_TRY_ASSIGN(const std::vector<SitePieceEdges> sites, SiteOuterEdges(db, layer));
   HGN_TRY_ASSIGN(db::Recordset plot, db.OpenTable("Plot"));
   HGN_TRY_ASSIGN(db::Recordset plane, db.OpenTable("Plane"));
   for (const auto& [obj, dms] : faces) {
@@ -169,9 +170,10 @@ db::Status CollectLayerParts(db::Database& db, int16_t layer, std::vector<PartRo
       HGN_TRY(MoveToRow(plot, dms));
       HGN_TRY_ASSIGN(PartRow r, SitePart(plot, dms));
       HGN_TRY_ASSIGN(const int16_t bs, plot.Int16("KBStyle"));
+      // The outline is that of the layer's shown pieces (Disp True, LayerNo n).
+      const auto it = std::find_if(sites.begin(), sites.end(), [&](const SitePieceEdges& e) { return e.pos == dms; });
       for (int16_t k = 1; k <= 3; ++k) {
-        int16_t nb = 0;
-        HGN_TRY_ASSIGN(const bool outer, SiteEdgeIsOuter(db, layer, dms, k, nb));
+        const bool outer = it == sites.end() || it->outer[static_cast<size_t>(k - 1)];
         r.DStyle[static_cast<size_t>(k - 1)] = outer ? k : 0;
       }
       r.DStyle[3] = 0;

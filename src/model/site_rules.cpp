@@ -58,23 +58,40 @@ db::Result<bool> SiteEdgeIsOuter(db::Database& db, int16_t layer, int16_t p, int
   return false;
 }
 
+db::Result<std::vector<SitePieceEdges>> SiteOuterEdges(db::Database& db, int16_t layer) {
+  std::vector<SitePieceEdges> pieces;
+  std::vector<SiteTri> tris;
+  HGN_TRY(ForEachLiveRow(db, "Plot", layer, [&](db::Recordset& rs, int32_t pos) -> db::Status {
+    HGN_TRY_ASSIGN(const SiteTri t, ReadSiteTri(rs));
+    SitePieceEdges e;
+    e.pos = static_cast<int16_t>(pos);
+    for (size_t k = 0; k < 3; ++k) e.corner[k] = Pt3Set(t.Pt[k].X, t.Pt[k].Y, t.Zp[k]);
+    pieces.push_back(e);
+    tris.push_back(t);
+    return db::Ok();
+  }));
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    for (size_t k = 0; k < 3; ++k) {
+      const PointXY e1 = tris[i].Pt[k], e2 = tris[i].Pt[(k + 1) % 3];
+      bool shared = false;
+      for (size_t j = 0; j < tris.size() && !shared; ++j) {
+        shared = j != i && AmongCorners(tris[j], e1) && AmongCorners(tris[j], e2);
+      }
+      pieces[i].outer[k] = !shared;
+    }
+  }
+  return pieces;
+}
+
 db::Result<std::vector<std::vector<PointXYZ>>> SiteOutlineLoops(db::Database& db, int16_t layer) {
   struct Edge {
     PointXYZ a, b;
   };
-  HGN_TRY_ASSIGN(const std::vector<int32_t> live, LiveRowPositions(db, "Plot", layer));
+  HGN_TRY_ASSIGN(const std::vector<SitePieceEdges> pieces, SiteOuterEdges(db, layer));
   std::vector<Edge> edges;
-  HGN_TRY_ASSIGN(db::Recordset plot, db.OpenTable("Plot"));
-  for (const int32_t pos : live) {
-    const auto p = static_cast<int16_t>(pos);
-    HGN_TRY(MoveToRow(plot, p));
-    HGN_TRY_ASSIGN(const SiteTri t, ReadSiteTri(plot));
-    for (int16_t k = 1; k <= 3; ++k) {
-      int16_t nb = 0;
-      HGN_TRY_ASSIGN(const bool outer, SiteEdgeIsOuter(db, layer, p, k, nb));
-      if (!outer) continue;
-      const int i = k - 1, j = NextCorner3(k) - 1;
-      edges.push_back(Edge{Pt3Set(t.Pt[i].X, t.Pt[i].Y, t.Zp[i]), Pt3Set(t.Pt[j].X, t.Pt[j].Y, t.Zp[j])});
+  for (const SitePieceEdges& p : pieces) {
+    for (size_t k = 0; k < 3; ++k) {
+      if (p.outer[k]) edges.push_back(Edge{p.corner[k], p.corner[(k + 1) % 3]});
     }
   }
   std::vector<std::vector<PointXYZ>> loops;

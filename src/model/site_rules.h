@@ -31,6 +31,16 @@ namespace hgn {
 [[nodiscard]] db::Result<bool> SiteEdgeIsOuter(db::Database& db, int16_t layer, int16_t p, int16_t k,
                                                int16_t& neighbour);
 
+// One shown site piece of layer n with its corners and which of its edges
+// 1 to 3 lie on the outline (SiteEdgeIsOuter's rule, all at once).
+struct SitePieceEdges {
+  int16_t pos = 0;
+  std::array<PointXYZ, 3> corner{};
+  std::array<bool, 3> outer{};
+};
+// Every shown site piece of layer n in row order.
+[[nodiscard]] db::Result<std::vector<SitePieceEdges>> SiteOuterEdges(db::Database& db, int16_t layer);
+
 // The outline of layer n's site: the outer edges of its displayed pieces
 // (pieces in row order, edges 1 to 3) chained head to tail, the next edge
 // starting within 0.01 in X and in Y of where the last one ended. Each loop
