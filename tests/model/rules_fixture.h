@@ -77,14 +77,9 @@ class RulesDb : public ::testing::Test {
   int16_t AddPlane(int16_t layer, const std::array<PointXYZ, 4>& c, bool disp = true) {
     FacePts pts{};
     FaceZs zs{};
-    for (int i = 0; i < 4; ++i) {
-      pts[i] = PointXY{c[i].X, c[i].Y};
-      zs[i] = c[i].Z;
-    }
-    FaceCentroidSet(pts, zs);
     PointXYZ n;
     float d = 0.0f;
-    (void)FacePlane(pts, zs, n, d);
+    (void)FaceFromCorners(c, pts, zs, n, d);
     db::Recordset rs = Open("Plane");
     auto id = ObjRowDuplicate(rs, layer, 0, 0);
     EXPECT_TRUE(id.ok());
