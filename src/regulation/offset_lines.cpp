@@ -82,6 +82,14 @@ bool Close(const PointXY& a, const PointXY& b, double tol) {
   return std::fabs(double{a.X} - b.X) <= tol && std::fabs(double{a.Y} - b.Y) <= tol;
 }
 
+// One point of the line: the ends that the construction gives to
+// neighbouring segments agree within rounding, while a side of the site may
+// be as short as a millimetre.
+constexpr double kSamePoint = 0.2;
+bool Same(const PointXY& a, const PointXY& b) {
+  return std::hypot(double{a.X} - b.X, double{a.Y} - b.Y) <= kSamePoint;
+}
+
 PointXY Around(const PointXY& c, double ang, double r) {
   return PtD(c.X + std::cos(ang) * r, c.Y + std::sin(ang) * r);
 }
@@ -124,9 +132,14 @@ std::vector<RoadEnd> RoadEnds(const SitePolygon& p, const RoadPieceList& pieces,
         PointXY b;
         double a = 0;
         EndRay(p, q, 1 - k, b, a);
-        // The same ray: all pieces of a corner share its vertex.
-        const double turn = std::remainder(a - re.ang, 2 * std::numbers::pi);
-        carried = Close(b, re.B, 1.0) && std::fabs(turn) < 0.011;
+        if (!Same(b, re.B)) continue;
+        // The same ray (all pieces of a corner share its vertex), or a ray
+        // turned back towards the road's own side: at a vertex where the
+        // boundary turns inwards the two road lines cross each other, and
+        // only a turn outwards leaves a gap between them.
+        const double turn = std::remainder(a - re.ang, 2 * std::numbers::pi) * (k == 1 ? 1 : -1);
+        const bool twoSides = pc.EdgeCode > 0 && q.EdgeCode > 0 && pc.EdgeCode != q.EdgeCode;
+        carried = std::fabs(turn) < 0.011 || (twoSides && turn < 0);
       }
       if (carried) continue;
       re.o0 = RoadRuleOffset(ClassOf(pc.End[0].Y, pc.End[1].Y), 0.0, pc.End[static_cast<size_t>(k)].Y);
@@ -151,6 +164,20 @@ std::optional<double> CrossAt(const PointXY& a, const PointXY& b, const PointXY&
   return t;
 }
 
+// Whether some point of the segment lies nearer than D to the segment B -> A.
+bool WithinReach(const OffsetSegment& g, const PointXY& B, const PointXY& A, double D) {
+  auto dist = [&](double x, double y) {
+    const double dx = double{A.X} - B.X, dy = double{A.Y} - B.Y, l2 = dx * dx + dy * dy;
+    const double t = l2 > 0 ? std::clamp(((x - B.X) * dx + (y - B.Y) * dy) / l2, 0.0, 1.0) : 0.0;
+    return std::hypot(x - (B.X + dx * t), y - (B.Y + dy * t));
+  };
+  for (int k = 0; k <= 4; ++k) {
+    const double x = g[0].X + (double{g[1].X} - g[0].X) * k / 4, y = g[0].Y + (double{g[1].Y} - g[0].Y) * k / 4;
+    if (dist(x, y) < D - 1.0) return true;
+  }
+  return false;
+}
+
 // The turn of the line round one road end, spliced into the segments.
 void CloseRoadEnd(const RoadEnd& re, double D, float chordStep, std::vector<OffsetSegment>& segs,
                   std::vector<bool>& alive, std::vector<bool>& trimmed, std::vector<OffsetSegment>& added) {
@@ -165,16 +192,16 @@ void CloseRoadEnd(const RoadEnd& re, double D, float chordStep, std::vector<Offs
   std::optional<size_t> origin;
   for (size_t k = 0; k < n; ++k) {
     if (!alive[k]) continue;
-    if (Close(segs[k][static_cast<size_t>(theirs)], E, 1.0)) return;
-    if (Close(segs[k][static_cast<size_t>(mine)], E, 1.0)) origin = k;
+    if (Same(segs[k][static_cast<size_t>(theirs)], E)) return;
+    if (Same(segs[k][static_cast<size_t>(mine)], E)) origin = k;
   }
   if (!origin) return;
   auto loose = [&](const PointXY& q) {  // an open end of the line the turn may meet
     bool end = false;
     for (size_t k = 0; k < n; ++k) {
       if (!alive[k]) continue;
-      if (Close(segs[k][static_cast<size_t>(mine)], q, 1.0)) return false;
-      if (Close(segs[k][static_cast<size_t>(theirs)], q, 1.0)) end = true;
+      if (Same(segs[k][static_cast<size_t>(mine)], q)) return false;
+      if (Same(segs[k][static_cast<size_t>(theirs)], q)) end = true;
     }
     return end;
   };
@@ -223,10 +250,14 @@ void CloseRoadEnd(const RoadEnd& re, double D, float chordStep, std::vector<Offs
       for (size_t guard = 0; guard < n; ++guard) {
         std::optional<size_t> prev;
         for (size_t k = 0; k < n; ++k)
-          if (alive[k] && k != hit && Close(segs[k][static_cast<size_t>(mine)], cur, 1.0)) prev = k;
+          if (alive[k] && k != hit && Same(segs[k][static_cast<size_t>(mine)], cur)) prev = k;
         if (!prev) break;
         // The turn would cut off the road's own line: leave the gap.
         if (*prev == *origin || std::find(gone.begin(), gone.end(), *prev) != gone.end()) return;
+        // Only the stretch nearer than D to the end of the assumed boundary
+        // (B to A) lies inside the turn; a line that leaves it goes on
+        // elsewhere round the site and stays.
+        if (!WithinReach(segs[*prev], re.B, A, D)) return;
         gone.push_back(*prev);
         cur = segs[*prev][static_cast<size_t>(theirs)];
       }
@@ -237,7 +268,7 @@ void CloseRoadEnd(const RoadEnd& re, double D, float chordStep, std::vector<Offs
       break;
     }
     turn.push_back(b);
-    if (loose(b) && !Close(b, E, 1.0)) break;
+    if (loose(b) && !Same(b, E)) break;
     // Met nothing: the gap cannot be closed here.
     if (c + 1 == path.size()) return;
   }

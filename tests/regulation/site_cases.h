@@ -59,6 +59,40 @@ inline SiteCase IrregularSite() {
           {PointXY{}, p1, p2, p3, p4, p5}};
 }
 
+// An L-shaped site: the 20 m square without its upper right 10 m quarter,
+// in one piece of four triangles.
+inline SiteCase LShapedSite() {
+  const PointXY a{0, 0}, b{20000, 0}, c{20000, 10000}, d{10000, 10000}, e{10000, 20000}, f{0, 20000};
+  return {"L-shaped", {{a, b, c}, {a, c, d}, {a, d, e}, {a, e, f}}, {}, {PointXY{}, a, b, c, d, e, f}};
+}
+
+// The L-shaped site with 6 m roads along both sides of its inner corner:
+// their far sides meeting in one L, drawn across each other to the site, and
+// stopping 2 m short of the site.
+inline std::vector<SiteCase> LShapedCases() {
+  std::vector<SiteCase> out;
+  SiteCase s = LShapedSite();
+  s.name = "L-shaped, far sides meeting in an L";
+  s.roads = {{PointXY{20000, 16000}, PointXY{16000, 16000}}, {PointXY{16000, 16000}, PointXY{16000, 20000}}};
+  out.push_back(s);
+  s.name = "L-shaped, far sides drawn to the site";
+  s.roads = {{PointXY{20000, 16000}, PointXY{10000, 16000}}, {PointXY{16000, 10000}, PointXY{16000, 20000}}};
+  out.push_back(s);
+  s.name = "L-shaped, far sides stopping short of the site";
+  s.roads = {{PointXY{20000, 16000}, PointXY{12000, 16000}}, {PointXY{16000, 12000}, PointXY{16000, 20000}}};
+  out.push_back(s);
+  return out;
+}
+
+// A road ending where the site turns by a side of about 1.4 mm.
+inline SiteCase ShortSideRoadEnd() {
+  const PointXY a{0, 0}, b{20000, 0}, c{20001, 1}, d{20001, 20000}, e{0, 20000};
+  return {"road ending on a 1.4 mm side",
+          {{a, b, c}, {a, c, d}, {a, d, e}},
+          {{PointXY{0, -6000}, PointXY{20000, -6000}}},
+          {PointXY{}, a, b, c, d, e}};
+}
+
 inline std::vector<SiteCase> AllSiteCases() { return {SquareSite(), SquareWithRoad(), CornerSite(), IrregularSite()}; }
 
 }  // namespace hgn::testing

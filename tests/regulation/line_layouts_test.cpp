@@ -1,0 +1,196 @@
+// The measurement lines of whole sites, measured by the independent checker
+// of line_checks.h: the existing cases, the layouts of an L-shaped site with
+// roads round its inner corner, a road ending on a very short side, and a
+// seeded family of generated sites, each also turned and moved.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <string>
+
+#include "line_checks.h"
+#include "regulation/measurement_lines.h"
+#include "site_cases.h"
+
+using namespace hgn;
+using namespace hgn::testing;
+
+namespace {
+
+struct Layout {
+  std::string name;
+  SitePolygon outline;
+  RoadLineList roads;
+};
+
+Layout FromCase(const SiteCase& c) { return {c.name, c.outline, RoadList(c)}; }
+
+std::vector<Layout> NamedLayouts() {
+  std::vector<Layout> out;
+  for (const SiteCase& c : AllSiteCases()) out.push_back(FromCase(c));
+  for (const SiteCase& c : LShapedCases()) out.push_back(FromCase(c));
+  out.push_back(FromCase(ShortSideRoadEnd()));
+  return out;
+}
+
+Layout Moved(const Layout& l, double angle, double tx, double ty) {
+  Layout m{l.name, SitePolygon{PointXY{}}, RoadLineList{RoadLine{}}};
+  for (int v = 1; v <= ListCount(l.outline); ++v)
+    m.outline.push_back(Turned(l.outline[static_cast<size_t>(v)], angle, tx, ty));
+  for (int r = 1; r <= ListCount(l.roads); ++r) {
+    const RoadLine& road = l.roads[static_cast<size_t>(r)];
+    m.roads.push_back(RoadLine{Turned(road[0], angle, tx, ty), Turned(road[1], angle, tx, ty)});
+  }
+  return m;
+}
+
+OffsetSegmentList MovedLine(const OffsetSegmentList& segs, double angle, double tx, double ty) {
+  OffsetSegmentList out(1);
+  for (int k = 1; k <= ListCount(segs); ++k) {
+    const OffsetSegment& g = segs[static_cast<size_t>(k)];
+    out.push_back(OffsetSegment{Turned(g[0], angle, tx, ty), Turned(g[1], angle, tx, ty)});
+  }
+  return out;
+}
+
+// Every fault of the three lines of one layout; `distances` also measures
+// every vertex and point against the rule.
+std::string Faults(const Layout& l, const MeasureLineSet& s, bool distances) {
+  std::string text;
+  for (int c = 0; c < 3; ++c) {
+    const OffsetSegmentList& line = s.Lines[static_cast<size_t>(c)];
+    LineCheck what;
+    what.distances = distances;
+    what.closed = c > 0;
+    const auto f = LineFaults(l.outline, l.roads, line, 5000.0 * c, what);
+    if (!f.empty()) text += "\n" + l.name + " line " + std::to_string(c) + ":" + Joined(f);
+  }
+  return text;
+}
+
+// A seeded site: a star-shaped polygon of 3..8 sides (all on one circle for
+// a convex one), every side at least 2 m, and 0..3 roads 4..14 m wide along
+// random sides, some over the whole side, some ending part-way.
+Layout Generated(std::mt19937& rng, int index) {
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (;;) {
+    const int n = 3 + static_cast<int>(unit(rng) * 6);
+    const bool convex = unit(rng) < 0.4;
+    const double R = 8000 + unit(rng) * 17000;
+    std::vector<double> ang;
+    for (int k = 0; k < n; ++k) ang.push_back(unit(rng) * 2 * std::numbers::pi);
+    std::sort(ang.begin(), ang.end());
+    Layout l{"generated " + std::to_string(index), SitePolygon{PointXY{}}, RoadLineList{RoadLine{}}};
+    for (int k = 0; k < n; ++k) {
+      const double r = convex ? R : R * (0.35 + 0.65 * unit(rng));
+      l.outline.push_back(PointXY{static_cast<float>(std::round(r * std::cos(ang[static_cast<size_t>(k)]))),
+                                  static_cast<float>(std::round(r * std::sin(ang[static_cast<size_t>(k)])))});
+    }
+    bool ok = true;
+    for (int k = 1; k <= n && ok; ++k) {
+      const PointXY a = l.outline[static_cast<size_t>(k)], b = l.outline[static_cast<size_t>(k == n ? 1 : k + 1)];
+      ok = Len(double{b.X} - a.X, double{b.Y} - a.Y) >= 2000;
+    }
+    // The centre lies inside a star of angles less than a half turn apart.
+    for (int k = 0; k < n && ok; ++k) {
+      const double next = k + 1 < n ? ang[static_cast<size_t>(k + 1)] : ang[0] + 2 * std::numbers::pi;
+      ok = next - ang[static_cast<size_t>(k)] < std::numbers::pi - 0.05;
+    }
+    if (!ok) continue;
+    const int roads = static_cast<int>(unit(rng) * 4);
+    std::vector<int> used;
+    for (int r = 0; r < roads; ++r) {
+      const int e = 1 + static_cast<int>(unit(rng) * n);
+      if (std::find(used.begin(), used.end(), e) != used.end()) continue;
+      const PointXY a = l.outline[static_cast<size_t>(e)], b = l.outline[static_cast<size_t>(e == n ? 1 : e + 1)];
+      const double dx = double{b.X} - a.X, dy = double{b.Y} - a.Y, L = Len(dx, dy);
+      const double w = std::round(4000 + unit(rng) * 10000);
+      double t0 = 0, t1 = 1;
+      const double kind = unit(rng);
+      if (kind < 0.25) t0 = 0.1 + 0.3 * unit(rng);
+      else if (kind < 0.5) t1 = 0.6 + 0.3 * unit(rng);
+      else if (kind < 0.6) {
+        t0 = 0.1 + 0.3 * unit(rng);
+        t1 = 0.6 + 0.3 * unit(rng);
+      }
+      auto at = [&](double t) {
+        return PointXY{static_cast<float>(std::round(a.X + dx * t + dy / L * w)),
+                       static_cast<float>(std::round(a.Y + dy * t - dx / L * w))};
+      };
+      const RoadLine far{at(t0), at(t1)};
+      // A road lies outside the site: its band from the side to the far side
+      // crosses no other side.
+      bool clear = true;
+      for (const PointXY& q : {far[0], far[1], at(0.5 * (t0 + t1))})
+        clear = clear && DistanceToSite(l.outline, q.X, q.Y) > 0.99 * w;
+      for (int k = 1; k <= n && clear; ++k) {
+        if (k == e) continue;
+        const PointXY c = l.outline[static_cast<size_t>(k)];
+        const double u = ((double{c.X} - a.X) * dx + (double{c.Y} - a.Y) * dy) / L;
+        const double h = ((double{c.X} - a.X) * dy - (double{c.Y} - a.Y) * dx) / L;
+        clear = !(u > t0 * L - 1 && u < t1 * L + 1 && h > 1 && h < w + 1);
+      }
+      if (!clear) continue;
+      used.push_back(e);
+      l.roads.push_back(far);
+    }
+    return l;
+  }
+}
+
+}  // namespace
+
+TEST(LineLayouts, NamedLayoutsPassTheChecker) {
+  for (const Layout& l : NamedLayouts()) {
+    const MeasureLineSet s = ComputeMeasureLines(l.outline, l.roads);
+    EXPECT_EQ(Faults(l, s, true), "");
+  }
+}
+
+// Turning and moving the whole drawing turns and moves the lines and changes
+// nothing else.
+TEST(LineLayouts, TurnedAndMovedLayoutsGiveTheTurnedLines) {
+  std::mt19937 rng(1515);
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (const Layout& l : NamedLayouts()) {
+    const MeasureLineSet s = ComputeMeasureLines(l.outline, l.roads);
+    for (int turn = 0; turn < 4; ++turn) {
+      const double angle = turn == 0 ? 37 * std::numbers::pi / 180 : unit(rng) * 2 * std::numbers::pi;
+      const double tx = (unit(rng) - 0.5) * 100000, ty = (unit(rng) - 0.5) * 100000;
+      const Layout m = Moved(l, angle, tx, ty);
+      const MeasureLineSet t = ComputeMeasureLines(m.outline, m.roads);
+      EXPECT_EQ(Faults(m, t, true), "") << "turned by " << angle;
+      for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(UnmatchedSegments(t.Lines[static_cast<size_t>(c)],
+                                    MovedLine(s.Lines[static_cast<size_t>(c)], angle, tx, ty), 1.0),
+                  0)
+            << l.name << " line " << c << " turned by " << angle;
+    }
+  }
+}
+
+TEST(LineLayouts, GeneratedSitesCloseTheirLinesAndTurnWithTheDrawing) {
+  std::mt19937 rng(20261213);
+  std::uniform_real_distribution<double> unit(0, 1);
+  int failed = 0;
+  for (int k = 0; k < 200; ++k) {
+    const Layout l = Generated(rng, k);
+    const MeasureLineSet s = ComputeMeasureLines(l.outline, l.roads);
+    const std::string f = Faults(l, s, false);
+    const double angle = unit(rng) * 2 * std::numbers::pi;
+    const double tx = (unit(rng) - 0.5) * 100000, ty = (unit(rng) - 0.5) * 100000;
+    const Layout m = Moved(l, angle, tx, ty);
+    const MeasureLineSet t = ComputeMeasureLines(m.outline, m.roads);
+    const std::string g = Faults(m, t, false);
+    int unmatched = 0;
+    for (int c = 0; c < 3; ++c)
+      unmatched += UnmatchedSegments(t.Lines[static_cast<size_t>(c)],
+                                     MovedLine(s.Lines[static_cast<size_t>(c)], angle, tx, ty), 1.0);
+    if (f.empty() && g.empty() && unmatched == 0) continue;
+    ++failed;
+    ADD_FAILURE() << l.name << f << (g.empty() ? "" : "\n turned:" + g) << "\n unmatched after turning: " << unmatched;
+  }
+  EXPECT_EQ(failed, 0);
+}
