@@ -228,13 +228,17 @@ void CloseRoadEnd(const RoadEnd& re, double D, float chordStep, std::vector<Offs
   const int nB = ChordCount(Dist(b0, Around(re.B, re.ang + s * (quarter + sweep), D)), chordStep);
   for (int k = 1; k < nB; ++k) path.push_back(Around(re.B, re.ang + s * (quarter + sweep * k / nB), D));
   if (sweep > 0) path.push_back(meet ? *meet : Around(re.B, re.ang + s * (quarter + sweep), D));
-  // Walk the turn up to the first segment of the line it meets.
+  // Walk the turn up to the first segment of the line it meets. Where the
+  // line met does not lead back to an open end within reach (another road's
+  // turn, a line going on round the site), the turn crosses it and goes on:
+  // the outer boundary is kept afterwards.
   std::vector<PointXY> turn{E};
+  bool crossed = false;
   for (size_t c = 1; c < path.size(); ++c) {
     const PointXY a = path[c - 1], b = path[c];
     double best = 2;
     size_t hit = n;
-    for (size_t k = 0; k < n; ++k) {
+    for (size_t k = 0; k < n && !crossed; ++k) {
       if (!alive[k] || k == *origin) continue;
       const std::optional<double> t = CrossAt(a, b, segs[k][0], segs[k][1]);
       if (t && *t < best) {
@@ -247,30 +251,32 @@ void CloseRoadEnd(const RoadEnd& re, double D, float chordStep, std::vector<Offs
       // The line met beyond x goes on; its part back to its open end lies inside the turn.
       std::vector<size_t> gone;
       PointXY cur = segs[hit][static_cast<size_t>(theirs)];
-      for (size_t guard = 0; guard < n; ++guard) {
+      bool open = true;
+      for (size_t guard = 0; guard < n && open; ++guard) {
         std::optional<size_t> prev;
         for (size_t k = 0; k < n; ++k)
           if (alive[k] && k != hit && Same(segs[k][static_cast<size_t>(mine)], cur)) prev = k;
         if (!prev) break;
-        // The turn would cut off the road's own line: leave the gap.
-        if (*prev == *origin || std::find(gone.begin(), gone.end(), *prev) != gone.end()) return;
         // Only the stretch nearer than D to the end of the assumed boundary
-        // (B to A) lies inside the turn; a line that leaves it goes on
-        // elsewhere round the site and stays.
-        if (!WithinReach(segs[*prev], re.B, A, D)) return;
+        // (B to A) lies inside the turn, never the road's own line.
+        open = *prev != *origin && std::find(gone.begin(), gone.end(), *prev) == gone.end() &&
+               WithinReach(segs[*prev], re.B, A, D);
         gone.push_back(*prev);
         cur = segs[*prev][static_cast<size_t>(theirs)];
       }
-      for (size_t k : gone) alive[k] = false;
-      segs[hit][static_cast<size_t>(theirs)] = x;
-      trimmed[hit] = true;
-      turn.push_back(x);
-      break;
+      if (open) {
+        for (size_t k : gone) alive[k] = false;
+        segs[hit][static_cast<size_t>(theirs)] = x;
+        trimmed[hit] = true;
+        turn.push_back(x);
+        break;
+      }
+      crossed = true;
     }
     turn.push_back(b);
     if (loose(b) && !Same(b, E)) break;
     // Met nothing: the gap cannot be closed here.
-    if (c + 1 == path.size()) return;
+    if (c + 1 == path.size() && !crossed) return;
   }
   if (!re.atEnd) std::reverse(turn.begin(), turn.end());
   for (size_t c = 1; c < turn.size(); ++c)
@@ -300,6 +306,144 @@ void CloseRoadEnds(const SitePolygon& p, const RoadPieceList& pieces, const std:
   // A segment cut back to nothing goes.
   for (size_t k = 0; k < segs.size(); ++k)
     if (alive[k] && !(trimmed[k] && Close(segs[k][0], segs[k][1], 0.0))) Add(out, segs[k][0], segs[k][1]);
+}
+
+// Whether the segments form one closed chain that crosses itself nowhere.
+bool CleanRing(const std::vector<OffsetSegment>& g) {
+  const size_t m = g.size();
+  if (m < 3) return false;
+  std::vector<int> starts(m, 0), ends(m, 0);
+  for (size_t i = 0; i < m; ++i) {
+    for (size_t j = 0; j < m; ++j) {
+      if (i == j || !Same(g[i][1], g[j][0])) continue;
+      ++ends[i];
+      ++starts[j];
+    }
+  }
+  for (size_t i = 0; i < m; ++i)
+    if (ends[i] != 1 || starts[i] != 1) return false;
+  // One chain through all of them.
+  size_t k = 0, steps = 0;
+  do {
+    size_t next = m;
+    for (size_t j = 0; j < m && next == m; ++j)
+      if (j != k && Same(g[k][1], g[j][0])) next = j;
+    k = next;
+    ++steps;
+  } while (k != 0 && k < m && steps <= m);
+  if (k != 0 || steps != m) return false;
+  for (size_t i = 0; i < m; ++i) {
+    for (size_t j = i + 1; j < m; ++j) {
+      if (Same(g[i][0], g[j][1]) || Same(g[i][1], g[j][0])) continue;
+      if (CrossAt(g[i][0], g[i][1], g[j][0], g[j][1])) return false;
+    }
+  }
+  return true;
+}
+
+// The outer boundary of the line's segments. Where the construction leaves a
+// loop that crosses itself (a notch narrower than twice the distance, the
+// turns round the ends of two roads meeting each other) or pieces inside the
+// line, the segments are cut at their crossings and only the boundary round
+// the outside is kept: every point inside it lies nearer than the distance to
+// some part of the assumed boundary. A line that is one clean closed chain,
+// or whose outside has an open end, stays as it is.
+void KeepOuterBoundary(OffsetSegmentList& line) {
+  std::vector<OffsetSegment> g;
+  for (int k = 1; k <= ListCount(line); ++k)
+    if (!Same(line[static_cast<size_t>(k)][0], line[static_cast<size_t>(k)][1])) g.push_back(line[static_cast<size_t>(k)]);
+  if (g.empty() || CleanRing(g)) return;
+  std::vector<PointXY> nodes;
+  auto nodeOf = [&](const PointXY& q) {
+    for (size_t k = 0; k < nodes.size(); ++k)
+      if (Same(nodes[k], q)) return k;
+    nodes.push_back(q);
+    return nodes.size() - 1;
+  };
+  // Each segment cut where another crosses it or ends on it.
+  std::vector<std::pair<size_t, size_t>> edges;
+  for (size_t i = 0; i < g.size(); ++i) {
+    const PointXY a = g[i][0], b = g[i][1];
+    const double dx = double{b.X} - a.X, dy = double{b.Y} - a.Y, l2 = dx * dx + dy * dy;
+    std::vector<std::pair<double, PointXY>> cuts{{0.0, a}, {1.0, b}};
+    for (size_t j = 0; j < g.size(); ++j) {
+      if (j == i) continue;
+      if (const std::optional<double> t = CrossAt(a, b, g[j][0], g[j][1]))
+        cuts.emplace_back(*t, PtD(a.X + dx * *t, a.Y + dy * *t));
+      for (const PointXY& q : g[j]) {
+        const double t = ((double{q.X} - a.X) * dx + (double{q.Y} - a.Y) * dy) / l2;
+        if (t <= 0 || t >= 1) continue;
+        if (std::hypot(a.X + dx * t - q.X, a.Y + dy * t - q.Y) <= kSamePoint) cuts.emplace_back(t, q);
+      }
+    }
+    std::sort(cuts.begin(), cuts.end(), [](const auto& u, const auto& v) { return u.first < v.first; });
+    size_t prev = nodeOf(cuts[0].second);
+    for (size_t c = 1; c < cuts.size(); ++c) {
+      const size_t at = nodeOf(cuts[c].second);
+      if (at == prev) continue;
+      const auto e = std::minmax(prev, at);
+      if (std::find(edges.begin(), edges.end(), std::pair<size_t, size_t>{e.first, e.second}) == edges.end())
+        edges.emplace_back(e.first, e.second);
+      prev = at;
+    }
+  }
+  // Loose ends lead nowhere round the outside.
+  std::vector<bool> live(edges.size(), true);
+  for (bool pruned = true; pruned;) {
+    pruned = false;
+    std::vector<int> degree(nodes.size(), 0);
+    for (size_t e = 0; e < edges.size(); ++e)
+      if (live[e]) ++degree[edges[e].first], ++degree[edges[e].second];
+    for (size_t e = 0; e < edges.size(); ++e) {
+      if (live[e] && (degree[edges[e].first] < 2 || degree[edges[e].second] < 2)) {
+        live[e] = false;
+        pruned = true;
+      }
+    }
+  }
+  std::optional<size_t> start;
+  for (size_t e = 0; e < edges.size(); ++e) {
+    if (!live[e]) continue;
+    for (const size_t v : {edges[e].first, edges[e].second}) {
+      if (!start || nodes[v].X < nodes[*start].X || (nodes[v].X == nodes[*start].X && nodes[v].Y < nodes[*start].Y))
+        start = v;
+    }
+  }
+  if (!start) return;
+  // Round the outside counter-clockwise, taking the sharpest turn to the
+  // right at every junction; from the leftmost point the way leads down.
+  std::vector<size_t> ring{*start};
+  double inX = 0, inY = -1;
+  size_t cur = *start;
+  std::vector<bool> used(edges.size(), false);
+  for (size_t steps = 0;; ++steps) {
+    if (steps > edges.size()) return;
+    const double back = std::atan2(-inY, -inX);
+    std::optional<size_t> best;
+    double bestTurn = 0;
+    for (size_t e = 0; e < edges.size(); ++e) {
+      if (!live[e] || (edges[e].first != cur && edges[e].second != cur)) continue;
+      const size_t to = edges[e].first == cur ? edges[e].second : edges[e].first;
+      double turn = std::atan2(double{nodes[to].Y} - nodes[cur].Y, double{nodes[to].X} - nodes[cur].X) - back;
+      while (turn <= 1e-12) turn += 2 * std::numbers::pi;
+      while (turn > 2 * std::numbers::pi + 1e-12) turn -= 2 * std::numbers::pi;
+      if (!best || turn < bestTurn) {
+        best = e;
+        bestTurn = turn;
+      }
+    }
+    if (!best || used[*best]) return;
+    used[*best] = true;
+    const size_t to = edges[*best].first == cur ? edges[*best].second : edges[*best].first;
+    inX = double{nodes[to].X} - nodes[cur].X;
+    inY = double{nodes[to].Y} - nodes[cur].Y;
+    cur = to;
+    if (cur == *start) break;
+    ring.push_back(cur);
+  }
+  if (ring.size() < 3) return;
+  line.resize(1);
+  for (size_t k = 0; k < ring.size(); ++k) Add(line, nodes[ring[k]], nodes[ring[(k + 1) % ring.size()]]);
 }
 
 }  // namespace
@@ -561,6 +705,7 @@ void MLOffsetSet(const SitePolygon& p, const RoadPieceList& pieces, int16_t offs
   OffsetSegmentList line(1);
   MLSegmentsOut(p, result, offsetCode, line, chordStep);
   CloseRoadEnds(p, pieces, live, D, chordStep, line);
+  if (D > 0) KeepOuterBoundary(line);
   segs.insert(segs.end(), line.begin() + 1, line.end());
 }
 

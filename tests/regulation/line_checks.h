@@ -335,8 +335,10 @@ inline std::vector<std::string> LineFaults(const SitePolygon& p, const RoadLineL
     const OffsetSegment& g = segs[static_cast<size_t>(k)];
     const double c = Len(double{g[1].X} - g[0].X, double{g[1].Y} - g[0].Y);
     // A chord may fall inside the line's distance by its own sag; the
-    // smallest radius of the line's arcs is D.
-    const double sag = ChordSag(c, D) + 1.0;
+    // smallest radius of the line's arcs is D. The 1000 mm rule gives no
+    // chord of 2000 mm or more, and a chord cut where another crosses it
+    // keeps the sag of a whole chord (below 1200 mm on arcs of 5 m and more).
+    const double sag = (c < 2000 ? ChordSag(std::max(c, 1200.0), D) : 0.0) + 1.0;
     for (int s = 0; s <= 8; ++s) {
       const double x = g[0].X + (double{g[1].X} - g[0].X) * s / 8, y = g[0].Y + (double{g[1].Y} - g[0].Y) * s / 8;
       const PointXY at{static_cast<float>(x), static_cast<float>(y)};
@@ -357,7 +359,10 @@ inline std::vector<std::string> LineFaults(const SitePolygon& p, const RoadLineL
     if (!what.distances) continue;
     for (const PointXY& v : g) {
       const std::optional<double> d = BeyondAssumedBoundary(p, roads, v, D);
-      if (!d || std::fabs(*d - D) > 1.0)
+      // Where two chords cross (the outer boundary cut there), the vertex lies
+      // on both, inside the rule's distance by no more than their sag; the
+      // 1000 mm rule gives chords below 1200 mm on arcs of 5 m and more.
+      if (!d || *d - D > 1.0 || D - *d > std::max(sag, ChordSag(1200, D) + 1.0))
         fault("vertex " + (d ? std::to_string(*d) : std::string("on no ray")) + " beyond the assumed boundary", v);
     }
   }
@@ -376,25 +381,25 @@ inline PointXY Turned(const PointXY& q, double angle, double tx, double ty) {
   return PointXY{static_cast<float>(q.X * c - q.Y * s + tx), static_cast<float>(q.X * s + q.Y * c + ty)};
 }
 
-// Segments of `a` (longer than 1 mm) without a segment of `b` whose ends lie
-// within tol of theirs, in either list.
-inline int UnmatchedSegments(const OffsetSegmentList& a, const OffsetSegmentList& b, double tol) {
-  auto near = [&](const PointXY& u, const PointXY& v) { return Len(double{u.X} - v.X, double{u.Y} - v.Y) <= tol; };
-  auto missing = [&](const OffsetSegmentList& from, const OffsetSegmentList& in) {
-    int count = 0;
-    for (int i = 1; i <= ListCount(from); ++i) {
-      const OffsetSegment& g = from[static_cast<size_t>(i)];
-      if (near(g[0], g[1])) continue;
-      bool found = false;
-      for (int j = 1; j <= ListCount(in) && !found; ++j) {
-        const OffsetSegment& h = in[static_cast<size_t>(j)];
-        found = near(g[0], h[0]) && near(g[1], h[1]);
-      }
-      if (!found) ++count;
+// Vertices of either line farther than tol from every segment of the other:
+// the same line, whatever the division of its curves into chords (the count
+// of chords may change where an arc's length is a whole metre).
+inline int UnmatchedVertices(const OffsetSegmentList& a, const OffsetSegmentList& b, double tol) {
+  auto far = [&](const PointXY& q, const OffsetSegmentList& in) {
+    for (int j = 1; j <= ListCount(in); ++j) {
+      const OffsetSegment& h = in[static_cast<size_t>(j)];
+      const double dx = double{h[1].X} - h[0].X, dy = double{h[1].Y} - h[0].Y, l2 = dx * dx + dy * dy;
+      const double t = l2 > 0 ? std::clamp(((q.X - h[0].X) * dx + (q.Y - h[0].Y) * dy) / l2, 0.0, 1.0) : 0.0;
+      if (Len(q.X - (h[0].X + dx * t), q.Y - (h[0].Y + dy * t)) <= tol) return false;
     }
-    return count;
+    return true;
   };
-  return missing(a, b) + missing(b, a);
+  int count = 0;
+  for (int i = 1; i <= ListCount(a); ++i)
+    for (const PointXY& q : a[static_cast<size_t>(i)]) count += far(q, b) ? 1 : 0;
+  for (int i = 1; i <= ListCount(b); ++i)
+    for (const PointXY& q : b[static_cast<size_t>(i)]) count += far(q, a) ? 1 : 0;
+  return count;
 }
 
 }  // namespace hgn::testing
