@@ -6,6 +6,7 @@
 #include <numbers>
 #include <optional>
 #include <vector>
+#include <cstdio>
 
 namespace hgn {
 
@@ -24,10 +25,12 @@ PointXY Offset(const EdgeFrame& f, double u, double o) {
 }
 
 // Number of chords of a length: at most 100000, 0 for a chord step that
-// is not above 0.
+// is not above 0. A length within 0.01 mm below a whole number of steps
+// counts as that number: curves that start where the width is cut at 10 m
+// measure exactly 5 m, and rounding must not decide their division.
 int ChordCount(double length, double step) {
   if (!(step > 0) || !std::isfinite(length)) return 0;
-  return static_cast<int>(std::clamp(std::floor(length / step), 0.0, 100000.0));
+  return static_cast<int>(std::clamp(std::floor((length + 0.01) / step), 0.0, 100000.0));
 }
 
 void Add(OffsetSegmentList& segs, const PointXY& a, const PointXY& b) {
@@ -77,10 +80,6 @@ struct RoadEnd {
   double o0 = 0;    // the assumed boundary's offset along it
   bool atEnd = true;  // the road stops here going round (else it starts here)
 };
-
-bool Close(const PointXY& a, const PointXY& b, double tol) {
-  return std::fabs(double{a.X} - b.X) <= tol && std::fabs(double{a.Y} - b.Y) <= tol;
-}
 
 // One point of the line: the ends that the construction gives to
 // neighbouring segments agree within rounding, while a side of the site may
@@ -164,57 +163,43 @@ std::optional<double> CrossAt(const PointXY& a, const PointXY& b, const PointXY&
   return t;
 }
 
-// Whether some point of the segment lies nearer than D to the segment B -> A.
-bool WithinReach(const OffsetSegment& g, const PointXY& B, const PointXY& A, double D) {
-  auto dist = [&](double x, double y) {
-    const double dx = double{A.X} - B.X, dy = double{A.Y} - B.Y, l2 = dx * dx + dy * dy;
-    const double t = l2 > 0 ? std::clamp(((x - B.X) * dx + (y - B.Y) * dy) / l2, 0.0, 1.0) : 0.0;
-    return std::hypot(x - (B.X + dx * t), y - (B.Y + dy * t));
-  };
-  for (int k = 0; k <= 4; ++k) {
-    const double x = g[0].X + (double{g[1].X} - g[0].X) * k / 4, y = g[0].Y + (double{g[1].Y} - g[0].Y) * k / 4;
-    if (dist(x, y) < D - 1.0) return true;
-  }
-  return false;
-}
-
-// The turn of the line round one road end, spliced into the segments.
-void CloseRoadEnd(const RoadEnd& re, double D, float chordStep, std::vector<OffsetSegment>& segs,
-                  std::vector<bool>& alive, std::vector<bool>& trimmed, std::vector<OffsetSegment>& added) {
+// The turn of the line round one road end: from E, where the road's own
+// segment leaves the line open, a quarter round A, back beside the ray, then
+// round B up to the open end of the line that goes on there (at most a
+// quarter). The turn may cross the line and run on inside it; the outer
+// boundary is taken afterwards. Nothing for an end that the line does not
+// leave open at E.
+void RoadEndTurn(const RoadEnd& re, double D, float chordStep, const std::vector<OffsetSegment>& segs,
+                 std::vector<OffsetSegment>& added) {
   const double s = re.atEnd ? 1.0 : -1.0;
   const double quarter = std::numbers::pi / 2;
   const PointXY A = Around(re.B, re.ang, re.o0);
   const PointXY E = Around(re.B, re.ang, re.o0 + D);
-  const size_t n = segs.size();
   // The loose end of the line at E: the road's own segment ends (starts) there
   // and nothing goes on from (comes into) it.
-  const int mine = re.atEnd ? 1 : 0, theirs = 1 - mine;
-  std::optional<size_t> origin;
-  for (size_t k = 0; k < n; ++k) {
-    if (!alive[k]) continue;
-    if (Same(segs[k][static_cast<size_t>(theirs)], E)) return;
-    if (Same(segs[k][static_cast<size_t>(mine)], E)) origin = k;
+  const size_t mine = re.atEnd ? 1 : 0, theirs = 1 - mine;
+  bool origin = false;
+  for (const OffsetSegment& g : segs) {
+    if (Same(g[theirs], E)) return;
+    if (Same(g[mine], E)) origin = true;
   }
   if (!origin) return;
   auto loose = [&](const PointXY& q) {  // an open end of the line the turn may meet
     bool end = false;
-    for (size_t k = 0; k < n; ++k) {
-      if (!alive[k]) continue;
-      if (Same(segs[k][static_cast<size_t>(mine)], q)) return false;
-      if (Same(segs[k][static_cast<size_t>(theirs)], q)) end = true;
+    for (const OffsetSegment& g : segs) {
+      if (Same(g[mine], q)) return false;
+      if (Same(g[theirs], q)) end = true;
     }
     return end;
   };
-  // The turn: a quarter round A, back beside the ray, then up to a quarter round B.
   std::vector<PointXY> path{E};
   const int nA = std::max(1, ChordCount(Dist(E, Around(A, re.ang + s * quarter, D)), chordStep));
   for (int k = 1; k <= nA; ++k) path.push_back(Around(A, re.ang + s * quarter * k / nA, D));
   path.push_back(Around(re.B, re.ang + s * quarter, D));
   double sweep = quarter;
   std::optional<PointXY> meet;
-  for (size_t k = 0; k < n; ++k) {
-    if (!alive[k]) continue;
-    const PointXY q = segs[k][static_cast<size_t>(theirs)];
+  for (const OffsetSegment& g : segs) {
+    const PointXY q = g[theirs];
     if (std::fabs(Dist(q, re.B) - D) > 1.0 || !loose(q)) continue;
     double d = s * (std::atan2(double{q.Y} - re.B.Y, double{q.X} - re.B.X) - re.ang);
     while (d <= 0) d += 2 * std::numbers::pi;
@@ -228,84 +213,23 @@ void CloseRoadEnd(const RoadEnd& re, double D, float chordStep, std::vector<Offs
   const int nB = ChordCount(Dist(b0, Around(re.B, re.ang + s * (quarter + sweep), D)), chordStep);
   for (int k = 1; k < nB; ++k) path.push_back(Around(re.B, re.ang + s * (quarter + sweep * k / nB), D));
   if (sweep > 0) path.push_back(meet ? *meet : Around(re.B, re.ang + s * (quarter + sweep), D));
-  // Walk the turn up to the first segment of the line it meets. Where the
-  // line met does not lead back to an open end within reach (another road's
-  // turn, a line going on round the site), the turn crosses it and goes on:
-  // the outer boundary is kept afterwards.
-  std::vector<PointXY> turn{E};
-  bool crossed = false;
-  for (size_t c = 1; c < path.size(); ++c) {
-    const PointXY a = path[c - 1], b = path[c];
-    double best = 2;
-    size_t hit = n;
-    for (size_t k = 0; k < n && !crossed; ++k) {
-      if (!alive[k] || k == *origin) continue;
-      const std::optional<double> t = CrossAt(a, b, segs[k][0], segs[k][1]);
-      if (t && *t < best) {
-        best = *t;
-        hit = k;
-      }
-    }
-    if (hit < n) {
-      const PointXY x = PtD(a.X + (double{b.X} - a.X) * best, a.Y + (double{b.Y} - a.Y) * best);
-      // The line met beyond x goes on; its part back to its open end lies inside the turn.
-      std::vector<size_t> gone;
-      PointXY cur = segs[hit][static_cast<size_t>(theirs)];
-      bool open = true;
-      for (size_t guard = 0; guard < n && open; ++guard) {
-        std::optional<size_t> prev;
-        for (size_t k = 0; k < n; ++k)
-          if (alive[k] && k != hit && Same(segs[k][static_cast<size_t>(mine)], cur)) prev = k;
-        if (!prev) break;
-        // Only the stretch nearer than D to the end of the assumed boundary
-        // (B to A) lies inside the turn, never the road's own line.
-        open = *prev != *origin && std::find(gone.begin(), gone.end(), *prev) == gone.end() &&
-               WithinReach(segs[*prev], re.B, A, D);
-        gone.push_back(*prev);
-        cur = segs[*prev][static_cast<size_t>(theirs)];
-      }
-      if (open) {
-        for (size_t k : gone) alive[k] = false;
-        segs[hit][static_cast<size_t>(theirs)] = x;
-        trimmed[hit] = true;
-        turn.push_back(x);
-        break;
-      }
-      crossed = true;
-    }
-    turn.push_back(b);
-    if (loose(b) && !Same(b, E)) break;
-    // Met nothing: the gap cannot be closed here.
-    if (c + 1 == path.size() && !crossed) return;
-  }
-  if (!re.atEnd) std::reverse(turn.begin(), turn.end());
-  for (size_t c = 1; c < turn.size(); ++c)
-    if (!Close(turn[c - 1], turn[c], 0.0)) added.push_back(OffsetSegment{turn[c - 1], turn[c]});
+  if (!re.atEnd) std::reverse(path.begin(), path.end());
+  for (size_t c = 1; c < path.size(); ++c)
+    if (!Same(path[c - 1], path[c])) added.push_back(OffsetSegment{path[c - 1], path[c]});
 }
 
-// Closes the line round every road end it finds open; a gap that the turn
-// cannot close (it meets nothing, or would cut off the road's own line) is
-// left as it is. Nothing changes for ML0, nor where no road ends.
+// Adds the turn round every road end that the line leaves open, each found
+// on the line as the pieces give it. Nothing changes for ML0, nor where no
+// road ends.
 void CloseRoadEnds(const SitePolygon& p, const RoadPieceList& pieces, const std::vector<bool>& live, double D,
                    float chordStep, OffsetSegmentList& out) {
   if (!(D > 0) || ListCount(out) == 0) return;
   const std::vector<RoadEnd> ends = RoadEnds(p, pieces, live);
   if (ends.empty()) return;
-  std::vector<OffsetSegment> segs(out.begin() + 1, out.end());
-  std::vector<bool> alive(segs.size(), true), trimmed(segs.size(), false);
-  for (const RoadEnd& re : ends) {
-    std::vector<OffsetSegment> added;
-    CloseRoadEnd(re, D, chordStep, segs, alive, trimmed, added);
-    for (const OffsetSegment& g : added) {
-      segs.push_back(g);
-      alive.push_back(true);
-      trimmed.push_back(false);
-    }
-  }
-  out.resize(1);
-  // A segment cut back to nothing goes.
-  for (size_t k = 0; k < segs.size(); ++k)
-    if (alive[k] && !(trimmed[k] && Close(segs[k][0], segs[k][1], 0.0))) Add(out, segs[k][0], segs[k][1]);
+  const std::vector<OffsetSegment> segs(out.begin() + 1, out.end());
+  std::vector<OffsetSegment> added;
+  for (const RoadEnd& re : ends) RoadEndTurn(re, D, chordStep, segs, added);
+  for (const OffsetSegment& g : added) Add(out, g[0], g[1]);
 }
 
 // Whether the segments form one closed chain that crosses itself nowhere.
@@ -352,7 +276,15 @@ void KeepOuterBoundary(OffsetSegmentList& line) {
   std::vector<OffsetSegment> g;
   for (int k = 1; k <= ListCount(line); ++k)
     if (!Same(line[static_cast<size_t>(k)][0], line[static_cast<size_t>(k)][1])) g.push_back(line[static_cast<size_t>(k)]);
-  if (g.empty() || CleanRing(g)) return;
+  if (g.empty()) return;
+  if (CleanRing(g)) {
+    // Without the segments of no length, which would fork the chain.
+    if (g.size() != static_cast<size_t>(ListCount(line))) {
+      line.resize(1);
+      for (const OffsetSegment& h : g) Add(line, h[0], h[1]);
+    }
+    return;
+  }
   std::vector<PointXY> nodes;
   auto nodeOf = [&](const PointXY& q) {
     for (size_t k = 0; k < nodes.size(); ++k)
@@ -704,7 +636,9 @@ void MLOffsetSet(const SitePolygon& p, const RoadPieceList& pieces, int16_t offs
   }
   OffsetSegmentList line(1);
   MLSegmentsOut(p, result, offsetCode, line, chordStep);
+  if (getenv("HGN_DBG") && D == 5000) for (int k = 1; k <= ListCount(line); ++k) fprintf(stderr, "pre %d (%.1f,%.1f)-(%.1f,%.1f)\n", k, line[k][0].X, line[k][0].Y, line[k][1].X, line[k][1].Y);
   CloseRoadEnds(p, pieces, live, D, chordStep, line);
+  if (getenv("HGN_DBG") && D == 5000) for (int k = 1; k <= ListCount(line); ++k) fprintf(stderr, "mid %d (%.1f,%.1f)-(%.1f,%.1f)\n", k, line[k][0].X, line[k][0].Y, line[k][1].X, line[k][1].Y);
   if (D > 0) KeepOuterBoundary(line);
   segs.insert(segs.end(), line.begin() + 1, line.end());
 }
