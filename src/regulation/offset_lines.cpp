@@ -6,7 +6,6 @@
 #include <numbers>
 #include <optional>
 #include <vector>
-#include <cstdio>
 
 namespace hgn {
 
@@ -85,6 +84,11 @@ struct RoadEnd {
 // neighbouring segments agree within rounding, while a side of the site may
 // be as short as a millimetre.
 constexpr double kSamePoint = 0.2;
+// The widest gap between two loose ends that the outer boundary closes: the
+// lines of two sides meeting at a corner that turns inwards only slightly
+// are cut where they cross, which single precision places up to some 0.01 D
+// apart on the two.
+constexpr double kGapBridge = 100.0;
 bool Same(const PointXY& a, const PointXY& b) {
   return std::hypot(double{a.X} - b.X, double{a.Y} - b.Y) <= kSamePoint;
 }
@@ -131,14 +135,12 @@ std::vector<RoadEnd> RoadEnds(const SitePolygon& p, const RoadPieceList& pieces,
         PointXY b;
         double a = 0;
         EndRay(p, q, 1 - k, b, a);
-        if (!Same(b, re.B)) continue;
-        // The same ray (all pieces of a corner share its vertex), or a ray
-        // turned back towards the road's own side: at a vertex where the
-        // boundary turns inwards the two road lines cross each other, and
-        // only a turn outwards leaves a gap between them.
-        const double turn = std::remainder(a - re.ang, 2 * std::numbers::pi) * (k == 1 ? 1 : -1);
-        const bool twoSides = pc.EdgeCode > 0 && q.EdgeCode > 0 && pc.EdgeCode != q.EdgeCode;
-        carried = std::fabs(turn) < 0.011 || (twoSides && turn < 0);
+        // The same ray: all pieces of a corner share its vertex. Two road
+        // pieces that meet at a vertex where the boundary turns inwards leave
+        // no end open either, since their lines cross each other: the line
+        // then has no loose end where the road's last ray ends.
+        const double turn = std::remainder(a - re.ang, 2 * std::numbers::pi);
+        carried = Same(b, re.B) && std::fabs(turn) < 0.011;
       }
       if (carried) continue;
       re.o0 = RoadRuleOffset(ClassOf(pc.End[0].Y, pc.End[1].Y), 0.0, pc.End[static_cast<size_t>(k)].Y);
@@ -184,29 +186,25 @@ void RoadEndTurn(const RoadEnd& re, double D, float chordStep, const std::vector
     if (Same(g[mine], E)) origin = true;
   }
   if (!origin) return;
-  auto loose = [&](const PointXY& q) {  // an open end of the line the turn may meet
-    bool end = false;
-    for (const OffsetSegment& g : segs) {
-      if (Same(g[mine], q)) return false;
-      if (Same(g[theirs], q)) end = true;
-    }
-    return end;
-  };
   std::vector<PointXY> path{E};
   const int nA = std::max(1, ChordCount(Dist(E, Around(A, re.ang + s * quarter, D)), chordStep));
   for (int k = 1; k <= nA; ++k) path.push_back(Around(A, re.ang + s * quarter * k / nA, D));
   path.push_back(Around(re.B, re.ang + s * quarter, D));
   double sweep = quarter;
   std::optional<PointXY> meet;
+  // The first point of the line at D from B within the sweep: the open end of
+  // the line that goes on, or a point of the arc round B where B is a corner
+  // of the site, which the turn joins instead of running over it again.
   for (const OffsetSegment& g : segs) {
-    const PointXY q = g[theirs];
-    if (std::fabs(Dist(q, re.B) - D) > 1.0 || !loose(q)) continue;
-    double d = s * (std::atan2(double{q.Y} - re.B.Y, double{q.X} - re.B.X) - re.ang);
-    while (d <= 0) d += 2 * std::numbers::pi;
-    while (d > 2 * std::numbers::pi) d -= 2 * std::numbers::pi;
-    if (d >= quarter - 0.001 && d <= quarter + sweep + 0.001 && (!meet || d - quarter < sweep)) {
-      sweep = std::max(0.0, d - quarter);
-      meet = q;
+    for (const PointXY& q : g) {
+      if (std::fabs(Dist(q, re.B) - D) > 1.0) continue;
+      double d = s * (std::atan2(double{q.Y} - re.B.Y, double{q.X} - re.B.X) - re.ang);
+      while (d <= 0) d += 2 * std::numbers::pi;
+      while (d > 2 * std::numbers::pi) d -= 2 * std::numbers::pi;
+      if (d >= quarter - 0.001 && d <= quarter + sweep + 0.001 && (!meet || d - quarter < sweep)) {
+        sweep = std::max(0.0, d - quarter);
+        meet = q;
+      }
     }
   }
   const PointXY b0 = path.back();
@@ -317,6 +315,25 @@ void KeepOuterBoundary(OffsetSegmentList& line) {
       if (std::find(edges.begin(), edges.end(), std::pair<size_t, size_t>{e.first, e.second}) == edges.end())
         edges.emplace_back(e.first, e.second);
       prev = at;
+    }
+  }
+  // Two loose ends within kGapBridge of each other are one point of the line.
+  {
+    std::vector<int> degree(nodes.size(), 0);
+    for (const auto& e : edges) ++degree[e.first], ++degree[e.second];
+    for (size_t a = 0; a < nodes.size(); ++a) {
+      if (degree[a] != 1) continue;
+      std::optional<size_t> nearest;
+      for (size_t b = 0; b < nodes.size(); ++b) {
+        const double gap = std::hypot(double{nodes[a].X} - nodes[b].X, double{nodes[a].Y} - nodes[b].Y);
+        if (b == a || degree[b] != 1 || gap > kGapBridge) continue;
+        if (!nearest || gap < std::hypot(double{nodes[a].X} - nodes[*nearest].X, double{nodes[a].Y} - nodes[*nearest].Y))
+          nearest = b;
+      }
+      if (!nearest) continue;
+      edges.emplace_back(std::min(a, *nearest), std::max(a, *nearest));
+      ++degree[a];
+      ++degree[*nearest];
     }
   }
   // Loose ends lead nowhere round the outside.
@@ -636,9 +653,7 @@ void MLOffsetSet(const SitePolygon& p, const RoadPieceList& pieces, int16_t offs
   }
   OffsetSegmentList line(1);
   MLSegmentsOut(p, result, offsetCode, line, chordStep);
-  if (getenv("HGN_DBG") && D == 5000) for (int k = 1; k <= ListCount(line); ++k) fprintf(stderr, "pre %d (%.1f,%.1f)-(%.1f,%.1f)\n", k, line[k][0].X, line[k][0].Y, line[k][1].X, line[k][1].Y);
   CloseRoadEnds(p, pieces, live, D, chordStep, line);
-  if (getenv("HGN_DBG") && D == 5000) for (int k = 1; k <= ListCount(line); ++k) fprintf(stderr, "mid %d (%.1f,%.1f)-(%.1f,%.1f)\n", k, line[k][0].X, line[k][0].Y, line[k][1].X, line[k][1].Y);
   if (D > 0) KeepOuterBoundary(line);
   segs.insert(segs.end(), line.begin() + 1, line.end());
 }

@@ -4,8 +4,9 @@
 // the assumed site boundary along the ray that carries it, and how the
 // segments chain.
 
-#include <cmath>
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -306,6 +307,7 @@ inline std::optional<double> LeastBeyondAlongRays(const SitePolygon& p, const Ro
 // What the checker measures of one line at distance D.
 struct LineCheck {
   bool distances = true;  // vertices at the rule's distance, points along segments not nearer
+                          // than it to the site and the assumed boundary (else only: not inside)
   bool closed = true;     // one closed chain (ML5, ML10)
 };
 
@@ -321,32 +323,58 @@ inline std::vector<std::string> LineFaults(const SitePolygon& p, const RoadLineL
   };
   const int m = ListCount(segs);
   if (what.closed) {
-    const ChainReport r = Chains(segs, 1.0);
+    // Neighbouring segments share their ends within rounding (0.25 mm); a
+    // segment shorter than that is a point of the chain.
+    OffsetSegmentList chained(1);
+    for (int k = 1; k <= m; ++k) {
+      const OffsetSegment& g = segs[static_cast<size_t>(k)];
+      if (Len(double{g[1].X} - g[0].X, double{g[1].Y} - g[0].Y) > 0.25) chained.push_back(g);
+    }
+    const int n = ListCount(chained);
+    const ChainReport r = Chains(chained, 0.25);
     if (m == 0) faults.push_back("no segments");
-    if (r.chains != 1 || r.closed != 1 || r.segmentsUsed != m || r.branchPoints != 0) {
+    if (r.chains != 1 || r.closed != 1 || r.segmentsUsed != n || r.branchPoints != 0) {
       std::ostringstream o;
-      o << r.chains << " chains, " << r.closed << " closed, " << r.segmentsUsed << " of " << m
+      o << r.chains << " chains, " << r.closed << " closed, " << r.segmentsUsed << " of " << n
         << " segments chained, " << r.branchPoints << " branch points";
       faults.push_back(o.str());
     }
   }
   if (const int x = Overlaps(segs, 0.5); x != 0) faults.push_back(std::to_string(x) + " crossings or overlaps");
+  auto length = [](const OffsetSegment& g) { return Len(double{g[1].X} - g[0].X, double{g[1].Y} - g[0].Y); };
+  // The 1000 mm rule gives no chord of 2000 mm or more; a chord cut where
+  // another segment crosses it keeps the sag of a whole chord (at least that
+  // of 1200 mm on arcs of 5 m and more), and so does the other segment next
+  // to the crossing.
+  auto sagOf = [&](double c) { return c < 2000 ? ChordSag(std::max(c, 1200.0), D) + 1.0 : 1.0; };
+  auto chordAt = [&](const PointXY& v) {  // the largest sag of the chords that end at v
+    double most = 1.0;
+    for (int j = 1; j <= m; ++j) {
+      const OffsetSegment& h = segs[static_cast<size_t>(j)];
+      for (const PointXY& e : h)
+        if (Len(double{e.X} - v.X, double{e.Y} - v.Y) <= 1.0) most = std::max(most, sagOf(length(h)));
+    }
+    return most;
+  };
   for (int k = 1; k <= m; ++k) {
     const OffsetSegment& g = segs[static_cast<size_t>(k)];
-    const double c = Len(double{g[1].X} - g[0].X, double{g[1].Y} - g[0].Y);
+    const double c = length(g);
     // A chord may fall inside the line's distance by its own sag; the
-    // smallest radius of the line's arcs is D. The 1000 mm rule gives no
-    // chord of 2000 mm or more, and a chord cut where another crosses it
-    // keeps the sag of a whole chord (below 1200 mm on arcs of 5 m and more).
-    const double sag = (c < 2000 ? ChordSag(std::max(c, 1200.0), D) : 0.0) + 1.0;
+    // smallest radius of the line's arcs is D.
+    const double sag = sagOf(c);
+    const std::array<double, 2> endSag{chordAt(g[0]), chordAt(g[1])};
     for (int s = 0; s <= 8; ++s) {
       const double x = g[0].X + (double{g[1].X} - g[0].X) * s / 8, y = g[0].Y + (double{g[1].Y} - g[0].Y) * s / 8;
       const PointXY at{static_cast<float>(x), static_cast<float>(y)};
       const double fromSite = DistanceToSite(p, x, y);
+      double allowed = sag;
+      for (int e = 0; e < 2; ++e)
+        if (c * (e == 0 ? s : 8 - s) / 8 <= 2000) allowed = std::max(allowed, endSag[static_cast<size_t>(e)]);
       if (fromSite < -1.0) {
         fault("inside the site", at);
-      } else if (D > 0 && fromSite < D - sag) {
-        fault("nearer the site than " + std::to_string(static_cast<int>(D)) + " (" + std::to_string(fromSite) + ")",
+      } else if (what.distances && D > 0 && fromSite < D - allowed) {
+        fault("nearer the site than " + std::to_string(static_cast<int>(D)) + " (" + std::to_string(fromSite) +
+                  ") on a segment of " + std::to_string(static_cast<int>(c)) + " mm",
               at);
       }
       if (!what.distances) continue;
@@ -362,7 +390,7 @@ inline std::vector<std::string> LineFaults(const SitePolygon& p, const RoadLineL
       // Where two chords cross (the outer boundary cut there), the vertex lies
       // on both, inside the rule's distance by no more than their sag; the
       // 1000 mm rule gives chords below 1200 mm on arcs of 5 m and more.
-      if (!d || *d - D > 1.0 || D - *d > std::max(sag, ChordSag(1200, D) + 1.0))
+      if (!d || *d - D > 1.0 || D - *d > chordAt(v))
         fault("vertex " + (d ? std::to_string(*d) : std::string("on no ray")) + " beyond the assumed boundary", v);
     }
   }
@@ -373,6 +401,22 @@ inline std::string Joined(const std::vector<std::string>& v) {
   std::string s;
   for (const std::string& t : v) s += "\n  " + t;
   return s;
+}
+
+// Every fault of the assumed boundary and the 5 m and 10 m lines of a site,
+// in words; empty for sound lines. `distances` also measures every vertex
+// and point against the rule.
+inline std::string LinesFaults(const std::string& name, const SitePolygon& p, const RoadLineList& roads,
+                               const std::array<OffsetSegmentList, 3>& lines, bool distances) {
+  std::string text;
+  for (int c = 0; c < 3; ++c) {
+    LineCheck what;
+    what.distances = distances;
+    what.closed = c > 0;
+    const auto f = LineFaults(p, roads, lines[static_cast<size_t>(c)], 5000.0 * c, what);
+    if (!f.empty()) text += "\n" + name + " line " + std::to_string(c) + ":" + Joined(f);
+  }
+  return text;
 }
 
 // The segments turned by `angle` about the origin and moved by (tx, ty).

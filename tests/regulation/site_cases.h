@@ -17,6 +17,12 @@ struct SiteCase {
   std::vector<std::array<PointXY, 3>> triangles;
   std::vector<Segment> roads;  // far sides, Pt(1) -> Pt(2)
   SitePolygon outline;         // the outline the triangles make, element 0 unused
+  // Whether the checker of line_checks.h measures the distances of the lines:
+  // it measures along the rays with the nearest far side in front, while the
+  // program takes a far side drawn to the site along an end ray for a side
+  // road that ends the road in front there; of such a layout only the shape
+  // of the lines is checked.
+  bool measured = true;
 };
 
 inline RoadLineList RoadList(const SiteCase& c) {
@@ -77,7 +83,9 @@ inline std::vector<SiteCase> LShapedCases() {
   out.push_back(s);
   s.name = "L-shaped, far sides drawn to the site";
   s.roads = {{PointXY{20000, 16000}, PointXY{10000, 16000}}, {PointXY{16000, 10000}, PointXY{16000, 20000}}};
+  s.measured = false;
   out.push_back(s);
+  s.measured = true;
   s.name = "L-shaped, far sides stopping short of the site";
   s.roads = {{PointXY{20000, 16000}, PointXY{12000, 16000}}, {PointXY{16000, 12000}, PointXY{16000, 20000}}};
   out.push_back(s);
@@ -94,5 +102,13 @@ inline SiteCase ShortSideRoadEnd() {
 }
 
 inline std::vector<SiteCase> AllSiteCases() { return {SquareSite(), SquareWithRoad(), CornerSite(), IrregularSite()}; }
+
+// Every site above: the four cases, the L-shaped ones and the short side.
+inline std::vector<SiteCase> NamedSiteCases() {
+  std::vector<SiteCase> out = AllSiteCases();
+  for (const SiteCase& c : LShapedCases()) out.push_back(c);
+  out.push_back(ShortSideRoadEnd());
+  return out;
+}
 
 }  // namespace hgn::testing
