@@ -212,51 +212,19 @@ TEST(LineLayouts, GeneratedSitesCloseTheirLinesAndTurnWithTheDrawing) {
   EXPECT_EQ(failed, 0);
 }
 
-// Two layouts that the construction cannot close without being reworked; the
-// generated sites leave them out. Each test states the limit: it fails once
-// the lines of its layout pass the checker, and the generator can then take
-// the layout in again. Their pictures lie beside the reference pictures.
-namespace {
-
-Layout FromPoints(const std::string& name, const std::vector<PointXY>& pts, const std::vector<RoadLine>& roads) {
-  Layout l{name, SitePolygon{PointXY{}}, RoadLineList{RoadLine{}}};
-  l.outline.insert(l.outline.end(), pts.begin(), pts.end());
-  l.roads.insert(l.roads.end(), roads.begin(), roads.end());
-  return l;
-}
-
-// A road 4.2 m wide along a side 4 m long, next to a second road: the turns
-// round both ends of the short road swing through the site, and the pieces
-// beside them leave the outer boundary open.
-Layout RoadWiderThanItsSide() {
-  return FromPoints("road wider than its side",
-                    {{9300, 596}, {-1332, 3871}, {-7962, 2011}, {-7355, -5131}, {-3286, -2787}, {-4507, -8325},
-                     {10396, -3203}},
-                    {RoadLine{PointXY{14476, -2026}, PointXY{13380, 1773}},
-                     RoadLine{PointXY{-2376, -14526}, PointXY{9210, -10544}}});
-}
-
-// A far side that another side of the site sees across a notch: that side
-// takes the road for its own and its pieces cut the line short.
-Layout FarSideSeenAcrossANotch() {
-  return FromPoints("far side seen across a notch",
-                    {{18039, 4370}, {7385, 12992}, {-5358, 18341}, {-17197, -10629}, {-6022, -8199},
-                     {14367, -17662}, {14418, -5806}},
-                    {RoadLine{PointXY{-5652, -21214}, PointXY{9462, -28229}},
-                     RoadLine{PointXY{8609, 25104}, PointXY{-852, 29076}}});
-}
-
-}  // namespace
-
+// Two layouts that the construction cannot close without being reworked
+// (site_cases.h); the generated sites leave them out. Each test states the
+// limit: it fails once the lines of its layout pass the checker, and the
+// generator can then take the layout in again.
 TEST(LineLayoutLimits, ARoadWiderThanItsSideLeavesTheLinesOpen) {
-  const Layout l = RoadWiderThanItsSide();
+  const Layout l = FromCase(RoadWiderThanItsSide());
   EXPECT_NE(Faults(l, ComputeMeasureLines(l.outline, l.roads), false), "")
       << "the lines of this layout are sound now: let the generated sites take roads wider than their side";
 }
 
 // Here the lines are sound as drawn, but not at every turn of the drawing.
 TEST(LineLayoutLimits, AFarSideSeenAcrossANotchLeavesTheLinesOpenAtSomeTurns) {
-  const Layout l = FarSideSeenAcrossANotch();
+  const Layout l = FromCase(FarSideSeenAcrossANotch());
   EXPECT_EQ(Faults(l, ComputeMeasureLines(l.outline, l.roads), false), "");
   int open = 0;
   for (int deg = 5; deg < 360; deg += 10) {

@@ -103,7 +103,33 @@ inline SiteCase ShortSideRoadEnd() {
 
 inline std::vector<SiteCase> AllSiteCases() { return {SquareSite(), SquareWithRoad(), CornerSite(), IrregularSite()}; }
 
-// Every site above: the four cases, the L-shaped ones and the short side.
+// Two layouts that the construction cannot close yet, given by their outline
+// alone (no triangles). A road 4.2 m wide along a side 4 m long, next to a
+// second road: the turns round both ends of the short road swing through the
+// site, and the pieces beside them leave the outer boundary open.
+inline SiteCase RoadWiderThanItsSide() {
+  SiteCase s;
+  s.name = "road wider than its side";
+  s.outline = {PointXY{},          PointXY{9300, 596},   PointXY{-1332, 3871}, PointXY{-7962, 2011},
+               PointXY{-7355, -5131}, PointXY{-3286, -2787}, PointXY{-4507, -8325}, PointXY{10396, -3203}};
+  s.roads = {{PointXY{14476, -2026}, PointXY{13380, 1773}}, {PointXY{-2376, -14526}, PointXY{9210, -10544}}};
+  return s;
+}
+
+// A far side that another side of the site sees across a notch: that side
+// takes the road for its own, and at some turns of the drawing its pieces cut
+// the line short.
+inline SiteCase FarSideSeenAcrossANotch() {
+  SiteCase s;
+  s.name = "far side seen across a notch";
+  s.outline = {PointXY{},           PointXY{18039, 4370},  PointXY{7385, 12992},   PointXY{-5358, 18341},
+               PointXY{-17197, -10629}, PointXY{-6022, -8199}, PointXY{14367, -17662}, PointXY{14418, -5806}};
+  s.roads = {{PointXY{-5652, -21214}, PointXY{9462, -28229}}, {PointXY{8609, 25104}, PointXY{-852, 29076}}};
+  return s;
+}
+
+// The sites above whose lines are sound: the four cases, the L-shaped ones
+// and the short side.
 inline std::vector<SiteCase> NamedSiteCases() {
   std::vector<SiteCase> out = AllSiteCases();
   for (const SiteCase& c : LShapedCases()) out.push_back(c);
