@@ -57,29 +57,39 @@ TEST_F(LineTables, CopyIntoSelectionSkipsMissingTablesAndWritesBackOrRemoves) {
   EXPECT_FALSE(BMLCopy(work, 1, "Ly1", true).ok());
 }
 
+// Each transform on a segment with two distinct ends, both checked against
+// the transform worked out by hand.
 TEST_F(LineTables, TransformsOfTheSelectionCopies) {
   struct Case {
     const char* what;
     std::function<db::Status()> run;
-    PointXY from, to;
+    Segment from, to;
   };
   const PointXY c{100, 50};
   const Case cases[] = {
-      {"move", [&] { return FcsBMLMove(work, PointXY{-2.5f, 4}); }, {10, 5}, {7.5f, 9}},
-      {"move by nothing", [&] { return FcsBMLMove(work, PointXY{}); }, {10, 5}, {10, 5}},
-      {"horizontal flip", [&] { return FcsBMLFlip(work, c, 1, -1); }, {110, 55}, {90, 55}},
-      {"vertical flip", [&] { return FcsBMLFlip(work, c, -1, 1); }, {110, 55}, {110, 45}},
-      {"quarter turn", [&] { return FcsBMLRotate(work, c, kHalfPi); }, {110, 50}, {100, 60}},
-      {"mirror in the X axis", [&] { return FcsBMLMirror(work, Segment{PointXY{0, 0}, PointXY{10, 0}}); }, {3, 4}, {3, -4}},
-      {"mirror through a point", [&] { return FcsBMLMirror(work, Segment{PointXY{1, 1}, PointXY{1, 1}}); }, {3, 4}, {-1, -2}},
+      {"move", [&] { return FcsBMLMove(work, PointXY{-2.5f, 4}); }, {{{10, 5}, {-3, 20}}}, {{{7.5f, 9}, {-5.5f, 24}}}},
+      {"move by nothing", [&] { return FcsBMLMove(work, PointXY{}); }, {{{10, 5}, {-3, 20}}}, {{{10, 5}, {-3, 20}}}},
+      {"horizontal flip", [&] { return FcsBMLFlip(work, c, 1, -1); }, {{{110, 55}, {130, 20}}},
+       {{{90, 55}, {70, 20}}}},
+      {"vertical flip", [&] { return FcsBMLFlip(work, c, -1, 1); }, {{{110, 55}, {130, 20}}},
+       {{{110, 45}, {130, 80}}}},
+      {"quarter turn", [&] { return FcsBMLRotate(work, c, kHalfPi); }, {{{110, 50}, {100, 70}}},
+       {{{100, 60}, {80, 50}}}},
+      {"mirror in the X axis", [&] { return FcsBMLMirror(work, Segment{PointXY{0, 0}, PointXY{10, 0}}); },
+       {{{3, 4}, {-7, -2}}}, {{{3, -4}, {-7, 2}}}},
+      {"mirror through a point", [&] { return FcsBMLMirror(work, Segment{PointXY{1, 1}, PointXY{1, 1}}); },
+       {{{3, 4}, {-5, 0}}}, {{{-1, -2}, {7, 2}}}},
   };
   for (const Case& k : cases) {
     ASSERT_TRUE(BMLDelete(work, "Fcs").ok());
-    Fill("FcsML5", {Segment{k.from, k.from}});
+    Fill("FcsML5", {k.from});
     ASSERT_TRUE(k.run().ok()) << k.what;
-    const Segment got = Segs("FcsML5")[0];
-    EXPECT_NEAR(got[0].X, k.to.X, 0.001) << k.what;
-    EXPECT_NEAR(got[0].Y, k.to.Y, 0.001) << k.what;
+    const std::vector<Segment> got = Segs("FcsML5");
+    ASSERT_EQ(got.size(), 1u) << k.what;
+    for (size_t e = 0; e < 2; ++e) {
+      EXPECT_NEAR(got[0][e].X, k.to[e].X, 0.001) << k.what << " end " << e + 1;
+      EXPECT_NEAR(got[0][e].Y, k.to[e].Y, 0.001) << k.what << " end " << e + 1;
+    }
     EXPECT_TRUE(Segs("FcsML0").empty()) << k.what;
   }
 }
