@@ -6,6 +6,7 @@
 
 #include "app/modal_bracket.h"
 #include "app/window_list.h"
+#include "ui/mainwindow/menu_table.h"
 
 namespace hgn {
 
@@ -71,6 +72,8 @@ int16_t Shell::ShowQuestionBox(const QString& text, int16_t kind, const QString&
 }
 
 void Shell::MRUAdd(const QString& name) { hgn::MRUAdd(s_.MRUList, name); }
+
+void Shell::MRUDel(const QString& name) { hgn::MRUDel(s_.MRUList, name); }
 
 void Shell::MRUSave() {
   if (store_) hgn::MRUSave(s_.MRUList, *store_);

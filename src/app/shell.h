@@ -42,12 +42,16 @@ class Shell : public ShellServices {
   bool TakeKeepMaximized() override;
   int16_t MsgShow(const QString& text, int16_t kind) override;
   int16_t ShowQuestionBox(const QString& text, int16_t kind, const QString& caption) override;
+  [[nodiscard]] const std::array<QString, 4>& MRUList() const override { return s_.MRUList; }
   void MRUAdd(const QString& name) override;
+  void MRUDel(const QString& name) override;
   void MRUSave() override;
 
   // A message from inside a dialog, with the dialog's caption; not dropped
   // while another message is shown.
   int16_t DlgMsgShow(const QString& text, int16_t kind, const QString& caption);
+  // Shows a dialog of the program modally, inside the modal bracket.
+  int ShowModalBox(QDialog& box) { return show_(box, false); }
   // The answer of the last box.
   [[nodiscard]] int16_t MsgBoxResult() const { return msgBoxResult_; }
   // The message box window (made on first use, then only hidden).

@@ -7,40 +7,20 @@
 #include <QMdiArea>
 #include <QPalette>
 
+#include "app/version_box.h"
+#include "app/window_list.h"
 #include "geometry/value_texts.h"
 #include "platform/gdi/fonts.h"
 #include "platform/text/cp932.h"
 #include "projectfile/project_open.h"
 #include "ui/mainwindow/main_window.h"
+#include "ui/mainwindow/open_file_ui.h"
 
 namespace hgn {
 
 namespace {
 
 int32_t ToRgb(const QColor& c) { return c.red() + 256 * c.green() + 65536 * c.blue(); }
-
-// What opening a project from the command line shows and asks.
-class ShellFileUi : public OpenFileUi {
- public:
-  explicit ShellFileUi(Shell& shell) : shell_(shell) {}
-  void MsgShow(const QString& text) override { shell_.MsgShow(text, kMsgError); }
-  void SetBusyPointer(bool busy) override {
-    if (busy && !busy_) QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (!busy && busy_) QApplication::restoreOverrideCursor();
-    busy_ = busy;
-  }
-  void LoadBarShow(int64_t) override {}
-  void LoadBarSet(int64_t) override {}
-  void LoadBarHide() override {}
-  int ShowRetryQuestion(const QString& question, const QString& caption) override {
-    return shell_.ShowQuestionBox(question, kQuestionRetry, caption);
-  }
-  ~ShellFileUi() override { SetBusyPointer(false); }
-
- private:
-  Shell& shell_;
-  bool busy_ = false;
-};
 
 // Follows the system's colours and metrics for the main window.
 class SysColorWatcher : public QObject {
@@ -58,6 +38,25 @@ class SysColorWatcher : public QObject {
   Shell& shell_;
   FrmMDI& main_;
 };
+
+// The Help menu's version box and the Window menu's list of all drawing
+// windows, shown modally by the main window's operations.
+void AddModalOperations(Shell& shell, FrmMDI& main) {
+  main.Operations().Add(QStringLiteral("VersionBox"), [&shell](OpArgs&) {
+    InfFrm box([&shell](const QString& text) { shell.DlgMsgShow(text, kMsgWarning, QStringLiteral("Hikagenomics")); });
+    shell.ShowModalBox(box);
+  });
+  main.Operations().Add(QStringLiteral("WindowList"), [&shell, &main](OpArgs&) {
+    QStringList captions;
+    const std::vector<int16_t> order = shell.DocOrder();
+    for (size_t i = 1; i < order.size(); ++i) {
+      const GRPFrm* w = main.DocByNumber(order[i]);
+      captions << (w != nullptr ? w->Caption() : QString());
+    }
+    WinFrm box(captions, [&main](int16_t position) { main.DocActivate(position); });
+    shell.ShowModalBox(box);
+  });
+}
 
 }  // namespace
 
@@ -101,7 +100,7 @@ void OpenCommandLine(const QString& commandLine, FrmMDI& main, Shell& shell) {
   try {
     switch (LookupProjectPath(path)) {
       case PathLookup::Found: {
-        ShellFileUi ui(shell);
+        ShellOpenFileUi ui(shell);
         (void)OpenProjectFile(path, PathTail(path), main, ui);  // a failure has shown its message
         break;
       }
@@ -154,6 +153,7 @@ FrmMDI* Main(Shell& shell, const QString& commandLine) {
   if (first != nullptr) first->SetFocus();
   QApplication::restoreOverrideCursor();
 
+  AddModalOperations(shell, *main);
   main->installEventFilter(new SysColorWatcher(shell, *main));
   OpenCommandLine(commandLine, *main, shell);
   return main;

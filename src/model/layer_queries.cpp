@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "model/kind_rows.h"
 #include "model/query_support.h"
 #include "model/tables.h"
 
@@ -56,25 +57,10 @@ db::Result<int64_t> ScanFromRow1(db::Database& db, std::string_view table, Visit
   return int64_t{0};
 }
 
-// A displayed kind-table row of the layer.
-db::Result<bool> LiveOnLayer(db::Recordset& rs, int16_t layer) {
-  HGN_TRY_ASSIGN(bool disp, rs.Bool("Disp"));
-  if (!disp) return false;
-  HGN_TRY_ASSIGN(int16_t no, rs.Int16("LayerNo"));
-  return no == layer;
-}
-
 db::Result<bool> KindHasLiveRowOnLayer(db::Database& db, std::string_view table, int16_t layer) {
   HGN_TRY(CheckLayer(layer));
-  HGN_TRY_ASSIGN(int64_t pos, ScanFromRow1(db, table, [&](db::Recordset& rs) { return LiveOnLayer(rs, layer); }));
+  HGN_TRY_ASSIGN(const int32_t pos, FirstLiveRow(db, table, layer));
   return pos > 0;
-}
-
-db::Result<db::Recordset> LayerRow(db::Database& db, int16_t layer) {
-  HGN_TRY(CheckLayer(layer));
-  HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable("Layer"));
-  HGN_TRY(MoveToRow(rs, layer - 1));
-  return rs;
 }
 
 std::string DispLayerField(int i) { return db::Name("DispLayer(", i, ")"); }
@@ -238,7 +224,7 @@ db::Result<bool> LayerHasRoad(db::Database& db, int16_t layer) { return KindHasL
 
 db::Result<int16_t> LayerFirstPlane(db::Database& db, int16_t layer) {
   HGN_TRY(CheckLayer(layer));
-  HGN_TRY_ASSIGN(int64_t pos, ScanFromRow1(db, "Plane", [&](db::Recordset& rs) { return LiveOnLayer(rs, layer); }));
+  HGN_TRY_ASSIGN(const int32_t pos, FirstLiveRow(db, "Plane", layer));
   return AsInteger(pos);
 }
 
@@ -259,13 +245,13 @@ db::Result<bool> TableRefsLayer(db::Database& db, int16_t layer) {
 
 db::Result<bool> LayerDisplayFlag(db::Database& db, int16_t layer, int16_t sw) {
   static constexpr const char* kFlags[] = {"BMLDsp", "MSLDsp", "MTLDsp", "CanDsp"};
-  HGN_TRY_ASSIGN(db::Recordset rs, LayerRow(db, layer));
+  HGN_TRY_ASSIGN(db::Recordset rs, OpenLayerRow(db, layer));
   if (sw < 0 || sw > 3) return false;
   return rs.Bool(kFlags[sw]);
 }
 
 db::Result<bool> DispLayerChanged(db::Database& db, int16_t layer, const std::vector<bool>& listSelected) {
-  HGN_TRY_ASSIGN(db::Recordset rs, LayerRow(db, layer));
+  HGN_TRY_ASSIGN(db::Recordset rs, OpenLayerRow(db, layer));
   std::size_t entry = 0;
   for (int i = 1; i <= 10; ++i) {
     if (i == layer) continue;
@@ -278,7 +264,7 @@ db::Result<bool> DispLayerChanged(db::Database& db, int16_t layer, const std::ve
 }
 
 db::Result<bool> LayerShowsOthers(db::Database& db, int16_t layer) {
-  HGN_TRY_ASSIGN(db::Recordset rs, LayerRow(db, layer));
+  HGN_TRY_ASSIGN(db::Recordset rs, OpenLayerRow(db, layer));
   for (int i = 1; i <= 10; ++i) {
     if (i == layer) continue;
     HGN_TRY_ASSIGN(bool shown, rs.Bool(DispLayerField(i)));

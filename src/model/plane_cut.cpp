@@ -30,16 +30,16 @@ int Sgn(float v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 PointXYZ Corner3(const PlaneFace& f, int16_t k) { return Pt3Set(f.Pt[k - 1].X, f.Pt[k - 1].Y, f.Zp[k - 1]); }
 
 db::Result<PlaneFace> ReadFace(db::Recordset& plane, int16_t row) {
-  HGN_RULES_TRY(MoveToRow(plane, row));
+  HGN_TRY(MoveToRow(plane, row));
   PlaneFace f;
   for (int i = 0; i < 5; ++i) {
-    HGN_RULES_ASSIGN(f.Pt[i], ReadPt(plane, i + 1));
-    HGN_RULES_ASSIGN(f.Zp[i], ReadZp(plane, i + 1));
+    HGN_TRY_ASSIGN(f.Pt[i], ReadPt(plane, i + 1));
+    HGN_TRY_ASSIGN(f.Zp[i], ReadZp(plane, i + 1));
   }
-  HGN_RULES_ASSIGN(f.A.X, plane.Single("a_X"));
-  HGN_RULES_ASSIGN(f.A.Y, plane.Single("a_Y"));
-  HGN_RULES_ASSIGN(f.A.Z, plane.Single("a_Z"));
-  HGN_RULES_ASSIGN(f.d, plane.Single("d"));
+  HGN_TRY_ASSIGN(f.A.X, plane.Single("a_X"));
+  HGN_TRY_ASSIGN(f.A.Y, plane.Single("a_Y"));
+  HGN_TRY_ASSIGN(f.A.Z, plane.Single("a_Z"));
+  HGN_TRY_ASSIGN(f.d, plane.Single("d"));
   return f;
 }
 
@@ -302,17 +302,17 @@ std::optional<Segment> HorizontalCutLine(const PlaneFace& f1, const PlaneFace& f
 
 db::Status WriteRows(db::Database& db, const std::array<SelPoints, 2>& rows) {
   db::Savepoint sp(db);
-  HGN_RULES_TRY(sp.status());
-  HGN_RULES_ASSIGN(db::Recordset sel, db.OpenTable("FcsObj"));
+  HGN_TRY(sp.status());
+  HGN_TRY_ASSIGN(db::Recordset sel, db.OpenTable("FcsObj"));
   for (int r = 0; r < 2; ++r) {
-    HGN_RULES_TRY(MoveToRow(sel, r));
-    HGN_RULES_TRY(sel.Edit());
+    HGN_TRY(MoveToRow(sel, r));
+    HGN_TRY(sel.Edit());
     for (int i = 0; i < 4; ++i) {
-      HGN_RULES_TRY(sel.Set(db::Name("Pt(", i + 1, ")_X"), rows[r].Pt[i].X));
-      HGN_RULES_TRY(sel.Set(db::Name("Pt(", i + 1, ")_Y"), rows[r].Pt[i].Y));
-      HGN_RULES_TRY(sel.Set(db::Indexed("Zp", i + 1), rows[r].Zp[i]));
+      HGN_TRY(sel.Set(db::Name("Pt(", i + 1, ")_X"), rows[r].Pt[i].X));
+      HGN_TRY(sel.Set(db::Name("Pt(", i + 1, ")_Y"), rows[r].Pt[i].Y));
+      HGN_TRY(sel.Set(db::Indexed("Zp", i + 1), rows[r].Zp[i]));
     }
-    HGN_RULES_TRY(sel.Update());
+    HGN_TRY(sel.Update());
   }
   return sp.Commit();
 }
@@ -344,8 +344,8 @@ bool CutLineClip(const PlaneFace& face, Segment3& seg) {
 }
 
 db::Result<bool> CutLineClipToPlane(db::Database& db, int16_t planeRow, Segment3& seg) {
-  HGN_RULES_ASSIGN(db::Recordset plane, db.OpenTable("Plane"));
-  HGN_RULES_ASSIGN(const PlaneFace f, ReadFace(plane, planeRow));
+  HGN_TRY_ASSIGN(db::Recordset plane, db.OpenTable("Plane"));
+  HGN_TRY_ASSIGN(const PlaneFace f, ReadFace(plane, planeRow));
   return CutLineClip(f, seg);
 }
 
@@ -382,19 +382,19 @@ db::Result<bool> PlaneCutCompute(db::Database& db, int16_t curKind, int16_t curR
                                  const std::array<int16_t, 2>& planes, bool checkOnly) {
   std::array<PlaneFace, 2> face;
   {
-    HGN_RULES_ASSIGN(db::Recordset plane, db.OpenTable("Plane"));
+    HGN_TRY_ASSIGN(db::Recordset plane, db.OpenTable("Plane"));
     for (int i = 0; i < 2; ++i) {
-      HGN_RULES_ASSIGN(face[i], ReadFace(plane, planes[i]));
+      HGN_TRY_ASSIGN(face[i], ReadFace(plane, planes[i]));
     }
   }
   std::array<FcsObjRow, 2> sel;
   {
-    HGN_RULES_ASSIGN(db::Recordset fcs, db.OpenTable("FcsObj"));
-    HGN_RULES_ASSIGN(const int64_t rows, fcs.RecordCount());
+    HGN_TRY_ASSIGN(db::Recordset fcs, db.OpenTable("FcsObj"));
+    HGN_TRY_ASSIGN(const int64_t rows, fcs.RecordCount());
     if (rows < 2) return false;  // two selected planes are needed
     for (int i = 0; i < 2; ++i) {
-      HGN_RULES_TRY(MoveToRow(fcs, i));
-      HGN_RULES_TRY(FcsRowRead(fcs, sel[i]));
+      HGN_TRY(MoveToRow(fcs, i));
+      HGN_TRY(FcsRowRead(fcs, sel[i]));
     }
   }
   // A plane without a normal (a damaged row) has no side to cut at.
@@ -420,7 +420,7 @@ db::Result<bool> PlaneCutCompute(db::Database& db, int16_t curKind, int16_t curR
   }
   if (!ok) return false;
   if (checkOnly) return true;
-  HGN_RULES_TRY(WriteRows(db, work));
+  HGN_TRY(WriteRows(db, work));
   return true;
 }
 

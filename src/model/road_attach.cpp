@@ -34,17 +34,17 @@ bool Finite(const RoadChange& c) {
 
 // The change, or nullopt when it is refused before the crossing test.
 db::Result<std::optional<RoadChange>> WorkOut(db::Database& db, int16_t b, int32_t prevEdge) {
-  HGN_RULES_ASSIGN(db::Recordset road, db.OpenTable("Road"));
-  HGN_RULES_TRY(MoveToRow(road, b));
+  HGN_TRY_ASSIGN(db::Recordset road, db.OpenTable("Road"));
+  HGN_TRY(MoveToRow(road, b));
   int32_t refX = 0;
   RoadChange c;
-  HGN_RULES_ASSIGN(refX, road.Long("RRef_X"));
-  HGN_RULES_ASSIGN(c.edge, road.Long("RRef_Y"));
+  HGN_TRY_ASSIGN(refX, road.Long("RRef_X"));
+  HGN_TRY_ASSIGN(c.edge, road.Long("RRef_Y"));
   Segment pt;
-  HGN_RULES_ASSIGN(pt[0], ReadPt(road, 1));
-  HGN_RULES_ASSIGN(pt[1], ReadPt(road, 2));
-  HGN_RULES_ASSIGN(c.w1, road.Single("RDist_X"));
-  HGN_RULES_ASSIGN(c.w2, road.Single("RDist_Y"));
+  HGN_TRY_ASSIGN(pt[0], ReadPt(road, 1));
+  HGN_TRY_ASSIGN(pt[1], ReadPt(road, 2));
+  HGN_TRY_ASSIGN(c.w1, road.Single("RDist_X"));
+  HGN_TRY_ASSIGN(c.w2, road.Single("RDist_Y"));
   if (refX < INT16_MIN || refX > INT16_MAX) return std::optional<RoadChange>{};
   c.site = static_cast<int16_t>(refX);
   c.far = pt;
@@ -52,15 +52,15 @@ db::Result<std::optional<RoadChange>> WorkOut(db::Database& db, int16_t b, int32
   if (c.edge < 1) return std::optional<RoadChange>{c};  // free: far side and widths stay
   if (c.edge > 3 || c.site < 1) return std::optional<RoadChange>{};
 
-  HGN_RULES_ASSIGN(db::Recordset plot, db.OpenTable("Plot"));
-  HGN_RULES_ASSIGN(const int64_t rows, plot.RecordCount());
+  HGN_TRY_ASSIGN(db::Recordset plot, db.OpenTable("Plot"));
+  HGN_TRY_ASSIGN(const int64_t rows, plot.RecordCount());
   if (c.site >= rows) return std::optional<RoadChange>{};
-  HGN_RULES_TRY(MoveToRow(plot, c.site));
-  HGN_RULES_ASSIGN(const bool disp, plot.Bool("Disp"));
+  HGN_TRY(MoveToRow(plot, c.site));
+  HGN_TRY_ASSIGN(const bool disp, plot.Bool("Disp"));
   if (!disp) return std::optional<RoadChange>{};
   PointXY a, bb;
-  HGN_RULES_ASSIGN(a, ReadPt(plot, static_cast<int>(c.edge)));
-  HGN_RULES_ASSIGN(bb, ReadPt(plot, c.edge == 3 ? 1 : static_cast<int>(c.edge) + 1));
+  HGN_TRY_ASSIGN(a, ReadPt(plot, static_cast<int>(c.edge)));
+  HGN_TRY_ASSIGN(bb, ReadPt(plot, c.edge == 3 ? 1 : static_cast<int>(c.edge) + 1));
   const double dx = static_cast<double>(bb.X) - a.X;
   const double dy = static_cast<double>(bb.Y) - a.Y;
   // An edge shorter than the distance rule's 0.001 has no direction to measure from.
@@ -87,15 +87,15 @@ db::Status Record(db::Database& db, int16_t layer, UndoRecord& undo, int16_t b, 
                   int32_t prevEdge, PickState& pick, const RoadRefServices& sv, const RoadChange& c) {
   undo[kUndoIsUndo] = -1;
   undo[kUndoMirror] = 0;
-  HGN_RULES_TRY(sv.undo.SaveRestoreRetSnapshot(db, layer, undo, true));
+  HGN_TRY(sv.undo.SaveRestoreRetSnapshot(db, layer, undo, true));
   {
-    HGN_RULES_ASSIGN(db::Recordset sel, db.OpenTable("FcsObj"));
-    HGN_RULES_ASSIGN(const int32_t r, FindRowByObjDms(sel, 6, b));
+    HGN_TRY_ASSIGN(db::Recordset sel, db.OpenTable("FcsObj"));
+    HGN_TRY_ASSIGN(const int32_t r, FindRowByObjDms(sel, 6, b));
     if (r == 0) return Fail(QStringLiteral("RoadRefSet: road %1 is not selected").arg(b));
     PointXY p1 = c.far[0], p2 = c.far[1];
     RealToZmn(p1);
     RealToZmn(p2);
-    HGN_RULES_TRY(sel.Write({{"Pt(1)_X", p1.X},
+    HGN_TRY(sel.Write({{"Pt(1)_X", p1.X},
                              {"Pt(1)_Y", p1.Y},
                              {"Pt(2)_X", p2.X},
                              {"Pt(2)_Y", p2.Y},
@@ -111,12 +111,12 @@ db::Status Record(db::Database& db, int16_t layer, UndoRecord& undo, int16_t b, 
     // that in RetObj and then writes the selection row over it. Widths
     // measured from the new edge are part of the change, so they go in only
     // now that the change is made.
-    HGN_RULES_ASSIGN(db::Recordset road, db.OpenTable("Road"));
-    HGN_RULES_TRY(MoveToRow(road, b));
+    HGN_TRY_ASSIGN(db::Recordset road, db.OpenTable("Road"));
+    HGN_TRY(MoveToRow(road, b));
     if (c.measured) {
-      HGN_RULES_TRY(road.Write({{"RDist_X", c.w1}, {"RDist_Y", c.w2}, {"RRef_X", prevSite}, {"RRef_Y", prevEdge}}));
+      HGN_TRY(road.Write({{"RDist_X", c.w1}, {"RDist_Y", c.w2}, {"RRef_X", prevSite}, {"RRef_Y", prevEdge}}));
     } else {
-      HGN_RULES_TRY(road.Write({{"RRef_X", prevSite}, {"RRef_Y", prevEdge}}));
+      HGN_TRY(road.Write({{"RRef_X", prevSite}, {"RRef_Y", prevEdge}}));
     }
   }
   pick.Kind = 6;

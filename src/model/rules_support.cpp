@@ -10,8 +10,8 @@ db::Result<PointXY> ReadPt(db::Recordset& rs, std::string_view base, int i) {
   const std::string x = db::Name(base, "(", i, ")_X");
   const std::string y = db::Name(base, "(", i, ")_Y");
   PointXY p;
-  HGN_RULES_ASSIGN(p.X, rs.Single(x));
-  HGN_RULES_ASSIGN(p.Y, rs.Single(y));
+  HGN_TRY_ASSIGN(p.X, rs.Single(x));
+  HGN_TRY_ASSIGN(p.Y, rs.Single(y));
   return p;
 }
 
@@ -20,19 +20,10 @@ db::Result<float> ReadZp(db::Recordset& rs, int i) { return rs.Single(db::Indexe
 db::Result<SiteTri> ReadSiteTri(db::Recordset& plot) {
   SiteTri t;
   for (int i = 0; i < 3; ++i) {
-    HGN_RULES_ASSIGN(t.Pt[i], ReadPt(plot, i + 1));
-    HGN_RULES_ASSIGN(t.Zp[i], ReadZp(plot, i + 1));
+    HGN_TRY_ASSIGN(t.Pt[i], ReadPt(plot, i + 1));
+    HGN_TRY_ASSIGN(t.Zp[i], ReadZp(plot, i + 1));
   }
   return t;
-}
-
-db::Result<bool> LiveOnLayer(db::Recordset& rs, int16_t layer) {
-  bool disp = false;
-  HGN_RULES_ASSIGN(disp, rs.Bool("Disp"));
-  if (!disp) return false;
-  int16_t no = 0;
-  HGN_RULES_ASSIGN(no, rs.Int16("LayerNo"));
-  return no == layer;
 }
 
 std::optional<int32_t> AxisPixel(float v, float tpp) {

@@ -8,6 +8,7 @@
 #include "geometry/faces.h"
 #include "geometry/hit_snap.h"
 #include "geometry/lines.h"
+#include "model/kind_rows.h"
 #include "model/rowaccess.h"
 #include "model/rules_support.h"
 #include "platform/gdi/region.h"
@@ -15,7 +16,6 @@
 namespace hgn {
 
 using rules_detail::Fail;
-using rules_detail::LiveOnLayer;
 using rules_detail::MoveToRow;
 using rules_detail::ReadPt;
 using rules_detail::ReadSiteTri;
@@ -44,29 +44,17 @@ db::Result<std::vector<PointXYZ>> OutlineCorners(db::Database& db, int16_t layer
   struct Edge {
     PointXYZ a, b;
   };
-  std::vector<int16_t> live;
-  {
-    HGN_RULES_ASSIGN(db::Recordset plot, db.OpenTable("Plot"));
-    HGN_RULES_TRY(plot.MoveFirst());
-    int16_t pos = 0;
-    while (!plot.Eof()) {
-      if (pos > 0) {
-        HGN_RULES_ASSIGN(const bool ok, LiveOnLayer(plot, layer));
-        if (ok) live.push_back(pos);
-      }
-      HGN_RULES_TRY(plot.MoveNext());
-      ++pos;
-    }
-  }
+  HGN_TRY_ASSIGN(const std::vector<int32_t> live, LiveRowPositions(db, "Plot", layer));
   std::vector<Edge> edges;
-  HGN_RULES_ASSIGN(db::Recordset plot, db.OpenTable("Plot"));
-  for (int16_t p : live) {
+  HGN_TRY_ASSIGN(db::Recordset plot, db.OpenTable("Plot"));
+  for (const int32_t pos : live) {
+    const auto p = static_cast<int16_t>(pos);
     for (int16_t k = 1; k <= 3; ++k) {
       int16_t nb = 0;
-      HGN_RULES_ASSIGN(const bool outer, SiteEdgeIsOuter(db, layer, p, k, nb));
+      HGN_TRY_ASSIGN(const bool outer, SiteEdgeIsOuter(db, layer, p, k, nb));
       if (!outer) continue;
-      HGN_RULES_TRY(MoveToRow(plot, p));
-      HGN_RULES_ASSIGN(const SiteTri t, ReadSiteTri(plot));
+      HGN_TRY(MoveToRow(plot, p));
+      HGN_TRY_ASSIGN(const SiteTri t, ReadSiteTri(plot));
       const int i = k - 1, j = NextCorner3(k) - 1;
       edges.push_back(Edge{Pt3Set(t.Pt[i].X, t.Pt[i].Y, t.Zp[i]), Pt3Set(t.Pt[j].X, t.Pt[j].Y, t.Zp[j])});
     }
@@ -98,29 +86,20 @@ db::Result<std::vector<PointXYZ>> OutlineCorners(db::Database& db, int16_t layer
 
 db::Result<bool> SiteEdgeIsOuter(db::Database& db, int16_t layer, int16_t p, int16_t k, int16_t& neighbour) {
   if (k < 1 || k > 3) return Fail(QStringLiteral("SiteEdgeIsOuter: edge %1 out of 1..3").arg(k));
-  HGN_RULES_ASSIGN(db::Recordset plot, db.OpenTable("Plot"));
-  HGN_RULES_TRY(MoveToRow(plot, p));
+  HGN_TRY_ASSIGN(db::Recordset plot, db.OpenTable("Plot"));
+  HGN_TRY(MoveToRow(plot, p));
   PointXY e1, e2;
-  HGN_RULES_ASSIGN(e1, ReadPt(plot, k));
-  HGN_RULES_ASSIGN(e2, ReadPt(plot, NextCorner3(k)));
+  HGN_TRY_ASSIGN(e1, ReadPt(plot, k));
+  HGN_TRY_ASSIGN(e2, ReadPt(plot, NextCorner3(k)));
 
-  HGN_RULES_TRY(plot.MoveFirst());
-  int16_t pos = 0;
-  while (!plot.Eof()) {
-    if (pos > 0 && pos != p) {
-      HGN_RULES_ASSIGN(const bool live, LiveOnLayer(plot, layer));
-      if (live) {
-        HGN_RULES_ASSIGN(const SiteTri t, ReadSiteTri(plot));
-        if (AmongCorners(t, e1) && AmongCorners(t, e2)) {
-          neighbour = pos;
-          return false;
-        }
-      }
-    }
-    HGN_RULES_TRY(plot.MoveNext());
-    ++pos;
-  }
-  return true;
+  HGN_TRY_ASSIGN(const int32_t found, FindLiveRow(plot, layer, [&](db::Recordset& rs, int32_t pos) -> db::Result<bool> {
+    if (pos == p) return false;
+    HGN_TRY_ASSIGN(const SiteTri t, ReadSiteTri(rs));
+    return AmongCorners(t, e1) && AmongCorners(t, e2);
+  }));
+  if (found == 0) return true;
+  neighbour = static_cast<int16_t>(found);
+  return false;
 }
 
 db::Result<std::vector<PointXYZ>> SiteOutlineCollect(db::Database& db, int16_t layer) {
@@ -131,25 +110,25 @@ db::Result<float> PlotOuterSideLowZ(db::Database& db, int16_t layer, int16_t p, 
   side = 1;
   for (int16_t k = 1; k <= 3; ++k) {
     int16_t nb = 0;
-    HGN_RULES_ASSIGN(const bool outer, SiteEdgeIsOuter(db, layer, p, k, nb));
+    HGN_TRY_ASSIGN(const bool outer, SiteEdgeIsOuter(db, layer, p, k, nb));
     if (outer) {
       side = k;
       break;
     }
   }
   nextSide = NextCorner3(side);
-  HGN_RULES_ASSIGN(db::Recordset plot, db.OpenTable("Plot"));
-  HGN_RULES_TRY(MoveToRow(plot, p));
-  HGN_RULES_ASSIGN(const SiteTri t, ReadSiteTri(plot));
+  HGN_TRY_ASSIGN(db::Recordset plot, db.OpenTable("Plot"));
+  HGN_TRY(MoveToRow(plot, p));
+  HGN_TRY_ASSIGN(const SiteTri t, ReadSiteTri(plot));
   return std::min({t.Zp[0], t.Zp[1], t.Zp[2]});
 }
 
 db::Result<bool> SiteVertexInner(db::Database& db, int16_t layer, int16_t p, int16_t c) {
   if (c < 1 || c > 3) return Fail(QStringLiteral("SiteVertexInner: corner %1 out of 1..3").arg(c));
-  HGN_RULES_ASSIGN(const std::vector<PointXYZ> outline, OutlineCorners(db, layer));
-  HGN_RULES_ASSIGN(db::Recordset plot, db.OpenTable("Plot"));
-  HGN_RULES_TRY(MoveToRow(plot, p));
-  HGN_RULES_ASSIGN(const PointXY pc, ReadPt(plot, c));
+  HGN_TRY_ASSIGN(const std::vector<PointXYZ> outline, OutlineCorners(db, layer));
+  HGN_TRY_ASSIGN(db::Recordset plot, db.OpenTable("Plot"));
+  HGN_TRY(MoveToRow(plot, p));
+  HGN_TRY_ASSIGN(const PointXY pc, ReadPt(plot, c));
   for (const PointXYZ& q : outline) {
     if (Near(PtSet(q.X, q.Y), pc, 0.01f)) return false;
   }
@@ -170,41 +149,21 @@ bool SegCrossesTriangle(const std::array<PointXY, 3>& tri, const Segment& seg) {
 }
 
 db::Result<bool> SiteOverlaps(db::Database& db, int16_t layer, const Segment& seg) {
-  HGN_RULES_ASSIGN(db::Recordset plot, db.OpenTable("Plot"));
-  HGN_RULES_TRY(plot.MoveFirst());
-  int16_t pos = 0;
-  while (!plot.Eof()) {
-    if (pos > 0) {
-      HGN_RULES_ASSIGN(const bool live, LiveOnLayer(plot, layer));
-      if (live) {
-        HGN_RULES_ASSIGN(const SiteTri t, ReadSiteTri(plot));
-        if (SegCrossesTriangle(t.Pt, seg)) return true;
-      }
-    }
-    HGN_RULES_TRY(plot.MoveNext());
-    ++pos;
-  }
-  return false;
+  HGN_TRY_ASSIGN(const int32_t found, FindLiveRow(db, "Plot", layer, [&](db::Recordset& rs, int32_t) -> db::Result<bool> {
+    HGN_TRY_ASSIGN(const SiteTri t, ReadSiteTri(rs));
+    return SegCrossesTriangle(t.Pt, seg);
+  }));
+  return found > 0;
 }
 
 db::Result<bool> RoadOverlaps(db::Database& db, int16_t layer, const std::array<PointXY, 3>& tri) {
-  HGN_RULES_ASSIGN(db::Recordset road, db.OpenTable("Road"));
-  HGN_RULES_TRY(road.MoveFirst());
-  int16_t pos = 0;
-  while (!road.Eof()) {
-    if (pos > 0) {
-      HGN_RULES_ASSIGN(const bool live, LiveOnLayer(road, layer));
-      if (live) {
-        Segment s;
-        HGN_RULES_ASSIGN(s[0], ReadPt(road, 1));
-        HGN_RULES_ASSIGN(s[1], ReadPt(road, 2));
-        if (SegCrossesTriangle(tri, s)) return true;
-      }
-    }
-    HGN_RULES_TRY(road.MoveNext());
-    ++pos;
-  }
-  return false;
+  HGN_TRY_ASSIGN(const int32_t found, FindLiveRow(db, "Road", layer, [&](db::Recordset& rs, int32_t) -> db::Result<bool> {
+    Segment s;
+    HGN_TRY_ASSIGN(s[0], ReadPt(rs, 1));
+    HGN_TRY_ASSIGN(s[1], ReadPt(rs, 2));
+    return SegCrossesTriangle(tri, s);
+  }));
+  return found > 0;
 }
 
 db::Result<bool> PointInSite(db::Database& db, int16_t layer, const PointXY& pt) {
@@ -214,61 +173,35 @@ db::Result<bool> PointInSite(db::Database& db, int16_t layer, const PointXY& pt)
   const auto py = rules_detail::AxisPixel(pt.Y, cs.ScreenTpp.Y);
   if (!px || !py) return false;  // a point with no pixel lies in no region
 
-  HGN_RULES_ASSIGN(db::Recordset plot, db.OpenTable("Plot"));
-  HGN_RULES_TRY(plot.MoveFirst());
-  int16_t pos = 0;
-  while (!plot.Eof()) {
-    if (pos > 0) {
-      HGN_RULES_ASSIGN(const bool live, LiveOnLayer(plot, layer));
-      if (live) {
-        HGN_RULES_ASSIGN(const SiteTri t, ReadSiteTri(plot));
-        std::array<gdi::PointL, 3> poly{};
-        bool all = true;
-        for (int i = 0; i < 3; ++i) {
-          PointXY w = t.Pt[i];
-          RealToZmn(w);
-          const auto x = rules_detail::AxisPixel(w.X, cs.ScreenTpp.X);
-          const auto y = rules_detail::AxisPixel(w.Y, cs.ScreenTpp.Y);
-          if (!x || !y) {
-            all = false;
-            break;
-          }
-          poly[i] = gdi::PointL{*x, *y};
-        }
-        // A piece whose corners have no pixel cannot be drawn, so nothing lies in it.
-        if (all) {
-          const gdi::Region rgn = gdi::Region::FromPolygon(poly.data(), 3, gdi::PolyFill::Alternate);
-          if (rgn.Contains(*px, *py)) return true;
-        }
-      }
+  HGN_TRY_ASSIGN(const int32_t found, FindLiveRow(db, "Plot", layer, [&](db::Recordset& rs, int32_t) -> db::Result<bool> {
+    HGN_TRY_ASSIGN(const SiteTri t, ReadSiteTri(rs));
+    std::array<gdi::PointL, 3> poly{};
+    for (int i = 0; i < 3; ++i) {
+      PointXY w = t.Pt[i];
+      RealToZmn(w);
+      const auto x = rules_detail::AxisPixel(w.X, cs.ScreenTpp.X);
+      const auto y = rules_detail::AxisPixel(w.Y, cs.ScreenTpp.Y);
+      // A piece whose corners have no pixel cannot be drawn, so nothing lies in it.
+      if (!x || !y) return false;
+      poly[i] = gdi::PointL{*x, *y};
     }
-    HGN_RULES_TRY(plot.MoveNext());
-    ++pos;
-  }
-  return false;
+    const gdi::Region rgn = gdi::Region::FromPolygon(poly.data(), 3, gdi::PolyFill::Alternate);
+    return rgn.Contains(*px, *py);
+  }));
+  return found > 0;
 }
 
 db::Result<bool> RoadsOnSiteEdge(db::Database& db, int16_t layer, int32_t s, int32_t e, std::vector<int16_t>& roads) {
-  HGN_RULES_ASSIGN(db::Recordset road, db.OpenTable("Road"));
-  HGN_RULES_TRY(road.MoveFirst());
-  int16_t pos = 0;
   bool any = false;
-  while (!road.Eof()) {
-    if (pos > 0) {
-      HGN_RULES_ASSIGN(const bool live, LiveOnLayer(road, layer));
-      if (live) {
-        int32_t rx = 0, ry = 0;
-        HGN_RULES_ASSIGN(rx, road.Long("RRef_X"));
-        HGN_RULES_ASSIGN(ry, road.Long("RRef_Y"));
-        if (rx == s && ry == e) {
-          roads.push_back(pos);
-          any = true;
-        }
-      }
+  HGN_TRY(ForEachLiveRow(db, "Road", layer, [&](db::Recordset& rs, int32_t pos) -> db::Status {
+    HGN_TRY_ASSIGN(const int32_t rx, rs.Long("RRef_X"));
+    HGN_TRY_ASSIGN(const int32_t ry, rs.Long("RRef_Y"));
+    if (rx == s && ry == e) {
+      roads.push_back(static_cast<int16_t>(pos));
+      any = true;
     }
-    HGN_RULES_TRY(road.MoveNext());
-    ++pos;
-  }
+    return db::Ok();
+  }));
   return any;
 }
 
@@ -279,14 +212,14 @@ db::Result<bool> MLPick(db::Database& db, int16_t layer, bool shown, PointXY& pt
   for (int16_t l = 1; l <= 2; ++l) {
     const std::string name = db::Name("Ly", layer, l == 1 ? "ML5" : "ML10");
     if (!TableExists(db, name)) continue;
-    HGN_RULES_ASSIGN(db::Recordset t, db.OpenTable(name));
-    HGN_RULES_TRY(t.MoveFirst());
+    HGN_TRY_ASSIGN(db::Recordset t, db.OpenTable(name));
+    HGN_TRY(t.MoveFirst());
     int16_t row = 0;
     while (!t.Eof()) {
       ++row;
       Segment s;
-      HGN_RULES_ASSIGN(s[0], ReadPt(t, 1));
-      HGN_RULES_ASSIGN(s[1], ReadPt(t, 2));
+      HGN_TRY_ASSIGN(s[0], ReadPt(t, 1));
+      HGN_TRY_ASSIGN(s[1], ReadPt(t, 2));
       RealToZmn(s[0]);
       RealToZmn(s[1]);
       for (const PointXY& end : s) {
@@ -302,7 +235,7 @@ db::Result<bool> MLPick(db::Database& db, int16_t layer, bool shown, PointXY& pt
         segment = row;
         return true;
       }
-      HGN_RULES_TRY(t.MoveNext());
+      HGN_TRY(t.MoveNext());
     }
   }
   return false;
@@ -315,18 +248,18 @@ db::Result<bool> SegChainPath(db::Recordset& table, int32_t a, int32_t b, std::v
   const bool atEof = table.Eof();
   std::optional<db::Bookmark> mark;
   if (table.HasCurrent()) {
-    HGN_RULES_ASSIGN(mark, table.CurrentBookmark());
+    HGN_TRY_ASSIGN(mark, table.CurrentBookmark());
   }
   auto restore = [&]() -> db::Status {
     if (mark) return table.MoveToBookmark(*mark);
     if (atEof) {
-      HGN_RULES_TRY(table.MoveLast());
+      HGN_TRY(table.MoveLast());
       if (table.HasCurrent()) return table.MoveNext();
     }
     return db::Ok();
   };
 
-  HGN_RULES_ASSIGN(const int64_t count, table.RecordCount());
+  HGN_TRY_ASSIGN(const int64_t count, table.RecordCount());
   std::vector<bool> available(static_cast<std::size_t>(count) + 1, true);
   if (a >= 1 && a <= count) available[static_cast<std::size_t>(a)] = false;
 
@@ -334,15 +267,15 @@ db::Result<bool> SegChainPath(db::Recordset& table, int32_t a, int32_t b, std::v
   int64_t before = 0;
   while (!reached) {
     int64_t counted = 0;
-    HGN_RULES_TRY(table.MoveFirst());
+    HGN_TRY(table.MoveFirst());
     int64_t row = 0;
     while (!table.Eof() && !reached) {
       ++row;
       if (available[static_cast<std::size_t>(row)]) {
         ++counted;
         PointXY p1, p2;
-        HGN_RULES_ASSIGN(p1, ReadPt(table, 1));
-        HGN_RULES_ASSIGN(p2, ReadPt(table, 2));
+        HGN_TRY_ASSIGN(p1, ReadPt(table, 1));
+        HGN_TRY_ASSIGN(p2, ReadPt(table, 2));
         const PointXY last = points.back();
         const bool m1 = Near(p1, last, 0.1f);
         const bool m2 = !m1 && Near(p2, last, 0.1f);
@@ -358,12 +291,12 @@ db::Result<bool> SegChainPath(db::Recordset& table, int32_t a, int32_t b, std::v
           }
         }
       }
-      if (!reached) HGN_RULES_TRY(table.MoveNext());
+      if (!reached) HGN_TRY(table.MoveNext());
     }
     if (reached || counted == before) break;
     before = counted;
   }
-  HGN_RULES_TRY(restore());
+  HGN_TRY(restore());
   return !reached;
 }
 
@@ -404,10 +337,10 @@ bool PtsSameSide3D(const SelPoints& row, int16_t b, int16_t c, int16_t d, int16_
 namespace {
 
 db::Result<SelPoints> FcsRowPoints(db::Database& db, int32_t r) {
-  HGN_RULES_ASSIGN(db::Recordset sel, db.OpenTable("FcsObj"));
-  HGN_RULES_TRY(MoveToRow(sel, static_cast<int64_t>(r) - 1));
+  HGN_TRY_ASSIGN(db::Recordset sel, db.OpenTable("FcsObj"));
+  HGN_TRY(MoveToRow(sel, static_cast<int64_t>(r) - 1));
   FcsObjRow row;
-  HGN_RULES_TRY(FcsRowRead(sel, row));
+  HGN_TRY(FcsRowRead(sel, row));
   return row.P;
 }
 
@@ -416,14 +349,14 @@ db::Result<SelPoints> FcsRowPoints(db::Database& db, int32_t r) {
 db::Result<bool> FcsPtsSameSide(db::Database& db, int32_t r, int16_t b, int16_t c, int16_t d, int16_t e) {
   if (!CornersOk(b, c, d, e)) return Fail(QStringLiteral("FcsPtsSameSide: vertex out of 1..4"));
   if (r < 1) return Fail(QStringLiteral("FcsPtsSameSide: row %1").arg(r));
-  HGN_RULES_ASSIGN(const SelPoints pts, FcsRowPoints(db, r));
+  HGN_TRY_ASSIGN(const SelPoints pts, FcsRowPoints(db, r));
   return PtsSameSide(pts, b, c, d, e);
 }
 
 db::Result<bool> FcsPtsSameSide3D(db::Database& db, int32_t r, int16_t b, int16_t c, int16_t d, int16_t e) {
   if (!CornersOk(b, c, d, e)) return Fail(QStringLiteral("FcsPtsSameSide3D: vertex out of 1..4"));
   if (r < 1) return Fail(QStringLiteral("FcsPtsSameSide3D: row %1").arg(r));
-  HGN_RULES_ASSIGN(const SelPoints pts, FcsRowPoints(db, r));
+  HGN_TRY_ASSIGN(const SelPoints pts, FcsRowPoints(db, r));
   return PtsSameSide3D(pts, b, c, d, e);
 }
 

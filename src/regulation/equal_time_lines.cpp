@@ -262,7 +262,7 @@ db::Status SameTmScan(const ShadowContext& ctx, ShadowConditions& cond, const Sh
     cond.RowY += step;
     ShadeRowScan(ctx, st, cond.StepOld, grid.Faces, cond.RowY, rowCounts, faceDone);
     ShadeRowClass(ctx, rowCounts, w[2]);
-    SH_TRY(SameTmContourStep(ctx, cond, w, ground, sink));
+    HGN_TRY(SameTmContourStep(ctx, cond, w, ground, sink));
   }
   if (cond.RowY > grid.BottomRow && cond.RowY < grid.TopRow) {
     // The last, shorter row lies on the far edge of the grid.
@@ -271,7 +271,7 @@ db::Status SameTmScan(const ShadowContext& ctx, ShadowConditions& cond, const Sh
     cond.RowY = fromNorth ? grid.BottomRow : grid.TopRow;
     ShadeRowScan(ctx, st, cond.StepOld, grid.Faces, cond.RowY, rowCounts, faceDone);
     ShadeRowClass(ctx, rowCounts, w[2]);
-    SH_TRY(SameTmContourStep(ctx, cond, w, ground, sink));
+    HGN_TRY(SameTmContourStep(ctx, cond, w, ground, sink));
     cond.StepOld = cond.StepNew;
     step = static_cast<int32_t>(vb::RoundHalfEven(-static_cast<double>(cond.StepNew) * 100));
   }
@@ -311,7 +311,7 @@ class TableSink : public ShadowPieceSink {
   db::Status Prepare(db::Database& db, int16_t layer) {
     for (int i = 0; i <= 16; ++i) {
       const std::string name = db::Name("Ly", layer, kSameTimeLines, i);
-      SH_ASSIGN(insert_[static_cast<size_t>(i)],
+      HGN_TRY_ASSIGN(insert_[static_cast<size_t>(i)],
                 db.Prepare("INSERT INTO " + db::Quoted(name) +
                            " (\"Pt(1)_X\", \"Pt(1)_Y\", \"Pt(2)_X\", \"Pt(2)_Y\") VALUES (?1, ?2, ?3, ?4)"));
     }
@@ -320,8 +320,8 @@ class TableSink : public ShadowPieceSink {
 
   db::Status Piece(int16_t level, const Segment& s) override {
     db::Query& q = insert_[static_cast<size_t>(level)];
-    SH_TRY(q.BindAll({s[0].X, s[0].Y, s[1].X, s[1].Y}));
-    SH_ASSIGN(const bool row, q.Step());
+    HGN_TRY(q.BindAll({s[0].X, s[0].Y, s[1].X, s[1].Y}));
+    HGN_TRY_ASSIGN(const bool row, q.Step());
     (void)row;
     if (show_[static_cast<size_t>(level)]) {
       shadow_detail::WindowState ws(window_);
@@ -338,79 +338,30 @@ class TableSink : public ShadowPieceSink {
   std::array<db::Query, 17> insert_;
 };
 
-struct LayerLineFlags {
-  int16_t MsInterval = 0;
-  int16_t Calculation = 0;
-  bool Dsp = false;
-  bool Cng = false;
-  bool GLCng = false;
-  FrameRect Margins;
-};
-
-db::Result<LayerLineFlags> ReadLineFlags(db::Database& db, int16_t layer, const char* dsp, const char* cng) {
-  LayerLineFlags f;
-  SH_ASSIGN(db::Recordset lr, shadow_detail::OpenLayerRow(db, layer));
-  SH_ASSIGN(f.MsInterval, lr.Int16("MsInterval"));
-  SH_ASSIGN(f.Calculation, lr.Int16("Calculation"));
-  SH_ASSIGN(f.Dsp, lr.Bool(dsp));
-  SH_ASSIGN(f.Cng, lr.Bool(cng));
-  SH_ASSIGN(f.GLCng, lr.Bool("GLCng"));
-  SH_TRY(RectFieldRW(lr, "Merge", f.Margins, false));
-  return f;
-}
-
-db::Status WriteLayerFlags(db::Database& db, int16_t layer,
-                           std::initializer_list<std::pair<std::string_view, db::Value>> fields) {
-  SH_ASSIGN(db::Recordset lr, shadow_detail::OpenLayerRow(db, layer));
-  return lr.Write(fields);
-}
-
 db::Status SameTmRun(gdi::Dc& dc, db::Database& db, int16_t layer, ShadowUi& ui, ShadowDrawing& drawing,
                      bool& shown) {
-  SH_ASSIGN(const LayerLineFlags flags, ReadLineFlags(db, layer, "MSLDsp", "SLCng"));
-  if (flags.Dsp) {
-    db::Savepoint sp(db);
-    SH_TRY(sp.status());
-    SH_TRY(drawing.EraseShownLines(dc, db, layer, QStringLiteral("MSL"), flags.MsInterval));
-    SH_TRY(WriteLayerFlags(db, layer, {{"MSLDsp", false}}));
-    return sp.Commit();
-  }
+  using shadow_detail::WriteLayerFlags;
+  HGN_TRY_ASSIGN(const shadow_detail::LineFlags flags, shadow_detail::ReadLineFlags(db, layer, "MSLDsp", "SLCng"));
+  if (flags.Dsp) return shadow_detail::EraseShown(dc, db, layer, drawing, QStringLiteral("MSL"), flags, "MSLDsp");
   if (!flags.Cng) return WriteLayerFlags(db, layer, {{"SLCng", false}, {"MSLDsp", true}});
 
-  SH_ASSIGN(ShadowSettings settings, ShadowSettingsRead(db, layer));
-  if (!SunUpAtEight(DeclinationRad(settings.Declination), LatitudeRad(settings.Latitude))) {
-    ui.ShowMessage(shadow_detail::kSunBelowHorizon);
-    shown = true;
-    return Fail(shadow_detail::kSunBelowHorizon);
-  }
-  shadow_detail::BusyPointer busy(ui);
-  db::Savepoint sp(db);
-  SH_TRY(sp.status());
-  const ConvState window = Conv();
-  ConvStateGuard computing;
-  SH_TRY(CanonicalConvSet(db, layer));
-  if (flags.GLCng) SH_TRY(ui.GroundLevelCalc(db, layer));
-  SH_TRY(LayerLineTablesClear(db, layer, kSameTimeLines));
+  shadow_detail::ShadowStart start(db, layer, ui);
+  HGN_TRY(start.Begin(flags.GLCng, kSameTimeLines, CalculationSteps(flags.Calculation), shown));
   int16_t r5 = 0, r1 = 0;
   {
-    SH_ASSIGN(db::Recordset shade, db.OpenTable("Shade"));
-    SH_ASSIGN(r5, shade.Int16("Restriction5"));
-    SH_ASSIGN(r1, shade.Int16("Restriction1"));
+    HGN_TRY_ASSIGN(db::Recordset shade, db.OpenTable("Shade"));
+    HGN_TRY_ASSIGN(r5, shade.Int16("Restriction5"));
+    HGN_TRY_ASSIGN(r1, shade.Int16("Restriction1"));
   }
   const std::array<bool, 17> show = SameTmLevelShow(flags.MsInterval, r5, r1);
-  SH_ASSIGN(settings, ShadowSettingsRead(db, layer));  // GL as brought up to date
-  ShadowContext ctx;
-  ShadowConditions cond;
-  ShadowConditionsInit(ctx, settings, CalculationSteps(flags.Calculation), cond);
   std::vector<CasterFace> faces;
-  SH_TRY(LayerPlanesCollect(db, layer, cond.PlaneZ, faces));
-  if (faces.empty()) return sp.Commit();  // nothing casts shadow: empty tables, flags kept
+  ShadowGrid grid;
+  HGN_TRY_ASSIGN(const bool casts, start.CastersOnGrid(faces, grid));
+  if (!casts) return start.Commit();  // nothing casts shadow: empty tables, flags kept
 
   gdi::Region ground;
-  SH_TRY(ui.GroundRgnMake(db, layer, ground, 1));
-  FaceNorthSet(cond, faces);
-  ShadowGrid grid;
-  if (!ShadeExtentGet(ctx, cond, faces, grid)) return Fail(QStringLiteral("sun table not usable"));
+  HGN_TRY(ui.GroundRgnMake(db, layer, ground, 1));
+  const ConvState& window = start.window;
   {
     gdi::DcStateGuard keepDc(dc);
     {
@@ -418,12 +369,12 @@ db::Status SameTmRun(gdi::Dc& dc, db::Database& db, int16_t layer, ShadowUi& ui,
       drawing.ClipToMargins(dc, flags.Margins);
     }
     TableSink sink(dc, drawing, window, show);
-    SH_TRY(sink.Prepare(db, layer));
+    HGN_TRY(sink.Prepare(db, layer));
     shadow_detail::RegionPixels groundPixels(ground);
-    SH_TRY(SameTmScan(ctx, cond, grid, groundPixels, sink));
+    HGN_TRY(SameTmScan(start.ctx, start.cond, grid, groundPixels, sink));
   }
-  SH_TRY(WriteLayerFlags(db, layer, {{"SLCng", false}, {"MSLDsp", true}}));
-  return sp.Commit();
+  HGN_TRY(WriteLayerFlags(db, layer, {{"SLCng", false}, {"MSLDsp", true}}));
+  return start.Commit();
 }
 
 }  // namespace

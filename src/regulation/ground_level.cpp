@@ -8,6 +8,7 @@
 #include "geometry/faces.h"
 #include "geometry/lines.h"
 #include "geometry/numbers.h"
+#include "model/kind_rows.h"
 #include "platform/vb/vb.h"
 #include "regulation/result_tables.h"
 #include "regulation/shadow_casters.h"
@@ -93,11 +94,11 @@ struct LoopSearch {
 };
 
 db::Status WritePolygon(db::Database& db, const std::string& name, const std::vector<PointXYZ>& pts) {
-  SH_TRY(WorkTableClear(db, name, "D3", true));
-  SH_ASSIGN(db::Query q, db.Prepare("INSERT INTO " + db::Quoted(name) + " (\"X\", \"Y\", \"Z\") VALUES (?1, ?2, ?3)"));
+  HGN_TRY(WorkTableClear(db, name, "D3", true));
+  HGN_TRY_ASSIGN(db::Query q, db.Prepare("INSERT INTO " + db::Quoted(name) + " (\"X\", \"Y\", \"Z\") VALUES (?1, ?2, ?3)"));
   for (const PointXYZ& p : pts) {
-    SH_TRY(q.BindAll({p.X, p.Y, p.Z}));
-    SH_ASSIGN(const bool row, q.Step());
+    HGN_TRY(q.BindAll({p.X, p.Y, p.Z}));
+    HGN_TRY_ASSIGN(const bool row, q.Step());
     (void)row;
   }
   return db::Ok();
@@ -109,34 +110,26 @@ struct SiteTriangle {
 };
 
 db::Status GroundLevelRun(db::Database& db, int16_t layer) {
-  SH_TRY(GroundGroupTablesDrop(db, layer));
+  HGN_TRY(GroundGroupTablesDrop(db, layer));
   std::vector<SiteTriangle> triangles;
   {
-    SH_ASSIGN(db::Recordset rs, db.OpenTable("Plot"));
-    SH_TRY(rs.MoveFirst());
-    for (int64_t pos = 0; !rs.Eof(); ++pos) {
-      if (pos > 0) {
-        SH_ASSIGN(const bool disp, rs.Bool("Disp"));
-        SH_ASSIGN(const int16_t on, rs.Int16("LayerNo"));
-        if (disp && on == layer) {
-          SiteTriangle t;
-          for (int k = 0; k < 3; ++k) {
-            const std::string n = std::to_string(k + 1);
-            SH_ASSIGN(t.pts[k].X, rs.Single("Pt(" + n + ")_X"));
-            SH_ASSIGN(t.pts[k].Y, rs.Single("Pt(" + n + ")_Y"));
-            SH_ASSIGN(t.zs[k], rs.Single("Zp(" + n + ")"));
-          }
-          triangles.push_back(t);
-        }
+    HGN_TRY(ForEachLiveRow(db, "Plot", layer, [&](db::Recordset& rs, int32_t) -> db::Status {
+      SiteTriangle t;
+      for (int k = 0; k < 3; ++k) {
+        const std::string n = std::to_string(k + 1);
+        HGN_TRY_ASSIGN(t.pts[k].X, rs.Single("Pt(" + n + ")_X"));
+        HGN_TRY_ASSIGN(t.pts[k].Y, rs.Single("Pt(" + n + ")_Y"));
+        HGN_TRY_ASSIGN(t.zs[k], rs.Single("Zp(" + n + ")"));
       }
-      SH_TRY(rs.MoveNext());
-    }
+      triangles.push_back(t);
+      return db::Ok();
+    }));
   }
-  SH_ASSIGN(db::Recordset lr, shadow_detail::OpenLayerRow(db, layer));
+  HGN_TRY_ASSIGN(db::Recordset lr, shadow_detail::OpenLayerRow(db, layer));
   if (triangles.empty()) return lr.Write("GL", 0.0f);
 
   std::vector<CasterFace> faces;
-  SH_TRY(LayerPlanesCollect(db, layer, 0.0f, faces));
+  HGN_TRY(LayerPlanesCollect(db, layer, 0.0f, faces));
   std::vector<SegmentXYZ> list;
   for (const SiteTriangle& t : triangles) {
     PointXYZ n;
@@ -153,8 +146,8 @@ db::Status GroundLevelRun(db::Database& db, int16_t layer) {
   GroundLinesClean(list, tol);
   float gl = 0.0f;
   if (list.size() > 2) {
-    SH_TRY(GroundGroupsTrace(list, db, layer, tol));
-    SH_ASSIGN(gl, GroundLevelAvg(db, layer));
+    HGN_TRY(GroundGroupsTrace(list, db, layer, tol));
+    HGN_TRY_ASSIGN(gl, GroundLevelAvg(db, layer));
   }
   return lr.Write({{"GL", gl}, {"GLCng", false}});
 }
@@ -342,7 +335,7 @@ db::Status GroundGroupsTrace(const std::vector<SegmentXYZ>& list, db::Database& 
       if (SamePoint3D(poly.back(), poly.front(), tol)) break;
     }
     ++k;
-    SH_TRY(WritePolygon(db, GroupTable(layer, k), poly));
+    HGN_TRY(WritePolygon(db, GroupTable(layer, k), poly));
     rest.clear();
     for (size_t i = 0; i < kept.size(); ++i) {
       if (taken[i]) continue;
@@ -359,15 +352,15 @@ db::Result<float> GroundLevelAvg(db::Database& db, int16_t layer) {
   for (int32_t k = 1;; ++k) {
     const std::string name = GroupTable(layer, k);
     if (!db.TableExists(name)) break;
-    SH_ASSIGN(db::Recordset rs, db.OpenTable(name));
-    SH_TRY(rs.MoveFirst());
+    HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable(name));
+    HGN_TRY(rs.MoveFirst());
     bool havePrev = false;
     PointXYZ prev;
     while (!rs.Eof()) {
       PointXYZ p;
-      SH_ASSIGN(p.X, rs.Single("X"));
-      SH_ASSIGN(p.Y, rs.Single("Y"));
-      SH_ASSIGN(p.Z, rs.Single("Z"));
+      HGN_TRY_ASSIGN(p.X, rs.Single("X"));
+      HGN_TRY_ASSIGN(p.Y, rs.Single("Y"));
+      HGN_TRY_ASSIGN(p.Z, rs.Single("Z"));
       if (havePrev) {
         const double dx = static_cast<double>(p.X) - prev.X;
         const double dy = static_cast<double>(p.Y) - prev.Y;
@@ -379,7 +372,7 @@ db::Result<float> GroundLevelAvg(db::Database& db, int16_t layer) {
       }
       prev = p;
       havePrev = true;
-      SH_TRY(rs.MoveNext());
+      HGN_TRY(rs.MoveNext());
     }
   }
   // No length at all: no ground line, level 0.
@@ -392,16 +385,16 @@ db::Status GroundRgnMake(db::Database& db, int16_t layer, gdi::Region& region, f
   for (int32_t k = 1;; ++k) {
     const std::string name = GroupTable(layer, k);
     if (!db.TableExists(name)) break;
-    SH_ASSIGN(db::Recordset rs, db.OpenTable(name));
-    SH_TRY(rs.MoveFirst());
+    HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable(name));
+    HGN_TRY(rs.MoveFirst());
     std::vector<gdi::PointL> px;
     while (!rs.Eof()) {
       PointXY p;
-      SH_ASSIGN(p.X, rs.Single("X"));
-      SH_ASSIGN(p.Y, rs.Single("Y"));
+      HGN_TRY_ASSIGN(p.X, rs.Single("X"));
+      HGN_TRY_ASSIGN(p.Y, rs.Single("Y"));
       RealToZmn(p);
       px.push_back(gdi::PointL{GroundPx(p.X, cs.DeviceTpp.X), GroundPx(p.Y, cs.DeviceTpp.Y)});
-      SH_TRY(rs.MoveNext());
+      HGN_TRY(rs.MoveNext());
     }
     if (px.empty()) continue;
     px.push_back(px.front());
@@ -462,12 +455,12 @@ void LabelPosOutsideRgn(const gdi::Region& region, PointXY& point) {
 }
 
 db::Status GroundLevelCalc(db::Database& db, int16_t layer) {
-  SH_TRY(shadow_detail::CheckLayer(layer));
+  HGN_TRY(shadow_detail::CheckLayer(layer));
   db::Savepoint sp(db);
-  SH_TRY(sp.status());
+  HGN_TRY(sp.status());
   ConvStateGuard guard;
-  SH_TRY(CanonicalConvSet(db, layer));
-  SH_TRY(GroundLevelRun(db, layer));
+  HGN_TRY(CanonicalConvSet(db, layer));
+  HGN_TRY(GroundLevelRun(db, layer));
   return sp.Commit();
 }
 

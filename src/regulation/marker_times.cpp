@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/kind_rows.h"
 #include "model/tables.h"
 #include "regulation/result_tables.h"
 #include "regulation/shadow_casters.h"
@@ -114,76 +115,55 @@ struct MarkerPoint {
 };
 
 db::Status PointShadowRun(db::Database& db, int16_t layer, ShadowUi& ui, bool& shown) {
-  SH_ASSIGN(ShadowSettings settings, ShadowSettingsRead(db, layer));
   bool glCng = false;
   {
-    SH_ASSIGN(db::Recordset lr, shadow_detail::OpenLayerRow(db, layer));
-    SH_ASSIGN(glCng, lr.Bool("GLCng"));
+    HGN_TRY_ASSIGN(db::Recordset lr, shadow_detail::OpenLayerRow(db, layer));
+    HGN_TRY_ASSIGN(glCng, lr.Bool("GLCng"));
   }
-  if (!SunUpAtEight(DeclinationRad(settings.Declination), LatitudeRad(settings.Latitude))) {
-    ui.ShowMessage(shadow_detail::kSunBelowHorizon);
-    shown = true;
-    return Fail(shadow_detail::kSunBelowHorizon);
-  }
-  shadow_detail::BusyPointer busy(ui);
-  db::Savepoint sp(db);
-  SH_TRY(sp.status());
-  ConvStateGuard computing;
-  SH_TRY(CanonicalConvSet(db, layer));
-  if (glCng) SH_TRY(ui.GroundLevelCalc(db, layer));
-  SH_ASSIGN(settings, ShadowSettingsRead(db, layer));  // GL as brought up to date
-  ShadowContext ctx;
-  ShadowConditions cond;
-  ShadowConditionsInit(ctx, settings, kMarkerTimeSteps, cond);
+  shadow_detail::ShadowStart start(db, layer, ui);
+  HGN_TRY(start.Begin(glCng, {}, kMarkerTimeSteps, shown));
 
   std::vector<MarkerPoint> markers;
   {
-    SH_ASSIGN(db::Recordset rs, db.OpenTable("Marker"));
-    SH_TRY(rs.MoveFirst());
-    for (int32_t pos = 0; !rs.Eof(); ++pos) {
-      if (pos > 0) {
-        SH_ASSIGN(const bool disp, rs.Bool("Disp"));
-        SH_ASSIGN(const int16_t on, rs.Int16("LayerNo"));
-        if (disp && on == layer) {
-          MarkerPoint mp{pos, {}};
-          SH_ASSIGN(mp.pt.X, rs.Single("Pt(1)_X"));
-          SH_ASSIGN(mp.pt.Y, rs.Single("Pt(1)_Y"));
-          markers.push_back(mp);
-        }
-      }
-      SH_TRY(rs.MoveNext());
-    }
+    HGN_TRY(ForEachLiveRow(db, "Marker", layer, [&](db::Recordset& rs, int32_t pos) -> db::Status {
+      MarkerPoint mp{pos, {}};
+      HGN_TRY_ASSIGN(mp.pt.X, rs.Single("Pt(1)_X"));
+      HGN_TRY_ASSIGN(mp.pt.Y, rs.Single("Pt(1)_Y"));
+      markers.push_back(mp);
+      return db::Ok();
+    }));
   }
-  for (const MarkerPoint& mp : markers) SH_TRY(WorkTableClear(db, MarkerTimesTable(mp.m), "mS", true));
+  for (const MarkerPoint& mp : markers) HGN_TRY(WorkTableClear(db, MarkerTimesTable(mp.m), "mS", true));
 
   std::vector<CasterFace> faces;
-  SH_TRY(LayerPlanesCollect(db, layer, cond.PlaneZ, faces));
-  if (!faces.empty() && !markers.empty()) {
-    FaceNorthSet(cond, faces);
-    ShadowGrid grid;
-    if (!ShadeExtentGet(ctx, cond, faces, grid)) return Fail(QStringLiteral("sun table not usable"));
-    const ShadeGridFrame frame = GridFrame(cond);
+  ShadowGrid grid;
+  bool casts = false;
+  if (!markers.empty()) {
+    HGN_TRY_ASSIGN(casts, start.CastersOnGrid(faces, grid));
+  }
+  if (casts) {
+    const ShadeGridFrame frame = GridFrame(start.cond);
     MinuteFlags flags{};
     for (const MarkerPoint& mp : markers) {
       PointXY p = mp.pt;
       if (!PtToFrame(frame, p)) continue;
-      PtShadeTime(ctx, p, grid.Faces, flags);
+      PtShadeTime(start.ctx, p, grid.Faces, flags);
       const std::vector<ShadeRun> runs = MinuteRuns(flags);
       if (runs.empty()) continue;
-      SH_ASSIGN(db::Query q, db.Prepare("INSERT INTO " + db::Quoted(MarkerTimesTable(mp.m)) +
+      HGN_TRY_ASSIGN(db::Query q, db.Prepare("INSERT INTO " + db::Quoted(MarkerTimesTable(mp.m)) +
                                         " (\"X\", \"Y\") VALUES (?1, ?2)"));
       for (const ShadeRun& r : runs) {
-        SH_TRY(q.BindAll({r.X, r.Y}));
-        SH_ASSIGN(const bool row, q.Step());
+        HGN_TRY(q.BindAll({r.X, r.Y}));
+        HGN_TRY_ASSIGN(const bool row, q.Step());
         (void)row;
       }
     }
   }
   {
-    SH_ASSIGN(db::Recordset lr, shadow_detail::OpenLayerRow(db, layer));
-    SH_TRY(lr.Write("PTCng", false));
+    HGN_TRY_ASSIGN(db::Recordset lr, shadow_detail::OpenLayerRow(db, layer));
+    HGN_TRY(lr.Write("PTCng", false));
   }
-  return sp.Commit();
+  return start.Commit();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "geometry/coords.h"
+#include "model/kind_rows.h"
 #include "platform/vb/vb.h"
 #include "regulation/ground_level.h"
 #include "regulation/marker_times.h"
@@ -15,18 +16,8 @@ namespace {
 
 // Shown rows of a kind table on the layer, from row 1 on.
 db::Result<int32_t> ShownRows(db::Database& db, const std::string& table, int16_t layer) {
-  SH_ASSIGN(db::Recordset rs, db.OpenTable(table));
-  SH_TRY(rs.MoveFirst());
-  int32_t n = 0;
-  for (int64_t pos = 0; !rs.Eof(); ++pos) {
-    if (pos > 0) {
-      SH_ASSIGN(const bool disp, rs.Bool("Disp"));
-      SH_ASSIGN(const int16_t on, rs.Int16("LayerNo"));
-      if (disp && on == layer) ++n;
-    }
-    SH_TRY(rs.MoveNext());
-  }
-  return n;
+  HGN_TRY_ASSIGN(const std::vector<int32_t> rows, LiveRowPositions(db, table, layer));
+  return static_cast<int32_t>(rows.size());
 }
 
 std::string GroupTable(int16_t layer, int32_t k) {
@@ -49,20 +40,20 @@ ReportBlocks ReportBlocksFor(int32_t rows, int32_t rowsPerBlock) {
 db::Status ReportTableSize(db::Database& db, int16_t dataLayer, int16_t kind, float& width, float& height,
                            ShadowUi& ui) {
   if (kind < 0 || kind > 3) return db::Ok();
-  SH_TRY(shadow_detail::CheckLayer(dataLayer));
+  HGN_TRY(shadow_detail::CheckLayer(dataLayer));
   float mergeTop = 0, mergeBottom = 0;
   bool glCng = false, ptCng = false;
   int16_t scale = 0;
   {
-    SH_ASSIGN(db::Recordset lr, shadow_detail::OpenLayerRow(db, dataLayer));
-    SH_ASSIGN(mergeTop, lr.Single("MergeTop"));
-    SH_ASSIGN(mergeBottom, lr.Single("MergeBottom"));
-    SH_ASSIGN(glCng, lr.Bool("GLCng"));
-    SH_ASSIGN(ptCng, lr.Bool("PTCng"));
-    SH_ASSIGN(scale, lr.Int16("LayerScale"));
+    HGN_TRY_ASSIGN(db::Recordset lr, shadow_detail::OpenLayerRow(db, dataLayer));
+    HGN_TRY_ASSIGN(mergeTop, lr.Single("MergeTop"));
+    HGN_TRY_ASSIGN(mergeBottom, lr.Single("MergeBottom"));
+    HGN_TRY_ASSIGN(glCng, lr.Bool("GLCng"));
+    HGN_TRY_ASSIGN(ptCng, lr.Bool("PTCng"));
+    HGN_TRY_ASSIGN(scale, lr.Int16("LayerScale"));
   }
-  if ((kind == 1 || kind == 2) && glCng) SH_TRY(GroundLevelCalc(db, dataLayer));
-  if (kind == 3 && ptCng) SH_TRY(PointShadowCalc(db, dataLayer, ui));
+  if ((kind == 1 || kind == 2) && glCng) HGN_TRY(GroundLevelCalc(db, dataLayer));
+  if (kind == 3 && ptCng) HGN_TRY(PointShadowCalc(db, dataLayer, ui));
 
   if (kind == 2) {
     if (!db.TableExists(GroupTable(dataLayer, 1))) {
@@ -75,14 +66,14 @@ db::Status ReportTableSize(db::Database& db, int16_t dataLayer, int16_t kind, fl
     float w = 10.0f;
     float h = 0.0f;
     for (int32_t k = 1; db.TableExists(GroupTable(dataLayer, k)); ++k) {
-      SH_ASSIGN(db::Recordset rs, db.OpenTable(GroupTable(dataLayer, k)));
-      SH_TRY(rs.MoveFirst());
+      HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable(GroupTable(dataLayer, k)));
+      HGN_TRY(rs.MoveFirst());
       bool havePrev = false;
       float px = 0, py = 0, pz = 0;
       while (!rs.Eof()) {
-        SH_ASSIGN(const float x, rs.Single("X"));
-        SH_ASSIGN(const float y, rs.Single("Y"));
-        SH_ASSIGN(const float z, rs.Single("Z"));
+        HGN_TRY_ASSIGN(const float x, rs.Single("X"));
+        HGN_TRY_ASSIGN(const float y, rs.Single("Y"));
+        HGN_TRY_ASSIGN(const float z, rs.Single("Z"));
         if (havePrev) {
           const double dx = static_cast<double>(x) - px;
           const double dy = static_cast<double>(y) - py;
@@ -93,7 +84,7 @@ db::Status ReportTableSize(db::Database& db, int16_t dataLayer, int16_t kind, fl
         py = y;
         pz = z;
         havePrev = true;
-        SH_TRY(rs.MoveNext());
+        HGN_TRY(rs.MoveNext());
       }
       w = Sng(w + 10.0);
     }
@@ -108,15 +99,15 @@ db::Status ReportTableSize(db::Database& db, int16_t dataLayer, int16_t kind, fl
   const int32_t perBlock = static_cast<int32_t>(std::fmax(std::fmin(hRounded, 32767.0), -32768.0)) / 8;
   int32_t n = 2;
   if (kind == 0) {
-    SH_ASSIGN(const int32_t shown, ShownRows(db, "Plot", dataLayer));
+    HGN_TRY_ASSIGN(const int32_t shown, ShownRows(db, "Plot", dataLayer));
     n += shown;
   } else if (kind == 3) {
-    SH_ASSIGN(const int32_t shown, ShownRows(db, "Marker", dataLayer));
+    HGN_TRY_ASSIGN(const int32_t shown, ShownRows(db, "Marker", dataLayer));
     n += shown;
   } else {
     for (int32_t k = 1; db.TableExists(GroupTable(dataLayer, k)); ++k) {
-      SH_ASSIGN(db::Recordset rs, db.OpenTable(GroupTable(dataLayer, k)));
-      SH_ASSIGN(const int64_t rows, rs.RecordCount());
+      HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable(GroupTable(dataLayer, k)));
+      HGN_TRY_ASSIGN(const int64_t rows, rs.RecordCount());
       if (rows > 1) n += static_cast<int32_t>(rows - 1);
     }
   }

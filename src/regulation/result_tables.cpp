@@ -25,27 +25,27 @@ db::Status WorkTableClear(db::Database& db, std::string_view table, std::string_
 }
 
 db::Status LayerLineTablesClear(db::Database& db, int16_t layer, std::string_view suffix) {
-  SH_TRY(shadow_detail::CheckLayer(layer));
-  SH_TRY(CheckFamily(suffix));
-  for (int i = 0; i <= 16; ++i) SH_TRY(WorkTableClear(db, db::Name("Ly", layer, suffix, i), "Sen", true));
+  HGN_TRY(shadow_detail::CheckLayer(layer));
+  HGN_TRY(CheckFamily(suffix));
+  for (int i = 0; i <= 16; ++i) HGN_TRY(WorkTableClear(db, db::Name("Ly", layer, suffix, i), "Sen", true));
   return db::Ok();
 }
 
 db::Status GroundGroupTablesDrop(db::Database& db, int16_t layer) {
-  SH_TRY(shadow_detail::CheckLayer(layer));
+  HGN_TRY(shadow_detail::CheckLayer(layer));
   for (int32_t k = 1; k <= 32767; ++k) {
     const std::string name = GroundGroupTable(layer, k);
     if (!db.TableExists(name)) break;
-    SH_TRY(db.DropTable(name));
+    HGN_TRY(db.DropTable(name));
   }
   return db::Ok();
 }
 
 db::Status ShadeLineMove(db::Database& db, int16_t layer, std::string_view suffix, float dX, float dY) {
-  SH_TRY(shadow_detail::CheckLayer(layer));
-  SH_TRY(CheckFamily(suffix));
+  HGN_TRY(shadow_detail::CheckLayer(layer));
+  HGN_TRY(CheckFamily(suffix));
   db::Savepoint sp(db);
-  SH_TRY(sp.status());
+  HGN_TRY(sp.status());
   for (int i = 0; i <= 16; ++i) {
     const std::string name = db::Name("Ly", layer, suffix, i);
     if (!db.TableExists(name)) continue;
@@ -56,10 +56,10 @@ db::Status ShadeLineMove(db::Database& db, int16_t layer, std::string_view suffi
     };
     std::vector<Seg> segs;
     {
-      SH_ASSIGN(db::Query q, db.Prepare("SELECT rowid, \"Pt(1)_X\", \"Pt(1)_Y\", \"Pt(2)_X\", \"Pt(2)_Y\" FROM " +
+      HGN_TRY_ASSIGN(db::Query q, db.Prepare("SELECT rowid, \"Pt(1)_X\", \"Pt(1)_Y\", \"Pt(2)_X\", \"Pt(2)_Y\" FROM " +
                                         db::Quoted(name)));
       for (;;) {
-        SH_ASSIGN(const bool row, q.Step());
+        HGN_TRY_ASSIGN(const bool row, q.Step());
         if (!row) break;
         Seg s{q.Column(0).asInt(), {}};
         for (int c = 0; c < 4; ++c) s.v[c] = q.Column(c + 1).asNumber();
@@ -67,13 +67,13 @@ db::Status ShadeLineMove(db::Database& db, int16_t layer, std::string_view suffi
       }
     }
     if (segs.empty()) continue;
-    SH_ASSIGN(db::Query up, db.Prepare("UPDATE " + db::Quoted(name) +
+    HGN_TRY_ASSIGN(db::Query up, db.Prepare("UPDATE " + db::Quoted(name) +
                                        " SET \"Pt(1)_X\" = ?1, \"Pt(1)_Y\" = ?2, \"Pt(2)_X\" = ?3, \"Pt(2)_Y\" = ?4"
                                        " WHERE rowid = ?5"));
     for (const Seg& s : segs) {
-      SH_TRY(up.BindAll({Sng(s.v[0] - dX), Sng(s.v[1] - dY), Sng(s.v[2] - dX), Sng(s.v[3] - dY),
+      HGN_TRY(up.BindAll({Sng(s.v[0] - dX), Sng(s.v[1] - dY), Sng(s.v[2] - dX), Sng(s.v[3] - dY),
                          static_cast<long long>(s.key)}));
-      SH_ASSIGN(const bool more, up.Step());
+      HGN_TRY_ASSIGN(const bool more, up.Step());
       (void)more;
     }
   }

@@ -5,6 +5,7 @@
 
 #include "geometry/coords.h"
 #include "model/layer_queries.h"
+#include "model/kind_rows.h"
 #include "model/object_queries.h"
 #include "platform/gdi/region.h"
 #include "regulation/shadow_support.h"
@@ -116,17 +117,17 @@ void FaceLevelClip(const std::array<PointXY, 4>& pts, const std::array<float, 4>
 }
 
 db::Status LayerPlanesCollect(db::Database& db, int16_t layer, float level, std::vector<CasterFace>& faces) {
-  SH_ASSIGN(db::Recordset lr, shadow_detail::OpenLayerRow(db, layer));
-  SH_ASSIGN(const int16_t scale, lr.Int16("LayerScale"));
-  SH_ASSIGN(const float left, lr.Single("OriginLeft"));
-  SH_ASSIGN(const float top, lr.Single("OriginTop"));
+  HGN_TRY_ASSIGN(db::Recordset lr, shadow_detail::OpenLayerRow(db, layer));
+  HGN_TRY_ASSIGN(const int16_t scale, lr.Int16("LayerScale"));
+  HGN_TRY_ASSIGN(const float left, lr.Single("OriginLeft"));
+  HGN_TRY_ASSIGN(const float top, lr.Single("OriginTop"));
   lr.Close();
   ConvStateGuard keep;
   Conv().LayerScale = scale;
   Conv().OriginLeft = left;
   Conv().OriginTop = top;
 
-  SH_ASSIGN(const std::vector<gdi::PointL> outline, SiteOutlinePixels(db, layer));
+  HGN_TRY_ASSIGN(const std::vector<gdi::PointL> outline, SiteOutlinePixels(db, layer));
   if (outline.size() < 2) return db::Ok();  // no site: nothing casts shadow
   const gdi::Region site = gdi::Region::FromPolygon(outline, gdi::PolyFill::Alternate);
 
@@ -135,19 +136,12 @@ db::Status LayerPlanesCollect(db::Database& db, int16_t layer, float level, std:
     int16_t grp = 0;
   };
   std::vector<PlaneRow> rows;
-  SH_ASSIGN(db::Recordset plane, db.OpenTable("Plane"));
-  SH_TRY(plane.MoveFirst());
-  for (int32_t pos = 0; !plane.Eof(); ++pos) {
-    if (pos > 0) {
-      SH_ASSIGN(const int16_t on, plane.Int16("LayerNo"));
-      SH_ASSIGN(const bool disp, plane.Bool("Disp"));
-      if (on == layer && disp) {
-        SH_ASSIGN(const int16_t grp, plane.Int16("Grp"));
-        rows.push_back(PlaneRow{static_cast<int16_t>(pos), grp});
-      }
-    }
-    SH_TRY(plane.MoveNext());
-  }
+  HGN_TRY_ASSIGN(db::Recordset plane, db.OpenTable("Plane"));
+  HGN_TRY(ForEachLiveRow(db, "Plane", layer, [&](db::Recordset& rs, int32_t pos) -> db::Status {
+    HGN_TRY_ASSIGN(const int16_t grp, rs.Int16("Grp"));
+    rows.push_back(PlaneRow{static_cast<int16_t>(pos), grp});
+    return db::Ok();
+  }));
   // One answer per outermost solid: the test walks the whole solid.
   std::map<int16_t, bool> solidInside;
   std::optional<db::Recordset> solids;
@@ -155,27 +149,27 @@ db::Status LayerPlanesCollect(db::Database& db, int16_t layer, float level, std:
     bool taken = false;
     if (r.grp > 0) {
       if (!solids) {
-        SH_ASSIGN(db::Recordset s, db.OpenTable("Solid"));
+        HGN_TRY_ASSIGN(db::Recordset s, db.OpenTable("Solid"));
         solids.emplace(std::move(s));
       }
-      SH_ASSIGN(const int16_t top, TopSolidRow(*solids, r.grp));
+      HGN_TRY_ASSIGN(const int16_t top, TopSolidRow(*solids, r.grp));
       auto it = solidInside.find(top);
       if (it == solidInside.end()) {
-        SH_ASSIGN(const bool in, PlaneInRegion(site, db, plane, layer, 8, top));
+        HGN_TRY_ASSIGN(const bool in, PlaneInRegion(site, db, plane, layer, 8, top));
         it = solidInside.emplace(top, in).first;
       }
       taken = it->second;
     } else {
-      SH_ASSIGN(taken, PlaneInRegion(site, db, plane, layer, 7, r.pos));
+      HGN_TRY_ASSIGN(taken, PlaneInRegion(site, db, plane, layer, 7, r.pos));
     }
     if (!taken) continue;
-    SH_TRY(shadow_detail::MoveToRow(plane, r.pos));
+    HGN_TRY(shadow_detail::MoveToRow(plane, r.pos));
     std::array<PointXY, 4> pts{};
     std::array<float, 4> z{};
     for (int k = 0; k < 4; ++k) {
-      SH_ASSIGN(pts[static_cast<size_t>(k)].X, plane.Single(db::Name("Pt(", k + 1, ")_X")));
-      SH_ASSIGN(pts[static_cast<size_t>(k)].Y, plane.Single(db::Name("Pt(", k + 1, ")_Y")));
-      SH_ASSIGN(z[static_cast<size_t>(k)], plane.Single(db::Name("Zp(", k + 1, ")")));
+      HGN_TRY_ASSIGN(pts[static_cast<size_t>(k)].X, plane.Single(db::Name("Pt(", k + 1, ")_X")));
+      HGN_TRY_ASSIGN(pts[static_cast<size_t>(k)].Y, plane.Single(db::Name("Pt(", k + 1, ")_Y")));
+      HGN_TRY_ASSIGN(z[static_cast<size_t>(k)], plane.Single(db::Name("Zp(", k + 1, ")")));
     }
     FaceLevelClip(pts, z, level, faces);
   }

@@ -25,14 +25,14 @@ ShadowSteps CalculationSteps(int16_t calculation) {
 
 db::Result<ShadowSettings> ShadowSettingsRead(db::Database& db, int16_t layer) {
   ShadowSettings s;
-  SH_ASSIGN(db::Recordset lr, OpenLayerRow(db, layer));
-  SH_ASSIGN(s.Azimuth, lr.Single("Azimuth"));
-  SH_ASSIGN(s.GL, lr.Single("GL"));
-  SH_ASSIGN(db::Recordset shade, db.OpenTable("Shade"));
-  SH_TRY(shadow_detail::MoveToRow(shade, 0));
-  SH_ASSIGN(s.MsLevel, shade.Int16("MsLevel"));
-  SH_ASSIGN(s.Declination, shade.Int16("Declination"));
-  SH_ASSIGN(s.Latitude, shade.Single("Latitude"));
+  HGN_TRY_ASSIGN(db::Recordset lr, OpenLayerRow(db, layer));
+  HGN_TRY_ASSIGN(s.Azimuth, lr.Single("Azimuth"));
+  HGN_TRY_ASSIGN(s.GL, lr.Single("GL"));
+  HGN_TRY_ASSIGN(db::Recordset shade, db.OpenTable("Shade"));
+  HGN_TRY(shadow_detail::MoveToRow(shade, 0));
+  HGN_TRY_ASSIGN(s.MsLevel, shade.Int16("MsLevel"));
+  HGN_TRY_ASSIGN(s.Declination, shade.Int16("Declination"));
+  HGN_TRY_ASSIGN(s.Latitude, shade.Single("Latitude"));
   return s;
 }
 
@@ -180,10 +180,10 @@ ShadeGridFrame GridFrame(const ShadowConditions& cond) {
 }
 
 db::Status CanonicalConvSet(db::Database& db, int16_t layer) {
-  SH_ASSIGN(db::Recordset lr, OpenLayerRow(db, layer));
-  SH_ASSIGN(const int16_t scale, lr.Int16("LayerScale"));
-  SH_ASSIGN(const float left, lr.Single("OriginLeft"));
-  SH_ASSIGN(const float top, lr.Single("OriginTop"));
+  HGN_TRY_ASSIGN(db::Recordset lr, OpenLayerRow(db, layer));
+  HGN_TRY_ASSIGN(const int16_t scale, lr.Int16("LayerScale"));
+  HGN_TRY_ASSIGN(const float left, lr.Single("OriginLeft"));
+  HGN_TRY_ASSIGN(const float top, lr.Single("OriginTop"));
   ConvState& c = Conv();
   // 127 mm is 5 inches, 7200 twips: window units are twips at 100 %.
   c.PaperW = 127;

@@ -4,11 +4,19 @@
 // computes, and the window's own state for drawing while it runs. Internal to
 // the regulation folder.
 
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include <QString>
 
 #include "geometry/coords.h"
 #include "geometry/hit_snap.h"
+#include "model/rows.h"
 #include "platform/gdi/region.h"
+#include "regulation/shadow_grid.h"
 #include "regulation/shadow_services.h"
 
 namespace hgn::shadow_detail {
@@ -67,6 +75,70 @@ class RegionPixels : public PixelRegion {
 // The message for a latitude at which the sun is not up all the regulated hours.
 inline const QString kSunBelowHorizon =
     QStringLiteral("この緯度では、指定した日の8時と16時に太陽が地平線より上にないため、日影を計算できません。");
+
+// The Layer fields that the equal-time lines and the time shadows read first:
+// Dsp and Cng are the flags named by the caller (lines shown, results out of
+// date).
+struct LineFlags {
+  int16_t MsInterval = 0;
+  int16_t Calculation = 0;
+  bool Dsp = false;
+  bool Cng = false;
+  bool GLCng = false;
+  FrameRect Margins;
+};
+[[nodiscard]] db::Result<LineFlags> ReadLineFlags(db::Database& db, int16_t layer, const char* dsp, const char* cng);
+
+// Writes fields of the layer's Layer row.
+[[nodiscard]] db::Status WriteLayerFlags(db::Database& db, int16_t layer,
+                                         std::initializer_list<std::pair<std::string_view, db::Value>> fields);
+
+// Erases the shown lines of the tables `prefix` and clears the flag `dspField`,
+// in one savepoint.
+[[nodiscard]] db::Status EraseShown(gdi::Dc& dc, db::Database& db, int16_t layer, ShadowDrawing& drawing,
+                                    const QString& prefix, const LineFlags& flags, const char* dspField);
+
+// The start that the three shadow computations share, and what it leaves for
+// the rest of the run: the settings, the sun table's context, the conditions,
+// the window's conversion state before the computation took the canonical
+// one, and (while this object lives) the busy pointer, the savepoint and the
+// restoring of the conversion state.
+class ShadowStart {
+ public:
+  ShadowStart(db::Database& db, int16_t layer, ShadowUi& ui) : db_(db), layer_(layer), ui_(ui) {}
+  ShadowStart(const ShadowStart&) = delete;
+  ShadowStart& operator=(const ShadowStart&) = delete;
+
+  // Reads the settings; refuses a sun below the horizon at 8:00 (its message
+  // shown, `shown` set); shows the busy pointer, opens the savepoint, puts the
+  // layer's canonical conversion in force, brings the ground level up to date
+  // when `glCng`, clears the layer's result tables named by `clearSuffix`
+  // (none when empty), reads the settings again and sets up the conditions
+  // for `steps`.
+  [[nodiscard]] db::Status Begin(bool glCng, std::string_view clearSuffix, ShadowSteps steps, bool& shown);
+
+  // The layer's casting faces at the measurement plane, turned to north, and
+  // the grid over their shadows. False when nothing casts shadow (faces and
+  // grid then untouched beyond the collection).
+  [[nodiscard]] db::Result<bool> CastersOnGrid(std::vector<CasterFace>& faces, ShadowGrid& grid);
+
+  [[nodiscard]] db::Status Commit() { return sp_->Commit(); }
+
+  ShadowSettings settings;
+  ShadowContext ctx;
+  ShadowConditions cond;
+  ConvState window;
+
+ private:
+  db::Database& db_;
+  int16_t layer_;
+  ShadowUi& ui_;
+  // Destroyed in reverse: the conversion state back, the savepoint rolled
+  // back unless committed, then the pointer.
+  std::optional<BusyPointer> busy_;
+  std::optional<db::Savepoint> sp_;
+  std::optional<ConvStateGuard> computing_;
+};
 
 // Runs one shadow computation: refused while another runs; a failure that
 // the run has not reported itself is reported as an unexpected error.

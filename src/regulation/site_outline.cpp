@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "geometry/coords.h"
+#include "model/kind_rows.h"
 #include "model/rules_support.h"
 #include "model/site_rules.h"
 #include "regulation/shadow_support.h"
@@ -21,40 +22,29 @@ bool Joins(const PointXY& p, const PointXY& q) {
 
 db::Result<PointXY> ReadCorner(db::Recordset& rs, int k) {
   PointXY p;
-  SH_ASSIGN(p.X, rs.Single(db::Name("Pt(", k, ")_X")));
-  SH_ASSIGN(p.Y, rs.Single(db::Name("Pt(", k, ")_Y")));
+  HGN_TRY_ASSIGN(p.X, rs.Single(db::Name("Pt(", k, ")_X")));
+  HGN_TRY_ASSIGN(p.Y, rs.Single(db::Name("Pt(", k, ")_Y")));
   return p;
 }
 
 }  // namespace
 
 db::Result<std::vector<gdi::PointL>> SiteOutlinePixels(db::Database& db, int16_t layer) {
-  SH_TRY(shadow_detail::CheckLayer(layer));
-  std::vector<int16_t> pieces;
-  {
-    SH_ASSIGN(db::Recordset plot, db.OpenTable("Plot"));
-    SH_TRY(plot.MoveFirst());
-    for (int32_t pos = 0; !plot.Eof(); ++pos) {
-      if (pos > 0) {
-        SH_ASSIGN(const bool disp, plot.Bool("Disp"));
-        SH_ASSIGN(const int16_t on, plot.Int16("LayerNo"));
-        if (disp && on == layer) pieces.push_back(static_cast<int16_t>(pos));
-      }
-      SH_TRY(plot.MoveNext());
-    }
-  }
+  HGN_TRY(shadow_detail::CheckLayer(layer));
+  HGN_TRY_ASSIGN(const std::vector<int32_t> pieces, LiveRowPositions(db, "Plot", layer));
   std::vector<OuterEdge> edges;
   {
-    SH_ASSIGN(db::Recordset plot, db.OpenTable("Plot"));
-    for (int16_t p : pieces) {
-      SH_TRY(shadow_detail::MoveToRow(plot, p));
+    HGN_TRY_ASSIGN(db::Recordset plot, db.OpenTable("Plot"));
+    for (const int32_t pos : pieces) {
+      const auto p = static_cast<int16_t>(pos);
+      HGN_TRY(shadow_detail::MoveToRow(plot, p));
       std::array<PointXY, 3> t{};
       for (int k = 0; k < 3; ++k) {
-        SH_ASSIGN(t[static_cast<size_t>(k)], ReadCorner(plot, k + 1));
+        HGN_TRY_ASSIGN(t[static_cast<size_t>(k)], ReadCorner(plot, k + 1));
       }
       for (int16_t k = 1; k <= 3; ++k) {
         int16_t neighbour = 0;
-        SH_ASSIGN(const bool outer, SiteEdgeIsOuter(db, layer, p, k, neighbour));
+        HGN_TRY_ASSIGN(const bool outer, SiteEdgeIsOuter(db, layer, p, k, neighbour));
         if (outer) edges.push_back(OuterEdge{t[static_cast<size_t>(k - 1)], t[static_cast<size_t>(k % 3)]});
       }
     }

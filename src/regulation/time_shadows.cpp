@@ -180,11 +180,11 @@ namespace {
 
 db::Status AppendPieces(db::Database& db, const std::string& table, const std::vector<Segment>& pieces) {
   if (pieces.empty()) return db::Ok();
-  SH_ASSIGN(db::Query q, db.Prepare("INSERT INTO " + db::Quoted(table) +
+  HGN_TRY_ASSIGN(db::Query q, db.Prepare("INSERT INTO " + db::Quoted(table) +
                                     " (\"Pt(1)_X\", \"Pt(1)_Y\", \"Pt(2)_X\", \"Pt(2)_Y\") VALUES (?1, ?2, ?3, ?4)"));
   for (const Segment& s : pieces) {
-    SH_TRY(q.BindAll({s[0].X, s[0].Y, s[1].X, s[1].Y}));
-    SH_ASSIGN(const bool row, q.Step());
+    HGN_TRY(q.BindAll({s[0].X, s[0].Y, s[1].X, s[1].Y}));
+    HGN_TRY_ASSIGN(const bool row, q.Step());
     (void)row;
   }
   return db::Ok();
@@ -192,83 +192,48 @@ db::Status AppendPieces(db::Database& db, const std::string& table, const std::v
 
 db::Status TmShadeRun(gdi::Dc& dc, db::Database& db, int16_t layer, ShadowUi& ui, ShadowDrawing& drawing,
                       bool& shown) {
-  int16_t interval = 0;
-  bool dsp = false, cng = false, glCng = false;
-  FrameRect margins;
-  {
-    SH_ASSIGN(db::Recordset lr, shadow_detail::OpenLayerRow(db, layer));
-    SH_ASSIGN(interval, lr.Int16("MsInterval"));
-    SH_ASSIGN(dsp, lr.Bool("MTLDsp"));
-    SH_ASSIGN(cng, lr.Bool("TLCng"));
-    SH_ASSIGN(glCng, lr.Bool("GLCng"));
-    SH_TRY(RectFieldRW(lr, "Merge", margins, false));
-  }
-  auto writeFlags = [&](std::initializer_list<std::pair<std::string_view, db::Value>> fields) -> db::Status {
-    SH_ASSIGN(db::Recordset lr, shadow_detail::OpenLayerRow(db, layer));
-    return lr.Write(fields);
-  };
-  if (dsp) {
-    db::Savepoint sp(db);
-    SH_TRY(sp.status());
-    SH_TRY(drawing.EraseShownLines(dc, db, layer, QStringLiteral("MTL"), interval));
-    SH_TRY(writeFlags({{"MTLDsp", false}}));
-    return sp.Commit();
-  }
-  if (!cng) return writeFlags({{"MTLDsp", true}});
+  using shadow_detail::WriteLayerFlags;
+  HGN_TRY_ASSIGN(const shadow_detail::LineFlags flags, shadow_detail::ReadLineFlags(db, layer, "MTLDsp", "TLCng"));
+  if (flags.Dsp) return shadow_detail::EraseShown(dc, db, layer, drawing, QStringLiteral("MTL"), flags, "MTLDsp");
+  if (!flags.Cng) return WriteLayerFlags(db, layer, {{"MTLDsp", true}});
 
-  SH_ASSIGN(ShadowSettings settings, ShadowSettingsRead(db, layer));
-  if (!SunUpAtEight(DeclinationRad(settings.Declination), LatitudeRad(settings.Latitude))) {
-    ui.ShowMessage(shadow_detail::kSunBelowHorizon);
-    shown = true;
-    return Fail(shadow_detail::kSunBelowHorizon);
-  }
-  shadow_detail::BusyPointer busy(ui);
-  db::Savepoint sp(db);
-  SH_TRY(sp.status());
-  const ConvState window = Conv();
-  ConvStateGuard computing;
-  SH_TRY(CanonicalConvSet(db, layer));
-  if (glCng) SH_TRY(ui.GroundLevelCalc(db, layer));
-  SH_TRY(LayerLineTablesClear(db, layer, kTimeShadows));
-  SH_ASSIGN(settings, ShadowSettingsRead(db, layer));  // GL as brought up to date
-  ShadowContext ctx;
-  ShadowConditions cond;
-  ShadowConditionsInit(ctx, settings, kTimeShadowSteps, cond);
+  shadow_detail::ShadowStart start(db, layer, ui);
+  HGN_TRY(start.Begin(flags.GLCng, kTimeShadows, kTimeShadowSteps, shown));
   std::vector<CasterFace> faces;
-  SH_TRY(LayerPlanesCollect(db, layer, cond.PlaneZ, faces));
-  if (faces.empty()) return sp.Commit();  // nothing casts shadow: empty tables, flags kept
+  ShadowGrid grid;
+  HGN_TRY_ASSIGN(const bool casts, start.CastersOnGrid(faces, grid));
+  if (!casts) return start.Commit();  // nothing casts shadow: empty tables, flags kept
 
   gdi::Region ground;
-  SH_TRY(ui.GroundRgnMake(db, layer, ground, 1));
-  FaceNorthSet(cond, faces);
-  ShadowGrid grid;
-  if (!ShadeExtentGet(ctx, cond, faces, grid)) return Fail(QStringLiteral("sun table not usable"));
+  HGN_TRY(ui.GroundRgnMake(db, layer, ground, 1));
+  const ConvState& window = start.window;
+  const ShadowConditions& cond = start.cond;
   const float minLen = Sng(TwipRealLength() / 3.0);
   shadow_detail::RegionPixels groundPixels(ground);
   {
     gdi::DcStateGuard keepDc(dc);
     {
       shadow_detail::WindowState ws(window);
-      drawing.ClipToMargins(dc, margins);
+      drawing.ClipToMargins(dc, flags.Margins);
     }
     std::vector<ShadowQuad> morning, afternoon;
     std::vector<Segment> pieces;
     for (int16_t b = 0; b <= 8; ++b) {
-      TmShadeQuads(ctx, grid, b, morning, afternoon);
+      TmShadeQuads(start.ctx, grid, b, morning, afternoon);
       pieces.clear();
       ShadeOutlineWrite(cond, morning, groundPixels, minLen, pieces);
-      SH_TRY(AppendPieces(db, db::Name("Ly", layer, kTimeShadows, b), pieces));
+      HGN_TRY(AppendPieces(db, db::Name("Ly", layer, kTimeShadows, b), pieces));
       if (b < 8) {
         pieces.clear();
         ShadeOutlineWrite(cond, afternoon, groundPixels, minLen, pieces);
-        SH_TRY(AppendPieces(db, db::Name("Ly", layer, kTimeShadows, 16 - b), pieces));
+        HGN_TRY(AppendPieces(db, db::Name("Ly", layer, kTimeShadows, 16 - b), pieces));
       }
       shadow_detail::WindowState ws(window);
       drawing.DrawTimeShadowPair(dc, db, layer, b);
     }
   }
-  SH_TRY(writeFlags({{"TLCng", false}, {"MTLDsp", true}}));
-  return sp.Commit();
+  HGN_TRY(WriteLayerFlags(db, layer, {{"TLCng", false}, {"MTLDsp", true}}));
+  return start.Commit();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "geometry/lines.h"
 #include "geometry/value_texts.h"
 #include "model/rows.h"
+#include "platform/db/try.h"
 #include "platform/vb/vb.h"
 #include "render/object_rows.h"
 #include "render/object_support.h"
@@ -18,12 +19,6 @@
 namespace hgn {
 
 namespace {
-
-#define RT_TRY(expr)                       \
-  do {                                     \
-    ::hgn::db::Status rt_s_ = (expr);      \
-    if (!rt_s_.ok()) return rt_s_;         \
-  } while (0)
 
 // The program's default font; each table changes only its size.
 FontRec SizedFont(float sz) { return FontRec{QStringLiteral("ＭＳ Ｐゴシック"), sz, 0, false, false}; }
@@ -61,7 +56,7 @@ struct TableRow {
 db::Result<TableRow> ReadTableRow(db::Database& db, int32_t dms, bool colorFlag) {
   auto rs = db.OpenTable("Table");
   if (!rs.ok()) return rs.status();
-  RT_TRY(rs->MoveTo(dms));
+  HGN_TRY(rs->MoveTo(dms));
   if (!rs->HasCurrent()) return db::Status::Error(QStringLiteral("Table: no row at %1").arg(dms));
   FieldReader f(*rs);
   TableRow t;
@@ -160,7 +155,7 @@ db::Result<std::vector<PlotRow>> ShownTriangles(db::Database& db, int16_t layer)
   std::vector<PlotRow> out;
   auto rs = db.OpenTable("Plot");
   if (!rs.ok()) return rs.status();
-  RT_TRY(rs->MoveFirst());
+  HGN_TRY(rs->MoveFirst());
   for (int64_t pos = 0; !rs->Eof(); ++pos) {
     if (pos > 0) {
       FieldReader f(*rs);
@@ -174,7 +169,7 @@ db::Result<std::vector<PlotRow>> ShownTriangles(db::Database& db, int16_t layer)
       }
       if (!f.status().ok()) return f.status();
     }
-    RT_TRY(rs->MoveNext());
+    HGN_TRY(rs->MoveNext());
   }
   return out;
 }
@@ -192,13 +187,13 @@ db::Result<std::vector<std::vector<PointXYZ>>> GroundPolygons(db::Database& db, 
   for (int32_t k = 1; db.TableExists(GroupTable(layer, k)); ++k) {
     auto rs = db.OpenTable(GroupTable(layer, k));
     if (!rs.ok()) return rs.status();
-    RT_TRY(rs->MoveFirst());
+    HGN_TRY(rs->MoveFirst());
     std::vector<PointXYZ> pts;
     while (!rs->Eof()) {
       FieldReader f(*rs);
       pts.push_back(PointXYZ{f.Single("X"), f.Single("Y"), f.Single("Z")});
       if (!f.status().ok()) return f.status();
-      RT_TRY(rs->MoveNext());
+      HGN_TRY(rs->MoveNext());
     }
     out.push_back(std::move(pts));
   }
@@ -395,13 +390,13 @@ db::Result<std::vector<Run>> MarkerRuns(db::Database& db, int32_t m) {
   if (!db.TableExists(name)) return out;
   auto rs = db.OpenTable(name);
   if (!rs.ok()) return rs.status();
-  RT_TRY(rs->MoveFirst());
+  HGN_TRY(rs->MoveFirst());
   while (!rs->Eof()) {
     FieldReader f(*rs);
     Run r{f.Int("X"), f.Int("Y")};
     if (!f.status().ok()) return f.status();
     out.push_back(r);
-    RT_TRY(rs->MoveNext());
+    HGN_TRY(rs->MoveNext());
   }
   return out;
 }
@@ -436,7 +431,7 @@ db::Status DrawShadowHoursTable(gdi::Dc& dc, db::Database& db, int32_t dms, int1
   {
     auto rs = db.OpenTable("Marker");
     if (!rs.ok()) return rs.status();
-    RT_TRY(rs->MoveFirst());
+    HGN_TRY(rs->MoveFirst());
     for (int32_t pos = 0; !rs->Eof(); ++pos) {
       if (pos > 0) {
         FieldReader f(*rs);
@@ -448,7 +443,7 @@ db::Status DrawShadowHoursTable(gdi::Dc& dc, db::Database& db, int32_t dms, int1
         // A point of an unknown line is listed with the points on no line.
         if (disp && on == t.CData) markers.push_back(MarkerRow{pos, cap, rst == 1 || rst == 2 ? rst : int16_t{0}});
       }
-      RT_TRY(rs->MoveNext());
+      HGN_TRY(rs->MoveNext());
     }
   }
   table.Title(QStringLiteral("各測定点における日影時間一覧表"));

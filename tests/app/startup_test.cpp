@@ -3,6 +3,7 @@
 // the recent files and removes every temporary file.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include "app/startup.h"
 #include "app/version_box.h"
 #include "geometry/coords.h"
+#include "ui/mainwindow/main_menus.h"
 #include "ui/mainwindow/main_window.h"
 
 namespace hgn {
@@ -213,6 +215,46 @@ TEST_F(StartupTest, CommandLineNamingNothingExplains) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], QStringLiteral("ﾌｧｲﾙ名が不正です。"));
   EXPECT_TRUE(main->close());
+  shell.SetPanels(nullptr);
+  delete main;
+}
+
+TEST_F(StartupTest, RecentFileAndExitFromTheFileMenu) {
+  const QString sample = QString::fromLocal8Bit(qgetenv("HGN_SOURCE_DIR")) + QStringLiteral("/tests/projectfile/data/sample.hgn");
+  Shell shell(Store());
+  Script(shell);
+  FrmMDI* main = Main(shell, QString());
+  ASSERT_NE(main, nullptr);
+  MainMenus& menus = main->Menus();
+  // The program's own boxes are offered: the version box and, from the
+  // Window menu, the window list.
+  menus.Fill(7);
+  ASSERT_NE(menus.RowAction(7, 3), nullptr);
+  EXPECT_TRUE(menus.RowAction(7, 3)->isEnabled());
+  EXPECT_TRUE(main->Operations().Has(QStringLiteral("WindowList")));
+  // The recent file opens into the first, empty window.
+  shell.Settings().MRUList = {sample, QString(), QString(), QString()};
+  menus.Fill(1);
+  QAction* recent = menus.RowAction(1, 8);
+  ASSERT_NE(recent, nullptr);
+  EXPECT_TRUE(recent->text().startsWith(QStringLiteral("&1 ")));
+  recent->trigger();
+  EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages[0].toStdString());
+  ASSERT_EQ(main->Area()->subWindowList().size(), 1);
+  GRPFrm* w = main->DocByNumber(1);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->FileStr(), sample);
+  EXPECT_EQ(main->windowTitle(), QStringLiteral("sample - Hikagenomics"));
+  // The exit row after the one file ends the program and cleans up.
+  menus.Fill(1);
+  QAction* exitRow = menus.RowAction(1, 9);
+  ASSERT_NE(exitRow, nullptr);
+  EXPECT_EQ(exitRow->text(), QStringLiteral("Hikagenomicsの終了(&X)"));
+  exitRow->trigger();
+  EXPECT_TRUE(main->IsUnloaded());
+  EXPECT_FALSE(main->isVisible());
+  EXPECT_TRUE(TempFiles().isEmpty()) << TempFiles().join(QLatin1Char(' ')).toStdString();
+  EXPECT_EQ(Store()->value(QStringLiteral("Hikagenomics/MRUName1")).toString(), sample);
   shell.SetPanels(nullptr);
   delete main;
 }

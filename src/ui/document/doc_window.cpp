@@ -13,6 +13,7 @@
 #include <QSizeGrip>
 
 #include "geometry/coords.h"
+#include "model/layer_queries.h"
 #include "model/row_geometry.h"
 #include "platform/gdi/painter_dc.h"
 #include "platform/vb/vb.h"
@@ -94,6 +95,22 @@ GRPFrm::GRPFrm(int16_t number, ShellServices& shell, DocFrame& frame, QWidget* p
   corner_ = new QSizeGrip(this);
   setAutoFillBackground(true);
   setBackgroundRole(QPalette::Dark);  // the platform's application-workspace colour
+  AddOperations();
+}
+
+void GRPFrm::AddOperations() {
+  // The next step of the one-level undo: true an undo, false a redo.
+  ops_.Add(QStringLiteral("CheckRet"), [this](OpArgs& a) { a.Flag = undo_[3] != 0; });
+  ops_.Add(QStringLiteral("CheckMLDsp"), [this](OpArgs& a) { a.Flag = LayerFlag(0); });
+  ops_.Add(QStringLiteral("CheckSLDsp"), [this](OpArgs& a) { a.Flag = LayerFlag(1); });
+  ops_.Add(QStringLiteral("CheckTLDsp"), [this](OpArgs& a) { a.Flag = LayerFlag(2); });
+  ops_.Add(QStringLiteral("CheckCanDsp"), [this](OpArgs& a) { a.Flag = LayerFlag(3); });
+}
+
+bool GRPFrm::LayerFlag(int16_t sw) {
+  const db::Result<bool> flag = LayerDisplayFlag(work_, nowLayer_, sw);
+  ReportOnce(flag.status());
+  return flag.ok() && *flag;
 }
 
 GRPFrm::~GRPFrm() {
@@ -154,15 +171,15 @@ db::Status GRPFrm::LoadWork() {
 
   {
     db::Savepoint sp(work_);
-    DOC_TRY(sp.status());
-    DOC_TRY_ASSIGN(db::Recordset project, work_.OpenTable("Project"));
+    HGN_TRY(sp.status());
+    HGN_TRY_ASSIGN(db::Recordset project, work_.OpenTable("Project"));
     const QDateTime now = QDateTime::currentDateTime();
-    DOC_TRY(project.Write({{"FileName", caption_}, {"DrawDate", std::floor(vb::ToOleDate(now))}}));
-    DOC_TRY_ASSIGN(db::Recordset shade, work_.OpenTable("Shade"));
+    HGN_TRY(project.Write({{"FileName", caption_}, {"DrawDate", std::floor(vb::ToOleDate(now))}}));
+    HGN_TRY_ASSIGN(db::Recordset shade, work_.OpenTable("Shade"));
     // To the second, as the observed time is shown.
     const QDateTime observed = QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
-    DOC_TRY(shade.Write("ObservedTime", vb::ToOleDate(observed)));
-    DOC_TRY(sp.Commit());
+    HGN_TRY(shade.Write("ObservedTime", vb::ToOleDate(observed)));
+    HGN_TRY(sp.Commit());
   }
 
   MainPanels& panels = frame_.Panels();
@@ -328,23 +345,23 @@ db::Status GRPFrm::LayoutWithDb() {
 
   SheetSettings& s = shell_.Sheet();
   float ratio = 0.0f;  // this layout's own copy
-  DOC_TRY(PaperSizeGet(work_, s, nowPaper_, ratio));
+  HGN_TRY(PaperSizeGet(work_, s, nowPaper_, ratio));
   sheet_ = s.DefaultPaper;
 
-  DOC_TRY_ASSIGN(db::Recordset rs, doc_detail::OpenLayerRow(work_, nowLayer_));
-  DOC_TRY_ASSIGN(int16_t layerZoom, rs.Int16("LayerZoom"));
+  HGN_TRY_ASSIGN(db::Recordset rs, doc_detail::OpenLayerRow(work_, nowLayer_));
+  HGN_TRY_ASSIGN(int16_t layerZoom, rs.Int16("LayerZoom"));
   if (layerZoom < 0 || layerZoom > 7) layerZoom = 0;  // an unknown choice shows the whole page
-  DOC_TRY_ASSIGN(int16_t z7, rs.Int16("Zm7"));
+  HGN_TRY_ASSIGN(int16_t z7, rs.Int16("Zm7"));
   int16_t fit = fitZoomTag_ != 0 ? fitZoomTag_ : s.ZoomSteps[0];
   if (layerZoom == 0) {
     fit = FitZoom(barW, barH, sheet_, ratio);
     if (fitZoomTag_ == 0) z7 = fit;  // the user zoom starts at the fit value
-    DOC_TRY(rs.Write({{"ZuTop", 0}, {"ZuLeft", 0}}));
+    HGN_TRY(rs.Write({{"ZuTop", 0}, {"ZuLeft", 0}}));
   }
-  DOC_TRY(rs.Write("Zm7", z7));
-  DOC_TRY_ASSIGN(int16_t nowLB, rs.Int16("NowLB"));
-  DOC_TRY_ASSIGN(float zuLeft, rs.Single("ZuLeft"));
-  DOC_TRY_ASSIGN(float zuTop, rs.Single("ZuTop"));
+  HGN_TRY(rs.Write("Zm7", z7));
+  HGN_TRY_ASSIGN(int16_t nowLB, rs.Int16("NowLB"));
+  HGN_TRY_ASSIGN(float zuLeft, rs.Single("ZuLeft"));
+  HGN_TRY_ASSIGN(float zuTop, rs.Single("ZuTop"));
   fitZoomTag_ = fit;
 
   int16_t zoom = fit;
@@ -368,7 +385,7 @@ db::Status GRPFrm::LayoutWithDb() {
 
   const PointXY extent{Sng(static_cast<double>(sheet_.W) * view_.UnitTwips),
                        Sng(static_cast<double>(sheet_.H) * view_.UnitTwips)};
-  DOC_TRY(LayerConvSet(work_, nowLayer_, extent, nowPaper_.W, nowPaper_.H));
+  HGN_TRY(LayerConvSet(work_, nowLayer_, extent, nowPaper_.W, nowPaper_.H));
   moniOrigin_ = PointXY{Conv().OriginLeft, Conv().OriginTop};
   moniScale_ = Conv().LayerScale;
   return db::Ok();

@@ -22,6 +22,7 @@
 #include "projectfile/project_ui.h"
 #include "ui/document/layer_cache.h"
 #include "ui/document/main_panels.h"
+#include "ui/document/operations.h"
 #include "ui/document/sheet_layout.h"
 #include "ui/document/shell_services.h"
 
@@ -130,6 +131,8 @@ class GRPFrm : public QWidget, public DocWindow {
   // The drawing box's place and size in the drawing area, in pixels.
   [[nodiscard]] QRect SheetRect() const { return sheetRect_; }
   void SetSaver(DocSaver* saver) { saver_ = saver; }
+  // The window's public operations by name (the menus and palettes run them).
+  [[nodiscard]] OperationTable& Operations() { return ops_; }
   void SetDBChanged(bool changed) { dbChanged_ = changed; }
 
   // The activation work (DocWindowActivate) and FormActive.
@@ -188,12 +191,16 @@ class GRPFrm : public QWidget, public DocWindow {
   void ScrollReleased(int bar);
   void SyncScrollBar(int bar);
   void ReportOnce(const db::Status& s);
+  void AddOperations();
+  // A display flag of the current layer (LayerDisplayFlag); false when it cannot be read.
+  [[nodiscard]] bool LayerFlag(int16_t sw);
   [[nodiscard]] bool IsActive() const;
 
   int16_t number_ = 0;
   ShellServices& shell_;
   DocFrame& frame_;
   DocSaver* saver_ = nullptr;
+  OperationTable ops_;
 
   // Public variables of the window.
   int16_t frmBarTag_ = 0;

@@ -105,18 +105,18 @@ void DocDrawHost::DrawPathObj(gdi::Dc& dc, const gdi::Region& marginRegion, int3
 }
 
 db::Result<bool> LayerHasShownObject(db::Database& db, int16_t layer) {
-  DOC_TRY_ASSIGN(db::Recordset lb, db.OpenTable(LBTable(layer)));
-  DOC_TRY(lb.MoveTo(1));
+  HGN_TRY_ASSIGN(db::Recordset lb, db.OpenTable(LBTable(layer)));
+  HGN_TRY(lb.MoveTo(1));
   while (lb.HasCurrent()) {
-    DOC_TRY_ASSIGN(bool shown, lb.Bool("Dsp"));
+    HGN_TRY_ASSIGN(bool shown, lb.Bool("Dsp"));
     if (shown) return true;
-    DOC_TRY(lb.MoveNext());
+    HGN_TRY(lb.MoveNext());
   }
   return false;
 }
 
 db::Result<bool> SelectionHasRows(db::Database& db) {
-  DOC_TRY_ASSIGN(db::Recordset rs, db.OpenTable("FcsObj"));
+  HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable("FcsObj"));
   return rs.HasCurrent();
 }
 
@@ -159,32 +159,32 @@ void LayerCache::hndZmnCls(int16_t layer) {
 
 db::Status LayerCache::LayerChange(db::Database& db, int16_t m) {
   if (!ValidLayer(m)) return db::Ok();
-  DOC_TRY_ASSIGN(db::Recordset rs, db.OpenTable("Layer"));
+  HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable("Layer"));
   const std::string field = db::Name("DispLayer(", m, ")");
   for (int16_t i = 1; i <= 10; ++i) {
     if (!rs.HasCurrent()) break;
     if (i != m) {
-      DOC_TRY_ASSIGN(bool shows, rs.Bool(field));
+      HGN_TRY_ASSIGN(bool shows, rs.Bool(field));
       if (shows) hndZmnCls(i);
     }
-    DOC_TRY(rs.MoveNext());
+    HGN_TRY(rs.MoveNext());
   }
   return db::Ok();
 }
 
 db::Status LayerCache::FitZoomCachesRelease(db::Database& db, int16_t current) {
-  DOC_TRY_ASSIGN(db::Recordset rs, db.OpenTable("Layer"));
+  HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable("Layer"));
   for (int16_t i = 1; i <= 10; ++i) {
     if (!rs.HasCurrent()) break;
     if (i != current) {
-      DOC_TRY_ASSIGN(int16_t zoom, rs.Int16("LayerZoom"));
+      HGN_TRY_ASSIGN(int16_t zoom, rs.Int16("LayerZoom"));
       if (zoom == 0) {
         meta_.WakuMeta[static_cast<size_t>(i)].Clear();
         hndZmnCls(i);
         meta_.FcsMeta[static_cast<size_t>(i)].Clear();
       }
     }
-    DOC_TRY(rs.MoveNext());
+    HGN_TRY(rs.MoveNext());
   }
   return db::Ok();
 }

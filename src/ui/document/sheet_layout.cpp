@@ -51,10 +51,10 @@ void PaperFromProject(SheetSettings& s, int16_t paperForm, int16_t paperSize, Pa
 }
 
 db::Status PaperSizeGet(db::Database& db, SheetSettings& s, PaperPair& paper, float& ratio) {
-  DOC_TRY_ASSIGN(db::Recordset rs, db.OpenTable("Project"));
+  HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable("Project"));
   if (!rs.HasCurrent()) return db::Status::Error(QStringLiteral("Project: no row"));
-  DOC_TRY_ASSIGN(int16_t form, rs.Int16("PaperForm"));
-  DOC_TRY_ASSIGN(int16_t size, rs.Int16("PaperSize"));
+  HGN_TRY_ASSIGN(int16_t form, rs.Int16("PaperForm"));
+  HGN_TRY_ASSIGN(int16_t size, rs.Int16("PaperSize"));
   PaperFromProject(s, form, size, paper, ratio);
   return db::Ok();
 }
@@ -156,7 +156,7 @@ int16_t ScrollFieldValue(float value) {
 
 db::Status LayerScrollPosSave(db::Database& db, int16_t layer, float value, int16_t kind) {
   if (kind != 0 && kind != 1) return db::Ok();
-  DOC_TRY_ASSIGN(db::Recordset rs, doc_detail::OpenLayerRow(db, layer));
+  HGN_TRY_ASSIGN(db::Recordset rs, doc_detail::OpenLayerRow(db, layer));
   return rs.Write(kind == 0 ? "ZuTop" : "ZuLeft", ScrollFieldValue(value));
 }
 

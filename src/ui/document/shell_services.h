@@ -84,8 +84,12 @@ class ShellServices {
   // The question box: 6, 7 or 2 (2 also when closed without a button).
   virtual int16_t ShowQuestionBox(const QString& text, int16_t kind, const QString& caption) = 0;
 
+  // The recent-file list, newest first ("" where there is no file).
+  [[nodiscard]] virtual const std::array<QString, 4>& MRUList() const = 0;
   // Puts a project file at the top of the recent-file list.
   virtual void MRUAdd(const QString& name) = 0;
+  // Takes a project file out of the recent-file list (MRUDel).
+  virtual void MRUDel(const QString& name) = 0;
   // Writes the four recent-file entries to the per-user settings store.
   virtual void MRUSave() = 0;
 };

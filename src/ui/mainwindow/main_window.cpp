@@ -7,6 +7,7 @@
 
 #include "geometry/coords.h"
 #include "platform/vb/vb.h"
+#include "ui/mainwindow/main_menus.h"
 
 namespace hgn {
 
@@ -36,6 +37,8 @@ FrmMDI* FrmMDI::Create(ShellServices& shell, QString& error) {
     delete w;
     return nullptr;
   }
+  w->menus_ = new MainMenus(*w, shell, w->dbs_.MenuDb);
+  w->panels_ = w->menus_;
   return w;
 }
 
@@ -53,11 +56,15 @@ GRPFrm* FrmMDI::DocByNumber(int16_t number) {
 
 void FrmMDI::MainTakeFocus() { setFocus(); }
 
-DocWindow* FrmMDI::ActiveDocWindow() {
+void FrmMDI::SetPanels(MainPanels* panels) { panels_ = panels != nullptr ? panels : menus_; }
+
+GRPFrm* FrmMDI::ActiveDoc() {
   const std::vector<int16_t>& order = shell_.DocOrder();
   if (order.size() < 2) return nullptr;
   return DocByNumber(order[1]);
 }
+
+DocWindow* FrmMDI::ActiveDocWindow() { return ActiveDoc(); }
 
 int32_t FrmMDI::CascadeOffset(int16_t number) { return ((number - 1) % 10) * 210; }
 
@@ -70,6 +77,7 @@ GRPFrm* FrmMDI::OpenDocWindow(int16_t number) {
   }
   auto* sub = new DocSubWindow(doc, shell_.SysMetrics());
   area_->addSubWindow(sub);
+  if (menus_ != nullptr) menus_->SystemMenuSet(sub);
   // Cascade: from the offset to the right and bottom edges of the client area.
   const PointXY tpp = Conv().ScreenTpp;
   const int32_t d = CascadeOffset(number);

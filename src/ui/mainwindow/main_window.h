@@ -13,6 +13,7 @@
 #include "projectfile/project_ui.h"
 #include "ui/document/doc_window.h"
 #include "ui/document/main_panels.h"
+#include "ui/document/operations.h"
 #include "ui/document/shell_services.h"
 #include "ui/mainwindow/settings_databases.h"
 
@@ -20,6 +21,8 @@ class QMdiArea;
 class QMdiSubWindow;
 
 namespace hgn {
+
+class MainMenus;
 
 class FrmMDI : public QMainWindow, public DocFrame, public DocWindows {
   Q_OBJECT
@@ -34,8 +37,13 @@ class FrmMDI : public QMainWindow, public DocFrame, public DocWindows {
   // (2 FrameY + CaptionY + 219) pixels.
   static QSize MinimumFor(const SysMetricsRec& m);
 
-  // The menus, palettes and panels (nothing until they are built).
-  void SetPanels(MainPanels* panels) { panels_ = panels != nullptr ? panels : &noPanels_; }
+  // The menus, palettes and panels; without others, the menu bar's own.
+  void SetPanels(MainPanels* panels);
+  [[nodiscard]] MainMenus& Menus() { return *menus_; }
+  // The main window's public operations by name (the menus run them).
+  [[nodiscard]] OperationTable& Operations() { return ops_; }
+  // The active drawing window (DocOrder element 1); nullptr when none is open.
+  [[nodiscard]] GRPFrm* ActiveDoc();
 
   // DocFrame
   MainPanels& Panels() override { return *panels_; }
@@ -73,9 +81,10 @@ class FrmMDI : public QMainWindow, public DocFrame, public DocWindows {
   void Unload();
 
   ShellServices& shell_;
-  MainPanels noPanels_;
-  MainPanels* panels_ = &noPanels_;
   SettingsDatabases dbs_;
+  OperationTable ops_;
+  MainMenus* menus_ = nullptr;
+  MainPanels* panels_ = nullptr;
   QMdiArea* area_ = nullptr;
   bool unloaded_ = false;
 };

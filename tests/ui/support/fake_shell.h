@@ -3,6 +3,7 @@
 // sheet settings as start-up fills them, the open-window list, and boxes
 // that answer from a queue and record what they were asked.
 
+#include <array>
 #include <deque>
 #include <string>
 #include <vector>
@@ -47,7 +48,9 @@ class FakeShell : public ShellServices {
     answers.pop_front();
     return a;
   }
+  const std::array<QString, 4>& MRUList() const override { return mruList; }
   void MRUAdd(const QString& name) override { mru.push_back(name); }
+  void MRUDel(const QString& name) override { mruDeleted.push_back(name); }
   void MRUSave() override { ++mruSaves; }
 
   SheetSettings sheet;
@@ -58,6 +61,8 @@ class FakeShell : public ShellServices {
   std::vector<QString> questions;
   std::deque<int16_t> answers;
   std::vector<QString> mru;
+  std::array<QString, 4> mruList;
+  std::vector<QString> mruDeleted;
   int mruSaves = 0;
 };
 

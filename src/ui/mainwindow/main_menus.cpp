@@ -1,0 +1,587 @@
+#include "ui/mainwindow/main_menus.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QUrl>
+#include <QWhatsThis>
+
+#include "geometry/value_texts.h"
+#include "projectfile/project_open.h"
+#include "ui/document/doc_window.h"
+#include "ui/mainwindow/main_window.h"
+#include "ui/mainwindow/open_file_ui.h"
+
+namespace hgn {
+
+namespace {
+
+// The What's-This topic of a row that cannot be used now.
+constexpr int32_t kTopicUnavailable = 1300;
+constexpr int kRowSlots = 15;
+
+QString Escaped(QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); }
+
+// A row shows a mark rather than its enabled look: picture 5, the three text
+// alignments, What's-This mode.
+bool IsMarkRow(int16_t menu, int16_t row, int16_t pic) {
+  return pic == 5 || (menu == kMenuOption && row >= 3 && row <= 5) || (menu == kMenuHelp && row == 1);
+}
+
+}  // namespace
+
+MainMenus::MainMenus(FrmMDI& main, ShellServices& shell, db::Database& menuDb)
+    : QObject(&main), main_(main), shell_(shell), menuDb_(menuDb) {
+  QMenuBar* bar = main_.menuBar();
+  bar->setNativeMenuBar(false);
+  for (int16_t m = kMenuFile; m <= kMenuHelp; ++m) {
+    QMenu* menu = bar->addMenu(MenuBoxCaption(m));
+    menu->setToolTipsVisible(false);
+    connect(menu, &QMenu::aboutToShow, this, [this, m] { Fill(m); });
+    menus_[static_cast<size_t>(m)] = menu;
+  }
+  if (auto topics = menuDb_.OpenTable("Topic"); topics.ok()) {
+    for (Report(topics->MoveFirst()); !topics->Eof(); Report(topics->MoveNext())) {
+      const auto id = topics->Long("Hlp_ID");
+      const auto text = topics->Text("Text");
+      if (!id.ok() || !text.ok()) break;
+      topics_[*id] = *text;
+    }
+  }
+  qApp->installEventFilter(this);
+  AddMainOperations();
+}
+
+MainMenus::~MainMenus() { qApp->removeEventFilter(this); }
+
+QMenu* MainMenus::Menu(int16_t menu) const {
+  if (menu < kMenuFile || menu > kMenuHelp) return nullptr;
+  return menus_[static_cast<size_t>(menu)];
+}
+
+void MainMenus::Report(const db::Status& s) {
+  if (s.ok() || reported_) return;
+  reported_ = true;
+  shell_.MsgShow(db::kUnexpectedError, kMsgError);
+}
+
+// The menu database -------------------------------------------------------------
+
+void MainMenus::RowWrite(int16_t menu, int16_t row, bool check, const QString* caption) {
+  auto rs = menuDb_.OpenTable(MenuTableName(menu).toStdString());
+  if (!rs.ok()) return Report(rs.status());
+  if (const db::Status s = rs->MoveTo(row); !s.ok()) return Report(s);
+  if (caption != nullptr)
+    Report(rs->Write({{"Check", check}, {"Menu", *caption}}));
+  else
+    Report(rs->Write("Check", check));
+}
+
+void MainMenus::MenuCheckWrite(int16_t menu, int16_t first, int16_t last, bool value) {
+  for (int16_t r = first; r <= last; ++r) RowWrite(menu, r, value);
+}
+
+std::vector<MainMenus::Row> MainMenus::RowsRead(int16_t menu) {
+  std::vector<Row> rows;
+  auto rs = menuDb_.OpenTable(MenuTableName(menu).toStdString());
+  if (!rs.ok()) {
+    Report(rs.status());
+    return rows;
+  }
+  for (Report(rs->MoveFirst()); !rs->Eof(); Report(rs->MoveNext())) {
+    Row r;
+    const auto caption = rs->Text("Menu");
+    const auto shortText = rs->Text("Short");
+    const auto pic = rs->Int16("pic");
+    const auto check = rs->Bool("Check");
+    const auto topic = rs->Long("Hlp_ID");
+    if (!caption.ok() || !shortText.ok() || !pic.ok() || !check.ok() || !topic.ok()) {
+      Report(caption.status());
+      break;
+    }
+    rows.push_back(Row{*caption, *shortText, *pic, *check, *topic});
+  }
+  return rows;
+}
+
+// Enabled states as documents open and close --------------------------------------
+
+void MainMenus::PopupCloseAll() {
+  for (QMenu* m : menus_)
+    if (m != nullptr && m->isVisible()) m->hide();
+  main_.menuBar()->setActiveAction(nullptr);
+}
+
+void MainMenus::PanelDispSet(bool on) { MenuCheckWrite(kMenuDisp, 0, 2, on); }
+
+void MainMenus::MenuStateSet(bool on) {
+  MenuCheckWrite(kMenuFile, 2, 6, on);
+  if (on) return;
+  MenuCheckWrite(kMenuEdit, 0, 7, false);
+  MenuCheckWrite(kMenuDisp, 5, 8, false);
+  MenuCheckWrite(kMenuOption, 0, 7, false);
+  MenuCheckWrite(kMenuTransForm, 0, 8, false);
+}
+
+void MainMenus::OptionMenuReset() { MenuCheckWrite(kMenuOption, 0, 5, true); }
+
+// The state setters ---------------------------------------------------------------
+
+GRPFrm* MainMenus::UsableDoc() const {
+  auto* doc = main_.ActiveDoc();
+  return doc != nullptr && !doc->IsMinimized() ? doc : nullptr;
+}
+
+int16_t MainMenus::DocCount() const { return static_cast<int16_t>(shell_.DocOrder().size() - 1); }
+
+void MainMenus::FileRowsSet() {
+  const std::array<QString, 4>& mru = shell_.MRUList();
+  const int16_t k = RecentFileCount(mru);
+  const QFontMetrics fm(Menu(kMenuFile)->font());
+  for (int16_t n = 1; n <= k; ++n) {
+    const QString text = QStringLiteral("&%1 ").arg(n) +
+                         Escaped(ShortPathText(mru[static_cast<size_t>(n - 1)],
+                                               [&fm](const QString& t) { return fm.horizontalAdvance(t); }));
+    RowWrite(kMenuFile, static_cast<int16_t>(7 + n), true, &text);
+  }
+}
+
+void MainMenus::EditMenuStateSet(GRPFrm* doc) {
+  static const QString kNoUndo = QStringLiteral("元に戻せません");
+  static const QString kNoRepeat = QStringLiteral("繰り返し出来ません");
+  if (doc == nullptr) {
+    RowWrite(kMenuEdit, 0, false, &kNoUndo);
+    RowWrite(kMenuEdit, 1, false, &kNoRepeat);
+    MenuCheckWrite(kMenuEdit, 2, 7, false);
+    return;
+  }
+  const OperationTable& ops = doc->Operations();
+  QString name;
+  const bool undo = ops.Ask(QStringLiteral("CheckReP"), 7, &name);
+  const QString undoText = !undo ? kNoUndo
+                           : ops.Ask(QStringLiteral("CheckRet")) ? QStringLiteral("元に戻す (&U)") + name
+                                                                  : QStringLiteral("やり直し (&U)") + name;
+  RowWrite(kMenuEdit, 0, undo, &undoText);
+  const bool repeat = ops.Ask(QStringLiteral("CheckReP"), 8, &name);
+  const QString repeatText = repeat ? QStringLiteral("繰り返し (&R)") + name : kNoRepeat;
+  RowWrite(kMenuEdit, 1, repeat, &repeatText);
+  // Cut, copy and paste follow the standard palette's buttons, which follow
+  // the window's edit-command classes; conditional paste goes with paste.
+  const bool selection = ops.Ask(QStringLiteral("CheckSet"), 1);
+  const bool paste = ops.Ask(QStringLiteral("CheckSet"), -2);
+  RowWrite(kMenuEdit, 2, selection);
+  RowWrite(kMenuEdit, 3, selection);
+  RowWrite(kMenuEdit, 4, paste);
+  RowWrite(kMenuEdit, 5, paste);
+  RowWrite(kMenuEdit, 6, selection);
+  RowWrite(kMenuEdit, 7, ops.Ask(QStringLiteral("CheckSet"), 0));
+}
+
+void MainMenus::DispMenuStateSet(GRPFrm* doc, Marks& marks) {
+  struct Toggle {
+    const char* Query;
+    const char* Show;
+    const char* Hide;
+  };
+  static const Toggle toggles[] = {
+      {"CheckMLDsp", "規制値ﾗｲﾝ表示(&R)", "規制値ﾗｲﾝ非表示(&R)"},
+      {"CheckTLDsp", "時間日影ﾗｲﾝ表示(&H)", "時間日影ﾗｲﾝ非表示(&H)"},
+      {"CheckSLDsp", "等時間日影ﾗｲﾝ表示(&T)", "等時間日影ﾗｲﾝ非表示(&T)"},
+  };
+  // The bar palettes are not built yet: neither is shown.
+  marks[3] = 0;
+  marks[4] = 0;
+  MenuCheckWrite(kMenuDisp, 3, 4, true);
+  if (doc == nullptr) {
+    MenuCheckWrite(kMenuDisp, 0, 2, false);
+    RowWrite(kMenuDisp, 5, false);
+    for (int i = 0; i < 3; ++i) {
+      const QString text = QString::fromUtf8(toggles[i].Show);
+      RowWrite(kMenuDisp, static_cast<int16_t>(6 + i), false, &text);
+    }
+    return;
+  }
+  const OperationTable& ops = doc->Operations();
+  MenuCheckWrite(kMenuDisp, 0, 2, true);
+  // As the edit palette's buttons 14 to 17: contours, regulation lines, and
+  // the two shadow toggles while the layer can show shadow results.
+  const bool canDsp = ops.Ask(QStringLiteral("CheckCanDsp"));
+  const bool enabled[] = {ops.Ask(QStringLiteral("CheckSet"), 8), canDsp, canDsp};
+  RowWrite(kMenuDisp, 5, ops.Ask(QStringLiteral("CheckSet"), 7));
+  for (int i = 0; i < 3; ++i) {
+    const bool shown = ops.Ask(QString::fromLatin1(toggles[i].Query));
+    const QString text = QString::fromUtf8(shown ? toggles[i].Hide : toggles[i].Show);
+    RowWrite(kMenuDisp, static_cast<int16_t>(6 + i), enabled[i], &text);
+  }
+}
+
+void MainMenus::OptionMenuStateSet(GRPFrm* doc, Marks& marks) {
+  if (doc == nullptr) {
+    MenuCheckWrite(kMenuOption, 0, 7, false);
+    for (int r = 0; r < 8; ++r) marks[static_cast<size_t>(r)] = -1;
+    return;
+  }
+  const OperationTable& ops = doc->Operations();
+  // The alignment buttons of the edit palette: pressed for the selection's
+  // alignment, disabled when the window cannot tell it.
+  OpArgs align;
+  const bool known = ops.Run(QStringLiteral("AlignCheck"), align);
+  for (int16_t k = 0; k < 3; ++k) {
+    RowWrite(kMenuOption, static_cast<int16_t>(3 + k), known);
+    marks[static_cast<size_t>(3 + k)] = known && align.N == k ? 1 : 0;
+  }
+  RowWrite(kMenuOption, 6, ops.Ask(QStringLiteral("CheckSet"), 2));
+  RowWrite(kMenuOption, 7, ops.Ask(QStringLiteral("CheckSet"), 3));
+}
+
+void MainMenus::TransFormMenuStateSet(GRPFrm* doc, Marks& marks) {
+  if (doc == nullptr) {
+    MenuCheckWrite(kMenuTransForm, 0, 8, false);
+    for (int r = 0; r < 9; ++r) marks[static_cast<size_t>(r)] = -1;
+    return;
+  }
+  // The classes of standard buttons 9 to 14 and edit buttons 8 to 10.
+  static const int16_t classes[] = {4, 5, 6, 9, 10, 11, 1, -1, -1};
+  for (int16_t r = 0; r < 9; ++r)
+    RowWrite(kMenuTransForm, r, doc->Operations().Ask(QStringLiteral("CheckSet"), classes[r]));
+}
+
+void MainMenus::WindowRowsSet(Marks& marks, int16_t& last) {
+  const std::vector<int16_t>& order = shell_.DocOrder();
+  const int16_t n = DocCount();
+  last = WindowLastRow(n);
+  if (n == 0) {
+    MenuCheckWrite(kMenuWindow, 0, 3, false);
+    return;
+  }
+  bool anyShown = false;
+  bool anyMinimized = false;
+  for (size_t i = 1; i < order.size(); ++i) {
+    const GRPFrm* w = main_.DocByNumber(order[i]);
+    if (w == nullptr) continue;
+    (w->IsMinimized() ? anyMinimized : anyShown) = true;
+  }
+  MenuCheckWrite(kMenuWindow, 0, 2, anyShown);
+  RowWrite(kMenuWindow, 3, anyMinimized);
+  const int16_t listed = n <= 8 ? n : int16_t{7};
+  for (int16_t r = 4; r < 4 + listed; ++r) {
+    const GRPFrm* w = main_.DocByNumber(order[static_cast<size_t>(r - 3)]);
+    const QString text = QStringLiteral("&%1 ").arg(r - 3) + Escaped(w != nullptr ? w->Caption() : QString());
+    RowWrite(kMenuWindow, r, true, &text);
+  }
+  if (n > 8) {
+    const QString more = QStringLiteral("その他のｳｨﾝﾄﾞｳ(&M)...");
+    RowWrite(kMenuWindow, 11, true, &more);
+  }
+  marks[4] = 1;
+}
+
+void MainMenus::SystemMenuSet(QMdiSubWindow* sub) {
+  QMenu* sys = sub->systemMenu();
+  if (sys == nullptr) return;
+  const std::vector<Row> rows = RowsRead(0);
+  // The MDI area's rows: restore, move, size, minimise, maximise, stay on
+  // top, close. Stay on top is not one of the program's.
+  int16_t row = 0;
+  int slot = 0;
+  for (QAction* a : sys->actions()) {
+    if (a->isSeparator()) continue;
+    if (slot++ == 5) {
+      a->setVisible(false);
+      continue;
+    }
+    if (static_cast<size_t>(row) >= rows.size()) break;
+    const Row& r = rows[static_cast<size_t>(row++)];
+    a->setText(r.Short.isEmpty() ? r.Menu : r.Menu + QLatin1Char('\t') + r.Short);
+    const auto topic = topics_.find(r.HlpId);
+    if (topic != topics_.end()) a->setWhatsThis(topic->second);
+  }
+}
+
+// Building a drop-down -------------------------------------------------------------
+
+void MainMenus::Fill(int16_t menu) {
+  QMenu* drop = Menu(menu);
+  if (drop == nullptr) return;
+  Marks marks{};
+  GRPFrm* doc = UsableDoc();
+  int16_t last = static_cast<int16_t>(MenuTableRows(menu) - 1);
+  switch (menu) {
+    case kMenuFile:
+      FileRowsSet();
+      last = static_cast<int16_t>(8 + RecentFileCount(shell_.MRUList()));
+      break;
+    case kMenuEdit:
+      EditMenuStateSet(doc);
+      break;
+    case kMenuDisp:
+      DispMenuStateSet(doc, marks);
+      break;
+    case kMenuOption:
+      OptionMenuStateSet(doc, marks);
+      break;
+    case kMenuTransForm:
+      TransFormMenuStateSet(doc, marks);
+      break;
+    case kMenuWindow:
+      WindowRowsSet(marks, last);
+      break;
+    case kMenuHelp:
+      marks[1] = QWhatsThis::inWhatsThisMode() ? 1 : 0;
+      break;
+    default:
+      break;
+  }
+  const std::vector<Row> rows = RowsRead(menu);
+  // The old rows go once control is back in the event loop: a row's own
+  // command may be what refills its drop-down.
+  for (QAction* old : drop->actions()) {
+    drop->removeAction(old);
+    old->deleteLater();
+  }
+  for (int16_t slot = 0; slot <= last && slot < kRowSlots; ++slot) {
+    // With fewer than four recent files the exit row follows the last one.
+    const int16_t row = menu == kMenuFile && slot == last ? int16_t{12} : slot;
+    if (static_cast<size_t>(row) >= rows.size()) break;
+    const Row& r = rows[static_cast<size_t>(row)];
+    if (SeparatorBefore(menu, slot, last)) drop->addSeparator();
+    QString text = r.Menu;
+    if (!r.Short.isEmpty()) text += QLatin1Char('\t') + r.Short;
+    QAction* a = drop->addAction(text);
+    a->setData(static_cast<int>(slot));
+    const bool enabled = r.Check && CommandAvailable(menu, slot);
+    a->setEnabled(enabled);
+    if (IsMarkRow(menu, slot, r.Pic)) {
+      a->setCheckable(true);
+      a->setChecked(marks[static_cast<size_t>(slot)] == 1);
+    }
+    const auto topic = topics_.find(enabled ? r.HlpId : kTopicUnavailable);
+    if (topic != topics_.end()) a->setWhatsThis(topic->second);
+    connect(a, &QAction::triggered, this, [this, menu, slot] { PBClick(menu, slot); });
+  }
+}
+
+QAction* MainMenus::RowAction(int16_t menu, int16_t row) const {
+  const QMenu* drop = Menu(menu);
+  if (drop == nullptr) return nullptr;
+  for (QAction* a : drop->actions())
+    if (!a->isSeparator() && a->data().toInt() == row) return a;
+  return nullptr;
+}
+
+bool MainMenus::CommandAvailable(int16_t menu, int16_t item) const {
+  const std::optional<MenuCommand> cmd = MenuCommandOf(menu, item, DocCount());
+  if (!cmd) return false;
+  if (cmd->Target == CmdTarget::Main) return main_.Operations().Has(cmd->Name);
+  GRPFrm* doc = main_.ActiveDoc();
+  if (doc == nullptr) return false;
+  const OperationTable& ops = doc->Operations();
+  return ops.Has(cmd->Name) && (cmd->Query.isEmpty() || ops.Has(cmd->Query));
+}
+
+bool MainMenus::RowEnabledNow(int16_t menu, int16_t row) {
+  Fill(menu);
+  const QAction* a = RowAction(menu, row);
+  return a != nullptr && a->isEnabled();
+}
+
+// The dispatcher ------------------------------------------------------------------
+
+void MainMenus::PBClick(int16_t menu, int16_t item) {
+  PopupCloseAll();
+  if (main_.Panels().LostAllEditCheck()) return;
+  MenuCmdRun(menu, item);
+}
+
+void MainMenus::MenuCmdRun(int16_t menu, int16_t item) {
+  const std::optional<MenuCommand> cmd = MenuCommandOf(menu, item, DocCount());
+  if (!cmd) return;
+  if (cmd->Target == CmdTarget::Main) {
+    OpArgs a;
+    a.N = cmd->Arg;
+    main_.Operations().Run(cmd->Name, a);
+    return;
+  }
+  // Document commands have no target without a drawing window.
+  auto* doc = main_.ActiveDoc();
+  if (doc == nullptr) return;
+  OperationTable& ops = doc->Operations();
+  if (!cmd->Query.isEmpty()) {
+    // Text alignment: choosing the current alignment again returns to
+    // centred, which is itself left alone.
+    OpArgs current;
+    if (!ops.Run(cmd->Query, current)) return;
+    OpArgs a;
+    a.N = cmd->Arg;
+    if (cmd->Arg == current.N) {
+      if (current.N == 1) return;
+      a.N = 1;
+    }
+    ops.Run(cmd->Name, a);
+    return;
+  }
+  OpArgs a;
+  a.N = cmd->Arg;
+  ops.Run(cmd->Name, a);
+  if (menu == kMenuDisp && item >= 6) main_.Panels().EButtonReset();
+}
+
+// Main-window operations ----------------------------------------------------------
+
+void MainMenus::AddMainOperations() {
+  OperationTable& ops = main_.Operations();
+  ops.Add(QStringLiteral("NewDocWindow"), [this](OpArgs&) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const GRPFrm* before = UsableDoc();
+    const bool keepMaximized = before != nullptr && before->IsMaximized();
+    auto* doc = dynamic_cast<GRPFrm*>(main_.NewDocWindow());
+    if (doc != nullptr && keepMaximized && doc->SubWindow() != nullptr) doc->SubWindow()->showMaximized();
+    if (doc != nullptr) doc->SetFocus();
+    QApplication::restoreOverrideCursor();
+  });
+  ops.Add(QStringLiteral("CloseActiveWindow"), [this](OpArgs&) {
+    auto* doc = main_.ActiveDoc();
+    if (doc != nullptr && doc->SubWindow() != nullptr) doc->SubWindow()->close();
+  });
+  ops.Add(QStringLiteral("RecentFileOpen"), [this](OpArgs& a) { RecentFileOpen(a.N); });
+  ops.Add(QStringLiteral("Unload"), [this](OpArgs&) { main_.close(); });
+  ops.Add(QStringLiteral("Arrange"), [this](OpArgs& a) { Arrange(a.N); });
+  ops.Add(QStringLiteral("DocActivate"), [this](OpArgs& a) { main_.DocActivate(a.N); });
+  ops.Add(QStringLiteral("WhatsThisMode"), [](OpArgs&) { QWhatsThis::enterWhatsThisMode(); });
+  // The help files are opened by the desktop's viewer; without them the
+  // rows stay disabled.
+  const struct {
+    const char* Op;
+    const char* File;
+  } helps[] = {{"HelpContents", "HGN.chm"}, {"SupportHelp", "Support.chm"}};
+  for (const auto& h : helps) {
+    const QString file = QString::fromLatin1(h.File);
+    if (QFileInfo(db::DataFilePath(file)).isFile())
+      ops.Add(QString::fromLatin1(h.Op), [this, file](OpArgs&) { HelpFileOpen(file); });
+  }
+}
+
+void MainMenus::RecentFileOpen(int16_t k) {
+  if (k < 0 || k > 3) return;
+  const QString path = shell_.MRUList()[static_cast<size_t>(k)];
+  if (path.isEmpty()) {
+    // The row of an empty entry is the exit row.
+    main_.close();
+    return;
+  }
+  const auto* doc = main_.ActiveDoc();
+  if (doc != nullptr && doc->FileStr() == path) return;
+  ShellOpenFileUi ui(shell_);
+  if (CheckFileReady(path, ui))
+    (void)OpenProjectFile(path, PathTail(path), main_, ui);  // a failure has shown its message
+  else
+    shell_.MRUDel(path);
+}
+
+void MainMenus::Arrange(int16_t kind) {
+  QMdiArea* area = main_.Area();
+  if (kind == 2) {
+    area->cascadeSubWindows();
+    return;
+  }
+  std::vector<QMdiSubWindow*> shown;
+  std::vector<QMdiSubWindow*> icons;
+  for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::StackingOrder)) {
+    if (!sub->isVisible()) continue;
+    (sub->isMinimized() ? icons : shown).push_back(sub);
+  }
+  const QSize client = area->viewport()->size();
+  // Icons line up along the bottom edge, left to right.
+  int x = 0;
+  int iconHeight = 0;
+  for (QMdiSubWindow* icon : icons) {
+    const QSize s = icon->size();
+    icon->move(x, client.height() - s.height());
+    x += s.width();
+    iconHeight = std::max(iconHeight, s.height());
+  }
+  if (kind == 3 || shown.empty()) return;
+  // Tiling: one above the other (0) or side by side (1), above the icons.
+  const int count = static_cast<int>(shown.size());
+  const int height = client.height() - iconHeight;
+  for (int i = 0; i < count; ++i) {
+    QMdiSubWindow* sub = shown[static_cast<size_t>(i)];
+    if (sub->isMaximized()) sub->showNormal();
+    if (kind == 0) {
+      const int top = height * i / count;
+      sub->setGeometry(0, top, client.width(), height * (i + 1) / count - top);
+    } else {
+      const int left = client.width() * i / count;
+      sub->setGeometry(left, 0, client.width() * (i + 1) / count - left, height);
+    }
+  }
+}
+
+void MainMenus::HelpFileOpen(const QString& name) {
+  QDesktopServices::openUrl(QUrl::fromLocalFile(db::DataFilePath(name)));
+}
+
+// Keys -------------------------------------------------------------------------------
+
+bool MainMenus::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  for (int16_t m = kMenuFile; m <= kMenuHelp; ++m)
+    if (watched == menus_[static_cast<size_t>(m)]) return DropDownKey(m, key);
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (widget == nullptr || widget->window() != &main_ || QApplication::activeModalWidget() != nullptr)
+    return QObject::eventFilter(watched, event);
+  return MainWindowKey(key);
+}
+
+bool MainMenus::DropDownKey(int16_t menu, QKeyEvent* key) {
+  const int k = key->key();
+  const bool noCommandModifier = (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
+  if (!noCommandModifier) return false;
+  const std::array<QString, 4>& mru = shell_.MRUList();
+  if (k >= Qt::Key_1 && k <= Qt::Key_8) {
+    if (const std::optional<int16_t> row = DigitRow(menu, k - Qt::Key_0, mru, DocCount())) PBClick(menu, *row);
+    return true;
+  }
+  if (k >= Qt::Key_A && k <= Qt::Key_Z) {
+    const std::optional<int16_t> row = MnemonicRow(menu, QChar(static_cast<char16_t>(k)), mru, DocCount());
+    if (!row) return true;  // not a mnemonic: nothing
+    const QAction* a = RowAction(menu, *row);
+    if (a != nullptr && a->isEnabled())
+      PBClick(menu, *row);
+    else
+      PopupCloseAll();  // the mnemonic of a disabled row closes the menu
+    return true;
+  }
+  return false;
+}
+
+bool MainMenus::MainWindowKey(QKeyEvent* key) {
+  const Qt::KeyboardModifiers mods = key->modifiers();
+  const int k = key->key();
+  if ((mods & Qt::ControlModifier) != 0 && k >= Qt::Key_A && k <= Qt::Key_Z) {
+    const std::optional<MenuCmdId> cmd = CtrlAcceleratorCommand(QChar(static_cast<char16_t>(k)));
+    // A command that cannot run now leaves the key to the control.
+    if (!cmd || !RowEnabledNow(cmd->Menu, cmd->Item)) return false;
+    PBClick(cmd->Menu, cmd->Item);
+    return true;
+  }
+  if (k == Qt::Key_F1 && mods == Qt::ShiftModifier) {
+    PBClick(kMenuHelp, 1);
+    return true;
+  }
+  if (k == Qt::Key_Q && mods == Qt::AltModifier) {
+    main_.close();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace hgn

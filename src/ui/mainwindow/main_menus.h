@@ -1,0 +1,120 @@
+#pragma once
+// The main window's menu bar: a QMenuBar whose drop-downs are filled from
+// the menu database each time they open (captions, shortcut texts, enabled
+// states, marks and What's-This texts), the keys of an open drop-down and the
+// Ctrl accelerators, and the dispatcher that runs a (menu, row) pair by the
+// name of its operation on the active drawing window or on the main window.
+// A row whose operation neither window offers is disabled, and so is its
+// accelerator.
+
+#include <array>
+#include <cstdint>
+#include <map>
+
+#include <QObject>
+#include <QString>
+
+#include "platform/db/db.h"
+#include "ui/document/main_panels.h"
+#include "ui/document/shell_services.h"
+#include "ui/mainwindow/menu_table.h"
+
+class QAction;
+class QKeyEvent;
+class QMenu;
+class QMdiSubWindow;
+
+namespace hgn {
+
+class FrmMDI;
+class GRPFrm;
+
+class MainMenus : public QObject, public MainPanels {
+  Q_OBJECT
+ public:
+  MainMenus(FrmMDI& main, ShellServices& shell, db::Database& menuDb);
+  ~MainMenus() override;
+
+  // The drop-down of menu 1..7.
+  [[nodiscard]] QMenu* Menu(int16_t menu) const;
+  // Fills the drop-down of a menu as it would open now: the state setters
+  // write the rows' captions and enabled flags into the menu database, then
+  // the rows are read from it.
+  void Fill(int16_t menu);
+  // The action of a row of the filled drop-down; nullptr when it is not shown.
+  [[nodiscard]] QAction* RowAction(int16_t menu, int16_t row) const;
+
+  // Runs a row as a click on it does: closes the menus, commits a pending
+  // grid edit (a refused value drops the command), then MenuCmdRun.
+  void PBClick(int16_t menu, int16_t item);
+  void MenuCmdRun(int16_t menu, int16_t item);
+
+  // The control menu of a drawing window: the MDI area's own system menu,
+  // captioned from the "System" table (restore, move, size, minimise,
+  // maximise, close).
+  void SystemMenuSet(QMdiSubWindow* sub);
+
+  // The active drawing window when it is open and not minimised.
+  [[nodiscard]] GRPFrm* UsableDoc() const;
+
+  // MainPanels: the menu side of these calls.
+  void PopupCloseAll() override;
+  void PanelDispSet(bool on) override;
+  void MenuStateSet(bool on) override;
+  void OptionMenuReset() override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct Row {
+    QString Menu;
+    QString Short;
+    int16_t Pic = 0;
+    bool Check = false;
+    int32_t HlpId = 0;
+  };
+  // A row's mark: 0 none, 1 marked, -1 greyed.
+  using Marks = std::array<int16_t, 15>;
+
+  void AddMainOperations();
+  // Writes "Check" of rows first..last of a table (MenuCheckWrite), and the
+  // caption of one row.
+  void MenuCheckWrite(int16_t menu, int16_t first, int16_t last, bool value);
+  void RowWrite(int16_t menu, int16_t row, bool check, const QString* caption = nullptr);
+  [[nodiscard]] std::vector<Row> RowsRead(int16_t menu);
+  void Report(const db::Status& s);
+
+  // The state setters run before a drop-down is filled.
+  void FileRowsSet();
+  void EditMenuStateSet(GRPFrm* doc);
+  void DispMenuStateSet(GRPFrm* doc, Marks& marks);
+  void OptionMenuStateSet(GRPFrm* doc, Marks& marks);
+  void TransFormMenuStateSet(GRPFrm* doc, Marks& marks);
+  void WindowRowsSet(Marks& marks, int16_t& last);
+
+  // Whether the operation of a row is offered now by its window.
+  [[nodiscard]] bool CommandAvailable(int16_t menu, int16_t item) const;
+  [[nodiscard]] int16_t DocCount() const;
+
+  // Keys of an open drop-down (letters and digits pick rows) and of the
+  // main window (Ctrl accelerators, Shift+F1, Alt+Q).
+  bool DropDownKey(int16_t menu, QKeyEvent* key);
+  bool MainWindowKey(QKeyEvent* key);
+  // Whether a row is enabled as its drop-down would show it now.
+  bool RowEnabledNow(int16_t menu, int16_t row);
+
+  // Main-window operations.
+  void RecentFileOpen(int16_t k);
+  void Arrange(int16_t kind);
+  void HelpFileOpen(const QString& name);
+
+  FrmMDI& main_;
+  ShellServices& shell_;
+  db::Database& menuDb_;
+  std::array<QMenu*, 8> menus_{};
+  std::map<int32_t, QString> topics_;
+  bool reported_ = false;
+};
+
+}  // namespace hgn
