@@ -194,14 +194,13 @@ class WholeSiteDb : public RulesDb {
   // The rows of a line table as a segment list (element 0 unused).
   OffsetSegmentList Segs(const std::string& table) {
     OffsetSegmentList out(1);
-    db::Recordset rs = Open(table);
-    while (!rs.Eof()) {
-      out.push_back({PointXY{*rs.Single("Pt(1)_X"), *rs.Single("Pt(1)_Y")},
-                     PointXY{*rs.Single("Pt(2)_X"), *rs.Single("Pt(2)_Y")}});
-      EXPECT_TRUE(rs.MoveNext().ok());
-    }
+    for (const Segment& g : SegmentRows(table)) out.push_back(g);
     return out;
   }
+
+  // The sites, each on a layer of its own with its lines toggled on, drawn
+  // two by two at 1/400.
+  QImage Pictures(const std::vector<SiteCase>& cases);
 };
 
 class NoScreen : public MeasureLineScreen {
@@ -270,29 +269,7 @@ TEST_F(WholeSiteDb, ToggleWritesLinesThatPassTheChecker) {
   }
 }
 
-TEST_F(WholeSiteDb, FourSitesMatchTheirReferencePicture) {
-  const std::vector<WholeCase> cases = Cases();
-  NoScreen screen;
-  QImage im = Sheet();
-  ConvStateGuard keep;
-  {
-    gdi::ImageDc dc(im);
-    for (size_t k = 0; k < cases.size(); ++k) {
-      const int16_t layer = static_cast<int16_t>(k + 1);
-      Build(layer, cases[k].site);
-      ASSERT_TRUE(MSLineDspSet(screen, work, layer).ok());
-      DrawPanel(dc, k, 400, 60.0f, 80.0f, layer, cases[k].site.outline, cases[k].site.roads);
-    }
-  }
-  MatchReference(im, "measurement_lines.png");
-}
-
-// The L-shaped site with roads round its inner corner: far sides meeting in
-// an L, drawn to the site, stopping short of it, and the first turned by 37°
-// about the site's middle.
-TEST_F(WholeSiteDb, LShapedSitesMatchTheirReferencePicture) {
-  std::vector<SiteCase> cases = LShapedCases();
-  cases.push_back(Turned(cases[0], 37 * std::numbers::pi / 180, PointXY{10000, 10000}));
+QImage WholeSiteDb::Pictures(const std::vector<SiteCase>& cases) {
   NoScreen screen;
   QImage im = Sheet();
   ConvStateGuard keep;
@@ -301,11 +278,24 @@ TEST_F(WholeSiteDb, LShapedSitesMatchTheirReferencePicture) {
     for (size_t k = 0; k < cases.size(); ++k) {
       const int16_t layer = static_cast<int16_t>(k + 1);
       Build(layer, cases[k]);
-      ASSERT_TRUE(MSLineDspSet(screen, work, layer).ok());
+      EXPECT_TRUE(MSLineDspSet(screen, work, layer).ok());
       DrawPanel(dc, k, 400, 60.0f, 80.0f, layer, cases[k].outline, cases[k].roads);
     }
   }
-  MatchReference(im, "measurement_lines_l_shaped.png");
+  return im;
+}
+
+TEST_F(WholeSiteDb, FourSitesMatchTheirReferencePicture) {
+  MatchReference(Pictures(AllSiteCases()), "measurement_lines.png");
+}
+
+// The L-shaped site with roads round its inner corner: far sides meeting in
+// an L, drawn to the site, stopping short of it, and the first turned by 37°
+// about the site's middle.
+TEST_F(WholeSiteDb, LShapedSitesMatchTheirReferencePicture) {
+  std::vector<SiteCase> cases = LShapedCases();
+  cases.push_back(Turned(cases[0], 37 * std::numbers::pi / 180, PointXY{10000, 10000}));
+  MatchReference(Pictures(cases), "measurement_lines_l_shaped.png");
 }
 
 // The two layouts that the construction cannot close yet (site_cases.h): the
