@@ -103,6 +103,18 @@ inline SiteCase ShortSideRoadEnd() {
 
 inline std::vector<SiteCase> AllSiteCases() { return {SquareSite(), SquareWithRoad(), CornerSite(), IrregularSite()}; }
 
+// A U-shaped site whose notch, 4 m wide, is narrower than twice the lines'
+// distances, with a road along its bottom side: the 5 m and 10 m lines pass
+// over the notch.
+inline SiteCase NarrowNotch() {
+  const PointXY a{0, 0}, b{20000, 0}, c{20000, 8000}, d{12000, 8000}, e{8000, 8000}, f{0, 8000}, g{20000, 20000},
+      h{12000, 20000}, i{8000, 20000}, j{0, 20000};
+  return {"U-shaped, notch narrower than twice the distance",
+          {{a, b, c}, {a, c, d}, {a, d, e}, {a, e, f}, {f, e, i}, {f, i, j}, {d, c, g}, {d, g, h}},
+          {{PointXY{0, -6000}, PointXY{20000, -6000}}},
+          {PointXY{}, a, b, g, h, d, e, i, j}};
+}
+
 // Two layouts that the construction cannot close yet, given by their outline
 // alone (no triangles). A road 4.2 m wide along a side 4 m long, next to a
 // second road: the turns round both ends of the short road swing through the
@@ -128,12 +140,13 @@ inline SiteCase FarSideSeenAcrossANotch() {
   return s;
 }
 
-// The sites above whose lines are sound: the four cases, the L-shaped ones
-// and the short side.
+// The sites above whose lines are sound: the four cases, the L-shaped ones,
+// the short side and the narrow notch.
 inline std::vector<SiteCase> NamedSiteCases() {
   std::vector<SiteCase> out = AllSiteCases();
   for (const SiteCase& c : LShapedCases()) out.push_back(c);
   out.push_back(ShortSideRoadEnd());
+  out.push_back(NarrowNotch());
   return out;
 }
 
