@@ -912,15 +912,19 @@ QByteArray EmfDc::Finish() {
   return file_;
 }
 
-bool WriteEmfFile(const QString& path, const QByteArray& bytes) {
-  if (bytes.isEmpty() || path.isEmpty()) return false;
+QFileDevice::FileError SaveEmfFile(const QString& path, const QByteArray& bytes) {
+  if (bytes.isEmpty() || path.isEmpty()) return QFileDevice::OpenError;
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (!file.open(QIODevice::WriteOnly)) return file.error() == QFileDevice::NoError ? QFileDevice::OpenError : file.error();
   if (file.write(bytes) != bytes.size()) {
+    const QFileDevice::FileError e = file.error();
     file.cancelWriting();
-    return false;
+    return e == QFileDevice::NoError ? QFileDevice::WriteError : e;
   }
-  return file.commit();
+  if (!file.commit()) return file.error() == QFileDevice::NoError ? QFileDevice::RenameError : file.error();
+  return QFileDevice::NoError;
 }
+
+bool WriteEmfFile(const QString& path, const QByteArray& bytes) { return SaveEmfFile(path, bytes) == QFileDevice::NoError; }
 
 }  // namespace hgn::emf

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QPainterPath>
 #include <QString>
 
@@ -202,5 +203,7 @@ class EmfDc final : public gdi::Dc {
 // Writes the bytes to the path in one step: the file appears complete or not
 // at all, and an existing file is kept when writing fails.
 [[nodiscard]] bool WriteEmfFile(const QString& path, const QByteArray& bytes);
+// The same, with the file error (QFileDevice::NoError when written).
+[[nodiscard]] QFileDevice::FileError SaveEmfFile(const QString& path, const QByteArray& bytes);
 
 }  // namespace hgn::emf
