@@ -105,6 +105,30 @@ void GRPFrm::AddOperations() {
   ops_.Add(QStringLiteral("CheckSLDsp"), [this](OpArgs& a) { a.Flag = LayerFlag(1); });
   ops_.Add(QStringLiteral("CheckTLDsp"), [this](OpArgs& a) { a.Flag = LayerFlag(2); });
   ops_.Add(QStringLiteral("CheckCanDsp"), [this](OpArgs& a) { a.Flag = LayerFlag(3); });
+  // The tool palette's choice: the kind of object the drawing area draws.
+  ops_.Add(QStringLiteral("ToolChange"), [this](OpArgs& a) {
+    if (a.N < 0 || a.N > 11) return;
+    nowTool_ = a.N;
+    zumen_->setCursor(nowTool_ == 0 ? Qt::ArrowCursor : Qt::CrossCursor);
+  });
+  // The zoom step of the current layer (0 the whole page .. 7 the user's own).
+  ops_.Add(QStringLiteral("CheckZoom"), [this](OpArgs& a) {
+    auto rs = doc_detail::OpenLayerRow(work_, nowLayer_);
+    if (!rs.ok()) return ReportOnce(rs.status());
+    const int16_t z = rs->Int16("LayerZoom").value_or(0);
+    a.N = z >= 0 && z <= 7 ? z : int16_t{0};
+  });
+  ops_.Add(QStringLiteral("SetZoom"), [this](OpArgs& a) { SetZoom(a.N); });
+}
+
+void GRPFrm::SetZoom(int16_t step) {
+  if (step < 0 || step > 7) return;
+  auto rs = doc_detail::OpenLayerRow(work_, nowLayer_);
+  if (!rs.ok()) return ReportOnce(rs.status());
+  if (rs->Int16("LayerZoom").value_or(-1) == step) return;
+  const db::Status w = rs->Write("LayerZoom", step);
+  if (!w.ok()) return ReportOnce(w);
+  FrmReset();
 }
 
 bool GRPFrm::LayerFlag(int16_t sw) {
@@ -260,6 +284,9 @@ void GRPFrm::DocWindowActivate() {
   moniScale_ = Conv().LayerScale;
   panels.ToolFollow(nowTool_);
   panels.MenuStateSet(true);
+  // The palettes follow the window that is active now.
+  panels.MButtonReset(work_, nowLayer_, undo_);
+  panels.EButtonReset();
 }
 
 void GRPFrm::PlaceBars() {
@@ -466,7 +493,8 @@ void GRPFrm::DocScroll(int bar) {
 
 void GRPFrm::RenderBuffer(QImage& buffer) const {
   if (buffer.isNull()) return;
-  buffer.fill(palette().color(QPalette::Dark));
+  drawnWorkspace_ = palette().color(QPalette::Dark).rgb();
+  buffer.fill(drawnWorkspace_);
   QPainter painter(&buffer);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.fillRect(sheetRect_, Qt::white);

@@ -159,6 +159,9 @@ class GRPFrm : public QWidget, public DocWindow {
   void DocScroll(int bar);
   // The zoom step buttons: 0 smaller, 1 larger. False (a beep) at the limits.
   bool ZoomStepChange(int16_t direction);
+  // Shows the current layer at zoom step 0..7 (the zoom list's rows).
+  void SetZoom(int16_t step);
+  [[nodiscard]] int16_t nowTool() const { return nowTool_; }
   // Renders the back buffer from the recordings and repaints.
   void AllDraw();
 
@@ -177,6 +180,8 @@ class GRPFrm : public QWidget, public DocWindow {
 
   // Paints the back buffer (used by the drawing area).
   void RenderBuffer(QImage& buffer) const;
+  // Whether the back buffer was painted in the present workspace colour.
+  [[nodiscard]] bool InWorkspaceColour() const { return drawnWorkspace_ == palette().color(QPalette::Dark).rgb(); }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -239,6 +244,7 @@ class GRPFrm : public QWidget, public DocWindow {
   std::array<QScrollBar*, 2> scroll_{nullptr, nullptr};
   QSizeGrip* corner_ = nullptr;
   QRect sheetRect_;
+  mutable QRgb drawnWorkspace_ = 0;
 };
 
 // The MDI sub-window of a drawing window: its close asks the window first,

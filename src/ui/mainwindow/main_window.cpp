@@ -8,6 +8,7 @@
 #include "geometry/coords.h"
 #include "platform/vb/vb.h"
 #include "ui/mainwindow/main_menus.h"
+#include "ui/mainwindow/main_palettes.h"
 
 namespace hgn {
 
@@ -38,7 +39,8 @@ FrmMDI* FrmMDI::Create(ShellServices& shell, QString& error) {
     return nullptr;
   }
   w->menus_ = new MainMenus(*w, shell, w->dbs_.MenuDb);
-  w->panels_ = w->menus_;
+  w->palettes_ = new MainPalettes(*w, *w->menus_, shell);
+  w->panels_ = w->palettes_;
   return w;
 }
 
@@ -56,7 +58,7 @@ GRPFrm* FrmMDI::DocByNumber(int16_t number) {
 
 void FrmMDI::MainTakeFocus() { setFocus(); }
 
-void FrmMDI::SetPanels(MainPanels* panels) { panels_ = panels != nullptr ? panels : menus_; }
+void FrmMDI::SetPanels(MainPanels* panels) { panels_ = panels != nullptr ? panels : palettes_; }
 
 GRPFrm* FrmMDI::ActiveDoc() {
   const std::vector<int16_t>& order = shell_.DocOrder();
@@ -128,11 +130,11 @@ void FrmMDI::DocWindowsReset(bool scrollBarSizeChanged) {
     GRPFrm* w = DocByNumber(order[i]);
     if (w == nullptr) continue;
     if (QMdiSubWindow* sub = w->SubWindow()) sub->setMinimumSize(DocSubWindow::MinimumFor(shell_.SysMetrics()));
+    // A window already in the workspace colour is left alone for the colour.
+    if (!scrollBarSizeChanged && !w->InWorkspaceColour()) w->AllDraw();
     if (scrollBarSizeChanged) {
       w->WindowResized();
       w->FrmReset();
-    } else {
-      w->AllDraw();
     }
   }
 }
