@@ -15,6 +15,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
+#include <qdrawutil.h>
+#include <QTimer>
 #include <QToolButton>
 #include <QWhatsThis>
 
@@ -29,6 +31,7 @@ namespace {
 
 constexpr int kToolButton = 25;  // the tool buttons are square, 25 pixels
 constexpr int kDockedRowWidth = 675;
+constexpr int kFloatCaption = 14;  // the caption inside a floating layout's rows
 
 QIcon Glyph(const char* name) {
   return QIcon(db::DataFilePath(QStringLiteral("icons/%1.svg").arg(QString::fromLatin1(name))));
@@ -130,7 +133,9 @@ void PaletteBar::Layout(int16_t dock) {
     setMinimumSize(kPaletteButtonSize.width() + 22, 26);
     setMaximumSize(QWIDGETSIZE_MAX, 26);
   } else {
-    setFixedSize(geometry_.Client);
+    // The user may drag a floating palette to any width; it snaps back to a layout.
+    setMinimumSize(minimumSizeHint());
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   }
   updateGeometry();
   Place();
@@ -138,17 +143,25 @@ void PaletteBar::Layout(int16_t dock) {
 
 bool PaletteBar::IsCutOff() const { return dock_ == 0 && width() < kDockedRowWidth; }
 
-QSize PaletteBar::sizeHint() const { return dock_ == 0 ? QSize(kDockedRowWidth, 26) : geometry_.Client; }
-QSize PaletteBar::minimumSizeHint() const {
-  return dock_ == 0 ? QSize(kPaletteButtonSize.width() + 22, 26) : geometry_.Client;
+QSize PaletteBar::sizeHint() const {
+  return dock_ == 0 ? QSize(kDockedRowWidth, 26) : geometry_.Client - QSize(0, kFloatCaption);
 }
+QSize PaletteBar::minimumSizeHint() const {
+  return dock_ == 0 ? QSize(kPaletteButtonSize.width() + 22, 26)
+                    : QSize(FloatLayoutSize(palette_, 4).width(), FloatLayoutSize(palette_, 0).height() - kFloatCaption);
+}
+
+// The floating layouts count their rows from the panel's top, caption
+// included; the caption here is the panel's own, above the bar.
+int PaletteBar::CaptionOffset() const { return dock_ == 0 ? 0 : kFloatCaption; }
 
 void PaletteBar::Place() {
   const bool cut = IsCutOff();
   const int avail = width();
+  const QPoint up(0, -CaptionOffset());
   for (size_t i = 0; i < buttons_.size() && i < geometry_.Buttons.size(); ++i) {
     const QPoint p = geometry_.Buttons[i];
-    buttons_[i]->setGeometry(QRect(p, kPaletteButtonSize));
+    buttons_[i]->setGeometry(QRect(p + up, kPaletteButtonSize));
     // Docked and cut off: a button shows while it ends 11 pixels inside the
     // row; the first always shows.
     buttons_[i]->setVisible(!cut || i == 0 || avail >= p.x() + kPaletteButtonSize.width() + 11);
@@ -156,7 +169,7 @@ void PaletteBar::Place() {
   for (size_t i = 0; i < cells_.size() && i < geometry_.Cells.size(); ++i) {
     const QSize s = palette_ == 0 ? kMonitorFieldSize : TextCellSize(static_cast<int>(i));
     const QPoint p = geometry_.Cells[i];
-    cells_[i]->setGeometry(QRect(p, s));
+    cells_[i]->setGeometry(QRect(p + up, s));
     // The monitor and the zoom cell only in a full row; the font cells like buttons.
     const bool whole = palette_ == 0 || i == 2;
     cells_[i]->setVisible(!cut || (!whole && avail >= p.x() + s.width() + 11));
@@ -182,7 +195,7 @@ void PaletteBar::paintEvent(QPaintEvent*) {
     const bool vertical = geometry_.GrooveVertical[i];
     // A groove in front of a hidden element goes with it.
     if (dock_ == 0 && IsCutOff() && vertical && l.x1() + 4 + kPaletteButtonSize.width() + 11 > avail) continue;
-    GrooveLine(p, l, vertical, pal);
+    GrooveLine(p, l.translated(0, -CaptionOffset()), vertical, pal);
   }
   if (dock_ == 0) {
     const int wd = std::min(avail, kDockedRowWidth);
@@ -193,6 +206,34 @@ void PaletteBar::paintEvent(QPaintEvent*) {
     p.drawLine(0, 25, wd, 25);
     p.drawLine(wd - 1, 1, wd - 1, 25);
   }
+}
+
+// TextCell ------------------------------------------------------------------------
+
+void TextCell::SetShownText(const QString& text) {
+  shown_ = text;
+  update();
+}
+
+void TextCell::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const QPalette& pal = palette();
+  const QRect r = rect();
+  p.fillRect(r.adjusted(1, 1, -1, -1), isEnabled() ? pal.color(QPalette::Base) : pal.color(QPalette::Window));
+  qDrawShadePanel(&p, r, pal, true, 1);
+  // The arrow box, 10 pixels, raised (sunken while the list is open).
+  const QRect box(r.right() - 10, r.top() + 1, 10, r.height() - 2);
+  p.fillRect(box, pal.color(QPalette::Button));
+  qDrawShadePanel(&p, box, pal, view()->isVisible(), 1);
+  p.setPen(Qt::NoPen);
+  p.setBrush(isEnabled() ? pal.color(QPalette::ButtonText) : pal.color(QPalette::Disabled, QPalette::ButtonText));
+  const QPointF c = QRectF(box).center();
+  p.drawPolygon(QPolygonF({QPointF(c.x() - 3.0, c.y() - 1.5), QPointF(c.x() + 3.0, c.y() - 1.5), QPointF(c.x(), c.y() + 1.5)}));
+  QString text = shown_;
+  if (text.isNull()) text = currentIndex() >= 0 ? currentText() : placeholderText();
+  p.setPen(isEnabled() ? pal.color(QPalette::Text) : pal.color(QPalette::Disabled, QPalette::Text));
+  const QRect field(r.left() + 2, r.top(), box.left() - r.left() - 3, r.height());
+  p.drawText(field, Qt::AlignVCenter | Qt::AlignLeft, fontMetrics().elidedText(text.trimmed(), Qt::ElideRight, field.width()));
 }
 
 // ColourPalette ------------------------------------------------------------------
@@ -426,10 +467,13 @@ void MainPalettes::BuildEditPalette() {
   auto* bar = new PaletteBar(1);
   bars_[1] = bar;
   for (int c = 0; c < kTextCellCount; ++c) {
-    auto* cell = new QComboBox(bar);
+    QComboBox* cell = new TextCell(bar);
     cell->setToolTip(QString::fromUtf8(TextCellDef(c).Tip));
     cell->setFocusPolicy(Qt::NoFocus);
     cell->setEnabled(false);
+    QFont f = cell->font();
+    f.setPointSizeF(8.0);
+    cell->setFont(f);
     cell->installEventFilter(this);
     WhatsThisSet(cell, TextCellDef(c).Topic, false);
     connect(cell, &QComboBox::activated, this, [this, c](int index) { CellChosen(c, index); });
@@ -509,7 +553,7 @@ GRPFrm* MainPalettes::UsableDoc() const { return menus_.UsableDoc(); }
 void MainPalettes::PaletteDockAt(int palette, Qt::DockWidgetArea area) {
   QDockWidget* dock = Panel(3 + palette);
   dock->setFloating(false);
-  main_.addDockWidget(area, dock, area == Qt::TopDockWidgetArea ? Qt::Vertical : Qt::Horizontal);
+  main_.addDockWidget(area, dock, Qt::Vertical);
   dock->show();
   PaletteLayoutNow(palette);
 }
@@ -545,10 +589,24 @@ void MainPalettes::PaletteLayoutNow(int palette) {
   if (dock->isFloating()) {
     dock->setFeatures(dock->features() & ~QDockWidget::DockWidgetVerticalTitleBar);
     title->SetGrip(false, Qt::Horizontal);
+    // A palette that comes out of the bar returns in its stored layout and
+    // that layout's size, once the window system has placed it.
+    floatPending_[static_cast<size_t>(palette)] = true;
+    floatingLaid_[static_cast<size_t>(palette)] = true;
     bar->Layout(static_cast<int16_t>(floatLayout_[static_cast<size_t>(palette)] + 1));
-    dock->adjustSize();
+    QTimer::singleShot(0, this, [this, palette] {
+      QDockWidget* d = Panel(3 + palette);
+      PaletteBar* b = Bar(palette);
+      floatPending_[static_cast<size_t>(palette)] = false;
+      if (!d->isFloating()) return;
+      snapping_ = true;
+      b->Layout(static_cast<int16_t>(floatLayout_[static_cast<size_t>(palette)] + 1));
+      d->resize(d->sizeHint());
+      snapping_ = false;
+    });
     return;
   }
+  floatingLaid_[static_cast<size_t>(palette)] = false;
   const bool top = main_.dockWidgetArea(dock) == Qt::TopDockWidgetArea;
   if (top) {
     dock->setFeatures(dock->features() | QDockWidget::DockWidgetVerticalTitleBar);
@@ -559,23 +617,28 @@ void MainPalettes::PaletteLayoutNow(int palette) {
     dock->setFeatures(dock->features() & ~QDockWidget::DockWidgetVerticalTitleBar);
     title->SetGrip(true, Qt::Horizontal);
     bar->Layout(5);
+    bar->setFixedSize(bar->sizeHint());
   }
 }
 
 void MainPalettes::PaletteSnapSize(int palette) {
   QDockWidget* dock = Panel(3 + palette);
   PaletteBar* bar = Bar(palette);
-  if (snapping_ || !dock->isFloating()) return;
-  // The width alone chooses: the widest layout whose client fits.
-  const int frame = dock->width() - bar->width();
-  const int16_t k = FloatLayoutFor(palette, dock->width() - frame, 0);
-  const QSize client = FloatLayoutSize(palette, k);
-  const QSize target(client.width() + frame, dock->height() - bar->height() + client.height());
-  if (k == floatLayout_[static_cast<size_t>(palette)] && dock->size() == target && bar->Dock() == k + 1) return;
+  // Only a palette already laid out floating snaps: the resizes while it
+  // leaves the bar carry the docked size.
+  if (snapping_ || floatPending_[static_cast<size_t>(palette)] || !floatingLaid_[static_cast<size_t>(palette)] ||
+      !dock->isFloating())
+    return;
+  // The width alone chooses: the widest layout whose client fits inside the
+  // panel's frame; the height follows the layout.
+  const int chrome = dock->sizeHint().width() - bar->sizeHint().width();
+  const int16_t k = FloatLayoutFor(palette, dock->width() - chrome, 0);
+  if (k == floatLayout_[static_cast<size_t>(palette)] && bar->Dock() == k + 1 && dock->size() == dock->sizeHint())
+    return;
   snapping_ = true;
   floatLayout_[static_cast<size_t>(palette)] = k;
   bar->Layout(static_cast<int16_t>(k + 1));
-  dock->resize(target);
+  dock->resize(dock->sizeHint());
   snapping_ = false;
 }
 
@@ -807,14 +870,15 @@ void MainPalettes::EButtonReset() {
   cells_[2]->setEnabled(zoomCell);
   WhatsThisSet(cells_[2], TextCellDef(2).Topic, zoomCell);
   cells_[2]->setCurrentIndex(zoomCell ? zoom.N : -1);
+  if (!zoomCell) static_cast<TextCell*>(cells_[2])->SetShownText(QString());
   filling_ = false;
 }
 
 void MainPalettes::ZoomLabelsSet(int16_t zoom, int16_t layerZoom, int16_t nowLB) {
   menus_.ZoomLabelsSet(zoom, layerZoom, nowLB);
-  if (!cells_[2]->isEnabled()) return;
   filling_ = true;
   cells_[2]->setCurrentIndex(layerZoom >= 0 && layerZoom < cells_[2]->count() ? layerZoom : -1);
+  static_cast<TextCell*>(cells_[2])->SetShownText(QStringLiteral("%1%").arg(zoom));
   filling_ = false;
 }
 

@@ -15,6 +15,7 @@
 #include <QDockWidget>
 #include <QFrame>
 #include <QColor>
+#include <QComboBox>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -25,7 +26,6 @@
 #include "ui/mainwindow/palette_table.h"
 
 class QButtonGroup;
-class QComboBox;
 class QLabel;
 class QToolButton;
 
@@ -82,12 +82,30 @@ class PaletteBar : public QWidget {
 
  private:
   void Place();
+  [[nodiscard]] int CaptionOffset() const;
   int palette_;
   int16_t dock_ = 0;
   PaletteGeometry geometry_;
   std::vector<QToolButton*> buttons_;
   std::vector<QWidget*> cells_;
   QToolButton* overflow_ = nullptr;
+};
+
+// A text cell of the edit palette: a drop-down list with a compact face, the
+// value in a sunken field and a narrow arrow box at its right end. The zoom
+// cell's face shows the zoom in per cent while its list holds the steps.
+class TextCell : public QComboBox {
+  Q_OBJECT
+ public:
+  using QComboBox::QComboBox;
+  void SetShownText(const QString& text);
+  [[nodiscard]] QString ShownText() const { return shown_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QString shown_;
 };
 
 // The shared colour palette: 48 colours in 6 columns and 8 rows, the current
@@ -235,6 +253,8 @@ class MainPalettes : public QObject, public MainPanels {
   int16_t currentTool_ = 0;
   int toolColumns_ = 2;
   bool snapping_ = false;
+  std::array<bool, 2> floatPending_{false, false};
+  std::array<bool, 2> floatingLaid_{false, false};
   bool filling_ = false;
   bool docOpen_ = false;
 };
