@@ -691,15 +691,11 @@ bool MainPalettes::ToolKey(int16_t tool, int key, bool shift) {
 }
 
 void MainPalettes::ToolFollow(int16_t tool) {
+  // The window being activated keeps its own tool (and pointer); the palette
+  // only shows it. It may not stand first in the window order yet.
   if (tool < 0 || tool >= kToolCount) return;
   tools_[static_cast<size_t>(tool)]->setChecked(true);
-  if (tool == currentTool_) return;
   currentTool_ = tool;
-  if (GRPFrm* doc = main_.ActiveDoc()) {
-    OpArgs a;
-    a.N = tool;
-    doc->Operations().Run(QStringLiteral("ToolChange"), a);
-  }
 }
 
 void MainPalettes::ToolButtonsInit() {

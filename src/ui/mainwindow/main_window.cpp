@@ -100,6 +100,8 @@ DocWindow* FrmMDI::NewDocWindow() {
   doc->SetFrmBarTag(0);
   if (keepMaximized) doc->SubWindow()->showMaximized();
   shell_.DocOrderSet(kDocOrderInsert, n);
+  // Now first in the order, the window brings the palettes to its own state.
+  if (!doc->IsMinimized()) doc->DocWindowActivate();
   return doc;
 }
 
