@@ -429,7 +429,7 @@ void MainPalettes::BuildStdPalette() {
   for (int i = 0; i < kStdButtonCount; ++i) {
     const PaletteButtonDef& def = StdButtonDef(i);
     QToolButton* b = MakeButton(def, bar, 0);
-    b->setEnabled(i <= 1 || i == 15);
+    b->setEnabled(false);  // the first refresh enables what can run
     connect(b, &QToolButton::clicked, this, [this, cmd = def.Cmd] { CommandButtonRun(cmd); });
     mbuttons_[static_cast<size_t>(i)] = b;
     bar->AddButton(b);
@@ -904,7 +904,16 @@ void MainPalettes::FloatPanels(const SysMetricsRec& m) {
   }
 }
 
-void MainPalettes::PopupsLoad() { menus_.PopupsLoad(); }
+void MainPalettes::PopupsLoad() {
+  menus_.PopupsLoad();
+  // The end of the start-up: the buttons take the states of the window that
+  // is open now, or of none.
+  if (GRPFrm* doc = UsableDoc())
+    MButtonReset(doc->WorkDB(), doc->nowLayer(), doc->UndoRec());
+  else
+    MButtonReset(main_.Databases().MenuDb, 0, dummyUndo_);
+  EButtonReset();
+}
 
 void MainPalettes::PopupCloseAll() {
   menus_.PopupCloseAll();
@@ -1013,8 +1022,55 @@ void MainPalettes::PanelFocus(int panel) {
     d->widget()->setFocus(Qt::OtherFocusReason);
 }
 
+QWidget* MainPalettes::PanelFocusWidget() const {
+  // The first shown panel whose caption is active: the current tool's button
+  // for the tool palette, the grid host for the project and layer windows.
+  for (int p : {0, 1, 2}) {
+    const QDockWidget* d = panels_[static_cast<size_t>(p)];
+    if (d->isHidden() || !titles_[static_cast<size_t>(p)]->IsActive()) continue;
+    if (p == 2) return tools_[static_cast<size_t>(currentTool_)];
+    QWidget* focus = QApplication::focusWidget();
+    return focus != nullptr && d->isAncestorOf(focus) ? focus : d->widget();
+  }
+  return nullptr;
+}
+
+void MainPalettes::PanelFocusRestore(QWidget* w) {
+  if (main_.ActiveDoc() == nullptr) {
+    main_.MainTakeFocus();
+    return;
+  }
+  if (w == nullptr) return;
+  for (int p : {0, 1, 2}) {
+    QDockWidget* d = panels_[static_cast<size_t>(p)];
+    if (!d->isAncestorOf(w) || d->isHidden()) continue;
+    PanelTitleActivate(0);
+    PanelTitleActivate(static_cast<int16_t>(p == 2 ? 1 : p + 2));
+    w->setFocus(Qt::ActiveWindowFocusReason);
+    return;
+  }
+}
+
 bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  // The program losing the activation keeps the control of the active panel
+  // that had the focus and shows every caption inactive; getting it back
+  // returns the focus there. Not while a modal dialog holds the main window.
+  if (type == QEvent::ApplicationStateChange && watched == qApp && main_.isEnabled()) {
+    if (static_cast<QApplicationStateChangeEvent*>(event)->applicationState() == Qt::ApplicationActive) {
+      QPointer<QWidget> w = remembered_;
+      remembered_ = nullptr;
+      if (rememberedSet_) PanelFocusRestore(w);
+      rememberedSet_ = false;
+    } else if (!rememberedSet_) {
+      remembered_ = PanelFocusWidget();
+      rememberedSet_ = true;
+      PopupCloseAll();
+      iro_->hide();
+      PanelTitleActivate(0);
+    }
+    return false;
+  }
   // Resizing a floating palette snaps it to a layout; the tool palette takes
   // as many columns as fit.
   if (type == QEvent::Resize) {

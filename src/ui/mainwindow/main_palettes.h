@@ -166,6 +166,13 @@ class MainPalettes : public QObject, public MainPanels {
   // Opens the colour palette at a point of the screen for a target.
   void IroShow(int16_t code, int32_t colour, const QPoint& globalPos);
 
+  // The control of the active floating panel that should get the focus back
+  // (PanelFocusHwnd); nullptr when no panel caption is active.
+  [[nodiscard]] QWidget* PanelFocusWidget() const;
+  // Gives the focus back to that control and activates its panel's caption;
+  // with no drawing window open the main window takes the focus.
+  void PanelFocusRestore(QWidget* w);
+
   // A palette docked at the top (in its row 1 or 2), at the left, or floating.
   void PaletteDockAt(int palette, Qt::DockWidgetArea area);
   void PaletteFloat(int palette, const QPoint& pos);
@@ -257,6 +264,8 @@ class MainPalettes : public QObject, public MainPanels {
   std::array<bool, 2> floatingLaid_{false, false};
   bool filling_ = false;
   bool docOpen_ = false;
+  QPointer<QWidget> remembered_;
+  bool rememberedSet_ = false;
 };
 
 }  // namespace hgn

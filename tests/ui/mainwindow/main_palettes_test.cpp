@@ -322,5 +322,40 @@ TEST_F(PaletteTest, ColourPaletteMarkAndTheSystemColourRefresh) {
   QApplication::setPalette(old);
 }
 
+TEST_F(PaletteTest, PanelCaptionsFocusKeysAndTheFocusMemory) {
+  GRPFrm* doc = NewDoc();
+  ASSERT_NE(doc, nullptr);
+  Activate(doc);
+  // Choosing a tool makes the tool palette's caption the active one.
+  QTest::mouseClick(Pal().Tool(4), Qt::LeftButton);
+  EXPECT_TRUE(Pal().Title(2)->IsActive());
+  EXPECT_FALSE(Pal().Title(0)->IsActive());
+  // Ctrl+R: the project window gets the focus and the active caption.
+  main->activateWindow();
+  QTest::keyClick(doc->Zumen(), Qt::Key_R, Qt::ControlModifier);
+  EXPECT_TRUE(Pal().Title(0)->IsActive());
+  EXPECT_FALSE(Pal().Title(2)->IsActive());
+  EXPECT_EQ(Pal().PanelFocusWidget(), Pal().Panel(0)->widget());
+  // F4: the layer window; Ctrl+T: the current tool's button.
+  QTest::keyClick(doc->Zumen(), Qt::Key_F4);
+  EXPECT_TRUE(Pal().Title(1)->IsActive());
+  QTest::keyClick(doc->Zumen(), Qt::Key_T, Qt::ControlModifier);
+  EXPECT_TRUE(Pal().Title(2)->IsActive());
+  EXPECT_EQ(Pal().PanelFocusWidget(), Pal().Tool(4));
+  // Away to another program and back: every caption inactive meanwhile,
+  // then the tool palette's again with its button.
+  QApplicationStateChangeEvent away(Qt::ApplicationInactive);
+  QApplication::sendEvent(qApp, &away);
+  for (int p = 0; p < 3; ++p) EXPECT_FALSE(Pal().Title(p)->IsActive()) << p;
+  QApplicationStateChangeEvent back(Qt::ApplicationActive);
+  QApplication::sendEvent(qApp, &back);
+  EXPECT_TRUE(Pal().Title(2)->IsActive());
+  // A hidden panel's key is not taken.
+  Pal().Panel(0)->close();
+  PanelTitle* t0 = Pal().Title(0);
+  QTest::keyClick(doc->Zumen(), Qt::Key_R, Qt::ControlModifier);
+  EXPECT_FALSE(t0->IsActive());
+}
+
 }  // namespace
 }  // namespace hgn
