@@ -123,10 +123,10 @@ void SysMetricsGet(SysMetricsRec& m) { m = SysMetricsFrom(PlatformMetrics(), Win
 QString WindowsVersion() { return QSysInfo::prettyProductName().trimmed(); }
 
 void MRUAdd(std::array<QString, 4>& list, const QString& name) {
-  const QString upper = name.toUpper();
+  // Paths are compared exactly: letter case tells files apart here.
   bool matched = false;
   for (size_t i = 0; i < list.size(); ++i) {
-    if (list[i].toUpper() != upper) continue;
+    if (list[i] != name) continue;
     matched = true;
     for (size_t k = i; k-- > 0;) list[k + 1] = list[k];
   }

@@ -74,8 +74,8 @@ void SysMetricsGet(SysMetricsRec& m);
 // The platform's name and version ("" when it cannot be read).
 QString WindowsVersion();
 
-// Puts the name at the top of the list; an entry equal to it without regard
-// to letter case is taken out, else the oldest entry goes.
+// Puts the name at the top of the list; an entry equal to it (exactly:
+// letter case counts) is taken out, else the oldest entry goes.
 void MRUAdd(std::array<QString, 4>& list, const QString& name);
 // Reads and writes the keys "MRUName1" to "MRUName4" (missing keys read as "").
 void MRULoad(std::array<QString, 4>& list, QSettings& store);

@@ -49,9 +49,8 @@ class Shell : public ShellServices {
 
   // A message from inside a dialog, with the dialog's caption; not dropped
   // while another message is shown.
-  int16_t DlgMsgShow(const QString& text, int16_t kind, const QString& caption);
-  // Shows a dialog of the program modally, inside the modal bracket.
-  int ShowModalBox(QDialog& box) { return show_(box, false); }
+  int16_t DlgMsgShow(const QString& text, int16_t kind, const QString& caption) override;
+  int ShowModalDialog(QDialog& dialog) override { return show_(dialog, false); }
   // The answer of the last box.
   [[nodiscard]] int16_t MsgBoxResult() const { return msgBoxResult_; }
   // The message box window (made on first use, then only hidden).

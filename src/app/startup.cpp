@@ -13,9 +13,9 @@
 #include "platform/gdi/fonts.h"
 #include "platform/text/cp932.h"
 #include "projectfile/project_open.h"
+#include "ui/document/shell_file_ui.h"
 #include "ui/mainwindow/main_window.h"
 #include "ui/mainwindow/main_palettes.h"
-#include "ui/mainwindow/open_file_ui.h"
 
 namespace hgn {
 
@@ -45,7 +45,7 @@ class SysColorWatcher : public QObject {
 void AddModalOperations(Shell& shell, FrmMDI& main) {
   main.Operations().Add(QStringLiteral("VersionBox"), [&shell](OpArgs&) {
     InfFrm box([&shell](const QString& text) { shell.DlgMsgShow(text, kMsgWarning, QStringLiteral("Hikagenomics")); });
-    shell.ShowModalBox(box);
+    shell.ShowModalDialog(box);
   });
   main.Operations().Add(QStringLiteral("WindowList"), [&shell, &main](OpArgs&) {
     QStringList captions;
@@ -55,7 +55,7 @@ void AddModalOperations(Shell& shell, FrmMDI& main) {
       captions << (w != nullptr ? w->Caption() : QString());
     }
     WinFrm box(captions, [&main](int16_t position) { main.DocActivate(position); });
-    shell.ShowModalBox(box);
+    shell.ShowModalDialog(box);
   });
 }
 
@@ -101,7 +101,7 @@ void OpenCommandLine(const QString& commandLine, FrmMDI& main, Shell& shell) {
   try {
     switch (LookupProjectPath(path)) {
       case PathLookup::Found: {
-        ShellOpenFileUi ui(shell);
+        ShellFileUi ui(shell);
         (void)OpenProjectFile(path, PathTail(path), main, ui);  // a failure has shown its message
         break;
       }

@@ -114,13 +114,13 @@ bool CornerInRegion(const gdi::Region& rgn, PointXY p) {
   return x && y && rgn.Contains(*x, *y);
 }
 
-db::Result<bool> InRegion(const gdi::Region& rgn, db::Database& db, db::Recordset& plane, int16_t layer,
-                          int16_t kind, int16_t p, std::set<int16_t>& solidsSeen) {
+db::Result<bool> AllCorners(const CornerTest& inside, db::Database& db, db::Recordset& plane, int16_t kind, int16_t p,
+                            std::set<int16_t>& solidsSeen) {
   if (kind == 7) {
     HGN_TRY(MoveToRow(plane, p));
     for (int i = 1; i <= 4; ++i) {
       HGN_TRY_ASSIGN(const PointXY c, ReadPt(plane, i));
-      if (!CornerInRegion(rgn, c)) return false;
+      if (!inside(c)) return false;
     }
     return true;
   }
@@ -142,7 +142,7 @@ db::Result<bool> InRegion(const gdi::Region& rgn, db::Database& db, db::Recordse
     }
   }
   for (const auto& [o, d] : members) {
-    HGN_TRY_ASSIGN(const bool in, InRegion(rgn, db, plane, layer, o, d, solidsSeen));
+    HGN_TRY_ASSIGN(const bool in, AllCorners(inside, db, plane, o, d, solidsSeen));
     if (!in) return false;
   }
   return true;
@@ -156,10 +156,16 @@ db::Result<float> ObjDirAngle(db::Database& db, int16_t layer, int16_t lbRow) {
   return DirOfRow(db, lb, layer, lbRow, 0);
 }
 
+db::Result<bool> PlaneCornersAll(const CornerTest& inside, db::Database& db, db::Recordset& plane, int16_t kind,
+                                 int16_t p) {
+  std::set<int16_t> seen;
+  return AllCorners(inside, db, plane, kind, p, seen);
+}
+
 db::Result<bool> PlaneInRegion(const gdi::Region& rgn, db::Database& db, db::Recordset& plane, int16_t layer,
                                int16_t kind, int16_t p) {
-  std::set<int16_t> seen;
-  return InRegion(rgn, db, plane, layer, kind, p, seen);
+  (void)layer;
+  return PlaneCornersAll([&](const PointXY& c) { return CornerInRegion(rgn, c); }, db, plane, kind, p);
 }
 
 db::Result<float> PathMemberDirection(db::Recordset& line, db::Database& db, int16_t kind, int16_t p,

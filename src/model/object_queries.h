@@ -8,6 +8,7 @@
 // degrees).
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "geometry/point.h"
@@ -28,11 +29,22 @@ namespace hgn {
 [[nodiscard]] db::Result<float> ObjDirAngle(db::Database& db, int16_t layer, int16_t lbRow);
 
 // True when the plane (kind 7) at position p of the open Plane table has its
+// corners 1 to 4 (real mm) inside by `inside`, or when every displayed plane
+// of the solid (kind 8) p does, at any depth (a solid without displayed
+// members counts as inside); True for any other kind. A solid met again
+// inside itself is not walked twice. Moves the Plane cursor.
+using CornerTest = std::function<bool(const PointXY&)>;
+[[nodiscard]] db::Result<bool> PlaneCornersAll(const CornerTest& inside, db::Database& db, db::Recordset& plane,
+                                               int16_t kind, int16_t p);
+
+// True when the plane (kind 7) at position p of the open Plane table has its
 // corners 1 to 4 inside the region (screen pixels of the drawing window), or
 // when every displayed plane of the solid (kind 8) p does, at any depth (a
 // solid without displayed members counts as inside); True for any other
 // kind. A corner with no pixel (ScreenTpp 0, beyond 32 bits) is outside; a
 // solid met again inside itself is not walked twice. Moves the Plane cursor.
+// Whether a building lies in the site is BuildingInSite (model/site_area.h),
+// on real coordinates, not a region test.
 [[nodiscard]] db::Result<bool> PlaneInRegion(const gdi::Region& rgn, db::Database& db, db::Recordset& plane,
                                              int16_t layer, int16_t kind, int16_t p);
 

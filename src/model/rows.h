@@ -14,6 +14,15 @@
 
 namespace hgn {
 
+// The layer whose data a report table (CData) or a picture (PData) shows:
+// that layer when it is 1 to 10; otherwise (0, "the current layer") the
+// object's own layer (LayerNo), and `fallback` when that is no layer either.
+inline int16_t DataLayerOf(int16_t data, int16_t owner, int16_t fallback = 0) {
+  if (data >= 1 && data <= 10) return data;
+  if (owner >= 1 && owner <= 10) return owner;
+  return fallback;
+}
+
 // A row of a layer object list LB(n).
 struct LBRow {
   int16_t Obj = 0;   // kind

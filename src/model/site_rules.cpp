@@ -106,16 +106,17 @@ db::Result<std::vector<PointXYZ>> SiteOutlineCollect(db::Database& db, int16_t l
   return OutlineCorners(db, layer);
 }
 
-db::Result<float> PlotOuterSideLowZ(db::Database& db, int16_t layer, int16_t p, int16_t& side, int16_t& nextSide) {
-  side = 1;
+db::Result<int16_t> PlotFirstOuterSide(db::Database& db, int16_t layer, int16_t p) {
   for (int16_t k = 1; k <= 3; ++k) {
     int16_t nb = 0;
     HGN_TRY_ASSIGN(const bool outer, SiteEdgeIsOuter(db, layer, p, k, nb));
-    if (outer) {
-      side = k;
-      break;
-    }
+    if (outer) return k;
   }
+  return int16_t{1};
+}
+
+db::Result<float> PlotOuterSideLowZ(db::Database& db, int16_t layer, int16_t p, int16_t& side, int16_t& nextSide) {
+  HGN_TRY_ASSIGN(side, PlotFirstOuterSide(db, layer, p));
   nextSide = NextCorner3(side);
   HGN_TRY_ASSIGN(db::Recordset plot, db.OpenTable("Plot"));
   HGN_TRY(MoveToRow(plot, p));

@@ -38,6 +38,10 @@ namespace hgn {
 // without an outer edge. A chain that breaks keeps the corners found so far.
 [[nodiscard]] db::Result<std::vector<PointXYZ>> SiteOutlineCollect(db::Database& db, int16_t layer);
 
+// The first edge (1 to 3) of piece p that lies on the site's outline; 1 when
+// every edge is shared.
+[[nodiscard]] db::Result<int16_t> PlotFirstOuterSide(db::Database& db, int16_t layer, int16_t p);
+
 // The lowest of piece p's corner heights. `side` becomes the first outer edge
 // (1 when the piece has none), `nextSide` the one after it (3 is followed by 1).
 [[nodiscard]] db::Result<float> PlotOuterSideLowZ(db::Database& db, int16_t layer, int16_t p, int16_t& side,

@@ -22,17 +22,22 @@ QString ProgramFolder() {
 
 }  // namespace
 
-bool ShowOpenFileDialog(OpenFileDialog& dialog, QString& fileName, QString& fileTitle) {
+OpenDialogSetup ProjectDialogSetup(bool save, const QString& fileTitle) {
   OpenDialogSetup setup;
   setup.InitDir = ProgramFolder();
-  setup.FileTitle = QString();
+  setup.FileTitle = fileTitle;
   setup.Filter = QStringLiteral("Hikagenomicsファイル (*.hgn)|*.hgn|すべてのファイル (*.*)|*.*");
   setup.FilterIndex = 1;
-  setup.Caption = QStringLiteral("ﾌｧｲﾙを開く");
-  setup.FolderLabel = QStringLiteral("ﾌｧｲﾙの場所(&I):");
-  setup.OkCaption = QStringLiteral("開く(&O)");
-  setup.OkHelpTopic = 1045;
-  setup.KindHelpTopic = 1043;
+  setup.Caption = save ? QStringLiteral("ﾌｧｲﾙ名を付けて保存") : QStringLiteral("ﾌｧｲﾙを開く");
+  setup.FolderLabel = save ? QStringLiteral("保存する場所(&I):") : QStringLiteral("ﾌｧｲﾙの場所(&I):");
+  setup.OkCaption = save ? QStringLiteral("保存(&S)") : QStringLiteral("開く(&O)");
+  setup.OkHelpTopic = save ? 1046 : 1045;
+  setup.KindHelpTopic = save ? 1044 : 1043;
+  return setup;
+}
+
+bool ShowOpenFileDialog(OpenFileDialog& dialog, QString& fileName, QString& fileTitle) {
+  const OpenDialogSetup setup = ProjectDialogSetup(false);
   QString name, title;
   if (!dialog.Run(setup, name, title)) {
     fileName.clear();

@@ -11,6 +11,10 @@
 
 namespace hgn {
 
+// The file dialog set up for project files: to open one (caption
+// "ﾌｧｲﾙを開く"), or to save one under a name (the proposed title given).
+OpenDialogSetup ProjectDialogSetup(bool save, const QString& fileTitle = QString());
+
 // Asks for a project file with the program's file dialog, starting in the
 // program's folder. False, with both texts empty, when cancelled.
 [[nodiscard]] bool ShowOpenFileDialog(OpenFileDialog& dialog, QString& fileName, QString& fileTitle);

@@ -364,6 +364,11 @@ QString ProjectFileNameOf(const QString& name) {
 
 db::Result<QByteArray> ProjectFileBytes(db::Database& database) { return Writer(database).Run(); }
 
+WriteOptions& WriteSeam() {
+  static WriteOptions options;
+  return options;
+}
+
 bool WriteProjectFile(db::Database& database, const QString& path, const QString& name, ProjectFileUi& ui,
                       const WriteOptions& options) {
   ui.SetBusyPointer(true);

@@ -27,6 +27,9 @@ QString ProjectFileNameOf(const QString& name);
 struct WriteOptions {
   int64_t failAfterBytes = -1;
 };
+// The options of every write that names none: the seam through which tests
+// make the program's own saves fail.
+WriteOptions& WriteSeam();
 
 // WriteProjectFile: stores the file name (name less ".hgn") in the Project
 // row and writes the file at path. The file is written to a temporary file
@@ -34,6 +37,6 @@ struct WriteOptions {
 // a failure leaves the previous file as it was, removes the temporary file,
 // leaves the Project row unchanged, shows the message and returns false.
 [[nodiscard]] bool WriteProjectFile(db::Database& database, const QString& path, const QString& name,
-                                    ProjectFileUi& ui, const WriteOptions& options = {});
+                                    ProjectFileUi& ui, const WriteOptions& options = WriteSeam());
 
 }  // namespace hgn

@@ -358,6 +358,7 @@ db::Status SameTmRun(gdi::Dc& dc, db::Database& db, int16_t layer, ShadowUi& ui,
   ShadowGrid grid;
   HGN_TRY_ASSIGN(const bool casts, start.CastersOnGrid(faces, grid));
   if (!casts) return start.Commit();  // nothing casts shadow: empty tables, flags kept
+  GridFacesSplitNotched(faces, grid);
 
   gdi::Region ground;
   HGN_TRY(ui.GroundRgnMake(db, layer, ground, 1));

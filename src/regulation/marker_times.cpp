@@ -142,6 +142,7 @@ db::Status PointShadowRun(db::Database& db, int16_t layer, ShadowUi& ui, bool& s
     HGN_TRY_ASSIGN(casts, start.CastersOnGrid(faces, grid));
   }
   if (casts) {
+    GridFacesSplitNotched(faces, grid);
     const ShadeGridFrame frame = GridFrame(start.cond);
     MinuteFlags flags{};
     for (const MarkerPoint& mp : markers) {

@@ -4,12 +4,11 @@
 #include <map>
 
 #include "geometry/coords.h"
-#include "model/layer_queries.h"
 #include "model/kind_rows.h"
+#include "model/layer_queries.h"
 #include "model/object_queries.h"
-#include "platform/gdi/region.h"
+#include "model/site_area.h"
 #include "regulation/shadow_support.h"
-#include "regulation/site_outline.h"
 
 namespace hgn {
 
@@ -117,19 +116,9 @@ void FaceLevelClip(const std::array<PointXY, 4>& pts, const std::array<float, 4>
 }
 
 db::Status LayerPlanesCollect(db::Database& db, int16_t layer, float level, std::vector<CasterFace>& faces) {
-  HGN_TRY_ASSIGN(db::Recordset lr, shadow_detail::OpenLayerRow(db, layer));
-  HGN_TRY_ASSIGN(const int16_t scale, lr.Int16("LayerScale"));
-  HGN_TRY_ASSIGN(const float left, lr.Single("OriginLeft"));
-  HGN_TRY_ASSIGN(const float top, lr.Single("OriginTop"));
-  lr.Close();
-  ConvStateGuard keep;
-  Conv().LayerScale = scale;
-  Conv().OriginLeft = left;
-  Conv().OriginTop = top;
-
-  HGN_TRY_ASSIGN(const std::vector<gdi::PointL> outline, SiteOutlinePixels(db, layer));
-  if (outline.size() < 2) return db::Ok();  // no site: nothing casts shadow
-  const gdi::Region site = gdi::Region::FromPolygon(outline, gdi::PolyFill::Alternate);
+  HGN_TRY(shadow_detail::CheckLayer(layer));
+  HGN_TRY_ASSIGN(const SiteArea site, SiteArea::Read(db, layer));
+  if (site.empty()) return db::Ok();  // no site: nothing casts shadow
 
   struct PlaneRow {
     int16_t pos = 0;
@@ -155,12 +144,12 @@ db::Status LayerPlanesCollect(db::Database& db, int16_t layer, float level, std:
       HGN_TRY_ASSIGN(const int16_t top, TopSolidRow(*solids, r.grp));
       auto it = solidInside.find(top);
       if (it == solidInside.end()) {
-        HGN_TRY_ASSIGN(const bool in, PlaneInRegion(site, db, plane, layer, 8, top));
+        HGN_TRY_ASSIGN(const bool in, BuildingInSite(site, db, plane, 8, top));
         it = solidInside.emplace(top, in).first;
       }
       taken = it->second;
     } else {
-      HGN_TRY_ASSIGN(taken, PlaneInRegion(site, db, plane, layer, 7, r.pos));
+      HGN_TRY_ASSIGN(taken, BuildingInSite(site, db, plane, 7, r.pos));
     }
     if (!taken) continue;
     HGN_TRY(shadow_detail::MoveToRow(plane, r.pos));

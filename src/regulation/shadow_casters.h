@@ -21,10 +21,10 @@ namespace hgn {
 void FaceLevelClip(const std::array<PointXY, 4>& pts, const std::array<float, 4>& z, float level,
                    std::vector<CasterFace>& faces);
 
-// Appends the faces above the level of every qualifying plane of the layer,
-// planes in table order. The site test runs in pixels of the conversion state
-// with the layer's own scale and origin, which are restored on return. A layer
-// without a site outline (fewer than two corners) gives no face.
+// Appends the faces above the level of every shown plane of the layer that
+// lies in its site (BuildingInSite: a plane of a solid goes with its whole
+// outermost solid), planes in table order. A layer without a site piece gives
+// no face.
 [[nodiscard]] db::Status LayerPlanesCollect(db::Database& db, int16_t layer, float level,
                                             std::vector<CasterFace>& faces);
 

@@ -154,6 +154,84 @@ bool ShadeExtentGet(ShadowContext& ctx, ShadowConditions& cond, const std::vecto
   return true;
 }
 
+namespace {
+
+struct Vec3 {
+  double x, y, z;
+};
+Vec3 Sub(const PointXYZ& a, const PointXYZ& b) {
+  return {static_cast<double>(a.X) - b.X, static_cast<double>(a.Y) - b.Y, static_cast<double>(a.Z) - b.Z};
+}
+Vec3 CrossV(const Vec3& a, const Vec3& b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+double Dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double Norm(const Vec3& a) { return std::sqrt(Dot(a, a)); }
+
+}  // namespace
+
+int FaceReflexCorner(const CasterFace& f) {
+  // Relative to the face's size: far above the rounding of Single corners,
+  // far below any notch a drawing holds.
+  constexpr double kTol = 1e-4;
+  std::array<Vec3, 4> e{};  // e[i] runs from corner i to corner i + 1
+  double size = 0;
+  for (size_t i = 0; i < 4; ++i) {
+    e[i] = Sub(f.C[(i + 1) % 4], f.C[i]);
+    size = std::max(size, Norm(e[i]));
+  }
+  if (!(size > 0) || !std::isfinite(size)) return -1;
+  for (const Vec3& v : e)
+    if (Norm(v) <= kTol * size) return -1;  // a repeated corner: a triangle
+  // The face's normal (Newell), oriented so that its corners turn about it
+  // counter-clockwise on the whole.
+  Vec3 n{0, 0, 0};
+  for (size_t i = 0; i < 4; ++i) {
+    const PointXYZ& a = f.C[i];
+    const PointXYZ& b = f.C[(i + 1) % 4];
+    n.x += (static_cast<double>(a.Y) - b.Y) * (static_cast<double>(a.Z) + b.Z);
+    n.y += (static_cast<double>(a.Z) - b.Z) * (static_cast<double>(a.X) + b.X);
+    n.z += (static_cast<double>(a.X) - b.X) * (static_cast<double>(a.Y) + b.Y);
+  }
+  const double nn = Norm(n);
+  if (!(nn > 0)) return -1;
+  n = {n.x / nn, n.y / nn, n.z / nn};
+  // Flat: every corner within a tolerance of the plane through corner 0.
+  for (size_t i = 1; i < 4; ++i)
+    if (std::fabs(Dot(Sub(f.C[i], f.C[0]), n)) > kTol * size) return -1;
+  int reflex = -1, turnsLeft = 0;
+  for (size_t i = 0; i < 4; ++i) {
+    const Vec3& in = e[(i + 3) % 4];
+    const Vec3& out = e[i];
+    const double turn = Dot(CrossV(in, out), n) / (Norm(in) * Norm(out));
+    if (turn > kTol) {
+      ++turnsLeft;
+    } else if (turn < -kTol) {
+      if (reflex >= 0) return -1;  // two corners against the others: the sides cross
+      reflex = static_cast<int>(i);
+    }
+  }
+  return turnsLeft == 3 ? reflex : -1;
+}
+
+void GridFacesSplitNotched(const std::vector<CasterFace>& faces, ShadowGrid& grid) {
+  std::vector<GridFace> out;
+  out.reserve(grid.Faces.size() + 4);
+  for (size_t f = 0; f < grid.Faces.size(); ++f) {
+    const int r = f < faces.size() ? FaceReflexCorner(faces[f]) : -1;
+    if (r < 0) {
+      out.push_back(grid.Faces[f]);
+      continue;
+    }
+    const auto& c = grid.Faces[f].C;
+    auto at = [&](int k) { return c[static_cast<size_t>((r + k) % 4)]; };
+    // The diagonal from the reflex corner lies inside the face.
+    out.push_back(GridFace{{at(0), at(1), at(2), at(2), at(0)}});
+    out.push_back(GridFace{{at(2), at(3), at(0), at(0), at(2)}});
+  }
+  grid.Faces = std::move(out);
+}
+
 PointXY ShadePtToReal(const PointXY& cells, const ShadowConditions& cond) {
   const double u = (static_cast<double>(cells.X) * cond.CellSize + cond.Center.X) * cond.Scale + cond.MinX;
   const double v = (static_cast<double>(cells.Y) * cond.CellSize + cond.Center.Y) * cond.Scale + cond.MinY;

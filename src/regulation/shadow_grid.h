@@ -113,6 +113,20 @@ struct ShadowGrid {
 [[nodiscard]] bool ShadeExtentGet(ShadowContext& ctx, ShadowConditions& cond, const std::vector<CasterFace>& faces,
                                   ShadowGrid& grid);
 
+// The corner (0 to 3) at which a flat four-cornered face turns against its
+// other three, a notch; -1 when it has none: a convex face, a triangle (a
+// repeated corner), a warped face, a face whose sides cross, or one with a
+// straight corner. Judged on the face's own plane, so that it holds for the
+// face's shadow on any plane too.
+[[nodiscard]] int FaceReflexCorner(const CasterFace& f);
+
+// Splits every grid face whose caster (faces[f] for grid.Faces[f]) has a
+// notch into two triangles at its reflex corner, the second put right after
+// the first. The row walks of the equal-time lines and of the point shadow
+// times take one stretch of a row per face, which only a convex shadow
+// gives. Faces without a notch stay as they are.
+void GridFacesSplitNotched(const std::vector<CasterFace>& faces, ShadowGrid& grid);
+
 // The cell of a grid X along a scan row: G \ 2 + X \ 100, both quotients
 // truncated toward zero, so cell G \ 2 takes -99 to 99.
 [[nodiscard]] inline int32_t CellIndex(int16_t g, int32_t x) { return g / 2 + x / 100; }

@@ -1,5 +1,7 @@
 #include "render/draw_services.h"
 
+#include "model/rows.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -71,7 +73,7 @@ bool DrawLayerTableBoxes(gdi::Dc& dc, DrawServicesHost& host, int16_t layer) {
   if (!rows) return false;
   std::vector<int32_t> boxes;
   for (const ReportTableRow& r : *rows)
-    if (r.Position >= 1 && r.Disp && r.CData == layer) boxes.push_back(r.Position);
+    if (r.Position >= 1 && r.Disp && DataLayerOf(r.CData, r.LayerNo) == layer) boxes.push_back(r.Position);
   std::sort(boxes.begin(), boxes.end());
   for (int32_t row : boxes) host.DrawTableBox(dc, row);
   return true;

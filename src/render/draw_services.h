@@ -41,6 +41,7 @@ struct ReportTableRow {
   int32_t Position = 0;
   bool Disp = false;
   int16_t CData = 0;
+  int16_t LayerNo = 0;  // the table's own layer, whose data CData 0 shows
 };
 
 // A row of a layer's list LB(n).

@@ -130,7 +130,7 @@ db::Status DrawReportTable(gdi::Dc& dc, db::Database& db, int16_t layer, int32_t
   const float top = f.Single("CRect_Top");
   if (!f.status().ok()) return f.status();
   // No data layer (0) or one out of range: the table's own layer.
-  if (data < 1 || data > 10) data = (owner >= 1 && owner <= 10) ? owner : layer;
+  data = DataLayerOf(data, owner, layer);
   if (!visible) return db::Ok();
   if (services.ReportTableSize) {
     float w = 0, h = 0;

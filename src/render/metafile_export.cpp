@@ -55,7 +55,8 @@ emf::EmfOptions SheetOptions(const emf::MetafileSheet& sheet, bool framed) {
 }
 
 // The program's text for a file that could not be written at the path.
-QString WriteFailureText(const QString& path) {
+QString WriteFailureText(const QString& path, QFileDevice::FileError error) {
+  if (error == QFileDevice::PermissionsError) return kEmfNoPermissionMsg;
   const QFileInfo info(path);
   const QFileInfo folder(info.absolutePath());
   if (folder.isDir() && (!folder.isWritable() || (info.exists() && !info.isWritable()))) return kEmfNoPermissionMsg;
@@ -78,6 +79,11 @@ MetafileConvScope::MetafileConvScope(const emf::MetafileSheet& sheet) {
   c.DevExtY = sheet.devExtY;
   c.DeviceTpp = PtSet(15.0f, 15.0f);  // 14400 / 960: 96 logical units per inch
   c.PenScale = Sng(static_cast<double>(c.ScreenTpp.X) / c.DeviceTpp.X / 3);
+}
+
+EmfFileWriter& EmfWriterSeam() {
+  static EmfFileWriter writer = emf::SaveEmfFile;
+  return writer;
 }
 
 QString ProposedEmfName(const QString& layerName) {
@@ -123,8 +129,8 @@ db::Status ExportLayerEmf(db::Database& db, int16_t layer, MetafileExportUi& ui,
     ui.MsgShow(db::kUnexpectedError);
     return bytes.status();
   }
-  if (!emf::WriteEmfFile(path, *bytes)) {
-    const QString text = WriteFailureText(path);
+  if (const QFileDevice::FileError error = EmfWriterSeam()(path, *bytes); error != QFileDevice::NoError) {
+    const QString text = WriteFailureText(path, error);
     ui.MsgShow(text);
     return db::Status::Error(text);
   }

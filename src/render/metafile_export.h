@@ -6,8 +6,10 @@
 // whatever happens.
 
 #include <cstdint>
+#include <functional>
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 
 #include "platform/db/db.h"
@@ -46,6 +48,12 @@ class MetafileExportUi {
 // The refusal of a file that cannot be written for want of permission; any
 // other failure shows db::kUnexpectedError.
 inline const QString kEmfNoPermissionMsg = QStringLiteral("ファイルに書き込む権限がありません。");
+
+// Puts the metafile's bytes at the path (replacing a file there only once
+// they are all written); the file error, QFileDevice::NoError when written.
+using EmfFileWriter = std::function<QFileDevice::FileError(const QString& path, const QByteArray& bytes)>;
+// The writer the export uses: the seam through which tests make it fail.
+EmfFileWriter& EmfWriterSeam();
 
 // The description of every metafile of the program.
 inline const QString kEmfApplication = QStringLiteral("Hikagenomics");

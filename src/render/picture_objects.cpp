@@ -123,8 +123,7 @@ db::Status DrawPictureObj(gdi::Dc& dc, db::Database& db, int16_t layer, int32_t 
   // The scale dialog keeps 1 to 500; anything below 1 would divide by 0 or turn the view.
   const double s = p.PicScale < 1 ? 1 : p.PicScale;
   // No data layer (0) or one out of range: the picture's own layer.
-  int16_t data = p.PData;
-  if (data < 1 || data > 10) data = (p.LayerNo >= 1 && p.LayerNo <= 10) ? p.LayerNo : layer;
+  const int16_t data = DataLayerOf(p.PData, p.LayerNo, layer);
 
   // 2. Background; erasing clears the rectangle and stops.
   if (p.BStyle == 1 || !colorFlag) {

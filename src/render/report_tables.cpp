@@ -41,7 +41,8 @@ PointXY Paper(double x, double y) {
   return p;
 }
 
-// The fields of a Table row that the drawers read.
+// The fields of a Table row that the drawers read; CData is the layer whose
+// data the table shows.
 struct TableRow {
   int16_t CData = 0;
   gdi::Rgb DColor = 0;
@@ -60,7 +61,10 @@ db::Result<TableRow> ReadTableRow(db::Database& db, int32_t dms, bool colorFlag)
   if (!rs->HasCurrent()) return db::Status::Error(QStringLiteral("Table: no row at %1").arg(dms));
   FieldReader f(*rs);
   TableRow t;
-  t.CData = f.Int("CData");
+  // 0 is the table's own layer ("the current layer"); any other value outside
+  // 1 to 10 names no layer, and the table draws its frame alone.
+  const int16_t data = f.Int("CData");
+  t.CData = data == 0 ? f.Int("LayerNo") : data;
   t.DColor = ColorOrWhite(colorFlag, f.Long("DColor"));
   t.BColor = ColorOrWhite(colorFlag, f.Long("BColor"));
   t.FColor = ColorOrWhite(colorFlag, f.Long("FColor"));

@@ -64,7 +64,9 @@ TEST(MRUAdd, KeepsEachNameOnceNewestFirst) {
   };
   const Case cases[] = {
       {"fifth new name drops the oldest", {"a", "b", "c", "d"}, "e", {"e", "a", "b", "c"}},
-      {"entry 2 in other letter case", {"a", "b", "/p/Plan.hgn", "d"}, "/P/PLAN.HGN", {"/P/PLAN.HGN", "a", "b", "d"}},
+      {"entry 2 again", {"a", "b", "/p/Plan.hgn", "d"}, "/p/Plan.hgn", {"/p/Plan.hgn", "a", "b", "d"}},
+      // Letter case tells two files apart.
+      {"entry 2 in other letter case", {"a", "b", "/p/Plan.hgn", "d"}, "/P/PLAN.HGN", {"/P/PLAN.HGN", "a", "b", "/p/Plan.hgn"}},
       {"the newest again", {"a", "b", "c", "d"}, "a", {"a", "b", "c", "d"}},
       {"the oldest again", {"a", "b", "c", "d"}, "d", {"d", "a", "b", "c"}},
       {"into an empty list", {"", "", "", ""}, "x", {"x", "", "", ""}},

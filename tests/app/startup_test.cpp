@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "app/program_fixture.h"
 #include "app/startup.h"
 #include "app/version_box.h"
 #include "geometry/coords.h"
@@ -74,29 +75,8 @@ TEST(VersionBox, NameVersionAndSystemInformation) {
 
 // A run of the start-up with its own data folder, settings store and a
 // script for the message boxes.
-class StartupTest : public ::testing::Test {
+class StartupTest : public testing::ProgramFolders {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(data_.isValid());
-    ASSERT_TRUE(home_.isValid());
-    savedData_ = qgetenv("HGN_DATA_DIR");
-    savedTmp_ = qgetenv("TMPDIR");
-    const QDir src(QString::fromLocal8Bit(savedData_));
-    for (const QString& name : src.entryList({QStringLiteral("*.dat")}, QDir::Files))
-      ASSERT_TRUE(QFile::copy(src.filePath(name), data_.filePath(name)));
-    qputenv("HGN_DATA_DIR", QFile::encodeName(data_.path()));
-    qputenv("TMPDIR", QFile::encodeName(tmp_.path()));
-    saved_ = Conv();
-  }
-  void TearDown() override {
-    qputenv("HGN_DATA_DIR", savedData_);
-    if (savedTmp_.isEmpty())
-      qunsetenv("TMPDIR");
-    else
-      qputenv("TMPDIR", savedTmp_);
-    Conv() = saved_;
-  }
-
   std::unique_ptr<QSettings> Store() {
     return std::make_unique<QSettings>(home_.filePath(QStringLiteral("user.ini")), QSettings::IniFormat);
   }
@@ -109,9 +89,6 @@ class StartupTest : public ::testing::Test {
   }
   QStringList TempFiles() const { return QDir(tmp_.path()).entryList(QDir::Files); }
 
-  QTemporaryDir data_, home_, tmp_;
-  QByteArray savedData_, savedTmp_;
-  ConvState saved_;
   std::vector<QString> messages;
 };
 

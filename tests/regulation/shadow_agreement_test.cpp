@@ -21,18 +21,12 @@ using hgn::testing::ShadowDb;
 
 namespace {
 
-constexpr double kPiUsed = 3.14159;
-
 // Whether a point of the measurement plane (height planeZ) lies in shadow at
 // minute j after 8:00: the ray toward the sun meets a box above the plane.
 bool DirectShadow(const std::vector<Box>& boxes, double x, double y, double planeZ, int j, double decDeg,
                   double latDeg) {
-  const double d = decDeg * kPiUsed / 180, phi = latDeg * kPiUsed / 180;
-  const double t = (j - 240) / 240.0 * kPiUsed / 3;
-  const double s = std::cos(d) * std::cos(phi) * std::cos(t) + std::sin(phi) * std::sin(d);
   // The shadow of a unit height falls at (sx, sy); the sun lies the other way.
-  const double sx = std::cos(d) * std::sin(t) / s;
-  const double sy = (std::cos(d) * std::sin(phi) * std::cos(t) - std::cos(phi) * std::sin(d)) / s;
+  const auto [sx, sy] = hgn::testing::UnitShadowAt(j, decDeg, latDeg);
   for (const Box& b : boxes) {
     double lo = 0.0, hi = b.h - planeZ;  // heights along the ray
     if (hi <= 0) continue;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,21 @@ class FakeShadowDrawing : public ShadowDrawing {
     drawStates.push_back(Conv());
   }
 };
+
+// Where the shadow of the top of a unit height falls from its foot, minute j
+// after 8:00 (j = 240 at noon), by the sun's declination and the latitude in
+// degrees and the program's value of pi: an independent check of the grid.
+struct UnitShadow {
+  double sx, sy;
+};
+inline UnitShadow UnitShadowAt(int j, double decDeg, double latDeg) {
+  constexpr double kPiUsed = 3.14159;
+  const double d = decDeg * kPiUsed / 180, phi = latDeg * kPiUsed / 180;
+  const double t = (j - 240) / 240.0 * kPiUsed / 3;
+  const double s = std::cos(d) * std::cos(phi) * std::cos(t) + std::sin(phi) * std::sin(d);
+  return UnitShadow{std::cos(d) * std::sin(t) / s,
+                    (std::cos(d) * std::sin(phi) * std::cos(t) - std::cos(phi) * std::sin(d)) / s};
+}
 
 // A3 landscape at 1/200, 1260 x 891 pixels of 15 window units, origin at the
 // sheet's centre.

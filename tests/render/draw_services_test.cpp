@@ -91,6 +91,16 @@ TEST(DrawServices, TableBoxesAndListedPlotsPickTheirRows) {
   EXPECT_FALSE(DrawListedPlots(dc, host, 2));
 }
 
+// A table at its default data layer (CData 0) shows its own layer's data, so
+// it is blanked with that layer's tables.
+TEST(DrawServices, TableBoxesAtTheDefaultDataLayerGoWithTheirOwnLayer) {
+  FakeServices host;
+  hgn::testing::FakeDc dc;
+  host.reportTables = std::vector<ReportTableRow>{{1, true, 0, 2}, {2, true, 0, 3}, {3, true, 2, 3}, {4, false, 0, 2}};
+  ASSERT_TRUE(DrawLayerTableBoxes(dc, host, 2));
+  EXPECT_EQ(host.log, (std::vector<std::string>{"box 1", "box 3"}));
+}
+
 TEST(DrawServices, LoadBarFollowsTheTotalAndStaysEmptyWithoutOne) {
   struct Case {
     const char* total;

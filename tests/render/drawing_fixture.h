@@ -93,6 +93,18 @@ class DrawingDb : public ::testing::Test {
     return AddObject("Arc", f);
   }
 
+  // A new table made from a template table, with the rows.
+  void WriteTable(const std::string& name, const std::string& templ, const std::vector<Fields>& rows) {
+    ASSERT_TRUE(db::CreateTableFromTemplate(work, name, templ).ok()) << name;
+    auto rs = work.OpenTable(name);
+    ASSERT_TRUE(rs.ok());
+    for (const Fields& r : rows) {
+      ASSERT_TRUE(rs->AddNew().ok());
+      for (const auto& [k, v] : r) ASSERT_TRUE(rs->Set(k, v).ok());
+      ASSERT_TRUE(rs->Update().ok());
+    }
+  }
+
   void SetFields(const std::string& table, int32_t row, const Fields& fields) {
     auto rs = work.OpenTable(table);
     ASSERT_TRUE(rs.ok());

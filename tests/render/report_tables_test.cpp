@@ -102,16 +102,6 @@ class ReportTables : public DrawingDb {
     AddObject("Plot", {{"Cap", cap}, {"Pt(1)_X", a.X}, {"Pt(1)_Y", a.Y}, {"Pt(2)_X", b.X}, {"Pt(2)_Y", b.Y},
                        {"Pt(3)_X", c.X}, {"Pt(3)_Y", c.Y}, {"LayerNo", layer}, {"Disp", disp}});
   }
-  void WriteTable(const std::string& name, const std::string& templ, const std::vector<Fields>& rows) {
-    ASSERT_TRUE(db::CreateTableFromTemplate(work, name, templ).ok()) << name;
-    auto rs = work.OpenTable(name);
-    ASSERT_TRUE(rs.ok());
-    for (const Fields& r : rows) {
-      ASSERT_TRUE(rs->AddNew().ok());
-      for (const auto& [k, v] : r) ASSERT_TRUE(rs->Set(k, v).ok());
-      ASSERT_TRUE(rs->Update().ok());
-    }
-  }
   void WriteGroup(int k, const std::vector<PointXYZ>& pts) {
     std::vector<Fields> rows;
     for (const PointXYZ& p : pts) rows.push_back({{"X", p.X}, {"Y", p.Y}, {"Z", p.Z}});
@@ -147,13 +137,14 @@ class ReportTables : public DrawingDb {
   }
 
   // The table drawn at 6 pixels to the paper millimetre, cut to its frame
-  // and a 4 mm margin.
-  QImage Render(int32_t row, int16_t kind, float gl = 0, bool colorFlag = true) {
+  // and a 4 mm margin; with `colorFlags` {true, false} drawn and then erased
+  // on the same picture.
+  QImage Render(int32_t row, int16_t kind, float gl = 0, std::initializer_list<bool> colorFlags = {true}) {
     Conv().DevExtX = 420 * 90;
     Conv().DevExtY = 297 * 90;
     QImage im(420 * 6, 297 * 6, QImage::Format_RGB32);
     im.fill(0xFFFFFFFF);
-    {
+    for (const bool colorFlag : colorFlags) {
       gdi::ImageDc dc(im);
       db::Status s;
       switch (kind) {
@@ -290,20 +281,23 @@ TEST_F(ReportTables, FaultyRowsDrawWhatTheyCan) {
   for (const auto& c : dc.Only("TextOut")) EXPECT_FALSE(c.text.startsWith(QStringLiteral("≦")));
 }
 
-TEST_F(ReportTables, ErasingDrawsWhite) {
+// A table drawn and then erased leaves the sheet white: the erasing pass
+// paints over every pixel the drawing set.
+TEST_F(ReportTables, ErasingRemovesWhatWasDrawn) {
   BuildData();
+  auto inkPixels = [](const QImage& im) {
+    int n = 0;
+    for (int y = 0; y < im.height(); ++y)
+      for (int x = 0; x < im.width(); ++x) n += (im.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    return n;
+  };
   for (int16_t kind : {int16_t{0}, int16_t{1}, int16_t{2}, int16_t{3}}) {
     SCOPED_TRACE(kind);
-    const int32_t row = AddTable(kind, 1, {20, 20}, 90, 72);
-    const QImage im = Render(row, kind, 300, false);
-    bool allWhite = true;
-    for (int y = 0; y < im.height() && allWhite; ++y)
-      for (int x = 0; x < im.width(); ++x)
-        if ((im.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
-          allWhite = false;
-          break;
-        }
-    EXPECT_TRUE(allWhite);
+    // The frame as the sizing makes it: the diagram is wider than the lists.
+    const int32_t row = kind == 2 ? AddTable(kind, 1, {20, 20}, 215, 63) : AddTable(kind, 1, {20, 20}, 90, 72);
+    EXPECT_GT(inkPixels(Render(row, kind, 300, {true})), 1000) << "the drawing itself shows";
+    const QImage erased = Render(row, kind, 300, {true, false});
+    EXPECT_EQ(inkPixels(erased), 0);
   }
 }
 

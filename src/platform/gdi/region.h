@@ -3,6 +3,8 @@
 // outlines of paths. A region is a value; copies are cheap.
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include <QPainterPath>
@@ -11,6 +13,15 @@
 #include "platform/gdi/gdi_types.h"
 
 namespace hgn::gdi {
+
+// The polygons a region was built from: filled under the mode (the right and
+// bottom edges left out, as the platform fills), they cover exactly the
+// region's pixels. Targets that draw shapes rather than pixel sets (the
+// metafile) draw a region through its outline where one is known.
+struct RegionOutline {
+  std::vector<std::vector<PointL>> polygons;
+  PolyFill mode = PolyFill::Alternate;
+};
 
 class Region {
  public:
@@ -35,13 +46,31 @@ class Region {
   [[nodiscard]] bool IsEmpty() const { return r_.isEmpty(); }
   [[nodiscard]] bool Contains(int32_t x, int32_t y) const;
   [[nodiscard]] RectI Bounds() const;
-  void Offset(int32_t dx, int32_t dy) { r_.translate(dx, dy); }
+  // One rectangle, nothing more nor less.
+  [[nodiscard]] bool IsRect() const { return r_.rectCount() == 1; }
+  // The polygons that cover exactly this region, when they are known: a
+  // rectangle, a polygon, a path's area, and the combinations of those whose
+  // joined polygons still give the combined pixels. Nothing for an empty
+  // region or one known only as pixels.
+  [[nodiscard]] std::optional<RegionOutline> Outline() const;
+  void Offset(int32_t dx, int32_t dy);
 
   [[nodiscard]] const QRegion& qt() const { return r_; }
   friend bool operator==(const Region& a, const Region& b) { return a.r_ == b.r_; }
 
  private:
+  struct Shape {
+    RegionOutline outline;
+    // True when the outline was built as the region; else it is a guess from
+    // combining, checked against the pixels when it is asked for.
+    bool exact = false;
+  };
+  Region(QRegion r, std::shared_ptr<const Shape> shape) : r_(std::move(r)), shape_(std::move(shape)) {}
+  static std::shared_ptr<const Shape> CombinedShape(const Region& a, const Region& b, RegionOp op,
+                                                    const QRegion& result);
+
   QRegion r_;
+  std::shared_ptr<const Shape> shape_;  // shared by the copies: never changed once made
 };
 
 }  // namespace hgn::gdi

@@ -15,10 +15,15 @@
 #include "geometry/coords.h"
 #include "model/layer_queries.h"
 #include "model/row_geometry.h"
+#include "model/selection_reset.h"
 #include "platform/gdi/painter_dc.h"
 #include "platform/vb/vb.h"
 #include "ui/document/doc_db.h"
+#include "projectfile/project_open.h"
+#include "projectfile/project_writer.h"
+#include "render/metafile_export.h"
 #include "ui/document/render_table.h"
+#include "ui/document/shell_file_ui.h"
 
 namespace hgn {
 
@@ -105,6 +110,10 @@ void GRPFrm::AddOperations() {
   ops_.Add(QStringLiteral("CheckSLDsp"), [this](OpArgs& a) { a.Flag = LayerFlag(1); });
   ops_.Add(QStringLiteral("CheckTLDsp"), [this](OpArgs& a) { a.Flag = LayerFlag(2); });
   ops_.Add(QStringLiteral("CheckCanDsp"), [this](OpArgs& a) { a.Flag = LayerFlag(3); });
+  // The File menu's save, save as and export; DF comes back in the flag.
+  ops_.Add(QStringLiteral("OverWrite"), [this](OpArgs& a) { OverWrite(a.Flag); });
+  ops_.Add(QStringLiteral("SaveNameFile"), [this](OpArgs& a) { SaveNameFile(a.Flag); });
+  ops_.Add(QStringLiteral("ExportSet"), [this](OpArgs&) { ExportSet(); });
   // The tool palette's choice: the kind of object the drawing area draws.
   ops_.Add(QStringLiteral("ToolChange"), [this](OpArgs& a) {
     if (a.N < 0 || a.N > 11) return;
@@ -576,7 +585,11 @@ bool GRPFrm::QueryUnload() {
     const int16_t answer = shell_.ShowQuestionBox(
         caption_ + QStringLiteral(" は変更されています。保存しますか？"), kQuestionSave, kProduct);
     if (answer == kAnswerYes) {
-      const bool saved = saver_ != nullptr && saver_->OverWrite(*this);
+      bool saved = false;
+      if (saver_ != nullptr)
+        saved = saver_->OverWrite(*this);
+      else
+        OverWrite(saved);
       cancel = !saved;
     } else if (answer != kAnswerNo) {
       cancel = true;
@@ -605,11 +618,29 @@ bool GRPFrm::QueryUnload() {
   return true;
 }
 
+void GRPFrm::TakeFile(const QString& path, const QString& title) {
+  fileStr_ = path;
+  shortStr_ = title;
+  caption_ = TitleCaption(title);
+  setWindowTitle(caption_);
+  if (QMdiSubWindow* sub = SubWindow()) sub->setWindowTitle(caption_);
+  frame_.SetMainCaption(caption_ + QStringLiteral(" - ") + kProduct);
+  shell_.MRUAdd(path);
+}
+
 void GRPFrm::LoadFileSet(const QString& newDB, const QString& path, const QString& stxt) {
   // The read project becomes the working database; the old one is given up
   // only once the new copy is open, so the window always has one.
   auto copy = db::Database::CopyOfTemplate(newDB, QStringLiteral("tw"));
-  if (!copy.ok()) {
+  // Nothing is selected in a project just read: no selection list, no
+  // copies of selected lines.
+  db::Status cleared = copy.ok() ? copy->ClearTable("FcsObj") : copy.status();
+  if (cleared.ok()) cleared = BMLDelete(*copy, "Fcs");
+  if (!cleared.ok()) {
+    if (copy.ok()) {
+      copy->setDeleteOnClose(true);
+      copy->Close();
+    }
     shell_.MsgShow(db::kUnexpectedError, kMsgError);
     return;
   }
@@ -624,20 +655,105 @@ void GRPFrm::LoadFileSet(const QString& newDB, const QString& path, const QStrin
   workPath_ = work_.path();
   host_ = std::make_unique<DocDrawHost>(work_, ProgramRenderServices());
   reported_ = false;
+  // Nothing of the old project can be undone in the new one.
+  undo_ = UndoRecord{0, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
-  fileStr_ = path;
-  shortStr_ = stxt;
-  caption_ = TitleCaption(stxt);
-  setWindowTitle(caption_);
-  if (QMdiSubWindow* sub = SubWindow()) sub->setWindowTitle(caption_);
-  frame_.SetMainCaption(caption_ + QStringLiteral(" - ") + kProduct);
-  shell_.MRUAdd(path);
+  TakeFile(path, stxt);
   PaperFormSizeSet();
   FormActive();
   hndFcsSet();
   AllDraw();
   dbChanged_ = false;
   dbSaved_ = true;
+}
+
+namespace {
+
+// The name kept in the Project row.
+db::Result<QString> ProjectName(db::Database& db) {
+  auto rs = db.OpenTable("Project");
+  if (!rs.ok()) return rs.status();
+  return rs->Text("FileName");
+}
+
+// The export's view of the program: the save dialog of the main window and
+// the program's message box.
+class ExportUi : public MetafileExportUi {
+ public:
+  ExportUi(DocFrame& frame, ShellServices& shell) : frame_(frame), shell_(shell) {}
+  bool RunSaveDialog(const EmfSaveDialogSetup& s, QString& fileName) override {
+    OpenDialogSetup setup;
+    setup.InitDir = s.InitDir;
+    setup.FileTitle = s.FileTitle;
+    setup.Filter = s.Filter;
+    setup.FilterIndex = s.FilterIndex;
+    setup.Caption = s.Caption;
+    setup.FolderLabel = s.FolderLabel;
+    setup.OkCaption = s.OkCaption;
+    setup.OkHelpTopic = s.OkHelpTopic;
+    setup.KindHelpTopic = s.KindHelpTopic;
+    QString title;
+    return frame_.RunSaveDialog(setup, fileName, title);
+  }
+  void MsgShow(const QString& text) override { shell_.MsgShow(text, kMsgError); }
+
+ private:
+  DocFrame& frame_;
+  ShellServices& shell_;
+};
+
+}  // namespace
+
+void GRPFrm::OverWrite(bool& DF) {
+  if (dbSaved_) {
+    auto name = ProjectName(work_);
+    if (!name.ok()) {
+      shell_.MsgShow(db::kUnexpectedError, kMsgError);
+      DF = false;
+      return;
+    }
+    // Exactly the project's name and ".hgn": the file is the window's own.
+    if (shortStr_ == *name + QStringLiteral(".hgn")) {
+      if (!dbChanged_) return;
+      // The writer replaces the old file only once the new one is complete,
+      // so a failed save leaves it as it was.
+      ShellFileUi ui(shell_);
+      DF = WriteProjectFile(work_, fileStr_, shortStr_, ui);
+      if (DF) dbChanged_ = false;
+      return;
+    }
+  }
+  SaveNameFile(DF);
+}
+
+void GRPFrm::SaveNameFile(bool& DF) {
+  auto name = ProjectName(work_);
+  if (!name.ok()) {
+    shell_.MsgShow(db::kUnexpectedError, kMsgError);
+    DF = false;
+    return;
+  }
+  const OpenDialogSetup setup =
+      ProjectDialogSetup(true, name->contains(QLatin1Char('.')) ? *name : *name + QStringLiteral(".hgn"));
+  QString path, title;
+  if (!frame_.RunSaveDialog(setup, path, title)) {
+    DF = false;
+    return;
+  }
+  // The writer stores the chosen name in the Project row with the rest of
+  // the save, so a failed write keeps the old name too.
+  ShellFileUi ui(shell_);
+  DF = WriteProjectFile(work_, path, title, ui);
+  if (!DF) return;
+  TakeFile(path, title);
+  FormActive();
+  dbChanged_ = false;
+  dbSaved_ = true;
+}
+
+void GRPFrm::ExportSet() {
+  ExportUi ui(frame_, shell_);
+  (void)ExportLayerEmf(work_, nowLayer_, ui, ProgramRenderServices());  // a failure has shown its message
 }
 
 // DocSubWindow ---------------------------------------------------------------------

@@ -43,6 +43,12 @@ class DocFrame {
   virtual GRPFrm* DocByNumber(int16_t number) = 0;
   // Gives the main window the keyboard focus (no drawing window to take it).
   virtual void MainTakeFocus() = 0;
+  // The program's file dialog in save mode, shown modally: false when
+  // cancelled; else the chosen file's full path and name. The dialog is
+  // unloaded after an accepted choice.
+  virtual bool RunSaveDialog(const OpenDialogSetup& /*setup*/, QString& /*fileName*/, QString& /*fileTitle*/) {
+    return false;
+  }
 };
 
 // Saving comes with the project-file commands; without a saver a changed
@@ -135,6 +141,18 @@ class GRPFrm : public QWidget, public DocWindow {
   [[nodiscard]] OperationTable& Operations() { return ops_; }
   void SetDBChanged(bool changed) { dbChanged_ = changed; }
 
+  // Save (menu File row 3): to the window's own file when it was saved under
+  // its project's name followed by ".hgn", else through save as. DF is true
+  // when the content is safe in a file; an unchanged saved window writes
+  // nothing and leaves DF as the caller set it.
+  void OverWrite(bool& DF);
+  // Save as (menu File row 4): asks for a name with the file dialog and
+  // writes the project there. DF false when cancelled or not written; the
+  // window's names and flags then stay as they were.
+  void SaveNameFile(bool& DF);
+  // Export (menu File row 5): the current layer as an enhanced metafile.
+  void ExportSet();
+
   // The activation work (DocWindowActivate) and FormActive.
   void DocWindowActivate();
   void FormActive() { DocWindowActivate(); }
@@ -196,6 +214,9 @@ class GRPFrm : public QWidget, public DocWindow {
   void ScrollReleased(int bar);
   void SyncScrollBar(int bar);
   void ReportOnce(const db::Status& s);
+  // The window takes a project file: its path and title, its captions and
+  // the recent-file list.
+  void TakeFile(const QString& path, const QString& title);
   void AddOperations();
   // A display flag of the current layer (LayerDisplayFlag); false when it cannot be read.
   [[nodiscard]] bool LayerFlag(int16_t sw);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include <QDialog>
 #include <QString>
 
 #include "model/rows.h"
@@ -83,6 +84,13 @@ class ShellServices {
   virtual int16_t MsgShow(const QString& text, int16_t kind) = 0;
   // The question box: 6, 7 or 2 (2 also when closed without a button).
   virtual int16_t ShowQuestionBox(const QString& text, int16_t kind, const QString& caption) = 0;
+  // The message box shown from inside a dialog, with the dialog's caption.
+  virtual int16_t DlgMsgShow(const QString& text, int16_t kind, const QString& /*caption*/) {
+    return MsgShow(text, kind);
+  }
+  // Shows one of the program's dialogs modally, inside the modal bracket;
+  // the dialog's result.
+  virtual int ShowModalDialog(QDialog& dialog) { return dialog.exec(); }
 
   // The recent-file list, newest first ("" where there is no file).
   [[nodiscard]] virtual const std::array<QString, 4>& MRUList() const = 0;

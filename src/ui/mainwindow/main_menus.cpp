@@ -17,7 +17,7 @@
 #include "projectfile/project_open.h"
 #include "ui/document/doc_window.h"
 #include "ui/mainwindow/main_window.h"
-#include "ui/mainwindow/open_file_ui.h"
+#include "ui/document/shell_file_ui.h"
 
 namespace hgn {
 
@@ -506,7 +506,7 @@ void MainMenus::RecentFileOpen(int16_t k) {
   }
   const auto* doc = main_.ActiveDoc();
   if (doc != nullptr && doc->FileStr() == path) return;
-  ShellOpenFileUi ui(shell_);
+  ShellFileUi ui(shell_);
   if (CheckFileReady(path, ui))
     (void)OpenProjectFile(path, PathTail(path), main_, ui);  // a failure has shown its message
   else

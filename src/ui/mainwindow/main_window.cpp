@@ -1,12 +1,15 @@
 #include "ui/mainwindow/main_window.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include "geometry/coords.h"
 #include "platform/vb/vb.h"
+#include "projectfile/project_open.h"
+#include "ui/document/shell_file_ui.h"
 #include "ui/mainwindow/main_menus.h"
 #include "ui/mainwindow/main_palettes.h"
 
@@ -41,6 +44,7 @@ FrmMDI* FrmMDI::Create(ShellServices& shell, QString& error) {
   w->menus_ = new MainMenus(*w, shell, w->dbs_.MenuDb);
   w->palettes_ = new MainPalettes(*w, *w->menus_, shell);
   w->panels_ = w->palettes_;
+  w->ops_.Add(QStringLiteral("OpenProject"), [w](OpArgs&) { w->OpenProject(); });
   return w;
 }
 
@@ -141,6 +145,56 @@ void FrmMDI::DocWindowsReset(bool scrollBarSizeChanged) {
   }
 }
 
+OpnFrm& FrmMDI::FileDialog() {
+  if (!fileDialog_) fileDialog_ = std::make_unique<OpnFrm>(static_cast<FileDialogHost&>(*this), places_);
+  return *fileDialog_;
+}
+
+bool FrmMDI::RunFileDialog(const OpenDialogSetup& setup, QString& fileName, QString& fileTitle, bool unloadAfter) {
+  OpenDialogSetup s = setup;
+  s.InitDir = !lastFolder_.isEmpty() ? lastFolder_ : filedlg::FolderOfKey(filedlg::kComputerKey, places_);
+  panels_->PopupCloseAll();
+  OpnFrm& dialog = FileDialog();
+  dialog.Prepare(s);
+  shell_.ShowModalDialog(dialog);
+  dialog.hide();
+  repaint();
+  if (dialog.FileDlgCancel() != 0) return false;
+  fileName = dialog.FileName();
+  fileTitle = dialog.FileTitle();
+  lastFolder_ = QFileInfo(fileName).absolutePath();
+  if (unloadAfter) fileDialog_.reset();
+  return true;
+}
+
+bool FrmMDI::Run(const OpenDialogSetup& setup, QString& fileName, QString& fileTitle) {
+  return RunFileDialog(setup, fileName, fileTitle, false);
+}
+
+bool FrmMDI::RunSaveDialog(const OpenDialogSetup& setup, QString& fileName, QString& fileTitle) {
+  return RunFileDialog(setup, fileName, fileTitle, true);
+}
+
+int16_t FrmMDI::DlgMsgShow(const QString& text, int16_t kind, const QString& caption) {
+  return shell_.DlgMsgShow(text, kind, caption);
+}
+
+int16_t FrmMDI::RetryQuestion(const QString& text, const QString& caption) {
+  return shell_.ShowQuestionBox(text, kQuestionRetry, caption);
+}
+
+void FrmMDI::OpenProject() {
+  QString path, title;
+  ShellFileUi ui(shell_);
+  if (ShowOpenFileDialog(*this, path, title) && CheckFileReady(path, ui) && OpenProjectFile(path, title, *this, ui))
+    return;
+  auto* active = static_cast<GRPFrm*>(ActiveDocWindow());
+  if (active == nullptr || active->IsMinimized())
+    MainTakeFocus();
+  else
+    active->SetFocus();
+}
+
 void FrmMDI::SubWindowActivated(QMdiSubWindow* sub) {
   if (sub == nullptr) return;
   if (auto* doc = qobject_cast<GRPFrm*>(sub->widget())) doc->Activated();
@@ -173,6 +227,7 @@ void FrmMDI::closeEvent(QCloseEvent* event) {
 void FrmMDI::Unload() {
   if (unloaded_) return;
   unloaded_ = true;
+  fileDialog_.reset();
   dbs_.Close();
   shell_.MRUSave();
 }

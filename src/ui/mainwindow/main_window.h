@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QString>
 
+#include "dialogs/file_dialog.h"
 #include "projectfile/project_ui.h"
 #include "ui/document/doc_window.h"
 #include "ui/document/main_panels.h"
@@ -25,7 +26,11 @@ namespace hgn {
 class MainMenus;
 class MainPalettes;
 
-class FrmMDI : public QMainWindow, public DocFrame, public DocWindows {
+class FrmMDI : public QMainWindow,
+               public DocFrame,
+               public DocWindows,
+               public OpenFileDialog,
+               private FileDialogHost {
   Q_OBJECT
  public:
   // Loads the main window, hidden. nullptr, with the message naming the
@@ -53,9 +58,27 @@ class FrmMDI : public QMainWindow, public DocFrame, public DocWindows {
   GRPFrm* DocByNumber(int16_t number) override;
   void MainTakeFocus() override;
 
+  bool RunSaveDialog(const OpenDialogSetup& setup, QString& fileName, QString& fileTitle) override;
+
   // DocWindows
   DocWindow* ActiveDocWindow() override;
   DocWindow* NewDocWindow() override;
+
+  // OpenFileDialog: the program's file dialog, kept built after a showing.
+  // It starts in the last folder a file was chosen in, else in the
+  // documents folder (the program's own folder is read-only).
+  bool Run(const OpenDialogSetup& setup, QString& fileName, QString& fileTitle) override;
+
+  // Open project (menu File row 1, the operation "OpenProject"): the open
+  // dialog, the check that the file is there, and the reading into the
+  // active window when it is empty and unsaved, else into a new one.
+  // Without a file, the focus goes back.
+  void OpenProject();
+
+  // The file dialog (built on first use) and the folders it knows.
+  OpnFrm& FileDialog();
+  [[nodiscard]] bool HasFileDialog() const { return fileDialog_ != nullptr; }
+  void SetFilePlaces(const filedlg::Places& places) { places_ = places; }
 
   // Opens drawing window number n in the normal state at its cascade place;
   // nullptr (after a message) when its working database cannot be made.
@@ -81,6 +104,10 @@ class FrmMDI : public QMainWindow, public DocFrame, public DocWindows {
   explicit FrmMDI(ShellServices& shell);
   void SubWindowActivated(QMdiSubWindow* sub);
   void Unload();
+  bool RunFileDialog(const OpenDialogSetup& setup, QString& fileName, QString& fileTitle, bool unloadAfter);
+  // FileDialogHost
+  int16_t DlgMsgShow(const QString& text, int16_t kind, const QString& caption) override;
+  int16_t RetryQuestion(const QString& text, const QString& caption) override;
 
   ShellServices& shell_;
   SettingsDatabases dbs_;
@@ -90,6 +117,9 @@ class FrmMDI : public QMainWindow, public DocFrame, public DocWindows {
   MainPanels* panels_ = nullptr;
   QMdiArea* area_ = nullptr;
   bool unloaded_ = false;
+  filedlg::Places places_ = filedlg::SystemPlaces();
+  QString lastFolder_;
+  std::unique_ptr<OpnFrm> fileDialog_;
 };
 
 }  // namespace hgn

@@ -161,8 +161,8 @@ TEST_F(MenuTest, WithoutDocumentOnlyTheProgramsCommandsRun) {
   // Window: the four arrangement rows, disabled, without separator.
   EXPECT_EQ(Rows(6).size(), 4);
   EXPECT_TRUE(EnabledRows(6).empty());
-  // File: new and the exit row (open comes with the file dialog).
-  EXPECT_EQ(EnabledRows(1), (std::vector<int>{0, 8}));
+  // File: new, open and the exit row.
+  EXPECT_EQ(EnabledRows(1), (std::vector<int>{0, 1, 8}));
   // Help: What's-This mode and the version box (no help files installed).
   main->Operations().Add(QStringLiteral("VersionBox"), [](OpArgs&) {});
   EXPECT_EQ(EnabledRows(7), (std::vector<int>{1, 3}));
@@ -179,8 +179,9 @@ TEST_F(MenuTest, DocumentsOpeningAndClosingSwitchTheRows) {
   EXPECT_EQ(CheckedRows("Option"), (std::vector<int>{0, 1, 2, 3, 4, 5}));
   for (int r : {0, 1, 2}) EXPECT_NE(std::find(CheckedRows("Disp").begin(), CheckedRows("Disp").end(), r),
                                      CheckedRows("Disp").end());
-  // Close is the main window's; the others wait for their operations.
-  EXPECT_EQ(EnabledRows(1), (std::vector<int>{0, 2, 8}));
+  // Close is the main window's, save, save as and export the window's;
+  // printing waits for its operations.
+  EXPECT_EQ(EnabledRows(1), (std::vector<int>{0, 1, 2, 3, 4, 5, 8}));
   // The window minimised: as without a document.
   doc->SubWindow()->showMinimized();
   EXPECT_EQ(CheckedRows("File"), (std::vector<int>{0, 1, 7, 8, 9, 10, 11, 12}));

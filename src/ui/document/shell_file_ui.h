@@ -1,6 +1,6 @@
 #pragma once
-// What opening a project file shows and asks, through the program's message
-// and question boxes, with the busy pointer while it reads.
+// The project-file commands' view of the program: the message and question
+// boxes of the shared services and the busy pointer.
 
 #include <QApplication>
 
@@ -9,12 +9,12 @@
 
 namespace hgn {
 
-class ShellOpenFileUi : public OpenFileUi {
+class ShellFileUi : public OpenFileUi {
  public:
-  explicit ShellOpenFileUi(ShellServices& shell) : shell_(shell) {}
-  ~ShellOpenFileUi() override { SetBusyPointer(false); }
-  ShellOpenFileUi(const ShellOpenFileUi&) = delete;
-  ShellOpenFileUi& operator=(const ShellOpenFileUi&) = delete;
+  explicit ShellFileUi(ShellServices& shell) : shell_(shell) {}
+  ShellFileUi(const ShellFileUi&) = delete;
+  ShellFileUi& operator=(const ShellFileUi&) = delete;
+  ~ShellFileUi() override { SetBusyPointer(false); }
 
   void MsgShow(const QString& text) override { shell_.MsgShow(text, kMsgError); }
   void SetBusyPointer(bool busy) override {

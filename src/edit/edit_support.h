@@ -1,0 +1,42 @@
+#pragma once
+// Row reads shared by the edit folder's files: member lists and a handful of
+// Singles of one kind-table row, each with one statement.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "geometry/coords.h"
+#include "geometry/point.h"
+#include "platform/db/db.h"
+
+namespace hgn::edit_detail {
+
+// Copies of a point converted with the current conversion state.
+inline PointXY Zmn(PointXY p) {
+  RealToZmn(p);
+  return p;
+}
+inline PointXY Real(PointXY p) {
+  ZmnToReal(p);
+  return p;
+}
+
+struct Member {
+  int16_t Obj = 0;
+  int16_t Dms = 0;
+  bool Disp = false;
+};
+
+// The rows of a member list PList(k) / SList(k) in order; a missing list is empty.
+[[nodiscard]] db::Result<std::vector<Member>> ReadMembers(db::Database& db, const std::string& table);
+
+// The columns of row `id` (its key) of a table as Singles; no such row is a failure.
+[[nodiscard]] db::Result<std::vector<float>> RowSingles(db::Database& db, std::string_view table, int64_t id,
+                                                        const std::vector<std::string>& cols);
+
+// "<base>(i)_X", "<base>(i)_Y" for i = first to last, in that order.
+[[nodiscard]] std::vector<std::string> PointColumns(std::string_view base, int first, int last);
+
+}  // namespace hgn::edit_detail

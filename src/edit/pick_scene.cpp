@@ -1,0 +1,279 @@
+#include "edit/pick_scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "model/kind_rows.h"
+#include "platform/db/try.h"
+#include "model/tables.h"
+
+namespace hgn {
+namespace {
+
+
+
+// One SELECT of the listed columns of a table, in stored order; fn gets the
+// statement on each row. A missing table reads as empty.
+template <class Fn>
+db::Status ForEachRow(db::Database& db, std::string_view table, std::initializer_list<std::string_view> cols,
+                      Fn fn) {
+  if (!db.TableExists(table)) return db::Ok();
+  std::string sql = "SELECT ";
+  bool first = true;
+  for (std::string_view c : cols) {
+    if (!first) sql += ", ";
+    sql += db::Quoted(c);
+    first = false;
+  }
+  sql += " FROM " + db::Quoted(table) + " ORDER BY rowid";
+  HGN_TRY_ASSIGN(db::Query q, db.Prepare(sql));
+  for (;;) {
+    HGN_TRY_ASSIGN(const bool row, q.Step());
+    if (!row) break;
+    fn(q);
+  }
+  return db::Ok();
+}
+
+// Column readers: Singles as stored, Booleans non-zero, Integers.
+float F(const db::Query& q, int i) { return Sng(q.Column(i).asNumber()); }
+bool B(const db::Query& q, int i) { return q.Column(i).asNumber() != 0.0; }
+int16_t I(const db::Query& q, int i) { return static_cast<int16_t>(q.Column(i).asNumber()); }
+PointXY P(const db::Query& q, int i) { return {F(q, i), F(q, i + 1)}; }
+
+// The row at position id of a kind table, the vector grown to hold it.
+template <class T>
+T& Slot(std::vector<T>& rows, int64_t id) {
+  if (id < 0 || id > 32767) {
+    static T scratch;
+    scratch = T{};
+    return scratch;
+  }
+  if (rows.size() <= static_cast<size_t>(id)) rows.resize(static_cast<size_t>(id) + 1);
+  return rows[static_cast<size_t>(id)];
+}
+
+db::Status LoadMembers(db::Database& db, std::string_view prefix, const std::vector<int16_t>& owners,
+                       std::map<int16_t, std::vector<SceneMember>>& out) {
+  for (int16_t k : owners) {
+    std::vector<SceneMember>& list = out[k];
+    HGN_TRY(ForEachRow(db, db::Indexed(prefix, k), {"Obj", "Dms", "Disp"},
+                       [&](const db::Query& q) { list.push_back({I(q, 0), I(q, 1), B(q, 2)}); }));
+  }
+  return db::Ok();
+}
+
+// The box around the points; no points: not bounded.
+struct BoxBuilder {
+  PickScene::RowBox b;
+  void Add(const PointXY& p) {
+    if (!std::isfinite(p.X) || !std::isfinite(p.Y)) return;
+    if (!b.Bounded) {
+      b.Bounded = true;
+      b.Box = FrameRect{p.X, p.Y, p.X, p.Y};
+      return;
+    }
+    b.Box.Left = std::min(b.Box.Left, p.X);
+    b.Box.Right = std::max(b.Box.Right, p.X);
+    b.Box.Top = std::max(b.Box.Top, p.Y);
+    b.Box.Bottom = std::min(b.Box.Bottom, p.Y);
+  }
+};
+
+// What the hit tests and snaps of a row can reach, in real millimetres:
+// lines, arcs (unless their text runs along the curve, whose band is sized
+// in window units), site triangles, roads, planes and markers. The height
+// handles of a current site or road lie outside: the current object is
+// never passed over.
+PickScene::RowBox BoxOf(const PickScene& s, const LBRow& row) {
+  BoxBuilder bb;
+  switch (row.Obj) {
+    case 2:
+      if (const SceneLine* l = PickScene::At(s.Lines, row.Dms)) {
+        for (const PointXY& p : l->Pt) bb.Add(p);
+        if (l->TFlag)
+          for (const PointXY& p : l->Wt) bb.Add(p);
+      }
+      break;
+    case 3:
+      if (const SceneArc* a = PickScene::At(s.Arcs, row.Dms)) {
+        if (a->TFlag && a->AForm != 2 && a->AForm != 3) return {};
+        const CornerRect whole = ArcRectCompute(a->At);
+        bb.Add(whole[0]);
+        bb.Add(whole[1]);
+        bb.Add(a->At[0]);
+        bb.Add(a->At[1]);
+        for (const PointXY& p : a->Pt) bb.Add(p);
+        if (a->TFlag)
+          for (const PointXY& p : a->Wt) bb.Add(p);
+      }
+      break;
+    case 5:
+      if (const ScenePlot* p = PickScene::At(s.Plots, row.Dms))
+        for (const PointXY& q : p->Pt) bb.Add(q);
+      break;
+    case 6:
+      if (const SceneRoad* r = PickScene::At(s.Roads, row.Dms))
+        for (const PointXY& q : r->Pt) bb.Add(q);
+      break;
+    case 7:
+      if (const ScenePlane* p = PickScene::At(s.Planes, row.Dms))
+        for (size_t i = 0; i < 4; ++i) bb.Add(p->Pt[i]);
+      break;
+    case 9:
+      if (const PointXY* m = PickScene::At(s.Markers, row.Dms)) bb.Add(*m);
+      break;
+    default: break;
+  }
+  return bb.b;
+}
+
+}  // namespace
+
+const std::vector<SceneMember>& PickScene::PList(int16_t k) const {
+  static const std::vector<SceneMember> none;
+  auto it = PLists.find(k);
+  return it == PLists.end() ? none : it->second;
+}
+
+const std::vector<SceneMember>& PickScene::SList(int16_t k) const {
+  static const std::vector<SceneMember> none;
+  auto it = SLists.find(k);
+  return it == SLists.end() ? none : it->second;
+}
+
+bool PickScene::MayReach(size_t lns, const PointXY& real, float marginX, float marginY) const {
+  if (lns >= Boxes.size() || !Boxes[lns].Bounded) return true;
+  const FrameRect& b = Boxes[lns].Box;
+  return real.X >= b.Left - marginX && real.X <= b.Right + marginX && real.Y >= b.Bottom - marginY &&
+         real.Y <= b.Top + marginY;
+}
+
+int16_t PickScene::ListRowOf(int16_t kind, int16_t dms) const {
+  for (size_t r = 1; r < List.size(); ++r) {
+    const LBRow& row = List[r];
+    if (row.Dsp && row.Obj == kind && row.Dms == dms) return static_cast<int16_t>(r);
+  }
+  return 0;
+}
+
+db::Result<PickScene> PickScene::Load(db::Database& db, int16_t layer) {
+  HGN_TRY(CheckLayer(layer));
+  PickScene s;
+  s.Db = &db;
+  s.Layer = layer;
+
+  int64_t row = 0;
+  HGN_TRY(ForEachRow(db, "Layer",
+                     {"NowLB", "NowEdg", "Azimuth", "Zf", "OriginVisible", "BMLDsp", "MergeLeft", "MergeTop",
+                      "MergeRight", "MergeBottom"},
+                     [&](const db::Query& q) {
+                       if (row++ != layer - 1) return;
+                       s.LayerRow = {I(q, 0), I(q, 1), F(q, 2), B(q, 3), B(q, 4), B(q, 5),
+                                     FrameRect{F(q, 6), F(q, 7), F(q, 8), F(q, 9)}};
+                     }));
+  bool shadeRead = false;
+  HGN_TRY(ForEachRow(db, "Shade", {"ObservedTime", "Latitude", "Longitude"}, [&](const db::Query& q) {
+    if (shadeRead) return;
+    s.Shade = {q.Column(0).asNumber(), F(q, 1), F(q, 2)};
+    shadeRead = true;
+  }));
+  HGN_TRY(ForEachRow(db, LBTable(layer), {"Obj", "Dms", "Fcs", "Dsp"}, [&](const db::Query& q) {
+    s.List.push_back({I(q, 0), I(q, 1), B(q, 2), B(q, 3)});
+  }));
+
+  HGN_TRY(ForEachRow(db, "Line",
+                     {"id", "Pt(1)_X", "Pt(1)_Y", "Pt(2)_X", "Pt(2)_Y", "TFlag", "Wt(1)_X", "Wt(1)_Y", "Wt(2)_X",
+                      "Wt(2)_Y", "Wt(3)_X", "Wt(3)_Y", "Wt(4)_X", "Wt(4)_Y", "Grp"},
+                     [&](const db::Query& q) {
+                       SceneLine& l = Slot(s.Lines, q.Column(0).asInt());
+                       l.Pt = {P(q, 1), P(q, 3)};
+                       l.TFlag = B(q, 5);
+                       for (int i = 0; i < 4; ++i) l.Wt[static_cast<size_t>(i)] = P(q, 6 + 2 * i);
+                       l.Grp = I(q, 14);
+                     }));
+  HGN_TRY(ForEachRow(db, "Arc",
+                     {"id", "At(1)_X", "At(1)_Y", "At(2)_X", "At(2)_Y", "At(3)_X", "At(3)_Y", "At(4)_X", "At(4)_Y",
+                      "Pt(1)_X", "Pt(1)_Y", "Pt(2)_X", "Pt(2)_Y", "RadDisp", "TFlag", "AForm", "ASide", "Wt(1)_X",
+                      "Wt(1)_Y", "Wt(2)_X", "Wt(2)_Y", "Wt(3)_X", "Wt(3)_Y", "Wt(4)_X", "Wt(4)_Y", "Grp"},
+                     [&](const db::Query& q) {
+                       SceneArc& a = Slot(s.Arcs, q.Column(0).asInt());
+                       for (int i = 0; i < 4; ++i) a.At[static_cast<size_t>(i)] = P(q, 1 + 2 * i);
+                       a.Pt = {P(q, 9), P(q, 11)};
+                       a.RadDisp = B(q, 13);
+                       a.TFlag = B(q, 14);
+                       a.AForm = I(q, 15);
+                       a.ASide = I(q, 16);
+                       for (int i = 0; i < 4; ++i) a.Wt[static_cast<size_t>(i)] = P(q, 17 + 2 * i);
+                       a.Grp = I(q, 25);
+                     }));
+  std::vector<int16_t> pathOwners, solidOwners;
+  HGN_TRY(ForEachRow(db, "Path", {"id", "PBStyle", "PFStyle", "PCStyle", "PCSz", "Grp"}, [&](const db::Query& q) {
+    const int64_t id = q.Column(0).asInt();
+    Slot(s.Paths, id) = {I(q, 1), I(q, 2), I(q, 3), F(q, 4), I(q, 5)};
+    if (id > 0 && id <= 32767) pathOwners.push_back(static_cast<int16_t>(id));
+  }));
+  HGN_TRY(ForEachRow(db, "Plane",
+                     {"id", "Pt(1)_X", "Pt(1)_Y", "Pt(2)_X", "Pt(2)_Y", "Pt(3)_X", "Pt(3)_Y", "Pt(4)_X", "Pt(4)_Y",
+                      "Pt(5)_X", "Pt(5)_Y", "Zp(1)", "Zp(2)", "Zp(3)", "Zp(4)", "Zp(5)", "a_X", "a_Y", "a_Z", "d",
+                      "BStyle", "FStyle", "Grp"},
+                     [&](const db::Query& q) {
+                       ScenePlane& p = Slot(s.Planes, q.Column(0).asInt());
+                       for (int i = 0; i < 5; ++i) {
+                         p.Pt[static_cast<size_t>(i)] = P(q, 1 + 2 * i);
+                         p.Zp[static_cast<size_t>(i)] = F(q, 11 + i);
+                       }
+                       p.a = {F(q, 16), F(q, 17), F(q, 18)};
+                       p.d = F(q, 19);
+                       p.BStyle = I(q, 20);
+                       p.FStyle = I(q, 21);
+                       p.Grp = I(q, 22);
+                     }));
+  HGN_TRY(ForEachRow(db, "Solid", {"id", "Grp", "SRect_Left", "SRect_Top", "SRect_Right", "SRect_Bottom"},
+                     [&](const db::Query& q) {
+                       const int64_t id = q.Column(0).asInt();
+                       Slot(s.Solids, id) = {I(q, 1), FrameRect{F(q, 2), F(q, 3), F(q, 4), F(q, 5)}};
+                       if (id > 0 && id <= 32767) solidOwners.push_back(static_cast<int16_t>(id));
+                     }));
+  HGN_TRY(ForEachRow(db, "Plot",
+                     {"id", "Pt(1)_X", "Pt(1)_Y", "Pt(2)_X", "Pt(2)_Y", "Pt(3)_X", "Pt(3)_Y", "Zp(1)", "Zp(2)",
+                      "Zp(3)", "Zp(4)", "KBStyle", "KFStyle", "LayerNo", "Disp"},
+                     [&](const db::Query& q) {
+                       ScenePlot& p = Slot(s.Plots, q.Column(0).asInt());
+                       for (int i = 0; i < 3; ++i) p.Pt[static_cast<size_t>(i)] = P(q, 1 + 2 * i);
+                       for (int i = 0; i < 4; ++i) p.Zp[static_cast<size_t>(i)] = F(q, 7 + i);
+                       p.KBStyle = I(q, 11);
+                       p.KFStyle = I(q, 12);
+                       p.LayerNo = I(q, 13);
+                       p.Disp = B(q, 14);
+                     }));
+  HGN_TRY(ForEachRow(db, "Road", {"id", "Pt(1)_X", "Pt(1)_Y", "Pt(2)_X", "Pt(2)_Y", "Zp(1)", "Zp(2)"},
+                     [&](const db::Query& q) {
+                       SceneRoad& r = Slot(s.Roads, q.Column(0).asInt());
+                       r.Pt = {P(q, 1), P(q, 3)};
+                       r.Zp = {F(q, 5), F(q, 6)};
+                     }));
+  HGN_TRY(ForEachRow(db, "Compas", {"id", "Pt_X", "Pt_Y", "CLeng", "CStyle"}, [&](const db::Query& q) {
+    Slot(s.Compasses, q.Column(0).asInt()) = {P(q, 1), F(q, 3), I(q, 4)};
+  }));
+  HGN_TRY(ForEachRow(db, "Marker", {"id", "Pt(1)_X", "Pt(1)_Y"},
+                     [&](const db::Query& q) { Slot(s.Markers, q.Column(0).asInt()) = P(q, 1); }));
+  HGN_TRY(ForEachRow(db, "Table", {"id", "Vsb", "CRect_Left", "CRect_Top", "CRect_Right", "CRect_Bottom"},
+                     [&](const db::Query& q) {
+                       Slot(s.Tables, q.Column(0).asInt()) = {B(q, 1), FrameRect{F(q, 2), F(q, 3), F(q, 4), F(q, 5)}};
+                     }));
+  HGN_TRY(ForEachRow(db, "Picture", {"id", "PRect_Left", "PRect_Top", "PRect_Right", "PRect_Bottom"},
+                     [&](const db::Query& q) {
+                       Slot(s.Pictures, q.Column(0).asInt()) = {true, FrameRect{F(q, 1), F(q, 2), F(q, 3), F(q, 4)}};
+                     }));
+  s.Boxes.resize(s.List.size());
+  for (size_t r = 1; r < s.List.size(); ++r) s.Boxes[r] = BoxOf(s, s.List[r]);
+  HGN_TRY(LoadMembers(db, "PList", pathOwners, s.PLists));
+  HGN_TRY(LoadMembers(db, "SList", solidOwners, s.SLists));
+  return s;
+}
+
+}  // namespace hgn

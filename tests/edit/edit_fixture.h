@@ -1,0 +1,76 @@
+#pragma once
+// A working database with layer 1 laid out so that one real millimetre is one
+// window unit (twip) at 15 twips per pixel: scale 1:100 on a sheet of
+// 420 x 297 mm shown 42000 x 29700 units wide, the real origin at paper
+// (100, 200). Real (x, y) lies at window (10000 + x, 20000 - y); one screen
+// pixel is 15 real millimetres, the pick tolerance 45.
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include "edit/pick_scene.h"
+#include "geometry/coords.h"
+#include "model/tables.h"
+#include "model/work_fixture.h"
+
+namespace hgn::testing {
+
+inline PointXY W(float x, float y) { return {10000.0f + x, 20000.0f - y}; }
+
+class EditDb : public WorkDb {
+ protected:
+  void SetUp() override {
+    WorkDb::SetUp();
+    saved_ = Conv();
+    Conv() = ConvState{};
+    ASSERT_TRUE(LayerConvSet(PointXY{42000.0f, 29700.0f}, 420, 297, 100, 100.0f, 200.0f));
+    // The layer row as the scene reads it: nothing current, the origin
+    // symbol hidden and no margin frame near the test objects.
+    Fields("Layer", 0, {{"NowLB", 0}, {"NowEdg", 0}, {"OriginVisible", false}, {"Zf", false}, {"BMLDsp", false},
+                        {"MergeLeft", 0.0f}, {"MergeTop", 0.0f}, {"MergeRight", 0.0f}, {"MergeBottom", 0.0f},
+                        {"OriginLeft", 100.0f}, {"OriginTop", 200.0f}, {"LayerScale", 100}});
+  }
+  void TearDown() override {
+    Conv() = saved_;
+    WorkDb::TearDown();
+  }
+
+  void Fields(const std::string& table, int64_t pos,
+              std::initializer_list<std::pair<std::string_view, db::Value>> fields) {
+    db::Recordset rs = Open(table);
+    ASSERT_TRUE(rs.MoveTo(pos).ok());
+    db::Status s = rs.Write(fields);
+    ASSERT_TRUE(s.ok()) << table << ": " << s.message().toStdString();
+  }
+
+  // A new shown object on layer 1 with its fields; {position, list row}.
+  std::pair<int16_t, int16_t> Obj(int16_t kind, std::initializer_list<std::pair<std::string_view, db::Value>> fields) {
+    auto r = Add(kind, 1);
+    Fields(std::string(KindTableName(kind)), r.first, fields);
+    return r;
+  }
+  std::pair<int16_t, int16_t> Line(float x1, float y1, float x2, float y2) {
+    return Obj(kKindLine, {{"Pt(1)_X", x1}, {"Pt(1)_Y", y1}, {"Pt(2)_X", x2}, {"Pt(2)_Y", y2}, {"TFlag", false},
+                           {"Grp", 0}});
+  }
+  std::pair<int16_t, int16_t> Plane(std::array<PointXY, 4> p, std::array<float, 4> z, int16_t bstyle = 0) {
+    return Obj(kKindPlane, {{"Pt(1)_X", p[0].X}, {"Pt(1)_Y", p[0].Y}, {"Pt(2)_X", p[1].X}, {"Pt(2)_Y", p[1].Y},
+                            {"Pt(3)_X", p[2].X}, {"Pt(3)_Y", p[2].Y}, {"Pt(4)_X", p[3].X}, {"Pt(4)_Y", p[3].Y},
+                            {"Zp(1)", z[0]}, {"Zp(2)", z[1]}, {"Zp(3)", z[2]}, {"Zp(4)", z[3]}, {"BStyle", bstyle},
+                            {"FStyle", 0}, {"Grp", 0}});
+  }
+
+  PickScene Scene() {
+    auto s = PickScene::Load(work, 1);
+    EXPECT_TRUE(s.ok()) << s.message().toStdString();
+    return s.ok() ? std::move(s).value() : PickScene{};
+  }
+
+ private:
+  ConvState saved_;
+};
+
+}  // namespace hgn::testing
