@@ -89,7 +89,7 @@ TEST_F(PaletteTest, StartStatesWithoutDocument) {
   Pal().MenuStateSet(false);
   EXPECT_EQ(Pal().MButton(7)->toolTip(), QStringLiteral("元に戻せません"));
   EXPECT_EQ(Pal().MButton(8)->toolTip(), QStringLiteral("繰り返し出来ません"));
-  EXPECT_EQ(EnabledStd(), (std::vector<int>{0}));  // open and help wait for the file dialog and the help file
+  EXPECT_EQ(EnabledStd(), (std::vector<int>{0, 1}));  // new and open; help waits for the help file
   for (int i = 0; i < kEditButtonCount; ++i) EXPECT_FALSE(Pal().EButton(i)->isEnabled()) << i;
   for (int i = 0; i < 6; ++i) EXPECT_EQ(Pal().EditValue(i), -1);
   for (int c = 0; c < kTextCellCount; ++c) EXPECT_FALSE(Pal().TxtDai(c)->isEnabled());
