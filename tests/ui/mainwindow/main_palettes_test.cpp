@@ -21,31 +21,17 @@
 #include "ui/mainwindow/main_menus.h"
 #include "ui/mainwindow/main_palettes.h"
 #include "ui/mainwindow/main_window.h"
-#include "ui/support/fake_shell.h"
+#include "ui/support/main_window_fixture.h"
 
 namespace hgn {
 namespace {
 
-using testing::FakeShell;
-
-class PaletteTest : public ::testing::Test {
+class PaletteTest : public testing::MainWindowTest {
  protected:
   void SetUp() override {
-    saved_ = Conv();
-    QString error;
-    main = FrmMDI::Create(shell, error);
-    ASSERT_NE(main, nullptr) << error.toStdString();
-    main->resize(1000, 700);
+    MainWindowTest::SetUp();
     main->Panels().DockBarPalettes();
-    main->show();
     QApplication::processEvents();
-  }
-  void TearDown() override {
-    if (main != nullptr) {
-      main->close();
-      delete main;
-    }
-    Conv() = saved_;
   }
   MainPalettes& Pal() { return main->Palettes(); }
   GRPFrm* NewDoc() {
@@ -69,9 +55,6 @@ class PaletteTest : public ::testing::Test {
     return on;
   }
 
-  FakeShell shell;
-  FrmMDI* main = nullptr;
-  ConvState saved_;
 };
 
 TEST_F(PaletteTest, StartStatesWithoutDocument) {
