@@ -431,6 +431,7 @@ void MainPalettes::BuildStdPalette() {
     QToolButton* b = MakeButton(def, bar, 0);
     b->setEnabled(false);  // the first refresh enables what can run
     connect(b, &QToolButton::clicked, this, [this, cmd = def.Cmd] { CommandButtonRun(cmd); });
+    b->setProperty("hgnCmd", QPoint(def.Cmd.Menu, def.Cmd.Item));
     mbuttons_[static_cast<size_t>(i)] = b;
     bar->AddButton(b);
   }
@@ -493,6 +494,7 @@ void MainPalettes::BuildEditPalette() {
       connect(b, &QToolButton::clicked, this, [this, i] { EditToggleRelease(i); });
     } else {
       connect(b, &QToolButton::clicked, this, [this, cmd = def.Cmd] { CommandButtonRun(cmd); });
+      b->setProperty("hgnCmd", QPoint(def.Cmd.Menu, def.Cmd.Item));
     }
     ebuttons_[static_cast<size_t>(i)] = b;
     bar->AddButton(b);
@@ -1099,13 +1101,33 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
   if (widget == nullptr) return false;
   // A press on any palette control commits a pending grid edit first; a
   // refused value keeps the press from doing anything.
+  // A press on a command button runs its command at the release wherever the
+  // pointer is then: dragging off the button does not cancel it.
+  if (type == QEvent::MouseButtonRelease && watched == pressedButton_) {
+    auto* b = static_cast<QToolButton*>(pressedButton_.data());
+    pressedButton_ = nullptr;
+    const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
+    if (b->isEnabled() && !b->rect().contains(pos)) {
+      b->setDown(false);
+      const QVariant cmd = b->property("hgnCmd");
+      if (cmd.isValid()) {
+        const QPoint pair = cmd.toPoint();
+        CommandButtonRun(MenuCmdId{static_cast<int16_t>(pair.x()), static_cast<int16_t>(pair.y())});
+      }
+      return true;
+    }
+    return false;
+  }
   if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+    pressedButton_ = nullptr;
     bool ours = false;
     for (int p = 0; p < 5 && !ours; ++p)
       ours = panels_[static_cast<size_t>(p)] != nullptr && panels_[static_cast<size_t>(p)]->isAncestorOf(widget);
     if (ours && !QWhatsThis::inWhatsThisMode()) {
       menus_.PopupCloseAll();
       if (LostAllEditCheck()) return true;
+      if (auto* b = qobject_cast<QToolButton*>(widget); b != nullptr && b->property("hgnCmd").isValid())
+        pressedButton_ = b;
     }
     return false;
   }

@@ -265,6 +265,7 @@ class MainPalettes : public QObject, public MainPanels {
   bool filling_ = false;
   bool docOpen_ = false;
   QPointer<QWidget> remembered_;
+  QPointer<QWidget> pressedButton_;  // the command button pressed last, until its release
   bool rememberedSet_ = false;
 };
 

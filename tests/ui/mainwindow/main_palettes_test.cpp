@@ -130,6 +130,10 @@ TEST_F(PaletteTest, ButtonsRunTheirMenuCommands) {
   ASSERT_TRUE(Pal().MButton(3)->isEnabled());
   QTest::mouseClick(Pal().MButton(3), Qt::LeftButton);
   EXPECT_EQ(*printed, 1);
+  // Pressed, dragged off and released elsewhere: it still prints.
+  QTest::mousePress(Pal().MButton(3), Qt::LeftButton);
+  QTest::mouseRelease(Pal().MButton(3), Qt::LeftButton, {}, QPoint(60, 40));
+  EXPECT_EQ(*printed, 2);
   // A button whose class does not allow it stays disabled though the
   // operation exists: cut needs a selection.
   auto selection = std::make_shared<bool>(false);
