@@ -57,6 +57,13 @@ class BusyPointer {
 ZumenArea::ZumenArea(GRPFrm& owner) : QWidget(&owner), owner_(owner) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
+  setMouseTracking(true);  // the monitor follows the pointer
+}
+
+void ZumenArea::mouseMoveEvent(QMouseEvent* event) {
+  // Not while a button other than the left one is held.
+  if ((event->buttons() & ~Qt::LeftButton) == Qt::NoButton) owner_.MonitorShow(event->position());
+  QWidget::mouseMoveEvent(event);
 }
 
 void ZumenArea::paintEvent(QPaintEvent*) {
@@ -129,6 +136,21 @@ void GRPFrm::AddOperations() {
     a.N = z >= 0 && z <= 7 ? z : int16_t{0};
   });
   ops_.Add(QStringLiteral("SetZoom"), [this](OpArgs& a) { SetZoom(a.N); });
+}
+
+void GRPFrm::MonitorShow(const QPointF& pos) {
+  if (sheetRect_.width() <= 0 || sheetRect_.height() <= 0) return;
+  // The position on the paper in millimetres, and on the site (north up).
+  const double px = (pos.x() - sheetRect_.left()) / sheetRect_.width() * nowPaper_.W;
+  const double py = (pos.y() - sheetRect_.top()) / sheetRect_.height() * nowPaper_.H;
+  const double rx = (px - moniOrigin_.X) * moniScale_;
+  const double ry = moniScale_ * (moniOrigin_.Y - py);
+  auto text = [](double a, double b) {
+    return vb::DelComma(vb::FormatGrouped(a, 1)) + QStringLiteral(" , ") + vb::DelComma(vb::FormatGrouped(b, 1));
+  };
+  MainPanels& panels = frame_.Panels();
+  panels.MonitorSet(0, text(px, py));
+  panels.MonitorSet(1, text(rx, ry));
 }
 
 void GRPFrm::SetZoom(int16_t step) {

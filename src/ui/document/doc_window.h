@@ -96,6 +96,7 @@ class ZumenArea : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
   GRPFrm& owner_;
@@ -177,6 +178,11 @@ class GRPFrm : public QWidget, public DocWindow {
   void DocScroll(int bar);
   // The zoom step buttons: 0 smaller, 1 larger. False (a beep) at the limits.
   bool ZoomStepChange(int16_t direction);
+  // The monitor: the pointer's position (drawing-area pixels) on the paper
+  // and on the site, in millimetres.
+  void MonitorShow(const QPointF& pos);
+  [[nodiscard]] PointXY MoniOrigin() const { return moniOrigin_; }
+  [[nodiscard]] int16_t MoniScale() const { return moniScale_; }
   // Shows the current layer at zoom step 0..7 (the zoom list's rows).
   void SetZoom(int16_t step);
   [[nodiscard]] int16_t nowTool() const { return nowTool_; }

@@ -344,5 +344,24 @@ TEST_F(PaletteTest, PanelCaptionsFocusKeysAndTheFocusMemory) {
   EXPECT_FALSE(t0->IsActive());
 }
 
+TEST_F(PaletteTest, MonitorFollowsThePointer) {
+  GRPFrm* doc = NewDoc();
+  ASSERT_NE(doc, nullptr);
+  Activate(doc);
+  EXPECT_EQ(Pal().MoniLbl(0)->text(), QStringLiteral("LT"));
+  EXPECT_EQ(Pal().MoniLbl(1)->text(), QStringLiteral("XY"));
+  const QRect sheet = doc->SheetRect();
+  ASSERT_GT(sheet.width(), 0);
+  // A quarter of the way across and half way down the paper.
+  const QPoint at(sheet.left() + sheet.width() / 4, sheet.top() + sheet.height() / 2);
+  QTest::mouseMove(doc->Zumen(), at);
+  const double px = (at.x() - sheet.left()) * double(doc->nowPaper().W) / sheet.width();
+  const double py = (at.y() - sheet.top()) * double(doc->nowPaper().H) / sheet.height();
+  EXPECT_EQ(Pal().MoniLbl(0)->text(), QString::asprintf("%.1f , %.1f", px, py));
+  const double rx = (px - doc->MoniOrigin().X) * doc->MoniScale();
+  const double ry = (doc->MoniOrigin().Y - py) * doc->MoniScale();
+  EXPECT_EQ(Pal().MoniLbl(1)->text(), QString::asprintf("%.1f , %.1f", rx, ry));
+}
+
 }  // namespace
 }  // namespace hgn
