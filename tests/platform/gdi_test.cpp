@@ -189,6 +189,42 @@ TEST(GdiRegions, OutlineKnownWhereThePolygonsGiveThePixels) {
   EXPECT_EQ(o->polygons[1][0], (PointL{15, 25}));
 }
 
+TEST(GdiRegions, CombineReportsNullSimpleOrComplexAndTheBox) {
+  const Region a = Region::FromRect(0, 0, 10, 10);
+  struct Case {
+    Region b;
+    RegionOp op;
+    RegionKind kind;
+    RectI box;
+  };
+  const PointL tri[] = {{0, 0}, {10, 0}, {0, 10}};
+  const Case cases[] = {
+      {Region::FromRect(20, 20, 30, 30), RegionOp::And, RegionKind::Null, {}},         // apart
+      {Region::FromRect(10, 0, 20, 10), RegionOp::And, RegionKind::Null, {}},          // touching sides
+      {Region::FromRect(5, 5, 15, 15), RegionOp::And, RegionKind::Simple, {5, 5, 10, 10}},
+      {Region::FromRect(5, 5, 15, 15), RegionOp::Or, RegionKind::Complex, {0, 0, 15, 15}},
+      {Region::FromRect(10, 0, 20, 10), RegionOp::Or, RegionKind::Simple, {0, 0, 20, 10}},  // one rectangle again
+      {Region::FromRect(0, 10, 10, 20), RegionOp::Or, RegionKind::Simple, {0, 0, 10, 20}},
+      {Region::FromRect(-5, -5, 15, 15), RegionOp::Diff, RegionKind::Null, {}},        // a within b
+      {Region::FromRect(5, 0, 15, 10), RegionOp::Diff, RegionKind::Simple, {0, 0, 5, 10}},
+      {Region::FromRect(3, 3, 6, 6), RegionOp::Diff, RegionKind::Complex, {0, 0, 10, 10}},  // a hole
+      {Region::FromPolygon(tri, 3, PolyFill::Alternate), RegionOp::And, RegionKind::Complex, {0, 0, 10, 10}},
+  };
+  for (const Case& c : cases) {
+    Region out = Region::FromRect(100, 100, 101, 101);
+    EXPECT_EQ(Region::CombineInto(out, a, c.b, c.op), c.kind) << static_cast<int>(c.op);
+    RectI box{1, 1, 1, 1};
+    EXPECT_EQ(out.Box(box), c.kind);
+    EXPECT_EQ(box, c.box);
+  }
+  // A quadrilateral of pixels with a collapsed edge (a triangle) still makes
+  // a region; a quadrilateral collapsed to a line makes none.
+  const PointL flat[] = {{0, 0}, {10, 0}, {10, 0}, {0, 0}};
+  EXPECT_EQ(Region::FromPolygon(flat, 4, PolyFill::Alternate).Kind(), RegionKind::Null);
+  const PointL three[] = {{0, 0}, {10, 0}, {10, 10}, {0, 0}};
+  EXPECT_EQ(Region::FromPolygon(three, 4, PolyFill::Alternate).Kind(), RegionKind::Complex);
+}
+
 TEST(GdiXor, FilledGripAndPixelsDrawnTwiceRestoreTheImage) {
   QImage im = WhiteImage();
   {
@@ -241,6 +277,39 @@ TEST(GdiXor, RecordingReplayedInXorTwiceRestoresTheImage) {
     dc.PlayRecording(rec);
   }
   EXPECT_EQ(im.pixel(4, 22), 0xFF010203u);
+}
+
+TEST(GdiHatch, ARecordedHatchKeepsItsGapsWhenReplayed) {
+  // Opaque: the gaps in the background colour; transparent: as they were.
+  Recording rec;
+  {
+    PictureDc pic;
+    pic.SetBkMode(BkMode::Opaque);
+    pic.SetBkColor(MakeRgb(255, 235, 200));
+    pic.FillRgn(Region::FromRect(0, 0, 20, 20), HatchBrush(HatchStyle::Horizontal, MakeRgb(0, 0, 0)));
+    pic.SetBkMode(BkMode::Transparent);
+    pic.FillRgn(Region::FromRect(30, 0, 50, 20), HatchBrush(HatchStyle::Horizontal, MakeRgb(0, 0, 0)));
+    pic.FillRgn(Region::FromRect(0, 30, 10, 40), SolidBrush(MakeRgb(1, 2, 3)));
+    rec = pic.Finish();
+  }
+  QImage im(64, 64, QImage::Format_RGB32);
+  im.fill(0xFFFFFFFF);
+  {
+    ImageDc dc(im);
+    dc.PlayRecording(rec);
+  }
+  int back = 0, white = 0, black = 0;
+  for (int y = 0; y < 20; ++y) {
+    back += (im.pixel(10, y) & 0xFFFFFF) == 0xFFEBC8u;
+    white += (im.pixel(40, y) & 0xFFFFFF) == 0xFFFFFFu;
+    black += (im.pixel(10, y) & 0xFFFFFF) == 0 ? 1 : 0;
+  }
+  EXPECT_GT(back, 10);
+  EXPECT_GT(white, 10);
+  EXPECT_GT(black, 0);
+  EXPECT_LT(black, 10);
+  // Drawing after the hatch is back in the replay's mode.
+  EXPECT_EQ(im.pixel(5, 35), 0xFF010203u);
 }
 
 TEST(GdiState, SaveAndRestoreBringBackPenModeAndClip) {

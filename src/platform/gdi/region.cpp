@@ -151,6 +151,21 @@ void Region::Offset(int32_t dx, int32_t dy) {
   shape_ = std::move(moved);
 }
 
+RegionKind Region::CombineInto(Region& out, const Region& a, const Region& b, RegionOp op) {
+  out = Combine(a, b, op);
+  return out.Kind();
+}
+
+RegionKind Region::Kind() const {
+  if (r_.isEmpty()) return RegionKind::Null;
+  return r_.rectCount() == 1 ? RegionKind::Simple : RegionKind::Complex;
+}
+
+RegionKind Region::Box(RectI& box) const {
+  box = Bounds();
+  return Kind();
+}
+
 bool Region::Contains(int32_t x, int32_t y) const { return r_.contains(QPoint(x, y)); }
 
 RectI Region::Bounds() const {

@@ -23,6 +23,10 @@ struct RegionOutline {
   PolyFill mode = PolyFill::Alternate;
 };
 
+// What a combination or a box query reports, as the platform answers: an
+// error, an empty region, one rectangle, or more than one rectangle.
+enum class RegionKind { Error, Null, Simple, Complex };
+
 class Region {
  public:
   Region() = default;
@@ -43,7 +47,15 @@ class Region {
   // a op b; Copy gives a.
   static Region Combine(const Region& a, const Region& b, RegionOp op);
 
+  // a op b into out, with the kind of the result.
+  static RegionKind CombineInto(Region& out, const Region& a, const Region& b, RegionOp op);
+
   [[nodiscard]] bool IsEmpty() const { return r_.isEmpty(); }
+  // Null when empty, Simple when one rectangle, else Complex.
+  [[nodiscard]] RegionKind Kind() const;
+  // The bounding box (right and bottom exclusive) and the region's kind; an
+  // empty region gives an empty box and Null.
+  RegionKind Box(RectI& box) const;
   [[nodiscard]] bool Contains(int32_t x, int32_t y) const;
   [[nodiscard]] RectI Bounds() const;
   // One rectangle, nothing more nor less.
