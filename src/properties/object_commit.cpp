@@ -113,7 +113,7 @@ db::Status ArcInline(Target& t, const QString& caption, QString& text, bool& cha
     HGN_TRY_ASSIGN(db::Recordset r2, KindRow(c.db, 3, dms));
     return ReadArcAt(r2);
   };
-  if (caption == QLatin1String("Angle [deg]")) {
+  if (caption == QStringLiteral("Angle [deg]")) {
     if (Unchanged(typed, ArcSweep(a[2], false))) return db::Ok();
     HGN_TRY(MarksOff(c, 3, dms));
     typed = ArcSweepReduce(typed);
@@ -130,8 +130,8 @@ db::Status ArcInline(Target& t, const QString& caption, QString& text, bool& cha
     changed = true;
     return db::Ok();
   }
-  if (caption == QLatin1String("Angle(1) [deg]") || caption == QLatin1String("Angle(2) [deg]")) {
-    const bool first = caption == QLatin1String("Angle(1) [deg]");
+  if (caption == QStringLiteral("Angle(1) [deg]") || caption == QStringLiteral("Angle(2) [deg]")) {
+    const bool first = caption == QStringLiteral("Angle(1) [deg]");
     if (Unchanged(typed, first ? a[2].X : a[2].Y)) return db::Ok();
     HGN_TRY(MarksOff(c, 3, dms));
     ArcAt moved = a;
@@ -144,7 +144,7 @@ db::Status ArcInline(Target& t, const QString& caption, QString& text, bool& cha
     changed = true;
     return db::Ok();
   }
-  if (caption == QLatin1String("AspectRatio")) {
+  if (caption == QStringLiteral("AspectRatio")) {
     if (Round2(typed) == a[3].X) return db::Ok();
     if (!(typed >= 0.1f && typed <= 10.0f)) {
       text = FmtNum(a[3].X);
@@ -171,8 +171,8 @@ db::Status ArcInline(Target& t, const QString& caption, QString& text, bool& cha
     changed = true;
     return db::Ok();
   }
-  if (caption == QLatin1String("SourceX") || caption == QLatin1String("SourceY")) {
-    const bool isX = caption == QLatin1String("SourceX");
+  if (caption == QStringLiteral("SourceX") || caption == QStringLiteral("SourceY")) {
+    const bool isX = caption == QStringLiteral("SourceX");
     if (Unchanged(typed, isX ? a[1].X : a[1].Y)) return db::Ok();
     HGN_TRY(MarksOff(c, 3, dms));
     PointXY target = a[1];
@@ -183,7 +183,7 @@ db::Status ArcInline(Target& t, const QString& caption, QString& text, bool& cha
     changed = true;
     return db::Ok();
   }
-  if (caption == QLatin1String("Radius")) {
+  if (caption == QStringLiteral("Radius")) {
     const PointXY d{a[1].X - a[0].X, a[1].Y - a[0].Y};
     const float r = std::sqrt(d.X * d.X + d.Y * d.Y);
     if (Unchanged(typed, r)) return db::Ok();
@@ -244,7 +244,7 @@ db::Status MarkerSize(Target& t, QString& text, bool& changed) {
 db::Status PictureAngle(Target& t, const QString& caption, QString& text, bool& changed) {
   CommitContext& c = t.c;
   const float typed = TypedNumber(text);
-  const char* field = caption == QLatin1String("Altitude [deg]") ? "PA_X" : "PA_Y";
+  const char* field = caption == QStringLiteral("Altitude [deg]") ? "PA_X" : "PA_Y";
   HGN_TRY_ASSIGN(db::Recordset rs, KindRow(c.db, 11, t.cur.dms));
   HGN_TRY_ASSIGN(const float stored, rs.Single(field));
   if (Unchanged(typed, stored)) return db::Ok();
@@ -304,17 +304,17 @@ db::Status ObjPropertyCommit(CommitContext& c, const QString& caption, QString& 
   if (cur.kind < 1 || cur.kind > 11) return db::Ok();
   Target t{c, cur};
   bool changed = false;
-  if (caption == QLatin1String("(ｵﾌﾞｼﾞｪｸﾄ名)")) {
+  if (caption == QStringLiteral("(ｵﾌﾞｼﾞｪｸﾄ名)")) {
     HGN_TRY(ObjectName(t, text));
-  } else if (cur.kind == 1 && caption == QLatin1String("Length")) {
+  } else if (cur.kind == 1 && caption == QStringLiteral("Length")) {
     HGN_TRY(CompasLength(t, text, changed));
   } else if (cur.kind == 3) {
     HGN_TRY(ArcInline(t, caption, text, changed));
-  } else if (cur.kind == 4 && caption == QLatin1String("CornerSize")) {
+  } else if (cur.kind == 4 && caption == QStringLiteral("CornerSize")) {
     HGN_TRY(PathCornerSize(t, text, changed));
-  } else if (cur.kind == 9 && caption == QLatin1String("DispSize")) {
+  } else if (cur.kind == 9 && caption == QStringLiteral("DispSize")) {
     HGN_TRY(MarkerSize(t, text, changed));
-  } else if (cur.kind == 11 && (caption == QLatin1String("Altitude [deg]") || caption == QLatin1String("Azimuth [deg]"))) {
+  } else if (cur.kind == 11 && (caption == QStringLiteral("Altitude [deg]") || caption == QStringLiteral("Azimuth [deg]"))) {
     HGN_TRY(PictureAngle(t, caption, text, changed));
   }
   if (!changed) return db::Ok();

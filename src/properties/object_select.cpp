@@ -75,7 +75,7 @@ db::Status EdgesOff(Select& s, db::Recordset& rs, int32_t row1, int32_t row2) {
 db::Status Toggle(Select& s, bool value) {
   CommitContext& c = s.c;
   const QString& cap = s.caption;
-  if (cap == QLatin1String("OriginCenter")) {
+  if (cap == QStringLiteral("OriginCenter")) {
     HGN_TRY_ASSIGN(db::Recordset rs, LayerRowOf(s));
     HGN_TRY_ASSIGN(const bool stored, rs.Bool("OriginCenter"));
     if (stored == value) return db::Ok();
@@ -100,7 +100,7 @@ db::Status Toggle(Select& s, bool value) {
     c.DBChanged = true;
     return db::Ok();
   }
-  if (cap == QLatin1String("OriginVisible")) {
+  if (cap == QStringLiteral("OriginVisible")) {
     HGN_TRY_ASSIGN(db::Recordset rs, LayerRowOf(s));
     HGN_TRY_ASSIGN(const bool stored, rs.Bool("OriginVisible"));
     if (stored == value) return db::Ok();
@@ -128,17 +128,17 @@ db::Status Toggle(Select& s, bool value) {
     if (stored == value) return db::Ok();
     HGN_TRY(Erase(s));
     HGN_TRY(rs.Write(f.field, value));
-    if (f.kind == 3 && cap == QLatin1String("AngleDisp") && value) HGN_TRY(EdgesOff(s, rs, 17, 18));
+    if (f.kind == 3 && cap == QStringLiteral("AngleDisp") && value) HGN_TRY(EdgesOff(s, rs, 17, 18));
     if (f.kind == 3) {
       c.win.hndZmnFcsSet();
-      if (cap == QLatin1String("DispReversal")) c.win.LayerChange(c.layer);
+      if (cap == QStringLiteral("DispReversal")) c.win.LayerChange(c.layer);
     } else {
       c.win.hndZmnSet();
     }
     s.redraw = true;
     return db::Ok();
   }
-  if (s.cur.kind == 10 && cap == QLatin1String("Visible")) {
+  if (s.cur.kind == 10 && cap == QStringLiteral("Visible")) {
     HGN_TRY_ASSIGN(db::Recordset rs, ObjectRow(s));
     HGN_TRY_ASSIGN(const bool stored, rs.Bool("Vsb"));
     if (stored == value) return db::Ok();
@@ -176,7 +176,7 @@ db::Status Toggle(Select& s, bool value) {
 db::Status LayerCode(Select& s, int16_t code) {
   CommitContext& c = s.c;
   HGN_TRY_ASSIGN(db::Recordset rs, LayerRowOf(s));
-  if (s.caption == QLatin1String("Calculation")) {
+  if (s.caption == QStringLiteral("Calculation")) {
     HGN_TRY_ASSIGN(const int16_t stored, rs.Int16("Calculation"));
     if (stored == code) return db::Ok();
     HGN_TRY_ASSIGN(const bool msl, rs.Bool("MSLDsp"));
@@ -195,7 +195,7 @@ db::Status LayerCode(Select& s, int16_t code) {
     c.DBChanged = true;
     return db::Ok();
   }
-  if (s.caption == QLatin1String("Interval")) {
+  if (s.caption == QStringLiteral("Interval")) {
     HGN_TRY_ASSIGN(const int16_t old, rs.Int16("MsInterval"));
     if (old == code) return db::Ok();
     bool lines = false;
@@ -258,12 +258,12 @@ db::Status Choice(Select& s, ChoiceList& list) {
   CommitContext& c = s.c;
   const QString& cap = s.caption;
   // The object lists store the chosen entry themselves.
-  if ((s.cur.kind == 4 || s.cur.kind == 8) && cap == QLatin1String("ObjectList")) {
+  if ((s.cur.kind == 4 || s.cur.kind == 8) && cap == QStringLiteral("ObjectList")) {
     s.grid.SetValue(s.row, QStringLiteral("(ﾘｽﾄ)"));
     s.writeBack = false;
     return GroupMemberListFill(c, s.cur.kind, list, kListApply);
   }
-  if (s.cur.kind == 6 && cap == QLatin1String("Reference")) {
+  if (s.cur.kind == 6 && cap == QStringLiteral("Reference")) {
     HGN_TRY_ASSIGN(db::Recordset road, ObjectRow(s));
     HGN_TRY_ASSIGN(const int32_t px, road.Long("RRef_X"));
     HGN_TRY_ASSIGN(const int32_t py, road.Long("RRef_Y"));
@@ -306,7 +306,7 @@ db::Status Choice(Select& s, ChoiceList& list) {
   const std::optional<int16_t> code = ChosenCode(list.Text());
   if (!code) return db::Ok();
   if (s.cur.kind == 0) return LayerCode(s, *code);
-  if (s.cur.kind == 2 && cap == QLatin1String("DispData")) {
+  if (s.cur.kind == 2 && cap == QStringLiteral("DispData")) {
     HGN_TRY_ASSIGN(db::Recordset rs, ObjectRow(s));
     HGN_TRY_ASSIGN(const int16_t stored, rs.Int16("LData"));
     if (stored == *code) return db::Ok();
@@ -332,8 +332,8 @@ db::Status ObjGridSelect(CommitContext& c, PropertyGrid& grid, int32_t row, Choi
   Select s{c, grid, row, cur, grid.Caption(row), list.Text(), paperWidth, paperHeight};
   const int16_t type = grid.Type(row);
   if (type == 7) {
-    if (s.cell == QLatin1String("True") || s.cell == QLatin1String("False"))
-      HGN_TRY(Toggle(s, s.cell == QLatin1String("True")));
+    if (s.cell == QStringLiteral("True") || s.cell == QStringLiteral("False"))
+      HGN_TRY(Toggle(s, s.cell == QStringLiteral("True")));
   } else if (type == 8) {
     HGN_TRY(Choice(s, list));
   }

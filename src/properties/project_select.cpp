@@ -121,7 +121,7 @@ db::Status ProjectGridSelect(CommitContext& c, PropertyGrid& grid, int32_t row, 
     db::Savepoint sp(c.db);
     HGN_TRY(sp.status());
     HGN_TRY_ASSIGN(const int16_t stored, StoredCode(c.db, *f));
-    const bool isShade = QLatin1String(f->table) == QLatin1String("Shade");
+    const bool isShade = QLatin1String(f->table) == QStringLiteral("Shade");
     const bool changed = stored != *code;
     if (isShade) {
       if (changed) {
@@ -142,7 +142,7 @@ db::Status ProjectGridSelect(CommitContext& c, PropertyGrid& grid, int32_t row, 
         HGN_TRY(WriteCode(c.db, f->table, f->field, *code));
         c.DBChanged = true;
       }
-      if (cap == QLatin1String("UseZoning") && *code < 2) {
+      if (cap == QStringLiteral("UseZoning") && *code < 2) {
         // The low-rise residential zones measure at 1.5 m only.
         HGN_TRY_ASSIGN(db::Recordset shade, c.db.OpenTable("Shade"));
         HGN_TRY(shade.MoveFirst());
@@ -150,8 +150,8 @@ db::Status ProjectGridSelect(CommitContext& c, PropertyGrid& grid, int32_t row, 
         shade.Close();
         if (level != 0) HGN_TRY(ShadowProcedure(c, "Shade", "MsLevel", 13, 0, erased));
       }
-      if (changed && (cap == QLatin1String("PaperForm") || cap == QLatin1String("PaperSize")))
-        HGN_TRY(PaperProcedure(c, cap == QLatin1String("PaperForm"), *code));
+      if (changed && (cap == QStringLiteral("PaperForm") || cap == QStringLiteral("PaperSize")))
+        HGN_TRY(PaperProcedure(c, cap == QStringLiteral("PaperForm"), *code));
     }
     if (erased) c.win.hndZmnSet();
     HGN_TRY(sp.Commit());

@@ -116,7 +116,7 @@ db::Status OriginCommit(CommitContext& c, db::Recordset& layerRow, const QString
   const float typed = TypedNumber(text);
   HGN_TRY_ASSIGN(const float left, layerRow.Single("OriginLeft"));
   HGN_TRY_ASSIGN(const float top, layerRow.Single("OriginTop"));
-  const bool isLeft = caption == QLatin1String("OriginLeft");
+  const bool isLeft = caption == QStringLiteral("OriginLeft");
   if (Unchanged(typed, isLeft ? left : top)) return db::Ok();
   HGN_TRY_ASSIGN(const bool visible, layerRow.Bool("OriginVisible"));
   c.win.hndFcsDraw();
@@ -143,7 +143,7 @@ db::Status DrawingTextCommit(CommitContext& c, db::Recordset& layerRow, const QS
   HGN_TRY_ASSIGN(const QString stored, layerRow.Text(caption.toStdString()));
   if (text == stored) return db::Ok();
   text = text.left(kTextLimit);
-  const int16_t code = caption == QLatin1String("DrawingName") ? kDataDrawingName : kDataDrawingNo;
+  const int16_t code = caption == QStringLiteral("DrawingName") ? kDataDrawingName : kDataDrawingNo;
   HGN_TRY(LineDataEraseAll(c, code, redraw));
   HGN_TRY(layerRow.Write(caption.toStdString(), text));
   if (redraw) {
@@ -189,7 +189,7 @@ db::Status LayerAzimuthCommit(CommitContext& c, db::Recordset& layerRow, QString
 db::Status ProjectCommit(CommitContext& c, const QString& caption, QString& text, bool& redraw) {
   HGN_TRY_ASSIGN(db::Recordset rs, c.db.OpenTable("Project"));
   HGN_TRY(rs.MoveFirst());
-  if (caption == QLatin1String("(ﾌｧｲﾙ名)")) {
+  if (caption == QStringLiteral("(ﾌｧｲﾙ名)")) {
     HGN_TRY_ASSIGN(const QString stored, rs.Text("FileName"));
     if (text == stored) return db::Ok();
     if (!NameRuleAllowed(text)) {
@@ -203,7 +203,7 @@ db::Status ProjectCommit(CommitContext& c, const QString& caption, QString& text
     c.DBChanged = true;
     return db::Ok();
   }
-  if (caption == QLatin1String("DrawDate")) {
+  if (caption == QStringLiteral("DrawDate")) {
     const std::optional<QDateTime> typed = ReadDateTime(text);
     if (!typed) return db::Ok();
     HGN_TRY_ASSIGN(const double stored, rs.Date("DrawDate"));
@@ -244,8 +244,8 @@ db::Status ShadeCommit(CommitContext& c, db::Recordset& layerRow, const QString&
                        bool& redraw) {
   HGN_TRY_ASSIGN(db::Recordset rs, c.db.OpenTable("Shade"));
   HGN_TRY(rs.MoveFirst());
-  const bool latitude = caption == QLatin1String("NorthLatitude [deg]");
-  const bool longitude = caption == QLatin1String("EastLongitude [deg]");
+  const bool latitude = caption == QStringLiteral("NorthLatitude [deg]");
+  const bool longitude = caption == QStringLiteral("EastLongitude [deg]");
   const float typed = TypedNumber(text);
   std::optional<QDateTime> observed;
   int16_t code = kDataObservedTime;
@@ -316,12 +316,12 @@ bool IsOneOf(const QString& caption, std::initializer_list<const char*> names) {
 
 db::Status Dispatch(CommitContext& c, db::Recordset& layerRow, int16_t kind, const QString& caption, QString& text,
                     bool& redraw) {
-  if (caption == QLatin1String("(ﾚｲﾔ名)")) return LayerNameCommit(c, layerRow, text);
+  if (caption == QStringLiteral("(ﾚｲﾔ名)")) return LayerNameCommit(c, layerRow, text);
   if (IsOneOf(caption, {"MergeBottom", "MergeLeft", "MergeRight", "MergeTop"}))
     return MarginCommit(c, layerRow, caption, text);
   if (IsOneOf(caption, {"OriginLeft", "OriginTop"})) return OriginCommit(c, layerRow, caption, text);
   if (IsOneOf(caption, {"DrawingName", "DrawingNo"})) return DrawingTextCommit(c, layerRow, caption, text, redraw);
-  if (caption == QLatin1String("Azimuth [deg]")) {
+  if (caption == QStringLiteral("Azimuth [deg]")) {
     if ((kind >= 2 && kind <= 7) || kind == 11) return ObjPropertyCommit(c, caption, text);
     if (kind == 0) return LayerAzimuthCommit(c, layerRow, text, redraw);
     return db::Ok();
