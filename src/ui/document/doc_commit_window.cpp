@@ -1,0 +1,35 @@
+#include "ui/document/doc_commit_window.h"
+
+#include "ui/document/doc_window.h"
+
+namespace hgn {
+
+void DocCommitWindow::hndFcsDraw() {}
+void DocCommitWindow::hndZmnSet() { w_.hndZmnSet(); }
+void DocCommitWindow::hndZmnFcsSet() { w_.hndZmnFcsSet(); }
+void DocCommitWindow::hndWakuSet() { w_.hndWakuSet(); }
+void DocCommitWindow::hndWakuDraw() {}
+void DocCommitWindow::hndFcsSetDraw() {
+  w_.hndFcsSet();
+  w_.AllDraw();
+}
+void DocCommitWindow::AllDraw() { w_.AllDraw(); }
+void DocCommitWindow::LockUpdates(bool locked) {
+  if (w_.Zumen()) w_.Zumen()->setUpdatesEnabled(!locked);
+}
+void DocCommitWindow::LayerChange(int16_t layer) { w_.LayerChange(layer); }
+void DocCommitWindow::EButtonReset() { frame_.Panels().EButtonReset(); }
+void DocCommitWindow::MButtonReset() { frame_.Panels().MButtonReset(w_.WorkDB(), w_.nowLayer(), w_.UndoRec()); }
+void DocCommitWindow::DocCaptionSet(const QString& text) { w_.CaptionSet(text); }
+void DocCommitWindow::MainCaptionSet(const QString& text) { frame_.SetMainCaption(text); }
+void DocCommitWindow::PaperSize(int32_t& width, int32_t& height) {
+  width = w_.nowPaper().W;
+  height = w_.nowPaper().H;
+}
+// The Project row holds the new form or size already: the window takes its
+// sheet from there.
+void DocCommitWindow::PaperTurn() { w_.PaperFormSizeSet(); }
+void DocCommitWindow::PaperSizeSet(int16_t, int16_t) { w_.PaperFormSizeSet(); }
+void DocCommitWindow::FrmReset() { w_.FrmReset(); }
+
+}  // namespace hgn
