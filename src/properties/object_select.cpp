@@ -246,11 +246,28 @@ db::Status GroupStyle(Select& s, int16_t code) {
     s.cell = ValueListText(s.c.lists, s.caption, code);
     // The back style decides which faces hide others: the parts follow it,
     // for sites and planes as for solids.
-    if (st.styleCode == 1) HGN_TRY(s.c.win.BuildLayerParts(s.c.layer));
+    if (st.styleCode == 1 && s.cur.kind == 8) HGN_TRY(s.c.win.BuildLayerParts(s.c.layer));
     s.c.win.hndZmnSet();
     s.redraw = true;
     return db::Ok();
   }
+  return db::Ok();
+}
+
+// The back style of a site piece or plane: whether the face hides what lies
+// under it, so the layer's parts follow it as a solid's do.
+db::Status FaceBackStyle(Select& s, int16_t code) {
+  const char* field = s.cur.kind == 5 ? "KBStyle" : "BStyle";
+  HGN_TRY_ASSIGN(db::Recordset rs, ObjectRow(s));
+  HGN_TRY_ASSIGN(const int16_t stored, rs.Int16(field));
+  if (stored == code) return db::Ok();
+  HGN_TRY(Erase(s));
+  HGN_TRY(rs.Write(field, code));
+  rs.Close();
+  s.cell = ValueListText(s.c.lists, s.caption, code);
+  HGN_TRY(s.c.win.BuildLayerParts(s.c.layer));
+  s.c.win.hndZmnFcsSet();
+  s.redraw = true;
   return db::Ok();
 }
 
@@ -319,6 +336,7 @@ db::Status Choice(Select& s, ChoiceList& list) {
     return db::Ok();
   }
   if (s.cur.kind == 4 || s.cur.kind == 8) return GroupStyle(s, *code);
+  if ((s.cur.kind == 5 || s.cur.kind == 7) && cap == QStringLiteral("BackStyle")) return FaceBackStyle(s, *code);
   return db::Ok();
 }
 

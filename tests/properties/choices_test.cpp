@@ -116,6 +116,15 @@ TEST_F(Choices, TheChoiceTableOfTheObjectGrid) {
   ChooseObject(QStringLiteral("BorderStyle"), QStringLiteral("2 - 点線"));
   EXPECT_FALSE(win.log.contains("BuildLayerParts"));
 
+  // A plane's back style rebuilds them too.
+  const auto [plane, planeRow] = Add(7, 1, QStringLiteral("F"), 1);
+  Current(planeRow);
+  ShowPage(QStringLiteral("Plane"));
+  win.log.clear();
+  ChooseObject(QStringLiteral("BackStyle"), QStringLiteral("1 - 不透明"));
+  EXPECT_EQ(Int("Plane", plane, "BStyle"), 1);
+  EXPECT_TRUE(win.log.contains("BuildLayerParts"));
+
   // Hiding a table makes the layer current and leaves its cell alone.
   const auto [table, tableRow] = Add(10, 1, QStringLiteral("T"), 1);
   Put("Table", table, "Vsb", true);

@@ -85,6 +85,37 @@ TEST_F(ObjectCommit, ArcAspectRatioAndRadiusGuards) {
   EXPECT_TRUE(win.moves.empty());
 }
 
+TEST_F(ObjectCommit, ArcRadiusKeepsTheCentreOrTheAxisPoint) {
+  AddArc(0, 90, 3);
+  TypeObject(QStringLiteral("Radius"), QStringLiteral("400"));
+  ASSERT_EQ(win.moves.size(), 1u);
+  // Edge 3: the axis point (1000, 0) stays, the centre moves to 600 along the axis.
+  EXPECT_EQ(win.moves[0].part, 3);
+  EXPECT_EQ(win.moves[0].vertex, 0);
+  EXPECT_NEAR(win.moves[0].target.X, 600.0, 0.01);
+  EXPECT_NEAR(win.moves[0].target.Y, 0.0, 0.01);
+  Current(1, 1);  // the arc on list row 1 with edge 1: the centre stays
+  TypeObject(QStringLiteral("Radius"), QStringLiteral("400"));
+  ASSERT_EQ(win.moves.size(), 2u);
+  EXPECT_EQ(win.moves[1].vertex, 3);
+  EXPECT_NEAR(win.moves[1].target.X, 400.0, 0.01);
+}
+
+TEST_F(ObjectCommit, CompassLengthShowsTheStoredLength) {
+  const auto [dms, lbRow] = Add(1, 1, QStringLiteral("N"), 1);
+  Put("Compas", dms, "CLeng", 20.0f);
+  Put("Compas", dms, "Pt_X", 100.0f);
+  Put("Compas", dms, "Pt_Y", 100.0f);
+  Put("Layer", 0, "Azimuth", 0.0f);
+  Current(lbRow, 1);
+  ShowPage(QStringLiteral("Compas"));
+  // The move is not carried out by the fake: the stored length stays 20.
+  EXPECT_EQ(TypeObject(QStringLiteral("Length"), QStringLiteral("30")), QStringLiteral("20"));
+  ASSERT_EQ(win.moves.size(), 1u);
+  EXPECT_EQ(win.moves[0].vertex, 0);  // the far end stays, the centre moves
+  EXPECT_TRUE(changed);
+}
+
 TEST_F(ObjectCommit, MarkerSizeEqualAfterRoundingChangesNothing) {
   const auto [dms, lbRow] = Add(9, 1, QStringLiteral("P"), 1);
   Put("Marker", dms, "mSz", 12.0f);
