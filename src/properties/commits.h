@@ -93,6 +93,16 @@ struct CurrentObject {
 };
 [[nodiscard]] db::Result<CurrentObject> CurrentObjectOf(db::Database& db, int16_t layer);
 
+// The current layer recorded anew and the whole drawing shown again under
+// the update lock, then the layers showing it told.
+void RecordAndRedraw(CommitContext& c);
+// The closing replay of a commit that painted something over: frame and
+// drawing replayed under the update lock; the document is changed.
+void ReplayChanged(CommitContext& c);
+// The layer's origin moved to `origin` (paper millimetres) as an undoable
+// move, the origin symbol following when it is shown, the marks again.
+[[nodiscard]] db::Status OriginMoveTo(CommitContext& c, PointXY origin, bool visible);
+
 // Every layer other than `layer`: SLCng, TLCng and PTCng True, MSLDsp and
 // MTLDsp False.
 [[nodiscard]] db::Status OtherLayersShadowReset(db::Database& db, int16_t layer);

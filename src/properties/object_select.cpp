@@ -87,18 +87,8 @@ db::Status Toggle(Select& s, bool value) {
     // The origin pseudo-row alone makes the selection of this move.
     HGN_TRY(ClearFcs(c.db, c.layer));
     HGN_TRY(c.win.SnapshotOrigin(c.layer, c.undo));
-    const int32_t w = s.paperWidth, h = s.paperHeight;
-    c.undo[kUndoIsUndo] = -1;
-    c.undo[kUndoMirror] = 0;
-    c.undo[kUndoCode] = 8;
-    HGN_TRY(c.win.LayerOriginMove(c.layer, PointXY{static_cast<float>(w) / 2.0f, static_cast<float>(h) / 2.0f}));
-    if (visible) {
-      c.win.DrawLayerOrigin(c.layer);
-      c.win.hndWakuSet();
-    }
-    c.win.hndFcsSetDraw();
-    c.DBChanged = true;
-    return db::Ok();
+    return OriginMoveTo(
+        c, PointXY{static_cast<float>(s.paperWidth) / 2.0f, static_cast<float>(s.paperHeight) / 2.0f}, visible);
   }
   if (cap == QStringLiteral("OriginVisible")) {
     HGN_TRY_ASSIGN(db::Recordset rs, LayerRowOf(s));
@@ -221,6 +211,18 @@ db::Status LayerCode(Select& s, int16_t code) {
   return db::Ok();
 }
 
+// A style code into the current object's field: the object painted over
+// first, the cell showing the code's entry. False when it was stored already.
+db::Result<bool> StyleWrite(Select& s, const char* field, int16_t code) {
+  HGN_TRY_ASSIGN(db::Recordset rs, ObjectRow(s));
+  HGN_TRY_ASSIGN(const int16_t stored, rs.Int16(field));
+  if (stored == code) return false;
+  HGN_TRY(Erase(s));
+  HGN_TRY(rs.Write(field, code));
+  s.cell = ValueListText(s.c.lists, s.caption, code);
+  return true;
+}
+
 db::Status GroupStyle(Select& s, int16_t code) {
   struct Style {
     const char* caption;
@@ -236,16 +238,9 @@ db::Status GroupStyle(Select& s, int16_t code) {
     if (s.caption != QLatin1String(st.caption)) continue;
     const char* field = s.cur.kind == 4 ? st.pathField : st.solidField;
     if (!field) return db::Ok();
-    HGN_TRY_ASSIGN(db::Recordset rs, ObjectRow(s));
-    HGN_TRY_ASSIGN(const int16_t stored, rs.Int16(field));
-    if (stored == code) return db::Ok();
-    HGN_TRY(Erase(s));
-    HGN_TRY(rs.Write(field, code));
-    rs.Close();
+    HGN_TRY_ASSIGN(const bool written, StyleWrite(s, field, code));
+    if (!written) return db::Ok();
     HGN_TRY(StyleListSet(s.c.db, s.cur.kind, st.styleCode, s.cur.dms, code));
-    s.cell = ValueListText(s.c.lists, s.caption, code);
-    // The back style decides which faces hide others: the parts follow it,
-    // for sites and planes as for solids.
     if (st.styleCode == 1 && s.cur.kind == 8) HGN_TRY(s.c.win.BuildLayerParts(s.c.layer));
     s.c.win.hndZmnSet();
     s.redraw = true;
@@ -257,14 +252,8 @@ db::Status GroupStyle(Select& s, int16_t code) {
 // The back style of a site piece or plane: whether the face hides what lies
 // under it, so the layer's parts follow it as a solid's do.
 db::Status FaceBackStyle(Select& s, int16_t code) {
-  const char* field = s.cur.kind == 5 ? "KBStyle" : "BStyle";
-  HGN_TRY_ASSIGN(db::Recordset rs, ObjectRow(s));
-  HGN_TRY_ASSIGN(const int16_t stored, rs.Int16(field));
-  if (stored == code) return db::Ok();
-  HGN_TRY(Erase(s));
-  HGN_TRY(rs.Write(field, code));
-  rs.Close();
-  s.cell = ValueListText(s.c.lists, s.caption, code);
+  HGN_TRY_ASSIGN(const bool written, StyleWrite(s, s.cur.kind == 5 ? "KBStyle" : "BStyle", code));
+  if (!written) return db::Ok();
   HGN_TRY(s.c.win.BuildLayerParts(s.c.layer));
   s.c.win.hndZmnFcsSet();
   s.redraw = true;
@@ -356,14 +345,7 @@ db::Status ObjGridSelect(CommitContext& c, PropertyGrid& grid, int32_t row, Choi
     HGN_TRY(Choice(s, list));
   }
   HGN_TRY(sp.Commit());
-  if (s.redraw) {
-    c.win.LockUpdates(true);
-    c.win.hndWakuDraw();
-    c.win.AllDraw();
-    c.win.LockUpdates(false);
-    c.win.LayerChange(c.layer);
-    c.DBChanged = true;
-  }
+  if (s.redraw) ReplayChanged(c);
   if (s.writeBack) grid.SetValue(row, s.cell);
   return db::Ok();
 }

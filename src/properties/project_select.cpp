@@ -157,13 +157,7 @@ db::Status ProjectGridSelect(CommitContext& c, PropertyGrid& grid, int32_t row, 
     HGN_TRY(sp.Commit());
   }
   grid.SetValue(row, chosen);
-  if (erased) {
-    c.win.LockUpdates(true);
-    c.win.hndWakuDraw();
-    c.win.AllDraw();
-    c.win.LockUpdates(false);
-    c.win.LayerChange(c.layer);
-  }
+  if (erased) ReplayChanged(c);
   return db::Ok();
 }
 

@@ -135,12 +135,7 @@ db::Status LayerDispToggle(CommitContext& c, ChoiceList& list, int16_t mode) {
   HGN_TRY(rs.Update());
   rs.Close();
   if (changed) c.DBChanged = true;
-  c.win.LockUpdates(true);
-  c.win.hndZmnSet();
-  c.win.ZumenClear();
-  c.win.AllDraw();
-  c.win.LockUpdates(false);
-  c.win.LayerChange(c.layer);
+  RecordAndRedraw(c);
   return db::Ok();
 }
 

@@ -45,12 +45,7 @@ db::Status ShadowProcedure(CommitContext& c, const char* table, const char* fiel
   if (shown) {
     HGN_TRY(write());
     HGN_TRY(c.win.PointTableLayersRefresh());
-    c.win.LockUpdates(true);
-    c.win.hndZmnSet();
-    c.win.ZumenClear();
-    c.win.AllDraw();
-    c.win.LockUpdates(false);
-    c.win.LayerChange(c.layer);
+    RecordAndRedraw(c);
     c.win.EButtonReset();
     c.DBChanged = true;
     erased = false;

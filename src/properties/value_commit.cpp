@@ -54,13 +54,6 @@ db::Result<bool> LayerShadowReset(db::Recordset& layerRow) {
   return msl || mtl;
 }
 
-// The whole drawing recorded and shown again after a display was switched off.
-void FullRedraw(CommitContext& c) {
-  c.win.hndZmnSet();
-  c.win.ZumenClear();
-  c.win.AllDraw();
-  c.win.LayerChange(c.layer);
-}
 
 // A. The layer's name.
 db::Status LayerNameCommit(CommitContext& c, db::Recordset& layerRow, QString& text) {
@@ -122,19 +115,8 @@ db::Status OriginCommit(CommitContext& c, db::Recordset& layerRow, const QString
   c.win.hndFcsDraw();
   if (visible) c.win.DrawLayerOrigin(c.layer);
   HGN_TRY(c.win.SnapshotOrigin(c.layer, c.undo));
-  c.undo[kUndoIsUndo] = -1;
-  c.undo[kUndoMirror] = 0;
-  c.undo[kUndoCode] = 8;
-  const PointXY origin = isLeft ? PointXY{typed, top} : PointXY{left, typed};
-  HGN_TRY(c.win.LayerOriginMove(c.layer, origin));
   text = FmtNum(typed);
-  if (visible) {
-    c.win.DrawLayerOrigin(c.layer);
-    c.win.hndWakuSet();
-  }
-  c.win.hndFcsSetDraw();
-  c.DBChanged = true;
-  return db::Ok();
+  return OriginMoveTo(c, isLeft ? PointXY{typed, top} : PointXY{left, typed}, visible);
 }
 
 // D. Drawing name and number.
@@ -178,7 +160,7 @@ db::Status LayerAzimuthCommit(CommitContext& c, db::Recordset& layerRow, QString
   } else {
     HGN_TRY(layerRow.Write("Azimuth", typed));
     HGN_TRY(MarkerHoursFollow(c));
-    FullRedraw(c);
+    RecordAndRedraw(c);
     c.DBChanged = true;
   }
   text = FmtNum(typed);
@@ -269,7 +251,7 @@ db::Status ShadeCommit(CommitContext& c, db::Recordset& layerRow, const QString&
       HGN_TRY(c.win.LineDataLayersInvalidate(c.layer, kDataLatitude));
       HGN_TRY(rs.Write("Latitude", typed));
       HGN_TRY(c.win.PointTableLayersRefresh());
-      FullRedraw(c);
+      RecordAndRedraw(c);
       c.win.EButtonReset();
       c.DBChanged = true;
       text = FmtNum(typed);
@@ -357,6 +339,38 @@ std::optional<int16_t> ChosenCode(const QString& entry) {
   return static_cast<int16_t>(code);
 }
 
+void RecordAndRedraw(CommitContext& c) {
+  c.win.LockUpdates(true);
+  c.win.hndZmnSet();
+  c.win.ZumenClear();
+  c.win.AllDraw();
+  c.win.LockUpdates(false);
+  c.win.LayerChange(c.layer);
+}
+
+void ReplayChanged(CommitContext& c) {
+  c.win.LockUpdates(true);
+  c.win.hndWakuDraw();
+  c.win.AllDraw();
+  c.win.LockUpdates(false);
+  c.win.LayerChange(c.layer);
+  c.DBChanged = true;
+}
+
+db::Status OriginMoveTo(CommitContext& c, PointXY origin, bool visible) {
+  c.undo[kUndoIsUndo] = -1;
+  c.undo[kUndoMirror] = 0;
+  c.undo[kUndoCode] = 8;
+  HGN_TRY(c.win.LayerOriginMove(c.layer, origin));
+  if (visible) {
+    c.win.DrawLayerOrigin(c.layer);
+    c.win.hndWakuSet();
+  }
+  c.win.hndFcsSetDraw();
+  c.DBChanged = true;
+  return db::Ok();
+}
+
 db::Result<CurrentObject> CurrentObjectOf(db::Database& db, int16_t layer) {
   CurrentObject o;
   {
@@ -394,14 +408,7 @@ db::Status FgValueCommit(CommitContext& c, PropertyGrid& grid, int32_t row, QStr
     HGN_TRY(Dispatch(c, layerRow, cur.kind, caption, text, redraw));
   }
   HGN_TRY(sp.Commit());
-  if (redraw) {
-    c.win.LockUpdates(true);
-    c.win.hndWakuDraw();
-    c.win.AllDraw();
-    c.win.LockUpdates(false);
-    c.win.LayerChange(c.layer);
-    c.DBChanged = true;
-  }
+  if (redraw) ReplayChanged(c);
   grid.SetValue(grid.editorRow, text);
   return db::Ok();
 }
