@@ -1,5 +1,9 @@
 #include "ui/document/doc_commit_window.h"
 
+#include "edit/picture_parts.h"
+#include "model/part_tables.h"
+#include "model/rowaccess.h"
+#include "platform/db/try.h"
 #include "ui/document/doc_window.h"
 
 namespace hgn {
@@ -31,5 +35,17 @@ void DocCommitWindow::PaperSize(int32_t& width, int32_t& height) {
 void DocCommitWindow::PaperTurn() { w_.PaperFormSizeSet(); }
 void DocCommitWindow::PaperSizeSet(int16_t, int16_t) { w_.PaperFormSizeSet(); }
 void DocCommitWindow::FrmReset() { w_.FrmReset(); }
+db::Status DocCommitWindow::BuildLayerParts(int16_t layer) { return hgn::BuildLayerParts(w_.WorkDB(), layer); }
+db::Status DocCommitWindow::BuildPictureParts(int16_t dataLayer, int16_t record) {
+  // The picture lies on the current layer: its margins place a fixed picture.
+  FrameRect merge;
+  {
+    HGN_TRY_ASSIGN(db::Recordset rs, w_.WorkDB().OpenTable("Layer"));
+    HGN_TRY(rs.MoveTo(w_.nowLayer() - 1));
+    HGN_TRY(RectFieldRW(rs, "Merge", merge, false));
+  }
+  const MarginFrame margins{merge.Left, merge.Top, merge.Right, merge.Bottom};
+  return hgn::BuildPictureParts(w_.WorkDB(), dataLayer, record, margins);
+}
 
 }  // namespace hgn

@@ -32,6 +32,8 @@ class DocCommitWindow : public CommitWindow {
   void PaperTurn() override;
   void PaperSizeSet(int16_t code, int16_t orientation) override;
   void FrmReset() override;
+  db::Status BuildLayerParts(int16_t layer) override;
+  db::Status BuildPictureParts(int16_t dataLayer, int16_t record) override;
 
  private:
   GRPFrm& w_;
