@@ -5,6 +5,7 @@
 #include "model/selection_reset.h"
 #include "platform/db/try.h"
 #include "properties/commits.h"
+#include "properties/object_list_ops.h"
 #include "properties/shade_steps.h"
 
 namespace hgn {
@@ -67,6 +68,8 @@ db::Status LimitProcedure(CommitContext& c, const Coded& f, int16_t code, bool& 
 // cleared, the current layer's origin kept at its offset from the centre.
 db::Status PaperProcedure(CommitContext& c, bool turn, int16_t code) {
   HGN_TRY(ClearFcs(c.db, c.layer));
+  // The layer's entry must be listed to become current.
+  if (ObjList().ObjListTexts.empty()) HGN_TRY(ObjListBuild(c));
   HGN_TRY_ASSIGN(const int16_t layerEntry, ObjectListIndex(0, 0));
   ObjList().ObjListCurrent = layerEntry;
   HGN_TRY(NowObjSet(c.db, c.layer, 0, 0));
