@@ -22,7 +22,9 @@
 #include "ui/document/doc_db.h"
 #include "projectfile/project_open.h"
 #include "projectfile/project_writer.h"
+#include "properties/commits.h"
 #include "render/metafile_export.h"
+#include "ui/document/doc_commit_window.h"
 #include "ui/document/render_table.h"
 #include "ui/document/shell_file_ui.h"
 
@@ -813,6 +815,34 @@ void DocSubWindow::closeEvent(QCloseEvent* event) {
 void DocSubWindow::changeEvent(QEvent* event) {
   QMdiSubWindow::changeEvent(event);
   if (event->type() == QEvent::WindowStateChange && doc_ != nullptr) doc_->WindowResized();
+}
+
+}  // namespace hgn
+
+namespace hgn {
+
+void GRPFrm::LayerChange(int16_t m) { ReportOnce(cache_.LayerChange(work_, m)); }
+
+void GRPFrm::CaptionSet(const QString& text) {
+  caption_ = text;
+  setWindowTitle(caption_);
+  if (QMdiSubWindow* sub = SubWindow()) sub->setWindowTitle(caption_);
+}
+
+void GRPFrm::DataSet(PropertyGrid& grid, int32_t row, QString& text, const ValueListProvider& lists,
+                     PropertyGrid* objectGrid) {
+  DocCommitWindow win(*this, frame_);
+  CommitContext c{work_, nowLayer_, undo_, dbChanged_, win, lists};
+  c.objectGrid = objectGrid;
+  const db::Status s = FgValueCommit(c, grid, row, text);
+  if (!s.ok()) shell_.MsgShow(db::kUnexpectedError, kMsgError);
+}
+
+void GRPFrm::ProjectSelect(PropertyGrid& grid, int32_t row, const QString& chosen, const ValueListProvider& lists) {
+  DocCommitWindow win(*this, frame_);
+  CommitContext c{work_, nowLayer_, undo_, dbChanged_, win, lists};
+  const db::Status s = ProjectGridSelect(c, grid, row, chosen);
+  if (!s.ok()) shell_.MsgShow(db::kUnexpectedError, kMsgError);
 }
 
 }  // namespace hgn

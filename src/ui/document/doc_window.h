@@ -20,6 +20,7 @@
 #include "model/rows.h"
 #include "platform/db/db.h"
 #include "projectfile/project_ui.h"
+#include "properties/property_grid.h"
 #include "ui/document/layer_cache.h"
 #include "ui/document/main_panels.h"
 #include "ui/document/operations.h"
@@ -188,6 +189,16 @@ class GRPFrm : public QWidget, public DocWindow {
   [[nodiscard]] int16_t nowTool() const { return nowTool_; }
   // Renders the back buffer from the recordings and repaints.
   void AllDraw();
+  // Drops the recordings of the layers that show layer m under them.
+  void LayerChange(int16_t m);
+  // The drawing window's caption (the project's file name).
+  void CaptionSet(const QString& text);
+  // The property-grid commits on this window: the panels hand over the grid,
+  // the row and the typed text (or the chosen entry); the text to show comes
+  // back in `text`. Failures have been reported.
+  void DataSet(PropertyGrid& grid, int32_t row, QString& text, const ValueListProvider& lists,
+               PropertyGrid* objectGrid = nullptr);
+  void ProjectSelect(PropertyGrid& grid, int32_t row, const QString& chosen, const ValueListProvider& lists);
 
   // Unload: asks about saving when changed; false when the window stays open.
   // Otherwise the window's recordings and working database are gone.
