@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include <memory>
+
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -15,6 +17,7 @@
 #include "projectfile/project_open.h"
 #include "ui/document/shell_file_ui.h"
 #include "ui/mainwindow/main_window.h"
+#include "dialogs/splash_window.h"
 
 namespace hgn {
 
@@ -119,6 +122,11 @@ void OpenCommandLine(const QString& commandLine, FrmMDI& main, Shell& shell) {
 FrmMDI* Main(Shell& shell, const QString& commandLine) {
   shell.UseSubclass = true;
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  // The splash window stays up until the main window is shown.
+  auto splash = std::make_unique<FrmSplash>(HGN_VERSION_MAJOR, HGN_VERSION_MINOR, HGN_VERSION_PATCH);
+  splash->show();
+  splash->repaint();
+  QApplication::processEvents();
   SharedSettings& s = shell.Settings();
   SysInit(s, shell.Store());
   const QPalette pal = QApplication::palette();
@@ -128,6 +136,7 @@ FrmMDI* Main(Shell& shell, const QString& commandLine) {
   QString error;
   FrmMDI* main = FrmMDI::Create(shell, error);
   if (main == nullptr) {
+    splash.reset();
     QApplication::restoreOverrideCursor();
     shell.MsgShow(error, kMsgError);
     return nullptr;
@@ -141,6 +150,7 @@ FrmMDI* Main(Shell& shell, const QString& commandLine) {
   normal.setBottom(354);
   main->setGeometry(normal);
   main->showMaximized();
+  splash.reset();
   // The shown window's size settles before the panels and windows are placed in it.
   QApplication::processEvents();
   panels.FloatPanels(s.SysMetrics);
