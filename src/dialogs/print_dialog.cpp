@@ -290,8 +290,19 @@ bool PrnFrm::eventFilter(QObject* watched, QEvent* event) {
         return false;
       }
     }
-    // A button other than the cancel button checks the list on its way in.
-    if ((watched == prCmnd_[0] || watched == prCmnd_[2]) && cn_ == 2) TakeList(true);
+    // A button other than the cancel button checks the list on its way in;
+    // the click that brought it there is spent on the refusal.
+    if ((watched == prCmnd_[0] || watched == prCmnd_[2]) && cn_ == 2) {
+      const bool empty = prnTxt_->text().isEmpty();
+      swallowClick_ = !TakeList(true) && !empty;
+    }
+  } else if ((watched == prCmnd_[0] || watched == prCmnd_[2]) && swallowClick_) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+      swallowClick_ = false;
+      static_cast<QPushButton*>(watched)->setDown(false);
+      return true;
+    }
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::FocusOut) swallowClick_ = false;
   }
   return QDialog::eventFilter(watched, event);
 }

@@ -126,6 +126,7 @@ class PrnFrm : public QDialog {
   QString ct_;
   QString ctSave_;
   bool first_ = true;
+  bool swallowClick_ = false;  // a button whose focus refused the list ignores its click
   bool accepted_ = false;
   QLabel* printerLabel_ = nullptr;
   std::array<QRadioButton*, 3> layBtn_{};

@@ -93,7 +93,7 @@ TEST(PageGeometry, LandscapeSheetOnAPortraitPageExchangesTheMeasures) {
   // A portrait sheet on the same page keeps the measures as they are.
   const PageGeometry p = ComputePageGeometry(m, 100, 0, 15.0f, 210);
   EXPECT_EQ(p.PageW, 210);
-  EXPECT_EQ(p.DevExtY, 16838);
+  EXPECT_EQ(p.DevExtY, 33677);
 }
 
 TEST(PageGeometry, HalfScaleEntersEveryMeasure) {
@@ -193,8 +193,10 @@ TEST_F(PrintLoop, ListedLayersPrintInOrderEachAtItsOwnScaleAndTheStateComesBack)
   EXPECT_EQ(printer.pageStates[0].OriginLeft, 300.0f);
   EXPECT_EQ(printer.pageStates[1].LayerScale, 200);
   EXPECT_EQ(printer.pageStates[1].OriginTop, 50.0f);
-  // The printer's page: A4 portrait at 600 dpi on the sheet of the screen.
-  EXPECT_EQ(printer.pageStates[0].DevExtX, 11906);
+  // The printer's A4 portrait page at 600 dpi turned to the landscape sheet.
+  EXPECT_EQ(Field("Project", 0, "PaperForm").asInt(), 1);
+  EXPECT_EQ(printer.pageStates[0].DevExtX, 16838);
+  EXPECT_EQ(printer.pageStates[0].DevExtY, 11906);
   EXPECT_EQ(printer.pageStates[0].PaperOff, (PointXY{5.0f, 5.0f}));
   EXPECT_EQ(printer.pageStates[0].DeviceTpp, (PointXY{2.4f, 2.4f}));
   EXPECT_EQ(printer.pageStates[0].PaperW, 420);

@@ -59,12 +59,12 @@ class PrintingTest : public testing::DrawingDb {
         QString::fromLocal8Bit(qgetenv("HGN_SOURCE_DIR")) + QStringLiteral("/tests/ui/data/site_plan.hgn");
     QuietFileUi ui;
     ASSERT_TRUE(ReadProjectFile(work, fixture, QStringLiteral("site_plan.hgn"), ui));
-    const int32_t l2 = AddLine(PointXY{-20000, -15000}, PointXY{20000, 15000}, {{"LayerNo", 2}, {"LW", 3}});
+    const int32_t l2 = AddLine(PointXY{-20000, -15000}, PointXY{20000, 15000}, {{"LayerNo", 2}});
     AddListRow("LB(2)", 2, static_cast<int32_t>(l2));
     const std::array<PointXY, 4> box{PointXY{-30000, -20000}, PointXY{30000, -20000}, PointXY{30000, 20000},
                                      PointXY{-30000, 20000}};
     for (size_t i = 0; i < 4; ++i) {
-      const int32_t id = AddLine(box[i], box[(i + 1) % 4], {{"LayerNo", 4}, {"LW", 2}});
+      const int32_t id = AddLine(box[i], box[(i + 1) % 4], {{"LayerNo", 4}});
       AddListRow("LB(4)", 2, id);
     }
     SetFields("Layer", 3, {{"DispLayer(1)", true}, {"LayerScale", 200}});
