@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "dialogs/contour_dialog.h"
 #include "dialogs/print_dialog.h"
 #include "dialogs/splash_window.h"
 
@@ -149,6 +150,40 @@ TEST(Splash, VersionTextAndNoInput) {
   QTest::mouseClick(&splash, Qt::LeftButton);
   QTest::keyClick(&splash, Qt::Key_Escape);
   EXPECT_TRUE(splash.isVisible());
+}
+
+}  // namespace
+}  // namespace hgn
+
+namespace hgn {
+namespace {
+
+// Pictures of the windows for the eye, written under a virtual X server:
+//   HGN_SHOT_DIR=out test_dialogs --gtest_also_run_disabled_tests --gtest_filter=DialogWindows.*
+TEST(DialogWindows, DISABLED_Screenshots) {
+  const QString out = QString::fromLocal8Bit(qgetenv("HGN_SHOT_DIR"));
+  ASSERT_FALSE(out.isEmpty());
+  PrnFrm dialog([](const QString&) {}, {});
+  dialog.Prepare(QStringLiteral("site_plan"), QStringLiteral("Office-LBP"), 2, QStringLiteral("1,3-5"));
+  dialog.show();
+  QTest::qWait(300);
+  EXPECT_TRUE(dialog.grab().save(out + QStringLiteral("/print-dialog.png")));
+  QTest::mouseClick(dialog.Option(0), Qt::LeftButton);
+  QTest::qWait(200);
+  EXPECT_TRUE(dialog.grab().save(out + QStringLiteral("/print-dialog-all.png")));
+  AbtFrm box;
+  box.show();
+  QTest::qWait(300);
+  EXPECT_TRUE(box.grab().save(out + QStringLiteral("/printing-box.png")));
+  FrmSplash splash(1, 0, 0);
+  splash.show();
+  QTest::qWait(300);
+  EXPECT_TRUE(splash.grab().save(out + QStringLiteral("/splash.png")));
+  CntFrm contour([](const QString&) {}, {});
+  contour.Prepare(ContourValues{1250.0f, 0.0f, 0.0f, 250.0f, true});
+  contour.show();
+  QTest::qWait(300);
+  EXPECT_TRUE(contour.grab().save(out + QStringLiteral("/contour-dialog.png")));
 }
 
 }  // namespace
