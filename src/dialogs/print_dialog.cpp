@@ -79,13 +79,13 @@ PrnFrm::PrnFrm(MessageFn message, std::function<void()> printerSettings, QWidget
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       message_(std::move(message)),
       printerSettings_(std::move(printerSettings)) {
-  setFixedSize(370, 165);
+  setFixedSize(370, 183);
   auto* l0 = new QLabel(QStringLiteral("使用するﾌﾟﾘﾝﾀ"), this);
   l0->setGeometry(Tw(240, 195, 1400, 240));
   printerLabel_ = new QLabel(this);
   printerLabel_->setGeometry(Tw(1680, 195, 3825, 240));
   auto* frame = new QGroupBox(QStringLiteral("印刷範囲"), this);
-  frame->setGeometry(Tw(120, 555, 4095, 1830));
+  frame->setGeometry(Tw(120, 555, 4095, 2055));
   const std::array<QString, 3> options{QStringLiteral("すべて(&A)"), QStringLiteral("現在のﾚｲﾔ(&E)"),
                                        QStringLiteral("ﾚｲﾔ指定(&G)")};
   for (int i = 0; i < 3; ++i) {
@@ -103,7 +103,7 @@ PrnFrm::PrnFrm(MessageFn message, std::function<void()> printerSettings, QWidget
                                          "のようにﾚｲﾔ範囲を指定してください。"),
                           frame);
   memo->setWordWrap(true);
-  memo->setGeometry(Tw(240, 1380, 3800, 420));
+  memo->setGeometry(Tw(240, 1380, 3780, 600));
   memo->setForegroundRole(QPalette::Highlight);
   const std::array<QString, 3> commands{QStringLiteral("OK"), QStringLiteral("ｷｬﾝｾﾙ"), QStringLiteral("設定(&S)...")};
   for (int i = 0; i < 3; ++i) {

@@ -111,11 +111,11 @@ void SplashLogo::paintEvent(QPaintEvent*) {
   }
   // The program's name across the sky.
   QFont title(QStringLiteral("ＭＳ Ｐゴシック"));
-  title.setPixelSize(static_cast<int>(h * 0.16));
+  title.setPixelSize(static_cast<int>(h * 0.11));
   title.setBold(true);
   p.setFont(title);
   p.setPen(Qt::white);
-  p.drawText(QRectF(w * 0.06, h * 0.34, w * 0.5, h * 0.2), Qt::AlignLeft | Qt::AlignVCenter,
+  p.drawText(QRectF(w * 0.05, h * 0.36, w * 0.5, h * 0.2), Qt::AlignLeft | Qt::AlignVCenter,
              QStringLiteral("日影図・日影規制"));
 }
 
