@@ -19,25 +19,6 @@ QRect Tw(int left, int top, int width, int height) { return QRect(left / 15, top
 
 }  // namespace
 
-bool IsTypedNumber(const QString& text) {
-  const QString t = DelComma(text);
-  int digits = 0;
-  int points = 0;
-  for (qsizetype i = 0; i < t.size(); ++i) {
-    const QChar c = t.at(i);
-    if (c.unicode() >= '0' && c.unicode() <= '9') {
-      ++digits;
-    } else if (c == QLatin1Char('.')) {
-      if (++points > 1) return false;
-    } else if ((c == QLatin1Char('-') || c == QLatin1Char('+')) && i == 0) {
-      continue;
-    } else {
-      return false;
-    }
-  }
-  return digits > 0;
-}
-
 CntFrm::CntFrm(MessageFn message, std::function<void(const ContourValues&)> apply, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       message_(std::move(message)),
@@ -197,16 +178,7 @@ bool CntFrm::eventFilter(QObject* watched, QEvent* event) {
           box_[static_cast<size_t>(1 - i)]->setFocus();
           return true;
         }
-        const QString t = k->text();
-        if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete || k->key() == Qt::Key_Tab ||
-            k->key() == Qt::Key_Backtab || t.isEmpty())
-          return false;
-        const QChar c = t.at(0);
-        if ((c.unicode() >= '0' && c.unicode() <= '9') || c == QLatin1Char('.') || c == QLatin1Char('-') ||
-            c == QLatin1Char(','))
-          return false;
-        QApplication::beep();
-        return true;
+        return DropTypedKey(*k, QStringLiteral(".-,"));
       }
       default: break;
     }

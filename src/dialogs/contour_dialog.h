@@ -10,6 +10,8 @@
 #include <QDialog>
 #include <QString>
 
+#include "dialogs/number_box.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -17,13 +19,7 @@ class QRadioButton;
 
 namespace hgn {
 
-inline const QString kBadRealMsg = QStringLiteral("データ（実数型）が不正です。");
 inline const QString kBadIncrementMsg = QStringLiteral("データ（0 < 実数型）が不正です。");
-
-// The numeric test of a typed box: digits with an optional leading sign, at
-// most one ".", and "," anywhere as a separator. An empty text, "-" or "."
-// alone are not numbers.
-[[nodiscard]] bool IsTypedNumber(const QString& text);
 
 // The values of the dialog (the layer's contour settings).
 struct ContourValues {

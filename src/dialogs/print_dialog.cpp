@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "dialogs/number_box.h"
+
 namespace hgn {
 
 namespace {
@@ -264,24 +266,9 @@ bool PrnFrm::eventFilter(QObject* watched, QEvent* event) {
           layBtn_[0]->setFocus();
           OptionChosen(0);
           return true;
-        case Qt::Key_Backspace:
-        case Qt::Key_Delete:
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-        case Qt::Key_Home:
-        case Qt::Key_End:
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-          return false;
         default: break;
       }
-      const QString t = k->text();
-      if (t.isEmpty() || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
-      const QChar c = t.at(0);
-      if (c.isDigit() && c.unicode() < 128) return false;
-      if (c == QLatin1Char('-') || c == QLatin1Char(',')) return false;
-      QApplication::beep();
-      return true;
+      return DropTypedKey(*k, QStringLiteral("-,"));
     }
   } else if (event->type() == QEvent::FocusIn) {
     for (int i = 0; i < 3; ++i) {

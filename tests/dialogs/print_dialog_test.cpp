@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "dialogs/contour_dialog.h"
+#include "dialogs/move_dialog.h"
 #include "dialogs/print_dialog.h"
 #include "dialogs/splash_window.h"
 
@@ -184,6 +185,14 @@ TEST(DialogWindows, DISABLED_Screenshots) {
   contour.show();
   QTest::qWait(300);
   EXPECT_TRUE(contour.grab().save(out + QStringLiteral("/contour-dialog.png")));
+  MoveFrm move([](const QString&) {}, {});
+  move.Prepare(false, 0.0f);
+  move.show();
+  QTest::qWait(300);
+  EXPECT_TRUE(move.grab().save(out + QStringLiteral("/move-dialog.png")));
+  move.Prepare(true, 0.5f);
+  QTest::qWait(200);
+  EXPECT_TRUE(move.grab().save(out + QStringLiteral("/move-dialog-direction.png")));
 }
 
 }  // namespace
