@@ -13,62 +13,49 @@
 
 namespace hgn {
 
-namespace {
-
-QRect Tw(int left, int top, int width, int height) { return QRect(left / 15, top / 15, width / 15, height / 15); }
-
-}  // namespace
-
 CntFrm::CntFrm(MessageFn message, std::function<void(const ContourValues&)> apply, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       message_(std::move(message)),
       apply_(std::move(apply)) {
   setWindowTitle(QStringLiteral("敷地等高線"));
-  setFixedSize(Tw(0, 0, 2430, 4005).size());
+  setFixedSize(TwipsRect(0, 0, 2430, 4005).size());
   auto* show = new QGroupBox(QStringLiteral("表示/非表示"), this);
-  show->setGeometry(Tw(120, 195, 2175, 1095));
+  show->setGeometry(TwipsRect(120, 195, 2175, 1095));
   const std::array<QString, 2> options{QStringLiteral("表示する(&Y)"), QStringLiteral("表示しない(&N)")};
   for (int i = 0; i < 2; ++i) {
     auto* b = new QRadioButton(options[static_cast<size_t>(i)], show);
-    b->setGeometry(Tw(180, 300 + 360 * i, 1695, 255));
+    b->setGeometry(TwipsRect(180, 300 + 360 * i, 1695, 255));
     connect(b, &QRadioButton::toggled, this, [this, i](bool on) {
       if (on) v_.Zf = i == 0;
     });
     option_[static_cast<size_t>(i)] = b;
   }
   auto* z = new QGroupBox(QStringLiteral("Ｚ ﾃﾞｰﾀ"), this);
-  z->setGeometry(Tw(120, 1455, 2175, 1755));
+  z->setGeometry(TwipsRect(120, 1455, 2175, 1755));
   const std::array<QString, 2> fixed{QStringLiteral("最高 ："), QStringLiteral("最低 ：")};
   for (int i = 0; i < 2; ++i) {
     auto* l = new QLabel(fixed[static_cast<size_t>(i)], z);
     l->setTextFormat(Qt::PlainText);
-    l->setGeometry(Tw(180, 300 + 360 * i, 690, 240));
+    l->setGeometry(TwipsRect(180, 300 + 360 * i, 690, 240));
     auto* m = new QLabel(QStringLiteral("1,000"), z);
     m->setTextFormat(Qt::PlainText);
-    m->move(Tw(960, 300 + 360 * i, 0, 0).topLeft());
+    m->move(TwipsRect(960, 300 + 360 * i, 0, 0).topLeft());
     max_[static_cast<size_t>(i)] = m;
   }
   const std::array<QString, 2> captions{QStringLiteral("開始(&S)："), QStringLiteral("増分(&D)：")};
   for (int i = 0; i < 2; ++i) {
     auto* box = new QLineEdit(z);
-    box->setGeometry(Tw(900, 975 + 360 * i, 1095, 300));
+    box->setGeometry(TwipsRect(900, 975 + 360 * i, 1095, 300));
     box->installEventFilter(this);
     box_[static_cast<size_t>(i)] = box;
     auto* l = new QLabel(captions[static_cast<size_t>(i)], z);
-    l->setGeometry(Tw(180, 1020 + 360 * i, 720, 240));
+    l->setGeometry(TwipsRect(180, 1020 + 360 * i, 720, 240));
     l->setBuddy(box);
   }
-  ok_ = new QPushButton(QStringLiteral("OK"), this);
-  ok_->setGeometry(Tw(120, 3435, 975, 375));
-  cancel_ = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-  cancel_->setGeometry(Tw(1320, 3435, 975, 375));
-  for (QPushButton* b : {ok_, cancel_}) b->setAutoDefault(false);
-  // A click on Cancel leaves the focus where it is, so that the box it
-  // puts back is not checked on the way.
-  cancel_->setFocusPolicy(Qt::TabFocus);
-  cancel_->installEventFilter(this);
+  const OkCancel buttons = AddOkCancel(*this, QPoint(120, 3435), QPoint(1320, 3435), this);
+  ok_ = buttons.Ok;
+  cancel_ = buttons.Cancel;
   connect(ok_, &QPushButton::clicked, this, &CntFrm::Ok);
-  connect(cancel_, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
 }
 
 void CntFrm::Prepare(const ContourValues& values) {

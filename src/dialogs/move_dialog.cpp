@@ -14,42 +14,30 @@
 
 namespace hgn {
 
-namespace {
-
-QRect Tw(int left, int top, int width, int height) { return QRect(left / 15, top / 15, width / 15, height / 15); }
-
-}  // namespace
-
 MoveFrm::MoveFrm(MessageFn message, MoveCallbacks callbacks, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       message_(std::move(message)),
       callbacks_(std::move(callbacks)) {
   setWindowTitle(QStringLiteral("移動"));
-  setFixedSize(Tw(0, 0, 2520, 2640).size());
+  setFixedSize(TwipsRect(0, 0, 2520, 2640).size());
   auto* frame = new QGroupBox(QStringLiteral("ｵﾌｾｯﾄ"), this);
-  frame->setGeometry(Tw(120, 180, 2265, 1755));
+  frame->setGeometry(TwipsRect(120, 180, 2265, 1755));
   const std::array<QString, 4> captions{QStringLiteral("水平方向(&H)："), QStringLiteral("垂直方向(&V)："),
                                         QStringLiteral("平行方向(&P)："), QStringLiteral("方位方向(&A)：")};
   for (int i = 0; i < 4; ++i) {
     auto* box = new QLineEdit(frame);
-    box->setGeometry(Tw(1260, 255 + 360 * i, 900, 300));
+    box->setGeometry(TwipsRect(1260, 255 + 360 * i, 900, 300));
     box->installEventFilter(this);
     box_[static_cast<size_t>(i)] = box;
     auto* l = new QLabel(captions[static_cast<size_t>(i)], frame);
-    l->setGeometry(Tw(120, 300 + 360 * i, 1335, 255));
+    l->setGeometry(TwipsRect(120, 300 + 360 * i, 1335, 255));
     l->setBuddy(box);
     caption_[static_cast<size_t>(i)] = l;
   }
-  ok_ = new QPushButton(QStringLiteral("OK"), this);
-  ok_->setGeometry(Tw(120, 2115, 975, 375));
-  cancel_ = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-  cancel_->setGeometry(Tw(1410, 2115, 975, 375));
-  for (QPushButton* b : {ok_, cancel_}) b->setAutoDefault(false);
-  // A click on Cancel leaves the focus in its box, which it puts back unchecked.
-  cancel_->setFocusPolicy(Qt::TabFocus);
-  cancel_->installEventFilter(this);
+  const OkCancel buttons = AddOkCancel(*this, QPoint(120, 2115), QPoint(1410, 2115), this);
+  ok_ = buttons.Ok;
+  cancel_ = buttons.Cancel;
   connect(ok_, &QPushButton::clicked, this, &MoveFrm::Ok);
-  connect(cancel_, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
 }
 
 void MoveFrm::Prepare(bool fl, float az) {

@@ -1,6 +1,8 @@
 #include "dialogs/number_box.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPushButton>
 #include <QKeyEvent>
 
 #include "geometry/numbers.h"
@@ -46,6 +48,19 @@ bool DropTypedKey(const QKeyEvent& key, const QString& extra) {
   if ((c.unicode() >= '0' && c.unicode() <= '9') || extra.contains(c)) return false;
   QApplication::beep();
   return true;
+}
+
+OkCancel AddOkCancel(QDialog& dialog, QPoint okAt, QPoint cancelAt, QObject* pressWatcher) {
+  OkCancel b;
+  b.Ok = new QPushButton(QStringLiteral("OK"), &dialog);
+  b.Ok->setGeometry(TwipsRect(okAt.x(), okAt.y(), 975, 375));
+  b.Cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), &dialog);
+  b.Cancel->setGeometry(TwipsRect(cancelAt.x(), cancelAt.y(), 975, 375));
+  for (QPushButton* p : {b.Ok, b.Cancel}) p->setAutoDefault(false);
+  b.Cancel->setFocusPolicy(Qt::TabFocus);
+  b.Cancel->installEventFilter(pressWatcher);
+  QObject::connect(b.Cancel, &QPushButton::clicked, &dialog, [&dialog] { dialog.done(QDialog::Rejected); });
+  return b;
 }
 
 }  // namespace hgn

@@ -19,9 +19,6 @@ namespace hgn {
 
 namespace {
 
-// Twips of the layouts to pixels at 15 twips a pixel.
-QRect Tw(int left, int top, int width, int height) { return QRect(left / 15, top / 15, width / 15, height / 15); }
-
 bool RealPrinter(const QString& name) { return !name.isEmpty() && !QPrinterInfo::printerInfo(name).isNull(); }
 
 }  // namespace
@@ -83,34 +80,34 @@ PrnFrm::PrnFrm(MessageFn message, std::function<void()> printerSettings, QWidget
       printerSettings_(std::move(printerSettings)) {
   setFixedSize(370, 183);
   auto* l0 = new QLabel(QStringLiteral("使用するﾌﾟﾘﾝﾀ"), this);
-  l0->setGeometry(Tw(240, 195, 1400, 240));
+  l0->setGeometry(TwipsRect(240, 195, 1400, 240));
   printerLabel_ = new QLabel(this);
-  printerLabel_->setGeometry(Tw(1680, 195, 3825, 240));
+  printerLabel_->setGeometry(TwipsRect(1680, 195, 3825, 240));
   auto* frame = new QGroupBox(QStringLiteral("印刷範囲"), this);
-  frame->setGeometry(Tw(120, 555, 4095, 2055));
+  frame->setGeometry(TwipsRect(120, 555, 4095, 2055));
   const std::array<QString, 3> options{QStringLiteral("すべて(&A)"), QStringLiteral("現在のﾚｲﾔ(&E)"),
                                        QStringLiteral("ﾚｲﾔ指定(&G)")};
   for (int i = 0; i < 3; ++i) {
     auto* b = new QRadioButton(options[static_cast<size_t>(i)], frame);
-    b->setGeometry(Tw(240, 300 + 360 * i, 1500, 285));
+    b->setGeometry(TwipsRect(240, 300 + 360 * i, 1500, 285));
     b->installEventFilter(this);
     connect(b, &QRadioButton::clicked, this, [this, i] { OptionChosen(i); });
     layBtn_[static_cast<size_t>(i)] = b;
   }
   layBtn_[0]->setChecked(true);
   prnTxt_ = new QLineEdit(frame);
-  prnTxt_->setGeometry(Tw(1800, 1020, 1935, 300));
+  prnTxt_->setGeometry(TwipsRect(1800, 1020, 1935, 300));
   prnTxt_->installEventFilter(this);
   auto* memo = new QLabel(QStringLiteral("1,3,6 のようにﾚｲﾔ番号をｶﾝﾏで区切って指定するか、4-8 "
                                          "のようにﾚｲﾔ範囲を指定してください。"),
                           frame);
   memo->setWordWrap(true);
-  memo->setGeometry(Tw(240, 1380, 3780, 600));
+  memo->setGeometry(TwipsRect(240, 1380, 3780, 600));
   memo->setForegroundRole(QPalette::Highlight);
   const std::array<QString, 3> commands{QStringLiteral("OK"), QStringLiteral("ｷｬﾝｾﾙ"), QStringLiteral("設定(&S)...")};
   for (int i = 0; i < 3; ++i) {
     auto* b = new QPushButton(commands[static_cast<size_t>(i)], this);
-    b->setGeometry(Tw(4320, 675 + 480 * i, 1110, 375));
+    b->setGeometry(TwipsRect(4320, 675 + 480 * i, 1110, 375));
     b->setAutoDefault(false);
     b->installEventFilter(this);
     prCmnd_[static_cast<size_t>(i)] = b;
@@ -301,9 +298,9 @@ AbtFrm::AbtFrm(QWidget* parent)
   setWindowTitle(QStringLiteral("Hikagenomics"));
   setFixedSize(130, 72);
   auto* label = new QLabel(QStringLiteral("印刷中..."), this);
-  label->setGeometry(Tw(660, 240, 1000, 240));
+  label->setGeometry(TwipsRect(660, 240, 1000, 240));
   cancel_ = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-  cancel_->setGeometry(Tw(480, 600, 975, 375));
+  cancel_->setGeometry(TwipsRect(480, 600, 975, 375));
   connect(cancel_, &QPushButton::clicked, this, &AbtFrm::RaiseAbort);
 }
 

@@ -7,12 +7,11 @@
 #include <QPainter>
 #include <QScreen>
 
+#include "dialogs/number_box.h"
+
 namespace hgn {
 
 namespace {
-
-// Twips of the layout to pixels at 15 twips a pixel.
-QRect Tw(int left, int top, int width, int height) { return QRect(left / 15, top / 15, width / 15, height / 15); }
 
 QFont SplashFont(double points) {
   QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
@@ -47,7 +46,7 @@ FrmSplash::FrmSplash(int major, int minor, int revision)
   setAttribute(Qt::WA_ShowWithoutActivating);
   setFocusPolicy(Qt::NoFocus);
   setCursor(Qt::WaitCursor);
-  setFixedSize(Tw(0, 0, 7380, 4245).size());
+  setFixedSize(TwipsRect(0, 0, 7380, 4245).size());
   setAutoFillBackground(true);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
@@ -57,11 +56,11 @@ FrmSplash::FrmSplash(int major, int minor, int revision)
   auto* frame = new QFrame(this);
   frame->setFrameShape(QFrame::Box);
   frame->setFrameShadow(QFrame::Sunken);
-  frame->setGeometry(Tw(150, 60, 7080, 4050));
+  frame->setGeometry(TwipsRect(150, 60, 7080, 4050));
   auto* logo = new SplashLogo(frame);
-  logo->setGeometry(Tw(240, 360, 6600, 3465));
+  logo->setGeometry(TwipsRect(240, 360, 6600, 3465));
   auto* maker = TextLabel(QStringLiteral("Hikagenomics"), 12, frame);
-  maker->move(Tw(1560, 720, 0, 0).topLeft());
+  maker->move(TwipsRect(1560, 720, 0, 0).topLeft());
   QPalette mp = maker->palette();
   mp.setColor(QPalette::WindowText, mp.color(QPalette::HighlightedText));
   maker->setPalette(mp);

@@ -9,6 +9,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "dialogs/typing.h"
+
 #include "dialogs/contour_dialog.h"
 
 namespace hgn {
@@ -30,13 +32,7 @@ class ContourDialogTest : public ::testing::Test {
     dialog->show();
     QApplication::processEvents();
   }
-  void Type(int box, const QString& text) {
-    QLineEdit* b = dialog->Box(box);
-    b->setFocus();
-    b->selectAll();
-    QTest::keyClick(b, Qt::Key_Backspace);
-    QTest::keyClicks(b, text);
-  }
+  void Type(int box, const QString& text) { testing::TypeInto(dialog->Box(box), text); }
 
   std::unique_ptr<CntFrm> dialog;
   std::vector<QString> messages;

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "dialogs/typing.h"
+
 #include "dialogs/move_dialog.h"
 
 namespace hgn {
@@ -28,13 +30,7 @@ class MoveDialogTest : public ::testing::Test {
     dialog->show();
     QApplication::processEvents();
   }
-  void Type(int box, const QString& text) {
-    QLineEdit* b = dialog->Box(box);
-    b->setFocus();
-    b->selectAll();
-    QTest::keyClick(b, Qt::Key_Backspace);
-    QTest::keyClicks(b, text);
-  }
+  void Type(int box, const QString& text) { testing::TypeInto(dialog->Box(box), text); }
 
   std::unique_ptr<MoveFrm> dialog;
   std::vector<QString> messages;
