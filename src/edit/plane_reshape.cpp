@@ -259,12 +259,13 @@ void PlaneOutlineEdgeMove(FcsList& list, int16_t entry, int16_t k, FacePts& corn
     }
   }
   FcsListEntry& en = list[static_cast<size_t>(entry - 1)];
+  const PointXY base = corners[Ix(t.Low)];  // the corners are rewritten below
   for (size_t j = 0; j < 4; ++j) {
     const PointXY q = Real(r[j]);
     float l = PtLineDist(t.LaidLowest, q);
     if (l < 0.2f) l = 0;
     PointXY p = q;
-    PointOffsetPolar(t.LaidLowest, p, corners[Ix(t.Low)], l, Sng(t.Phi), Sng(t.Tau));
+    PointOffsetPolar(t.LaidLowest, p, base, l, Sng(t.Phi), Sng(t.Tau));
     corners[j] = p;
     heights[j] = Sng(t.Zmin + l * std::sin(t.Tau));
     en.Pt[j] = Zmn(p);

@@ -505,6 +505,9 @@ db::Status MoveArcEndPoint(db::Database& db, FcsList& list, int16_t entry, int16
   k = k == 1 ? 1 : 2;
   const PointXY p = Real(point);
   ArcAt a = EntryArc(*en);
+  // A full ellipse (both ends on one point) is told by its angles before the
+  // step: the end's new angle alone would open it.
+  const bool full = std::fabs(a[2].X - a[2].Y) < 0.01f;
   HGN_TRY_ASSIGN(const std::vector<PointXY> stored, StoredPoints(db, "Arc", "Pt", dms, 2));
   const PointXY storedEnd = Zmn(stored[Ix(k)]);
   const float angle = ArcPtAngle(a, p);
@@ -535,7 +538,7 @@ db::Status MoveArcEndPoint(db::Database& db, FcsList& list, int16_t entry, int16
   const PointXY shifted = Add(a[1], Sub(n, a[0]));
   PtRotate(n, Sub(shifted, n), theta, a[1]);
   a[0] = n;
-  if (std::fabs(a[2].X - a[2].Y) < 0.01f) {
+  if (full) {
     // A full ellipse stays closed: both ends move together.
     if (k == 1) a[2].X = a[2].Y;
     else a[2].Y = a[2].X;
