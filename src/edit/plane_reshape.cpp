@@ -8,6 +8,8 @@
 #include "edit/xor_draw.h"
 #include "geometry/coords.h"
 #include "geometry/lines.h"
+#include "model/pick_state.h"
+#include "model/tables.h"
 #include "platform/db/try.h"
 #include "render/primitives.h"
 
@@ -314,6 +316,424 @@ db::Status PlaneCornerDrag(db::Database& db, FcsList& list, int16_t entry, int16
       PlaneOutlineEdgeMove(list, entry, prev, t, z, target);
   }
   pointer = list[static_cast<size_t>(entry - 1)].Pt[Ix(v)];
+  return db::Ok();
+}
+
+// ---- turns, reshapes, tilts and lifts -------------------------------------------------
+
+namespace {
+
+struct PlaneRow {
+  FacePts C{};
+  FaceZs Z{};
+  PointXYZ N{};
+  float D = 0;
+};
+
+db::Result<PlaneRow> ReadPlaneRow(db::Database& db, int16_t dms) {
+  PlaneRow r;
+  HGN_TRY(ReadPlane(db, dms, r.C, r.Z, 5));
+  HGN_TRY_ASSIGN(const std::vector<float> v, RowSingles(db, "Plane", dms, {"a_X", "a_Y", "a_Z", "d"}));
+  r.N = {v[0], v[1], v[2]};
+  r.D = v[3];
+  return r;
+}
+
+float Lowest(const FaceZs& z, int16_t& low, int16_t& grounded) {
+  return LowestOfFourHeights({z[0], z[1], z[2], z[3]}, low, grounded);
+}
+
+// Tilt (radians) and line angle of a face.
+void TiltAndDir(const FacePts& c, const FaceZs& z, double& tilt, double& dir) {
+  float d = 0;
+  tilt = Sng(FaceSlope(c, z, d) * kPi / 180.0);
+  dir = d * kPi / 180.0 + kPi / 2;
+}
+
+bool Tilted(double tilt) { return Sng(tilt) != 0.0f && Sng(tilt) != kPi; }
+
+// The laid-out lowest line of a face whose lowest corner is c at height zmin.
+Segment LaidLowest(const PointXY& c, float zmin, double dir) {
+  float tx = 0, ty = 0;
+  PickTolerance(tx, ty);
+  const PointXY h1{Sng(c.X + (static_cast<double>(tx) + zmin) * std::sin(dir)),
+                   Sng(c.Y - (static_cast<double>(ty) + zmin) * std::cos(dir))};
+  return {h1, Along(h1, 10000, std::cos(dir), std::sin(dir))};
+}
+
+// The outline point q (real mm) back in the face: plan point and height.
+PointXY MapBack(const Segment& h, const PointXY& q, const PointXY& low, float zmin, double dir, double tilt,
+                float& height) {
+  const float m = PtLineDist(h, q);
+  PointXY p = q;
+  PointOffsetPolar(h, p, low, m, Sng(dir), Sng(tilt));
+  height = Sng(zmin + m * std::sin(tilt));
+  return p;
+}
+
+// A corner's place about the turn axis of a tilted face: A the pivot moved
+// into the plane through the corner parallel to the face, r its distance,
+// (u, v) its coordinates along the face's horizontal lines and up the face.
+struct CornerFrame {
+  PointXYZ A;
+  double R = 0, U = 0, V = 0;
+};
+
+double Dist3(const PointXYZ& a, const PointXYZ& b) {
+  return std::sqrt(std::pow(static_cast<double>(b.X) - a.X, 2) + std::pow(static_cast<double>(b.Y) - a.Y, 2) +
+                   std::pow(static_cast<double>(b.Z) - a.Z, 2));
+}
+
+CornerFrame FrameOf(const PlaneRow& dragged, const PointXYZ& pivot, double tilt, double dir, const PointXYZ& q) {
+  CornerFrame f;
+  PointXYZ onPlane = q;
+  const float s = PtPlaneFoot(dragged.N, dragged.D, onPlane);
+  f.A = {Sng(pivot.X + s * dragged.N.X), Sng(pivot.Y + s * dragged.N.Y), Sng(pivot.Z + s * dragged.N.Z)};
+  f.R = Dist3(q, f.A);
+  if (f.R <= 0.01) return f;
+  const PointXYZ u{Sng(f.A.X + f.R * std::cos(dir)), Sng(f.A.Y + f.R * std::sin(dir)), f.A.Z};
+  const PointXYZ v{Sng(f.A.X - f.R * std::cos(tilt) * std::sin(dir)), Sng(f.A.Y + f.R * std::cos(tilt) * std::cos(dir)),
+                   Sng(f.A.Z + f.R * std::sin(tilt))};
+  auto coord = [&](const PointXYZ& end) {
+    PointXYZ foot = q;
+    PtLineFoot3D(Segment3{f.A, end}, foot);
+    const double d = Dist3(f.A, foot);
+    return CornerAngle3D(Segment3{f.A, end}, foot) > 179.0f ? -d : d;
+  };
+  f.U = coord(u);
+  f.V = coord(v);
+  return f;
+}
+
+PointXYZ Corner3(const PlaneRow& r, int i) { return {r.C[Ix(i)].X, r.C[Ix(i)].Y, r.Z[Ix(i)]}; }
+
+PointXYZ PivotOf(const PlaneRow& r, int16_t b) {
+  const size_t i = static_cast<size_t>(std::clamp<int16_t>(b, 1, 5) - 1);
+  return {r.C[i].X, r.C[i].Y, r.Z[i]};
+}
+
+// Appends the other selected planes to the turn list and, for a tilted
+// face, reduces phi so that none of their corners goes below ground.
+db::Status OtherPlanesCollect(db::Database& db, const FcsList& list, const PlaneRow& dragged, int16_t b, float& phi,
+                              std::vector<int16_t>& turn) {
+  double tilt = 0, dir = 0;
+  TiltAndDir(dragged.C, dragged.Z, tilt, dir);
+  const bool tilted = Tilted(tilt);
+  const PointXYZ pivot = PivotOf(dragged, b);
+  const float full = phi;
+  float kept = phi;
+  for (size_t k = 0; k < list.size(); ++k) {
+    const int16_t e = static_cast<int16_t>(k + 1);
+    if (e == turn[0] || list[k].Obj != kKindPlane) continue;
+    turn.push_back(e);
+    if (!tilted) continue;
+    HGN_TRY_ASSIGN(const PlaneRow row, ReadPlaneRow(db, list[k].Dms));
+    for (int j = 1; j <= 4; ++j) {
+      const CornerFrame f = FrameOf(dragged, pivot, tilt, dir, Corner3(row, j));
+      if (f.R <= 0.01) continue;
+      const double v2 = f.V * std::cos(full) + f.U * std::sin(full);
+      if (!(f.A.Z + v2 * std::sin(tilt) < 0)) continue;
+      const double vl = -f.A.Z / std::sin(tilt);
+      // A corner whose whole circle lies below ground never reaches height
+      // 0: it sets no limit.
+      if (f.R < std::fabs(vl)) continue;
+      const double ul = -Sign(full) * std::sqrt(f.R * f.R - vl * vl);
+      const float limit = -AngleDiff(Sng(kPi - VecAngle(Sng(f.U), Sng(f.V))), Sng(kPi - VecAngle(Sng(ul), Sng(vl))));
+      if (std::fabs(limit) < std::fabs(kept)) kept = limit;
+    }
+  }
+  phi = kept;
+  return db::Ok();
+}
+
+db::Status OtherPlanesRotate(db::Database& db, FcsList& list, const PlaneRow& dragged, int16_t b, float phi,
+                             const std::vector<int16_t>& turn) {
+  double tilt = 0, dir = 0;
+  TiltAndDir(dragged.C, dragged.Z, tilt, dir);
+  const PointXYZ pivot = PivotOf(dragged, b);
+  for (size_t k = 1; k < turn.size(); ++k) {
+    FcsListEntry& en = list[static_cast<size_t>(turn[k] - 1)];
+    HGN_TRY_ASSIGN(const PlaneRow row, ReadPlaneRow(db, en.Dms));
+    for (int j = 1; j <= 4; ++j) {
+      const CornerFrame f = FrameOf(dragged, pivot, tilt, dir, Corner3(row, j));
+      if (f.R <= 0.01) continue;
+      const double u2 = f.U * std::cos(phi) - f.V * std::sin(phi);
+      const double v2 = f.V * std::cos(phi) + f.U * std::sin(phi);
+      const double w = v2 * std::cos(tilt);
+      en.Pt[Ix(j)] = Zmn({Sng(f.A.X + u2 * std::cos(dir) - w * std::sin(dir)),
+                          Sng(f.A.Y + u2 * std::sin(dir) + w * std::cos(dir))});
+      en.Zp[Ix(j)] = Sng(f.A.Z + v2 * std::sin(tilt));
+    }
+  }
+  return db::Ok();
+}
+
+bool ValidEntry(const FcsList& list, int16_t entry) {
+  return entry >= 1 && static_cast<size_t>(entry) <= list.size();
+}
+
+}  // namespace
+
+db::Status PlaneOutlineRotate(db::Database& db, FcsList& list, int16_t entry, int16_t v, const PointXY& pointer) {
+  if (!ValidEntry(list, entry) || v < 1 || v > 4) return db::Ok();
+  HGN_TRY_ASSIGN(const PlaneRow row, ReadPlaneRow(db, list[static_cast<size_t>(entry - 1)].Dms));
+  int16_t low = 1, grounded = 0;
+  const float zmin = Lowest(row.Z, low, grounded);
+  PlaneOutlinePts o;
+  CalcPlaneOutline(row.N, 1, row.C, row.Z, o);
+  auto od = [&](int i) { return Dist(o[static_cast<size_t>(i - 1)], o[Ix(v)]); };
+  int16_t b = 5;
+  if (grounded == 1) {
+    b = low == v ? 5 : low;
+  } else if (grounded >= 2 && row.Z[Ix(v)] <= 0) {
+    double best = 0;
+    for (int16_t i = 1; i <= 4; ++i)
+      if (i != v && row.Z[Ix(i)] == 0 && od(i) > best) b = i, best = od(i);
+  } else if (grounded >= 2) {
+    b = low;
+    double best = od(low);
+    for (int16_t i = 1; i <= 4; ++i)
+      if (i != v && i != low && row.Z[Ix(i)] == 0 && od(i) < best) b = i, best = od(i);
+  }
+  if (!(od(b) > 0)) return db::Ok();
+  const PointXY ob = o[static_cast<size_t>(b - 1)];
+  float phi = Sng(-SegPtAngle(Segment{ob, o[Ix(v)]}, pointer) * kPi / 180.0);
+  if (phi == 0) return db::Ok();
+  double tilt = 0, dir = 0;
+  TiltAndDir(row.C, row.Z, tilt, dir);
+  if (Sng(tilt) == 0.0f) phi = -phi;
+  const Segment h = LaidLowest(row.C[Ix(low)], zmin, dir);
+  const bool tilted = Tilted(tilt);
+  const PointXY p = Real(ob);
+  if (tilted) {
+    const float k = std::max(0.0f, Sng(zmin / std::sin(tilt) + PtLineDist(h, p)));
+    ClampAngleToPlaneEdges(o, b, Sng(dir), k, phi);
+  }
+  std::vector<int16_t> turn{entry};
+  HGN_TRY(OtherPlanesCollect(db, list, row, b, phi, turn));
+  FcsListEntry& en = list[static_cast<size_t>(entry - 1)];
+  for (int i = 1; i <= 4; ++i) {
+    const PointXY x0 = Real(o[Ix(i)]);
+    PointXY x;
+    PtRotate(p, PointXY{x0.X - p.X, x0.Y - p.Y}, -phi, x);
+    float z = 0;
+    en.Pt[Ix(i)] = Zmn(MapBack(h, x, row.C[Ix(low)], zmin, dir, tilt, z));
+    en.Zp[Ix(i)] = z;
+  }
+  if (tilted) return OtherPlanesRotate(db, list, row, b, phi, turn);
+  if (Sng(tilt) == kPi) phi = -phi;
+  const PointXY c5 = row.C[4];
+  for (size_t k = 1; k < turn.size(); ++k) {
+    FcsListEntry& other = list[static_cast<size_t>(turn[k] - 1)];
+    HGN_TRY_ASSIGN(const PlaneRow r, ReadPlaneRow(db, other.Dms));
+    for (int j = 1; j <= 4; ++j) {
+      PointXY q;
+      PtRotate(c5, PointXY{r.C[Ix(j)].X - c5.X, r.C[Ix(j)].Y - c5.Y}, phi, q);
+      other.Pt[Ix(j)] = Zmn(q);
+    }
+  }
+  return db::Ok();
+}
+
+db::Status PlaneOutlineCornerMove(db::Database& db, FcsList& list, int16_t entry, int16_t dms, int16_t v,
+                                  const PointXY& pointer) {
+  if (!ValidEntry(list, entry) || v < 1 || v > 4) return db::Ok();
+  int next = Wrap(v + 1), prev = Wrap(v - 1), partner = v;
+  HGN_TRY_ASSIGN(const PlaneRow row, ReadPlaneRow(db, dms));
+  if (FaceEdgeLen(row.C, row.Z, v) == 0) {
+    partner = next;
+    next = Wrap(next + 1);
+  } else if (FaceEdgeLen(row.C, row.Z, Wrap(prev)) == 0) {
+    partner = prev;
+    prev = Wrap(prev - 1);
+  }
+  PlaneOutlinePts o;
+  CalcPlaneOutline(row.N, 1, row.C, row.Z, o);
+  auto O = [&](int i) { return o[Ix(i)]; };
+  PointXY m = pointer;
+  int e1 = 0, e2 = 0;
+  const int opp = Wrap(prev - 1);
+  const bool triangle = partner != v || FaceEdgeLen(row.C, row.Z, Wrap(opp)) == 0 ||
+                        FaceEdgeLen(row.C, row.Z, Wrap(next)) == 0 ||
+                        FaceCornerAngle(row.C, row.Z, Wrap(opp)) > 179.0f;
+  // The foot of p on the line a -> b.
+  auto foot = [](PointXY p, const PointXY& a, const PointXY& b) {
+    PtLineFoot(Segment{a, b}, p);
+    return p;
+  };
+  if (triangle) {
+    if (!(SegPtAngle(Segment{O(prev), O(next)}, m) >= 1 && SegPtAngle(Segment{O(next), O(prev)}, m) <= -1 &&
+          SegPtAngle(Segment{m, O(next)}, O(prev)) <= -1))
+      return db::Ok();
+  } else {
+    const float d1 = PtLineDist(Segment{O(prev), O(next)}, m);
+    const float dN = PtLineDist(Segment{O(next), O(opp)}, m);
+    const float dP = PtLineDist(Segment{O(prev), O(opp)}, m);
+    if (d1 <= 0) {
+      if (dN > 0 && dP > 0) {
+        m = O(next);
+      } else if (dN < 0 && dP < 0) {
+        m = O(prev);
+      } else {
+        m = foot(m, O(prev), O(next));
+        if (PtLineDist(Segment{O(prev), O(opp)}, m) < 0) m = O(prev);
+        if (PtLineDist(Segment{O(next), O(opp)}, m) > 0) m = O(next);
+      }
+    } else {
+      e1 = opp;
+      if (dN > 0) {
+        m = foot(m, O(next), O(opp));
+        if (Dist(m, O(opp)) < Dist(O(next), O(opp))) m = O(next);
+        e2 = next;
+      }
+      if (dP < 0) {
+        m = foot(m, O(prev), O(opp));
+        if (Dist(m, O(opp)) < Dist(O(prev), O(opp))) m = O(prev);
+        e2 = prev;
+      }
+    }
+  }
+  double tilt = 0, dir = 0;
+  TiltAndDir(row.C, row.Z, tilt, dir);
+  int16_t low = 1, grounded = 0;
+  const float zmin = Lowest(row.Z, low, grounded);
+  float tx = 0, ty = 0;
+  PickTolerance(tx, ty);
+  const bool tilted = Tilted(tilt);
+  const double k = tilted ? zmin - zmin / std::sin(tilt) : 0.0;
+  const PointXY& cl = row.C[Ix(low)];
+  const PointXY g1{Sng(cl.X + (tx + k) * std::sin(dir)), Sng(cl.Y - (ty + k) * std::cos(dir))};
+  const Segment g{g1, Along(g1, 10000, std::cos(dir), std::sin(dir))};
+  PointXY mr = Real(m);
+  if (PtLineDist(g, mr) < 0) {
+    const Segment second = e2 == 0 ? Segment{Real(edit_detail::Mid(O(prev), O(next))), mr}
+                                   : Segment{Real(O(e1)), Real(O(e2))};
+    LinesCross(LinePair{g, second}, mr, 3);
+  }
+  m = Zmn(mr);
+  o[Ix(v)] = m;
+  if (partner != v) o[Ix(partner)] = m;
+  const Segment h = LaidLowest(cl, zmin, dir);
+  FcsListEntry& en = list[static_cast<size_t>(entry - 1)];
+  float z = 0;
+  const PointXY at = Zmn(MapBack(h, Real(m), cl, zmin, dir, tilt, z));
+  for (int c : {static_cast<int>(v), partner}) {
+    en.Pt[Ix(c)] = at;
+    en.Zp[Ix(c)] = z;
+  }
+  if (Sng(tilt) != 0.0f) return db::Ok();
+  // A level face facing up: every plan corner again from the outline, so
+  // that the other corners stay even when the first edge turns.
+  std::array<PointXY, 4> r{};
+  for (size_t i = 0; i < 4; ++i) r[i] = Real(o[i]);
+  Segment axis{r[0], r[1]};
+  if (Dist(r[0], r[1]) == 0) axis = {r[0], r[2]};
+  const double dx = static_cast<double>(axis[1].X) - axis[0].X, dy = static_cast<double>(axis[1].Y) - axis[0].Y;
+  const double len = std::hypot(dx, dy);
+  if (len == 0) return db::Ok();
+  for (size_t i = 0; i < 4; ++i) {
+    const double d = PtLineDist(axis, r[i]) + zmin;
+    const PointXY f = foot(r[i], axis[0], axis[1]);
+    en.Pt[i] = Zmn({Sng(f.X - (d + tx) * dy / len), Sng(f.Y + (d + ty) * dx / len)});
+  }
+  return db::Ok();
+}
+
+db::Status PlaneTiltDrag(db::Database& db, FcsList& list, const PointXY& press, const PointXY& pointer) {
+  const PickState& pick = Pick();
+  const int16_t g = FindFcsEntry(list, pick.Kind, pick.Dms);
+  if (g == 0) return db::Ok();
+  const PointXY p0 = Real(press), p1 = Real(pointer);
+  HGN_TRY_ASSIGN(const PlaneRow row, ReadPlaneRow(db, list[static_cast<size_t>(g - 1)].Dms));
+  double tau = 0, phi = 0;
+  TiltAndDir(row.C, row.Z, tau, phi);
+  int16_t low = 1, grounded = 0;
+  const float zmin = Lowest(row.Z, low, grounded);
+  const PointXY& pl = row.C[Ix(low)];
+  const Segment lambda{pl, Along(pl, 10000, std::cos(phi), std::sin(phi))};
+  const double vx = -std::sin(phi), vy = std::cos(phi);
+  double reach = 0;
+  for (int i = low + 1; i <= low + 3; ++i)
+    reach = std::max(reach, std::hypot(static_cast<double>(row.Z[Ix(i)]) - zmin, PtLineDist(lambda, row.C[Ix(i)])));
+  const double d = (PtLineDist(lambda, p1) - PtLineDist(lambda, p0)) - reach * std::cos(tau);
+  double a = 0;
+  if (reach * reach - d * d < 0) a = d >= 0 ? kPi : 0.0;
+  else a = kPi - VecAngle(Sng(d), Sng(std::sqrt(reach * reach - d * d)));
+  const double delta = a - tau;
+  double limit = delta;
+  std::vector<int16_t> moved{g};
+  struct Polar {
+    double R, Theta;
+  };
+  auto polar = [&](const PointXY& c, float z) {
+    const double dd = PtLineDist(lambda, c), hh = static_cast<double>(z) - zmin;
+    return Polar{std::hypot(hh, dd), kPi - VecAngle(Sng(dd), Sng(hh))};
+  };
+  for (size_t k = 0; k < list.size(); ++k) {
+    const int16_t e = static_cast<int16_t>(k + 1);
+    if (e == g || list[k].Obj != kKindPlane) continue;
+    moved.push_back(e);
+    HGN_TRY_ASSIGN(const PlaneRow r, ReadPlaneRow(db, list[k].Dms));
+    for (int j = 1; j <= 4; ++j) {
+      const Polar q = polar(r.C[Ix(j)], r.Z[Ix(j)]);
+      if (!(q.R * std::sin(delta + q.Theta) + zmin < 0)) continue;
+      // A corner that cannot reach height 0 on its circle sets no limit.
+      if (q.R < std::fabs(zmin)) continue;
+      const double w = AngleDiff(Sng(q.Theta), Sng(kPi - VecAngle(Sng(Sign(delta) * std::sqrt(q.R * q.R - zmin * zmin)),
+                                                                    -zmin)));
+      if (std::fabs(limit) > std::fabs(w)) limit = w;
+    }
+  }
+  const double turn = limit;
+  auto place = [&](FcsListEntry& en, int j, const PointXY& c, double r, double angle) {
+    PointXY f = c;
+    PtLineFoot(lambda, f);
+    en.Pt[Ix(j)] = Zmn({Sng(f.X + r * std::cos(angle) * vx), Sng(f.Y + r * std::cos(angle) * vy)});
+    en.Zp[Ix(j)] = Sng(zmin + r * std::sin(angle));
+  };
+  FcsListEntry& ge = list[static_cast<size_t>(g - 1)];
+  for (int j = 1; j <= 4; ++j) {
+    if (j == low) continue;
+    const double r = std::hypot(static_cast<double>(row.Z[Ix(j)]) - zmin, PtLineDist(lambda, row.C[Ix(j)]));
+    place(ge, j, row.C[Ix(j)], r, tau + turn);
+  }
+  for (size_t k = 1; k < moved.size(); ++k) {
+    FcsListEntry& en = list[static_cast<size_t>(moved[k] - 1)];
+    HGN_TRY_ASSIGN(const PlaneRow r, ReadPlaneRow(db, en.Dms));
+    for (int j = 1; j <= 4; ++j) {
+      const Polar q = polar(r.C[Ix(j)], r.Z[Ix(j)]);
+      place(en, j, r.C[Ix(j)], q.R, turn + q.Theta);
+    }
+  }
+  return db::Ok();
+}
+
+db::Status PlaneLiftDrag(db::Database& db, FcsList& list, int16_t entry, const PointXY& press, const PointXY& pointer) {
+  if (!ValidEntry(list, entry)) return db::Ok();
+  HGN_TRY_ASSIGN(const PlaneRow row, ReadPlaneRow(db, list[static_cast<size_t>(entry - 1)].Dms));
+  double tau = 0, phi = 0;
+  TiltAndDir(row.C, row.Z, tau, phi);
+  int16_t low = 1, grounded = 0;
+  const float zmin = Lowest(row.Z, low, grounded);
+  const PointXY& pl = row.C[Ix(low)];
+  const Segment lambda{pl, Along(pl, 10000, std::cos(phi), std::sin(phi))};
+  float w = PtLineDist(lambda, Real(pointer)) - PtLineDist(lambda, Real(press));
+  if (-zmin > w) w = -zmin;
+  std::vector<int16_t> moved{entry};
+  for (size_t k = 0; k < list.size(); ++k) {
+    const int16_t e = static_cast<int16_t>(k + 1);
+    if (e == entry || list[k].Obj != kKindPlane) continue;
+    HGN_TRY_ASSIGN(const PlaneRow r, ReadPlaneRow(db, list[k].Dms));
+    moved.push_back(e);
+    int16_t l = 1, n = 0;
+    const float z = Lowest(r.Z, l, n);
+    if (w + z < 0) w = -z;
+  }
+  for (const int16_t e : moved) {
+    FcsListEntry& en = list[static_cast<size_t>(e - 1)];
+    HGN_TRY_ASSIGN(const PlaneRow r, ReadPlaneRow(db, en.Dms));
+    for (size_t j = 0; j < 4; ++j) en.Zp[j] = r.Z[j] + w;
+  }
   return db::Ok();
 }
 

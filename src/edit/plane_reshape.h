@@ -70,6 +70,30 @@ void PlaneOutlineEdgeMove(FcsList& list, int16_t entry, int16_t k, FacePts& corn
 [[nodiscard]] db::Status PlaneCornerDrag(db::Database& db, FcsList& list, int16_t entry, int16_t dms, int16_t v,
                                          PointXY& pointer);
 
+// Outline corner v (1 to 4) of the plane of entry `entry` dragged with Shift
+// alone: the face turns within its own plane about a pivot (the outline's
+// centre, or a grounded corner) by the turn of the pointer about it, no
+// corner below ground; every other selected plane turns with it.
+[[nodiscard]] db::Status PlaneOutlineRotate(db::Database& db, FcsList& list, int16_t entry, int16_t v,
+                                            const PointXY& pointer);
+
+// Outline corner v of plane row `dms` dragged without Shift alone: the corner
+// moves within the face's plane, held where the face stays convex and, for a
+// sloped face, at or above ground; a triangle's corner is refused instead.
+[[nodiscard]] db::Status PlaneOutlineCornerMove(db::Database& db, FcsList& list, int16_t entry, int16_t dms,
+                                                int16_t v, const PointXY& pointer);
+
+// The grabbed plane (Pick()) turned about its lowest line so that its
+// farthest corner follows the pointer's movement across that line since the
+// press; the other selected planes turn with it, none below ground.
+[[nodiscard]] db::Status PlaneTiltDrag(db::Database& db, FcsList& list, const PointXY& press, const PointXY& pointer);
+
+// Every selected plane raised or lowered by the pointer's movement across
+// the grabbed plane's lowest line since the press, no lowest corner below
+// ground; plan corners stay.
+[[nodiscard]] db::Status PlaneLiftDrag(db::Database& db, FcsList& list, int16_t entry, const PointXY& press,
+                                       const PointXY& pointer);
+
 // The plane cut: corner j of plane row `dms` moved along edge i-j to where
 // the linearly interpolated corner values become 0. ok is false (and point
 // and height unwritten) when the two values are within 0.01; false with

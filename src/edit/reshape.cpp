@@ -180,10 +180,11 @@ db::Status PlaneDrag(db::Database& db, FcsList& list, int16_t e, const PickState
     return CarrySharedVertices(db, list, shared, point);
   }
   if (pick.Part != 3) return db::Ok();
-  // The turn, reshape and lift of the laid-out outline are not handled yet.
-  if (pick.Vertex == 0 && pick.SubIndex != 0) return PlaneOutlineEdgeDrag(db, list, e, pick.Dms, pick.SubIndex, point);
-  (void)drag;
-  return db::Ok();
+  if (pick.Vertex != 0)
+    return shift ? PlaneOutlineRotate(db, list, e, pick.Vertex, point)
+                 : PlaneOutlineCornerMove(db, list, e, pick.Dms, pick.Vertex, point);
+  if (pick.SubIndex != 0) return PlaneOutlineEdgeDrag(db, list, e, pick.Dms, pick.SubIndex, point);
+  return PlaneLiftDrag(db, list, e, drag.Press, point);
 }
 
 // Lines and roads take a point as it comes.
@@ -203,8 +204,7 @@ db::Status FcsDragMove(db::Database& db, int16_t layer, FcsList& list, const Dra
   const PickState pick = Pick();
   const bool shift = (pick.Shift & 7) == 1;
   if (pick.Part == 1) {
-    // The tilt of a plane about its lowest line is not handled yet.
-    if (shift && pick.Kind == kKindPlane) return db::Ok();
+    if (shift && pick.Kind == kKindPlane) return PlaneTiltDrag(db, list, drag.Press, point);
     return SelectionMoveStep(db, layer, list, drag.Previous, point, refusal);
   }
   const int16_t e = FindFcsEntry(list, pick.Kind, pick.Dms);
