@@ -512,5 +512,185 @@ TEST_F(Reshape, PlaneCutCornerWriters) {
   list.clear();
 }
 
+
+// ---- plane turns, reshapes, tilts and lifts ---------------------------------------------
+
+class PlaneDrags : public Reshape {
+ protected:
+  // The stored outline of plane row `dms` with corners and heights.
+  static PlaneOutlinePts Outline(const std::array<PointXY, 4>& p, const std::array<float, 4>& z) {
+    PlaneOutlinePts o;
+    CalcPlaneOutline(PointXYZ{}, 0, {p[0], p[1], p[2], p[3], PointXY{}}, {z[0], z[1], z[2], z[3], 0}, o);
+    return o;
+  }
+  // a + (b - a) turned a quarter in window units.
+  static PointXY Quarter(const PointXY& a, const PointXY& b) { return {a.X - (b.Y - a.Y), a.Y + (b.X - a.X)}; }
+};
+
+TEST_F(PlaneDrags, ALevelPlaneTurnsAboutItsCentreAndTheOthersWithIt) {
+  const std::array<PointXY, 4> p{PointXY{0, 0}, PointXY{2000, 0}, PointXY{2000, 1000}, PointXY{0, 1000}};
+  const std::array<PointXY, 4> q{PointXY{3000, 0}, PointXY{3100, 0}, PointXY{3100, 100}, PointXY{3000, 100}};
+  const auto [a, ar] = Plane(p, {200, 200, 200, 200});
+  Fields("Plane", a, {{"Pt(5)_X", 1000.0f}, {"Pt(5)_Y", 500.0f}, {"a_X", 0.0f}, {"a_Y", 0.0f}, {"a_Z", 1.0f}});
+  const auto [b, br] = Plane(q, {50, 50, 50, 50});
+  FcsList list{PlaneEntry(a, ar, p, {200, 200, 200, 200}), PlaneEntry(b, br, q, {50, 50, 50, 50})};
+  const PlaneOutlinePts o = Outline(p, {200, 200, 200, 200});
+  PointXY point = Quarter(o[4], o[0]);
+  Step(list, {kKindPlane, 3, a, ar, 1, 0, 1}, point);
+  // A quarter turn either way about (1000, 500).
+  const bool ccw = std::fabs(R(list[0].Pt[0]).X - 1500) < 1;
+  ExpectNear(R(list[0].Pt[0]), ccw ? PointXY{1500, -500} : PointXY{500, 1500}, 0.5f, "corner 1");
+  ExpectNear(R(list[0].Pt[2]), ccw ? PointXY{500, 1500} : PointXY{1500, -500}, 0.5f, "corner 3");
+  ExpectNear(R(list[1].Pt[0]), ccw ? PointXY{1500, 2500} : PointXY{500, -1500}, 0.5f, "the other plane");
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_NEAR(list[0].Zp[i], 200, 0.01);
+    EXPECT_EQ(list[1].Zp[i], 50.0f);
+  }
+}
+
+TEST_F(PlaneDrags, ASlopedPlaneTurnsAboutItsGroundedCornerAndStopsAtTheGround) {
+  // Grounded at corner 1 only, rising towards corner 3.
+  const std::array<PointXY, 4> p{PointXY{0, 0}, PointXY{1000, 0}, PointXY{1000, 1000}, PointXY{0, 1000}};
+  const std::array<float, 4> z{0, 100, 200, 100};
+  const auto [a, ar] = Plane(p, z);
+  Fields("Plane", a, {{"Pt(5)_X", 500.0f}, {"Pt(5)_Y", 500.0f}, {"Zp(5)", 100.0f}, {"a_X", -0.0705f},
+                      {"a_Y", -0.0705f}, {"a_Z", 0.995f}});
+  const PlaneOutlinePts o = Outline(p, z);
+  // Corner 3 a quarter turn about corner 1 (the pivot): corners 2 or 4 would
+  // sink, so the turn stops where one of them reaches height 0.
+  for (int side : {1, -1}) {
+    FcsList list{PlaneEntry(a, ar, p, z)};
+    PointXY point = Quarter(o[0], o[2]);
+    if (side < 0) point = {2 * o[0].X - point.X, 2 * o[0].Y - point.Y};
+    Step(list, {kKindPlane, 3, a, ar, 3, 0, 1}, point);
+    ExpectNear(R(list[0].Pt[0]), {0, 0}, 0.5f, "the pivot stays");
+    EXPECT_NEAR(list[0].Zp[0], 0, 0.5);
+    const float lowest = std::min({list[0].Zp[1], list[0].Zp[2], list[0].Zp[3]});
+    EXPECT_NEAR(lowest, 0, 0.5) << side;
+    EXPECT_NE(list[0], PlaneEntry(a, ar, p, z)) << side;
+  }
+  // Dragging the grounded corner itself turns about the centre: it moves.
+  FcsList list{PlaneEntry(a, ar, p, z)};
+  PointXY point = Quarter(o[4], o[0]);
+  Step(list, {kKindPlane, 3, a, ar, 1, 0, 1}, point);
+  EXPECT_GT(std::hypot(R(list[0].Pt[0]).X, R(list[0].Pt[0]).Y), 1.0);
+}
+
+TEST_F(PlaneDrags, ACornerOfASquareIsHeldOnTheFaceAndComesBackWithTheMouse) {
+  const std::array<PointXY, 4> p{PointXY{0, 0}, PointXY{1000, 0}, PointXY{1000, 1000}, PointXY{0, 1000}};
+  const std::array<float, 4> z{0, 0, 0, 0};
+  const auto [a, ar] = Plane(p, z);
+  Fields("Plane", a, {{"a_X", 0.0f}, {"a_Y", 0.0f}, {"a_Z", 1.0f}});
+  const PlaneOutlinePts o = Outline(p, z);
+  const FcsListEntry start = PlaneEntry(a, ar, p, z);
+  // Corner 3 is dragged: the first edge stays, so the plan of the other
+  // corners stays too.
+  auto drag = [&](PointXY m) {
+    FcsList list{start};
+    Step(list, {kKindPlane, 3, a, ar, 3, 0, 0}, m);
+    return list[0];
+  };
+  // The mouse on the corner's own outline point: the start shape.
+  FcsListEntry e = drag(o[2]);
+  for (size_t i = 0; i < 4; ++i) ExpectNear(R(e.Pt[i]), p[i], 0.05f, "start shape");
+  // Just across the diagonal 2-4: onto the diagonal, here its middle.
+  e = drag({o[4].X + 0.1f * (o[0].X - o[2].X), o[4].Y + 0.1f * (o[0].Y - o[2].Y)});
+  ExpectNear(R(e.Pt[2]), {500, 500}, 0.5f, "on the diagonal");
+  for (size_t i : {0, 1, 3}) ExpectNear(R(e.Pt[i]), p[i], 0.5f, "the other corners stay");
+  // Across the diagonal and beyond the line through corners 4 and 1 (on
+  // edge 3-4 extended past 4): onto corner 4.
+  e = drag({o[3].X + 0.3f * (o[3].X - o[2].X), o[3].Y + 0.3f * (o[3].Y - o[2].Y)});
+  ExpectNear(R(e.Pt[2]), {0, 1000}, 0.5f, "onto the next corner");
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(e.Zp[i], 0.0f);
+}
+
+TEST_F(PlaneDrags, ACornerOfASlopedFaceNeverGoesBelowGround) {
+  const std::array<PointXY, 4> p{PointXY{0, 0}, PointXY{1000, 0}, PointXY{1000, 1000}, PointXY{0, 1000}};
+  const std::array<float, 4> z{100, 300, 500, 300};
+  const auto [a, ar] = Plane(p, z);
+  Fields("Plane", a, {{"a_X", -0.196f}, {"a_Y", -0.196f}, {"a_Z", 0.961f}});
+  const PlaneOutlinePts o = Outline(p, z);
+  float lowest = 1e9f;
+  for (float fx = -3; fx <= 3; fx += 0.5f)
+    for (float fy = -3; fy <= 3; fy += 0.5f) {
+      FcsList list{PlaneEntry(a, ar, p, z)};
+      PointXY m{o[1].X + fx * 1000, o[1].Y + fy * 1000};
+      Step(list, {kKindPlane, 3, a, ar, 2, 0, 0}, m);
+      EXPECT_GE(list[0].Zp[1], -0.01f) << fx << "," << fy;
+      lowest = std::min(lowest, list[0].Zp[1]);
+    }
+  EXPECT_NEAR(lowest, 0, 0.5);  // some positions stop on the ground
+}
+
+TEST_F(PlaneDrags, TiltAndLift) {
+  // Rising along +y from height 100: its lowest line is y = 0 and its
+  // outline lies on the -y side.
+  const std::array<PointXY, 4> p{PointXY{0, 0}, PointXY{1000, 0}, PointXY{1000, 1000}, PointXY{0, 1000}};
+  const std::array<float, 4> z{100, 100, 600, 600};
+  const std::array<PointXY, 4> q{PointXY{3000, 0}, PointXY{3100, 0}, PointXY{3100, 100}, PointXY{3000, 100}};
+  const auto [a, ar] = Plane(p, z);
+  const auto [b, br] = Plane(q, {30, 30, 50, 50});
+  auto fresh = [&] { return FcsList{PlaneEntry(a, ar, p, z), PlaneEntry(b, br, q, {30, 30, 50, 50})}; };
+  const DragPoints press{W(500, 500), W(500, 500), {}};
+  struct Case {
+    PointXY pointer;
+    float rise;
+  } lifts[] = {{{500, 400}, 100}, {{800, 500}, 0}, {{500, 900}, -30}};
+  for (const Case& c : lifts) {
+    FcsList list = fresh();
+    PointXY point = W(c.pointer.X, c.pointer.Y);
+    Step(list, {kKindPlane, 3, a, ar, 0, 0, 0}, point, press);
+    for (size_t i = 0; i < 4; ++i) {
+      EXPECT_NEAR(list[0].Zp[i], z[i] + c.rise, 0.01) << c.pointer.Y;
+      EXPECT_EQ(list[0].Pt[i], fresh()[0].Pt[i]);
+    }
+    EXPECT_NEAR(list[1].Zp[0], 30 + c.rise, 0.01);
+  }
+  // Tilt with the pointer along the lowest line: nothing changes.
+  FcsList list = fresh();
+  PointXY point = W(900, 500);
+  Step(list, {kKindPlane, 1, a, ar, 0, 0, 1}, point, press);
+  for (size_t i = 0; i < 4; ++i) {
+    ExpectNear(R(list[0].Pt[i]), p[i], 0.5f, "tilt along the line");
+    EXPECT_NEAR(list[0].Zp[i], z[i], 0.5);
+  }
+}
+
+TEST_F(PlaneDrags, AWallTiltedFarEnoughLiesFlat) {
+  const std::array<PointXY, 4> p{PointXY{0, 0}, PointXY{1000, 0}, PointXY{1000, 0}, PointXY{0, 0}};
+  const auto [a, ar] = Plane(p, {0, 0, 300, 300});
+  const DragPoints press{W(500, 0), W(500, 0), {}};
+  for (float y : {1000.0f, -1000.0f}) {
+    FcsList list{PlaneEntry(a, ar, p, {0, 0, 300, 300})};
+    PointXY point = W(500, y);
+    Step(list, {kKindPlane, 1, a, ar, 0, 0, 1}, point, press);
+    // The top corners lie 300 from the wall's line, at height 0, on the
+    // pointer's side.
+    ExpectNear(R(list[0].Pt[2]), {1000, y > 0 ? 300.0f : -300.0f}, 0.5f, "corner 3");
+    ExpectNear(R(list[0].Pt[3]), {0, y > 0 ? 300.0f : -300.0f}, 0.5f, "corner 4");
+    EXPECT_NEAR(list[0].Zp[2], 0, 0.5);
+    EXPECT_NEAR(list[0].Zp[3], 0, 0.5);
+  }
+}
+
+TEST_F(Reshape, SiteHeightHandlesClampAtZero) {
+  // One piece whose first outer side is edge 1 (0,0)-(1000,0).
+  const auto [s, sr] = Site({0, 0}, {1000, 0}, {0, 1000}, {100, 200, 300});
+  FcsList list{SiteEntry(s, sr, {0, 0}, {1000, 0}, {0, 1000}, {100, 200, 300})};
+  // The piece handle dragged far down: all three go down by the lowest
+  // corner's height.
+  const DragPoints press{W(300, 300), W(300, 300), {}};
+  for (float dy : {5000.0f, -5000.0f}) {
+    FcsList l = list;
+    PointXY point = W(300, 300 + dy);
+    Step(l, {kKindPlot, 3, s, sr, 0, 0, 0}, point, press);
+    const float shift = l[0].Zp[0] - 100;
+    EXPECT_NEAR(l[0].Zp[1] - 200, shift, 0.01);
+    EXPECT_NEAR(l[0].Zp[2] - 300, shift, 0.01);
+    EXPECT_GE(std::min({l[0].Zp[0], l[0].Zp[1], l[0].Zp[2]}), 0.0f);
+    EXPECT_NEAR(std::fabs(shift), 5000, 0.01f + (shift < 0 ? 4900.0f : 0.0f));
+  }
+}
+
 }  // namespace
 }  // namespace hgn::testing
