@@ -21,6 +21,7 @@
 #include "model/selection_reset.h"
 #include "model/pick_state.h"
 #include "platform/gdi/painter_dc.h"
+#include "regulation/sun_azimuth.h"
 #include "render/primitives.h"
 #include "support/fake_dc.h"
 
@@ -279,7 +280,31 @@ TEST_F(SelectionSet, WindowSelectionEdges) {
     std::vector<int16_t> got;
     for (const FcsObjRow& r : Rows()) got.push_back(r.Lns);
     EXPECT_EQ(got, c.selected) << c.what;
+    EXPECT_FALSE(Flag(LBTable(1), 0, "Fcs")) << c.what;  // the layer's own row, current when nothing is
   }
+}
+
+TEST_F(SelectionSet, WindowSelectionOfACompassTakesItsShadowPointsLast) {
+  // Centre paper (150, 100), length 20 mm; the band reaches 2000 window units
+  // north (the tip), 1000 south and 510 east and west (the cross bar at 500).
+  const auto [c, cr] = Obj(kKindCompas, {{"Pt_X", 150.0f}, {"Pt_Y", 100.0f}, {"CLeng", 20.0f}, {"CStyle", 3}});
+  BuildObjectList();
+  struct Case {
+    const char* what;
+    double moment;  // 21 Dec 2024 in Tokyo
+    bool selected;
+  } cases[] = {{"noon: the shadow falls north, inside", 45647.5, true},
+               {"nine o'clock: the shadow swings out of the band", 45647.375, false}};
+  for (const Case& k : cases) {
+    Fields("Shade", 0, {{"ObservedTime", k.moment}, {"Latitude", 35.68f}, {"Longitude", 139.77f}});
+    // The shadow point half a length out lies inside the band only while the
+    // sun stands within 30 degrees of south.
+    const float sun = SunAzimuth(k.moment, 35.68f, 139.77f);
+    ASSERT_EQ(std::fabs(std::sin(sun * 3.14159 / 180)) * 1000 < 510, k.selected) << k.what << " " << sun;
+    ASSERT_TRUE(SelectInWindow(work, 1, {14490, 8000}, {15511, 11001}).ok()) << k.what;
+    EXPECT_EQ(Rows().size(), k.selected ? 1u : 0u) << k.what;
+  }
+  (void)cr;
 }
 
 TEST_F(SelectionSet, WindowSelectionOfPathsAndTheCurrentObject) {

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include <QString>
+
 #include "model/command_services.h"
 #include "platform/db/db.h"
 #include "ui/document/shell_services.h"
@@ -49,6 +51,15 @@ class MainPanels {
   virtual void ToolFollow(int16_t) {}
   // The layer grid's zoom row and the edit palette's zoom cell.
   virtual void ZoomLabelsSet(int16_t, int16_t, int16_t) {}
+  // Whether the standard (0) or edit (1) palette is shown.
+  virtual bool PaletteShown(int16_t) { return false; }
+  // After a change of the system's colours: when the button face, shadow or
+  // highlight colour differs from the one the buttons were painted in, the
+  // tool, standard and edit buttons are painted anew and true is returned.
+  virtual bool ButtonColoursRefresh() { return false; }
+  // The monitor: the pointer's position on the paper (field 0) and on the
+  // site (field 1), as the drawing window writes it.
+  virtual void MonitorSet(int16_t, const QString&) {}
 };
 
 }  // namespace hgn
