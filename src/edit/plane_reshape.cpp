@@ -639,18 +639,42 @@ db::Status PlaneOutlineCornerMove(db::Database& db, FcsList& list, int16_t entry
   return db::Ok();
 }
 
+namespace {
+
+// The stored row of a grabbed plane with its tilt, line angle, lowest corner
+// and height, and its lowest line.
+struct GrabbedPlane {
+  PlaneRow Row;
+  double Tau = 0, Phi = 0;
+  int16_t Low = 1;
+  float Zmin = 0;
+  Segment Lambda;
+};
+
+db::Result<GrabbedPlane> ReadGrabbed(db::Database& db, const FcsListEntry& e) {
+  GrabbedPlane g;
+  HGN_TRY_ASSIGN(g.Row, ReadPlaneRow(db, e.Dms));
+  TiltAndDir(g.Row.C, g.Row.Z, g.Tau, g.Phi);
+  int16_t grounded = 0;
+  g.Zmin = Lowest(g.Row.Z, g.Low, grounded);
+  const PointXY& pl = g.Row.C[Ix(g.Low)];
+  g.Lambda = {pl, Along(pl, 10000, std::cos(g.Phi), std::sin(g.Phi))};
+  return g;
+}
+
+}  // namespace
+
 db::Status PlaneTiltDrag(db::Database& db, FcsList& list, const PointXY& press, const PointXY& pointer) {
   const PickState& pick = Pick();
   const int16_t g = FindFcsEntry(list, pick.Kind, pick.Dms);
   if (g == 0) return db::Ok();
   const PointXY p0 = Real(press), p1 = Real(pointer);
-  HGN_TRY_ASSIGN(const PlaneRow row, ReadPlaneRow(db, list[static_cast<size_t>(g - 1)].Dms));
-  double tau = 0, phi = 0;
-  TiltAndDir(row.C, row.Z, tau, phi);
-  int16_t low = 1, grounded = 0;
-  const float zmin = Lowest(row.Z, low, grounded);
-  const PointXY& pl = row.C[Ix(low)];
-  const Segment lambda{pl, Along(pl, 10000, std::cos(phi), std::sin(phi))};
+  HGN_TRY_ASSIGN(const GrabbedPlane gp, ReadGrabbed(db, list[static_cast<size_t>(g - 1)]));
+  const PlaneRow& row = gp.Row;
+  const double tau = gp.Tau, phi = gp.Phi;
+  const int16_t low = gp.Low;
+  const float zmin = gp.Zmin;
+  const Segment& lambda = gp.Lambda;
   const double vx = -std::sin(phi), vy = std::cos(phi);
   double reach = 0;
   for (int i = low + 1; i <= low + 3; ++i)
@@ -710,13 +734,9 @@ db::Status PlaneTiltDrag(db::Database& db, FcsList& list, const PointXY& press, 
 
 db::Status PlaneLiftDrag(db::Database& db, FcsList& list, int16_t entry, const PointXY& press, const PointXY& pointer) {
   if (!ValidEntry(list, entry)) return db::Ok();
-  HGN_TRY_ASSIGN(const PlaneRow row, ReadPlaneRow(db, list[static_cast<size_t>(entry - 1)].Dms));
-  double tau = 0, phi = 0;
-  TiltAndDir(row.C, row.Z, tau, phi);
-  int16_t low = 1, grounded = 0;
-  const float zmin = Lowest(row.Z, low, grounded);
-  const PointXY& pl = row.C[Ix(low)];
-  const Segment lambda{pl, Along(pl, 10000, std::cos(phi), std::sin(phi))};
+  HGN_TRY_ASSIGN(const GrabbedPlane gp, ReadGrabbed(db, list[static_cast<size_t>(entry - 1)]));
+  const float zmin = gp.Zmin;
+  const Segment& lambda = gp.Lambda;
   float w = PtLineDist(lambda, Real(pointer)) - PtLineDist(lambda, Real(press));
   if (-zmin > w) w = -zmin;
   std::vector<int16_t> moved{entry};

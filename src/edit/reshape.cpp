@@ -142,27 +142,21 @@ db::Status ArcDrag(db::Database& db, FcsList& list, int16_t e, const PickState& 
   return CarryPerEnd(db, list, e, per);
 }
 
-db::Status SiteCornerDrag(db::Database& db, int16_t layer, FcsList& list, int16_t e, int16_t v, PointXY& point,
+// A site corner (kind 5, vertices 1 to 3) or a road end (kind 6, 1 and 2)
+// moved to point with the site and road vertices on it, unless its check
+// refuses the step.
+db::Status SiteVertexDrag(db::Database& db, int16_t layer, FcsList& list, int16_t e, int16_t v, PointXY& point,
                           MoveRefusal& refusal) {
-  if (v < 1 || v > 3) return db::Ok();
+  const int16_t kind = list[Ix(e)].Obj;
+  if (v < 1 || v > VertexCount(kind)) return db::Ok();
   ListVertices shared{{e, v}};
   FindSharedVertices(list, e, v, shared);
-  HGN_TRY_ASSIGN(const bool ok, SiteVertexMoveValid(db, layer, list, shared, point, refusal));
+  HGN_TRY_ASSIGN(const bool ok, kind == kKindPlot ? SiteVertexMoveValid(db, layer, list, shared, point, refusal)
+                                                  : RoadEndMoveValid(db, layer, list, shared, point, refusal));
   if (!ok) return db::Ok();
   FcsListEntry& en = list[Ix(e)];
   en.Pt[Ix(v)] = point;
-  if (v == 1) en.Pt[3] = point;
-  return CarrySharedVertices(db, list, shared, point);
-}
-
-db::Status RoadEndDrag(db::Database& db, int16_t layer, FcsList& list, int16_t e, int16_t v, PointXY& point,
-                       MoveRefusal& refusal) {
-  if (v < 1 || v > 2) return db::Ok();
-  ListVertices shared{{e, v}};
-  FindSharedVertices(list, e, v, shared);
-  HGN_TRY_ASSIGN(const bool ok, RoadEndMoveValid(db, layer, list, shared, point, refusal));
-  if (!ok) return db::Ok();
-  list[Ix(e)].Pt[Ix(v)] = point;
+  if (kind == kKindPlot && v == 1) en.Pt[3] = point;
   return CarrySharedVertices(db, list, shared, point);
 }
 
@@ -268,7 +262,7 @@ db::Status FcsDragMove(db::Database& db, int16_t layer, FcsList& list, const Dra
           rotate = true;
           break;
         }
-        HGN_TRY(SiteCornerDrag(db, layer, list, e, pick.Vertex, point, refusal));
+        HGN_TRY(SiteVertexDrag(db, layer, list, e, pick.Vertex, point, refusal));
       }
       break;
     case kKindRoad:
@@ -279,7 +273,7 @@ db::Status FcsDragMove(db::Database& db, int16_t layer, FcsList& list, const Dra
           rotate = true;
           break;
         }
-        HGN_TRY(RoadEndDrag(db, layer, list, e, pick.Vertex, point, refusal));
+        HGN_TRY(SiteVertexDrag(db, layer, list, e, pick.Vertex, point, refusal));
       }
       break;
     case kKindPlane:

@@ -674,22 +674,59 @@ TEST_F(PlaneDrags, AWallTiltedFarEnoughLiesFlat) {
 }
 
 TEST_F(Reshape, SiteHeightHandlesClampAtZero) {
-  // One piece whose first outer side is edge 1 (0,0)-(1000,0).
+  // One piece whose first outer side is edge 1 (0,0)-(1000,0): its
+  // measuring line lies 45 below that side, and a pointer moving down raises
+  // the handles.
   const auto [s, sr] = Site({0, 0}, {1000, 0}, {0, 1000}, {100, 200, 300});
-  FcsList list{SiteEntry(s, sr, {0, 0}, {1000, 0}, {0, 1000}, {100, 200, 300})};
-  // The piece handle dragged far down: all three go down by the lowest
-  // corner's height.
+  const FcsList list{SiteEntry(s, sr, {0, 0}, {1000, 0}, {0, 1000}, {100, 200, 300})};
   const DragPoints press{W(300, 300), W(300, 300), {}};
-  for (float dy : {5000.0f, -5000.0f}) {
+  struct Case {
+    int16_t handle;
+    float dy;  // pointer movement in real Y
+    std::array<float, 3> z;
+  } cases[] = {
+      {0, -50, {150, 250, 350}},  // the piece handle: all three together
+      {0, 5000, {0, 100, 200}},   // down past the ground: the lowest reaches 0
+      {1, 0, {0, 200, 300}},      // corner 1's handle onto the measuring line
+      {2, 5000, {100, 0, 300}},   // corner 2's handle far up: 0, not below
+  };
+  for (const Case& c : cases) {
     FcsList l = list;
-    PointXY point = W(300, 300 + dy);
-    Step(l, {kKindPlot, 3, s, sr, 0, 0, 0}, point, press);
-    const float shift = l[0].Zp[0] - 100;
-    EXPECT_NEAR(l[0].Zp[1] - 200, shift, 0.01);
-    EXPECT_NEAR(l[0].Zp[2] - 300, shift, 0.01);
-    EXPECT_GE(std::min({l[0].Zp[0], l[0].Zp[1], l[0].Zp[2]}), 0.0f);
-    EXPECT_NEAR(std::fabs(shift), 5000, 0.01f + (shift < 0 ? 4900.0f : 0.0f));
+    // Corner handles: the point on the measuring line below the corner
+    // (corner 1 at x 0, corner 2 at x 1000), shifted by dy.
+    PointXY point = c.handle == 0 ? W(300, 300 + c.dy) : W(c.handle == 1 ? 0.0f : 1000.0f, -45 + c.dy);
+    Step(l, {kKindPlot, 3, s, sr, c.handle, 0, 0}, point, press);
+    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(l[0].Zp[i], c.z[i], 0.01) << c.handle << " " << c.dy << " " << i;
   }
+}
+
+TEST_F(Reshape, RoadsOnTheEdgesAtAMovedSiteCornerGetNewDistances) {
+  const auto [s, sr] = Site({0, 0}, {1000, 0}, {0, 1000});
+  const auto [r1, r1r] = Road({0, -100}, {1000, -100});  // along edge 1 (at corner 2)
+  const auto [r3, r3r] = Road({-100, 1000}, {-100, 0});  // along edge 3 (not at corner 2)
+  Select(kKindPlot, s, sr);
+  Select(kKindRoad, r1, r1r);
+  Select(kKindRoad, r3, r3r);
+  FcsList list;
+  ASSERT_TRUE(SyncFcsList(work, list, true).ok());
+  // The selection rows as the loader leaves them: the site's corners in
+  // window units, the roads' links to their edges.
+  list[0].Pt = {W(0, 0), W(1000, 200), W(0, 1000), W(0, 0)};
+  list[1].Zp = {0, 0, static_cast<float>(s), 1};
+  list[1].Pt[2] = {7, 7};
+  list[2].Zp = {0, 0, static_cast<float>(s), 3};
+  list[2].Pt[2] = {7, 7};
+  ASSERT_TRUE(SyncFcsList(work, list, false).ok());
+  ASSERT_TRUE(UpdateRoadEdgeLinks(work, s, 2).ok());
+  ASSERT_TRUE(SyncFcsList(work, list, true).ok());
+  // Edge 1 now runs from (0, 0) to (1000, 200): the signed distances of the
+  // road's stored ends from it, positive on its right.
+  const double len = std::hypot(1000.0, 200.0);
+  auto dist = [&](double x, double y) { return (x * 200 - y * 1000) / len; };
+  EXPECT_NEAR(list[1].Pt[2].X, dist(0, -100), 0.01);
+  EXPECT_NEAR(list[1].Pt[2].Y, dist(1000, -100), 0.01);
+  EXPECT_EQ(list[2].Pt[2], (PointXY{7, 7}));
+  list.clear();
 }
 
 }  // namespace
