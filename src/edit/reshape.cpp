@@ -255,24 +255,13 @@ db::Status FcsDragMove(db::Database& db, int16_t layer, FcsList& list, const Dra
       break;
     }
     case kKindPlot:
-      if (pick.Part == 3) {
-        HGN_TRY(PlotZpDrag(db, layer, list, drag.Press, e, pick.Vertex, point));
-      } else if (pick.Part == 2) {
-        if (shift) {
-          rotate = true;
-          break;
-        }
-        HGN_TRY(SiteVertexDrag(db, layer, list, e, pick.Vertex, point, refusal));
-      }
-      break;
     case kKindRoad:
       if (pick.Part == 3) {
-        HGN_TRY(RoadZpDrag(db, list, e, pick.Vertex, point));
+        HGN_TRY(pick.Kind == kKindPlot ? PlotZpDrag(db, layer, list, drag.Press, e, pick.Vertex, point)
+                                       : RoadZpDrag(db, list, e, pick.Vertex, point));
+      } else if (pick.Part == 2 && shift) {
+        rotate = true;
       } else if (pick.Part == 2) {
-        if (shift) {
-          rotate = true;
-          break;
-        }
         HGN_TRY(SiteVertexDrag(db, layer, list, e, pick.Vertex, point, refusal));
       }
       break;
