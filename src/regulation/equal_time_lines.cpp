@@ -305,8 +305,9 @@ namespace {
 // in the window's conversion state.
 class TableSink : public ShadowPieceSink {
  public:
-  TableSink(gdi::Dc& dc, ShadowDrawing& drawing, const ConvState& window, const std::array<bool, 17>& show)
-      : dc_(dc), drawing_(drawing), window_(window), show_(show) {}
+  TableSink(gdi::Dc& dc, ShadowUi& ui, ShadowDrawing& drawing, const ConvState& window,
+            const std::array<bool, 17>& show)
+      : dc_(dc), ui_(ui), drawing_(drawing), window_(window), show_(show) {}
 
   db::Status Prepare(db::Database& db, int16_t layer) {
     for (int i = 0; i <= 16; ++i) {
@@ -319,6 +320,7 @@ class TableSink : public ShadowPieceSink {
   }
 
   db::Status Piece(int16_t level, const Segment& s) override {
+    if (ui_.CancelRequested()) return shadow_detail::CancelledRun();
     db::Query& q = insert_[static_cast<size_t>(level)];
     HGN_TRY(q.BindAll({s[0].X, s[0].Y, s[1].X, s[1].Y}));
     HGN_TRY_ASSIGN(const bool row, q.Step());
@@ -332,6 +334,7 @@ class TableSink : public ShadowPieceSink {
 
  private:
   gdi::Dc& dc_;
+  ShadowUi& ui_;
   ShadowDrawing& drawing_;
   const ConvState& window_;
   std::array<bool, 17> show_;
@@ -369,7 +372,7 @@ db::Status SameTmRun(gdi::Dc& dc, db::Database& db, int16_t layer, ShadowUi& ui,
       shadow_detail::WindowState ws(window);
       drawing.ClipToMargins(dc, flags.Margins);
     }
-    TableSink sink(dc, drawing, window, show);
+    TableSink sink(dc, ui, drawing, window, show);
     HGN_TRY(sink.Prepare(db, layer));
     shadow_detail::RegionPixels groundPixels(ground);
     HGN_TRY(SameTmScan(start.ctx, start.cond, grid, groundPixels, sink));

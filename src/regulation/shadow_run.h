@@ -72,6 +72,9 @@ class RegionPixels : public PixelRegion {
   const gdi::Region& r_;
 };
 
+// The failure by which a cancelled run unwinds.
+inline db::Status CancelledRun() { return db::Status::Error(QStringLiteral("cancelled")); }
+
 // The message for a latitude at which the sun is not up all the regulated hours.
 inline const QString kSunBelowHorizon =
     QStringLiteral("この緯度では、指定した日の8時と16時に太陽が地平線より上にないため、日影を計算できません。");
@@ -149,7 +152,8 @@ db::Status RunShadowComputation(ShadowUi& ui, Run&& run) {
   if (!one.ok()) return db::Status::Error(QStringLiteral("a shadow computation is already running"));
   bool shown = false;
   db::Status s = run(shown);
-  if (!s.ok() && !shown) ui.ShowMessage(db::kUnexpectedError);
+  // A cancelled run needs no message: the user stopped it.
+  if (!s.ok() && !shown && !ui.CancelRequested()) ui.ShowMessage(db::kUnexpectedError);
   return s;
 }
 

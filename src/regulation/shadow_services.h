@@ -24,6 +24,9 @@ class ShadowUi {
   virtual void BusyPointer(bool busy) = 0;
   // The program's message box with the text.
   virtual void ShowMessage(const QString& text) = 0;
+  // Asked as the results come: true when the user has cancelled the run,
+  // which then stops and leaves the tables and flags as they were.
+  virtual bool CancelRequested() { return false; }
 
   // Ground level of a layer: brings GL and the ground-level polygons up to
   // date and clears GLCng; the region of its polygons in screen pixels of the

@@ -219,6 +219,7 @@ db::Status TmShadeRun(gdi::Dc& dc, db::Database& db, int16_t layer, ShadowUi& ui
     std::vector<ShadowQuad> morning, afternoon;
     std::vector<Segment> pieces;
     for (int16_t b = 0; b <= 8; ++b) {
+      if (ui.CancelRequested()) return shadow_detail::CancelledRun();
       TmShadeQuads(start.ctx, grid, b, morning, afternoon);
       pieces.clear();
       ShadeOutlineWrite(cond, morning, groundPixels, minLen, pieces);

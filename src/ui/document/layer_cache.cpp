@@ -73,7 +73,9 @@ void DocDrawHost::DrawLayerWithOthers(gdi::Dc& dc, int16_t layer) {
   report_.Note(hgn::DrawLayerWithOthers(dc, db_, layer, services_));
 }
 
-void DocDrawHost::DrawSelectionGrips(gdi::Dc&, int16_t, bool&) {}
+void DocDrawHost::DrawSelectionGrips(gdi::Dc& dc, int16_t layer, bool& boundaryFlag) {
+  if (grips_) report_.Note(grips_(dc, db_, layer, boundaryFlag));
+}
 
 void DocDrawHost::DrawObjectByKind(gdi::Dc& dc, int16_t layer, int16_t kind, int32_t row, bool colorFlag) {
   report_.Note(hgn::DrawObjectByKind(dc, db_, layer, kind, row, colorFlag, services_));
