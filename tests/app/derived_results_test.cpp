@@ -282,6 +282,7 @@ TEST_F(DerivedResultsTest, TheDisplayMenuComputesAndDrawsTheResults) {
   EXPECT_EQ(again, kept);
 
   if (const QByteArray shot = qgetenv("HGN_SHOT"); !shot.isEmpty()) {
+    w->SubWindow()->showMaximized();
     QApplication::processEvents();
     main_->grab().save(QString::fromLocal8Bit(shot));
   }
