@@ -22,4 +22,7 @@ hgn_install_packages() {
 HGN_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev libgl-dev libsqlite3-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fontconfig)
-HGN_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth clang libclang-rt-14-dev)
+# The two metafile readers: the tests convert exported pictures with them
+# (each test skips with a notice when its reader is missing).
+HGN_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth clang libclang-rt-14-dev
+  libreoffice-draw-nogui inkscape)

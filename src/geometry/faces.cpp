@@ -157,6 +157,15 @@ float TriArea3D(const TriPts& pts, const TriVals& zs) {
   return Sng(std::sqrt(q) * 0.5);
 }
 
+bool FaceFromCorners(const std::array<PointXYZ, 4>& corners, FacePts& pts, FaceZs& zs, PointXYZ& n, float& d) {
+  for (size_t i = 0; i < 4; ++i) {
+    pts[i] = PointXY{corners[i].X, corners[i].Y};
+    zs[i] = corners[i].Z;
+  }
+  FaceCentroidSet(pts, zs);
+  return FacePlane(pts, zs, n, d);
+}
+
 void FaceCentroidSet(FacePts& pts, FaceZs& zs) {
   const TriPts t1{pts[0], pts[1], pts[2]}, t2{pts[0], pts[2], pts[3]};
   const TriVals h1v{zs[0], zs[1], zs[2]}, h2v{zs[0], zs[2], zs[3]};

@@ -66,6 +66,11 @@ float TriArea3D(const TriPts& pts, const TriVals& zs);
 // (1, 2, 3) and (1, 3, 4), their midpoint when both areas are 0.
 void FaceCentroidSet(FacePts& pts, FaceZs& zs);
 
+// A face through four 3-D corners as the program stores it: corners 1 to 4,
+// the centroid as corner 5 (FaceCentroidSet) and the plane (FacePlane, whose
+// result is returned).
+bool FaceFromCorners(const std::array<PointXYZ, 4>& corners, FacePts& pts, FaceZs& zs, PointXYZ& n, float& d);
+
 // Signed distance of q from the segment's line, 0 below 0.1: negative when q
 // lies above its foot, positive below; at the foot's height positive right of
 // the direction in plan.

@@ -5,6 +5,7 @@
 #include "geometry/coords.h"
 #include "geometry/faces.h"
 #include "model/query_support.h"
+#include "model/rules_support.h"
 
 namespace hgn {
 
@@ -24,18 +25,70 @@ db::Status LayerConvSet(db::Database& db, int16_t layer, PointXY areaSize, int16
   return db::Ok();
 }
 
+db::Status CanonicalConvSet(db::Database& db, int16_t layer) {
+  HGN_TRY(CheckLayer(layer));
+  HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable("Layer"));
+  HGN_TRY(MoveToRow(rs, layer - 1));
+  HGN_TRY_ASSIGN(const int16_t scale, rs.Int16("LayerScale"));
+  HGN_TRY_ASSIGN(const float left, rs.Single("OriginLeft"));
+  HGN_TRY_ASSIGN(const float top, rs.Single("OriginTop"));
+  ConvState& c = Conv();
+  // 127 mm is 5 inches, 7200 twips: window units are twips at 100 %.
+  c.PaperW = 127;
+  c.PaperH = 127;
+  c.DevExtX = 7200;
+  c.DevExtY = 7200;
+  c.PaperOff = PointXY{};
+  c.LayerScale = scale;
+  c.OriginLeft = left;
+  c.OriginTop = top;
+  c.ScreenTpp = PointXY{15.0f, 15.0f};
+  c.DeviceTpp = PointXY{15.0f, 15.0f};
+  c.PenScale = 1.0f;
+  return db::Ok();
+}
+
 db::Status PlanePtsGet(db::Database& db, int16_t row, PointXY& view) {
   HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable("Plane"));
   HGN_TRY(MoveToRow(rs, row));
   FacePts pts{};
   FaceZs zs{};
   for (int i = 0; i < 5; ++i) {
-    HGN_TRY_ASSIGN(pts[i].X, rs.Single(db::Name("Pt(", i + 1, ")_X")));
-    HGN_TRY_ASSIGN(pts[i].Y, rs.Single(db::Name("Pt(", i + 1, ")_Y")));
+    HGN_TRY_ASSIGN(pts[i].X, rs.Single(db::Name("Pt(", static_cast<int>(i) + 1, ")_X")));
+    HGN_TRY_ASSIGN(pts[i].Y, rs.Single(db::Name("Pt(", static_cast<int>(i) + 1, ")_Y")));
     HGN_TRY_ASSIGN(zs[i], rs.Single(db::Name("Zp(", i + 1, ")")));
   }
   PlanePtsGet(pts, zs, view);
   return db::Ok();
+}
+
+namespace {
+
+template <size_t N>
+db::Result<std::array<gdi::PointL, N>> CornerPixels(db::Recordset& rs) {
+  std::array<gdi::PointL, N> out{};
+  const ConvState& c = Conv();
+  for (size_t i = 0; i < N; ++i) {
+    PointXY p;
+    HGN_TRY_ASSIGN(p.X, rs.Single(db::Name("Pt(", static_cast<int>(i) + 1, ")_X")));
+    HGN_TRY_ASSIGN(p.Y, rs.Single(db::Name("Pt(", static_cast<int>(i) + 1, ")_Y")));
+    RealToZmn(p);
+    const auto x = rules_detail::AxisPixel(p.X, c.DeviceTpp.X);
+    const auto y = rules_detail::AxisPixel(p.Y, c.DeviceTpp.Y);
+    if (!x || !y) return Fail(QStringLiteral("corner beyond the device's pixels"));
+    out[i] = gdi::PointL{*x, *y};
+  }
+  return out;
+}
+
+}  // namespace
+
+db::Result<std::array<gdi::PointL, 4>> RowPointsToPixels(db::Recordset& rs) { return CornerPixels<4>(rs); }
+
+db::Result<std::array<gdi::PointL, 3>> SitePixelTriangle(db::Database& db, int16_t row) {
+  HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable("Plot"));
+  HGN_TRY(MoveToRow(rs, row));
+  return CornerPixels<3>(rs);
 }
 
 }  // namespace hgn

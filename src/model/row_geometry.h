@@ -2,10 +2,12 @@
 // Geometry computed from rows of the working database: the conversion state
 // of a layer and the face-on view of a plane.
 
+#include <array>
 #include <cstdint>
 
 #include "geometry/point.h"
 #include "platform/db/db.h"
+#include "platform/gdi/gdi_types.h"
 
 namespace hgn {
 
@@ -16,8 +18,22 @@ namespace hgn {
 [[nodiscard]] db::Status LayerConvSet(db::Database& db, int16_t layer, PointXY areaSize, int16_t paperW,
                                       int16_t paperH);
 
+// Sets the conversion state in which results stored in the database are
+// computed, whatever the window's zoom or device: the layer's scale and
+// origin, 100 % zoom (1440 window units to the inch) and 15 twips per pixel.
+// The caller holds a ConvStateGuard.
+[[nodiscard]] db::Status CanonicalConvSet(db::Database& db, int16_t layer);
+
 // The view (elevation, direction in degrees) that sees the plane at row `row`
 // of Plane face-on, from its five corners and heights.
 [[nodiscard]] db::Status PlanePtsGet(db::Database& db, int16_t row, PointXY& view);
+
+// Corners 1 to 4 of the row the record set stands on (real mm) in device
+// pixels: window units, then Int(v x 100 + 0.5) over the pixel size in
+// hundredths, rounded halves to even. The record set stays on its row.
+[[nodiscard]] db::Result<std::array<gdi::PointL, 4>> RowPointsToPixels(db::Recordset& rs);
+
+// The three corners of site piece `row` of Plot, likewise in device pixels.
+[[nodiscard]] db::Result<std::array<gdi::PointL, 3>> SitePixelTriangle(db::Database& db, int16_t row);
 
 }  // namespace hgn

@@ -36,51 +36,7 @@ bool AmongCorners(const SiteTri& t, const PointXY& p) {
   return false;
 }
 
-// The outer edges of the layer's site chained into its outline corners, in
-// chain order from the first outer edge's start: that start, its end, then
-// the end of each edge not yet taken whose start lies within 0.01 of the last
-// corner. A chain that breaks stops there; the corners found so far count.
-db::Result<std::vector<PointXYZ>> OutlineCorners(db::Database& db, int16_t layer) {
-  struct Edge {
-    PointXYZ a, b;
-  };
-  HGN_TRY_ASSIGN(const std::vector<int32_t> live, LiveRowPositions(db, "Plot", layer));
-  std::vector<Edge> edges;
-  HGN_TRY_ASSIGN(db::Recordset plot, db.OpenTable("Plot"));
-  for (const int32_t pos : live) {
-    const auto p = static_cast<int16_t>(pos);
-    for (int16_t k = 1; k <= 3; ++k) {
-      int16_t nb = 0;
-      HGN_TRY_ASSIGN(const bool outer, SiteEdgeIsOuter(db, layer, p, k, nb));
-      if (!outer) continue;
-      HGN_TRY(MoveToRow(plot, p));
-      HGN_TRY_ASSIGN(const SiteTri t, ReadSiteTri(plot));
-      const int i = k - 1, j = NextCorner3(k) - 1;
-      edges.push_back(Edge{Pt3Set(t.Pt[i].X, t.Pt[i].Y, t.Zp[i]), Pt3Set(t.Pt[j].X, t.Pt[j].Y, t.Zp[j])});
-    }
-  }
-  std::vector<PointXYZ> corners;
-  if (edges.empty()) return corners;
-  std::vector<bool> taken(edges.size(), false);
-  corners.push_back(edges[0].a);
-  corners.push_back(edges[0].b);
-  taken[0] = true;
-  while (corners.size() < edges.size()) {
-    const PointXYZ last = corners.back();
-    bool found = false;
-    for (std::size_t e = 0; e < edges.size(); ++e) {
-      if (taken[e]) continue;
-      if (Near(PtSet(edges[e].a.X, edges[e].a.Y), PtSet(last.X, last.Y), 0.01f)) {
-        corners.push_back(edges[e].b);
-        taken[e] = true;
-        found = true;
-        break;
-      }
-    }
-    if (!found) break;
-  }
-  return corners;
-}
+bool Joins(const PointXYZ& a, const PointXYZ& b) { return Near(PtSet(a.X, a.Y), PtSet(b.X, b.Y), 0.01f); }
 
 }  // namespace
 
@@ -102,8 +58,70 @@ db::Result<bool> SiteEdgeIsOuter(db::Database& db, int16_t layer, int16_t p, int
   return false;
 }
 
+db::Result<std::vector<SitePieceEdges>> SiteOuterEdges(db::Database& db, int16_t layer) {
+  std::vector<SitePieceEdges> pieces;
+  std::vector<SiteTri> tris;
+  HGN_TRY(ForEachLiveRow(db, "Plot", layer, [&](db::Recordset& rs, int32_t pos) -> db::Status {
+    HGN_TRY_ASSIGN(const SiteTri t, ReadSiteTri(rs));
+    SitePieceEdges e;
+    e.pos = static_cast<int16_t>(pos);
+    for (size_t k = 0; k < 3; ++k) e.corner[k] = Pt3Set(t.Pt[k].X, t.Pt[k].Y, t.Zp[k]);
+    pieces.push_back(e);
+    tris.push_back(t);
+    return db::Ok();
+  }));
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    for (size_t k = 0; k < 3; ++k) {
+      const PointXY e1 = tris[i].Pt[k], e2 = tris[i].Pt[(k + 1) % 3];
+      bool shared = false;
+      for (size_t j = 0; j < tris.size() && !shared; ++j) {
+        shared = j != i && AmongCorners(tris[j], e1) && AmongCorners(tris[j], e2);
+      }
+      pieces[i].outer[k] = !shared;
+    }
+  }
+  return pieces;
+}
+
+db::Result<std::vector<std::vector<PointXYZ>>> SiteOutlineLoops(db::Database& db, int16_t layer) {
+  struct Edge {
+    PointXYZ a, b;
+  };
+  HGN_TRY_ASSIGN(const std::vector<SitePieceEdges> pieces, SiteOuterEdges(db, layer));
+  std::vector<Edge> edges;
+  for (const SitePieceEdges& p : pieces) {
+    for (size_t k = 0; k < 3; ++k) {
+      if (p.outer[k]) edges.push_back(Edge{p.corner[k], p.corner[(k + 1) % 3]});
+    }
+  }
+  std::vector<std::vector<PointXYZ>> loops;
+  std::vector<bool> taken(edges.size(), false);
+  for (std::size_t start = 0; start < edges.size(); ++start) {
+    if (taken[start]) continue;
+    taken[start] = true;
+    std::vector<PointXYZ> loop{edges[start].a};
+    PointXYZ last = edges[start].b;
+    while (!Joins(last, edges[start].a)) {
+      loop.push_back(last);  // each corner with the height of the edge that reaches it
+      bool found = false;
+      for (std::size_t e = 0; e < edges.size(); ++e) {
+        if (taken[e] || !Joins(edges[e].a, last)) continue;
+        taken[e] = true;
+        last = edges[e].b;
+        found = true;
+        break;
+      }
+      if (!found) break;  // an open chain ends at its last corner
+    }
+    loops.push_back(std::move(loop));
+  }
+  return loops;
+}
+
 db::Result<std::vector<PointXYZ>> SiteOutlineCollect(db::Database& db, int16_t layer) {
-  return OutlineCorners(db, layer);
+  HGN_TRY_ASSIGN(std::vector<std::vector<PointXYZ>> loops, SiteOutlineLoops(db, layer));
+  if (loops.empty()) return std::vector<PointXYZ>{};
+  return std::move(loops.front());
 }
 
 db::Result<int16_t> PlotFirstOuterSide(db::Database& db, int16_t layer, int16_t p) {
@@ -126,12 +144,14 @@ db::Result<float> PlotOuterSideLowZ(db::Database& db, int16_t layer, int16_t p, 
 
 db::Result<bool> SiteVertexInner(db::Database& db, int16_t layer, int16_t p, int16_t c) {
   if (c < 1 || c > 3) return Fail(QStringLiteral("SiteVertexInner: corner %1 out of 1..3").arg(c));
-  HGN_TRY_ASSIGN(const std::vector<PointXYZ> outline, OutlineCorners(db, layer));
+  HGN_TRY_ASSIGN(const std::vector<std::vector<PointXYZ>> loops, SiteOutlineLoops(db, layer));
   HGN_TRY_ASSIGN(db::Recordset plot, db.OpenTable("Plot"));
   HGN_TRY(MoveToRow(plot, p));
   HGN_TRY_ASSIGN(const PointXY pc, ReadPt(plot, c));
-  for (const PointXYZ& q : outline) {
-    if (Near(PtSet(q.X, q.Y), pc, 0.01f)) return false;
+  for (const std::vector<PointXYZ>& loop : loops) {
+    for (const PointXYZ& q : loop) {
+      if (Near(PtSet(q.X, q.Y), pc, 0.01f)) return false;
+    }
   }
   return true;
 }

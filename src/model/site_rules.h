@@ -31,11 +31,27 @@ namespace hgn {
 [[nodiscard]] db::Result<bool> SiteEdgeIsOuter(db::Database& db, int16_t layer, int16_t p, int16_t k,
                                                int16_t& neighbour);
 
+// One shown site piece of layer n with its corners and which of its edges
+// 1 to 3 lie on the outline (SiteEdgeIsOuter's rule, all at once).
+struct SitePieceEdges {
+  int16_t pos = 0;
+  std::array<PointXYZ, 3> corner{};
+  std::array<bool, 3> outer{};
+};
+// Every shown site piece of layer n in row order.
+[[nodiscard]] db::Result<std::vector<SitePieceEdges>> SiteOuterEdges(db::Database& db, int16_t layer);
+
 // The outline of layer n's site: the outer edges of its displayed pieces
-// chained from the first outer edge (each edge from corner j to j + 1, the
-// next starting within 0.01 in X and in Y of where the last ended), one
-// corner per edge with its height, the closing corner not repeated; empty
-// without an outer edge. A chain that breaks keeps the corners found so far.
+// (pieces in row order, edges 1 to 3) chained head to tail, the next edge
+// starting within 0.01 in X and in Y of where the last one ended. Each loop
+// starts at its first edge's start; every further corner carries the height
+// of the edge end that reaches it; the closing corner is not repeated. A
+// chain that breaks ends at its last corner, and the next edge not yet taken
+// starts another loop, so separate site regions give one loop each. No outer
+// edge: no loop.
+[[nodiscard]] db::Result<std::vector<std::vector<PointXYZ>>> SiteOutlineLoops(db::Database& db, int16_t layer);
+
+// The first loop of the outline (empty without a site).
 [[nodiscard]] db::Result<std::vector<PointXYZ>> SiteOutlineCollect(db::Database& db, int16_t layer);
 
 // The first edge (1 to 3) of piece p that lies on the site's outline; 1 when

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "model/part_tables.h"
 #include "model/rowaccess.h"
 #include "projectfile/byte_io.h"
 #include "projectfile/kind_records.h"
@@ -164,7 +165,7 @@ class Reader {
     }
     db::Savepoint sp(db_);
     if (!sp.status().ok()) return {false, db::kUnexpectedError, sp.status().message()};
-    bool ok = FixedRecords(title) && Sections() && CheckReferences();
+    bool ok = FixedRecords(title) && Sections() && CheckReferences() && RefreshParts();
     if (ok) {
       db::Status s = sp.Commit();
       if (!s.ok()) {
@@ -394,6 +395,13 @@ class Reader {
     }
     lbRows_[static_cast<std::size_t>(layer)] = count;
     return true;
+  }
+
+  // A file whose part tables are missing or do not fit its sites and planes
+  // (written by another program, or edited outside) gets them built again.
+  bool RefreshParts() {
+    db::Result<int> r = LayerPartsRefresh(db_);
+    return r.ok() || DbFailed(r.status());
   }
 
   // Once every section is read: each number names a row that is there.

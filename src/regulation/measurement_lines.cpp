@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/site_rules.h"
+#include "platform/db/try.h"
 #include "model/tables.h"
 #include "regulation/line_tables.h"
 #include "regulation/offset_lines.h"
@@ -14,19 +15,6 @@ namespace hgn {
 namespace {
 
 db::Status Fail(const QString& what) { return db::Status::Error(what); }
-
-#define HGN_ML_TRY(expr)                   \
-  do {                                     \
-    ::hgn::db::Status hgn_ml_s_ = (expr);  \
-    if (!hgn_ml_s_.ok()) return hgn_ml_s_; \
-  } while (0)
-
-template <class T>
-db::Status Read(db::Result<T> r, T& out) {
-  if (!r.ok()) return r.status();
-  out = std::move(r).value();
-  return db::Ok();
-}
 
 bool Near(const PointXY& a, const PointXY& b, float tol) {
   return std::fabs(double{a.X} - b.X) < tol && std::fabs(double{a.Y} - b.Y) < tol;
@@ -87,26 +75,26 @@ db::Result<RoadLineList> CollectRoads(db::Database& db, int16_t layer) {
   auto rs = db.OpenTable("Road");
   if (!rs.ok()) return rs.status();
   // Row 0 is the template row, no road.
-  if (!rs->Eof()) HGN_ML_TRY(rs->MoveNext());
+  if (!rs->Eof()) HGN_TRY(rs->MoveNext());
   while (!rs->Eof()) {
     bool nullLayer = true, nullDisp = true;
-    HGN_ML_TRY(Read(rs->IsNull("LayerNo"), nullLayer));
-    HGN_ML_TRY(Read(rs->IsNull("Disp"), nullDisp));
+    HGN_TRY_ASSIGN(nullLayer, rs->IsNull("LayerNo"));
+    HGN_TRY_ASSIGN(nullDisp, rs->IsNull("Disp"));
     if (!nullLayer && !nullDisp) {
       int16_t no = 0;
       bool disp = false;
-      HGN_ML_TRY(Read(rs->Int16("LayerNo"), no));
-      HGN_ML_TRY(Read(rs->Bool("Disp"), disp));
+      HGN_TRY_ASSIGN(no, rs->Int16("LayerNo"));
+      HGN_TRY_ASSIGN(disp, rs->Bool("Disp"));
       if (no == layer && disp) {
         RoadLine road;
-        HGN_ML_TRY(Read(rs->Single("Pt(1)_X"), road[0].X));
-        HGN_ML_TRY(Read(rs->Single("Pt(1)_Y"), road[0].Y));
-        HGN_ML_TRY(Read(rs->Single("Pt(2)_X"), road[1].X));
-        HGN_ML_TRY(Read(rs->Single("Pt(2)_Y"), road[1].Y));
+        HGN_TRY_ASSIGN(road[0].X, rs->Single("Pt(1)_X"));
+        HGN_TRY_ASSIGN(road[0].Y, rs->Single("Pt(1)_Y"));
+        HGN_TRY_ASSIGN(road[1].X, rs->Single("Pt(2)_X"));
+        HGN_TRY_ASSIGN(road[1].Y, rs->Single("Pt(2)_Y"));
         roads.push_back(road);
       }
     }
-    HGN_ML_TRY(rs->MoveNext());
+    HGN_TRY(rs->MoveNext());
   }
   return roads;
 }
@@ -114,7 +102,7 @@ db::Result<RoadLineList> CollectRoads(db::Database& db, int16_t layer) {
 db::Status WriteMeasureLines(db::Database& db, int16_t layer, const MeasureLineSet& lines) {
   for (size_t c = 0; c < 3; ++c) {
     const std::string name = MeasureLineTable(layer, kLineSuffixes[c]);
-    HGN_ML_TRY(measure_detail::SegmentTableClear(db, name, true));
+    HGN_TRY(measure_detail::SegmentTableClear(db, name, true));
     const OffsetSegmentList& segs = lines.Lines[c];
     if (ListCount(segs) == 0) continue;
     auto rs = db.OpenTable(name);
@@ -123,7 +111,7 @@ db::Status WriteMeasureLines(db::Database& db, int16_t layer, const MeasureLineS
       const OffsetSegment& s = segs[static_cast<size_t>(k)];
       // Nothing that is not finite is written.
       if (!Finite(s[0]) || !Finite(s[1])) continue;
-      HGN_ML_TRY(rs->Append({{"Pt(1)_X", s[0].X}, {"Pt(1)_Y", s[0].Y}, {"Pt(2)_X", s[1].X}, {"Pt(2)_Y", s[1].Y}}));
+      HGN_TRY(rs->Append({{"Pt(1)_X", s[0].X}, {"Pt(1)_Y", s[0].Y}, {"Pt(2)_X", s[1].X}, {"Pt(2)_Y", s[1].Y}}));
     }
   }
   return db::Ok();
@@ -132,32 +120,32 @@ db::Status WriteMeasureLines(db::Database& db, int16_t layer, const MeasureLineS
 db::Status MSLineDspSet(MeasureLineScreen& screen, db::Database& db, int16_t layer) {
   if (layer < 1 || layer > 10) return Fail(QStringLiteral("layer %1 out of 1..10").arg(layer));
   db::Savepoint sp(db);
-  HGN_ML_TRY(sp.status());
+  HGN_TRY(sp.status());
   bool shown = false, stale = false;
   {
     auto ly = db.OpenTable("Layer");
     if (!ly.ok()) return ly.status();
-    HGN_ML_TRY(ly->MoveTo(layer - 1));
+    HGN_TRY(ly->MoveTo(layer - 1));
     if (!ly->HasCurrent()) return Fail(QStringLiteral("Layer: no row for layer %1").arg(layer));
-    HGN_ML_TRY(Read(ly->Bool("BMLDsp"), shown));
-    HGN_ML_TRY(Read(ly->Bool("MLCng"), stale));
+    HGN_TRY_ASSIGN(shown, ly->Bool("BMLDsp"));
+    HGN_TRY_ASSIGN(stale, ly->Bool("MLCng"));
   }
   if (shown) {
-    HGN_ML_TRY(screen.EraseMeasureLines(db, layer));
+    HGN_TRY(screen.EraseMeasureLines(db, layer));
   } else if (stale) {
     BusyScope busy(screen);
     SitePolygon polygon;
     RoadLineList roads;
-    HGN_ML_TRY(Read(CollectSitePolygon(db, layer), polygon));
-    HGN_ML_TRY(Read(CollectRoads(db, layer), roads));
+    HGN_TRY_ASSIGN(polygon, CollectSitePolygon(db, layer));
+    HGN_TRY_ASSIGN(roads, CollectRoads(db, layer));
     // Fewer than three outline vertices (no shown site): three empty tables.
-    HGN_ML_TRY(WriteMeasureLines(db, layer, ComputeMeasureLines(polygon, roads)));
+    HGN_TRY(WriteMeasureLines(db, layer, ComputeMeasureLines(polygon, roads)));
   }
   {
     auto ly = db.OpenTable("Layer");
     if (!ly.ok()) return ly.status();
-    HGN_ML_TRY(ly->MoveTo(layer - 1));
-    HGN_ML_TRY(ly->Write("BMLDsp", !shown));
+    HGN_TRY(ly->MoveTo(layer - 1));
+    HGN_TRY(ly->Write("BMLDsp", !shown));
   }
   return sp.Commit();
 }

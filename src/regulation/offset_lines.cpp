@@ -24,10 +24,12 @@ PointXY Offset(const EdgeFrame& f, double u, double o) {
 }
 
 // Number of chords of a length: at most 100000, 0 for a chord step that
-// is not above 0.
+// is not above 0. A length within 0.01 mm below a whole number of steps
+// counts as that number: curves that start where the width is cut at 10 m
+// measure exactly 5 m, and rounding must not decide their division.
 int ChordCount(double length, double step) {
   if (!(step > 0) || !std::isfinite(length)) return 0;
-  return static_cast<int>(std::clamp(std::floor(length / step), 0.0, 100000.0));
+  return static_cast<int>(std::clamp(std::floor((length + 0.01) / step), 0.0, 100000.0));
 }
 
 void Add(OffsetSegmentList& segs, const PointXY& a, const PointXY& b) {
@@ -78,8 +80,17 @@ struct RoadEnd {
   bool atEnd = true;  // the road stops here going round (else it starts here)
 };
 
-bool Close(const PointXY& a, const PointXY& b, double tol) {
-  return std::fabs(double{a.X} - b.X) <= tol && std::fabs(double{a.Y} - b.Y) <= tol;
+// One point of the line: the ends that the construction gives to
+// neighbouring segments agree within rounding, while a side of the site may
+// be as short as a millimetre.
+constexpr double kSamePoint = 0.2;
+// The widest gap between two loose ends that the outer boundary closes: the
+// lines of two sides meeting at a corner that turns inwards only slightly
+// are cut where they cross, which single precision places up to some 0.01 D
+// apart on the two.
+constexpr double kGapBridge = 100.0;
+bool Same(const PointXY& a, const PointXY& b) {
+  return std::hypot(double{a.X} - b.X, double{a.Y} - b.Y) <= kSamePoint;
 }
 
 PointXY Around(const PointXY& c, double ang, double r) {
@@ -124,9 +135,12 @@ std::vector<RoadEnd> RoadEnds(const SitePolygon& p, const RoadPieceList& pieces,
         PointXY b;
         double a = 0;
         EndRay(p, q, 1 - k, b, a);
-        // The same ray: all pieces of a corner share its vertex.
+        // The same ray: all pieces of a corner share its vertex. Two road
+        // pieces that meet at a vertex where the boundary turns inwards leave
+        // no end open either, since their lines cross each other: the line
+        // then has no loose end where the road's last ray ends.
         const double turn = std::remainder(a - re.ang, 2 * std::numbers::pi);
-        carried = Close(b, re.B, 1.0) && std::fabs(turn) < 0.011;
+        carried = Same(b, re.B) && std::fabs(turn) < 0.011;
       }
       if (carried) continue;
       re.o0 = RoadRuleOffset(ClassOf(pc.End[0].Y, pc.End[1].Y), 0.0, pc.End[static_cast<size_t>(k)].Y);
@@ -151,124 +165,234 @@ std::optional<double> CrossAt(const PointXY& a, const PointXY& b, const PointXY&
   return t;
 }
 
-// The turn of the line round one road end, spliced into the segments.
-void CloseRoadEnd(const RoadEnd& re, double D, float chordStep, std::vector<OffsetSegment>& segs,
-                  std::vector<bool>& alive, std::vector<bool>& trimmed, std::vector<OffsetSegment>& added) {
+// The turn of the line round one road end: from E, where the road's own
+// segment leaves the line open, a quarter round A, back beside the ray, then
+// round B up to the open end of the line that goes on there (at most a
+// quarter). The turn may cross the line and run on inside it; the outer
+// boundary is taken afterwards. Nothing for an end that the line does not
+// leave open at E.
+void RoadEndTurn(const RoadEnd& re, double D, float chordStep, const std::vector<OffsetSegment>& segs,
+                 std::vector<OffsetSegment>& added) {
   const double s = re.atEnd ? 1.0 : -1.0;
   const double quarter = std::numbers::pi / 2;
   const PointXY A = Around(re.B, re.ang, re.o0);
   const PointXY E = Around(re.B, re.ang, re.o0 + D);
-  const size_t n = segs.size();
   // The loose end of the line at E: the road's own segment ends (starts) there
   // and nothing goes on from (comes into) it.
-  const int mine = re.atEnd ? 1 : 0, theirs = 1 - mine;
-  std::optional<size_t> origin;
-  for (size_t k = 0; k < n; ++k) {
-    if (!alive[k]) continue;
-    if (Close(segs[k][static_cast<size_t>(theirs)], E, 1.0)) return;
-    if (Close(segs[k][static_cast<size_t>(mine)], E, 1.0)) origin = k;
+  const size_t mine = re.atEnd ? 1 : 0, theirs = 1 - mine;
+  bool origin = false;
+  for (const OffsetSegment& g : segs) {
+    if (Same(g[theirs], E)) return;
+    if (Same(g[mine], E)) origin = true;
   }
   if (!origin) return;
-  auto loose = [&](const PointXY& q) {  // an open end of the line the turn may meet
-    bool end = false;
-    for (size_t k = 0; k < n; ++k) {
-      if (!alive[k]) continue;
-      if (Close(segs[k][static_cast<size_t>(mine)], q, 1.0)) return false;
-      if (Close(segs[k][static_cast<size_t>(theirs)], q, 1.0)) end = true;
-    }
-    return end;
-  };
-  // The turn: a quarter round A, back beside the ray, then up to a quarter round B.
   std::vector<PointXY> path{E};
   const int nA = std::max(1, ChordCount(Dist(E, Around(A, re.ang + s * quarter, D)), chordStep));
   for (int k = 1; k <= nA; ++k) path.push_back(Around(A, re.ang + s * quarter * k / nA, D));
   path.push_back(Around(re.B, re.ang + s * quarter, D));
   double sweep = quarter;
   std::optional<PointXY> meet;
-  for (size_t k = 0; k < n; ++k) {
-    if (!alive[k]) continue;
-    const PointXY q = segs[k][static_cast<size_t>(theirs)];
-    if (std::fabs(Dist(q, re.B) - D) > 1.0 || !loose(q)) continue;
-    double d = s * (std::atan2(double{q.Y} - re.B.Y, double{q.X} - re.B.X) - re.ang);
-    while (d <= 0) d += 2 * std::numbers::pi;
-    while (d > 2 * std::numbers::pi) d -= 2 * std::numbers::pi;
-    if (d >= quarter - 0.001 && d <= quarter + sweep + 0.001 && (!meet || d - quarter < sweep)) {
-      sweep = std::max(0.0, d - quarter);
-      meet = q;
+  // The first point of the line at D from B within the sweep: the open end of
+  // the line that goes on, or a point of the arc round B where B is a corner
+  // of the site, which the turn joins instead of running over it again.
+  for (const OffsetSegment& g : segs) {
+    for (const PointXY& q : g) {
+      if (std::fabs(Dist(q, re.B) - D) > 1.0) continue;
+      double d = s * (std::atan2(double{q.Y} - re.B.Y, double{q.X} - re.B.X) - re.ang);
+      while (d <= 0) d += 2 * std::numbers::pi;
+      while (d > 2 * std::numbers::pi) d -= 2 * std::numbers::pi;
+      if (d >= quarter - 0.001 && d <= quarter + sweep + 0.001 && (!meet || d - quarter < sweep)) {
+        sweep = std::max(0.0, d - quarter);
+        meet = q;
+      }
     }
   }
   const PointXY b0 = path.back();
   const int nB = ChordCount(Dist(b0, Around(re.B, re.ang + s * (quarter + sweep), D)), chordStep);
   for (int k = 1; k < nB; ++k) path.push_back(Around(re.B, re.ang + s * (quarter + sweep * k / nB), D));
   if (sweep > 0) path.push_back(meet ? *meet : Around(re.B, re.ang + s * (quarter + sweep), D));
-  // Walk the turn up to the first segment of the line it meets.
-  std::vector<PointXY> turn{E};
-  for (size_t c = 1; c < path.size(); ++c) {
-    const PointXY a = path[c - 1], b = path[c];
-    double best = 2;
-    size_t hit = n;
-    for (size_t k = 0; k < n; ++k) {
-      if (!alive[k] || k == *origin) continue;
-      const std::optional<double> t = CrossAt(a, b, segs[k][0], segs[k][1]);
-      if (t && *t < best) {
-        best = *t;
-        hit = k;
-      }
-    }
-    if (hit < n) {
-      const PointXY x = PtD(a.X + (double{b.X} - a.X) * best, a.Y + (double{b.Y} - a.Y) * best);
-      // The line met beyond x goes on; its part back to its open end lies inside the turn.
-      std::vector<size_t> gone;
-      PointXY cur = segs[hit][static_cast<size_t>(theirs)];
-      for (size_t guard = 0; guard < n; ++guard) {
-        std::optional<size_t> prev;
-        for (size_t k = 0; k < n; ++k)
-          if (alive[k] && k != hit && Close(segs[k][static_cast<size_t>(mine)], cur, 1.0)) prev = k;
-        if (!prev) break;
-        // The turn would cut off the road's own line: leave the gap.
-        if (*prev == *origin || std::find(gone.begin(), gone.end(), *prev) != gone.end()) return;
-        gone.push_back(*prev);
-        cur = segs[*prev][static_cast<size_t>(theirs)];
-      }
-      for (size_t k : gone) alive[k] = false;
-      segs[hit][static_cast<size_t>(theirs)] = x;
-      trimmed[hit] = true;
-      turn.push_back(x);
-      break;
-    }
-    turn.push_back(b);
-    if (loose(b) && !Close(b, E, 1.0)) break;
-    // Met nothing: the gap cannot be closed here.
-    if (c + 1 == path.size()) return;
-  }
-  if (!re.atEnd) std::reverse(turn.begin(), turn.end());
-  for (size_t c = 1; c < turn.size(); ++c)
-    if (!Close(turn[c - 1], turn[c], 0.0)) added.push_back(OffsetSegment{turn[c - 1], turn[c]});
+  if (!re.atEnd) std::reverse(path.begin(), path.end());
+  for (size_t c = 1; c < path.size(); ++c)
+    if (!Same(path[c - 1], path[c])) added.push_back(OffsetSegment{path[c - 1], path[c]});
 }
 
-// Closes the line round every road end it finds open; a gap that the turn
-// cannot close (it meets nothing, or would cut off the road's own line) is
-// left as it is. Nothing changes for ML0, nor where no road ends.
+// Adds the turn round every road end that the line leaves open, each found
+// on the line as the pieces give it. Nothing changes for ML0, nor where no
+// road ends.
 void CloseRoadEnds(const SitePolygon& p, const RoadPieceList& pieces, const std::vector<bool>& live, double D,
                    float chordStep, OffsetSegmentList& out) {
   if (!(D > 0) || ListCount(out) == 0) return;
   const std::vector<RoadEnd> ends = RoadEnds(p, pieces, live);
   if (ends.empty()) return;
-  std::vector<OffsetSegment> segs(out.begin() + 1, out.end());
-  std::vector<bool> alive(segs.size(), true), trimmed(segs.size(), false);
-  for (const RoadEnd& re : ends) {
-    std::vector<OffsetSegment> added;
-    CloseRoadEnd(re, D, chordStep, segs, alive, trimmed, added);
-    for (const OffsetSegment& g : added) {
-      segs.push_back(g);
-      alive.push_back(true);
-      trimmed.push_back(false);
+  const std::vector<OffsetSegment> segs(out.begin() + 1, out.end());
+  std::vector<OffsetSegment> added;
+  for (const RoadEnd& re : ends) RoadEndTurn(re, D, chordStep, segs, added);
+  for (const OffsetSegment& g : added) Add(out, g[0], g[1]);
+}
+
+// Whether the segments form one closed chain that crosses itself nowhere.
+bool CleanRing(const std::vector<OffsetSegment>& g) {
+  const size_t m = g.size();
+  if (m < 3) return false;
+  std::vector<int> starts(m, 0), ends(m, 0);
+  for (size_t i = 0; i < m; ++i) {
+    for (size_t j = 0; j < m; ++j) {
+      if (i == j || !Same(g[i][1], g[j][0])) continue;
+      ++ends[i];
+      ++starts[j];
     }
   }
-  out.resize(1);
-  // A segment cut back to nothing goes.
-  for (size_t k = 0; k < segs.size(); ++k)
-    if (alive[k] && !(trimmed[k] && Close(segs[k][0], segs[k][1], 0.0))) Add(out, segs[k][0], segs[k][1]);
+  for (size_t i = 0; i < m; ++i)
+    if (ends[i] != 1 || starts[i] != 1) return false;
+  // One chain through all of them.
+  size_t k = 0, steps = 0;
+  do {
+    size_t next = m;
+    for (size_t j = 0; j < m && next == m; ++j)
+      if (j != k && Same(g[k][1], g[j][0])) next = j;
+    k = next;
+    ++steps;
+  } while (k != 0 && k < m && steps <= m);
+  if (k != 0 || steps != m) return false;
+  for (size_t i = 0; i < m; ++i) {
+    for (size_t j = i + 1; j < m; ++j) {
+      if (Same(g[i][0], g[j][1]) || Same(g[i][1], g[j][0])) continue;
+      if (CrossAt(g[i][0], g[i][1], g[j][0], g[j][1])) return false;
+    }
+  }
+  return true;
+}
+
+// The outer boundary of the line's segments. Where the construction leaves a
+// loop that crosses itself (a notch narrower than twice the distance, the
+// turns round the ends of two roads meeting each other) or pieces inside the
+// line, the segments are cut at their crossings and only the boundary round
+// the outside is kept: every point inside it lies nearer than the distance to
+// some part of the assumed boundary. A line that is one clean closed chain,
+// or whose outside has an open end, stays as it is.
+void KeepOuterBoundary(OffsetSegmentList& line) {
+  std::vector<OffsetSegment> g;
+  for (int k = 1; k <= ListCount(line); ++k)
+    if (!Same(line[static_cast<size_t>(k)][0], line[static_cast<size_t>(k)][1])) g.push_back(line[static_cast<size_t>(k)]);
+  if (g.empty()) return;
+  if (CleanRing(g)) {
+    // Without the segments of no length, which would fork the chain.
+    if (g.size() != static_cast<size_t>(ListCount(line))) {
+      line.resize(1);
+      for (const OffsetSegment& h : g) Add(line, h[0], h[1]);
+    }
+    return;
+  }
+  std::vector<PointXY> nodes;
+  auto nodeOf = [&](const PointXY& q) {
+    for (size_t k = 0; k < nodes.size(); ++k)
+      if (Same(nodes[k], q)) return k;
+    nodes.push_back(q);
+    return nodes.size() - 1;
+  };
+  // Each segment cut where another crosses it or ends on it.
+  std::vector<std::pair<size_t, size_t>> edges;
+  for (size_t i = 0; i < g.size(); ++i) {
+    const PointXY a = g[i][0], b = g[i][1];
+    const double dx = double{b.X} - a.X, dy = double{b.Y} - a.Y, l2 = dx * dx + dy * dy;
+    std::vector<std::pair<double, PointXY>> cuts{{0.0, a}, {1.0, b}};
+    for (size_t j = 0; j < g.size(); ++j) {
+      if (j == i) continue;
+      if (const std::optional<double> t = CrossAt(a, b, g[j][0], g[j][1]))
+        cuts.emplace_back(*t, PtD(a.X + dx * *t, a.Y + dy * *t));
+      for (const PointXY& q : g[j]) {
+        const double t = ((double{q.X} - a.X) * dx + (double{q.Y} - a.Y) * dy) / l2;
+        if (t <= 0 || t >= 1) continue;
+        if (std::hypot(a.X + dx * t - q.X, a.Y + dy * t - q.Y) <= kSamePoint) cuts.emplace_back(t, q);
+      }
+    }
+    std::sort(cuts.begin(), cuts.end(), [](const auto& u, const auto& v) { return u.first < v.first; });
+    size_t prev = nodeOf(cuts[0].second);
+    for (size_t c = 1; c < cuts.size(); ++c) {
+      const size_t at = nodeOf(cuts[c].second);
+      if (at == prev) continue;
+      const auto e = std::minmax(prev, at);
+      if (std::find(edges.begin(), edges.end(), std::pair<size_t, size_t>{e.first, e.second}) == edges.end())
+        edges.emplace_back(e.first, e.second);
+      prev = at;
+    }
+  }
+  // Two loose ends within kGapBridge of each other are one point of the line.
+  {
+    std::vector<int> degree(nodes.size(), 0);
+    for (const auto& e : edges) ++degree[e.first], ++degree[e.second];
+    for (size_t a = 0; a < nodes.size(); ++a) {
+      if (degree[a] != 1) continue;
+      std::optional<size_t> nearest;
+      for (size_t b = 0; b < nodes.size(); ++b) {
+        const double gap = std::hypot(double{nodes[a].X} - nodes[b].X, double{nodes[a].Y} - nodes[b].Y);
+        if (b == a || degree[b] != 1 || gap > kGapBridge) continue;
+        if (!nearest || gap < std::hypot(double{nodes[a].X} - nodes[*nearest].X, double{nodes[a].Y} - nodes[*nearest].Y))
+          nearest = b;
+      }
+      if (!nearest) continue;
+      edges.emplace_back(std::min(a, *nearest), std::max(a, *nearest));
+      ++degree[a];
+      ++degree[*nearest];
+    }
+  }
+  // Loose ends lead nowhere round the outside.
+  std::vector<bool> live(edges.size(), true);
+  for (bool pruned = true; pruned;) {
+    pruned = false;
+    std::vector<int> degree(nodes.size(), 0);
+    for (size_t e = 0; e < edges.size(); ++e)
+      if (live[e]) ++degree[edges[e].first], ++degree[edges[e].second];
+    for (size_t e = 0; e < edges.size(); ++e) {
+      if (live[e] && (degree[edges[e].first] < 2 || degree[edges[e].second] < 2)) {
+        live[e] = false;
+        pruned = true;
+      }
+    }
+  }
+  std::optional<size_t> start;
+  for (size_t e = 0; e < edges.size(); ++e) {
+    if (!live[e]) continue;
+    for (const size_t v : {edges[e].first, edges[e].second}) {
+      if (!start || nodes[v].X < nodes[*start].X || (nodes[v].X == nodes[*start].X && nodes[v].Y < nodes[*start].Y))
+        start = v;
+    }
+  }
+  if (!start) return;
+  // Round the outside counter-clockwise, taking the sharpest turn to the
+  // right at every junction; from the leftmost point the way leads down.
+  std::vector<size_t> ring{*start};
+  double inX = 0, inY = -1;
+  size_t cur = *start;
+  std::vector<bool> used(edges.size(), false);
+  for (size_t steps = 0;; ++steps) {
+    if (steps > edges.size()) return;
+    const double back = std::atan2(-inY, -inX);
+    std::optional<size_t> best;
+    double bestTurn = 0;
+    for (size_t e = 0; e < edges.size(); ++e) {
+      if (!live[e] || (edges[e].first != cur && edges[e].second != cur)) continue;
+      const size_t to = edges[e].first == cur ? edges[e].second : edges[e].first;
+      double turn = std::atan2(double{nodes[to].Y} - nodes[cur].Y, double{nodes[to].X} - nodes[cur].X) - back;
+      while (turn <= 1e-12) turn += 2 * std::numbers::pi;
+      while (turn > 2 * std::numbers::pi + 1e-12) turn -= 2 * std::numbers::pi;
+      if (!best || turn < bestTurn) {
+        best = e;
+        bestTurn = turn;
+      }
+    }
+    if (!best || used[*best]) return;
+    used[*best] = true;
+    const size_t to = edges[*best].first == cur ? edges[*best].second : edges[*best].first;
+    inX = double{nodes[to].X} - nodes[cur].X;
+    inY = double{nodes[to].Y} - nodes[cur].Y;
+    cur = to;
+    if (cur == *start) break;
+    ring.push_back(cur);
+  }
+  if (ring.size() < 3) return;
+  line.resize(1);
+  for (size_t k = 0; k < ring.size(); ++k) Add(line, nodes[ring[k]], nodes[ring[(k + 1) % ring.size()]]);
 }
 
 }  // namespace
@@ -530,6 +654,7 @@ void MLOffsetSet(const SitePolygon& p, const RoadPieceList& pieces, int16_t offs
   OffsetSegmentList line(1);
   MLSegmentsOut(p, result, offsetCode, line, chordStep);
   CloseRoadEnds(p, pieces, live, D, chordStep, line);
+  if (D > 0) KeepOuterBoundary(line);
   segs.insert(segs.end(), line.begin() + 1, line.end());
 }
 

@@ -44,7 +44,9 @@ std::optional<float> ChordCircleAngle(float u1, float w1, float u2, float w2, fl
 // One line from the pieces (element 0 present); appends its segments
 // (element 0 present in `segs`). Where a road ends, ML5 and ML10 turn round
 // the end of the assumed boundary at their distance and meet the line that
-// goes on, so that they stay closed round the site.
+// goes on, so that they stay closed round the site. Where ML5 or ML10 then
+// crosses itself (turns meeting each other, a notch narrower than twice the
+// distance) or leaves pieces inside itself, only its outer boundary is kept.
 void MLOffsetSet(const SitePolygon& p, const RoadPieceList& pieces, int16_t offsetCode, OffsetSegmentList& segs,
                  float chordStep);
 

@@ -180,8 +180,12 @@ LinePair EndRayAndBase(const EdgeFrame& f, float v, bool edgePass) {
   return LinePair{Segment{f.V, Along(f.V, u, kRayLength)}, Segment{f.V, Along(f.V, PtSet(-u.Y, u.X), kRayLength)}};
 }
 
+// How far from the site boundary, in real millimetres, an end drawn onto it
+// may lie.
+constexpr float kDrawnTolerance = 1.0f;
+
 bool NearBoth(const PointXY& a, const PointXY& b) {
-  return std::fabs(Sng(double{a.X} - b.X)) < 0.01f && std::fabs(Sng(double{a.Y} - b.Y)) < 0.01f;
+  return std::hypot(double{a.X} - b.X, double{a.Y} - b.Y) <= kDrawnTolerance;
 }
 
 }  // namespace
@@ -196,9 +200,13 @@ int16_t MLSideRoad(const RoadLineList& roads, const LinePair& rayBase, float w) 
     const RoadLine& road = roads[static_cast<size_t>(c)];
     const float g = LinesAngle(LinePair{ray, road});
     if (!(g == 0.0f || std::fabs(g) == kPi)) continue;
-    const float a1 = PtLineDist(base, road[0]), a2 = PtLineDist(base, road[1]);
+    // Within a millimetre: ends snapped to the site lie that close to it in
+    // any direction, so a turned or moved drawing classifies alike.
+    float a1 = PtLineDist(base, road[0]), a2 = PtLineDist(base, road[1]);
+    if (std::fabs(a1) <= kDrawnTolerance) a1 = 0.0f;
+    if (std::fabs(a2) <= kDrawnTolerance) a2 = 0.0f;
     const float o = PtLineDist(ray, road[0]);
-    if (!(o == 0.0f && a1 >= 0 && a2 >= 0 && (a1 < w || a2 < w))) continue;
+    if (!(std::fabs(o) <= kDrawnTolerance && a1 >= 0 && a2 >= 0 && (a1 < w || a2 < w))) continue;
     const float value = g == 0.0f ? a1 : a2;
     if (!found || value < bestValue) {
       found = true;
@@ -245,7 +253,7 @@ bool MLTouchFacing(const RoadLineList& roads, const LinePair& rayBase, const End
     if (!(g == 0.0f || std::fabs(g) == kPi)) continue;
     for (int k = 0; k < 2; ++k) {
       const float ahead = PtLineDist(base, road[static_cast<size_t>(k)]);
-      if (ahead > 0 && PtLineDist(ray, road[static_cast<size_t>(k)]) == 0.0f)
+      if (ahead > kDrawnTolerance && std::fabs(PtLineDist(ray, road[static_cast<size_t>(k)])) <= kDrawnTolerance)
         offer(ahead, k == 0 ? flags.atEnd : !flags.atEnd);
     }
   }

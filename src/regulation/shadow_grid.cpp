@@ -257,25 +257,4 @@ ShadeGridFrame GridFrame(const ShadowConditions& cond) {
   return g;
 }
 
-db::Status CanonicalConvSet(db::Database& db, int16_t layer) {
-  HGN_TRY_ASSIGN(db::Recordset lr, OpenLayerRow(db, layer));
-  HGN_TRY_ASSIGN(const int16_t scale, lr.Int16("LayerScale"));
-  HGN_TRY_ASSIGN(const float left, lr.Single("OriginLeft"));
-  HGN_TRY_ASSIGN(const float top, lr.Single("OriginTop"));
-  ConvState& c = Conv();
-  // 127 mm is 5 inches, 7200 twips: window units are twips at 100 %.
-  c.PaperW = 127;
-  c.PaperH = 127;
-  c.DevExtX = 7200;
-  c.DevExtY = 7200;
-  c.PaperOff = PointXY{};
-  c.LayerScale = scale;
-  c.OriginLeft = left;
-  c.OriginTop = top;
-  c.ScreenTpp = PointXY{15.0f, 15.0f};
-  c.DeviceTpp = PointXY{15.0f, 15.0f};
-  c.PenScale = 1.0f;
-  return db::Ok();
-}
-
 }  // namespace hgn

@@ -15,6 +15,7 @@
 
 #include "geometry/coords.h"
 #include "geometry/point.h"
+#include "model/row_geometry.h"
 #include "platform/db/db.h"
 #include "regulation/sun_table.h"
 
@@ -140,10 +141,5 @@ void ShadePtToReal(const Segment& cells, const ShadowConditions& cond, Segment& 
 // The grid's frame for PtToFrame.
 [[nodiscard]] ShadeGridFrame GridFrame(const ShadowConditions& cond);
 
-// Sets the conversion state in which every shadow computation runs, whatever
-// the window's zoom or device: the layer's scale and origin, 100 % zoom
-// (1440 window units to the inch) and 15 twips per pixel. The caller holds a
-// ConvStateGuard.
-[[nodiscard]] db::Status CanonicalConvSet(db::Database& db, int16_t layer);
 
 }  // namespace hgn

@@ -17,14 +17,6 @@ namespace hgn {
 
 namespace {
 
-int32_t HalfUp(double v) {
-  if (!std::isfinite(v)) return 0;
-  const double r = std::floor(v + 0.5);
-  if (r <= std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  if (r >= std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(r);
-}
-
 gdi::HatchStyle HatchOf(int16_t fillStyle) { return static_cast<gdi::HatchStyle>(fillStyle - 1); }
 
 // The style of the part by its kind; false when the kind draws nothing or
@@ -75,16 +67,6 @@ db::Result<bool> StyleOf(db::Recordset& plotRs, db::Recordset& planeRs, const Pa
 }
 
 }  // namespace
-
-void PartQuadToPixels(const PartRow& part, std::array<gdi::PointL, 4>& out) {
-  const ConvState& c = Conv();
-  for (size_t i = 0; i < 4; ++i) {
-    PointXY p = part.Pt[i];
-    RealToZmn(p);
-    out[i].x = c.DeviceTpp.X == 0.0f ? 0 : HalfUp(static_cast<double>(p.X) / c.DeviceTpp.X);
-    out[i].y = c.DeviceTpp.Y == 0.0f ? 0 : HalfUp(static_cast<double>(p.Y) / c.DeviceTpp.Y);
-  }
-}
 
 void FillPart(gdi::Dc& dc, const PartRow& part, const PartStyle& st, bool colorFlag) {
   std::array<gdi::PointL, 4> px;

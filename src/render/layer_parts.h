@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+#include "geometry/part_overlay.h"
 #include "geometry/part_row.h"
 #include "geometry/point.h"
 #include "platform/db/db.h"
@@ -53,9 +54,5 @@ void DrawPartEdges(gdi::Dc& dc, const PartRow& part, int16_t backStyle, gdi::Rgb
 // The contour lines of a site part, one-pixel, in the colour.
 void DrawPartContours(gdi::Dc& dc, const ContourLevels& levels, const PartRow& part, gdi::Rgb color,
                       bool colorFlag);
-
-// Vertices 1 to 4 in device pixels: window units divided by DeviceTpp,
-// rounded half up.
-void PartQuadToPixels(const PartRow& part, std::array<gdi::PointL, 4>& out);
 
 }  // namespace hgn

@@ -43,6 +43,18 @@ class RulesDb : public ::testing::Test {
     return rs.ok() ? std::move(rs).value() : db::Recordset();
   }
 
+  // The rows of a segment table (Pt(1) -> Pt(2)) in their order.
+  std::vector<Segment> SegmentRows(const std::string& table) {
+    std::vector<Segment> out;
+    db::Recordset rs = Open(table);
+    while (!rs.Eof()) {
+      out.push_back({PointXY{*rs.Single("Pt(1)_X"), *rs.Single("Pt(1)_Y")},
+                     PointXY{*rs.Single("Pt(2)_X"), *rs.Single("Pt(2)_Y")}});
+      EXPECT_TRUE(rs.MoveNext().ok());
+    }
+    return out;
+  }
+
   // Appends a copy of the kind table's row 0 on the layer, displayed, and
   // writes the fields; returns its position.
   int16_t AddObject(const std::string& table, int16_t layer,
@@ -77,14 +89,9 @@ class RulesDb : public ::testing::Test {
   int16_t AddPlane(int16_t layer, const std::array<PointXYZ, 4>& c, bool disp = true) {
     FacePts pts{};
     FaceZs zs{};
-    for (int i = 0; i < 4; ++i) {
-      pts[i] = PointXY{c[i].X, c[i].Y};
-      zs[i] = c[i].Z;
-    }
-    FaceCentroidSet(pts, zs);
     PointXYZ n;
     float d = 0.0f;
-    (void)FacePlane(pts, zs, n, d);
+    (void)FaceFromCorners(c, pts, zs, n, d);
     db::Recordset rs = Open("Plane");
     auto id = ObjRowDuplicate(rs, layer, 0, 0);
     EXPECT_TRUE(id.ok());

@@ -2,8 +2,9 @@
 # Hands the metafile writer's check picture to LibreOffice and converts it to
 # PNG, to see that a reader outside the program draws our metafiles: lines, a
 # filled polygon, an ellipse, an arc, region and path fills and Japanese text.
-# Not part of the test run (LibreOffice is large and not installed by the
-# project's scripts); run it by hand after building:
+# The exported layer and the clipboard picture are checked in LibreOffice and
+# Inkscape by the test run (ExportedInReaders); this sample of every record
+# kind is looked at by hand after building:
 #   tests/platform/emf_libreoffice_check.sh [build folder] [output folder]
 # and look at the PNG it names.
 set -eu
@@ -13,7 +14,7 @@ build=${1:-"$here/build/dev"}
 out=${2:-"$build/emf_check"}
 
 if ! command -v soffice >/dev/null 2>&1; then
-  echo "emf_libreoffice_check: soffice not found (apt-get install -y libreoffice-draw); skipped."
+  echo "emf_libreoffice_check: soffice not found (apt-get install -y libreoffice-draw-nogui); skipped."
   exit 0
 fi
 tests="$build/tests/test_platform"

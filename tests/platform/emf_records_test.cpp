@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <optional>
+
+#include <QPainterPath>
+#include <QRegion>
 
 #include "platform/emf/emf_dc.h"
 #include "platform/emf_walker.h"
@@ -118,6 +124,54 @@ TEST(EmfObjects, EveryScenarioKeepsObjectsBalanced) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Draw(c.draw);
+  }
+}
+
+// A filled shape outlined by a one-pixel pen of the fill's colour makes some
+// readers forget the pen: the next drawing with it selects it once more.
+TEST(EmfObjects, PenOfAShapesOwnColourIsSelectedAgainAfterIt) {
+  struct Case {
+    const char* name;
+    gdi::Pen pen;
+    gdi::Brush brush;
+    bool again;
+  };
+  const Case cases[] = {
+      {"black dot, black pen", gdi::SolidPen(1, 0), gdi::SolidBrush(0), true},
+      {"red dot, red pen", gdi::SolidPen(1, 0xFF), gdi::SolidBrush(0xFF), true},
+      {"white dot, black pen", gdi::SolidPen(1, 0), gdi::SolidBrush(0xFFFFFF), false},
+      {"wide pen", gdi::SolidPen(3, 0), gdi::SolidBrush(0), false},
+      {"hollow", gdi::SolidPen(1, 0), gdi::NullBrush(), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const et::File f = Draw([&](emf::EmfDc& dc) {
+      dc.SelectPen(c.pen);
+      dc.SelectBrush(c.brush);
+      dc.Ellipse(0, 0, 3, 3);
+      dc.MoveTo(0, 10);
+      dc.LineTo(20, 10);
+    });
+    const std::vector<const et::Record*> pens = f.OfType(et::kCreatePen);
+    std::vector<uint32_t> selected;  // pens selected between the dot and the line
+    bool afterDot = false;
+    uint32_t pen = 0;
+    for (const et::Record& r : f.records) {
+      if (r.type == et::kEllipse) afterDot = true;
+      if (r.type == et::kLineTo) break;
+      if (r.type == et::kSelectObject) {
+        const uint32_t h = r.U32(8);
+        const bool isPen = (h & 0x80000000u) ? (h & 0x7FFFFFFF) >= 6
+                                             : std::any_of(pens.begin(), pens.end(),
+                                                           [h](const et::Record* p) { return p->U32(8) == h; });
+        if (!isPen) continue;
+        if (afterDot)
+          selected.push_back(h);
+        else
+          pen = h;
+      }
+    }
+    EXPECT_EQ(selected, c.again ? std::vector<uint32_t>{pen} : std::vector<uint32_t>{});
   }
 }
 
@@ -343,8 +397,9 @@ TEST(EmfText, TurnedTextBoundsFollowTheEscapement) {
 }
 
 TEST(EmfRegions, FillsFramesAndClipsCarryTheRegionsRectangles) {
-  const gdi::Region ring = gdi::Region::Combine(gdi::Region::FromRect(0, 0, 30, 30), gdi::Region::FromRect(10, 10, 20, 20),
-                                                gdi::RegionOp::Diff);
+  // Known only as pixels: no outline to draw.
+  const gdi::Region ring(QRegion(0, 0, 30, 30).subtracted(QRegion(10, 10, 10, 10)));
+  ASSERT_FALSE(ring.Outline().has_value());
   const et::File f = Draw([&](emf::EmfDc& dc) {
     dc.FillRgn(ring, gdi::SolidBrush(0x00FF00));
     dc.FrameRgn(ring, gdi::SolidBrush(0xFF), 2, 3);
@@ -372,10 +427,11 @@ TEST(EmfRegions, ClipIsWrittenWhenDrawingNeedsItInDevicePixels) {
     const char* name;
     std::optional<emf::Mapping> mapping;
     Rect deviceRect;
+    Rect deviceRect2;
   };
   const Case cases[] = {
-      {"one to one", std::nullopt, {5, 6, 25, 26}},
-      {"doubled", emf::Mapping{{100, 100}, {200, 200}}, {10, 12, 50, 52}},
+      {"one to one", std::nullopt, {5, 6, 25, 26}, {100, 100, 110, 110}},
+      {"doubled", emf::Mapping{{100, 100}, {200, 200}}, {10, 12, 50, 52}, {200, 200, 220, 220}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -383,7 +439,7 @@ TEST(EmfRegions, ClipIsWrittenWhenDrawingNeedsItInDevicePixels) {
     o.mapping = c.mapping;
     const et::File f = Draw(
         [](emf::EmfDc& dc) {
-          const gdi::Region clip = gdi::Region::FromRect(5, 6, 25, 26);
+          const gdi::Region clip(QRegion(5, 6, 20, 20).united(QRegion(100, 100, 10, 10)));
           dc.SelectClipRgn(&clip);
           dc.SelectClipRgn(nullptr);
           dc.SelectClipRgn(&clip);  // only the last choice before drawing is written
@@ -397,13 +453,249 @@ TEST(EmfRegions, ClipIsWrittenWhenDrawingNeedsItInDevicePixels) {
         },
         o);
     EXPECT_EQ(f.DrawingTypes(),
-              (std::vector<uint32_t>{et::kExtSelectClipRgn, et::kLineTo, et::kExtSelectClipRgn, et::kLineTo}));
+              (std::vector<uint32_t>{et::kExtSelectClipRgn, et::kLineTo, et::kExtSelectClipRgn, et::kLineTo}))
+        << "a clip of more than one rectangle goes as a region";
     const auto clips = f.OfType(et::kExtSelectClipRgn);
     EXPECT_EQ(clips[0]->U32(12), 5u);  // copy
-    EXPECT_EQ(RegionRects(*clips[0], 16), (std::vector<Rect>{c.deviceRect}));
+    EXPECT_EQ(RegionRects(*clips[0], 16), (std::vector<Rect>{c.deviceRect, c.deviceRect2}));
     EXPECT_EQ(clips[1]->U32(8), 0u);  // no region: clipping removed
     EXPECT_EQ(clips[1]->data.size(), 16);
   }
+}
+
+// What a reader has in force at each record: the selected pen and brush, the
+// fill mode and the clip, followed through saves and restores.
+struct ReaderState {
+  uint32_t pen = 0x80000007;
+  uint32_t brush = 0x80000000;
+  uint32_t fill = 1;
+  std::optional<QRegion> clip;
+};
+
+std::vector<std::vector<gdi::PointL>> Polygons16(const et::Record& r);
+
+std::vector<ReaderState> FollowRecords(const et::File& f) {
+  std::vector<ReaderState> at;
+  ReaderState cur;
+  std::vector<ReaderState> saved;
+  std::map<uint32_t, uint32_t> kinds;  // handle -> creating record
+  std::optional<QRegion> path;         // the area of the path being built or waiting
+  for (const et::Record& r : f.records) {
+    switch (r.type) {
+      case et::kBeginPath: path = QRegion(); break;
+      case et::kPolygon16:
+      case et::kPolyPolygon16:
+        if (path) {
+          // As the platform turns a path into a region: the figures under the fill mode.
+          QPainterPath figures;
+          figures.setFillRule(cur.fill == 2 ? Qt::WindingFill : Qt::OddEvenFill);
+          for (const auto& poly : Polygons16(r)) {
+            QPolygonF q;
+            for (const gdi::PointL& p : poly) q << QPointF(p.x, p.y);
+            figures.addPolygon(q);
+            figures.closeSubpath();
+          }
+          path = QRegion(figures.toFillPolygon().toPolygon(), figures.fillRule());
+        }
+        break;
+      case et::kSelectClipPath:
+        EXPECT_EQ(r.U32(8), 5u);  // copy
+        cur.clip = path;
+        path.reset();
+        break;
+      case et::kCreatePen:
+      case et::kCreateBrushIndirect: kinds[r.U32(8)] = r.type; break;
+      case et::kSelectObject: {
+        const uint32_t h = r.U32(8);
+        const bool pen = (h & 0x80000000u) ? (h & 0x7FFFFFFF) >= 6 : kinds[h] == et::kCreatePen;
+        (pen ? cur.pen : cur.brush) = h;
+        break;
+      }
+      case et::kSetPolyFillMode: cur.fill = r.U32(8); break;
+      case et::kIntersectClipRect: {
+        const Rect c = r.RectAt(8);
+        const QRegion rect(c.left, c.top, c.right - c.left, c.bottom - c.top);
+        cur.clip = cur.clip ? cur.clip->intersected(rect) : rect;
+        break;
+      }
+      case et::kExtSelectClipRgn:
+        if (r.U32(8) == 0) {
+          cur.clip.reset();
+        } else {
+          QRegion rgn;
+          for (const Rect& c : RegionRects(r, 16)) rgn += QRect(c.left, c.top, c.right - c.left, c.bottom - c.top);
+          cur.clip = rgn;
+        }
+        break;
+      case et::kSaveDc: saved.push_back(cur); break;
+      case et::kRestoreDc: {
+        const size_t back = static_cast<size_t>(-r.I32(8));
+        cur = saved[saved.size() - back];
+        saved.resize(saved.size() - back);
+        break;
+      }
+      default: break;
+    }
+    at.push_back(cur);
+  }
+  return at;
+}
+
+// The polygons of a polygon or poly-polygon record with 16-bit points.
+std::vector<std::vector<gdi::PointL>> Polygons16(const et::Record& r) {
+  if (r.type == et::kPolygon16) return {Points16(r)};
+  std::vector<std::vector<gdi::PointL>> out;
+  const uint32_t polys = r.U32(24);
+  int at = 32 + 4 * static_cast<int>(polys);
+  for (uint32_t i = 0; i < polys; ++i) {
+    std::vector<gdi::PointL>& poly = out.emplace_back();
+    for (uint32_t k = 0; k < r.U32(32 + 4 * static_cast<int>(i)); ++k, at += 4) poly.push_back({r.I16(at), r.I16(at + 2)});
+  }
+  return out;
+}
+
+TEST(EmfRegions, RegionsWithOutlinesAreFilledAsPolygonsWithoutAPen) {
+  const gdi::PointL tri[] = {{0, 0}, {40, 0}, {20, 30}};
+  QPainterPath circle;
+  circle.addEllipse(QRectF(0, 0, 20, 20));
+  struct Case {
+    const char* name;
+    gdi::Region region;
+    uint32_t type;
+    uint32_t fill;  // 1 alternate, 2 winding
+    std::vector<std::vector<gdi::PointL>> polygons;  // empty: only counted
+  };
+  const Case cases[] = {
+      {"rectangle", gdi::Region::FromRect(2, 3, 12, 8), et::kPolygon16, 1, {{{2, 3}, {12, 3}, {12, 8}, {2, 8}}}},
+      {"winding polygon", gdi::Region::FromPolygon(tri, 3, gdi::PolyFill::Winding), et::kPolygon16, 2,
+       {{{0, 0}, {40, 0}, {20, 30}}}},
+      {"ring", gdi::Region::Combine(gdi::Region::FromRect(0, 0, 30, 30), gdi::Region::FromRect(10, 10, 20, 20),
+                                    gdi::RegionOp::Diff),
+       et::kPolyPolygon16, 1, {{{0, 0}, {30, 0}, {30, 30}, {0, 30}}, {{10, 10}, {20, 10}, {20, 20}, {10, 20}}}},
+      {"two rectangles apart", gdi::Region::Combine(gdi::Region::FromRect(0, 0, 5, 5), gdi::Region::FromRect(10, 10, 15, 15),
+                                                    gdi::RegionOp::Or),
+       et::kPolyPolygon16, 1, {{{0, 0}, {5, 0}, {5, 5}, {0, 5}}, {{10, 10}, {15, 10}, {15, 15}, {10, 15}}}},
+      {"a path's area", gdi::Region::FromPath(circle, false), et::kPolygon16, 1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const et::File f = Draw([&](emf::EmfDc& dc) {
+      dc.SelectPen(gdi::SolidPen(3, 0xFF));
+      dc.SetRop2(gdi::Rop2::XorPen);  // a region is painted whatever the mix mode
+      dc.FillRgn(c.region, gdi::SolidBrush(0x123456));
+      dc.FrameRgn(c.region, gdi::SolidBrush(0x654321), 2, 2);
+    });
+    EXPECT_EQ(Count(f, et::kFillRgn) + Count(f, et::kFrameRgn), 0u);
+    const std::vector<ReaderState> states = FollowRecords(f);
+    std::vector<size_t> shapes;
+    for (size_t i = 0; i < f.records.size(); ++i)
+      if (f.records[i].type == c.type) shapes.push_back(i);
+    ASSERT_EQ(shapes.size(), 2u);
+    // The fill: the brush's colour, no pen, the outline's fill mode, copied.
+    const ReaderState& fill = states[shapes[0]];
+    EXPECT_EQ(fill.pen, 0x80000008u);
+    EXPECT_EQ(fill.fill, c.fill);
+    const et::Record* brush = nullptr;
+    for (const et::Record* r : f.OfType(et::kCreateBrushIndirect))
+      if (r->U32(8) == fill.brush) brush = r;
+    ASSERT_NE(brush, nullptr);
+    EXPECT_EQ(brush->U32(16), 0x123456u);
+    uint32_t rop = 13;
+    for (size_t i = 0; i < shapes[0]; ++i)
+      if (f.records[i].type == et::kSetRop2) rop = f.records[i].U32(8);
+    EXPECT_EQ(rop, 13u);
+    // The polygons cover the region's pixels.
+    const std::vector<std::vector<gdi::PointL>> polys = Polygons16(f.records[shapes[0]]);
+    if (!c.polygons.empty()) EXPECT_EQ(polys, c.polygons);
+    QRegion covered;
+    for (const auto& poly : polys) {
+      QPolygon q;
+      for (const gdi::PointL& p : poly) q << QPoint(p.x, p.y);
+      covered = covered.xored(QRegion(q, c.fill == 2 ? Qt::WindingFill : Qt::OddEvenFill));
+    }
+    EXPECT_EQ(covered, c.region.qt());
+    const gdi::RectI b = c.region.Bounds();
+    EXPECT_EQ(f.records[shapes[0]].RectAt(8), (Rect{b.left, b.top, b.right - 1, b.bottom - 1}));
+    // The frame: the same polygons drawn with a pen of the frame's colour and
+    // width and no brush.
+    const ReaderState& frame = states[shapes[1]];
+    EXPECT_EQ(frame.brush, 0x80000005u);
+    const et::Record* pen = nullptr;
+    for (const et::Record* r : f.OfType(et::kCreatePen))
+      if (r->U32(8) == frame.pen) pen = r;
+    ASSERT_NE(pen, nullptr);
+    EXPECT_EQ(pen->I32(16), 2);
+    EXPECT_EQ(pen->U32(24), 0x654321u);
+    EXPECT_EQ(Polygons16(f.records[shapes[1]]), polys);
+  }
+}
+
+TEST(EmfRegions, OutlinesBeyondSixteenBitsGoAsLongPoints) {
+  const gdi::Region far = gdi::Region::Combine(gdi::Region::FromRect(40000, 0, 40010, 10),
+                                               gdi::Region::FromRect(40020, 0, 40030, 10), gdi::RegionOp::Or);
+  const et::File f = Draw([&](emf::EmfDc& dc) { dc.FillRgn(far, gdi::SolidBrush(0x123456)); });
+  EXPECT_EQ(f.DrawingTypes(), (std::vector<uint32_t>{et::kPolyPolygon}));
+  const et::Record& r = *f.OfType(et::kPolyPolygon).at(0);
+  ASSERT_EQ(r.U32(24), 2u);  // polygons
+  ASSERT_EQ(r.U32(28), 8u);  // points
+  EXPECT_EQ(r.U32(32), 4u);
+  EXPECT_EQ(r.U32(36), 4u);
+  std::vector<gdi::PointL> pts;
+  for (int i = 0; i < 8; ++i) pts.push_back({r.I32(40 + 8 * i), r.I32(44 + 8 * i)});
+  EXPECT_EQ(pts, (std::vector<gdi::PointL>{{40000, 0}, {40010, 0}, {40010, 10}, {40000, 10},
+                                           {40020, 0}, {40030, 0}, {40030, 10}, {40020, 10}}));
+  EXPECT_EQ(r.data.size(), 40 + 8 * 8);
+}
+
+TEST(EmfRegions, RectangleClipsIntersectAndAreResetBeforeTheyWiden) {
+  const gdi::Region a = gdi::Region::FromRect(0, 0, 100, 100);
+  const gdi::Region inside = gdi::Region::FromRect(10, 10, 50, 50);
+  const gdi::Region across = gdi::Region::FromRect(40, 40, 90, 90);
+  const gdi::Region corner = gdi::Region::FromRect(0, 0, 20, 20);
+  const gdi::Region twoParts(QRegion(0, 0, 30, 30).united(QRegion(60, 60, 30, 30)));
+  const gdi::Region inFirstPart = gdi::Region::FromRect(5, 6, 10, 10);
+  const gdi::Region outlinedParts =
+      gdi::Region::Combine(gdi::Region::FromRect(0, 0, 30, 30), gdi::Region::FromRect(60, 60, 90, 90), gdi::RegionOp::Or);
+  std::vector<std::optional<QRegion>> want;  // the clip at each line
+  const et::File f = Draw([&](emf::EmfDc& dc) {
+    auto line = [&](const std::optional<gdi::Region>& clip) {
+      dc.MoveTo(0, 0);
+      dc.LineTo(99, 99);
+      want.push_back(clip ? std::optional<QRegion>(clip->qt()) : std::nullopt);
+    };
+    dc.SelectClipRgn(&a);
+    line(a);
+    dc.SelectClipRgn(&inside);  // narrower: an intersection is enough
+    line(inside);
+    dc.SelectClipRgn(&across);  // wider in part: reset first
+    line(across);
+    const int level = dc.SaveDc();
+    dc.SelectClipRgn(&corner);
+    line(corner);
+    dc.RestoreDc(level);  // the file's restore brings the clip back by itself
+    line(across);
+    dc.SelectClipRgn(nullptr);
+    line(std::nullopt);
+    dc.SelectClipRgn(&twoParts);
+    line(twoParts);
+    dc.SelectClipRgn(&inFirstPart);
+    line(inFirstPart);
+    dc.SelectClipRgn(&outlinedParts);  // known polygons: a clip path
+    line(outlinedParts);
+    dc.SelectClipRgn(&inFirstPart);
+    line(inFirstPart);
+  });
+  const std::vector<ReaderState> states = FollowRecords(f);
+  std::vector<std::optional<QRegion>> seen;
+  for (size_t i = 0; i < f.records.size(); ++i)
+    if (f.records[i].type == et::kLineTo) seen.push_back(states[i].clip);
+  EXPECT_EQ(seen, want);
+  EXPECT_EQ(Count(f, et::kIntersectClipRect), 6u);
+  EXPECT_EQ(Count(f, et::kSelectClipPath), 1u);
+  // Resets: before the wider rectangle, before the corner, the removal.
+  size_t resets = 0;
+  for (const et::Record* r : f.OfType(et::kExtSelectClipRgn)) resets += r->U32(8) == 0;
+  EXPECT_EQ(resets, 3u);
 }
 
 TEST(EmfPaths, PathRecordsFollowTheDeviceContextsPathState) {
@@ -468,6 +760,17 @@ TEST(EmfPaths, PathRecordsFollowTheDeviceContextsPathState) {
          EXPECT_FALSE(dc.FillPath());  // the path is gone
        },
        {et::kBeginPath, et::kPolygon16, et::kEndPath, et::kAbortPath}},
+      {"clip of known polygons chosen for a waiting path: a region, the path kept",
+       [&](emf::EmfDc& dc) {
+         const gdi::Region apart = gdi::Region::Combine(gdi::Region::FromRect(0, 0, 5, 5),
+                                                        gdi::Region::FromRect(10, 10, 15, 15), gdi::RegionOp::Or);
+         dc.BeginPath();
+         dc.Polygon(square, 4);
+         dc.EndPath();
+         dc.SelectClipRgn(&apart);
+         EXPECT_TRUE(dc.FillPath());
+       },
+       {et::kBeginPath, et::kPolygon16, et::kEndPath, et::kExtSelectClipRgn, et::kFillPath}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -510,7 +813,8 @@ TEST(EmfRecordings, ReplayedRecordingBecomesVectorRecordsAndLeavesTheStateAlone)
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0]->Utf16(static_cast<int>(texts[0]->U32(48)), 3), QStringLiteral("測定点"));
   EXPECT_GE(Count(f, et::kPolyline16), 1u);
-  ASSERT_GE(Count(f, et::kFillRgn), 1u);
+  EXPECT_EQ(Count(f, et::kFillRgn), 0u);  // the rectangle's fill is a polygon
+  ASSERT_GE(Count(f, et::kPolygon16), 1u);
   EXPECT_EQ(f.OfType(et::kCreatePen).at(0)->U32(24), 0xC80000u);
   const Rect b = f.header().RectAt(8);
   EXPECT_LE(b.left, 10);

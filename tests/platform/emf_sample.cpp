@@ -56,6 +56,16 @@ QByteArray SamplePicture() {
   dc.SelectBrush(gdi::SolidBrush(gdi::MakeRgb(0, 200, 0)));
   dc.FillPath();
 
+  // Clipped fills: to a rectangle, then to two rectangles apart.
+  const gdi::Region square = gdi::Region::FromRect(480, 940, 540, 1000);
+  dc.SelectClipRgn(&square);
+  dc.FillRgn(gdi::Region::FromRect(440, 900, 580, 1040), gdi::SolidBrush(gdi::MakeRgb(0, 0, 200)));
+  const gdi::Region apart = gdi::Region::Combine(gdi::Region::FromRect(580, 940, 620, 980),
+                                                 gdi::Region::FromRect(640, 980, 680, 1020), gdi::RegionOp::Or);
+  dc.SelectClipRgn(&apart);
+  dc.FillRgn(gdi::Region::FromRect(560, 920, 700, 1040), gdi::SolidBrush(gdi::MakeRgb(255, 128, 0)));
+  dc.SelectClipRgn(nullptr);
+
   gdi::LogFont font;
   font.faceName = QStringLiteral("ＭＳ Ｐゴシック");
   font.height = -32;

@@ -114,6 +114,117 @@ TEST(GdiRegions, CombineFillFrameAndHitTest) {
   EXPECT_FALSE(Painted(im, 25, 10));
 }
 
+// The outline a region carries covers exactly its pixels (filled as polygons
+// are, under its mode), and is absent where joining the polygons would not.
+TEST(GdiRegions, OutlineKnownWhereThePolygonsGiveThePixels) {
+  const PointL tri[] = {{0, 0}, {40, 0}, {20, 30}};
+  const Region triangle = Region::FromPolygon(tri, 3, PolyFill::Alternate);
+  struct Case {
+    const char* name;
+    Region region;
+    bool known;
+    size_t polygons;
+  };
+  const Case cases[] = {
+      {"rectangle", Region::FromRect(1, 2, 5, 9), true, 1},
+      {"polygon", triangle, true, 1},
+      {"rectangles apart", Region::Combine(Region::FromRect(0, 0, 4, 4), Region::FromRect(8, 0, 12, 4), RegionOp::Or),
+       true, 2},
+      {"rectangles overlapping",
+       Region::Combine(Region::FromRect(0, 0, 10, 10), Region::FromRect(5, 5, 15, 15), RegionOp::Or), false, 0},
+      {"hole cut out", Region::Combine(Region::FromRect(0, 0, 30, 30), Region::FromRect(10, 10, 20, 20), RegionOp::Diff),
+       true, 2},
+      {"polygon inside the clip", Region::Combine(triangle, Region::FromRect(-5, -5, 50, 50), RegionOp::And), true, 1},
+      {"polygon cut by a rectangle", Region::Combine(triangle, Region::FromRect(0, 0, 20, 50), RegionOp::And), false,
+       0},
+      {"two rectangles that meet in one", Region::Combine(Region::FromRect(0, 0, 10, 5), Region::FromRect(0, 5, 10, 9),
+                                                          RegionOp::Or),
+       true, 1},
+      {"pixels only", Region(QRegion(0, 0, 4, 4).united(QRegion(0, 10, 4, 4))), false, 0},
+      {"empty", Region(), false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<RegionOutline> o = c.region.Outline();
+    ASSERT_EQ(o.has_value(), c.known);
+    if (!o) continue;
+    EXPECT_EQ(o->polygons.size(), c.polygons);
+    bool upright = true;
+    for (const auto& poly : o->polygons)
+      for (size_t i = 0; i < poly.size(); ++i) {
+        const PointL p = poly[i], q = poly[(i + 1) % poly.size()];
+        upright = upright && (p.x == q.x || p.y == q.y);
+      }
+    if (!upright) {
+      // Slanted edges: the polygon is the one the region was made of.
+      EXPECT_EQ(o->polygons[0], std::vector<PointL>(tri, tri + 3));
+      continue;
+    }
+    // Upright edges: scan every pixel centre against the polygons (crossings
+    // counted here; the right and bottom edges fall outside).
+    const RectI b = c.region.Bounds();
+    for (int y = b.top - 2; y < b.bottom + 2; ++y)
+      for (int x = b.left - 2; x < b.right + 2; ++x) {
+        const double px = x + 0.5, py = y + 0.5;
+        int crossings = 0, winding = 0;
+        for (const auto& poly : o->polygons)
+          for (size_t i = 0; i < poly.size(); ++i) {
+            const PointL p = poly[i], q = poly[(i + 1) % poly.size()];
+            if ((p.y <= py) == (q.y <= py)) continue;
+            const double at = p.x + (py - p.y) * (q.x - p.x) / static_cast<double>(q.y - p.y);
+            if (at > px) continue;
+            ++crossings;
+            winding += q.y > p.y ? 1 : -1;
+          }
+        const bool inside = o->mode == PolyFill::Winding ? winding != 0 : crossings % 2 == 1;
+        EXPECT_EQ(inside, c.region.Contains(x, y)) << x << "," << y;
+      }
+  }
+  // Moved with the region.
+  Region moved = Region::FromRect(0, 0, 2, 2);
+  moved = Region::Combine(moved, Region::FromRect(5, 5, 7, 7), RegionOp::Or);
+  moved.Offset(10, 20);
+  const std::optional<RegionOutline> o = moved.Outline();
+  ASSERT_TRUE(o.has_value());
+  EXPECT_EQ(o->polygons[1][0], (PointL{15, 25}));
+}
+
+TEST(GdiRegions, CombineReportsNullSimpleOrComplexAndTheBox) {
+  const Region a = Region::FromRect(0, 0, 10, 10);
+  struct Case {
+    Region b;
+    RegionOp op;
+    RegionKind kind;
+    RectI box;
+  };
+  const PointL tri[] = {{0, 0}, {10, 0}, {0, 10}};
+  const Case cases[] = {
+      {Region::FromRect(20, 20, 30, 30), RegionOp::And, RegionKind::Null, {}},         // apart
+      {Region::FromRect(10, 0, 20, 10), RegionOp::And, RegionKind::Null, {}},          // touching sides
+      {Region::FromRect(5, 5, 15, 15), RegionOp::And, RegionKind::Simple, {5, 5, 10, 10}},
+      {Region::FromRect(5, 5, 15, 15), RegionOp::Or, RegionKind::Complex, {0, 0, 15, 15}},
+      {Region::FromRect(10, 0, 20, 10), RegionOp::Or, RegionKind::Simple, {0, 0, 20, 10}},  // one rectangle again
+      {Region::FromRect(0, 10, 10, 20), RegionOp::Or, RegionKind::Simple, {0, 0, 10, 20}},
+      {Region::FromRect(-5, -5, 15, 15), RegionOp::Diff, RegionKind::Null, {}},        // a within b
+      {Region::FromRect(5, 0, 15, 10), RegionOp::Diff, RegionKind::Simple, {0, 0, 5, 10}},
+      {Region::FromRect(3, 3, 6, 6), RegionOp::Diff, RegionKind::Complex, {0, 0, 10, 10}},  // a hole
+      {Region::FromPolygon(tri, 3, PolyFill::Alternate), RegionOp::And, RegionKind::Complex, {0, 0, 10, 10}},
+  };
+  for (const Case& c : cases) {
+    Region out = Region::FromRect(100, 100, 101, 101);
+    EXPECT_EQ(Region::CombineInto(out, a, c.b, c.op), c.kind) << static_cast<int>(c.op);
+    RectI box{1, 1, 1, 1};
+    EXPECT_EQ(out.Box(box), c.kind);
+    EXPECT_EQ(box, c.box);
+  }
+  // A quadrilateral of pixels with a collapsed edge (a triangle) still makes
+  // a region; a quadrilateral collapsed to a line makes none.
+  const PointL flat[] = {{0, 0}, {10, 0}, {10, 0}, {0, 0}};
+  EXPECT_EQ(Region::FromPolygon(flat, 4, PolyFill::Alternate).Kind(), RegionKind::Null);
+  const PointL three[] = {{0, 0}, {10, 0}, {10, 10}, {0, 0}};
+  EXPECT_EQ(Region::FromPolygon(three, 4, PolyFill::Alternate).Kind(), RegionKind::Complex);
+}
+
 TEST(GdiXor, FilledGripAndPixelsDrawnTwiceRestoreTheImage) {
   QImage im = WhiteImage();
   {
@@ -166,6 +277,39 @@ TEST(GdiXor, RecordingReplayedInXorTwiceRestoresTheImage) {
     dc.PlayRecording(rec);
   }
   EXPECT_EQ(im.pixel(4, 22), 0xFF010203u);
+}
+
+TEST(GdiHatch, ARecordedHatchKeepsItsGapsWhenReplayed) {
+  // Opaque: the gaps in the background colour; transparent: as they were.
+  Recording rec;
+  {
+    PictureDc pic;
+    pic.SetBkMode(BkMode::Opaque);
+    pic.SetBkColor(MakeRgb(255, 235, 200));
+    pic.FillRgn(Region::FromRect(0, 0, 20, 20), HatchBrush(HatchStyle::Horizontal, MakeRgb(0, 0, 0)));
+    pic.SetBkMode(BkMode::Transparent);
+    pic.FillRgn(Region::FromRect(30, 0, 50, 20), HatchBrush(HatchStyle::Horizontal, MakeRgb(0, 0, 0)));
+    pic.FillRgn(Region::FromRect(0, 30, 10, 40), SolidBrush(MakeRgb(1, 2, 3)));
+    rec = pic.Finish();
+  }
+  QImage im(64, 64, QImage::Format_RGB32);
+  im.fill(0xFFFFFFFF);
+  {
+    ImageDc dc(im);
+    dc.PlayRecording(rec);
+  }
+  int back = 0, white = 0, black = 0;
+  for (int y = 0; y < 20; ++y) {
+    back += (im.pixel(10, y) & 0xFFFFFF) == 0xFFEBC8u;
+    white += (im.pixel(40, y) & 0xFFFFFF) == 0xFFFFFFu;
+    black += (im.pixel(10, y) & 0xFFFFFF) == 0 ? 1 : 0;
+  }
+  EXPECT_GT(back, 10);
+  EXPECT_GT(white, 10);
+  EXPECT_GT(black, 0);
+  EXPECT_LT(black, 10);
+  // Drawing after the hatch is back in the replay's mode.
+  EXPECT_EQ(im.pixel(5, 35), 0xFF010203u);
 }
 
 TEST(GdiState, SaveAndRestoreBringBackPenModeAndClip) {

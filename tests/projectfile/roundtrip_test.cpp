@@ -44,7 +44,7 @@ TEST_F(SampleDrawing, SectionsComeInTheirOrderAndOnlyWhenTheyHaveSomethingToHold
   const std::vector<std::string> expected = {
       "Compas", "Path", "Line", "Arc", "PList(1)", "PList(2)", "Plot", "Road", "Solid", "Plane", "SList(1)", "SList(2)",
       "Marker", "mS(1)", "mS(2)", "Table", "Picture", "Part(1)", "LB(1)", "LB(2)", "Ly1Part", "Ly1Gp1", "Ly1Gp2",
-      "Ly1BL0", "Ly1ML5", "Ly1MTL3", "Ly2MSL16", "Ly10ML10", "End"};
+      "Ly1BL0", "Ly1ML5", "Ly1MTL3", "Ly2Part", "Ly2MSL16", "Ly10ML10", "End"};
   EXPECT_EQ(SectionNames(bytes), expected);
   struct Case {
     const char* name;

@@ -2,6 +2,7 @@
 // A drawing with every kind, deleted rows, groups, roads on sites, markers
 // with interval tables, pictures with parts and per-layer result tables.
 
+#include "model/part_tables.h"
 #include "pf_fixture.h"
 
 namespace hgn::testing {
@@ -114,9 +115,9 @@ inline void BuildSampleDrawing(db::Database& db) {
   Exec(db, "UPDATE \"Layer\" SET \"NowLB\" = 5 WHERE \"_ord\" = 0");
   Exec(db, "UPDATE \"Layer\" SET \"NowLB\" = 7, \"LayerName\" = '建物' WHERE \"_ord\" = 1");
   // Per-layer results.
-  CreateFromType(db, "Ly1Part", "Part");
-  AddPart(db, "Ly1Part", 2, 5, 10.0f);
-  AddPart(db, "Ly1Part", 2, 7, 11.0f);
+  // The plan parts of the sites (layer 1) and of the building (layer 2), as
+  // the program builds them, so that reading keeps them as they are.
+  for (int16_t layer : {1, 2}) EXPECT_TRUE(BuildLayerParts(db, layer).ok());
   for (const char* t : {"Ly1Gp1", "Ly1Gp2", "Ly1Gp4"}) CreateFromType(db, t, "D3");
   AddGround(db, "Ly1Gp1", 100.0f);
   AddGround(db, "Ly1Gp1", 200.0f);

@@ -4,9 +4,12 @@
 // the assumed site boundary along the ray that carries it, and how the
 // segments chain.
 
-#include <cmath>
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <optional>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "regulation/measure_records.h"
@@ -192,6 +195,254 @@ inline int Overlaps(const OffsetSegmentList& segs, double tol) {
       if (d1 * d2 <= 0 && d3 * d4 <= 0) ++count;
     }
   }
+  return count;
+}
+
+// --- the whole-line checker ---
+
+// Whether x lies inside the site (strictly, by more than tol from its outline).
+inline double DistanceToSite(const SitePolygon& p, double x, double y) {
+  const int n = ListCount(p);
+  double best = -1;
+  bool inside = false;
+  for (int i = 1; i <= n; ++i) {
+    const PointXY a = p[static_cast<size_t>(i)], b = p[static_cast<size_t>(i == n ? 1 : i + 1)];
+    const double dx = double{b.X} - a.X, dy = double{b.Y} - a.Y, L2 = dx * dx + dy * dy;
+    double t = L2 > 0 ? ((x - a.X) * dx + (y - a.Y) * dy) / L2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    const double d = Len(x - (a.X + dx * t), y - (a.Y + dy * t));
+    if (best < 0 || d < best) best = d;
+    if ((a.Y > y) != (b.Y > y) && x < a.X + (y - a.Y) * dx / dy) inside = !inside;
+  }
+  return inside ? -best : best;  // negative inside the site
+}
+
+// How far a chord of length c of a circle of radius r falls inside it.
+inline double ChordSag(double c, double r) {
+  if (r <= 0) return 0;
+  if (c >= 2 * r) return r;
+  return r - std::sqrt(r * r - c * c / 4);
+}
+
+// Whether the open segment a -> x crosses an edge of the site other than
+// edge `skip` (the ray then runs through another part of the site).
+inline bool CrossesSite(const SitePolygon& p, double ax, double ay, double xx, double xy, int skip) {
+  const int n = ListCount(p);
+  for (int i = 1; i <= n; ++i) {
+    if (i == skip) continue;
+    const PointXY c = p[static_cast<size_t>(i)], d = p[static_cast<size_t>(i == n ? 1 : i + 1)];
+    auto orient = [](double px, double py, double qx, double qy, double rx, double ry) {
+      return (qx - px) * (ry - py) - (qy - py) * (rx - px);
+    };
+    const double d1 = orient(ax, ay, xx, xy, c.X, c.Y), d2 = orient(ax, ay, xx, xy, d.X, d.Y);
+    const double d3 = orient(c.X, c.Y, d.X, d.Y, ax, ay), d4 = orient(c.X, c.Y, d.X, d.Y, xx, xy);
+    const double sc = Len(xx - ax, xy - ay) * 1e-3, sd = Len(double{d.X} - c.X, double{d.Y} - c.Y) * 1e-3;
+    if (((d1 > sc && d2 < -sc) || (d1 < -sc && d2 > sc)) && ((d3 > sd && d4 < -sd) || (d3 < -sd && d4 > sd)))
+      return true;
+  }
+  return false;
+}
+
+// The least distance beyond the assumed boundary of the point (x, y) along
+// every ray of the site that carries it (an edge's normal from a point of the
+// edge, a ray of a convex corner's fan) without running through another part
+// of the site first; none when no ray carries it.
+// A chord g0 -> g1 of a corner's ray curve may fall inside the rule's
+// distance by its own sag; the curve's radius there is that of the circle
+// through the rule's points on the rays of g0, of the chord's middle and of g1
+// (D itself for the plain arc), measured along the ray.
+inline std::optional<double> LeastBeyondAlongRays(const SitePolygon& p, const RoadLineList& roads, double x,
+                                                  double y, const OffsetSegment& chord, double D) {
+  const int n = ListCount(p);
+  std::optional<double> least;
+  auto offer = [&](double d) {
+    if (!least || d < *least) least = d;
+  };
+  for (int i = 1; i <= n; ++i) {
+    const PointXY a = p[static_cast<size_t>(i)], b = p[static_cast<size_t>(i == n ? 1 : i + 1)];
+    const double dx = double{b.X} - a.X, dy = double{b.Y} - a.Y, L = Len(dx, dy);
+    if (L < 1) continue;
+    const double nx = dy / L, ny = -dx / L;
+    const double u = ((x - a.X) * dx + (y - a.Y) * dy) / L;
+    const double t = (x - a.X) * nx + (y - a.Y) * ny;
+    // Rays from the very ends of an edge belong to the corners there.
+    if (u > 1 && u < L - 1 && t > 0) {
+      const double bx = a.X + dx * u / L, by = a.Y + dy * u / L;
+      if (!CrossesSite(p, bx, by, x, y, i)) offer(t - AssumedOffset(RoadWidthAlong(roads, bx, by, nx, ny)));
+    }
+    const PointXY e = p[static_cast<size_t>(i + 2 > n ? i + 2 - n : i + 2)];
+    const double ex = double{e.X} - b.X, ey = double{e.Y} - b.Y, eL = Len(ex, ey);
+    if (eL < 1) continue;
+    const double mx = ey / eL, my = -ex / eL;
+    const double rx = x - b.X, ry = y - b.Y, r = Len(rx, ry);
+    if (r == 0 || nx * my - ny * mx <= 1e-6) continue;
+    const double ux = rx / r, uy = ry / r;
+    const double a1 = std::atan2(nx * uy - ny * ux, nx * ux + ny * uy);
+    const double a2 = std::atan2(nx * my - ny * mx, nx * mx + ny * my);
+    if (a1 < 0 || a1 > a2) continue;
+    if (CrossesSite(p, b.X, b.Y, x, y, 0)) continue;
+    auto rule = [&](double px, double py, double& qx, double& qy) {
+      const double l = Len(px - b.X, py - b.Y);
+      const double vx = (px - b.X) / l, vy = (py - b.Y) / l;
+      const double o = D + AssumedOffset(RoadWidthAlong(roads, b.X, b.Y, vx, vy));
+      qx = b.X + vx * o;
+      qy = b.Y + vy * o;
+    };
+    double ax, ay, mxx, myy, zx, zy;
+    rule(chord[0].X, chord[0].Y, ax, ay);
+    rule((double{chord[0].X} + chord[1].X) / 2, (double{chord[0].Y} + chord[1].Y) / 2, mxx, myy);
+    rule(chord[1].X, chord[1].Y, zx, zy);
+    const double la = Len(mxx - zx, myy - zy), lb = Len(ax - zx, ay - zy), lc = Len(ax - mxx, ay - myy);
+    const double area2 = std::fabs((mxx - ax) * (zy - ay) - (myy - ay) * (zx - ax));
+    const double radius = area2 > 1e-6 ? la * lb * lc / (2 * area2) : 0;
+    const double cx = double{chord[1].X} - chord[0].X, cy = double{chord[1].Y} - chord[0].Y, cl = Len(cx, cy);
+    // Measured along the ray, which may meet the chord obliquely.
+    const double incidence = cl > 0 ? std::fabs(ux * cy - uy * cx) / cl : 1;
+    const double sag = ChordSag(cl, radius) / std::max(incidence, 0.2);
+    offer(r - AssumedOffset(RoadWidthAlong(roads, b.X, b.Y, ux, uy)) + sag);
+  }
+  return least;
+}
+
+// What the checker measures of one line at distance D.
+struct LineCheck {
+  bool distances = true;  // vertices at the rule's distance, points along segments not nearer
+                          // than it to the site and the assumed boundary (else only: not inside)
+  bool closed = true;     // one closed chain (ML5, ML10)
+};
+
+// The faults of one line, each described in words; none for a sound line.
+inline std::vector<std::string> LineFaults(const SitePolygon& p, const RoadLineList& roads,
+                                           const OffsetSegmentList& segs, double D, const LineCheck& what) {
+  std::vector<std::string> faults;
+  auto fault = [&](const std::string& text, const PointXY& at) {
+    if (faults.size() >= 12) return;
+    std::ostringstream o;
+    o << text << " at (" << at.X << ", " << at.Y << ")";
+    faults.push_back(o.str());
+  };
+  const int m = ListCount(segs);
+  if (what.closed) {
+    // Neighbouring segments share their ends within rounding (0.25 mm); a
+    // segment shorter than that is a point of the chain.
+    OffsetSegmentList chained(1);
+    for (int k = 1; k <= m; ++k) {
+      const OffsetSegment& g = segs[static_cast<size_t>(k)];
+      if (Len(double{g[1].X} - g[0].X, double{g[1].Y} - g[0].Y) > 0.25) chained.push_back(g);
+    }
+    const int n = ListCount(chained);
+    const ChainReport r = Chains(chained, 0.25);
+    if (m == 0) faults.push_back("no segments");
+    if (r.chains != 1 || r.closed != 1 || r.segmentsUsed != n || r.branchPoints != 0) {
+      std::ostringstream o;
+      o << r.chains << " chains, " << r.closed << " closed, " << r.segmentsUsed << " of " << n
+        << " segments chained, " << r.branchPoints << " branch points";
+      faults.push_back(o.str());
+    }
+  }
+  if (const int x = Overlaps(segs, 0.5); x != 0) faults.push_back(std::to_string(x) + " crossings or overlaps");
+  auto length = [](const OffsetSegment& g) { return Len(double{g[1].X} - g[0].X, double{g[1].Y} - g[0].Y); };
+  // The 1000 mm rule gives no chord of 2000 mm or more; a chord cut where
+  // another segment crosses it keeps the sag of a whole chord (at least that
+  // of 1200 mm on arcs of 5 m and more), and so does the other segment next
+  // to the crossing.
+  auto sagOf = [&](double c) { return c < 2000 ? ChordSag(std::max(c, 1200.0), D) + 1.0 : 1.0; };
+  auto chordAt = [&](const PointXY& v) {  // the largest sag of the chords that end at v
+    double most = 1.0;
+    for (int j = 1; j <= m; ++j) {
+      const OffsetSegment& h = segs[static_cast<size_t>(j)];
+      for (const PointXY& e : h)
+        if (Len(double{e.X} - v.X, double{e.Y} - v.Y) <= 1.0) most = std::max(most, sagOf(length(h)));
+    }
+    return most;
+  };
+  for (int k = 1; k <= m; ++k) {
+    const OffsetSegment& g = segs[static_cast<size_t>(k)];
+    const double c = length(g);
+    // A chord may fall inside the line's distance by its own sag; the
+    // smallest radius of the line's arcs is D.
+    const double sag = sagOf(c);
+    const std::array<double, 2> endSag{chordAt(g[0]), chordAt(g[1])};
+    for (int s = 0; s <= 8; ++s) {
+      const double x = g[0].X + (double{g[1].X} - g[0].X) * s / 8, y = g[0].Y + (double{g[1].Y} - g[0].Y) * s / 8;
+      const PointXY at{static_cast<float>(x), static_cast<float>(y)};
+      const double fromSite = DistanceToSite(p, x, y);
+      double allowed = sag;
+      for (int e = 0; e < 2; ++e)
+        if (c * (e == 0 ? s : 8 - s) / 8 <= 2000) allowed = std::max(allowed, endSag[static_cast<size_t>(e)]);
+      if (fromSite < -1.0) {
+        fault("inside the site", at);
+      } else if (what.distances && D > 0 && fromSite < D - allowed) {
+        fault("nearer the site than " + std::to_string(static_cast<int>(D)) + " (" + std::to_string(fromSite) +
+                  ") on a segment of " + std::to_string(static_cast<int>(c)) + " mm",
+              at);
+      }
+      if (!what.distances) continue;
+      const std::optional<double> beyond = LeastBeyondAlongRays(p, roads, x, y, g, D);
+      if (beyond && *beyond < D - 1.0)
+        fault("nearer the assumed boundary than " + std::to_string(static_cast<int>(D)) + " (" +
+                  std::to_string(*beyond) + ")",
+              at);
+    }
+    if (!what.distances) continue;
+    for (const PointXY& v : g) {
+      const std::optional<double> d = BeyondAssumedBoundary(p, roads, v, D);
+      // Where two chords cross (the outer boundary cut there), the vertex lies
+      // on both, inside the rule's distance by no more than their sag; the
+      // 1000 mm rule gives chords below 1200 mm on arcs of 5 m and more.
+      if (!d || *d - D > 1.0 || D - *d > chordAt(v))
+        fault("vertex " + (d ? std::to_string(*d) : std::string("on no ray")) + " beyond the assumed boundary", v);
+    }
+  }
+  return faults;
+}
+
+inline std::string Joined(const std::vector<std::string>& v) {
+  std::string s;
+  for (const std::string& t : v) s += "\n  " + t;
+  return s;
+}
+
+// Every fault of the assumed boundary and the 5 m and 10 m lines of a site,
+// in words; empty for sound lines. `distances` also measures every vertex
+// and point against the rule.
+inline std::string LinesFaults(const std::string& name, const SitePolygon& p, const RoadLineList& roads,
+                               const std::array<OffsetSegmentList, 3>& lines, bool distances) {
+  std::string text;
+  for (int c = 0; c < 3; ++c) {
+    LineCheck what;
+    what.distances = distances;
+    what.closed = c > 0;
+    const auto f = LineFaults(p, roads, lines[static_cast<size_t>(c)], 5000.0 * c, what);
+    if (!f.empty()) text += "\n" + name + " line " + std::to_string(c) + ":" + Joined(f);
+  }
+  return text;
+}
+
+// The segments turned by `angle` about the origin and moved by (tx, ty).
+inline PointXY Turned(const PointXY& q, double angle, double tx, double ty) {
+  const double c = std::cos(angle), s = std::sin(angle);
+  return PointXY{static_cast<float>(q.X * c - q.Y * s + tx), static_cast<float>(q.X * s + q.Y * c + ty)};
+}
+
+// Vertices of either line farther than tol from every segment of the other:
+// the same line, whatever the division of its curves into chords (the count
+// of chords may change where an arc's length is a whole metre).
+inline int UnmatchedVertices(const OffsetSegmentList& a, const OffsetSegmentList& b, double tol) {
+  auto far = [&](const PointXY& q, const OffsetSegmentList& in) {
+    for (int j = 1; j <= ListCount(in); ++j) {
+      const OffsetSegment& h = in[static_cast<size_t>(j)];
+      const double dx = double{h[1].X} - h[0].X, dy = double{h[1].Y} - h[0].Y, l2 = dx * dx + dy * dy;
+      const double t = l2 > 0 ? std::clamp(((q.X - h[0].X) * dx + (q.Y - h[0].Y) * dy) / l2, 0.0, 1.0) : 0.0;
+      if (Len(q.X - (h[0].X + dx * t), q.Y - (h[0].Y + dy * t)) <= tol) return false;
+    }
+    return true;
+  };
+  int count = 0;
+  for (int i = 1; i <= ListCount(a); ++i)
+    for (const PointXY& q : a[static_cast<size_t>(i)]) count += far(q, b) ? 1 : 0;
+  for (int i = 1; i <= ListCount(b); ++i)
+    for (const PointXY& q : b[static_cast<size_t>(i)]) count += far(q, a) ? 1 : 0;
   return count;
 }
 

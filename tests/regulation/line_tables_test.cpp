@@ -23,16 +23,6 @@ class LineTables : public RulesDb {
     for (const Segment& s : rows)
       ASSERT_TRUE(rs.Append({{"Pt(1)_X", s[0].X}, {"Pt(1)_Y", s[0].Y}, {"Pt(2)_X", s[1].X}, {"Pt(2)_Y", s[1].Y}}).ok());
   }
-  std::vector<Segment> Segs(const std::string& table) {
-    std::vector<Segment> out;
-    db::Recordset rs = Open(table);
-    while (!rs.Eof()) {
-      out.push_back({PointXY{*rs.Single("Pt(1)_X"), *rs.Single("Pt(1)_Y")},
-                     PointXY{*rs.Single("Pt(2)_X"), *rs.Single("Pt(2)_Y")}});
-      EXPECT_TRUE(rs.MoveNext().ok());
-    }
-    return out;
-  }
 };
 
 const Segment kA{PointXY{10, 5}, PointXY{20, -5}};
@@ -45,42 +35,52 @@ TEST_F(LineTables, CopyIntoSelectionSkipsMissingTablesAndWritesBackOrRemoves) {
   Fill("Ly1ML5", {kA, kB});
   Fill("Ly1ML10", {kB});
   ASSERT_TRUE(BMLCopy(work, 1, "Fcs", true).ok());
-  EXPECT_TRUE(Segs("FcsBL0").empty());
-  EXPECT_EQ(Segs("FcsML5"), (std::vector<Segment>{kA, kB}));
+  EXPECT_TRUE(SegmentRows("FcsBL0").empty());
+  EXPECT_EQ(SegmentRows("FcsML5"), (std::vector<Segment>{kA, kB}));
   // Back: rows replace the layer's, an empty copy removes the layer's table.
   ASSERT_TRUE(work.ClearTable("FcsML10").ok());
   Fill("FcsML0", {kB});
   ASSERT_TRUE(BMLCopy(work, 1, "Fcs", false).ok());
-  EXPECT_EQ(Segs("Ly1ML0"), (std::vector<Segment>{kA, kB}));
+  EXPECT_EQ(SegmentRows("Ly1ML0"), (std::vector<Segment>{kA, kB}));
   EXPECT_FALSE(work.TableExists("Ly1ML10"));
   EXPECT_FALSE(work.TableExists("Ly1BL0"));
   EXPECT_FALSE(BMLCopy(work, 1, "Ly1", true).ok());
 }
 
+// Each transform on a segment with two distinct ends, both checked against
+// the transform worked out by hand.
 TEST_F(LineTables, TransformsOfTheSelectionCopies) {
   struct Case {
     const char* what;
     std::function<db::Status()> run;
-    PointXY from, to;
+    Segment from, to;
   };
   const PointXY c{100, 50};
   const Case cases[] = {
-      {"move", [&] { return FcsBMLMove(work, PointXY{-2.5f, 4}); }, {10, 5}, {7.5f, 9}},
-      {"move by nothing", [&] { return FcsBMLMove(work, PointXY{}); }, {10, 5}, {10, 5}},
-      {"horizontal flip", [&] { return FcsBMLFlip(work, c, 1, -1); }, {110, 55}, {90, 55}},
-      {"vertical flip", [&] { return FcsBMLFlip(work, c, -1, 1); }, {110, 55}, {110, 45}},
-      {"quarter turn", [&] { return FcsBMLRotate(work, c, kHalfPi); }, {110, 50}, {100, 60}},
-      {"mirror in the X axis", [&] { return FcsBMLMirror(work, Segment{PointXY{0, 0}, PointXY{10, 0}}); }, {3, 4}, {3, -4}},
-      {"mirror through a point", [&] { return FcsBMLMirror(work, Segment{PointXY{1, 1}, PointXY{1, 1}}); }, {3, 4}, {-1, -2}},
+      {"move", [&] { return FcsBMLMove(work, PointXY{-2.5f, 4}); }, {{{10, 5}, {-3, 20}}}, {{{7.5f, 9}, {-5.5f, 24}}}},
+      {"move by nothing", [&] { return FcsBMLMove(work, PointXY{}); }, {{{10, 5}, {-3, 20}}}, {{{10, 5}, {-3, 20}}}},
+      {"horizontal flip", [&] { return FcsBMLFlip(work, c, 1, -1); }, {{{110, 55}, {130, 20}}},
+       {{{90, 55}, {70, 20}}}},
+      {"vertical flip", [&] { return FcsBMLFlip(work, c, -1, 1); }, {{{110, 55}, {130, 20}}},
+       {{{110, 45}, {130, 80}}}},
+      {"quarter turn", [&] { return FcsBMLRotate(work, c, kHalfPi); }, {{{110, 50}, {100, 70}}},
+       {{{100, 60}, {80, 50}}}},
+      {"mirror in the X axis", [&] { return FcsBMLMirror(work, Segment{PointXY{0, 0}, PointXY{10, 0}}); },
+       {{{3, 4}, {-7, -2}}}, {{{3, -4}, {-7, 2}}}},
+      {"mirror through a point", [&] { return FcsBMLMirror(work, Segment{PointXY{1, 1}, PointXY{1, 1}}); },
+       {{{3, 4}, {-5, 0}}}, {{{-1, -2}, {7, 2}}}},
   };
   for (const Case& k : cases) {
     ASSERT_TRUE(BMLDelete(work, "Fcs").ok());
-    Fill("FcsML5", {Segment{k.from, k.from}});
+    Fill("FcsML5", {k.from});
     ASSERT_TRUE(k.run().ok()) << k.what;
-    const Segment got = Segs("FcsML5")[0];
-    EXPECT_NEAR(got[0].X, k.to.X, 0.001) << k.what;
-    EXPECT_NEAR(got[0].Y, k.to.Y, 0.001) << k.what;
-    EXPECT_TRUE(Segs("FcsML0").empty()) << k.what;
+    const std::vector<Segment> got = SegmentRows("FcsML5");
+    ASSERT_EQ(got.size(), 1u) << k.what;
+    for (size_t e = 0; e < 2; ++e) {
+      EXPECT_NEAR(got[0][e].X, k.to[e].X, 0.001) << k.what << " end " << e + 1;
+      EXPECT_NEAR(got[0][e].Y, k.to[e].Y, 0.001) << k.what << " end " << e + 1;
+    }
+    EXPECT_TRUE(SegmentRows("FcsML0").empty()) << k.what;
   }
 }
 
@@ -88,8 +88,8 @@ TEST_F(LineTables, LayerMoveLeavesTheBoundaryCopyAndSkipsMissingTables) {
   Fill("Ly2BL0", {kA});
   Fill("Ly2ML5", {kA});
   ASSERT_TRUE(MLMove(work, 2, PointXY{10, -5}).ok());
-  EXPECT_EQ(Segs("Ly2BL0"), std::vector<Segment>{kA});
-  EXPECT_EQ(Segs("Ly2ML5"), (std::vector<Segment>{{PointXY{0, 10}, PointXY{10, 0}}}));
+  EXPECT_EQ(SegmentRows("Ly2BL0"), std::vector<Segment>{kA});
+  EXPECT_EQ(SegmentRows("Ly2ML5"), (std::vector<Segment>{{PointXY{0, 10}, PointXY{10, 0}}}));
 }
 
 TEST_F(LineTables, FollowLeavesTheCopiesWhenTheGrabbedObjectIsNotSelected) {
@@ -97,14 +97,14 @@ TEST_F(LineTables, FollowLeavesTheCopiesWhenTheGrabbedObjectIsNotSelected) {
   Fill("FcsML5", {kA});
   Pick() = PickState{kKindPlot, 2, site, 1, 2, 0, 1};
   ASSERT_TRUE(FcsBMLFollow(work, Pick(), PointXY{}).ok());
-  EXPECT_EQ(Segs("FcsML5"), std::vector<Segment>{kA});
+  EXPECT_EQ(SegmentRows("FcsML5"), std::vector<Segment>{kA});
   // Selected, corner 2 turned a quarter about corner 1.
   SelPoints moved;
   moved.Pt[1] = Win(0, 1000);
   AddFcs(kKindPlot, site, 1, moved);
   Fill("FcsML0", {Segment{PointXY{1000, 0}, PointXY{500, 0}}});
   ASSERT_TRUE(FcsBMLFollow(work, Pick(), PointXY{}).ok());
-  const Segment got = Segs("FcsML0")[0];
+  const Segment got = SegmentRows("FcsML0")[0];
   EXPECT_NEAR(got[0].X, 0, 0.1);
   EXPECT_NEAR(got[0].Y, 1000, 0.1);
   Pick() = PickState{};

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include <QDir>
@@ -170,6 +172,35 @@ class WholeSiteDb : public RulesDb {
     for (const auto& t : c.triangles) AddSite(layer, t[0], t[1], t[2]);
     for (const Segment& r : c.roads) AddRoad(layer, r[0], r[1]);
   }
+  // Panel k (two by two) of an A3 sheet at 1200 x 900 pixels at the scale
+  // 1/scale, the site's origin at (left, top) mm within the panel: the
+  // outline, the roads' far sides in grey and the layer's line tables.
+  void DrawPanel(gdi::ImageDc& dc, size_t k, float scale, float left, float top, int16_t layer,
+                 const SitePolygon& p, const std::vector<Segment>& roads) {
+    Conv() = ConvState{};
+    Conv().PaperW = 420;
+    Conv().PaperH = 315;
+    Conv().DevExtX = 1200 * 15;
+    Conv().DevExtY = 900 * 15;
+    Conv().LayerScale = scale;
+    Conv().OriginLeft = left + 210.0f * static_cast<float>(k % 2);
+    Conv().OriginTop = top + 157.5f * static_cast<float>(k / 2);
+    for (int i = 1; i <= ListCount(p); ++i)
+      DrawSegmentReal(dc, 1, Segment{p[static_cast<size_t>(i)], p[static_cast<size_t>(NextVertex(p, i))]}, 0, 1);
+    for (const Segment& r : roads) DrawSegmentReal(dc, 1, r, gdi::MakeRgb(128, 128, 128), 1);
+    ASSERT_TRUE(DrawMeasureLines(dc, work, layer, true).ok());
+  }
+
+  // The rows of a line table as a segment list (element 0 unused).
+  OffsetSegmentList Segs(const std::string& table) {
+    OffsetSegmentList out(1);
+    for (const Segment& g : SegmentRows(table)) out.push_back(g);
+    return out;
+  }
+
+  // The sites, each on a layer of its own with its lines toggled on, drawn
+  // two by two at 1/400.
+  QImage Pictures(const std::vector<SiteCase>& cases);
 };
 
 class NoScreen : public MeasureLineScreen {
@@ -178,63 +209,116 @@ class NoScreen : public MeasureLineScreen {
   void BusyPointer(bool) override {}
 };
 
-QString ReferencePath() {
-  return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("reference/measurement_lines.png"));
+QString ReferencePath(const char* file) {
+  return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("reference/") + QLatin1String(file));
 }
 
-}  // namespace
-
-TEST_F(WholeSiteDb, ToggleWritesTheComputedLinesOfEachSite) {
-  const std::vector<WholeCase> cases = Cases();
-  NoScreen screen;
-  for (size_t k = 0; k < cases.size(); ++k) {
-    const int16_t layer = static_cast<int16_t>(k + 1);
-    Build(layer, cases[k].site);
-    ASSERT_TRUE(MSLineDspSet(screen, work, layer).ok());
-    const MeasureLineSet expect = ComputeMeasureLines(cases[k].site.outline, RoadList(cases[k].site));
-    const char* suffix[3] = {"ML0", "ML5", "ML10"};
-    for (int l = 0; l < 3; ++l) {
-      const auto rows = Rows("Ly" + std::to_string(layer) + suffix[l]);
-      ASSERT_EQ(static_cast<int>(rows.size()), ListCount(expect.Lines[static_cast<size_t>(l)]))
-          << cases[k].site.name << " " << suffix[l];
-    }
-  }
-}
-
-TEST_F(WholeSiteDb, FourSitesMatchTheirReferencePicture) {
-  const std::vector<WholeCase> cases = Cases();
-  NoScreen screen;
+// A white sheet of 1200 x 900 pixels.
+QImage Sheet() {
   QImage im(1200, 900, QImage::Format_RGB32);
   im.fill(0xFFFFFFFF);
-  ConvStateGuard keep;
-  {
-    gdi::ImageDc dc(im);
-    for (size_t k = 0; k < cases.size(); ++k) {
-      const int16_t layer = static_cast<int16_t>(k + 1);
-      Build(layer, cases[k].site);
-      ASSERT_TRUE(MSLineDspSet(screen, work, layer).ok());
-      // Scale 1/400 on an A3 sheet at 1200 x 900 pixels; one quadrant a site.
-      Conv() = ConvState{};
-      Conv().PaperW = 420;
-      Conv().PaperH = 315;
-      Conv().DevExtX = 1200 * 15;
-      Conv().DevExtY = 900 * 15;
-      Conv().LayerScale = 400;
-      Conv().OriginLeft = 60.0f + 210.0f * static_cast<float>(k % 2);
-      Conv().OriginTop = 80.0f + 157.5f * static_cast<float>(k / 2);
-      const SitePolygon& p = cases[k].site.outline;
-      for (int i = 1; i <= ListCount(p); ++i)
-        DrawSegmentReal(dc, 1, Segment{p[static_cast<size_t>(i)], p[static_cast<size_t>(NextVertex(p, i))]}, 0, 1);
-      for (const Segment& r : cases[k].site.roads) DrawSegmentReal(dc, 1, r, gdi::MakeRgb(128, 128, 128), 1);
-      ASSERT_TRUE(DrawMeasureLines(dc, work, layer, true).ok());
-    }
-  }
-  const QString path = ReferencePath();
+  return im;
+}
+
+// The picture compared with its reference, or saved as the reference when
+// HGN_UPDATE_REFERENCE is set.
+void MatchReference(const QImage& im, const char* file) {
+  const QString path = ReferencePath(file);
   if (qEnvironmentVariableIsSet("HGN_UPDATE_REFERENCE")) {
     ASSERT_TRUE(im.save(path)) << path.toStdString();
     return;
   }
   QImage ref(path);
   ASSERT_FALSE(ref.isNull()) << path.toStdString();
-  EXPECT_EQ(im, ref.convertToFormat(QImage::Format_RGB32));
+  EXPECT_EQ(im, ref.convertToFormat(QImage::Format_RGB32)) << path.toStdString();
+}
+
+// A site turned by `angle` about c, triangles and roads alike.
+SiteCase Turned(const SiteCase& c, double angle, const PointXY& about) {
+  auto turn = [&](const PointXY& q) {
+    const PointXY t = hgn::testing::Turned(PointXY{q.X - about.X, q.Y - about.Y}, angle, about.X, about.Y);
+    return t;
+  };
+  SiteCase out = c;
+  out.name += " turned";
+  for (auto& t : out.triangles)
+    for (PointXY& q : t) q = turn(q);
+  for (Segment& r : out.roads) r = Segment{turn(r[0]), turn(r[1])};
+  for (int v = 1; v <= ListCount(out.outline); ++v) out.outline[static_cast<size_t>(v)] = turn(out.outline[static_cast<size_t>(v)]);
+  return out;
+}
+
+}  // namespace
+
+// The tables the toggle writes, measured by the checker: every site of the
+// tests on a layer of its own.
+TEST_F(WholeSiteDb, ToggleWritesLinesThatPassTheChecker) {
+  const std::vector<SiteCase> cases = NamedSiteCases();
+  ASSERT_LE(cases.size(), 10u);
+  NoScreen screen;
+  for (size_t k = 0; k < cases.size(); ++k) {
+    const int16_t layer = static_cast<int16_t>(k + 1);
+    Build(layer, cases[k]);
+    ASSERT_TRUE(MSLineDspSet(screen, work, layer).ok());
+    std::array<OffsetSegmentList, 3> lines;
+    const char* suffix[3] = {"ML0", "ML5", "ML10"};
+    for (size_t l = 0; l < 3; ++l) lines[l] = Segs("Ly" + std::to_string(layer) + suffix[l]);
+    // An assumed boundary beyond the site only in front of roads.
+    EXPECT_EQ(ListCount(lines[0]) > 0, !cases[k].roads.empty()) << cases[k].name;
+    EXPECT_EQ(LinesFaults(cases[k].name, cases[k].outline, RoadList(cases[k]), lines, cases[k].measured), "");
+  }
+}
+
+QImage WholeSiteDb::Pictures(const std::vector<SiteCase>& cases) {
+  NoScreen screen;
+  QImage im = Sheet();
+  ConvStateGuard keep;
+  {
+    gdi::ImageDc dc(im);
+    for (size_t k = 0; k < cases.size(); ++k) {
+      const int16_t layer = static_cast<int16_t>(k + 1);
+      Build(layer, cases[k]);
+      EXPECT_TRUE(MSLineDspSet(screen, work, layer).ok());
+      DrawPanel(dc, k, 400, 60.0f, 80.0f, layer, cases[k].outline, cases[k].roads);
+    }
+  }
+  return im;
+}
+
+TEST_F(WholeSiteDb, FourSitesMatchTheirReferencePicture) {
+  MatchReference(Pictures(AllSiteCases()), "measurement_lines.png");
+}
+
+// The L-shaped site with roads round its inner corner: far sides meeting in
+// an L, drawn to the site, stopping short of it, and the first turned by 37°
+// about the site's middle.
+TEST_F(WholeSiteDb, LShapedSitesMatchTheirReferencePicture) {
+  std::vector<SiteCase> cases = LShapedCases();
+  cases.push_back(Turned(cases[0], 37 * std::numbers::pi / 180, PointXY{10000, 10000}));
+  MatchReference(Pictures(cases), "measurement_lines_l_shaped.png");
+}
+
+// The two layouts that the construction cannot close yet (site_cases.h): the
+// road wider than its side at 1/400; at 1/600 the far side seen across a notch as
+// drawn, where its lines are sound, and at the first of the turns by 5°, 15°,
+// ... that leaves them open.
+TEST_F(WholeSiteDb, LimitsOfTheConstructionMatchTheirReferencePicture) {
+  std::vector<SiteCase> cases{RoadWiderThanItsSide(), FarSideSeenAcrossANotch()};
+  for (int deg = 5; deg < 360 && cases.size() < 3; deg += 10) {
+    const SiteCase t = Turned(FarSideSeenAcrossANotch(), deg * std::numbers::pi / 180, PointXY{});
+    const MeasureLineSet s = ComputeMeasureLines(t.outline, RoadList(t));
+    if (!LinesFaults(t.name, t.outline, RoadList(t), s.Lines, false).empty()) cases.push_back(t);
+  }
+  ASSERT_EQ(cases.size(), 3u);
+  QImage im = Sheet();
+  ConvStateGuard keep;
+  {
+    gdi::ImageDc dc(im);
+    for (size_t k = 0; k < cases.size(); ++k) {
+      const int16_t layer = static_cast<int16_t>(k + 1);
+      ASSERT_TRUE(WriteMeasureLines(work, layer, ComputeMeasureLines(cases[k].outline, RoadList(cases[k]))).ok());
+      DrawPanel(dc, k, k == 0 ? 400 : 600, 105.0f, 78.75f, layer, cases[k].outline, cases[k].roads);
+    }
+  }
+  MatchReference(im, "measurement_line_limits.png");
 }

@@ -1,16 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
+#include <QClipboard>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
+#include <QMimeData>
+#include <QTemporaryDir>
 
 #include "model/value_lists.h"
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/painter_dc.h"
+#include "model/rowaccess.h"
 #include "platform/vb/vb.h"
 #include "render/layer_drawing.h"
 #include "render/metafile_export.h"
@@ -18,9 +27,11 @@
 #include "render/object_renderers.h"
 #include "render/primitives.h"
 #include "drawing_fixture.h"
+#include "emf_readers.h"
 
 using namespace hgn;
 using hgn::testing::DrawingDb;
+using hgn::testing::EmfReader;
 using hgn::testing::Fields;
 
 namespace {
@@ -57,7 +68,10 @@ class ObjectReference : public DrawingDb {
     const double observed = vb::ToOleDate(QDateTime(QDate(2024, 12, 21), QTime(14, 5), Qt::UTC));
     SetFields("Layer", 0, {{"LayerScale", 200}, {"Azimuth", 15.0f}, {"GL", 300.0f}, {"Zf", false}});
     SetFields("Shade", 0, {{"ObservedTime", observed}, {"Latitude", 35.68f}, {"Longitude", 139.77f}});
-    auto list = [&](int16_t obj, int32_t row) { AddListRow("LB(1)", obj, row); };
+    auto list = [&](int16_t obj, int32_t row) {
+      AddListRow("LB(1)", obj, row);
+      listed.emplace_back(obj, row);
+    };
 
     // The site: two triangles, corners counter-clockwise, with their side
     // lengths and boundary captions.
@@ -152,6 +166,25 @@ class ObjectReference : public DrawingDb {
     AddPart(part, 7, pent, {at(-2000, 9000), at(2000, 9000), at(2000, 12000), at(-2000, 12000)}, {1, 2, 3, 4});
     list(11, pic);
   }
+
+  // The renderers' services: the value lists and a fixed shadow angle.
+  static void OpenServices(std::optional<RenderServices>& out) {
+    auto lists = ValueLists::Open();
+    ASSERT_TRUE(lists.ok()) << lists.message().toStdString();
+    out.emplace(StandardRenderServices(std::make_shared<ValueLists>(std::move(lists).value()),
+                                       [](double, float, float) { return 35.9f; }));
+  }
+
+  // The layer built on a landscape sheet, as it is exported, and the services.
+  void PrepareExport(std::optional<RenderServices>& services) {
+    gdi::InstallFontSubstitutions();
+    BuildLayer();
+    SetFields("Project", 0, {{"PaperForm", 1}});
+    OpenServices(services);
+  }
+
+  // The objects of the layer's list, in order.
+  std::vector<std::pair<int16_t, int32_t>> listed;
 };
 
 }  // namespace
@@ -159,10 +192,9 @@ class ObjectReference : public DrawingDb {
 TEST_F(ObjectReference, EveryKindOfTheLayerMatchesItsReference) {
   gdi::InstallFontSubstitutions();
   BuildLayer();
-  auto lists = ValueLists::Open();
-  ASSERT_TRUE(lists.ok()) << lists.message().toStdString();
-  const RenderServices services = StandardRenderServices(
-      std::make_shared<ValueLists>(std::move(lists).value()), [](double, float, float) { return 35.9f; });
+  std::optional<RenderServices> opened;
+  ASSERT_NO_FATAL_FAILURE(OpenServices(opened));
+  const RenderServices& services = *opened;
   QImage im(1260, 891, QImage::Format_RGB32);
   im.fill(0xFFFFFFFF);
   {
@@ -188,16 +220,12 @@ TEST_F(ObjectReference, EveryKindOfTheLayerMatchesItsReference) {
 }
 
 // The same layer exported as a metafile of the A3 sheet. With HGN_EMF_LAYER
-// set, the file is written there for a reader outside the program
-// (tests/render/emf_layer_libreoffice_check.sh).
+// set, the file is written there to look at in other programs (the readers'
+// own check is ExportedInReaders below).
 TEST_F(ObjectReference, ExportedLayerIsACompleteMetafile) {
-  gdi::InstallFontSubstitutions();
-  BuildLayer();
-  SetFields("Project", 0, {{"PaperForm", 1}});
-  auto lists = ValueLists::Open();
-  ASSERT_TRUE(lists.ok());
-  const RenderServices services = StandardRenderServices(
-      std::make_shared<ValueLists>(std::move(lists).value()), [](double, float, float) { return 35.9f; });
+  std::optional<RenderServices> opened;
+  ASSERT_NO_FATAL_FAILURE(PrepareExport(opened));
+  const RenderServices& services = *opened;
   const ConvState before = Conv();
   auto bytes = LayerEmfBytes(work, 1, services);
   ASSERT_TRUE(bytes.ok()) << bytes.message().toStdString();
@@ -220,3 +248,152 @@ TEST_F(ObjectReference, ExportedLayerIsACompleteMetafile) {
     EXPECT_TRUE(emf::WriteEmfFile(QString::fromLocal8Bit(out), *bytes));
   }
 }
+
+// ---- The exported pictures in other programs ---------------------------------
+
+namespace {
+
+// The program's own drawing on an image, noting where it paints hatches.
+class HatchNotingDc final : public gdi::ImageDc {
+ public:
+  HatchNotingDc(QImage& image, QRegion& hatched) : gdi::ImageDc(image), hatched_(hatched) {}
+  void FillRgn(const gdi::Region& region, const gdi::Brush& brush) override {
+    if (brush.style == gdi::BrushStyle::Hatch) hatched_ += region.qt();
+    gdi::ImageDc::FillRgn(region, brush);
+  }
+
+ private:
+  QRegion& hatched_;
+};
+
+// Pixels of either drawing that may differ beyond anti-aliasing: the readers
+// set the texts in fonts of their own and LibreOffice paints hatches plain
+// (both allowed for), so a few per cent differ where everything is drawn; a
+// reader that leaves out the fills differs in most of them.
+constexpr double kReaderThreshold = 0.15;
+
+// The folder for a reader's files: kept under HGN_EMF_READERS_OUT when it is
+// set (to look at the pictures), else a temporary one.
+class ReaderFolder {
+ public:
+  explicit ReaderFolder(const QString& name) {
+    const QString keep = qEnvironmentVariable("HGN_EMF_READERS_OUT");
+    if (keep.isEmpty()) {
+      path_ = temp_.path();
+    } else {
+      path_ = QDir(keep).filePath(name);
+      QDir().mkpath(path_);
+    }
+  }
+  [[nodiscard]] const QString& path() const { return path_; }
+  [[nodiscard]] QString file(const QString& name) const { return QDir(path_).filePath(name); }
+
+ private:
+  QTemporaryDir temp_;
+  QString path_;
+};
+
+// Converts the metafile with the reader and compares its picture with ours;
+// skips when the reader is not installed.
+void ExpectReaderDrawsAsTheProgram(EmfReader reader, const QByteArray& emf, const QImage& ours,
+                                   const QRegion& hatched, const QString& name) {
+  const ReaderFolder folder(name + QLatin1Char('-') + hgn::testing::ReaderName(reader).toLower());
+  const hgn::testing::ReaderRun run = hgn::testing::ConvertWithReader(reader, emf, folder.path());
+  if (!run.present)
+    GTEST_SKIP() << hgn::testing::ReaderName(reader).toStdString()
+                 << " is not installed: how it draws our metafiles is not checked.";
+  ASSERT_FALSE(run.image.isNull()) << run.error.toStdString();
+  const hgn::testing::PictureComparison c = hgn::testing::CompareWithReader(ours, run.image, hatched);
+  ours.save(folder.file(QStringLiteral("program.png")));
+  c.aligned.save(folder.file(QStringLiteral("reader.png")));
+  c.marked.save(folder.file(QStringLiteral("differing.png")));
+  EXPECT_LT(c.share, kReaderThreshold) << c.differing << " of " << c.ink << " drawn pixels differ; see "
+                                       << folder.path().toStdString() << " (HGN_EMF_READERS_OUT keeps it)";
+  std::printf("%s: %lld of %lld drawn pixels differ (%.1f %%)\n", name.toStdString().c_str(),
+              static_cast<long long>(c.differing), static_cast<long long>(c.ink), 100.0 * c.share);
+}
+
+}  // namespace
+
+class ExportedInReaders : public ObjectReference, public ::testing::WithParamInterface<EmfReader> {};
+
+// The exported layer, converted by the reader, shows what the program draws
+// of the same sheet: fills, hatches, frames, lines and texts.
+TEST_P(ExportedInReaders, LayerLooksAsTheProgramDrawsIt) {
+  std::optional<RenderServices> opened;
+  ASSERT_NO_FATAL_FAILURE(PrepareExport(opened));
+  const RenderServices& services = *opened;
+  auto bytes = LayerEmfBytes(work, 1, services);
+  ASSERT_TRUE(bytes.ok()) << bytes.message().toStdString();
+
+  // The same sheet drawn by the program: one logical unit of the metafile is
+  // one pixel.
+  auto sheet = ExportSheet(work);
+  ASSERT_TRUE(sheet.ok());
+  const double hmmPerPixel = 2540.0 / emf::kReferenceDpi;
+  QImage ours(static_cast<int>(std::ceil(sheet->frame.right / hmmPerPixel)),
+              static_cast<int>(std::ceil(sheet->frame.bottom / hmmPerPixel)), QImage::Format_RGB32);
+  ours.fill(Qt::white);
+  QRegion hatched;
+  {
+    MetafileConvScope scope(*sheet);
+    HatchNotingDc dc(ours, hatched);
+    ASSERT_TRUE(DrawOtherLayers(dc, work, 1, services).ok());
+    ASSERT_TRUE(DrawLayer(dc, work, 1, services).ok());
+  }
+  EXPECT_FALSE(hatched.isEmpty());  // the building's hatch is part of the check
+  ExpectReaderDrawsAsTheProgram(GetParam(), *bytes, ours, hatched, QStringLiteral("layer"));
+}
+
+// The clipboard picture of every object of the layer (the planes are not
+// copied) shows its fills in the reader as in the picture's image form.
+TEST_P(ExportedInReaders, ClipboardPictureLooksAsItsImage) {
+  gdi::InstallFontSubstitutions();
+  BuildLayer();
+  std::optional<RenderServices> opened;
+  ASSERT_NO_FATAL_FAILURE(OpenServices(opened));
+  const RenderServices& services = *opened;
+  {
+    auto sel = work.OpenTable("FcsObj");
+    ASSERT_TRUE(sel.ok());
+    for (const auto& [kind, row] : listed)
+      ASSERT_TRUE(AddFcsRow(*sel, kind, static_cast<int16_t>(row), 0, 0, {}, {}).ok());
+  }
+  ASSERT_TRUE(CopyEmfToClipboard(work, 1, services).ok());
+  const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(mime, nullptr);
+  const QByteArray emf = mime->data(QStringLiteral("image/x-emf"));
+  const QImage image = qvariant_cast<QImage>(mime->imageData());
+  ASSERT_FALSE(emf.isEmpty());
+  ASSERT_FALSE(image.isNull());
+  // The penthouse's grey in the elevation is among what is compared.
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+  EXPECT_GT(std::count(reinterpret_cast<const QRgb*>(rgb.constBits()),
+                       reinterpret_cast<const QRgb*>(rgb.constBits()) + rgb.width() * rgb.height(),
+                       qRgb(200, 200, 200)),
+            2000);
+  // Where the drawing paints hatches, in the picture's pixels: the picture
+  // starts at the metafile's bounds.
+  auto sheet = ExportSheet(work);
+  ASSERT_TRUE(sheet.ok());
+  QImage scratch(2000, 2000, QImage::Format_RGB32);
+  QRegion hatched;
+  {
+    MetafileConvScope scope(*sheet);
+    HatchNotingDc dc(scratch, hatched);
+    ASSERT_TRUE(DrawCopiedObjects(dc, work, 1, services).ok());
+  }
+  int32_t left = 0, top = 0;
+  std::memcpy(&left, emf.constData() + 8, 4);
+  std::memcpy(&top, emf.constData() + 12, 4);
+  hatched.translate(-left, -top);
+  EXPECT_FALSE(hatched.isEmpty());  // the elevation's hatch
+  ExpectReaderDrawsAsTheProgram(GetParam(), emf, rgb, hatched,
+                                QStringLiteral("clipboard"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, ExportedInReaders,
+                         ::testing::Values(EmfReader::LibreOffice, EmfReader::Inkscape),
+                         [](const ::testing::TestParamInfo<EmfReader>& info) {
+                           return hgn::testing::ReaderName(info.param).toStdString();
+                         });

@@ -23,6 +23,7 @@ enum : uint32_t {
   kHeader = 1,
   kPolygon = 3,
   kPolyline = 4,
+  kPolyPolygon = 8,
   kSetWindowExtEx = 9,
   kSetViewportExtEx = 11,
   kEof = 14,
@@ -35,6 +36,7 @@ enum : uint32_t {
   kSetTextColor = 24,
   kSetBkColor = 25,
   kMoveToEx = 27,
+  kIntersectClipRect = 30,
   kSaveDc = 33,
   kRestoreDc = 34,
   kSelectObject = 37,
@@ -50,6 +52,7 @@ enum : uint32_t {
   kFillPath = 62,
   kStrokePath = 64,
   kWidenPath = 66,
+  kSelectClipPath = 67,
   kAbortPath = 68,
   kFillRgn = 71,
   kFrameRgn = 72,
@@ -58,6 +61,7 @@ enum : uint32_t {
   kExtTextOutW = 84,
   kPolygon16 = 86,
   kPolyline16 = 87,
+  kPolyPolygon16 = 91,
 };
 
 // Stock objects: the device context's own, never created nor deleted.
@@ -233,9 +237,11 @@ class EmfDc::Record {
 };
 
 EmfDc::EmfDc(EmfOptions options) : options_(std::move(options)) {
-  f_.pen = kStockBlackPen;
-  f_.brush = kStockWhiteBrush;
-  f_.font = kStockSystemFont;
+  // The objects a reader starts with are not relied on (some start without
+  // a pen): the first drawing selects what it uses.
+  f_.pen = 0;
+  f_.brush = 0;
+  f_.font = 0;
   f_.pos = PointL{0, 0};
   if (options_.mapping) {
     const Mapping& m = *options_.mapping;
@@ -399,7 +405,24 @@ void EmfDc::RealizePen(const gdi::Pen& pen) {
     handle = kStockBlackPen;
   else
     handle = ObjectFor(Object{Object::Kind::Pen, pen, {}, {}});
+  if (penFolded_ && handle == f_.pen) {
+    Record r(kSelectObject);
+    r.U32(handle);
+    Emit(r);
+  }
+  penFolded_ = false;
   Select(handle, f_.pen);
+  if (f_.pen == handle) f_.penValue = pen;
+}
+
+void EmfDc::NoteFoldedPen() {
+  // A reader that meets a filled shape outlined by a one-pixel pen of the
+  // fill's colour draws the fill alone and forgets its pen for what follows;
+  // the same pen is selected once more before it draws again.
+  const gdi::Pen& pen = f_.penValue;
+  if (s_.brush.style == gdi::BrushStyle::Solid && pen.style == gdi::PenStyle::Solid && pen.width <= 1 &&
+      ColorRef(pen.color) == ColorRef(s_.brush.color))
+    penFolded_ = true;
 }
 
 void EmfDc::RealizeBrush() {
@@ -495,6 +518,40 @@ QByteArray EmfDc::RegionData(const gdi::Region& region, bool toDevice) const {
 }
 
 void EmfDc::EmitClip() {
+  if (s_.clip && s_.clip->IsRect()) {
+    // A rectangle goes as an intersection, which every reader follows. It
+    // only narrows: unless the file's clip holds the whole rectangle, the
+    // clip is removed first.
+    const bool narrows =
+        f_.clip && gdi::Region::Combine(*s_.clip, *f_.clip, gdi::RegionOp::Diff).IsEmpty();
+    if (f_.clip && !narrows) {
+      Record reset(kExtSelectClipRgn);
+      reset.U32(0).U32(kRgnCopy);  // no region: clipping removed
+      Emit(reset);
+    }
+    const gdi::RectI c = s_.clip->Bounds();
+    Record r(kIntersectClipRect);
+    r.Rect(EmfRect{c.left, c.top, c.right, c.bottom});  // right and bottom outside, as the record has them
+    Emit(r);
+    f_.clip = s_.clip;
+    return;
+  }
+  if (s_.clip && pathState_ == PathState::None) {
+    if (const std::optional<gdi::RegionOutline> outline = s_.clip->Outline()) {
+      // Polygons that cover the clip become the clip as a path, which
+      // readers follow where they ignore region clips.
+      Record begin(kBeginPath);
+      Emit(begin);
+      EmitPolygons(*outline, EmfRect{});
+      Record end(kEndPath);
+      Emit(end);
+      Record select(kSelectClipPath);
+      select.U32(kRgnCopy);
+      Emit(select);
+      f_.clip = s_.clip;
+      return;
+    }
+  }
   Record r(kExtSelectClipRgn);
   if (!s_.clip) {
     r.U32(0).U32(kRgnCopy);  // no region: clipping removed
@@ -546,6 +603,48 @@ void EmfDc::EmitPoints(uint32_t type16, uint32_t type32, const PointL* pts, int 
     else
       r.I32(pts[i].x).I32(pts[i].y);
   }
+  Emit(r);
+}
+
+void EmfDc::EmitOutline(const gdi::RegionOutline& outline, const EmfRect& bounds) {
+  // Regions are painted whatever the mix mode, under the outline's fill mode.
+  if (f_.rop != gdi::Rop2::CopyPen) {
+    Record r(kSetRop2);
+    r.U32(13);
+    Emit(r);
+    f_.rop = gdi::Rop2::CopyPen;
+  }
+  EmitPolygons(outline, bounds);
+}
+
+void EmfDc::EmitPolygons(const gdi::RegionOutline& outline, const EmfRect& bounds) {
+  if (f_.fill != outline.mode) {
+    Record r(kSetPolyFillMode);
+    r.U32(outline.mode == gdi::PolyFill::Winding ? 2u : 1u);
+    Emit(r);
+    f_.fill = outline.mode;
+  }
+  if (outline.polygons.size() == 1) {
+    const std::vector<PointL>& poly = outline.polygons.front();
+    EmitPoints(kPolygon16, kPolygon, poly.data(), static_cast<int>(poly.size()), bounds);
+    return;
+  }
+  bool small = true;
+  uint32_t points = 0;
+  for (const std::vector<PointL>& poly : outline.polygons) {
+    small = small && FitsIn16(poly.data(), static_cast<int>(poly.size()));
+    points += static_cast<uint32_t>(poly.size());
+  }
+  Record r(small ? kPolyPolygon16 : kPolyPolygon);
+  r.Rect(bounds).U32(static_cast<uint32_t>(outline.polygons.size())).U32(points);
+  for (const std::vector<PointL>& poly : outline.polygons) r.U32(static_cast<uint32_t>(poly.size()));
+  for (const std::vector<PointL>& poly : outline.polygons)
+    for (const PointL& p : poly) {
+      if (small)
+        r.I16(static_cast<int16_t>(p.x)).I16(static_cast<int16_t>(p.y));
+      else
+        r.I32(p.x).I32(p.y);
+    }
   Emit(r);
 }
 
@@ -612,6 +711,7 @@ void EmfDc::Polygon(const PointL* pts, int n) {
   RealizeBrush();
   const EmfRect bounds = TouchPoints(pts, n, PenReach());
   EmitPoints(kPolygon16, kPolygon, pts, n, bounds);
+  NoteFoldedPen();
 }
 
 void EmfDc::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
@@ -628,6 +728,7 @@ void EmfDc::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   const double reach = PenReach();
   Touch(box.left - reach, box.top - reach, box.right - 1 + reach, box.bottom - 1 + reach);
   Emit(r.Rect(box));
+  NoteFoldedPen();
 }
 
 void EmfDc::Arc(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t xs, int32_t ys, int32_t xe,
@@ -675,6 +776,14 @@ void EmfDc::FillRgn(const gdi::Region& region, const gdi::Brush& brush) {
   if (handle == 0) return;
   const gdi::RectI b = region.Bounds();
   const EmfRect bounds = Touch(b.left, b.top, b.right - 1.0, b.bottom - 1.0);
+  if (const std::optional<gdi::RegionOutline> outline = region.Outline()) {
+    // The region's polygons filled with the brush and no pen cover its pixels.
+    Select(handle, f_.brush);
+    Select(kStockNullPen, f_.pen);
+    f_.penValue = gdi::Pen{gdi::PenStyle::Null, 1, 0};
+    EmitOutline(*outline, bounds);
+    return;
+  }
   const QByteArray data = RegionData(region, false);
   Record r(kFillRgn);
   r.Rect(bounds).U32(static_cast<uint32_t>(data.size())).U32(handle).Raw(data);
@@ -684,11 +793,21 @@ void EmfDc::FillRgn(const gdi::Region& region, const gdi::Brush& brush) {
 
 void EmfDc::FrameRgn(const gdi::Region& region, const gdi::Brush& brush, int32_t w, int32_t h) {
   if (region.IsEmpty() || brush.style == gdi::BrushStyle::Null || !Prepare()) return;
-  const uint32_t handle = ObjectFor(Object{Object::Kind::Brush, {}, brush, {}});
-  if (handle == 0) return;
   w = std::clamp(w, 1, 64);
   h = std::clamp(h, 1, 64);
   const gdi::RectI b = region.Bounds();
+  if (const std::optional<gdi::RegionOutline> outline = region.Outline()) {
+    // The region's polygons drawn with a pen of the brush's colour and the
+    // frame's width, centred on the edges.
+    const gdi::Pen pen = gdi::SolidPen(std::max(w, h), brush.color);
+    RealizePen(pen);
+    Select(kStockNullBrush, f_.brush);
+    const double reach = pen.width <= 1 ? 0 : pen.width / 2 + 1;
+    EmitOutline(*outline, Touch(b.left - reach, b.top - reach, b.right + reach, b.bottom + reach));
+    return;
+  }
+  const uint32_t handle = ObjectFor(Object{Object::Kind::Brush, {}, brush, {}});
+  if (handle == 0) return;
   const EmfRect bounds = Touch(b.left, b.top, b.right - 1.0, b.bottom - 1.0);
   const QByteArray data = RegionData(region, false);
   Record r(kFrameRgn);
@@ -794,8 +913,11 @@ bool EmfDc::FillPath() {
   if (pathState_ != PathState::Closed) return false;
   const gdi::Region area = gdi::Region::FromPath(path_, pathWidened_ || s_.fill == gdi::PolyFill::Winding);
   path_ = QPainterPath();
+  // The clip is brought in line while the file's path still waits to be
+  // filled: not through a path of its own.
+  const bool prepared = Prepare();
   pathState_ = PathState::None;
-  if (!Prepare()) {
+  if (!prepared) {
     Record r(kAbortPath);
     Emit(r);
     return true;
@@ -808,6 +930,7 @@ bool EmfDc::FillPath() {
   }
   Record r(kFillPath);
   Emit(r.Rect(bounds));
+  NoteFoldedPen();
   return true;
 }
 
@@ -816,8 +939,9 @@ bool EmfDc::StrokePath() {
   const QRectF box = path_.boundingRect();
   const bool empty = path_.elementCount() == 0;
   path_ = QPainterPath();
+  const bool prepared = Prepare();  // with the file's path still waiting, as for a fill
   pathState_ = PathState::None;
-  if (!Prepare()) {
+  if (!prepared) {
     Record r(kAbortPath);
     Emit(r);
     return true;
@@ -869,9 +993,9 @@ QByteArray EmfDc::Finish() {
     f_ = fileSaved_.front();
     fileSaved_.clear();
   }
-  Select(kStockBlackPen, f_.pen);
-  Select(kStockWhiteBrush, f_.brush);
-  Select(kStockSystemFont, f_.font);
+  if (f_.pen != 0) Select(kStockBlackPen, f_.pen);
+  if (f_.brush != 0) Select(kStockWhiteBrush, f_.brush);
+  if (f_.font != 0) Select(kStockSystemFont, f_.font);
   Collect();
   Record eof(kEof);
   eof.U32(0).U32(16).U32(20);  // no palette; the size again at the end

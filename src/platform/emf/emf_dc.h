@@ -134,6 +134,7 @@ class EmfDc final : public gdi::Dc {
     uint32_t pen = 0;
     uint32_t brush = 0;
     uint32_t font = 0;
+    gdi::Pen penValue{};  // what `pen` draws with
     gdi::Rop2 rop = gdi::Rop2::CopyPen;
     gdi::BkMode bkMode = gdi::BkMode::Opaque;
     gdi::Rgb bkColor = 0xFFFFFF;
@@ -159,6 +160,9 @@ class EmfDc final : public gdi::Dc {
   // clip leaves nothing to draw on (or the picture is finished).
   bool Prepare();
   void RealizePen(const gdi::Pen& pen);
+  // After a filled shape: notes when the pen must be selected again (see the
+  // definition).
+  void NoteFoldedPen();
   void RealizeBrush();
   void RealizeFont();
   // The handle of an object with this value, created when there is none.
@@ -170,6 +174,10 @@ class EmfDc final : public gdi::Dc {
   void Emit(Record& record);
   void EmitMoveTo(gdi::PointL p);
   void EmitPoints(uint32_t type16, uint32_t type32, const gdi::PointL* pts, int n, const EmfRect& bounds);
+  // The polygons of a region, filled or outlined by what is selected.
+  void EmitOutline(const gdi::RegionOutline& outline, const EmfRect& bounds);
+  // The polygons alone, under their fill mode.
+  void EmitPolygons(const gdi::RegionOutline& outline, const EmfRect& bounds);
   void EmitClip();
   QByteArray RegionData(const gdi::Region& region, bool toDevice) const;
 
@@ -198,6 +206,7 @@ class EmfDc final : public gdi::Dc {
   PathState pathState_ = PathState::None;
   QPainterPath path_;
   bool pathWidened_ = false;
+  bool penFolded_ = false;
 };
 
 // Writes the bytes to the path in one step: the file appears complete or not

@@ -41,19 +41,39 @@ Qt::PenStyle ToQtPenStyle(PenStyle s) {
 
 // A hatch leaves the pixels between its lines as they are (or in the
 // background colour, painted first): under the image's Source composition the
-// pattern's gaps would be written as black, so hatches are laid over.
+// pattern's gaps would be written as black, so hatches are laid over. A
+// recording cannot know the mode it will be replayed in (the window replays
+// under Source), so there the hatch carries its own mode between a saved and
+// a restored state: the replay's mode holds again after it.
 class HatchOver {
  public:
-  explicit HatchOver(QPainter& p) : p_(p), mode_(p.compositionMode()) {
-    if (mode_ == QPainter::CompositionMode_Source) p_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  explicit HatchOver(QPainter& p)
+      : p_(p), mode_(p.compositionMode()),
+        recording_(p.device() != nullptr && p.device()->devType() == QInternal::Picture) {
+    if (recording_) {
+      p_.save();
+      // Set twice so that the state change is recorded even when the mode
+      // was already SourceOver.
+      p_.setCompositionMode(QPainter::CompositionMode_Source);
+      p_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    } else if (mode_ == QPainter::CompositionMode_Source) {
+      p_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
   }
-  ~HatchOver() { p_.setCompositionMode(mode_); }
+  ~HatchOver() {
+    if (recording_) {
+      p_.restore();
+    } else {
+      p_.setCompositionMode(mode_);
+    }
+  }
   HatchOver(const HatchOver&) = delete;
   HatchOver& operator=(const HatchOver&) = delete;
 
  private:
   QPainter& p_;
   QPainter::CompositionMode mode_;
+  bool recording_;
 };
 
 // Points with the repeats of the point before them left out: a line of no

@@ -6,6 +6,50 @@
 
 namespace hgn::gdi {
 
+namespace {
+
+// Joined polygons grow no further than this: beyond it a combination is kept
+// as pixels only.
+constexpr size_t kMaxOutlinePoints = 100000;
+
+QPolygon ToQPolygon(const std::vector<PointL>& pts) {
+  QPolygon poly;
+  poly.reserve(static_cast<int>(pts.size()));
+  for (const PointL& p : pts) poly << QPoint(p.x, p.y);
+  return poly;
+}
+
+// The pixels the outline covers, filled as the platform fills polygons.
+QRegion Rasterize(const RegionOutline& o) {
+  if (o.mode == PolyFill::Alternate || o.polygons.size() == 1) {
+    const Qt::FillRule rule = o.mode == PolyFill::Winding ? Qt::WindingFill : Qt::OddEvenFill;
+    QRegion out;
+    // Under the alternate rule the crossings of all polygons add up: their
+    // areas combine by exclusive or.
+    for (const auto& poly : o.polygons) out = out.xored(QRegion(ToQPolygon(poly), rule));
+    return out;
+  }
+  // Under the winding rule the polygons are one figure: joined at the first
+  // point by a link that runs there and back, which adds no winding.
+  QPolygon joined;
+  const QPoint start(o.polygons.front().front().x, o.polygons.front().front().y);
+  for (const auto& poly : o.polygons) {
+    joined << start;
+    for (const PointL& p : poly) joined << QPoint(p.x, p.y);
+    joined << QPoint(poly.front().x, poly.front().y);
+  }
+  joined << start;
+  return QRegion(joined, Qt::WindingFill);
+}
+
+size_t PointCount(const RegionOutline& o) {
+  size_t n = 0;
+  for (const auto& poly : o.polygons) n += poly.size();
+  return n;
+}
+
+}  // namespace
+
 Region Region::FromRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   if (right <= left || bottom <= top) return Region();
   // Widths beyond 32 bits cannot occur in a QRect; clamp instead of overflowing.
@@ -20,7 +64,11 @@ Region Region::FromPolygon(const PointL* pts, int n, PolyFill mode) {
   QPolygon poly;
   poly.reserve(n);
   for (int i = 0; i < n; ++i) poly << QPoint(pts[i].x, pts[i].y);
-  return Region(QRegion(poly, mode == PolyFill::Winding ? Qt::WindingFill : Qt::OddEvenFill));
+  auto shape = std::make_shared<Shape>();
+  shape->outline.polygons.emplace_back(pts, pts + n);
+  shape->outline.mode = mode;
+  shape->exact = true;
+  return Region(QRegion(poly, mode == PolyFill::Winding ? Qt::WindingFill : Qt::OddEvenFill), std::move(shape));
 }
 
 Region Region::FromPath(const QPainterPath& path, bool winding) {
@@ -28,20 +76,94 @@ Region Region::FromPath(const QPainterPath& path, bool winding) {
   p.setFillRule(winding ? Qt::WindingFill : Qt::OddEvenFill);
   if (winding) p = p.simplified();  // the same area under the alternate rule
   QRegion region;
-  for (const QPolygonF& poly : p.toSubpathPolygons())
-    region = region.xored(QRegion(poly.toPolygon(), Qt::OddEvenFill));
-  return Region(region);
+  auto shape = std::make_shared<Shape>();
+  shape->outline.mode = PolyFill::Alternate;
+  shape->exact = true;
+  for (const QPolygonF& poly : p.toSubpathPolygons()) {
+    const QPolygon whole = poly.toPolygon();
+    region = region.xored(QRegion(whole, Qt::OddEvenFill));
+    if (whole.size() < 3) continue;  // covers nothing
+    std::vector<PointL>& out = shape->outline.polygons.emplace_back();
+    out.reserve(static_cast<size_t>(whole.size()));
+    for (const QPoint& q : whole) out.push_back(PointL{q.x(), q.y()});
+  }
+  if (shape->outline.polygons.empty()) return Region(region);
+  return Region(region, std::move(shape));
 }
 
 Region Region::Combine(const Region& a, const Region& b, RegionOp op) {
+  QRegion r;
   switch (op) {
-    case RegionOp::And: return Region(a.r_.intersected(b.r_));
-    case RegionOp::Or: return Region(a.r_.united(b.r_));
-    case RegionOp::Xor: return Region(a.r_.xored(b.r_));
-    case RegionOp::Diff: return Region(a.r_.subtracted(b.r_));
+    case RegionOp::And: r = a.r_.intersected(b.r_); break;
+    case RegionOp::Or: r = a.r_.united(b.r_); break;
+    case RegionOp::Xor: r = a.r_.xored(b.r_); break;
+    case RegionOp::Diff: r = a.r_.subtracted(b.r_); break;
     case RegionOp::Copy: return a;
   }
-  return a;
+  std::shared_ptr<const Shape> shape = CombinedShape(a, b, op, r);
+  return Region(std::move(r), std::move(shape));
+}
+
+std::shared_ptr<const Region::Shape> Region::CombinedShape(const Region& a, const Region& b, RegionOp op,
+                                                           const QRegion& result) {
+  if (result.isEmpty() || result.rectCount() == 1) return nullptr;  // nothing, or its own outline
+  // A combination that changed nothing keeps the outline it came from.
+  if (result == a.r_) return a.shape_;
+  if (result == b.r_) return b.shape_;
+  if (op == RegionOp::And) return nullptr;  // cutting polygons is not done here
+  const std::optional<RegionOutline> oa = a.Outline(), ob = b.Outline();
+  if (!oa || !ob || PointCount(*oa) + PointCount(*ob) > kMaxOutlinePoints) return nullptr;
+  // Both sets of polygons together: the union of apart areas, the exclusive
+  // or under the alternate rule, holes cut by polygons inside. Whether that
+  // is right is checked against the pixels when the outline is asked for.
+  auto shape = std::make_shared<Shape>();
+  shape->outline.polygons = oa->polygons;
+  shape->outline.polygons.insert(shape->outline.polygons.end(), ob->polygons.begin(), ob->polygons.end());
+  shape->outline.mode = op == RegionOp::Or && oa->mode == PolyFill::Winding && ob->mode == PolyFill::Winding
+                            ? PolyFill::Winding
+                            : PolyFill::Alternate;
+  return shape;
+}
+
+std::optional<RegionOutline> Region::Outline() const {
+  if (r_.isEmpty()) return std::nullopt;
+  if (r_.rectCount() == 1) {
+    const QRect b = r_.boundingRect();
+    const int32_t l = b.left(), t = b.top();
+    const int32_t r = static_cast<int32_t>(static_cast<int64_t>(l) + b.width());
+    const int32_t btm = static_cast<int32_t>(static_cast<int64_t>(t) + b.height());
+    return RegionOutline{{{{l, t}, {r, t}, {r, btm}, {l, btm}}}, PolyFill::Alternate};
+  }
+  if (!shape_) return std::nullopt;
+  if (!shape_->exact && Rasterize(shape_->outline) != r_) return std::nullopt;
+  return shape_->outline;
+}
+
+void Region::Offset(int32_t dx, int32_t dy) {
+  r_.translate(dx, dy);
+  if (!shape_) return;
+  auto moved = std::make_shared<Shape>(*shape_);
+  for (auto& poly : moved->outline.polygons)
+    for (PointL& p : poly) {
+      p.x += dx;
+      p.y += dy;
+    }
+  shape_ = std::move(moved);
+}
+
+RegionKind Region::CombineInto(Region& out, const Region& a, const Region& b, RegionOp op) {
+  out = Combine(a, b, op);
+  return out.Kind();
+}
+
+RegionKind Region::Kind() const {
+  if (r_.isEmpty()) return RegionKind::Null;
+  return r_.rectCount() == 1 ? RegionKind::Simple : RegionKind::Complex;
+}
+
+RegionKind Region::Box(RectI& box) const {
+  box = Bounds();
+  return Kind();
 }
 
 bool Region::Contains(int32_t x, int32_t y) const { return r_.contains(QPoint(x, y)); }

@@ -3,6 +3,8 @@
 // outlines of paths. A region is a value; copies are cheap.
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include <QPainterPath>
@@ -11,6 +13,19 @@
 #include "platform/gdi/gdi_types.h"
 
 namespace hgn::gdi {
+
+// The polygons a region was built from: filled under the mode (the right and
+// bottom edges left out, as the platform fills), they cover exactly the
+// region's pixels. Targets that draw shapes rather than pixel sets (the
+// metafile) draw a region through its outline where one is known.
+struct RegionOutline {
+  std::vector<std::vector<PointL>> polygons;
+  PolyFill mode = PolyFill::Alternate;
+};
+
+// What a combination or a box query reports, as the platform answers: an
+// error, an empty region, one rectangle, or more than one rectangle.
+enum class RegionKind { Error, Null, Simple, Complex };
 
 class Region {
  public:
@@ -32,16 +47,42 @@ class Region {
   // a op b; Copy gives a.
   static Region Combine(const Region& a, const Region& b, RegionOp op);
 
+  // a op b into out, with the kind of the result.
+  static RegionKind CombineInto(Region& out, const Region& a, const Region& b, RegionOp op);
+
   [[nodiscard]] bool IsEmpty() const { return r_.isEmpty(); }
+  // Null when empty, Simple when one rectangle, else Complex.
+  [[nodiscard]] RegionKind Kind() const;
+  // The bounding box (right and bottom exclusive) and the region's kind; an
+  // empty region gives an empty box and Null.
+  RegionKind Box(RectI& box) const;
   [[nodiscard]] bool Contains(int32_t x, int32_t y) const;
   [[nodiscard]] RectI Bounds() const;
-  void Offset(int32_t dx, int32_t dy) { r_.translate(dx, dy); }
+  // One rectangle, nothing more nor less.
+  [[nodiscard]] bool IsRect() const { return r_.rectCount() == 1; }
+  // The polygons that cover exactly this region, when they are known: a
+  // rectangle, a polygon, a path's area, and the combinations of those whose
+  // joined polygons still give the combined pixels. Nothing for an empty
+  // region or one known only as pixels.
+  [[nodiscard]] std::optional<RegionOutline> Outline() const;
+  void Offset(int32_t dx, int32_t dy);
 
   [[nodiscard]] const QRegion& qt() const { return r_; }
   friend bool operator==(const Region& a, const Region& b) { return a.r_ == b.r_; }
 
  private:
+  struct Shape {
+    RegionOutline outline;
+    // True when the outline was built as the region; else it is a guess from
+    // combining, checked against the pixels when it is asked for.
+    bool exact = false;
+  };
+  Region(QRegion r, std::shared_ptr<const Shape> shape) : r_(std::move(r)), shape_(std::move(shape)) {}
+  static std::shared_ptr<const Shape> CombinedShape(const Region& a, const Region& b, RegionOp op,
+                                                    const QRegion& result);
+
   QRegion r_;
+  std::shared_ptr<const Shape> shape_;  // shared by the copies: never changed once made
 };
 
 }  // namespace hgn::gdi

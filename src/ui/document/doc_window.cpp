@@ -15,6 +15,7 @@
 #include <QWheelEvent>
 #include <QSizeGrip>
 
+#include "edit/picture_parts.h"
 #include "geometry/coords.h"
 #include "model/layer_queries.h"
 #include "model/row_geometry.h"
@@ -725,6 +726,9 @@ void GRPFrm::LoadFileSet(const QString& newDB, const QString& path, const QStrin
   TakeFile(path, stxt);
   PaperFormSizeSet();
   FormActive();
+  // Pictures of a project written without their part tables get them now
+  // that the caption can be measured in this window's units.
+  ReportOnce(PicturePartsRefresh(work_).status());
   hndFcsSet();
   AllDraw();
   dbChanged_ = false;

@@ -1,0 +1,447 @@
+// Which of two parts lies above, the parts and pieces that cannot be seen,
+// and the overlay that puts the parts of a view into painting order.
+#include "geometry/part_overlay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "geometry/coords.h"
+#include "geometry/hit_snap.h"
+#include "geometry/lines.h"
+
+namespace hgn {
+
+namespace {
+
+using gdi::Region;
+using gdi::RegionKind;
+using gdi::RegionOp;
+
+constexpr std::array<std::array<int, 2>, 4> kEdgeWalk{{{3, 0}, {0, 1}, {1, 2}, {2, 3}}};
+
+double Dist(const PointXY& a, const PointXY& b) {
+  return std::hypot(static_cast<double>(b.X) - a.X, static_cast<double>(b.Y) - a.Y);
+}
+
+bool SameObject(const PartRow& a, const PartRow& b) { return a.Knd == b.Knd && a.Dms == b.Dms; }
+
+bool Parallel(const PartRow& a, const PartRow& b) {
+  return std::fabs(std::fabs(a.a.X) - std::fabs(b.a.X)) < 0.001f && std::fabs(std::fabs(a.a.Y) - std::fabs(b.a.Y)) < 0.001f;
+}
+
+bool Meets(RegionKind k) { return k == RegionKind::Simple || k == RegionKind::Complex; }
+
+// The regions' boxes meet: a quick answer for the common case of parts far
+// apart, equal to what the intersection itself reports then.
+bool BoxesMeet(const Region& a, const Region& b) { return a.qt().boundingRect().intersects(b.qt().boundingRect()); }
+
+RegionKind Intersect(Region& out, const Region& a, const Region& b) {
+  if (!BoxesMeet(a, b)) {
+    out = Region();
+    return RegionKind::Null;
+  }
+  return Region::CombineInto(out, a, b, RegionOp::And);
+}
+
+// (a | b) less a is empty: b lies within a.
+bool WithinRegion(const Region& b, const Region& a) {
+  Region u, rest;
+  Region::CombineInto(u, a, b, RegionOp::Or);
+  return Region::CombineInto(rest, u, a, RegionOp::Diff) == RegionKind::Null;
+}
+
+// Some corner of x lies above (sign +1) or below (-1) y's plane by more than 0.1.
+bool AnyVertexBeyond(const PartRow& x, const PartRow& y, int sign) {
+  for (int k = 1; k <= 4; ++k) {
+    const double f = PartPlaneValue(y, PartVertex(x, k));
+    if (std::fabs(f) > 0.1 && f * y.a.Z * sign > 0) return true;
+  }
+  return false;
+}
+
+// Walls and regions of the hidden-part test (Part of the overlay before splitting).
+void HiddenPairCheck(const PartRow& a, const PartRow& b, const Region& oa, const Region& ob, bool& va, bool& vb,
+                     Region& visA, Region& visB, int16_t bsA, int16_t bsB) {
+  const bool vertA = PartIsVertical(a), vertB = PartIsVertical(b);
+  if (vertA || vertB) {
+    bool below = false;
+    if (vertA && vertB) {
+      std::array<float, 2> h{};
+      bool hidden = false;
+      if (Parallel(a, b) && VerticalPairHeights(a, b, h, hidden) && hidden) {
+        if (h[0] >= h[1]) {
+          vb = false;
+        } else {
+          va = false;
+        }
+      }
+    } else if (vertA) {
+      if (VerticalInPart(b, a, below) && below && bsB >= 1) va = false;
+    } else {
+      if (VerticalInPart(a, b, below) && below && bsA >= 1) vb = false;
+    }
+    return;
+  }
+  if (SameObject(a, b)) return;
+  Region both;
+  if (!Meets(Intersect(both, oa, ob))) return;
+  bool skipAWithin = false;
+  if (WithinRegion(ob, oa)) {
+    if (!AnyVertexBeyond(b, a, +1)) {
+      if (bsA >= 1) vb = false;
+      skipAWithin = true;
+    }
+  }
+  if (!skipAWithin && WithinRegion(oa, ob) && !AnyVertexBeyond(a, b, +1) && bsB >= 1) va = false;
+  if (va && vb && !AnyVertexBeyond(b, a, -1) && bsB >= 1) {
+    Region rest;
+    if (Region::CombineInto(rest, visA, both, RegionOp::Diff) == RegionKind::Null) va = false;
+    visA = rest;
+  }
+  if (va && vb && !AnyVertexBeyond(a, b, -1) && bsA >= 1) {
+    Region rest;
+    if (Region::CombineInto(rest, visB, both, RegionOp::Diff) == RegionKind::Null) vb = false;
+    visB = rest;
+  }
+}
+
+void PieceHiddenCheck(const PartRow& p, const PartRow& q, Region& rp, const Region& oq, bool& keep, int16_t bsQ) {
+  if (PartIsVertical(p) || PartIsVertical(q)) {
+    std::array<float, 2> h{};
+    bool hidden = false;
+    if (PartIsVertical(p) && PartIsVertical(q) && Parallel(p, q) && VerticalPairHeights(p, q, h, hidden) && hidden &&
+        h[0] < h[1])
+      keep = false;
+    return;
+  }
+  if (PieceIsSliver(p) || bsQ < 1) return;
+  Region both;
+  if (Intersect(both, rp, oq) != RegionKind::Simple) return;
+  const double f = PartPlaneValue(q, PartVertex(p, 5));
+  const bool centreBelow = std::fabs(f) > 0.1 && f * q.a.Z < 0;
+  if (WithinRegion(rp, oq) && centreBelow) {
+    keep = false;
+    return;
+  }
+  if (centreBelow) {
+    Region rest;
+    const RegionKind k = Region::CombineInto(rest, rp, both, RegionOp::Diff);
+    rp = rest;
+    Region u;
+    if (k == RegionKind::Null && Region::CombineInto(u, oq, both, RegionOp::Or) == RegionKind::Simple) keep = false;
+  }
+}
+
+void PieceFilter(const std::vector<PartRow>& parts, const std::vector<Region>& outlines,
+                 const std::vector<bool>& valid, const std::vector<PartRow>& pieces, std::vector<bool>& keep,
+                 const std::vector<int16_t>& backStyles) {
+  keep.assign(pieces.size(), true);
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    Region rk = PartRegion(pieces[k]);
+    bool kk = true;
+    for (size_t j = 0; j < parts.size() && kk; ++j) {
+      if (!valid[j]) continue;
+      if (SameObject(pieces[k], parts[j])) {
+        if (PartIsVertical(parts[j]) && VerticalPieceOffTop(pieces[k], parts[j])) kk = false;
+        continue;
+      }
+      PieceHiddenCheck(pieces[k], parts[j], rk, outlines[j], kk, backStyles[j]);
+    }
+    keep[k] = kk;
+  }
+}
+
+int Sign0(double v) { return v > 0.001 ? 1 : (v < -0.001 ? -1 : 0); }
+
+}  // namespace
+
+// --- Order ----------------------------------------------------------------
+
+bool OutlineCrossCentre(const PartRow& a, const PartRow& b, PointXY& centre) {
+  std::vector<PointXY> found;
+  for (const auto& [s1, e1] : kEdgeWalk) {
+    const Segment ea{a.Pt[static_cast<size_t>(s1)], a.Pt[static_cast<size_t>(e1)]};
+    if (!(Dist(ea[0], ea[1]) > 0.01)) continue;
+    for (const auto& [s2, e2] : kEdgeWalk) {
+      const Segment eb{b.Pt[static_cast<size_t>(s2)], b.Pt[static_cast<size_t>(e2)]};
+      if (!(Dist(eb[0], eb[1]) > 0.1)) continue;
+      PointXY x;
+      if (!SegCrossPoint(LinePair{ea, eb}, x)) continue;
+      const bool seen = std::any_of(found.begin(), found.end(), [&](const PointXY& f) {
+        return std::fabs(static_cast<double>(f.X) - x.X) < 0.1 && std::fabs(static_cast<double>(f.Y) - x.Y) < 0.1;
+      });
+      if (!seen) found.push_back(x);
+    }
+  }
+  if (found.size() < 2) return false;
+  double sx = 0, sy = 0;
+  for (const PointXY& f : found) {
+    sx += f.X;
+    sy += f.Y;
+  }
+  centre = PointXY{Sng(sx / static_cast<double>(found.size())), Sng(sy / static_cast<double>(found.size()))};
+  return true;
+}
+
+int VertexOffPlaneInside(const PartRow& x, const PartRow& y, float t, bool overlapping) {
+  const int o = x.a.Z > 0 ? -1 : 1;
+  const Quad q = PartQuad(x);
+  for (int j = 1; j <= 4; ++j) {
+    const PointXY v = y.Pt[static_cast<size_t>(j - 1)];
+    const bool inside = overlapping ? PointInsideBySides(q, v, t, o) : PointInQuadTol(q, v, t);
+    if (inside && std::fabs(PartPlaneValue(x, PartVertex(y, j))) > t) return j;
+  }
+  return 0;
+}
+
+bool PlaneAboveCompare(const PartRow& a, const PartRow& b, bool& bAbove, float t, bool overlapping) {
+  PointXY c;
+  if (OutlineCrossCentre(a, b, c)) {
+    const double zA = -(static_cast<double>(a.a.X) * c.X + static_cast<double>(a.a.Y) * c.Y + a.d) / a.a.Z;
+    const double zB = -(static_cast<double>(b.a.X) * c.X + static_cast<double>(b.a.Y) * c.Y + b.d) / b.a.Z;
+    if (std::fabs(zA - zB) > (overlapping ? 0.1 : 1.5 * t)) {
+      bAbove = zA < zB;
+      return true;
+    }
+  }
+  if (const int j = VertexOffPlaneInside(b, a, t / 2, overlapping); j > 0) {
+    bAbove = PartPlaneValue(b, PartVertex(a, j)) * b.a.Z < 0;
+    return true;
+  }
+  if (const int k = VertexOffPlaneInside(a, b, t / 2, overlapping); k > 0) {
+    bAbove = PartPlaneValue(a, PartVertex(b, k)) * a.a.Z > 0;
+    return true;
+  }
+  return false;
+}
+
+bool PartOverlapOrder(const PartRow& a, const PartRow& b, const Region& ra, const Region& rb, bool& bAbove) {
+  bAbove = false;
+  const float t = TwipRealLength();
+  const bool va = PartIsVertical(a), vb = PartIsVertical(b);
+  if (va && vb) {
+    if (!Parallel(a, b)) return false;
+    std::array<float, 2> h{};
+    bool hidden = false;
+    if (VerticalPairHeights(a, b, h, hidden) && std::fabs(static_cast<double>(h[0]) - h[1]) > t / 2.0) {
+      bAbove = h[0] < h[1];
+      return true;
+    }
+    return false;
+  }
+  if (va) {
+    if (!VerticalTouch(b, a)) return false;
+    bAbove = PartPlaneValue(b, PartVertex(a, 5)) * b.a.Z < 0;
+    return true;
+  }
+  if (vb) {
+    if (!VerticalTouch(a, b)) return false;
+    bAbove = PartPlaneValue(a, PartVertex(b, 5)) * a.a.Z > 0;
+    return true;
+  }
+  if (SameObject(a, b)) return false;
+  Region both;
+  const RegionKind k = Intersect(both, ra, rb);
+  if (k == RegionKind::Error) return false;
+  if (Meets(k)) return PlaneAboveCompare(a, b, bAbove, t, true);
+  gdi::RectI ba, bb;
+  const bool hasA = ra.Box(ba) != RegionKind::Null, hasB = rb.Box(bb) != RegionKind::Null;
+  if (hasA && hasB) {
+    const Region ea = Region::FromRect(ba.left, ba.top, ba.right + 3, ba.bottom + 3);
+    const Region eb = Region::FromRect(bb.left, bb.top, bb.right + 3, bb.bottom + 3);
+    Region m;
+    if (!Meets(Region::CombineInto(m, ea, eb, RegionOp::And))) return false;
+  }
+  return PlaneAboveCompare(a, b, bAbove, t, false);
+}
+
+// --- Hidden parts and pieces ----------------------------------------------
+
+void HiddenPartsMark(const std::vector<PartRow>& parts, std::vector<bool>& valid,
+                     const std::vector<int16_t>& backStyles) {
+  const size_t n = parts.size();
+  valid.assign(n, true);
+  std::vector<Region> outline(n), visible(n);
+  for (size_t i = 0; i < n; ++i) {
+    outline[i] = PartRegion(parts[i]);
+    visible[i] = outline[i];
+  }
+  for (size_t i = 0; i + 1 < n; ++i) {
+    for (size_t j = i + 1; j < n && valid[i]; ++j) {
+      if (!valid[j]) continue;
+      bool vi = valid[i], vj = valid[j];
+      HiddenPairCheck(parts[i], parts[j], outline[i], outline[j], vi, vj, visible[i], visible[j], backStyles[i],
+                      backStyles[j]);
+      valid[i] = vi;
+      valid[j] = vj;
+    }
+  }
+}
+
+std::vector<Segment> VerticalUpperEdges(const PartRow& q) {
+  const PointXY dir{q.Pt[2].X - q.Pt[0].X, q.Pt[2].Y - q.Pt[0].Y};
+  std::array<PointXY, 4> w{};
+  for (size_t k = 0; k < 4; ++k) {
+    const double ox = static_cast<double>(q.Pt[k].X) - q.Pt[0].X, oy = static_cast<double>(q.Pt[k].Y) - q.Pt[0].Y;
+    double u = std::hypot(ox, oy);
+    if (k != 2 && !(Sign0(ox) == Sign0(dir.X) && Sign0(oy) == Sign0(dir.Y))) u = -u;
+    w[k] = PointXY{Sng(u), q.Zp[k]};
+  }
+  std::vector<Segment> upper;
+  for (size_t e = 0; e < 4; ++e) {
+    const Segment edge{w[e], w[(e + 1) % 4]};
+    if (!(Dist(edge[0], edge[1]) > 0.01)) continue;
+    float s = PtLineDist(edge, w[(e + 2) % 4]);
+    if (std::fabs(s) <= 0.01f) s = PtLineDist(edge, w[(e + 3) % 4]);
+    if (std::fabs(s) <= 0.01f) continue;
+    const float a = VecNormalAngle(edge[1].X - edge[0].X, edge[1].Y - edge[0].Y);
+    if (static_cast<double>(a) * s < 0) upper.push_back(edge);
+  }
+  return upper;
+}
+
+bool VerticalPieceOffTop(const PartRow& piece, const PartRow& q) {
+  const std::vector<Segment> upper = VerticalUpperEdges(q);
+  auto zero = [](double v) { return std::fabs(v) < 0.001 ? 0.0 : v; };
+  const double dx = zero(static_cast<double>(q.Pt[2].X) - q.Pt[0].X), dy = zero(static_cast<double>(q.Pt[2].Y) - q.Pt[0].Y);
+  std::array<PointXY, 4> w{};
+  for (size_t k = 0; k < 4; ++k) {
+    const double ox = zero(static_cast<double>(piece.Pt[k].X) - q.Pt[0].X);
+    const double oy = zero(static_cast<double>(piece.Pt[k].Y) - q.Pt[0].Y);
+    double u = std::hypot(ox, oy);
+    if (!(Sign0(ox) == Sign0(dx) && Sign0(oy) == Sign0(dy))) u = -u;
+    w[k] = PointXY{Sng(u), piece.Zp[k]};
+  }
+  for (size_t e = 0; e < 4; ++e) {
+    const PointXY& a = w[e];
+    const PointXY& b = w[(e + 1) % 4];
+    if (!(std::hypot(zero(static_cast<double>(b.X) - a.X), zero(static_cast<double>(b.Y) - a.Y)) > 0.1)) continue;
+    for (const Segment& s : upper) {
+      if (PtOnSeg(s, a) && PtOnSeg(s, b)) return false;
+    }
+  }
+  return true;
+}
+
+bool PieceIsSliver(const PartRow& p) {
+  const float t = TwipRealLength();
+  const Segment d{p.Pt[0], p.Pt[2]};
+  if (Dist(d[0], d[1]) < t) return true;
+  return std::fabs(PtLineDist(d, p.Pt[1])) < t && std::fabs(PtLineDist(d, p.Pt[3])) < t;
+}
+
+// --- Overlay --------------------------------------------------------------
+
+std::vector<PartRow> OverlayParts(const std::vector<PartRow>& parts, const std::vector<int16_t>& backStyles) {
+  const size_t n = parts.size();
+  std::vector<int16_t> styles = backStyles;
+  styles.resize(n, 0);
+  // 1. Parts wholly behind opaque parts.
+  std::vector<bool> valid;
+  HiddenPartsMark(parts, valid, styles);
+  // 2. Regions.
+  std::vector<Region> region(n);
+  std::vector<bool> splitter(n, false);
+  for (size_t i = 0; i < n; ++i) {
+    if (!valid[i]) continue;
+    region[i] = PartRegion(parts[i]);
+    splitter[i] = true;
+  }
+  // 3. Splitting along the planes of the parts that cross.
+  std::vector<PartRow> pieces;
+  for (size_t i = 0; i < n; ++i) {
+    if (!valid[i]) continue;
+    std::vector<PartRow> list{parts[i]};
+    bool split = false;
+    for (size_t j = 0; j < n; ++j) {
+      if (j == i || !valid[j] || !splitter[j]) continue;
+      if (!PartSplitPairCheck(parts[i], parts[j], region[i], region[j])) continue;
+      split = true;
+      const size_t count = list.size();
+      for (size_t e = 0; e < count; ++e) {
+        std::vector<PartRow> more = SplitPartByPlane(list[e], parts[j]);
+        list.insert(list.end(), more.begin(), more.end());
+      }
+    }
+    if (!split) splitter[i] = false;
+    pieces.insert(pieces.end(), list.begin(), list.end());
+  }
+  // 4. Pieces that cannot be seen.
+  std::vector<bool> keep;
+  PieceFilter(parts, region, valid, pieces, keep, styles);
+  // 5. Regions of the kept pieces; a site piece facing down is dropped.
+  const size_t m = pieces.size();
+  std::vector<Region> pr(m);
+  for (size_t k = 0; k < m; ++k) {
+    if (!keep[k]) continue;
+    if (pieces[k].Knd == 5 && pieces[k].a.Z < -0.00001f) {
+      keep[k] = false;
+      continue;
+    }
+    pr[k] = PartRegion(pieces[k]);
+  }
+  // 6. Which piece lies above which.
+  std::vector<std::vector<size_t>> above(m);
+  for (size_t k = 0; k + 1 < m; ++k) {
+    if (!keep[k]) continue;
+    for (size_t l = k + 1; l < m; ++l) {
+      if (!keep[l]) continue;
+      bool lAbove = false;
+      if (!PartOverlapOrder(pieces[k], pieces[l], pr[k], pr[l], lAbove)) continue;
+      if (lAbove) {
+        above[k].push_back(l);
+      } else {
+        above[l].push_back(k);
+      }
+    }
+  }
+  // 7. Emission in passes: a piece goes once every piece above it has gone.
+  std::vector<size_t> emitted;
+  std::vector<bool> pending = keep;
+  auto free = [&](size_t k) {
+    return std::none_of(above[k].begin(), above[k].end(), [&](size_t a) { return pending[a]; });
+  };
+  for (;;) {
+    bool any = false;
+    for (size_t k = 0; k < m; ++k) {
+      if (!pending[k] || !free(k)) continue;
+      emitted.push_back(k);
+      pending[k] = false;
+      any = true;
+    }
+    if (any) continue;
+    // Nothing went: the pending pieces hang on a cycle of above relations.
+    // The lowest-numbered member of a cycle goes, so that no face is lost.
+    bool released = false;
+    for (size_t k = 0; k < m && !released; ++k) {
+      if (!pending[k]) continue;
+      std::vector<bool> seen(m, false);
+      std::vector<size_t> stack(above[k].begin(), above[k].end());
+      bool cycle = false;
+      while (!stack.empty() && !cycle) {
+        const size_t x = stack.back();
+        stack.pop_back();
+        if (!pending[x] || seen[x]) continue;
+        if (x == k) {
+          cycle = true;
+          break;
+        }
+        seen[x] = true;
+        stack.insert(stack.end(), above[x].begin(), above[x].end());
+      }
+      if (cycle) {
+        emitted.push_back(k);
+        pending[k] = false;
+        released = true;
+      }
+    }
+    if (!released) break;
+  }
+  // 8. The last emitted is painted first.
+  std::vector<PartRow> out;
+  out.reserve(emitted.size());
+  for (auto it = emitted.rbegin(); it != emitted.rend(); ++it) out.push_back(pieces[*it]);
+  return out;
+}
+
+}  // namespace hgn

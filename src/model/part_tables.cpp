@@ -1,0 +1,285 @@
+#include "model/part_tables.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include "geometry/coords.h"
+#include "geometry/faces.h"
+#include "geometry/part_overlay.h"
+#include "model/query_support.h"
+#include "model/row_geometry.h"
+#include "model/rowaccess.h"
+#include "model/site_rules.h"
+#include "model/tables.h"
+
+namespace hgn {
+
+using model_detail::CheckLayer;
+using model_detail::Fail;
+using model_detail::MoveToRow;
+
+namespace {
+
+constexpr int16_t kSiteKind = 5;
+constexpr int16_t kPlaneKind = 7;
+constexpr int kLayers = 10;
+
+// The column list of a part row in the order of PartRow.
+const std::string& PartColumns() {
+  static const std::string cols = [] {
+    std::string c = "\"Dms\", \"Knd\"";
+    for (int i = 1; i <= 4; ++i) c += ", " + db::Quoted(db::Name("DStyle(", i, ")"));
+    for (int i = 1; i <= 5; ++i) c += ", " + db::Quoted(db::Name("Pt(", i, ")_X")) + ", " + db::Quoted(db::Name("Pt(", i, ")_Y"));
+    for (int i = 1; i <= 5; ++i) c += ", " + db::Quoted(db::Name("Zp(", i, ")"));
+    c += ", \"a_X\", \"a_Y\", \"a_Z\", \"d\"";
+    return c;
+  }();
+  return cols;
+}
+
+db::Status BindPart(db::Query& q, const PartRow& p) {
+  int i = 1;
+  auto bind = [&](const db::Value& v) { return q.Bind(i++, v); };
+  HGN_TRY(bind(db::Value(p.Dms)));
+  HGN_TRY(bind(db::Value(p.Knd)));
+  for (int16_t s : p.DStyle) HGN_TRY(bind(db::Value(s)));
+  for (const PointXY& pt : p.Pt) {
+    HGN_TRY(bind(db::Value(pt.X)));
+    HGN_TRY(bind(db::Value(pt.Y)));
+  }
+  for (float z : p.Zp) HGN_TRY(bind(db::Value(z)));
+  HGN_TRY(bind(db::Value(p.a.X)));
+  HGN_TRY(bind(db::Value(p.a.Y)));
+  HGN_TRY(bind(db::Value(p.a.Z)));
+  return bind(db::Value(p.d));
+}
+
+// A site piece's part: corners 1 to 3, corner 4 repeating corner 1, the
+// centroid and mean height, the plane of its row.
+db::Result<PartRow> SitePart(db::Recordset& plot, int16_t dms) {
+  PartRow r;
+  r.Dms = dms;
+  r.Knd = kSiteKind;
+  TriPts pts{};
+  TriVals zs{};
+  for (int k = 0; k < 3; ++k) {
+    HGN_TRY_ASSIGN(pts[static_cast<size_t>(k)].X, plot.Single(db::Name("Pt(", k + 1, ")_X")));
+    HGN_TRY_ASSIGN(pts[static_cast<size_t>(k)].Y, plot.Single(db::Name("Pt(", k + 1, ")_Y")));
+    HGN_TRY_ASSIGN(zs[static_cast<size_t>(k)], plot.Single(db::Name("Zp(", k + 1, ")")));
+    r.Pt[static_cast<size_t>(k)] = pts[static_cast<size_t>(k)];
+    r.Zp[static_cast<size_t>(k)] = zs[static_cast<size_t>(k)];
+  }
+  r.Pt[3] = r.Pt[0];
+  r.Zp[3] = r.Zp[0];
+  TriCentroidVal(pts, zs, r.Pt[4], r.Zp[4]);
+  HGN_TRY_ASSIGN(r.a.X, plot.Single("a_X"));
+  HGN_TRY_ASSIGN(r.a.Y, plot.Single("a_Y"));
+  HGN_TRY_ASSIGN(r.a.Z, plot.Single("a_Z"));
+  HGN_TRY_ASSIGN(r.d, plot.Single("d"));
+  return r;
+}
+
+db::Result<PartRow> PlanePart(db::Recordset& plane, int16_t dms) {
+  PartRow r;
+  r.Dms = dms;
+  r.Knd = kPlaneKind;
+  for (int i = 0; i < 5; ++i) {
+    HGN_TRY_ASSIGN(r.Pt[static_cast<size_t>(i)].X, plane.Single(db::Name("Pt(", i + 1, ")_X")));
+    HGN_TRY_ASSIGN(r.Pt[static_cast<size_t>(i)].Y, plane.Single(db::Name("Pt(", i + 1, ")_Y")));
+    HGN_TRY_ASSIGN(r.Zp[static_cast<size_t>(i)], plane.Single(db::Name("Zp(", i + 1, ")")));
+  }
+  r.DStyle = {1, 2, 3, 4};
+  HGN_TRY_ASSIGN(r.a.X, plane.Single("a_X"));
+  HGN_TRY_ASSIGN(r.a.Y, plane.Single("a_Y"));
+  HGN_TRY_ASSIGN(r.a.Z, plane.Single("a_Z"));
+  HGN_TRY_ASSIGN(r.d, plane.Single("d"));
+  return r;
+}
+
+// The shown rows of LB(n) of the two kinds, in list order.
+db::Result<std::vector<std::pair<int16_t, int16_t>>> ShownFaces(db::Database& db, int16_t layer) {
+  std::vector<std::pair<int16_t, int16_t>> out;
+  HGN_TRY_ASSIGN(db::Recordset lb, db.OpenTable(db::Indexed("LB", layer)));
+  HGN_TRY(lb.MoveFirst());
+  for (int64_t pos = 0; !lb.Eof(); ++pos) {
+    if (pos > 0) {
+      HGN_TRY_ASSIGN(const bool dsp, lb.Bool("Dsp"));
+      if (dsp) {
+        HGN_TRY_ASSIGN(const int16_t obj, lb.Int16("Obj"));
+        HGN_TRY_ASSIGN(const int16_t dms, lb.Int16("Dms"));
+        if (obj == kSiteKind || obj == kPlaneKind) out.emplace_back(obj, dms);
+      }
+    }
+    HGN_TRY(lb.MoveNext());
+  }
+  return out;
+}
+
+}  // namespace
+
+db::Result<std::vector<PartRow>> ReadPartRows(db::Database& db, const std::string& table) {
+  std::vector<PartRow> rows;
+  if (!TableExists(db, table)) return rows;
+  HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable(table));
+  HGN_TRY(rs.MoveFirst());
+  while (!rs.Eof()) {
+    PartRow p;
+    HGN_TRY(FaceRowRW(rs, p, true));
+    rows.push_back(p);
+    HGN_TRY(rs.MoveNext());
+  }
+  return rows;
+}
+
+db::Status WritePartRows(db::Database& db, const std::string& table, const std::vector<PartRow>& parts) {
+  if (!db::IsValidName(table)) return Fail(QStringLiteral("invalid table name"));
+  db::Savepoint sp(db);
+  HGN_TRY(sp.status());
+  if (db.TableExists(table)) {
+    HGN_TRY(db.ClearTable(table));
+  } else {
+    HGN_TRY(WorkTableCreate(db, table, "Part"));
+  }
+  if (!parts.empty()) {
+    std::string sql = "INSERT INTO " + db::Quoted(table) + " (" + PartColumns() + ") VALUES (";
+    for (int i = 0; i < 25; ++i) sql += i == 0 ? "?" : ", ?";
+    sql += ")";
+    HGN_TRY_ASSIGN(db::Query q, db.Prepare(sql));
+    for (const PartRow& p : parts) {
+      q.Reset();
+      HGN_TRY(BindPart(q, p));
+      HGN_TRY(q.Step().status());
+    }
+  }
+  return sp.Commit();
+}
+
+db::Status CollectLayerParts(db::Database& db, int16_t layer, std::vector<PartRow>& parts,
+                             std::vector<int16_t>& backStyles) {
+  HGN_TRY(CheckLayer(layer));
+  parts.clear();
+  backStyles.clear();
+  HGN_TRY_ASSIGN(const auto faces, ShownFaces(db, layer));
+  HGN_TRY_ASSIGN(const std::vector<SitePieceEdges> sites, SiteOuterEdges(db, layer));
+  HGN_TRY_ASSIGN(db::Recordset plot, db.OpenTable("Plot"));
+  HGN_TRY_ASSIGN(db::Recordset plane, db.OpenTable("Plane"));
+  for (const auto& [obj, dms] : faces) {
+    if (obj == kSiteKind) {
+      HGN_TRY(MoveToRow(plot, dms));
+      HGN_TRY_ASSIGN(PartRow r, SitePart(plot, dms));
+      HGN_TRY_ASSIGN(const int16_t bs, plot.Int16("KBStyle"));
+      // The outline is that of the layer's shown pieces (Disp True, LayerNo n).
+      const auto it = std::find_if(sites.begin(), sites.end(), [&](const SitePieceEdges& e) { return e.pos == dms; });
+      for (int16_t k = 1; k <= 3; ++k) {
+        const bool outer = it == sites.end() || it->outer[static_cast<size_t>(k - 1)];
+        r.DStyle[static_cast<size_t>(k - 1)] = outer ? k : 0;
+      }
+      r.DStyle[3] = 0;
+      parts.push_back(r);
+      backStyles.push_back(bs);
+    } else {
+      HGN_TRY(MoveToRow(plane, dms));
+      HGN_TRY_ASSIGN(const PartRow r, PlanePart(plane, dms));
+      HGN_TRY_ASSIGN(const int16_t bs, plane.Int16("BStyle"));
+      parts.push_back(r);
+      backStyles.push_back(bs);
+    }
+  }
+  return db::Ok();
+}
+
+namespace {
+
+// The parts of the layer as a build makes them: the overlay under the
+// layer's canonical conversion state when there are two or more.
+db::Status OrderedLayerParts(db::Database& db, int16_t layer, std::vector<PartRow>& parts) {
+  std::vector<int16_t> styles;
+  HGN_TRY(CollectLayerParts(db, layer, parts, styles));
+  if (parts.size() > 1) {
+    ConvStateGuard guard;
+    HGN_TRY(CanonicalConvSet(db, layer));
+    parts = OverlayParts(parts, styles);
+  }
+  return db::Ok();
+}
+
+}  // namespace
+
+db::Status BuildLayerParts(db::Database& db, int16_t layer) {
+  HGN_TRY(CheckLayer(layer));
+  std::vector<PartRow> parts;
+  HGN_TRY(OrderedLayerParts(db, layer, parts));
+  const std::string name = LayerPartTable(layer);
+  if (parts.empty()) {
+    if (db.TableExists(name)) return db.DropTable(name);
+    return WorkTableCreate(db, name, "Part");
+  }
+  return WritePartRows(db, name, parts);
+}
+
+db::Status LayerPartsMove(db::Database& db, int16_t layer, PointXY offset) {
+  HGN_TRY(CheckLayer(layer));
+  const std::string name = LayerPartTable(layer);
+  HGN_TRY_ASSIGN(std::vector<PartRow> parts, ReadPartRows(db, name));
+  if (parts.empty()) return db::Ok();
+  for (PartRow& p : parts) {
+    for (PointXY& q : p.Pt) {
+      q.X = Sng(static_cast<double>(q.X) - offset.X);
+      q.Y = Sng(static_cast<double>(q.Y) - offset.Y);
+    }
+  }
+  return WritePartRows(db, name, parts);
+}
+
+db::Result<bool> LayerPartsStale(db::Database& db, int16_t layer) {
+  HGN_TRY(CheckLayer(layer));
+  std::vector<PartRow> faces;
+  std::vector<int16_t> styles;
+  HGN_TRY(CollectLayerParts(db, layer, faces, styles));
+  const std::string name = LayerPartTable(layer);
+  HGN_TRY_ASSIGN(const std::vector<PartRow> rows, ReadPartRows(db, name));
+  if (faces.empty()) return !rows.empty();
+  if (rows.empty()) return true;
+  // The plan extent of each shown face, by kind and row.
+  std::map<std::pair<int16_t, int16_t>, std::array<float, 4>> extent;
+  for (const PartRow& f : faces) {
+    std::array<float, 4> e{f.Pt[0].X, f.Pt[0].Y, f.Pt[0].X, f.Pt[0].Y};
+    for (size_t k = 1; k < 4; ++k) {
+      e[0] = std::min(e[0], f.Pt[k].X);
+      e[1] = std::min(e[1], f.Pt[k].Y);
+      e[2] = std::max(e[2], f.Pt[k].X);
+      e[3] = std::max(e[3], f.Pt[k].Y);
+    }
+    extent[{f.Knd, f.Dms}] = e;
+  }
+  constexpr float kTol = 1.0f;
+  for (const PartRow& r : rows) {
+    const auto it = extent.find({r.Knd, r.Dms});
+    if (it == extent.end()) return true;
+    const std::array<float, 4>& e = it->second;
+    for (size_t k = 0; k < 4; ++k) {
+      const PointXY& q = r.Pt[k];
+      if (!(q.X >= e[0] - kTol && q.X <= e[2] + kTol && q.Y >= e[1] - kTol && q.Y <= e[3] + kTol)) return true;
+    }
+  }
+  // Otherwise the table must be what a build makes now.
+  std::vector<PartRow> built;
+  HGN_TRY(OrderedLayerParts(db, layer, built));
+  return built != rows;
+}
+
+db::Result<int> LayerPartsRefresh(db::Database& db) {
+  int rebuilt = 0;
+  for (int16_t layer = 1; layer <= kLayers; ++layer) {
+    if (!TableExists(db, db::Indexed("LB", layer))) continue;
+    HGN_TRY_ASSIGN(const bool stale, LayerPartsStale(db, layer));
+    if (!stale) continue;
+    HGN_TRY(BuildLayerParts(db, layer));
+    ++rebuilt;
+  }
+  return rebuilt;
+}
+
+}  // namespace hgn

@@ -1,0 +1,60 @@
+#pragma once
+// The part tables of the working database: "Ly<n>Part" holds the plan-view
+// parts of layer n, "Part(n)" (PartTable) those of the picture in row n of Picture; both
+// have the columns of the template "Part" of HGNtype.dat, one PartRow a row,
+// in painting order (the first row painted first). They are derived data:
+// every build writes the whole table again.
+//
+// Call BuildLayerParts(db, n) after every committed change of layer n's
+// sites or planes (a new, edited, deleted, pasted, undone or redone object, a
+// change of stacking order); LayerPartsMove when the layer's origin moves;
+// LayerPartsRefresh once a project has been read.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "geometry/part_row.h"
+#include "geometry/point.h"
+#include "model/tables.h"
+#include "platform/db/db.h"
+
+namespace hgn {
+
+// The rows of a part table in table order; a missing table gives none.
+[[nodiscard]] db::Result<std::vector<PartRow>> ReadPartRows(db::Database& db, const std::string& table);
+// Empties the table (creating it from the template when missing) and writes
+// the parts in order.
+[[nodiscard]] db::Status WritePartRows(db::Database& db, const std::string& table,
+                                       const std::vector<PartRow>& parts);
+
+// The parts of layer n's shown site pieces and planes (rows of LB(n) with
+// Dsp True, in list order) as built, before the overlay, with the back style
+// of each (KBStyle of a site, BStyle of a plane). A site's edge k keeps
+// style k when it lies on the site's outline, else 0; a plane's edges 1 to 4.
+[[nodiscard]] db::Status CollectLayerParts(db::Database& db, int16_t layer, std::vector<PartRow>& parts,
+                                           std::vector<int16_t>& backStyles);
+
+// Rebuilds Ly<n>Part from the layer's shown sites and planes, split and
+// ordered by the overlay under the layer's canonical conversion state, so
+// that the table does not depend on the window's zoom. A layer without a
+// shown site or plane leaves no table (a missing one is created empty).
+[[nodiscard]] db::Status BuildLayerParts(db::Database& db, int16_t layer);
+
+// Shifts every corner and centroid of Ly<n>Part by minus the offset (real
+// mm); heights, styles and planes stay. A missing or empty table is left.
+[[nodiscard]] db::Status LayerPartsMove(db::Database& db, int16_t layer, PointXY offset);
+
+// True when Ly<n>Part does not fit the layer's shown sites and planes: the
+// layer has some and the table is missing or empty, or it has none and the
+// table holds rows, or a row names an object that is not a shown site or
+// plane of the layer or has a corner outside that object's extent in plan,
+// or the rows differ from what a build makes now.
+[[nodiscard]] db::Result<bool> LayerPartsStale(db::Database& db, int16_t layer);
+
+// Rebuilds the part table of every layer whose table is stale (after a
+// project has been read: a file without part tables still shows its
+// buildings). The number of layers rebuilt.
+[[nodiscard]] db::Result<int> LayerPartsRefresh(db::Database& db);
+
+}  // namespace hgn

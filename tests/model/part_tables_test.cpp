@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include "model/part_tables.h"
+#include "model/row_geometry.h"
+#include "model/site_rules.h"
+#include "rules_fixture.h"
+
+using namespace hgn;
+using hgn::testing::RulesDb;
+
+namespace {
+
+class PartTables : public RulesDb {
+ protected:
+  // A level site piece at height z, its plane stored as the program does;
+  // listed on the layer.
+  int16_t Site(int16_t layer, PointXY a, PointXY b, PointXY c, float z = 0.0f, int16_t backStyle = 1) {
+    const int16_t p = AddSite(layer, a, b, c, true, {z, z, z});
+    db::Recordset rs = Open("Plot");
+    EXPECT_TRUE(rs.MoveTo(p).ok());
+    EXPECT_TRUE(rs.Write({{"a_X", 0.0f}, {"a_Y", 0.0f}, {"a_Z", 1.0f}, {"d", -z}, {"KBStyle", backStyle}}).ok());
+    AddLB(layer, 5, p);
+    return p;
+  }
+  // A level rectangle plane listed on the layer.
+  int16_t Roof(int16_t layer, float x0, float y0, float x1, float y1, float z, bool shown = true) {
+    const int16_t p = AddPlane(layer, {{{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}}});
+    db::Recordset rs = Open("Plane");
+    EXPECT_TRUE(rs.MoveTo(p).ok());
+    EXPECT_TRUE(rs.Write({{"BStyle", 1}}).ok());
+    AddLB(layer, 7, p, shown);
+    return p;
+  }
+  std::vector<PartRow> Parts(int16_t layer) {
+    auto r = ReadPartRows(work, LayerPartTable(layer));
+    EXPECT_TRUE(r.ok()) << r.message().toStdString();
+    return r.ok() ? *r : std::vector<PartRow>{};
+  }
+};
+
+using DS = std::array<int16_t, 4>;
+
+}  // namespace
+
+TEST_F(PartTables, SiteOutlineChainsTheOuterEdgesIntoLoops) {
+  const PointXY A{0, 0}, B{10000, 0}, C{10000, 8000}, D{0, 8000};
+  // Nothing shown yet: no loop.
+  EXPECT_TRUE(SiteOutlineLoops(work, 1)->empty());
+  AddSite(1, A, B, C, true, {100, 200, 300});
+  AddSite(1, A, C, D, true, {100, 300, 400});
+  AddSite(2, A, B, C);              // another layer
+  AddSite(1, A, B, D, false);       // not shown
+  auto outline = SiteOutlineCollect(work, 1);
+  ASSERT_TRUE(outline.ok());
+  ASSERT_EQ(outline->size(), 4u);
+  const std::vector<PointXYZ> want = {{0, 0, 100}, {10000, 0, 200}, {10000, 8000, 300}, {0, 8000, 400}};
+  EXPECT_EQ(*outline, want);
+
+  // A second region apart gives a second loop; no corner is left unset.
+  AddSite(1, PointXY{20000, 0}, PointXY{30000, 0}, PointXY{20000, 5000});
+  auto loops = SiteOutlineLoops(work, 1);
+  ASSERT_TRUE(loops.ok());
+  ASSERT_EQ(loops->size(), 2u);
+  EXPECT_EQ((*loops)[0], want);
+  EXPECT_EQ((*loops)[1].size(), 3u);
+  for (const auto& loop : *loops)
+    for (const PointXYZ& c : loop) EXPECT_NE(c, PointXYZ{});
+  // A corner of the second region is an outline corner, not an inner one.
+  auto inner = SiteVertexInner(work, 1, 5, 2);
+  ASSERT_TRUE(inner.ok());
+  EXPECT_FALSE(*inner);
+}
+
+TEST_F(PartTables, OneSiteTriangleIsWrittenAsBuilt) {
+  Site(1, PointXY{0, 0}, PointXY{9000, 0}, PointXY{0, 6000}, 500);
+  ASSERT_TRUE(BuildLayerParts(work, 1).ok());
+  const std::vector<PartRow> parts = Parts(1);
+  ASSERT_EQ(parts.size(), 1u);
+  const PartRow& p = parts[0];
+  EXPECT_EQ(p.Knd, 5);
+  EXPECT_EQ(p.Dms, 1);
+  EXPECT_EQ(p.DStyle, (DS{1, 2, 3, 0}));
+  EXPECT_EQ(p.Pt[3], p.Pt[0]);
+  EXPECT_EQ(p.Zp[3], p.Zp[0]);
+  EXPECT_EQ(p.Pt[4], (PointXY{3000, 2000}));
+  EXPECT_EQ(p.Zp[4], 500.0f);
+  EXPECT_EQ(p.a.Z, 1.0f);
+  EXPECT_EQ(p.d, -500.0f);
+}
+
+TEST_F(PartTables, SharedSiteEdgesAreNotDrawnAndPlanesKeepTheirOwnCentre) {
+  Site(1, PointXY{0, 0}, PointXY{10000, 0}, PointXY{10000, 8000});
+  Site(1, PointXY{0, 0}, PointXY{10000, 8000}, PointXY{0, 8000});
+  const int16_t roof = Roof(1, 2000, 2000, 6000, 6000, 6000);
+  Roof(1, 7000, 1000, 9000, 3000, 3000, false);  // hidden in the layer list
+  AddLB(1, 2, 1);                                // a line gives no part
+  ASSERT_TRUE(BuildLayerParts(work, 1).ok());
+  const std::vector<PartRow> parts = Parts(1);
+  ASSERT_EQ(parts.size(), 3u);
+  // The roof lies over the site: painted last.
+  EXPECT_EQ(parts.back().Knd, 7);
+  EXPECT_EQ(parts.back().Dms, roof);
+  EXPECT_EQ(parts.back().DStyle, (DS{1, 2, 3, 4}));
+  EXPECT_EQ(parts.back().Pt[4], (PointXY{4000, 4000}));
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(parts[i].Knd, 5);
+    const DS want = parts[i].Dms == 1 ? DS{1, 2, 0, 0} : DS{0, 2, 3, 0};
+    EXPECT_EQ(parts[i].DStyle, want) << parts[i].Dms;
+  }
+}
+
+TEST_F(PartTables, ALayerWithoutFacesLeavesAnEmptyTableThenNone) {
+  EXPECT_FALSE(work.TableExists("Ly3Part"));
+  ASSERT_TRUE(BuildLayerParts(work, 3).ok());
+  EXPECT_TRUE(work.TableExists("Ly3Part"));
+  EXPECT_TRUE(Parts(3).empty());
+  ASSERT_TRUE(BuildLayerParts(work, 3).ok());
+  EXPECT_FALSE(work.TableExists("Ly3Part"));
+  EXPECT_FALSE(BuildLayerParts(work, 11).ok());
+}
+
+TEST_F(PartTables, MovingTheOriginShiftsEveryPointAndNothingElse) {
+  ASSERT_TRUE(LayerPartsMove(work, 1, PointXY{100, 200}).ok());  // no table: nothing
+  EXPECT_FALSE(work.TableExists("Ly1Part"));
+  Site(1, PointXY{0, 0}, PointXY{9000, 0}, PointXY{0, 6000}, 500);
+  ASSERT_TRUE(BuildLayerParts(work, 1).ok());
+  const PartRow before = Parts(1).at(0);
+  ASSERT_TRUE(LayerPartsMove(work, 1, PointXY{-1000.5f, 250}).ok());
+  PartRow want = before;
+  for (PointXY& p : want.Pt) {
+    p.X += 1000.5f;
+    p.Y -= 250;
+  }
+  EXPECT_EQ(Parts(1).at(0), want);
+}
+
+TEST_F(PartTables, StaleTablesAreFoundAndRebuilt) {
+  const int16_t s = Site(1, PointXY{0, 0}, PointXY{9000, 0}, PointXY{0, 6000});
+  Roof(1, 1000, 1000, 3000, 3000, 3000);
+  // No table although the layer shows faces.
+  EXPECT_TRUE(*LayerPartsStale(work, 1));
+  auto n = LayerPartsRefresh(work);
+  ASSERT_TRUE(n.ok());
+  EXPECT_EQ(*n, 1);
+  EXPECT_FALSE(*LayerPartsStale(work, 1));
+  EXPECT_EQ(*LayerPartsRefresh(work), 0);
+  // The site moved since the table was written.
+  db::Recordset rs = Open("Plot");
+  ASSERT_TRUE(rs.MoveTo(s).ok());
+  ASSERT_TRUE(rs.Write({{"Pt(2)_X", 20000.0f}}).ok());
+  EXPECT_TRUE(*LayerPartsStale(work, 1));
+  // A row naming something that is not a face of the layer.
+  ASSERT_TRUE(BuildLayerParts(work, 1).ok());
+  std::vector<PartRow> parts = Parts(1);
+  parts[0].Dms = 9;
+  ASSERT_TRUE(WritePartRows(work, "Ly1Part", parts).ok());
+  EXPECT_TRUE(*LayerPartsStale(work, 1));
+}
+
+TEST_F(PartTables, CornersInDevicePixels) {
+  // Window units are (real X + 21000, 14850 - real Y), 15 to a pixel; 7.5
+  // units is half a pixel, which goes to the even neighbour.
+  AddSite(1, PointXY{0, 0}, PointXY{1507.5f, 0}, PointXY{0, -22.5f});
+  auto tri = SitePixelTriangle(work, 1);
+  ASSERT_TRUE(tri.ok());
+  EXPECT_EQ((*tri)[0].x, 1400);
+  EXPECT_EQ((*tri)[0].y, 990);
+  EXPECT_EQ((*tri)[1].x, 1500);  // 22507.5 / 15 = 1500.5
+  EXPECT_EQ((*tri)[2].y, 992);   // 14872.5 / 15 = 991.5
+  const int16_t p = AddPlane(1, {{{15, 0, 0}, {30, 0, 0}, {30, 15, 0}, {15, 15, 0}}});
+  db::Recordset rs = Open("Plane");
+  ASSERT_TRUE(rs.MoveTo(p).ok());
+  auto quad = RowPointsToPixels(rs);
+  ASSERT_TRUE(quad.ok());
+  EXPECT_EQ((*quad)[0].x, 1401);
+  EXPECT_EQ((*quad)[2].y, 989);
+}

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include <QTemporaryDir>
+
+#include "geometry/faces.h"
+#include "model/part_tables.h"
+#include "pf_fixture.h"
+#include "projectfile/project_reader.h"
+#include "projectfile/project_writer.h"
+
+namespace hgn::testing {
+namespace {
+
+// A face with its centroid and plane as the program stores them.
+int AddFace(db::Database& db, const char* table, std::array<PointXYZ, 4> c) {
+  FacePts pts{};
+  FaceZs zs{};
+  PointXYZ n;
+  float d = 0;
+  EXPECT_TRUE(FaceFromCorners(c, pts, zs, n, d));
+  if (std::string(table) == "Plot") {
+    return AddObject(db, table,
+                     {{"Pt(1)_X", pts[0].X}, {"Pt(1)_Y", pts[0].Y}, {"Zp(1)", zs[0]}, {"Pt(2)_X", pts[1].X},
+                      {"Pt(2)_Y", pts[1].Y}, {"Zp(2)", zs[1]}, {"Pt(3)_X", pts[2].X}, {"Pt(3)_Y", pts[2].Y},
+                      {"Zp(3)", zs[2]}, {"a_X", n.X}, {"a_Y", n.Y}, {"a_Z", n.Z}, {"d", d}, {"KBStyle", 1}});
+  }
+  const int row = AddObject(db, table, {{"a_X", n.X}, {"a_Y", n.Y}, {"a_Z", n.Z}, {"d", d}, {"BStyle", 1}});
+  for (int i = 0; i < 5; ++i) {
+    Exec(db,
+         "UPDATE \"Plane\" SET " + db::Quoted(db::Name("Pt(", i + 1, ")_X")) + " = ?1, " +
+             db::Quoted(db::Name("Pt(", i + 1, ")_Y")) + " = ?2, " + db::Quoted(db::Indexed("Zp", i + 1)) +
+             " = ?3 WHERE \"id\" = ?4",
+         {pts[static_cast<size_t>(i)].X, pts[static_cast<size_t>(i)].Y, zs[static_cast<size_t>(i)], row});
+  }
+  return row;
+}
+
+// Two site pieces and a building of a roof and four walls on layer 1,
+// listed, without a part table.
+void BuildSiteAndBuilding(db::Database& db) {
+  AddListRow(db, 1, 5, AddFace(db, "Plot", {{{0, 0, 0}, {20000, 0, 0}, {20000, 15000, 0}, {0, 0, 0}}}));
+  AddListRow(db, 1, 5, AddFace(db, "Plot", {{{0, 0, 0}, {20000, 15000, 0}, {0, 15000, 0}, {0, 0, 0}}}));
+  const float x0 = 5000, y0 = 4000, x1 = 12000, y1 = 10000, h = 9000;
+  AddListRow(db, 1, 7, AddFace(db, "Plane", {{{x0, y0, h}, {x1, y0, h}, {x1, y1, h}, {x0, y1, h}}}));
+  const PointXY c[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+  for (int i = 0; i < 4; ++i) {
+    const PointXY a = c[i], b = c[(i + 1) % 4];
+    AddListRow(db, 1, 7, AddFace(db, "Plane", {{{a.X, a.Y, 0}, {b.X, b.Y, 0}, {b.X, b.Y, h}, {a.X, a.Y, h}}}));
+  }
+}
+
+QByteArray Read(db::Database& into, const QByteArray& bytes) {
+  db::Database types = TypesDb();
+  const ReadOutcome r = ReadProjectData(into, bytes, QStringLiteral("town.hgn"), types);
+  EXPECT_TRUE(r.ok) << r.detail.toStdString();
+  auto again = ProjectFileBytes(into);
+  EXPECT_TRUE(again.ok());
+  return again.ok() ? *again : QByteArray();
+}
+
+}  // namespace
+
+TEST(ProjectParts, AProjectWithoutPartTablesGetsThemWhenRead) {
+  QTemporaryDir d;
+  db::Database work = FreshWorkingDb(d);
+  BuildSiteAndBuilding(work);
+  auto bytes = ProjectFileBytes(work);
+  ASSERT_TRUE(bytes.ok());
+  EXPECT_EQ(FindSection(ListSections(*bytes), "Ly1Part"), nullptr);
+
+  db::Database read = FreshWorkingDb(d);
+  Read(read, *bytes);
+  auto parts = ReadPartRows(read, "Ly1Part");
+  ASSERT_TRUE(parts.ok());
+  // Both site pieces and the roof are seen from above; the walls stand
+  // edge-on under the roof's edges; the site comes first, the roof last.
+  std::set<std::pair<int16_t, int16_t>> owners;
+  for (const PartRow& p : *parts) owners.insert({p.Knd, p.Dms});
+  EXPECT_TRUE(owners.count({5, 1}) && owners.count({5, 2}) && owners.count({7, 1}));
+  EXPECT_EQ(parts->front().Knd, 5);
+  EXPECT_EQ(parts->back().Knd, 7);
+  EXPECT_EQ(parts->back().Dms, 1);
+}
+
+TEST(ProjectParts, PartRowsOf88BytesComeBackByteForByte) {
+  QTemporaryDir d;
+  db::Database work = FreshWorkingDb(d);
+  BuildSiteAndBuilding(work);
+  ASSERT_TRUE(BuildLayerParts(work, 1).ok());
+  Exec(work, "UPDATE \"Project\" SET \"FileName\" = 'town'");
+  auto rows = ReadPartRows(work, "Ly1Part");
+  ASSERT_TRUE(rows.ok());
+  ASSERT_FALSE(rows->empty());
+  auto first = ProjectFileBytes(work);
+  ASSERT_TRUE(first.ok());
+  const std::vector<SectionInfo> before = ListSections(*first);
+  const SectionInfo* s = FindSection(before, "Ly1Part");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->count, static_cast<int>(rows->size()));
+  EXPECT_EQ(s->entries.size(), 88 * s->count);
+
+  db::Database read = FreshWorkingDb(d);
+  const QByteArray again = Read(read, *first);
+  const std::vector<SectionInfo> after = ListSections(again);
+  const SectionInfo* t = FindSection(after, "Ly1Part");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->entries, s->entries);
+  EXPECT_EQ(again, *first);
+  EXPECT_EQ(*ReadPartRows(read, "Ly1Part"), *rows);
+}
+
+}  // namespace hgn::testing
