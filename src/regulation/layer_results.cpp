@@ -1,7 +1,6 @@
 #include "regulation/layer_results.h"
 
 #include <cmath>
-#include <map>
 #include <optional>
 #include <string>
 
@@ -68,28 +67,12 @@ db::Result<bool> CanShowShadows(db::Database& db, int16_t layer) {
   HGN_TRY_ASSIGN(const SiteArea site, SiteArea::Read(db, layer));
   if (site.empty()) return false;
   HGN_TRY_ASSIGN(db::Recordset plane, db.OpenTable("Plane"));
-  std::optional<db::Recordset> solids;
-  std::map<int16_t, bool> solidAnswers;
+  PlanesInSite inSite(site, db, plane);
   HGN_TRY_ASSIGN(const std::vector<int32_t> rows, LiveRowPositions(db, "Plane", layer));
   for (const int32_t pos : rows) {
     HGN_TRY(MoveToRow(plane, pos));
     HGN_TRY_ASSIGN(const int16_t grp, plane.Int16("Grp"));
-    bool in = false;
-    if (grp > 0) {
-      if (!solids) {
-        HGN_TRY_ASSIGN(db::Recordset s, db.OpenTable("Solid"));
-        solids.emplace(std::move(s));
-      }
-      HGN_TRY_ASSIGN(const int16_t top, TopSolidRow(*solids, grp));
-      auto it = solidAnswers.find(top);
-      if (it == solidAnswers.end()) {
-        HGN_TRY_ASSIGN(const bool inside, BuildingInSite(site, db, plane, 8, top));
-        it = solidAnswers.emplace(top, inside).first;
-      }
-      in = it->second;
-    } else {
-      HGN_TRY_ASSIGN(in, BuildingInSite(site, db, plane, 7, static_cast<int16_t>(pos)));
-    }
+    HGN_TRY_ASSIGN(const bool in, inSite.Taken(static_cast<int16_t>(pos), grp));
     if (in) return true;
   }
   return false;

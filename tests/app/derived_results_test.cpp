@@ -17,13 +17,16 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProgressDialog>
 #include <QSettings>
+#include <QTimer>
 
 #include "app/message_boxes.h"
 #include "app/program_fixture.h"
 #include "app/startup.h"
 #include "model/tables.h"
 #include "projectfile/project_writer.h"
+#include "ui/document/doc_results.h"
 #include "ui/mainwindow/main_menus.h"
 #include "ui/mainwindow/main_window.h"
 #include "ui/mainwindow/menu_table.h"
@@ -286,6 +289,38 @@ TEST_F(DerivedResultsTest, TheDisplayMenuComputesAndDrawsTheResults) {
     QApplication::processEvents();
     main_->grab().save(QString::fromLocal8Bit(shot));
   }
+}
+
+TEST_F(DerivedResultsTest, ACancelledComputationLeavesTheLayerAsItWas) {
+  GRPFrm* w = Active();
+  ASSERT_NE(w, nullptr);
+  // The progress box at once, and its cancel pressed as soon as it shows.
+  const int delay = WindowResultsUi::ProgressDelayMs();
+  WindowResultsUi::ProgressDelayMs() = 0;
+  bool pressed = false;
+  QTimer cancel;
+  QObject::connect(&cancel, &QTimer::timeout, [&] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QProgressDialog*>(top); box != nullptr && box->isVisible()) {
+        box->cancel();
+        pressed = true;
+      }
+  });
+  cancel.start(0);
+  Choose(8);
+  cancel.stop();
+  WindowResultsUi::ProgressDelayMs() = delay;
+  EXPECT_TRUE(pressed);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_FALSE(LayerFlag("MSLDsp"));
+  EXPECT_TRUE(LayerFlag("SLCng"));  // a later run computes them
+  int64_t rows = 0;
+  for (int i = 0; i <= 16; ++i) rows += Rows("Ly1MSL" + std::to_string(i));
+  EXPECT_EQ(rows, 0);
+  // No progress box is left behind; the next run computes in full.
+  for (QWidget* top : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<QProgressDialog*>(top), nullptr);
+  Choose(8);
+  EXPECT_TRUE(LayerFlag("MSLDsp"));
 }
 
 }  // namespace

@@ -147,12 +147,24 @@ void LayerCache::hndWakuSet(LayerDrawHost& host, int16_t layer) {
 
 bool LayerCache::hndZmnAdd(LayerDrawHost& host, int16_t layer, int16_t kind, int32_t row) {
   if (!ValidLayer(layer)) return false;
-  return ZmnMetaAddObj(meta_.ZmnMeta[static_cast<size_t>(layer)], host, layer, kind, row);
+  gdi::Recording& slot = meta_.ZmnMeta[static_cast<size_t>(layer)];
+  // A dropped drawing is recorded whole: appending to nothing would leave a
+  // drawing of the new object alone.
+  if (slot.IsEmpty()) {
+    ZmnMetaMake(slot, host, layer, true);
+    return true;
+  }
+  return ZmnMetaAddObj(slot, host, layer, kind, row);
 }
 
 bool LayerCache::hndZmnFcsAdd(LayerDrawHost& host, int16_t layer) {
   if (!ValidLayer(layer)) return false;
-  return ZmnFcsMetaAddObj(meta_.ZmnMeta[static_cast<size_t>(layer)], host, layer);
+  gdi::Recording& slot = meta_.ZmnMeta[static_cast<size_t>(layer)];
+  if (slot.IsEmpty()) {
+    ZmnMetaMake(slot, host, layer, true);
+    return true;
+  }
+  return ZmnFcsMetaAddObj(slot, host, layer);
 }
 
 void LayerCache::hndZmnCls(int16_t layer) {

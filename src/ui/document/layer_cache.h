@@ -60,7 +60,8 @@ class LayerCache {
   void hndFcsSet(LayerDrawHost& host, db::Database& db, int16_t layer, UndoRecord& undo);
   // Records the frame anew, always.
   void hndWakuSet(LayerDrawHost& host, int16_t layer);
-  // Appends one object, or every selected object, to the drawing.
+  // Appends one object, or every selected object, to the drawing; a dropped
+  // drawing is recorded anew instead.
   [[nodiscard]] bool hndZmnAdd(LayerDrawHost& host, int16_t layer, int16_t kind, int32_t row);
   [[nodiscard]] bool hndZmnFcsAdd(LayerDrawHost& host, int16_t layer);
   // Drops the drawing of a layer.

@@ -162,6 +162,31 @@ TEST_F(WindowOpsTest, EveryOperationDispatches) {
   EXPECT_TRUE(shell.messages.empty()) << shell.messages.front().toStdString();
 }
 
+TEST_F(WindowOpsTest, RepeatOfTheConditionalPasteIsCheckedAsTheDialogChecks) {
+  int pastes = 0, copies = 0;
+  bool refuse = true;
+  w->Operations().Add(QStringLiteral("SpecialPasteSet"), [&](OpArgs&) { ++pastes; });
+  w->Operations().Add(QStringLiteral("FcsObjCopy"), [&](OpArgs&) { ++copies; });
+  w->Operations().Add(QStringLiteral("SpecialPasteCheck"), [&](OpArgs& a) {
+    a.Flag = refuse;
+    a.Text = QStringLiteral("道路が敷地内を通るため、貼り付けできません。");
+  });
+  // Nothing to repeat right after opening.
+  w->RepSet();
+  EXPECT_EQ(pastes + copies, 0);
+  w->UndoRec()[0] = 4;
+  w->RepSet();
+  EXPECT_EQ(pastes, 0);
+  ASSERT_EQ(shell.messages.size(), 1u);
+  EXPECT_EQ(shell.messages[0], QStringLiteral("道路が敷地内を通るため、貼り付けできません。"));
+  refuse = false;
+  w->RepSet();
+  EXPECT_EQ(pastes, 1);
+  w->UndoRec()[0] = 2;
+  w->RepSet();
+  EXPECT_EQ(copies, 1);
+}
+
 TEST_F(WindowOpsTest, MonitorsReadZeroAtTheOriginsAndTheTabsShowNameAndScale) {
   LayerWrite("LayerScale", 200);
   w->FrmReset();
@@ -262,6 +287,33 @@ TEST_F(WindowOpsTest, KeysWalkStepHandlesAndLeaveAnEmptySelectionAlone) {
   EXPECT_NEAR(w->Bar(0).Pos, Sng(before.Pos + before.Range.LineStep), 1e-3);
   for (int i = 0; i < 20; ++i) QTest::keyClick(w->Zumen(), Qt::Key_PageDown);
   EXPECT_DOUBLE_EQ(w->Bar(0).Pos, before.Range.High);
+}
+
+TEST_F(WindowOpsTest, EachWindowKeepsItsOwnZoomAndTheSharedSlotsFollowTheActiveOne) {
+  LayerWrite("LayerZoom", 7);
+  LayerWrite("Zm7", 150);
+  w->FrmReset();
+  other = Open(2);
+  ASSERT_NE(other, nullptr);
+  ASSERT_EQ(shell.order[1], 2);
+  const int16_t otherZm7 = [&] {
+    auto rs = other->WorkDB().OpenTable("Layer");
+    return rs.ok() ? rs->Int16("Zm7").value_or(-1) : -1;
+  }();
+  const auto slots = shell.sheet.ZoomSteps;
+  // The window behind is laid out again (as an arrangement does).
+  w->FrmReset();
+  EXPECT_EQ(shell.sheet.ZoomSteps, slots);
+  EXPECT_EQ(LayerInt("Zm7"), 150);
+  auto rs = other->WorkDB().OpenTable("Layer");
+  ASSERT_TRUE(rs.ok());
+  EXPECT_EQ(rs->Int16("Zm7").value(), otherZm7);
+  // Brought forward, it lends the shared slots its own values.
+  w->SetFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(shell.order[1], 1);
+  EXPECT_EQ(shell.sheet.ZoomSteps[7], 150);
+  EXPECT_EQ(shell.sheet.ZoomSteps[0], w->FitZoomTag());
 }
 
 TEST_F(WindowOpsTest, TheDrawingFollowsTheScrollBarsWheelTrackAndThumb) {
