@@ -106,6 +106,7 @@ struct TextColorRec {
   int32_t CC = 0;
   int16_t CBS = 0;
   int32_t CBC = 0xFFFFFF;
+  friend bool operator==(const TextColorRec&, const TextColorRec&) = default;
 };
 
 // The scroll state of one bar: its range and steps from the layout, and the
@@ -253,6 +254,12 @@ class GRPFrm : public QWidget, public DocWindow {
   void ZN_Change(int16_t layer);
   // Repeat of the last repeatable edit command.
   void RepSet();
+  // The records for new objects: the font and the text colours that the
+  // next new object gets while nothing is selected.
+  [[nodiscard]] FontRec GetFont() const { return nowFont_; }
+  void SetFont(const FontRec& font) { nowFont_ = font; }
+  [[nodiscard]] TextColorRec GetColor() const { return nowColor_; }
+  void FcsColorSet(const TextColorRec& color) { nowColor_ = color; }
   // The tool: the drawing area's pointer, then nowTool.
   void ToolChange(int16_t tool);
   void ToolChangeSub(int16_t pointer);

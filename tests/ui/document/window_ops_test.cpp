@@ -162,6 +162,18 @@ TEST_F(WindowOpsTest, EveryOperationDispatches) {
   EXPECT_TRUE(shell.messages.empty()) << shell.messages.front().toStdString();
 }
 
+TEST_F(WindowOpsTest, RecordsForNewObjectsComeBackAsSet) {
+  const FontRec font{QStringLiteral("ＭＳ 明朝"), 12.5f, 3, true, false};
+  w->SetFont(font);
+  EXPECT_EQ(w->GetFont(), font);
+  const TextColorRec color{0x123456, 1, 0x00FF00};
+  w->FcsColorSet(color);
+  EXPECT_EQ(w->GetColor(), color);
+  OpArgs ret;
+  ASSERT_TRUE(w->Operations().Run(QStringLiteral("CheckRet"), ret));
+  EXPECT_FALSE(ret.Flag);  // nothing to undo after opening
+}
+
 TEST_F(WindowOpsTest, RepeatOfTheConditionalPasteIsCheckedAsTheDialogChecks) {
   int pastes = 0, copies = 0;
   bool refuse = true;
