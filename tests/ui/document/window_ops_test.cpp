@@ -312,10 +312,10 @@ TEST_F(WindowOpsTest, EachWindowKeepsItsOwnZoomAndTheSharedSlotsFollowTheActiveO
     auto rs = other->WorkDB().OpenTable("Layer");
     return rs.ok() ? rs->Int16("Zm7").value_or(-1) : -1;
   }();
-  const auto slots = shell.sheet.ZoomSteps;
+  const auto shared = shell.sheet.ZoomSteps;
   // The window behind is laid out again (as an arrangement does).
   w->FrmReset();
-  EXPECT_EQ(shell.sheet.ZoomSteps, slots);
+  EXPECT_EQ(shell.sheet.ZoomSteps, shared);
   EXPECT_EQ(LayerInt("Zm7"), 150);
   auto rs = other->WorkDB().OpenTable("Layer");
   ASSERT_TRUE(rs.ok());
