@@ -9,6 +9,7 @@
 #include "geometry/coords.h"
 #include "geometry/drag_feedback.h"
 #include "geometry/hit_snap.h"
+#include "geometry/part_overlay.h"
 #include "model/kind_rows.h"
 #include "platform/db/try.h"
 #include "model/site_rules.h"
@@ -341,24 +342,13 @@ bool PlaneInsideCheck(const PickScene& s, int16_t other, const PartRow& hit,
   const PartRow o = PlanePartRow(s, other);
   if (o.Knd != kKindPlane || o.Dms == hit.Dms) return false;
   const std::vector<gdi::PointL> otherPixels = PlanePixels(s, other);
-  const bool hitVertical = std::fabs(hit.a.Z) < 0.01f, otherVertical = std::fabs(o.a.Z) < 0.01f;
-  auto lies = [](const PartRow& part, const std::vector<gdi::PointL>& onto) {
-    if (onto.size() < 3) return false;
-    const gdi::Region r = gdi::Region::FromPolygon(onto, gdi::PolyFill::Alternate);
-    for (const PointXY& q : part.Pt) {
-      const gdi::PointL px = DevicePixel(Zmn(q));
-      if (r.Contains(px.x, px.y)) return true;
-    }
-    return false;
+  // A plane with fewer than three pixel corners has no region; the overlay's
+  // own rules then decide from its corners alone.
+  const auto region = [](const std::vector<gdi::PointL>& px) {
+    return px.size() >= 3 ? gdi::Region::FromPolygon(px, gdi::PolyFill::Alternate) : gdi::Region();
   };
-  if (hitVertical && otherVertical) return false;
-  if (hitVertical) return lies(hit, otherPixels);
-  if (otherVertical) return lies(o, hitPixels);
-  if (hitPixels.size() < 3 || otherPixels.size() < 3) return false;
-  const gdi::Region both =
-      gdi::Region::Combine(gdi::Region::FromPolygon(hitPixels, gdi::PolyFill::Alternate),
-                           gdi::Region::FromPolygon(otherPixels, gdi::PolyFill::Alternate), gdi::RegionOp::And);
-  return !both.IsEmpty();
+  bool above = false;
+  return PartOverlapOrder(hit, o, region(hitPixels), region(otherPixels), above);
 }
 
 int StackedPlaneChoose(const PickScene& s, const std::vector<PlaneCandidate>& c, int16_t nowLB) {

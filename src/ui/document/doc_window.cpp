@@ -30,6 +30,7 @@
 #include "ui/document/shell_file_ui.h"
 #include "edit/hit_tests.h"
 #include "edit/pick_scene.h"
+#include "edit/selection_grips.h"
 #include "geometry/value_texts.h"
 #include "model/key_walk.h"
 #include "model/object_list.h"
@@ -75,7 +76,7 @@ ZumenArea::ZumenArea(GRPFrm& owner) : QWidget(&owner), owner_(owner) {
   // it (a press on another window only activates it): the area takes the
   // focus from its own handlers.
   setFocusPolicy(Qt::NoFocus);
-  setMouseTracking(true);
+  setMouseTracking(true);  // the monitor follows the pointer
 }
 
 void ZumenArea::paintEvent(QPaintEvent*) {
@@ -172,6 +173,11 @@ GRPFrm::GRPFrm(int16_t number, ShellServices& shell, DocFrame& frame, QWidget* p
     scroll_[static_cast<size_t>(bar)] = sb;
   }
   corner_ = new QSizeGrip(this);
+  // The selection marks: the grips and outlines of the selected objects,
+  // their rows flagged as selected. Plane outlines wait for the reshape.
+  grips_ = [](gdi::Dc& dc, db::Database& db, int16_t layer, bool& boundaryFlag) {
+    return DrawSelectionGrips(dc, db, layer, boundaryFlag, true, PlaneOutlineFn{});
+  };
   setAutoFillBackground(true);
   setBackgroundRole(QPalette::Dark);  // the platform's application-workspace colour
   AddOperations();
@@ -188,7 +194,25 @@ void GRPFrm::AddOperations() {
   ops_.Add(QStringLiteral("OverWrite"), [this](OpArgs& a) { OverWrite(a.Flag); });
   ops_.Add(QStringLiteral("SaveNameFile"), [this](OpArgs& a) { SaveNameFile(a.Flag); });
   ops_.Add(QStringLiteral("ExportSet"), [this](OpArgs&) { ExportSet(); });
+  // The zoom step of the current layer (0 the whole page .. 7 the user's own).
+  ops_.Add(QStringLiteral("CheckZoom"), [this](OpArgs& a) {
+    auto rs = doc_detail::OpenLayerRow(work_, nowLayer_);
+    if (!rs.ok()) return ReportOnce(rs.status());
+    const int16_t z = rs->Int16("LayerZoom").value_or(0);
+    a.N = z >= 0 && z <= 7 ? z : int16_t{0};
+  });
+  ops_.Add(QStringLiteral("SetZoom"), [this](OpArgs& a) { SetZoom(a.N); });
   AddEditOperations();
+}
+
+void GRPFrm::SetZoom(int16_t step) {
+  if (step < 0 || step > 7) return;
+  auto rs = doc_detail::OpenLayerRow(work_, nowLayer_);
+  if (!rs.ok()) return ReportOnce(rs.status());
+  if (rs->Int16("LayerZoom").value_or(-1) == step) return;
+  const db::Status w = rs->Write("LayerZoom", step);
+  if (!w.ok()) return ReportOnce(w);
+  FrmReset();
 }
 
 bool GRPFrm::LayerFlag(int16_t sw) {
@@ -346,6 +370,9 @@ void GRPFrm::DocWindowActivate() {
   panels.ToolFollow(nowTool_);
   panels.LayerTabTipsSet(LayerTabTips());
   panels.MenuStateSet(true);
+  // The palettes follow the window that is active now.
+  panels.MButtonReset(work_, nowLayer_, undo_);
+  panels.EButtonReset();
 }
 
 void GRPFrm::PlaceBars() {
@@ -565,7 +592,8 @@ void GRPFrm::DocScroll(int bar) {
 
 void GRPFrm::RenderBuffer(QImage& buffer) const {
   if (buffer.isNull()) return;
-  buffer.fill(palette().color(QPalette::Dark));
+  drawnWorkspace_ = palette().color(QPalette::Dark).rgb();
+  buffer.fill(drawnWorkspace_);
   QPainter painter(&buffer);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.fillRect(sheetRect_, Qt::white);
@@ -829,7 +857,7 @@ void GRPFrm::ExportSet() {
 namespace {
 
 QString OneDecimal(double v) {
-  QString t = QString::number(v, 'f', 1);
+  QString t = vb::DelComma(vb::FormatGrouped(v, 1));
   if (t == QStringLiteral("-0.0")) t = QStringLiteral("0.0");  // no sign on a zero
   return t;
 }
@@ -889,7 +917,10 @@ void GRPFrm::AddEditOperations() {
     }
   });
   ops_.Add(QStringLiteral("richChange"), [this](OpArgs& a) { frame_.Panels().ObjListChoose(work_, nowLayer_, a.N); });
-  ops_.Add(QStringLiteral("ToolChange"), [this](OpArgs& a) { ToolChange(a.N); });
+  // The tool palette's choice: the kind of object the drawing area draws.
+  ops_.Add(QStringLiteral("ToolChange"), [this](OpArgs& a) {
+    if (a.N >= 0 && a.N <= 11) ToolChange(a.N);
+  });
   ops_.Add(QStringLiteral("ToolChangeSub"), [this](OpArgs& a) { ToolChangeSub(a.N); });
   ops_.Add(QStringLiteral("ZN_Change"), [this](OpArgs& a) { ZN_Change(a.N); });
   ops_.Add(QStringLiteral("RepSet"), [this](OpArgs&) { RepSet(); });
@@ -1079,16 +1110,16 @@ PointXY GRPFrm::WindowUnitsAt(const QPointF& at) const {
 }
 
 PointXY GRPFrm::PaperMmAt(const QPointF& at) const {
-  const PointXY w = WindowUnitsAt(at);
-  const double sw = static_cast<double>(sheet_.W) * view_.UnitTwips;
-  const double sh = static_cast<double>(sheet_.H) * view_.UnitTwips;
-  if (sw <= 0.0 || sh <= 0.0) return PointXY{};
-  return PointXY{Sng(w.X / sw * nowPaper_.W), Sng(w.Y / sh * nowPaper_.H)};
+  // The fraction of the drawing box across and down, as the box is laid out.
+  if (sheetRect_.width() <= 0 || sheetRect_.height() <= 0) return PointXY{};
+  return PointXY{Sng((at.x() - sheetRect_.left()) / sheetRect_.width() * nowPaper_.W),
+                 Sng((at.y() - sheetRect_.top()) / sheetRect_.height() * nowPaper_.H)};
 }
 
 void GRPFrm::ShowMonitors(const QPointF& at) {
   const MonitorTexts t = MonitorTextsAt(PaperMmAt(at), moniOrigin_, moniScale_);
-  frame_.Panels().MonitorShow(t.Paper, t.Real);
+  frame_.Panels().MonitorSet(0, t.Paper);
+  frame_.Panels().MonitorSet(1, t.Real);
 }
 
 void GRPFrm::BackgroundPress() {

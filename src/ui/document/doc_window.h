@@ -211,6 +211,8 @@ class GRPFrm : public QWidget, public DocWindow {
   void DocScroll(int bar);
   // The zoom step buttons: 0 smaller, 1 larger. False (a beep) at the limits.
   bool ZoomStepChange(int16_t direction);
+  // Shows the current layer at zoom step 0..7 (the zoom list's rows).
+  void SetZoom(int16_t step);
   // Renders the back buffer from the recordings and repaints.
   void AllDraw();
 
@@ -229,6 +231,8 @@ class GRPFrm : public QWidget, public DocWindow {
 
   // Paints the back buffer (used by the drawing area).
   void RenderBuffer(QImage& buffer) const;
+  // Whether the back buffer was painted in the present workspace colour.
+  [[nodiscard]] bool InWorkspaceColour() const { return drawnWorkspace_ == palette().color(QPalette::Dark).rgb(); }
 
   // The display toggles: 0 regulation lines, 1 equal-time shadow lines, 2
   // time shadows of the current layer, computed when stale, then the window
@@ -362,6 +366,7 @@ class GRPFrm : public QWidget, public DocWindow {
   std::array<QScrollBar*, 2> scroll_{nullptr, nullptr};
   QSizeGrip* corner_ = nullptr;
   QRect sheetRect_;
+  mutable QRgb drawnWorkspace_ = 0;
 };
 
 // The MDI sub-window of a drawing window: its close asks the window first,

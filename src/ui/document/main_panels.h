@@ -54,9 +54,6 @@ class MainPanels {
   // The layer grid's zoom row and the edit palette's zoom cell.
   virtual void ZoomLabelsSet(int16_t, int16_t, int16_t) {}
 
-  // The two coordinate monitors: the pointer on the paper and on the site,
-  // texts made by the drawing window ("123.4 , 56.0").
-  virtual void MonitorShow(const QString&, const QString&) {}
   // Clears the hover highlight of the main window's buttons.
   virtual void HoverReset() {}
   // The layer tabs' tool tips, one per layer in order.
@@ -70,6 +67,15 @@ class MainPanels {
   virtual int16_t ObjListLastIndex() { return 0; }
   virtual int16_t ObjListIndexOf(int16_t /*kind*/, int16_t /*dms*/) { return -1; }
   virtual void ObjListChoose(db::Database&, int16_t /*layer*/, int16_t /*index*/) {}
+  // Whether the standard (0) or edit (1) palette is shown.
+  virtual bool PaletteShown(int16_t) { return false; }
+  // After a change of the system's colours: when the button face, shadow or
+  // highlight colour differs from the one the buttons were painted in, the
+  // tool, standard and edit buttons are painted anew and true is returned.
+  virtual bool ButtonColoursRefresh() { return false; }
+  // The monitor: the pointer's position on the paper (field 0) and on the
+  // site (field 1), as the drawing window writes it.
+  virtual void MonitorSet(int16_t, const QString&) {}
 };
 
 }  // namespace hgn

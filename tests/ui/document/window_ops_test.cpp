@@ -27,10 +27,7 @@ class Panels : public MainPanels {
   QString paper, real;
   QStringList tips;
   bool LostAllEditCheck() override { return refuse; }
-  void MonitorShow(const QString& p, const QString& r) override {
-    paper = p;
-    real = r;
-  }
+  void MonitorSet(int16_t field, const QString& text) override { (field == 0 ? paper : real) = text; }
   void LayerTabTipsSet(const QStringList& t) override { tips = t; }
   int16_t ObjListLastIndex() override { return lastIndex; }
   // Entry k names the object of row k of its kind table.
