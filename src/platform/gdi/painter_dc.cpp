@@ -384,33 +384,18 @@ void PainterDc::SetPixel(int32_t x, int32_t y, Rgb color) {
 
 void PainterDc::FillRegionWith(const QRegion& region, const Brush& brush) {
   if (brush.style == BrushStyle::Null || region.isEmpty()) return;
-  // A region of many bands (a sloped polygon has one a scan line) is filled
-  // as its bounding box clipped to it: the same pixels, each painted once
-  // (XOR-safe), in two drawing calls instead of one per band, so that a
-  // recording of many filled faces replays quickly.
-  const bool clipped = region.rectCount() > 4;
-  const QRect box = region.boundingRect();
-  if (clipped) {
-    p_->save();
-    p_->setClipRegion(region, Qt::IntersectClip);
-  }
-  const auto fill = [&](const auto& with) {
-    if (clipped)
-      p_->fillRect(box, with);
-    else
-      for (const QRect& r : region) p_->fillRect(r, with);
-  };
   if (brush.style == BrushStyle::Hatch) {
     const QBrush hatch(ToQColor(brush.color), ToQtHatch(brush.hatch));
-    if (s_.bkMode == BkMode::Opaque) fill(ToQColor(s_.bkColor));
-    {
+    for (const QRect& r : region) {
+      if (s_.bkMode == BkMode::Opaque) p_->fillRect(r, ToQColor(s_.bkColor));
       HatchOver over(*p_);
-      fill(hatch);
+      p_->fillRect(r, hatch);
     }
-  } else {
-    fill(ToQColor(brush.color));
+    return;
   }
-  if (clipped) p_->restore();
+  const QColor color = ToQColor(brush.color);
+  // Region rectangles never overlap, so every pixel is painted once (XOR-safe).
+  for (const QRect& r : region) p_->fillRect(r, color);
 }
 
 void PainterDc::FillRgn(const Region& region, const Brush& brush) {
