@@ -72,9 +72,6 @@ class RegionPixels : public PixelRegion {
   const gdi::Region& r_;
 };
 
-// The failure by which a cancelled run unwinds.
-inline db::Status CancelledRun() { return db::Status::Error(QStringLiteral("cancelled")); }
-
 // The message for a latitude at which the sun is not up all the regulated hours.
 inline const QString kSunBelowHorizon =
     QStringLiteral("この緯度では、指定した日の8時と16時に太陽が地平線より上にないため、日影を計算できません。");
@@ -143,17 +140,21 @@ class ShadowStart {
   std::optional<ConvStateGuard> computing_;
 };
 
+// The failure of a computation that was cancelled.
+inline db::Status Cancelled() { return db::Status::Error(QStringLiteral("cancelled")); }
+
 // Runs one shadow computation: refused while another runs; a failure that
-// the run has not reported itself is reported as an unexpected error.
-// run(shown) sets shown when it showed its own message.
+// the run has not reported itself is reported as an unexpected error, unless
+// the computation was cancelled. run(shown) sets shown when it showed its own
+// message.
 template <typename Run>
 db::Status RunShadowComputation(ShadowUi& ui, Run&& run) {
   RunGuard one;
   if (!one.ok()) return db::Status::Error(QStringLiteral("a shadow computation is already running"));
   bool shown = false;
   db::Status s = run(shown);
-  // A cancelled run needs no message: the user stopped it.
-  if (!s.ok() && !shown && !ui.CancelRequested()) ui.ShowMessage(db::kUnexpectedError);
+  const std::atomic<bool>* cancel = ui.CancelFlag();
+  if (!s.ok() && !shown && !(cancel && cancel->load())) ui.ShowMessage(db::kUnexpectedError);
   return s;
 }
 

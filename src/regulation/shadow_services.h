@@ -5,6 +5,7 @@
 // computed. The document window implements it with its own pointer, message
 // box and the renderers; tests use a recording fake.
 
+#include <atomic>
 #include <cstdint>
 
 #include <QString>
@@ -24,9 +25,6 @@ class ShadowUi {
   virtual void BusyPointer(bool busy) = 0;
   // The program's message box with the text.
   virtual void ShowMessage(const QString& text) = 0;
-  // Asked as the results come: true when the user has cancelled the run,
-  // which then stops and leaves the tables and flags as they were.
-  virtual bool CancelRequested() { return false; }
 
   // Ground level of a layer: brings GL and the ground-level polygons up to
   // date and clears GLCng; the region of its polygons in screen pixels of the
@@ -34,6 +32,11 @@ class ShadowUi {
   [[nodiscard]] virtual db::Status GroundLevelCalc(db::Database& db, int16_t layer) = 0;
   [[nodiscard]] virtual db::Status GroundRgnMake(db::Database& db, int16_t layer, gdi::Region& region,
                                                  int32_t grow) = 0;
+
+  // The flag that cancels a running computation when set (from a progress
+  // window); none by default. A cancelled computation changes nothing and
+  // shows no message.
+  [[nodiscard]] virtual const std::atomic<bool>* CancelFlag() const { return nullptr; }
 };
 
 // The drawing of one computation's results on the drawing area, in the

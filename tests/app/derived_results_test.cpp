@@ -307,20 +307,20 @@ TEST_F(DerivedResultsTest, ACancelledComputationLeavesTheLayerAsItWas) {
       }
   });
   cancel.start(0);
-  Choose(8);
+  Choose(7);  // time shadows: the run looks at the cancel between its times
   cancel.stop();
   WindowResultsUi::ProgressDelayMs() = delay;
   EXPECT_TRUE(pressed);
   EXPECT_TRUE(messages.empty());
-  EXPECT_FALSE(LayerFlag("MSLDsp"));
-  EXPECT_TRUE(LayerFlag("SLCng"));  // a later run computes them
+  EXPECT_FALSE(LayerFlag("MTLDsp"));
+  EXPECT_TRUE(LayerFlag("TLCng"));  // a later run computes them
   int64_t rows = 0;
-  for (int i = 0; i <= 16; ++i) rows += Rows("Ly1MSL" + std::to_string(i));
+  for (int i = 0; i <= 16; ++i) rows += Rows("Ly1MTL" + std::to_string(i));
   EXPECT_EQ(rows, 0);
   // No progress box is left behind; the next run computes in full.
   for (QWidget* top : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<QProgressDialog*>(top), nullptr);
-  Choose(8);
-  EXPECT_TRUE(LayerFlag("MSLDsp"));
+  Choose(7);
+  EXPECT_TRUE(LayerFlag("MTLDsp"));
 }
 
 }  // namespace

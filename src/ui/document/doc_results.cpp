@@ -70,13 +70,8 @@ db::Status WindowResultsUi::GroundRgnMake(db::Database& db, int16_t layer, gdi::
   return hgn::GroundRgnMake(db, layer, region, static_cast<float>(grow));
 }
 
-bool WindowResultsUi::CancelRequested() {
-  Tick();
-  return cancelled_;
-}
-
 void WindowResultsUi::Tick() {
-  if (busy_ == 0 || cancelled_) return;
+  if (busy_ == 0 || cancel_.load()) return;
   if (!progress_ && clock_.elapsed() >= ProgressDelayMs()) {
     progress_ = std::make_unique<QProgressDialog>(QStringLiteral("日影を計算しています..."),
                                                   QStringLiteral("ｷｬﾝｾﾙ"), 0, 0, area_ ? area_->window() : nullptr);
@@ -92,7 +87,7 @@ void WindowResultsUi::Tick() {
     if (area_) area_->repaint();
     if (progress_) {
       QApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
-      if (progress_->wasCanceled()) cancelled_ = true;
+      if (progress_->wasCanceled()) cancel_.store(true);
     }
   }
 }

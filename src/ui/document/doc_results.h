@@ -5,6 +5,7 @@
 // computed, and the XOR rubber bands of the geometry layer on the same
 // buffer.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -55,7 +56,7 @@ class WindowResultsUi : public ShadowUi, public ShadowDrawing, public MeasureLin
   void ShowMessage(const QString& text) override;
   db::Status GroundLevelCalc(db::Database& db, int16_t layer) override;
   db::Status GroundRgnMake(db::Database& db, int16_t layer, gdi::Region& region, int32_t grow) override;
-  bool CancelRequested() override;
+  [[nodiscard]] const std::atomic<bool>* CancelFlag() const override { return &cancel_; }
 
   // ShadowDrawing
   db::Status EraseShownLines(gdi::Dc& dc, db::Database& db, int16_t layer, const QString& family,
@@ -68,7 +69,7 @@ class WindowResultsUi : public ShadowUi, public ShadowDrawing, public MeasureLin
   db::Status EraseMeasureLines(db::Database& db, int16_t layer) override;
 
   // Whether the user pressed cancel during this run.
-  [[nodiscard]] bool Cancelled() const { return cancelled_; }
+  [[nodiscard]] bool Cancelled() const { return cancel_.load(); }
   // The delay before the progress box shows; tests shorten it.
   static int& ProgressDelayMs();
 
@@ -81,7 +82,7 @@ class WindowResultsUi : public ShadowUi, public ShadowDrawing, public MeasureLin
   QPointer<QWidget> area_;
   gdi::Dc& dc_;
   int busy_ = 0;
-  bool cancelled_ = false;
+  std::atomic<bool> cancel_{false};
   QElapsedTimer clock_;
   QElapsedTimer lastPaint_;
   std::unique_ptr<QProgressDialog> progress_;
