@@ -103,8 +103,8 @@ void ReplayChanged(CommitContext& c);
 // move, the origin symbol following when it is shown, the marks again.
 [[nodiscard]] db::Status OriginMoveTo(CommitContext& c, PointXY origin, bool visible);
 
-// Every layer other than `layer`: SLCng, TLCng and PTCng True, MSLDsp and
-// MTLDsp False.
-[[nodiscard]] db::Status OtherLayersShadowReset(db::Database& db, int16_t layer);
+// Every layer other than `layer`: the shadow results stale and hidden, as
+// OtherLayersShadowReset leaves them, and their point times (PTCng) stale too.
+[[nodiscard]] db::Status OtherLayersShadeReset(db::Database& db, int16_t layer);
 
 }  // namespace hgn

@@ -31,7 +31,7 @@ db::Status ShadowProcedure(CommitContext& c, const char* table, const char* fiel
   HGN_TRY_ASSIGN(const bool lines, c.win.LineDataErase(c.layer, dataCode));
   if (lines) erased = true;
   HGN_TRY(c.win.LineDataLayersInvalidate(c.layer, dataCode));
-  HGN_TRY(OtherLayersShadowReset(c.db, c.layer));
+  HGN_TRY(OtherLayersShadeReset(c.db, c.layer));
   {
     HGN_TRY_ASSIGN(db::Recordset rs, c.db.OpenTable("Layer"));
     HGN_TRY(rs.MoveTo(c.layer - 1));

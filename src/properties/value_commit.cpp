@@ -9,6 +9,7 @@
 #include "platform/vb/vb.h"
 #include "properties/commits.h"
 #include "properties/shade_steps.h"
+#include "regulation/layer_results.h"
 
 namespace hgn {
 
@@ -244,7 +245,7 @@ db::Status ShadeCommit(CommitContext& c, db::Recordset& layerRow, const QString&
     if (std::llround(stored * 86400.0) == std::llround(vb::ToOleDate(*observed) * 86400.0)) return db::Ok();
   }
   if (latitude) {
-    HGN_TRY(OtherLayersShadowReset(c.db, c.layer));
+    HGN_TRY(OtherLayersShadeReset(c.db, c.layer));
     HGN_TRY_ASSIGN(const bool shown, LayerShadowReset(layerRow));
     if (shown) {
       // The lines showing the latitude on other layers are stale as well.
@@ -386,15 +387,17 @@ db::Result<CurrentObject> CurrentObjectOf(db::Database& db, int16_t layer) {
   return o;
 }
 
-db::Status OtherLayersShadowReset(db::Database& db, int16_t layer) {
+db::Status OtherLayersShadeReset(db::Database& db, int16_t layer) {
+  db::Savepoint sp(db);
+  HGN_TRY(sp.status());
+  HGN_TRY(OtherLayersShadowReset(db, layer));
   HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable("Layer"));
   HGN_TRY(rs.MoveFirst());
   for (int16_t n = 1; !rs.Eof() && n <= 10; ++n) {
-    if (n != layer)
-      HGN_TRY(rs.Write({{"SLCng", true}, {"TLCng", true}, {"PTCng", true}, {"MSLDsp", false}, {"MTLDsp", false}}));
+    if (n != layer) HGN_TRY(rs.Write({{"PTCng", true}}));
     HGN_TRY(rs.MoveNext());
   }
-  return db::Ok();
+  return sp.Commit();
 }
 
 db::Status FgValueCommit(CommitContext& c, PropertyGrid& grid, int32_t row, QString& text) {
