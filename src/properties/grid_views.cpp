@@ -14,6 +14,8 @@ void GridTableShow(const PropertyGrid& grid, QTableWidget& table) {
   table.setRowCount(static_cast<int>(grid.rows.size()));
   table.horizontalHeader()->hide();
   table.verticalHeader()->hide();
+  // One line of text per row, as a property grid has.
+  table.verticalHeader()->setDefaultSectionSize(table.fontMetrics().height() + 4);
   for (int r = 0; r < static_cast<int>(grid.rows.size()); ++r) {
     const PropertyGridRow& g = grid.rows[static_cast<size_t>(r)];
     auto* caption = new QTableWidgetItem(g.caption);

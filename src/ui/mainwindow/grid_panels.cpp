@@ -31,10 +31,10 @@ GridPanels::GridPanels(QWidget& projectHost, QWidget& layerHost, db::Database& f
   auto* layerLayout = new QVBoxLayout(&layerHost);
   layerLayout->setContentsMargins(0, 0, 0, 0);
   list_ = new QListWidget(&layerHost);
-  layerLayout->addWidget(list_);
+  layerLayout->addWidget(list_, 1);
   objTable_ = new QTableWidget(&layerHost);
   objTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  layerLayout->addWidget(objTable_, 2);
+  layerLayout->addWidget(objTable_, 3);
   connect(tabs_, &QTabBar::currentChanged, this, [this](int index) { fgiStr(doc_, static_cast<int16_t>(index + 1)); });
   connect(table_, &QTableWidget::cellChanged, this, &GridPanels::CellEdited);
   connect(list_, &QListWidget::currentRowChanged, this, &GridPanels::RowPicked);

@@ -66,6 +66,11 @@ class ObjectGridPanel : public testing::MainWindowTest {
     QWidget* w = Grids().ObjectTable().window();
     for (QWidget* p = Grids().ObjectTable().parentWidget(); p != nullptr; p = p->parentWidget())
       if (qobject_cast<QDockWidget*>(p) != nullptr) w = p;
+    // The docked layer window is short in this test's main window: give it room to show the grid.
+    if (auto* dock = qobject_cast<QDockWidget*>(w)) {
+      dock->setFloating(true);
+      dock->resize(340, 860);
+    }
     QApplication::processEvents();
     w->grab().save(QDir(dir).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
   }
