@@ -13,6 +13,7 @@
 #include "model/value_lists.h"
 #include "model/work_fixture.h"
 #include "properties/commits.h"
+#include "properties/grid_settings.h"
 
 namespace hgn::testing {
 
@@ -88,12 +89,7 @@ class GridDb : public WorkDb {
  protected:
   void SetUp() override {
     WorkDb::SetUp();
-    auto fgDb = db::Database::Open(db::DataFilePath(QStringLiteral("HGNfg.dat")), db::OpenMode::ReadOnly);
-    ASSERT_TRUE(fgDb.ok()) << fgDb.message().toStdString();
-    fg = std::move(fgDb).value();
-    auto l = ValueLists::Open();
-    ASSERT_TRUE(l.ok()) << l.message().toStdString();
-    lists = std::make_unique<ValueLists>(std::move(l).value());
+    settings.Open();
   }
   CommitContext Context(int16_t layer = 1) {
     CommitContext c{work, layer, undo, changed, win, *lists};
@@ -125,8 +121,9 @@ class GridDb : public WorkDb {
   }
   QString TypeObject(const QString& caption, const QString& typed) { return Type(objectGrid, caption, typed); }
 
-  db::Database fg;
-  std::unique_ptr<ValueLists> lists;
+  GridSettings settings;
+  db::Database& fg = settings.fg;
+  std::unique_ptr<ValueLists>& lists = settings.lists;
   RecordingWindow win;
   UndoRecord undo{};
   bool changed = false;

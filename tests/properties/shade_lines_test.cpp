@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "grid_fixture.h"
+#include "grid_settings.h"
 #include "model/value_lists.h"
 #include "properties/commits.h"
 #include "properties/property_grid.h"
@@ -23,41 +24,21 @@ class ShadeLines : public hgn::testing::ShadowDb {
  protected:
   void SetUp() override {
     ShadowDb::SetUp();
-    auto fgDb = db::Database::Open(db::DataFilePath(QStringLiteral("HGNfg.dat")), db::OpenMode::ReadOnly);
-    ASSERT_TRUE(fgDb.ok());
-    fg = std::move(fgDb).value();
-    auto l = ValueLists::Open();
-    ASSERT_TRUE(l.ok());
-    lists = std::make_unique<ValueLists>(std::move(l).value());
+    settings.Open();
     AddSiteRect(1, -15000, -10000, 15000, 10000);
     AddBox(1, Box{-6000, -4000, 6000, 4000, 15000});
     Layer(1, {{"Calculation", 0}});
     Shade({{"Latitude", 35.0f}});
   }
   db::Status ShowLines() { return SameTmShadeSet(dc, work, 1, ui, drawing); }
-  // Every row of the 17 level tables, in order.
-  std::vector<std::vector<db::Row>> Lines() {
-    std::vector<std::vector<db::Row>> all;
-    for (int i = 0; i <= 16; ++i) {
-      std::vector<db::Row> rows;
-      auto rs = work.OpenTable(db::Name("Ly1MSL", i));
-      if (rs.ok() && rs->MoveFirst().ok()) {
-        while (!rs->Eof()) {
-          auto r = rs->TakeRow();
-          if (!r.ok()) break;
-          rows.push_back(*r);
-        }
-      }
-      all.push_back(std::move(rows));
-    }
-    return all;
-  }
+  std::vector<std::vector<db::Row>> Lines() { return hgn::testing::EqualTimeLines(work, 1); }
   hgn::testing::FakeDc dc;
   hgn::testing::FakeShadowUi ui;
   hgn::testing::FakeShadowDrawing drawing;
   hgn::testing::RecordingWindow win;
-  db::Database fg;
-  std::unique_ptr<ValueLists> lists;
+  hgn::testing::GridSettings settings;
+  db::Database& fg = settings.fg;
+  std::unique_ptr<ValueLists>& lists = settings.lists;
 };
 
 TEST_F(ShadeLines, ALatitudeChangeRecomputesTheShownLines) {

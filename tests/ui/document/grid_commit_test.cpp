@@ -10,22 +10,14 @@
 #include "properties/object_list_ops.h"
 #include "properties/property_grid.h"
 #include "ui/document/doc_window.h"
+#include "properties/grid_settings.h"
+#include "ui/support/caption_frame.h"
 #include "ui/support/fake_shell.h"
 
 namespace hgn {
 namespace {
 
 using testing::FakeShell;
-
-class CaptionFrame : public DocFrame {
- public:
-  MainPanels& Panels() override { return panels; }
-  void SetMainCaption(const QString& text) override { caption = text; }
-  GRPFrm* DocByNumber(int16_t) override { return nullptr; }
-  void MainTakeFocus() override {}
-  MainPanels panels;
-  QString caption;
-};
 
 class GridCommit : public ::testing::Test {
  protected:
@@ -42,22 +34,18 @@ class GridCommit : public ::testing::Test {
     sub->setGeometry(0, 0, 800, 600);
     sub->showNormal();
     QApplication::processEvents();
-    auto fgDb = db::Database::Open(db::DataFilePath(QStringLiteral("HGNfg.dat")), db::OpenMode::ReadOnly);
-    ASSERT_TRUE(fgDb.ok());
-    fg = std::move(fgDb).value();
-    auto l = ValueLists::Open();
-    ASSERT_TRUE(l.ok());
-    lists = std::make_unique<ValueLists>(std::move(l).value());
+    settings.Open();
   }
   void TearDown() override { Conv() = saved_; }
 
   FakeShell shell;
-  CaptionFrame frame;
+  testing::CaptionFrame frame;
   QMdiArea area;
   GRPFrm* w = nullptr;
   DocSubWindow* sub = nullptr;
-  db::Database fg;
-  std::unique_ptr<ValueLists> lists;
+  testing::GridSettings settings;
+  db::Database& fg = settings.fg;
+  std::unique_ptr<ValueLists>& lists = settings.lists;
   ConvState saved_;
 };
 

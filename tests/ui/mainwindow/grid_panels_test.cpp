@@ -14,20 +14,12 @@
 #include "support/fake_dc.h"
 #include "ui/document/doc_window.h"
 #include "ui/mainwindow/grid_panels.h"
+#include "properties/grid_settings.h"
+#include "ui/support/caption_frame.h"
 #include "ui/support/fake_shell.h"
 
 namespace hgn {
 namespace {
-
-class PanelFrame : public DocFrame {
- public:
-  MainPanels& Panels() override { return panels; }
-  void SetMainCaption(const QString& text) override { caption = text; }
-  GRPFrm* DocByNumber(int16_t) override { return nullptr; }
-  void MainTakeFocus() override {}
-  MainPanels panels;
-  QString caption;
-};
 
 class GridPanelsTest : public hgn::testing::ShadowDb {
  protected:
@@ -56,9 +48,7 @@ class GridPanelsTest : public hgn::testing::ShadowDb {
     sub->setGeometry(0, 0, 800, 600);
     sub->showNormal();
     QApplication::processEvents();
-    auto fgDb = db::Database::Open(db::DataFilePath(QStringLiteral("HGNfg.dat")), db::OpenMode::ReadOnly);
-    ASSERT_TRUE(fgDb.ok());
-    fg = std::move(fgDb).value();
+    settings.Open();
     panels = std::make_unique<GridPanels>(projectHost, layerHost, fg, frame);
     (void)box;
   }
@@ -73,28 +63,15 @@ class GridPanelsTest : public hgn::testing::ShadowDb {
     return rs.ok() && rs->MoveTo(0).ok() && rs->Bool(field).value_or(false);
   }
   db::Status ShowLines() { return SameTmShadeSet(dc, Doc(), 1, ui, drawing); }
-  std::vector<std::vector<db::Row>> Lines() {
-    std::vector<std::vector<db::Row>> all;
-    for (int i = 0; i <= 16; ++i) {
-      std::vector<db::Row> rows;
-      auto rs = Doc().OpenTable(db::Name("Ly1MSL", i));
-      if (rs.ok() && rs->MoveFirst().ok())
-        while (!rs->Eof()) {
-          auto r = rs->TakeRow();
-          if (!r.ok()) break;
-          rows.push_back(*r);
-        }
-      all.push_back(std::move(rows));
-    }
-    return all;
-  }
+  std::vector<std::vector<db::Row>> Lines() { return hgn::testing::EqualTimeLines(Doc(), 1); }
 
   hgn::testing::FakeShell shell;
-  PanelFrame frame;
+  hgn::testing::CaptionFrame frame;
   QMdiArea area;
   GRPFrm* w = nullptr;
   QWidget projectHost, layerHost;
-  db::Database fg;
+  hgn::testing::GridSettings settings;
+  db::Database& fg = settings.fg;
   std::unique_ptr<GridPanels> panels;
   hgn::testing::FakeDc dc;
   hgn::testing::FakeShadowUi ui;
