@@ -22,8 +22,10 @@
 #include "ui/document/doc_db.h"
 #include "projectfile/project_open.h"
 #include "projectfile/project_writer.h"
+#include "dialogs/print_dialog.h"
 #include "properties/commits.h"
 #include "render/metafile_export.h"
+#include "render/print_pages.h"
 #include "ui/document/doc_commit_window.h"
 #include "ui/document/render_table.h"
 #include "ui/document/shell_file_ui.h"
@@ -138,6 +140,9 @@ void GRPFrm::AddOperations() {
     a.N = z >= 0 && z <= 7 ? z : int16_t{0};
   });
   ops_.Add(QStringLiteral("SetZoom"), [this](OpArgs& a) { SetZoom(a.N); });
+  ops_.Add(QStringLiteral("Insatu"), [this](OpArgs&) { Insatu(); });
+  ops_.Add(QStringLiteral("InsatuSet"), [this](OpArgs&) { InsatuSet(); });
+  ops_.Add(QStringLiteral("PrinterSet"), [this](OpArgs&) { PrinterSet(); });
 }
 
 void GRPFrm::MonitorShow(const QPointF& pos) {
@@ -603,6 +608,7 @@ bool GRPFrm::ZoomStepChange(int16_t direction) {
 }
 
 bool GRPFrm::QueryUnload() {
+  if (printing_) return false;  // the job's window stays until the job has ended
   MainPanels& panels = frame_.Panels();
   panels.PanelTitleActivate(0);
   bool cancel = false;
@@ -782,6 +788,105 @@ void GRPFrm::SaveNameFile(bool& DF) {
 void GRPFrm::ExportSet() {
   ExportUi ui(frame_, shell_);
   (void)ExportLayerEmf(work_, nowLayer_, ui, ProgramRenderServices());  // a failure has shown its message
+}
+
+// Printing -------------------------------------------------------------------------
+
+namespace {
+
+// The print dialog: one for the program, built at its first use and kept
+// hidden between uses.
+PrnFrm& PrintDialog() {
+  static PrnFrm* dialog = new PrnFrm([](const QString&) {}, {});
+  return *dialog;
+}
+
+}  // namespace
+
+PrnFrm* PrintDialogInstance() { return &PrintDialog(); }
+
+int16_t GRPFrm::PaperFormOf() {
+  auto rs = work_.OpenTable("Project");
+  if (!rs.ok()) return 0;
+  auto form = rs->Int16("PaperForm");
+  return form.ok() ? *form : 0;
+}
+
+void GRPFrm::Insatu() {
+  const QString name = PrinterSeamRef().DefaultName ? PrinterSeamRef().DefaultName() : QString();
+  if (name.isEmpty()) {
+    shell_.MsgShow(kNoPrinterPrintMsg, 0);
+    return;
+  }
+  KeptPrinter().Refresh(name, PaperFormOf());
+  int16_t range = 0;
+  QString list;
+  QString projectName;
+  if (auto rs = work_.OpenTable("Project"); rs.ok()) {
+    if (auto v = rs->Int16("PrnArea"); v.ok()) range = *v;
+    if (auto v = rs->Text("PrnStr"); v.ok()) list = *v;
+    if (auto v = rs->Text("FileName"); v.ok()) projectName = *v;
+  }
+  PrnFrm& dialog = PrintDialog();
+  dialog.SetHandlers([this](const QString& text) { shell_.DlgMsgShow(text, 0, QStringLiteral("Hikagenomics")); },
+                     [this, &dialog] {
+                       PrinterPropSet(PaperFormOf(), &dialog, [this](const QString& text) {
+                         shell_.DlgMsgShow(text, 0, QStringLiteral("Hikagenomics"));
+                       });
+                     });
+  dialog.Prepare(projectName, name, range, list);
+  shell_.ShowModalDialog(dialog);
+  if (dialog.Accepted()) InsatuSet();
+}
+
+void GRPFrm::InsatuSet() {
+  if (printing_) return;
+  PrnFrm& dialog = PrintDialog();
+  PrintRequest request;
+  request.Range = dialog.Cn();
+  request.List = dialog.Ct();
+  request.CurrentLayer = nowLayer_;
+  request.SheetWidthMm = nowPaper_.W;
+  request.DocumentName = window()->windowTitle();
+
+  const QString name = PrinterSeamRef().DefaultName ? PrinterSeamRef().DefaultName() : QString();
+  std::unique_ptr<AbtFrm> box;
+  std::unique_ptr<QPrinterTarget> target;
+  KeptPrinterSettings& kept = KeptPrinter();
+  if (!name.isEmpty()) {
+    kept.Refresh(name, PaperFormOf());
+    box = std::make_unique<AbtFrm>();
+    target = std::make_unique<QPrinterTarget>(name, kept.Printer().pageLayout(), kept.ScalePercent(), *box);
+  }
+  // The main window takes no input while the job runs; only the printing
+  // box is heard.
+  QWidget* main = window();
+  printing_ = true;
+  main->setEnabled(false);
+  if (box) {
+    box->show();
+    box->repaint();
+  }
+  const db::Result<PrintOutcome> outcome = PrintPages(work_, target.get(), request, ProgramRenderServices());
+  target.reset();
+  box.reset();
+  main->setEnabled(true);
+  printing_ = false;
+  // The screen's conversion for the current layer again.
+  if (view_.UnitTwips > 0.0f) {
+    const PointXY extent{Sng(static_cast<double>(sheet_.W) * view_.UnitTwips),
+                         Sng(static_cast<double>(sheet_.H) * view_.UnitTwips)};
+    ReportOnce(LayerConvSet(work_, nowLayer_, extent, nowPaper_.W, nowPaper_.H));
+  }
+  if (!outcome.ok()) {
+    ReportOnce(outcome.status());
+  } else if (*outcome == PrintOutcome::NoPrinter) {
+    shell_.MsgShow(kNoPrinterPrintMsg, 0);
+  }
+}
+
+void GRPFrm::PrinterSet() {
+  PrinterPropSet(PaperFormOf(), this, [this](const QString& text) { shell_.MsgShow(text, 0); });
 }
 
 // DocSubWindow ---------------------------------------------------------------------

@@ -33,6 +33,10 @@ class QSizeGrip;
 namespace hgn {
 
 class GRPFrm;
+class PrnFrm;
+
+// The program's print dialog (built at its first use).
+PrnFrm* PrintDialogInstance();
 
 // What a drawing window needs of the main window that holds it.
 class DocFrame {
@@ -154,6 +158,13 @@ class GRPFrm : public QWidget, public DocWindow {
   void SaveNameFile(bool& DF);
   // Export (menu File row 5): the current layer as an enhanced metafile.
   void ExportSet();
+  // Print (menu File row 6): the print dialog on the default printer; its
+  // OK prints (InsatuSet). Printer set-up (row 7): the printer's properties.
+  void Insatu();
+  void InsatuSet();
+  void PrinterSet();
+  // True while a print job of this window runs: nothing may close it then.
+  [[nodiscard]] bool Printing() const { return printing_; }
 
   // The activation work (DocWindowActivate) and FormActive.
   void DocWindowActivate();
@@ -235,6 +246,8 @@ class GRPFrm : public QWidget, public DocWindow {
   // the recent-file list.
   void TakeFile(const QString& path, const QString& title);
   void AddOperations();
+  // The Project row's PaperForm (0 when it cannot be read).
+  [[nodiscard]] int16_t PaperFormOf();
   // A display flag of the current layer (LayerDisplayFlag); false when it cannot be read.
   [[nodiscard]] bool LayerFlag(int16_t sw);
   [[nodiscard]] bool IsActive() const;
@@ -277,6 +290,7 @@ class GRPFrm : public QWidget, public DocWindow {
   PaperPair sheet_{4200, 2970};
   std::array<bool, 2> stepArmed_{false, false};
   bool reported_ = false;
+  bool printing_ = false;
 
   ZumenArea* zumen_ = nullptr;
   std::array<QScrollBar*, 2> scroll_{nullptr, nullptr};
