@@ -1,5 +1,6 @@
 #include "properties/grid_views.h"
 
+#include <QColor>
 #include <QHeaderView>
 #include <QSignalBlocker>
 
@@ -13,6 +14,8 @@ void GridTableShow(const PropertyGrid& grid, QTableWidget& table) {
   table.setRowCount(static_cast<int>(grid.rows.size()));
   table.horizontalHeader()->hide();
   table.verticalHeader()->hide();
+  // One line of text per row, as a property grid has.
+  table.verticalHeader()->setDefaultSectionSize(table.fontMetrics().height() + 4);
   for (int r = 0; r < static_cast<int>(grid.rows.size()); ++r) {
     const PropertyGridRow& g = grid.rows[static_cast<size_t>(r)];
     auto* caption = new QTableWidgetItem(g.caption);
@@ -26,6 +29,20 @@ void GridTableShow(const PropertyGrid& grid, QTableWidget& table) {
   }
   table.resizeColumnToContents(0);
   table.horizontalHeader()->setStretchLastSection(true);
+}
+
+void ObjectGridShow(const PropertyGrid& grid, const GridSwatches& swatches, QTableWidget& table) {
+  GridTableShow(grid, table);
+  const QSignalBlocker block(&table);
+  size_t swatch = 0;
+  for (int r = 0; r < static_cast<int>(grid.rows.size()) && swatch < swatches.size(); ++r) {
+    if (!grid.rows[static_cast<size_t>(r)].caption.contains(QStringLiteral("Color"))) continue;
+    const GridSwatch& s = swatches[swatch++];
+    // Stored colours hold red in the low byte.
+    if (s.used)
+      table.item(r, 1)->setData(Qt::DecorationRole,
+                                QColor(s.colour & 0xFF, (s.colour >> 8) & 0xFF, (s.colour >> 16) & 0xFF));
+  }
 }
 
 void ObjListShow(QListWidget& list) {

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QTableWidget>
 
+#include "properties/object_page.h"
 #include "properties/property_grid.h"
 
 namespace hgn {
@@ -20,6 +21,11 @@ inline constexpr int kGridMemoRole = Qt::UserRole + 1;
 // The grid's rows as two columns, caption (read-only) and value; the value
 // type and the description ride on the caption cell.
 void GridTableShow(const PropertyGrid& grid, QTableWidget& table);
+
+// The object grid: the rows as GridTableShow shows them, and a swatch of
+// the colour beside the value of each colour row in use, the first colour
+// row taking swatch 0.
+void ObjectGridShow(const PropertyGrid& grid, const GridSwatches& swatches, QTableWidget& table);
 
 // The entries of the object list, the current one selected; the text is
 // for display, the kind and row are the items' data.

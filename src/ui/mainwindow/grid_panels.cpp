@@ -3,9 +3,12 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "model/kind_rows.h"
 #include "model/object_list.h"
+#include "model/tables.h"
 #include "properties/commits.h"
 #include "properties/grid_views.h"
+#include "properties/object_page.h"
 #include "properties/object_list_ops.h"
 #include "ui/document/doc_commit_window.h"
 #include "ui/document/doc_window.h"
@@ -28,7 +31,10 @@ GridPanels::GridPanels(QWidget& projectHost, QWidget& layerHost, db::Database& f
   auto* layerLayout = new QVBoxLayout(&layerHost);
   layerLayout->setContentsMargins(0, 0, 0, 0);
   list_ = new QListWidget(&layerHost);
-  layerLayout->addWidget(list_);
+  layerLayout->addWidget(list_, 1);
+  objTable_ = new QTableWidget(&layerHost);
+  objTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  layerLayout->addWidget(objTable_, 3);
   connect(tabs_, &QTabBar::currentChanged, this, [this](int index) { fgiStr(doc_, static_cast<int16_t>(index + 1)); });
   connect(table_, &QTableWidget::cellChanged, this, &GridPanels::CellEdited);
   connect(list_, &QListWidget::currentRowChanged, this, &GridPanels::RowPicked);
@@ -62,6 +68,38 @@ void GridPanels::ObjListBuild(GRPFrm* doc) {
     ObjList().ObjListTexts.clear();
   }
   ObjListShow(*list_);
+  CurrentObjectShow();
+}
+
+void GridPanels::FgObjectShow(GRPFrm* doc, int16_t layer, int16_t kind, int16_t dms) {
+  if (doc == nullptr || !lists_) {
+    objGrid_ = PropertyGrid{};
+    swatches_ = GridSwatches{};
+  } else {
+    ObjectPageContext c{doc->WorkDB(), fg_, *lists_, zoomSteps_ != nullptr ? *zoomSteps_ : std::array<int16_t, 8>{}};
+    if (!ObjectPageFill(c, layer, kind, dms, objGrid_, swatches_).ok()) {
+      objGrid_ = PropertyGrid{};
+      swatches_ = GridSwatches{};
+    }
+  }
+  ObjectGridShow(objGrid_, swatches_, *objTable_);
+}
+
+void GridPanels::CurrentObjectShow() {
+  int16_t kind = 0, dms = 0;
+  if (doc_ != nullptr) {
+    db::Database& work = doc_->WorkDB();
+    const int16_t layer = doc_->nowLayer();
+    if (auto ly = OpenLayerRow(work, layer); ly.ok()) {
+      if (auto lbRow = ly->Int16("NowLB"); lbRow.ok() && *lbRow > 0) {
+        if (auto lb = work.OpenTable(LBTable(layer)); lb.ok() && MoveToRow(*lb, *lbRow).ok()) {
+          kind = lb->Int16("Obj").value_or(0);
+          dms = lb->Int16("Dms").value_or(0);
+        }
+      }
+    }
+  }
+  FgObjectShow(doc_, doc_ != nullptr ? doc_->nowLayer() : int16_t{1}, kind, dms);
 }
 
 // A typed value of a typed row is committed; the choice rows take their
@@ -87,6 +125,7 @@ void GridPanels::RowPicked(int row) {
   CommitContext c{doc_->WorkDB(), doc_->nowLayer(), doc_->UndoRec(), changed, win, *lists_};
   (void)ObjListSelect(c, row);
   doc_->SetDBChanged(changed);
+  CurrentObjectShow();
 }
 
 }  // namespace hgn

@@ -5,6 +5,7 @@
 // value typed into the table is committed to the active drawing window; a
 // click on a list row picks that entry.
 
+#include <array>
 #include <memory>
 
 #include <QListWidget>
@@ -14,6 +15,7 @@
 #include <QTableWidget>
 
 #include "model/value_lists.h"
+#include "properties/object_page.h"
 #include "properties/property_grid.h"
 
 namespace hgn {
@@ -33,15 +35,24 @@ class GridPanels : public QObject {
   void fgiStr(GRPFrm* doc, int16_t tab);
   // The layer window lists the current layer of the window.
   void ObjListBuild(GRPFrm* doc);
+  // The layer window's grid shows the page of the layer (kind 0) or of the
+  // object at row `dms` of its kind table in the window's database.
+  void FgObjectShow(GRPFrm* doc, int16_t layer, int16_t kind, int16_t dms);
+  // The zoom percent of every zoom step, for the layer page's zoom row.
+  void SetZoomSteps(const std::array<int16_t, 8>* steps) { zoomSteps_ = steps; }
 
   [[nodiscard]] QTabBar& Tabs() { return *tabs_; }
   [[nodiscard]] QTableWidget& ProjectTable() { return *table_; }
   [[nodiscard]] QListWidget& ObjectList() { return *list_; }
   [[nodiscard]] PropertyGrid& ProjectGrid() { return grid_; }
+  [[nodiscard]] QTableWidget& ObjectTable() { return *objTable_; }
+  [[nodiscard]] PropertyGrid& ObjectGrid() { return objGrid_; }
 
  private:
   void CellEdited(int row, int column);
   void RowPicked(int row);
+  // The page of the layer's current entry of the object list.
+  void CurrentObjectShow();
 
   db::Database& fg_;
   DocFrame& frame_;
@@ -51,6 +62,10 @@ class GridPanels : public QObject {
   QTableWidget* table_ = nullptr;
   QListWidget* list_ = nullptr;
   PropertyGrid grid_;
+  QTableWidget* objTable_ = nullptr;
+  PropertyGrid objGrid_;
+  GridSwatches swatches_{};
+  const std::array<int16_t, 8>* zoomSteps_ = nullptr;
   int16_t tab_ = 1;
 };
 

@@ -322,6 +322,7 @@ MainPalettes::MainPalettes(FrmMDI& main, MainMenus& menus, ShellServices& shell)
     hosts[static_cast<size_t>(panel)] = host;
   }
   grids_ = new GridPanels(*hosts[0], *hosts[1], main_.Databases().GridDb, main_);
+  grids_->SetZoomSteps(&main_.Shell().Sheet().ZoomSteps);
   BuildToolPalette();
   BuildStdPalette();
   BuildEditPalette();
@@ -985,7 +986,11 @@ void MainPalettes::ObjListBuild(db::Database& d, int16_t layer) {
   GRPFrm* doc = main_.ActiveDoc();
   grids_->ObjListBuild(doc != nullptr && &doc->WorkDB() == &d ? doc : nullptr);
 }
-void MainPalettes::FgObjectShow(db::Database& d, int16_t a, int16_t b, int16_t c) { menus_.FgObjectShow(d, a, b, c); }
+void MainPalettes::FgObjectShow(db::Database& d, int16_t a, int16_t b, int16_t c) {
+  menus_.FgObjectShow(d, a, b, c);
+  GRPFrm* doc = main_.ActiveDoc();
+  grids_->FgObjectShow(doc != nullptr && &doc->WorkDB() == &d ? doc : nullptr, a, b, c);
+}
 void MainPalettes::LayerReset() { menus_.LayerReset(); }
 
 bool MainPalettes::PaletteShown(int16_t palette) {
