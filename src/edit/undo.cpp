@@ -5,6 +5,8 @@
 
 #include "edit/delete.h"
 #include "edit/groups.h"
+#include "edit/layer_edits.h"
+#include "model/pick_state.h"
 #include "edit/list_rows.h"
 #include "model/kind_rows.h"
 #include "model/layer_queries.h"
@@ -346,6 +348,74 @@ db::Status UndoRedoPathGroup(db::Database& db, int16_t layer, int16_t row) {
 
 db::Status UndoRedoSolidGroup(db::Database& db, int16_t layer, int16_t row) {
   return GroupRelink(db, layer, row, kSolidSide);
+}
+
+db::Status UndoRedoGeomSwap(db::Database& db, int16_t layer, UndoRecord& undo, SelectionCommitService& commit,
+                            PropertyRefreshService* refresh, const std::function<db::Status()>& wipe) {
+  UndoRecord u = undo;
+  db::Savepoint sp(db);
+  HGN_TRY(sp.status());
+  HGN_TRY(SaveRestoreRetSnapshot(db, layer, u, false));
+  if (wipe) HGN_TRY(wipe());
+  HGN_TRY_ASSIGN(std::vector<FcsObjRow> sel, ReadSel(db, "FcsObj"));
+  if (sel.empty()) {
+    HGN_TRY(sp.Commit());
+    undo = u;
+    return db::Ok();
+  }
+  if (sel.size() == 1 && sel[0].Obj == kKindLayer) {
+    HGN_TRY_ASSIGN(db::Recordset ly, OpenLayerRow(db, layer));
+    HGN_TRY_ASSIGN(const float originLeft, ly.Single("OriginLeft"));
+    HGN_TRY_ASSIGN(const float originTop, ly.Single("OriginTop"));
+    FrameRect merge;
+    HGN_TRY(RectFieldRW(ly, "Merge", merge, false));
+    HGN_TRY(FcsRowMakeCurrent(db, layer, 0, 0));
+    FcsObjRow r = sel[0];
+    const FcsObjRow target = r;
+    if (r.Dms == 1) {
+      r.P.Pt[0] = PointXY{originLeft, originTop};
+      HGN_TRY(WriteSel(db, "RetObj", {r}));
+      HGN_TRY(LayerOriginMove(db, layer, target.P.Pt[0], true));
+    } else if (r.Dms == 2) {
+      r.P.Pt[0] = PointXY{merge.Left, merge.Top};
+      r.P.Pt[1] = PointXY{merge.Right, merge.Bottom};
+      HGN_TRY(WriteSel(db, "RetObj", {r}));
+      FrameRect next{target.P.Pt[0].X, target.P.Pt[0].Y, target.P.Pt[1].X, target.P.Pt[1].Y};
+      HGN_TRY_ASSIGN(db::Recordset ly2, OpenLayerRow(db, layer));
+      HGN_TRY(RectFieldRW(ly2, "Merge", next, true));
+    }
+    HGN_TRY(sp.Commit());
+    undo = u;
+    return db::Ok();
+  }
+  {
+    HGN_TRY_ASSIGN(db::Recordset ly, OpenLayerRow(db, layer));
+    HGN_TRY_ASSIGN(const bool bml, ly.Bool("BMLDsp"));
+    HGN_TRY(MarkerRstSet(db, layer, bml));
+    HGN_TRY(ly.Write("NowEdg", u[kUndoRetEdg]));
+  }
+  HGN_TRY(commit.CommitSelectionEdit(db, layer, u));
+  if (u[kUndoMirror] != 0 && (u[kUndoRetEdg] == 1 || u[kUndoRetEdg] == 2))
+    u[kUndoRetEdg] = static_cast<int16_t>(3 - u[kUndoRetEdg]);
+  if (u[kUndoRetNow] != 0) {
+    if (static_cast<size_t>(u[kUndoRetNow]) > sel.size())
+      return Fail(QStringLiteral("the selection has no row %1").arg(u[kUndoRetNow]));
+    const FcsObjRow& r = sel[static_cast<size_t>(u[kUndoRetNow] - 1)];
+    HGN_TRY_ASSIGN(const int16_t i, ObjectListIndex(r.Obj, r.Dms));
+    if (i == ObjList().ObjListCurrent) {
+      Pick() = PickState{r.Obj, 1, r.Dms, r.Lns, 0, 0, 0};
+      if (refresh) refresh->FgDataRefresh(db, layer);
+      Pick().Part = 0;
+    } else {
+      ObjList().ObjListCurrent = i;
+      HGN_TRY(NowObjSet(db, layer, r.Lns, u[kUndoRetEdg]));
+    }
+  } else {
+    HGN_TRY(FcsRowMakeCurrent(db, layer, 0, 0));
+  }
+  HGN_TRY(sp.Commit());
+  undo = u;
+  return db::Ok();
 }
 
 }  // namespace hgn

@@ -8,6 +8,7 @@
 // leaves everything as it was when it fails.
 
 #include <cstdint>
+#include <functional>
 
 #include "model/command_services.h"
 #include "platform/db/db.h"
@@ -74,6 +75,16 @@ class LayerStateService;
 // some; `row` (from 1, 0 none) of FcsObj becomes the current object.
 [[nodiscard]] db::Status UndoRedoPathGroup(db::Database& db, int16_t layer, int16_t row);
 [[nodiscard]] db::Status UndoRedoSolidGroup(db::Database& db, int16_t layer, int16_t row);
+
+// Undo and redo of a geometric step: the selection restored from RetObj
+// (which holds the other state's geometry) is committed again, which leaves
+// the state just left in RetObj. A lone origin mark or margin frame is
+// swapped with the Layer row. `wipe`, when given, erases the restored
+// selection from the window before it changes; `refresh` redraws the derived
+// property rows when the current object stays current.
+[[nodiscard]] db::Status UndoRedoGeomSwap(db::Database& db, int16_t layer, UndoRecord& undo,
+                                          SelectionCommitService& commit, PropertyRefreshService* refresh = nullptr,
+                                          const std::function<db::Status()>& wipe = {});
 
 // What the undo handlers need of the drawing window beyond the database.
 class LayerStateService {

@@ -9,6 +9,7 @@
 #include "edit/edit_fixture.h"
 #include "edit/list_rows.h"
 #include "model/selection_reset.h"
+#include "platform/db/try.h"
 
 #include <map>
 
@@ -264,6 +265,107 @@ TEST_F(Undo, ShortenedObjectListClearsTheRowsBeyondIt) {
   EXPECT_TRUE(w.rows[2].isEmpty());
   EXPECT_FALSE(w.rows[1].isEmpty());
   ObjList().window = nullptr;
+}
+
+// Commits like the program's commit for lines: each line's geometry as it
+// stands goes into its RetObj row, then the FcsObj row's ends into Line.
+struct LineCommit : SelectionCommitService {
+  int calls = 0;
+  db::Status CommitSelectionEdit(db::Database& db, int16_t, UndoRecord&) override {
+    ++calls;
+    auto fcs = db.OpenTable("FcsObj");
+    auto ret = db.OpenTable("RetObj");
+    auto line = db.OpenTable("Line");
+    if (!fcs.ok() || !ret.ok() || !line.ok()) return db::Status::Error(QStringLiteral("tables"));
+    while (!fcs->Eof()) {
+      FcsObjRow r;
+      HGN_TRY(FcsRowRead(*fcs, r));
+      HGN_TRY(line->MoveTo(r.Dms));
+      HGN_TRY_ASSIGN(const float x1, line->Single("Pt(1)_X"));
+      HGN_TRY_ASSIGN(const float x2, line->Single("Pt(2)_X"));
+      HGN_TRY(ret->Write({{"Pt(1)_X", x1}, {"Pt(2)_X", x2}}));
+      HGN_TRY(line->Write({{"Pt(1)_X", r.P.Pt[0].X}, {"Pt(2)_X", r.P.Pt[1].X}}));
+      HGN_TRY(fcs->MoveNext());
+      if (!ret->Eof()) HGN_TRY(ret->MoveNext());
+    }
+    return db::Ok();
+  }
+};
+
+TEST_F(Undo, GeometricUndoAndRedoSwapTheStates) {
+  const auto [l, lr] = Line(0, 0, 100, 0);
+  // The move by 100: RetObj holds the line before it, the table after it.
+  {
+    db::Recordset ret = Open("RetObj");
+    ASSERT_TRUE(AddFcsRow(ret, kKindLine, l, lr, 0, {PointXY{0, 0}, PointXY{100, 0}, {}, {}}, {}).ok());
+  }
+  Fields("Line", l, {{"Pt(1)_X", 100.0f}, {"Pt(2)_X", 200.0f}});
+  undo[kUndoRetNow] = 1;
+  ASSERT_TRUE(ObjectListRebuild(work, 1).ok());
+  ObjList().ObjListCurrent = *ObjectListIndex(kKindLayer, 0);
+  LineCommit commit;
+  const auto x = [&](int i) { return *db::ToDouble(Get("Line", l, i == 1 ? "Pt(1)_X" : "Pt(2)_X")); };
+  const auto retX = [&] { return Rows("RetObj").at(0).P.Pt[0].X; };
+  { const db::Status st = UndoRedoGeomSwap(work, 1, undo, commit); ASSERT_TRUE(st.ok()) << st.message().toStdString(); }
+  EXPECT_EQ(x(1), 0.0);
+  EXPECT_EQ(x(2), 100.0);
+  EXPECT_EQ(retX(), 100.0f);
+  EXPECT_EQ(Int("Layer", 0, "NowLB"), lr);
+  { const db::Status st = UndoRedoGeomSwap(work, 1, undo, commit); ASSERT_TRUE(st.ok()) << st.message().toStdString(); }
+  EXPECT_EQ(x(1), 100.0);
+  EXPECT_EQ(x(2), 200.0);
+  EXPECT_EQ(retX(), 0.0f);
+  EXPECT_EQ(commit.calls, 2);
+}
+
+TEST_F(Undo, MirrorSwapsTheCurrentEdge) {
+  const auto [l, lr] = Line(0, 0, 100, 0);
+  LineCommit commit;
+  ASSERT_TRUE(ObjectListRebuild(work, 1).ok());
+  for (int16_t edge : {0, 1, 2, 3}) {
+    ASSERT_TRUE(db::Status(work.ClearTable("RetObj")).ok());
+    db::Recordset ret = Open("RetObj");
+    ASSERT_TRUE(AddFcsRow(ret, kKindLine, l, lr, 0, {}, {}).ok());
+    undo[kUndoMirror] = -1;
+    undo[kUndoRetEdg] = edge;
+    { const db::Status st = UndoRedoGeomSwap(work, 1, undo, commit); ASSERT_TRUE(st.ok()) << st.message().toStdString(); }
+    EXPECT_EQ(undo[kUndoRetEdg], edge == 1 ? 2 : edge == 2 ? 1 : edge);
+  }
+}
+
+TEST_F(Undo, OriginAndMarginUndo) {
+  LineCommit commit;
+  ASSERT_TRUE(ObjectListRebuild(work, 1).ok());
+  // The origin moved from (100, 200) to (120, 210): the snapshot holds the old one.
+  Fields("Layer", 0, {{"OriginLeft", 120.0f}, {"OriginTop", 210.0f}});
+  Conv().OriginLeft = 120.0f;
+  Conv().OriginTop = 210.0f;
+  {
+    db::Recordset ret = Open("RetObj");
+    ASSERT_TRUE(AddFcsRow(ret, kKindLayer, 1, 0, 0, {PointXY{100, 200}, {}, {}, {}}, {}).ok());
+  }
+  { const db::Status st = UndoRedoGeomSwap(work, 1, undo, commit); ASSERT_TRUE(st.ok()) << st.message().toStdString(); }
+  EXPECT_EQ(*db::ToDouble(Get("Layer", 0, "OriginLeft")), 100.0);
+  EXPECT_EQ(*db::ToDouble(Get("Layer", 0, "OriginTop")), 200.0);
+  EXPECT_EQ(Rows("RetObj").at(0).P.Pt[0], (PointXY{120, 210}));
+  EXPECT_EQ(Int("Layer", 0, "NowLB"), 0);
+  { const db::Status st = UndoRedoGeomSwap(work, 1, undo, commit); ASSERT_TRUE(st.ok()) << st.message().toStdString(); }
+  EXPECT_EQ(*db::ToDouble(Get("Layer", 0, "OriginLeft")), 120.0);
+
+  // The margin frame: the four fields swap with the snapshot's rectangle.
+  ASSERT_TRUE(db::Status(work.ClearTable("RetObj")).ok());
+  Fields("Layer", 0, {{"MergeLeft", 10.0f}, {"MergeTop", 11.0f}, {"MergeRight", 12.0f}, {"MergeBottom", 13.0f}});
+  {
+    db::Recordset ret = Open("RetObj");
+    ASSERT_TRUE(AddFcsRow(ret, kKindLayer, 2, 0, 0, {PointXY{20, 21}, PointXY{22, 23}, {}, {}}, {}).ok());
+  }
+  { const db::Status st = UndoRedoGeomSwap(work, 1, undo, commit); ASSERT_TRUE(st.ok()) << st.message().toStdString(); }
+  EXPECT_EQ(*db::ToDouble(Get("Layer", 0, "MergeLeft")), 20.0);
+  EXPECT_EQ(*db::ToDouble(Get("Layer", 0, "MergeBottom")), 23.0);
+  EXPECT_EQ(Rows("RetObj").at(0).P.Pt[1], (PointXY{12, 13}));
+  { const db::Status st = UndoRedoGeomSwap(work, 1, undo, commit); ASSERT_TRUE(st.ok()) << st.message().toStdString(); }
+  EXPECT_EQ(*db::ToDouble(Get("Layer", 0, "MergeTop")), 11.0);
+  EXPECT_EQ(commit.calls, 0);
 }
 
 }  // namespace
