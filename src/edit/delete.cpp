@@ -104,16 +104,7 @@ db::Status DeleteSelection(db::Database& db, int16_t layer, LayerStateService* c
   HGN_TRY(sp.status());
   HGN_TRY_ASSIGN(LayerList lb, LayerList::Read(db, layer));
   HGN_TRY(RoadLinksClear(db));
-  std::vector<FcsObjRow> sel;
-  {
-    HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable("FcsObj"));
-    while (!rs.Eof()) {
-      FcsObjRow r;
-      HGN_TRY(FcsRowRead(rs, r));
-      sel.push_back(r);
-      HGN_TRY(rs.MoveNext());
-    }
-  }
+  HGN_TRY_ASSIGN(const std::vector<FcsObjRow> sel, SelectionRows(db, "FcsObj"));
   HideFlags flags;
   for (const FcsObjRow& r : sel) {
     if (r.Obj == kKindLayer) continue;  // the origin mark or the margin frame

@@ -46,4 +46,16 @@ db::Status LayerList::SetFlags(int16_t pos, bool dsp, bool fcs) {
 db::Status LayerList::SetFcs(int16_t pos, bool fcs) { return Write(pos, "Fcs", fcs); }
 db::Status LayerList::SetDsp(int16_t pos, bool dsp) { return Write(pos, "Dsp", dsp); }
 
+db::Result<std::vector<FcsObjRow>> SelectionRows(db::Database& db, std::string_view table) {
+  std::vector<FcsObjRow> rows;
+  HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable(table));
+  while (!rs.Eof()) {
+    FcsObjRow r;
+    HGN_TRY(FcsRowRead(rs, r));
+    rows.push_back(r);
+    HGN_TRY(rs.MoveNext());
+  }
+  return rows;
+}
+
 }  // namespace hgn

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/rowaccess.h"
 #include "platform/db/db.h"
 
 namespace hgn {
@@ -37,5 +38,8 @@ class LayerList {
   db::Database* db_ = nullptr;
   std::string table_;
 };
+
+// The rows of a selection-type table (FcsObj, RetObj, AnsObj) in order.
+[[nodiscard]] db::Result<std::vector<FcsObjRow>> SelectionRows(db::Database& db, std::string_view table);
 
 }  // namespace hgn

@@ -24,19 +24,6 @@ namespace {
 
 db::Status Fail(const QString& what) { return db::Status::Error(what); }
 
-// The rows of a selection-type table in order.
-db::Result<std::vector<FcsObjRow>> ReadSel(db::Database& db, std::string_view table) {
-  std::vector<FcsObjRow> rows;
-  HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable(table));
-  while (!rs.Eof()) {
-    FcsObjRow r;
-    HGN_TRY(FcsRowRead(rs, r));
-    rows.push_back(r);
-    HGN_TRY(rs.MoveNext());
-  }
-  return rows;
-}
-
 db::Status WriteSel(db::Database& db, std::string_view table, const std::vector<FcsObjRow>& rows) {
   HGN_TRY(db.ClearTable(table));
   HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable(table));
@@ -113,7 +100,7 @@ db::Status GroupRelink(db::Database& db, int16_t layer, int16_t row, const Group
   db::Savepoint sp(db);
   HGN_TRY(sp.status());
   HGN_TRY_ASSIGN(LayerList lb, LayerList::Read(db, layer));
-  HGN_TRY_ASSIGN(const std::vector<FcsObjRow> sel, ReadSel(db, "FcsObj"));
+  HGN_TRY_ASSIGN(const std::vector<FcsObjRow> sel, SelectionRows(db, "FcsObj"));
   // 2. Each restored row's list flags and owner.
   for (const FcsObjRow& r : sel) {
     HGN_TRY(lb.SetFlags(r.Lns, true, true));
@@ -171,7 +158,7 @@ db::Status SaveRestoreRetSnapshot(db::Database& db, int16_t layer, UndoRecord& u
     HGN_TRY_ASSIGN(db::Recordset ly, OpenLayerRow(db, layer));
     HGN_TRY_ASSIGN(const int16_t nowLB, ly.Int16("NowLB"));
     HGN_TRY_ASSIGN(u[kUndoRetEdg], ly.Int16("NowEdg"));
-    HGN_TRY_ASSIGN(const std::vector<FcsObjRow> sel, ReadSel(db, "FcsObj"));
+    HGN_TRY_ASSIGN(const std::vector<FcsObjRow> sel, SelectionRows(db, "FcsObj"));
     HGN_TRY(WriteSel(db, "RetObj", sel));
     u[kUndoRetNow] = 0;
     u[kUndoLayer] = layer;
@@ -189,10 +176,10 @@ db::Status SaveRestoreRetSnapshot(db::Database& db, int16_t layer, UndoRecord& u
     // The outgoing selection's rows lose their marks first, so that the list
     // flags name exactly the restored selection.
     HGN_TRY_ASSIGN(LayerList lb, LayerList::Read(db, layer));
-    HGN_TRY_ASSIGN(const std::vector<FcsObjRow> out, ReadSel(db, "FcsObj"));
+    HGN_TRY_ASSIGN(const std::vector<FcsObjRow> out, SelectionRows(db, "FcsObj"));
     for (const FcsObjRow& r : out)
       if (r.Lns > 0) HGN_TRY(lb.SetFcs(r.Lns, false));
-    HGN_TRY_ASSIGN(const std::vector<FcsObjRow> ret, ReadSel(db, "RetObj"));
+    HGN_TRY_ASSIGN(const std::vector<FcsObjRow> ret, SelectionRows(db, "RetObj"));
     HGN_TRY(WriteSel(db, "FcsObj", ret));
     if (!ret.empty()) {
       for (const FcsObjRow& r : ret)
@@ -214,7 +201,7 @@ db::Status SaveRestoreAnsSnapshot(db::Database& db, int16_t layer, UndoRecord& u
   if (save) {
     HGN_TRY_ASSIGN(db::Recordset ly, OpenLayerRow(db, layer));
     HGN_TRY_ASSIGN(const int16_t nowLB, ly.Int16("NowLB"));
-    HGN_TRY_ASSIGN(const std::vector<FcsObjRow> sel, ReadSel(db, "FcsObj"));
+    HGN_TRY_ASSIGN(const std::vector<FcsObjRow> sel, SelectionRows(db, "FcsObj"));
     std::vector<FcsObjRow> ans;
     u[kUndoLayer] = layer;
     u[kUndoAnsNow] = 0;
@@ -225,10 +212,10 @@ db::Status SaveRestoreAnsSnapshot(db::Database& db, int16_t layer, UndoRecord& u
     }
     HGN_TRY(WriteSel(db, "AnsObj", ans));
   } else {
-    HGN_TRY_ASSIGN(const std::vector<FcsObjRow> out, ReadSel(db, "FcsObj"));
+    HGN_TRY_ASSIGN(const std::vector<FcsObjRow> out, SelectionRows(db, "FcsObj"));
     for (const FcsObjRow& r : out)
       if (r.Lns > 0) HGN_TRY(lb.SetFcs(r.Lns, false));
-    HGN_TRY_ASSIGN(const std::vector<FcsObjRow> ans, ReadSel(db, "AnsObj"));
+    HGN_TRY_ASSIGN(const std::vector<FcsObjRow> ans, SelectionRows(db, "AnsObj"));
     HGN_TRY(WriteSel(db, "FcsObj", ans));
     for (const FcsObjRow& r : ans)
       if (r.Lns > 0) HGN_TRY(lb.SetFcs(r.Lns, true));
@@ -268,7 +255,7 @@ db::Status ObjectListRebuild(db::Database& db, int16_t layer) {
 
 db::Status FcsRowMakeCurrent(db::Database& db, int16_t layer, int16_t row, int16_t edge) {
   if (row > 0) {
-    HGN_TRY_ASSIGN(const std::vector<FcsObjRow> sel, ReadSel(db, "FcsObj"));
+    HGN_TRY_ASSIGN(const std::vector<FcsObjRow> sel, SelectionRows(db, "FcsObj"));
     if (static_cast<size_t>(row) > sel.size()) return Fail(QStringLiteral("the selection has no row %1").arg(row));
     const FcsObjRow& r = sel[static_cast<size_t>(row - 1)];
     HGN_TRY_ASSIGN(ObjList().ObjListCurrent, ObjectListIndex(r.Obj, r.Dms));
@@ -283,7 +270,7 @@ db::Status ReshowRetObjects(db::Database& db, int16_t layer, UndoRecord& undo, L
   db::Savepoint sp(db);
   HGN_TRY(sp.status());
   HGN_TRY_ASSIGN(LayerList lb, LayerList::Read(db, layer));
-  HGN_TRY_ASSIGN(const std::vector<FcsObjRow> ret, ReadSel(db, "RetObj"));
+  HGN_TRY_ASSIGN(const std::vector<FcsObjRow> ret, SelectionRows(db, "RetObj"));
   bool lines = false, marker = false, parts = false, groupWork = false;
   for (const FcsObjRow& r : ret) {
     if (r.Obj < kKindCompas || r.Obj > kKindPicture) continue;  // the origin or the margin frame
@@ -357,7 +344,7 @@ db::Status UndoRedoGeomSwap(db::Database& db, int16_t layer, UndoRecord& undo, S
   HGN_TRY(sp.status());
   HGN_TRY(SaveRestoreRetSnapshot(db, layer, u, false));
   if (wipe) HGN_TRY(wipe());
-  HGN_TRY_ASSIGN(std::vector<FcsObjRow> sel, ReadSel(db, "FcsObj"));
+  HGN_TRY_ASSIGN(std::vector<FcsObjRow> sel, SelectionRows(db, "FcsObj"));
   if (sel.empty()) {
     HGN_TRY(sp.Commit());
     undo = u;
