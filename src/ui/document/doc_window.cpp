@@ -30,9 +30,11 @@
 #include "render/metafile_export.h"
 #include "render/print_pages.h"
 #include "ui/document/doc_commit_window.h"
+#include "ui/document/mouse_actions.h"
 #include "ui/document/render_table.h"
 #include "ui/document/shell_file_ui.h"
 #include "edit/hit_tests.h"
+#include "edit/mouse_action.h"
 #include "edit/pick_scene.h"
 #include "edit/selection_grips.h"
 #include "geometry/value_texts.h"
@@ -243,6 +245,7 @@ GRPFrm* GRPFrm::Create(int16_t number, ShellServices& shell, DocFrame& frame, QS
     delete w;
     return nullptr;
   }
+  w->SetMouseActions(&ProgramMouseActions());
   return w;
 }
 
@@ -1209,6 +1212,8 @@ PickScene* GRPFrm::Scene() {
   return scene_.get();
 }
 
+void GRPFrm::SceneReset() { scene_.reset(); }
+
 // The mouse -----------------------------------------------------------------------
 
 PointXY GRPFrm::WindowUnitsAt(const QPointF& at) const {
@@ -1267,9 +1272,8 @@ void GRPFrm::ZumenMouseDown(Qt::MouseButton button, Qt::MouseButtons buttons, in
   PointXY point = mouse;
   Pick() = PickState{};
   Pick().Shift = shift;
-  if (PickScene* scene = Scene()) ReportOnce(LayerHitTest(*scene, nowTool_, point));
+  if (PickScene* scene = Scene()) ReportOnce(PickAtPoint(*scene, nowTool_, point));
   pressOffset_ = PointXY{Sng(static_cast<double>(point.X) - mouse.X), Sng(static_cast<double>(point.Y) - mouse.Y)};
-  clickPoints_ = {point, point, point, point};
   if (Pick().Part > 0) {
     if (actions_ != nullptr)
       actions_->MouseDownAction(*this, point);
@@ -1288,28 +1292,14 @@ void GRPFrm::ZumenMouseMove(Qt::MouseButtons buttons, int16_t shift, const QPoin
     frame_.Panels().HoverReset();
     return;
   }
-  const PointXY point = WindowUnitsAt(at);
-  clickPoints_[1] = point;
-  {
-    BufferDc dc(zumen_->buffer(), sheetRect_);
-    DcFeedbackDrawer drawer(dc.dc());
-    actions_->DragFeedback(*this, drawer, point, pressOffset_);
-  }
+  actions_->DragFeedback(*this, WindowUnitsAt(at), pressOffset_);
   zumen_->update();
 }
 
 void GRPFrm::ZumenMouseUp(Qt::MouseButton button, Qt::MouseButtons buttons, int16_t shift, const QPointF& at) {
   (void)shift;
   if (button != Qt::LeftButton || buttons != Qt::NoButton || Pick().Part <= 0 || actions_ == nullptr) return;
-  const PointXY point = WindowUnitsAt(at);
-  clickPoints_[1] = point;
-  const double d = std::hypot(static_cast<double>(clickPoints_[0].X) - clickPoints_[1].X,
-                              static_cast<double>(clickPoints_[0].Y) - clickPoints_[1].Y);
-  {
-    BufferDc dc(zumen_->buffer(), sheetRect_);
-    DcFeedbackDrawer drawer(dc.dc());
-    if (d > 3.0 * Conv().DeviceTpp.X) actions_->DragEndSnap(*this, drawer, point, pressOffset_);
-  }
+  actions_->DragEndSnap(*this, WindowUnitsAt(at), pressOffset_);
   actions_->MouseUpCommit(*this);
   Pick().Part = 0;
   zumen_->update();

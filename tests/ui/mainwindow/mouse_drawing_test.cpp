@@ -1,0 +1,177 @@
+// The mouse on the drawing area of a real main window: presses, drags and
+// releases with QTest at real positions of layer 1, checked in the working
+// database.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include <QApplication>
+#include <QTest>
+
+#include "edit/list_rows.h"
+#include "edit/mouse_action.h"
+#include "geometry/coords.h"
+#include "model/object_list.h"
+#include "model/pick_state.h"
+#include "model/rowaccess.h"
+#include "model/tables.h"
+#include "ui/document/doc_window.h"
+#include "ui/document/mouse_actions.h"
+#include "ui/mainwindow/main_palettes.h"
+#include "ui/mainwindow/main_window.h"
+#include "ui/support/main_window_fixture.h"
+
+namespace hgn {
+namespace {
+
+using Fields = std::initializer_list<std::pair<const char*, db::Value>>;
+
+class MouseDrawing : public testing::MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    saved_ = ProgramMouseCommits();
+    doc = static_cast<GRPFrm*>(main->NewDocWindow());
+    ASSERT_NE(doc, nullptr);
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    if (doc != nullptr) doc->SetDBChanged(false);
+    ProgramMouseCommits() = saved_;
+    MainWindowTest::TearDown();
+    ObjList() = ObjListState{};
+    Pick() = PickState{};
+  }
+  db::Database& Work() { return doc->WorkDB(); }
+
+  // A new shown object of the kind on layer 1; {position, list row}.
+  std::pair<int16_t, int16_t> AddObject(int16_t kind, Fields fields) {
+    auto t = Work().OpenTable(std::string(KindTableName(kind)));
+    EXPECT_TRUE(t.ok());
+    auto id = ObjRowDuplicate(*t, 1, 0, 1);
+    EXPECT_TRUE(id.ok());
+    EXPECT_TRUE(t->Write({{"ObjName", QStringLiteral("x")}, {"Disp", true}}).ok());
+    for (const auto& [f, v] : fields) EXPECT_TRUE(t->Write(f, v).ok()) << f;
+    auto lb = Work().OpenTable(LBTable(1));
+    EXPECT_TRUE(lb->Append({{"Obj", kind}, {"Dms", *id}, {"Fcs", false}, {"Dsp", true}}).ok());
+    return {*id, static_cast<int16_t>(lb->RecordCount().value() - 1)};
+  }
+  std::pair<int16_t, int16_t> Site(PointXY a, PointXY b, PointXY c) {
+    return AddObject(kKindPlot, {{"Pt(1)_X", a.X}, {"Pt(1)_Y", a.Y}, {"Pt(2)_X", b.X}, {"Pt(2)_Y", b.Y},
+                                 {"Pt(3)_X", c.X}, {"Pt(3)_Y", c.Y}, {"Zp(4)", 1.0f}});
+  }
+  std::pair<int16_t, int16_t> Line(PointXY a, PointXY b) {
+    return AddObject(kKindLine, {{"Pt(1)_X", a.X}, {"Pt(1)_Y", a.Y}, {"Pt(2)_X", b.X}, {"Pt(2)_Y", b.Y},
+                                 {"TFlag", false}, {"Grp", 0}});
+  }
+  // The drawing shows what was added, the object list lists it.
+  void Shown() {
+    main->Palettes().ObjListBuild(Work(), 1);
+    doc->FrmReset();
+    QApplication::processEvents();
+  }
+
+  // The drawing area's pixel of a real point of layer 1.
+  QPoint PixelOf(PointXY real) const {
+    RealToZmn(real);
+    const PointXY tpp = Conv().ScreenTpp;
+    const QRect r = doc->SheetRect();
+    return QPoint(static_cast<int>(std::lround(r.left() + real.X / tpp.X)),
+                  static_cast<int>(std::lround(r.top() + real.Y / tpp.Y)));
+  }
+  // Press at `from`, move through the pixel offsets from it, release at the last.
+  void DragPixels(QPoint from, std::vector<QPoint> steps, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWidget* z = doc->Zumen();
+    QTest::mousePress(z, Qt::LeftButton, mods, from);
+    QPoint last = from;
+    for (const QPoint& s : steps) {
+      last = from + s;
+      QMouseEvent move(QEvent::MouseMove, last, z->mapToGlobal(last), Qt::NoButton, Qt::LeftButton, mods);
+      QApplication::sendEvent(z, &move);
+    }
+    QTest::mouseRelease(z, Qt::LeftButton, mods, last);
+    QApplication::processEvents();
+  }
+  void Click(QPoint at) { DragPixels(at, {}); }
+  std::vector<FcsObjRow> Selection() {
+    auto rows = SelectionRows(Work(), "FcsObj");
+    EXPECT_TRUE(rows.ok());
+    return rows.ok() ? *rows : std::vector<FcsObjRow>{};
+  }
+
+  GRPFrm* doc = nullptr;
+  MouseCommits saved_;
+};
+
+TEST_F(MouseDrawing, ClickAndWindowSelection) {
+  auto [s1, s1Row] = Site({0, 0}, {30000, 0}, {0, 20000});
+  auto [s2, s2Row] = Site({30000, 0}, {30000, 20000}, {0, 20000});
+  auto [road, roadRow] = AddObject(kKindRoad, {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", -6000.0f}, {"Pt(2)_X", 30000.0f},
+                                               {"Pt(2)_Y", -6000.0f}, {"RDist_X", 6000.0f}, {"RDist_Y", 6000.0f},
+                                               {"RRef_X", int32_t{1}}, {"RRef_Y", int32_t{1}}});
+  auto [line, lineRow] = Line({-30000, 30000}, {-10000, 30000});
+  Shown();
+  doc->ToolChange(0);
+
+  // A click on the line: it alone is selected and current.
+  Click(PixelOf({-20000, 30000}));
+  std::vector<FcsObjRow> sel = Selection();
+  ASSERT_EQ(sel.size(), 1u);
+  EXPECT_EQ(sel[0].Lns, lineRow);
+  // A click inside a site piece (its inside is hit only when painted: on its side here).
+  Click(PixelOf({15000, 0}));
+  sel = Selection();
+  ASSERT_EQ(sel.size(), 1u);
+  EXPECT_EQ(sel[0].Obj, kKindPlot);
+  // A window round the whole site: both pieces and the road.
+  DragPixels(PixelOf({-5000, 25000}), {PixelOf({35000, -10000}) - PixelOf({-5000, 25000})});
+  sel = Selection();
+  std::vector<int16_t> rows;
+  for (const FcsObjRow& r : sel) rows.push_back(r.Lns);
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, (std::vector<int16_t>{s1Row, s2Row, roadRow}));
+  // A click on empty paper: nothing selected, the layer current.
+  Click(PixelOf({-30000, -30000}));
+  EXPECT_TRUE(Selection().empty());
+  auto ly = Work().OpenTable("Layer");
+  EXPECT_EQ(ly->Int16("NowLB").value_or(-1), 0);
+  (void)s1;
+  (void)s2;
+  (void)road;
+  (void)line;
+}
+
+TEST_F(MouseDrawing, ReleaseWithin3PixelsIsNotSnapped) {
+  // A line whose end lies 5 pixels right of the press point.
+  Shown();
+  const QPoint press = PixelOf({0, 0});
+  PointXY endReal{0, 0};
+  {
+    PointXY w{static_cast<float>((press.x() + 5 - doc->SheetRect().left()) * 15.0),
+              static_cast<float>((press.y() - doc->SheetRect().top()) * 15.0)};
+    ZmnToReal(w);
+    endReal = w;
+  }
+  Line(endReal, {endReal.X, endReal.Y + 20000});
+  Shown();
+  std::vector<ClickPointSet> made;
+  ProgramMouseCommits().NewObjectRegist = [&made](GRPFrm&, bool) {
+    made.push_back(MouseAction().ClickPoints);
+    return db::Ok();
+  };
+  doc->ToolChange(kKindLine);
+  // Released 3 pixels away: no band, no snap, no line.
+  DragPixels(press, {QPoint(3, 0)});
+  EXPECT_TRUE(made.empty());
+  // 4 pixels away: the band's end snaps onto the other line's end.
+  DragPixels(press, {QPoint(4, 0)});
+  ASSERT_EQ(made.size(), 1u);
+  PointXY end = made[0][1];
+  ZmnToReal(end);
+  EXPECT_NEAR(end.X, endReal.X, 0.5);
+  EXPECT_NEAR(end.Y, endReal.Y, 0.5);
+}
+
+}  // namespace
+}  // namespace hgn
