@@ -105,34 +105,34 @@ class MouseDrawing : public testing::MainWindowTest {
 };
 
 TEST_F(MouseDrawing, ClickAndWindowSelection) {
-  auto [s1, s1Row] = Site({0, 0}, {30000, 0}, {0, 20000});
-  auto [s2, s2Row] = Site({30000, 0}, {30000, 20000}, {0, 20000});
-  auto [road, roadRow] = AddObject(kKindRoad, {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", -6000.0f}, {"Pt(2)_X", 30000.0f},
-                                               {"Pt(2)_Y", -6000.0f}, {"RDist_X", 6000.0f}, {"RDist_Y", 6000.0f},
+  auto [s1, s1Row] = Site({0, 0}, {8000, 0}, {0, 6000});
+  auto [s2, s2Row] = Site({8000, 0}, {8000, 6000}, {0, 6000});
+  auto [road, roadRow] = AddObject(kKindRoad, {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", -3000.0f}, {"Pt(2)_X", 8000.0f},
+                                               {"Pt(2)_Y", -3000.0f}, {"RDist_X", 3000.0f}, {"RDist_Y", 3000.0f},
                                                {"RRef_X", int32_t{1}}, {"RRef_Y", int32_t{1}}});
-  auto [line, lineRow] = Line({-30000, 30000}, {-10000, 30000});
+  auto [line, lineRow] = Line({-12000, 9000}, {-4000, 9000});
   Shown();
   doc->ToolChange(0);
 
   // A click on the line: it alone is selected and current.
-  Click(PixelOf({-20000, 30000}));
+  Click(PixelOf({-8000, 9000}));
   std::vector<FcsObjRow> sel = Selection();
   ASSERT_EQ(sel.size(), 1u);
   EXPECT_EQ(sel[0].Lns, lineRow);
   // A click inside a site piece (its inside is hit only when painted: on its side here).
-  Click(PixelOf({15000, 0}));
+  Click(PixelOf({4000, 0}));
   sel = Selection();
   ASSERT_EQ(sel.size(), 1u);
   EXPECT_EQ(sel[0].Obj, kKindPlot);
   // A window round the whole site: both pieces and the road.
-  DragPixels(PixelOf({-5000, 25000}), {PixelOf({35000, -10000}) - PixelOf({-5000, 25000})});
+  DragPixels(PixelOf({-2000, 8000}), {PixelOf({10000, -5000}) - PixelOf({-2000, 8000})});
   sel = Selection();
   std::vector<int16_t> rows;
   for (const FcsObjRow& r : sel) rows.push_back(r.Lns);
   std::sort(rows.begin(), rows.end());
   EXPECT_EQ(rows, (std::vector<int16_t>{s1Row, s2Row, roadRow}));
   // A click on empty paper: nothing selected, the layer current.
-  Click(PixelOf({-30000, -30000}));
+  Click(PixelOf({-12000, -10000}));
   EXPECT_TRUE(Selection().empty());
   auto ly = Work().OpenTable("Layer");
   EXPECT_EQ(ly->Int16("NowLB").value_or(-1), 0);
@@ -145,7 +145,7 @@ TEST_F(MouseDrawing, ClickAndWindowSelection) {
 TEST_F(MouseDrawing, ReleaseWithin3PixelsIsNotSnapped) {
   // A line whose end lies 5 pixels right of the press point.
   Shown();
-  const QPoint press = PixelOf({0, 0});
+  const QPoint press = PixelOf({-10000, -6000});
   PointXY endReal{0, 0};
   {
     PointXY w{static_cast<float>((press.x() + 5 - doc->SheetRect().left()) * 15.0),
@@ -153,7 +153,7 @@ TEST_F(MouseDrawing, ReleaseWithin3PixelsIsNotSnapped) {
     ZmnToReal(w);
     endReal = w;
   }
-  Line(endReal, {endReal.X, endReal.Y + 20000});
+  Line(endReal, {endReal.X, endReal.Y + 5000});
   Shown();
   std::vector<ClickPointSet> made;
   ProgramMouseCommits().NewObjectRegist = [&made](GRPFrm&, bool) {
