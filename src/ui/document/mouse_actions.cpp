@@ -118,6 +118,8 @@ class ProgramMouse : public MouseActions {
     Run(w, [&](MouseContext& c) { return hgn::DragFeedback(c, point, offset); });
   }
   void DragEndSnap(GRPFrm& w, const PointXY& point, const PointXY& offset) override {
+    // The snaps pass over the selected objects as the drag left them selected.
+    w.SceneReset();
     Run(w, [&](MouseContext& c) { return hgn::DragEndSnap(c, point, offset); });
   }
   void MouseUpCommit(GRPFrm& w) override {

@@ -7,12 +7,14 @@
 #include <vector>
 
 #include <QApplication>
+#include <QDir>
 #include <QTest>
 
 #include "edit/list_rows.h"
 #include "edit/mouse_action.h"
 #include "geometry/coords.h"
 #include "model/object_list.h"
+#include "model/part_tables.h"
 #include "model/pick_state.h"
 #include "model/rowaccess.h"
 #include "model/tables.h"
@@ -67,6 +69,7 @@ class MouseDrawing : public testing::MainWindowTest {
   }
   // The drawing shows what was added, the object list lists it.
   void Shown() {
+    ASSERT_TRUE(BuildLayerParts(Work(), 1).ok());
     main->Palettes().ObjListBuild(Work(), 1);
     doc->FrmReset();
     QApplication::processEvents();
@@ -171,6 +174,50 @@ TEST_F(MouseDrawing, ReleaseWithin3PixelsIsNotSnapped) {
   ZmnToReal(end);
   EXPECT_NEAR(end.X, endReal.X, 0.5);
   EXPECT_NEAR(end.Y, endReal.Y, 0.5);
+}
+
+
+// The rubber bands on the drawing area while the mouse is held: each shows
+// on the buffer and is gone after the release. With HGN_SHOT_DIR set the
+// area is saved there during each drag.
+TEST_F(MouseDrawing, BandsShowWhileDraggingAndGoAtTheRelease) {
+  Site({0, 0}, {8000, 0}, {0, 6000});
+  Shown();
+  struct Case {
+    const char* name;
+    int16_t tool;
+    PointXY from;  // real mm
+    QPoint move;   // pixels
+  };
+  const Case cases[] = {
+      {"band_site_from_side", kKindPlot, {4000, 0}, {10, 60}},
+      {"band_road_from_side", kKindRoad, {4000, 0}, {0, 40}},
+      {"band_line", kKindLine, {-9000, -6000}, {120, -50}},
+      {"band_arc", kKindArc, {-9000, -6000}, {60, -60}},
+      {"band_compass", kKindCompas, {-9000, 8000}, {40, 0}},
+      {"band_rectangle", kKindSolid, {-12000, -2000}, {90, 70}},
+      {"band_window", 0, {-12000, 9000}, {200, 150}},
+  };
+  ProgramMouseCommits().NewObjectRegist = [](GRPFrm&, bool) { return db::Ok(); };
+  const QString dir = qEnvironmentVariable("HGN_SHOT_DIR");
+  QWidget* z = doc->Zumen();
+  for (const Case& c : cases) {
+    doc->ToolChange(c.tool);
+    doc->AllDraw();
+    const QImage before = doc->Zumen()->buffer().copy();
+    const QPoint from = PixelOf(c.from);
+    QTest::mousePress(z, Qt::LeftButton, Qt::NoModifier, from);
+    const QPoint to = from + c.move;
+    QMouseEvent move(QEvent::MouseMove, to, z->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(z, &move);
+    const QImage during = doc->Zumen()->buffer().copy();
+    EXPECT_NE(during, before) << c.name;
+    if (!dir.isEmpty()) during.save(QDir(dir).filePath(QString::fromLatin1(c.name) + QStringLiteral(".png")));
+    QTest::mouseRelease(z, Qt::LeftButton, Qt::NoModifier, to);
+    QApplication::processEvents();
+    EXPECT_EQ(Pick().Part, 0) << c.name;
+  }
+  doc->ToolChange(0);
 }
 
 }  // namespace
