@@ -177,6 +177,63 @@ TEST_F(MouseDrawing, ReleaseWithin3PixelsIsNotSnapped) {
 }
 
 
+TEST_F(MouseDrawing, PressBesideAnEndCarriesItsOffset) {
+  Line({-10000, -6000}, {-4000, -6000});
+  Shown();
+  std::vector<ClickPointSet> made;
+  ProgramMouseCommits().NewObjectRegist = [&made](GRPFrm&, bool) {
+    made.push_back(MouseAction().ClickPoints);
+    return db::Ok();
+  };
+  doc->ToolChange(kKindLine);
+  const QPoint end = PixelOf({-4000, -6000});
+  // Pressed 2 pixels right of and below the end, released 40 pixels right of that.
+  DragPixels(end + QPoint(2, 2), {QPoint(40, 0)});
+  const PointXY offset = doc->PressOffset();
+  EXPECT_NEAR(offset.X, -30.0, 15.0);  // about two pixels of 15 window units back
+  EXPECT_NEAR(offset.Y, -30.0, 15.0);
+  ASSERT_EQ(made.size(), 1u);
+  PointXY a = made[0][0], b = made[0][1];
+  ZmnToReal(a);
+  ZmnToReal(b);
+  EXPECT_NEAR(a.X, -4000, 0.5);
+  EXPECT_NEAR(a.Y, -6000, 0.5);
+  // The release carries the same offset: the line stays horizontal.
+  EXPECT_NEAR(b.Y, -6000, 0.5);
+}
+
+TEST_F(MouseDrawing, OriginAndMarginDrags) {
+  auto [line, lineRow] = Line({-10000, -6000}, {-4000, -6000});
+  (void)lineRow;
+  {
+    auto ly = Work().OpenTable("Layer");
+    ASSERT_TRUE(ly->Write("OriginVisible", true).ok());
+  }
+  Shown();
+  doc->ToolChange(0);
+  auto layer = [this](const char* f) {
+    auto ly = Work().OpenTable("Layer");
+    return ly->Single(f).value_or(-1.0f);
+  };
+  const float left0 = layer("MergeLeft"), originLeft0 = layer("OriginLeft");
+  // The origin dragged 20 pixels right: the line keeps its place on the sheet.
+  DragPixels(PixelOf({0, 0}), {QPoint(20, 0)});
+  const float originLeft1 = layer("OriginLeft");
+  EXPECT_GT(originLeft1, originLeft0 + 1.0f);
+  auto t = Work().OpenTable("Line");
+  ASSERT_TRUE(t->MoveTo(line).ok());
+  const float shift = (originLeft1 - originLeft0) * 100.0f;  // paper mm at 1:100
+  EXPECT_NEAR(t->Single("Pt(1)_X").value_or(0), -10000 - shift, 1.0);
+  EXPECT_EQ(doc->UndoRec()[1], 8);
+  // The left side of the margin frame dragged 10 pixels right.
+  const QRect sheet = doc->SheetRect();
+  const int x = sheet.left() + static_cast<int>(std::lround(left0 / doc->nowPaper().W * sheet.width()));
+  DragPixels(QPoint(x, sheet.center().y()), {QPoint(10, 0)});
+  const float left1 = layer("MergeLeft");
+  EXPECT_NEAR(left1 - left0, 10.0 * doc->nowPaper().W / sheet.width(), 0.5);
+  EXPECT_EQ(doc->UndoRec()[1], 7);
+}
+
 // The rubber bands on the drawing area while the mouse is held: each shows
 // on the buffer and is gone after the release. With HGN_SHOT_DIR set the
 // area is saved there during each drag.
