@@ -8,6 +8,7 @@
 #include "edit/hit_tests.h"
 #include "edit/mouse_action.h"
 #include "edit/mouse_support.h"
+#include "edit/plane_reshape.h"
 #include "edit/reshape.h"
 #include "edit/selection_wipe.h"
 #include "edit/snaps.h"
@@ -79,7 +80,7 @@ std::vector<PointXY> PlaneBand(const Segment& edge, const ClickPointSet& cp) {
 }
 
 db::Status OutlineDraw(MouseContext& c, gdi::Dc& dc) {
-  return DrawFcsOutline(dc, c.db, SelectionList(), Pick(), PlaneOutlineXorFn{});
+  return DrawFcsOutline(dc, c.db, SelectionList(), Pick(), DrawPlaneOutlineXor);
 }
 
 db::Status SelectionStep(MouseContext& c, gdi::Dc& dc, PointXY pt) {

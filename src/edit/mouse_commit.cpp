@@ -8,6 +8,7 @@
 #include "edit/layer_edits.h"
 #include "edit/mouse_action.h"
 #include "edit/mouse_support.h"
+#include "edit/plane_reshape.h"
 #include "edit/reshape.h"
 #include "edit/selection_pick.h"
 #include "edit/selection_rows.h"
@@ -162,7 +163,7 @@ db::Status MoveCommit(MouseContext& c, const LayerFlags& ly) {
   MouseActionState& st = MouseAction();
   const PickState p = Pick();
   FcsList& list = SelectionList();
-  if (st.OutlineShown) HGN_TRY(DrawFcsOutline(c.win.Dc(), c.db, list, p, PlaneOutlineXorFn{}));
+  if (st.OutlineShown) HGN_TRY(DrawFcsOutline(c.win.Dc(), c.db, list, p, DrawPlaneOutlineXor));
   st.OutlineShown = false;
   if (list.empty()) {
     // No step moved anything (the pointer never left the press point's box

@@ -36,6 +36,7 @@
 #include "edit/hit_tests.h"
 #include "edit/mouse_action.h"
 #include "edit/pick_scene.h"
+#include "edit/plane_reshape.h"
 #include "edit/selection_grips.h"
 #include "geometry/value_texts.h"
 #include "model/key_walk.h"
@@ -180,9 +181,9 @@ GRPFrm::GRPFrm(int16_t number, ShellServices& shell, DocFrame& frame, QWidget* p
   }
   corner_ = new QSizeGrip(this);
   // The selection marks: the grips and outlines of the selected objects,
-  // their rows flagged as selected. Plane outlines wait for the reshape.
+  // their rows flagged as selected, the current plane's laid-out face.
   grips_ = [](gdi::Dc& dc, db::Database& db, int16_t layer, bool& boundaryFlag) {
-    return DrawSelectionGrips(dc, db, layer, boundaryFlag, true, PlaneOutlineFn{});
+    return DrawSelectionGrips(dc, db, layer, boundaryFlag, true, PlaneOutlineFn(ScenePlaneOutline));
   };
   setAutoFillBackground(true);
   setBackgroundRole(QPalette::Dark);  // the platform's application-workspace colour
@@ -1208,6 +1209,8 @@ PickScene* GRPFrm::Scene() {
     ReportOnce(loaded.status());
     if (!loaded.ok()) return nullptr;
     scene_ = std::make_unique<PickScene>(std::move(loaded).value());
+    // The handles of the laid-out face of the current plane can be grabbed.
+    scene_->PlaneOutline = ScenePlaneOutline;
   }
   return scene_.get();
 }
