@@ -125,28 +125,28 @@ bool PlaneEdgePicked(const PickState& p) {
 db::Result<bool> DrawingToolStart(MouseContext& c) {
   MouseActionState& st = MouseAction();
   PickState& p = Pick();
-  gdi::Dc* dc = nullptr;
-  auto drawSide = [&](const PointXY& a, const PointXY& b) {
-    dc = &c.win.Dc();
-    DrawPolylinePen(*dc, std::vector<PointXY>{a, b}, static_cast<gdi::Rgb>(kXorWhite));
+  auto drawSide = [&c](const PointXY& a, const PointXY& b) {
+    DrawPolylinePen(c.win.Dc(), std::vector<PointXY>{a, b}, static_cast<gdi::Rgb>(kXorWhite));
+  };
+  // A site or road drawn out from the picked side of a site piece: only from
+  // a side on the site's outline. A side that two pieces share would give a
+  // piece overlapping its neighbour, so it is refused like a press inside.
+  auto fromSide = [&]() -> db::Result<bool> {
+    if (p.SubIndex == 0) return false;  // the piece's inside or a handle
+    int16_t other = 0;
+    HGN_TRY_ASSIGN(const bool outer, SiteEdgeIsOuter(c.db, c.layer, p.Dms, p.SubIndex, other));
+    if (!outer) return false;
+    Segment side;
+    HGN_TRY(SiteSideWindow(c.db, p.Dms, p.SubIndex, side));
+    st.ClickPoints[3] = side[0];
+    st.ClickPoints[2] = side[1];
+    drawSide(st.ClickPoints[2], st.ClickPoints[3]);
+    st.FirstMovePending = true;
+    return true;
   };
   switch (c.tool) {
     case kKindPlot: {
-      if (p.Kind == kKindPlot) {
-        if (p.SubIndex == 0) return false;  // its inside or a handle
-        int16_t other = 0;
-        HGN_TRY_ASSIGN(const bool outer, SiteEdgeIsOuter(c.db, c.layer, p.Dms, p.SubIndex, other));
-        // A side that two pieces share would give a piece overlapping its
-        // neighbour: refused like a press inside a piece.
-        if (!outer) return false;
-        Segment side;
-        HGN_TRY(SiteSideWindow(c.db, p.Dms, p.SubIndex, side));
-        st.ClickPoints[3] = side[0];
-        st.ClickPoints[2] = side[1];
-        drawSide(st.ClickPoints[2], st.ClickPoints[3]);
-        st.FirstMovePending = true;
-        return true;
-      }
+      if (p.Kind == kKindPlot) return fromSide();
       HGN_TRY_ASSIGN(const bool hasSite, LayerHasSite(c.db, c.layer));
       return !hasSite;
     }
@@ -159,17 +159,7 @@ db::Result<bool> DrawingToolStart(MouseContext& c) {
           st.FirstMovePending = true;
           return true;
         }
-        if (p.SubIndex == 0) return false;
-        int16_t other = 0;
-        HGN_TRY_ASSIGN(const bool outer, SiteEdgeIsOuter(c.db, c.layer, p.Dms, p.SubIndex, other));
-        if (!outer) return false;
-        Segment side;
-        HGN_TRY(SiteSideWindow(c.db, p.Dms, p.SubIndex, side));
-        st.ClickPoints[3] = side[0];
-        st.ClickPoints[2] = side[1];
-        drawSide(st.ClickPoints[2], st.ClickPoints[3]);
-        st.FirstMovePending = true;
-        return true;
+        return fromSide();
       }
       HGN_TRY_ASSIGN(const bool inside, PointInSite(c.db, c.layer, st.ClickPoints[0]));
       if (inside) return false;

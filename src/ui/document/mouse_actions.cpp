@@ -126,6 +126,8 @@ class ProgramMouse : public MouseActions {
     Run(w, [](MouseContext& c) { return hgn::MouseUpCommit(c); });
     SelectionList().clear();
     w.SceneReset();
+    // Whatever band or outline is left goes: the drawing as recorded now.
+    w.AllDraw();
   }
 
  private:

@@ -22,42 +22,20 @@
 #include "ui/document/mouse_actions.h"
 #include "ui/mainwindow/main_palettes.h"
 #include "ui/mainwindow/main_window.h"
-#include "ui/support/main_window_fixture.h"
+#include "ui/support/mouse_fixture.h"
 
 namespace hgn {
 namespace {
 
-using Fields = std::initializer_list<std::pair<const char*, db::Value>>;
-
-class MouseDrawing : public testing::MainWindowTest {
+class MouseDrawing : public testing::MouseWindowTest {
  protected:
   void SetUp() override {
-    MainWindowTest::SetUp();
     saved_ = ProgramMouseCommits();
-    doc = static_cast<GRPFrm*>(main->NewDocWindow());
-    ASSERT_NE(doc, nullptr);
-    QApplication::processEvents();
+    MouseWindowTest::SetUp();
   }
   void TearDown() override {
-    if (doc != nullptr) doc->SetDBChanged(false);
     ProgramMouseCommits() = saved_;
-    MainWindowTest::TearDown();
-    ObjList() = ObjListState{};
-    Pick() = PickState{};
-  }
-  db::Database& Work() { return doc->WorkDB(); }
-
-  // A new shown object of the kind on layer 1; {position, list row}.
-  std::pair<int16_t, int16_t> AddObject(int16_t kind, Fields fields) {
-    auto t = Work().OpenTable(std::string(KindTableName(kind)));
-    EXPECT_TRUE(t.ok());
-    auto id = ObjRowDuplicate(*t, 1, 0, 1);
-    EXPECT_TRUE(id.ok());
-    EXPECT_TRUE(t->Write({{"ObjName", QStringLiteral("x")}, {"Disp", true}}).ok());
-    for (const auto& [f, v] : fields) EXPECT_TRUE(t->Write(f, v).ok()) << f;
-    auto lb = Work().OpenTable(LBTable(1));
-    EXPECT_TRUE(lb->Append({{"Obj", kind}, {"Dms", *id}, {"Fcs", false}, {"Dsp", true}}).ok());
-    return {*id, static_cast<int16_t>(lb->RecordCount().value() - 1)};
+    MouseWindowTest::TearDown();
   }
   std::pair<int16_t, int16_t> Site(PointXY a, PointXY b, PointXY c) {
     return AddObject(kKindPlot, {{"Pt(1)_X", a.X}, {"Pt(1)_Y", a.Y}, {"Pt(2)_X", b.X}, {"Pt(2)_Y", b.Y},
@@ -67,43 +45,25 @@ class MouseDrawing : public testing::MainWindowTest {
     return AddObject(kKindLine, {{"Pt(1)_X", a.X}, {"Pt(1)_Y", a.Y}, {"Pt(2)_X", b.X}, {"Pt(2)_Y", b.Y},
                                  {"TFlag", false}, {"Grp", 0}});
   }
-  // The drawing shows what was added, the object list lists it.
-  void Shown() {
-    ASSERT_TRUE(BuildLayerParts(Work(), 1).ok());
-    main->Palettes().ObjListBuild(Work(), 1);
-    doc->FrmReset();
-    QApplication::processEvents();
-  }
-
-  // The drawing area's pixel of a real point of layer 1.
-  QPoint PixelOf(PointXY real) const {
-    RealToZmn(real);
-    const PointXY tpp = Conv().ScreenTpp;
-    const QRect r = doc->SheetRect();
-    return QPoint(static_cast<int>(std::lround(r.left() + real.X / tpp.X)),
-                  static_cast<int>(std::lround(r.top() + real.Y / tpp.Y)));
-  }
   // Press at `from`, move through the pixel offsets from it, release at the last.
-  void DragPixels(QPoint from, std::vector<QPoint> steps, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QWidget* z = doc->Zumen();
-    QTest::mousePress(z, Qt::LeftButton, mods, from);
-    QPoint last = from;
-    for (const QPoint& s : steps) {
-      last = from + s;
-      QMouseEvent move(QEvent::MouseMove, last, z->mapToGlobal(last), Qt::NoButton, Qt::LeftButton, mods);
-      QApplication::sendEvent(z, &move);
-    }
-    QTest::mouseRelease(z, Qt::LeftButton, mods, last);
-    QApplication::processEvents();
+  void DragPixels(QPoint from, std::vector<QPoint> steps) {
+    for (QPoint& p : steps) p += from;
+    DragThrough(from, steps);
   }
-  void Click(QPoint at) { DragPixels(at, {}); }
   std::vector<FcsObjRow> Selection() {
     auto rows = SelectionRows(Work(), "FcsObj");
     EXPECT_TRUE(rows.ok());
     return rows.ok() ? *rows : std::vector<FcsObjRow>{};
   }
+  // Records the click points of every registration.
+  void RecordRegistrations() {
+    ProgramMouseCommits().NewObjectRegist = [this](GRPFrm&, bool) {
+      made.push_back(MouseAction().ClickPoints);
+      return db::Ok();
+    };
+  }
 
-  GRPFrm* doc = nullptr;
+  std::vector<ClickPointSet> made;
   MouseCommits saved_;
 };
 
@@ -158,11 +118,7 @@ TEST_F(MouseDrawing, ReleaseWithin3PixelsIsNotSnapped) {
   }
   Line(endReal, {endReal.X, endReal.Y + 5000});
   Shown();
-  std::vector<ClickPointSet> made;
-  ProgramMouseCommits().NewObjectRegist = [&made](GRPFrm&, bool) {
-    made.push_back(MouseAction().ClickPoints);
-    return db::Ok();
-  };
+  RecordRegistrations();
   doc->ToolChange(kKindLine);
   // Released 3 pixels away: no band, no snap, no line.
   DragPixels(press, {QPoint(3, 0)});
@@ -180,11 +136,7 @@ TEST_F(MouseDrawing, ReleaseWithin3PixelsIsNotSnapped) {
 TEST_F(MouseDrawing, PressBesideAnEndCarriesItsOffset) {
   Line({-10000, -6000}, {-4000, -6000});
   Shown();
-  std::vector<ClickPointSet> made;
-  ProgramMouseCommits().NewObjectRegist = [&made](GRPFrm&, bool) {
-    made.push_back(MouseAction().ClickPoints);
-    return db::Ok();
-  };
+  RecordRegistrations();
   doc->ToolChange(kKindLine);
   const QPoint end = PixelOf({-4000, -6000});
   // Pressed 2 pixels right of and below the end, released 40 pixels right of that.
@@ -265,14 +217,14 @@ TEST_F(MouseDrawing, BandsShowWhileDraggingAndGoAtTheRelease) {
     const QPoint from = PixelOf(c.from);
     QTest::mousePress(z, Qt::LeftButton, Qt::NoModifier, from);
     const QPoint to = from + c.move;
-    QMouseEvent move(QEvent::MouseMove, to, z->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(z, &move);
+    Move(to);
     const QImage during = doc->Zumen()->buffer().copy();
     EXPECT_NE(during, before) << c.name;
     if (!dir.isEmpty()) during.save(QDir(dir).filePath(QString::fromLatin1(c.name) + QStringLiteral(".png")));
     QTest::mouseRelease(z, Qt::LeftButton, Qt::NoModifier, to);
     QApplication::processEvents();
     EXPECT_EQ(Pick().Part, 0) << c.name;
+    EXPECT_EQ(doc->Zumen()->buffer(), before) << c.name;  // nothing was made: the drawing as it was
   }
   doc->ToolChange(0);
 }
