@@ -115,6 +115,9 @@ void GRPFrm::AddOperations() {
   ops_.Add(QStringLiteral("OverWrite"), [this](OpArgs& a) { OverWrite(a.Flag); });
   ops_.Add(QStringLiteral("SaveNameFile"), [this](OpArgs& a) { SaveNameFile(a.Flag); });
   ops_.Add(QStringLiteral("ExportSet"), [this](OpArgs&) { ExportSet(); });
+  // The page dialogs and their callback.
+  ops_.Add(QStringLiteral("PageSelect"), [this](OpArgs& a) { PageSelect(a.N); });
+  ops_.Add(QStringLiteral("ArrangePage"), [this](OpArgs&) { ArrangePage(); });
 }
 
 bool GRPFrm::LayerFlag(int16_t sw) {

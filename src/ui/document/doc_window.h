@@ -180,6 +180,12 @@ class GRPFrm : public QWidget, public DocWindow {
   // Renders the back buffer from the recordings and repaints.
   void AllDraw();
 
+  // The page dialogs (PageDialogOpen): kind 0 scale, 1 zoom. Returns when
+  // the dialog is closed; its OK calls ArrangePage while it is still shown.
+  void PageSelect(int16_t kind);
+  // PageDialogApply: the values of the page dialog that called back.
+  void ArrangePage();
+
   // Unload: asks about saving when changed; false when the window stays open.
   // Otherwise the window's recordings and working database are gone.
   bool QueryUnload();
