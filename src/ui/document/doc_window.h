@@ -16,6 +16,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "edit/style_apply.h"
 #include "model/command_services.h"
 #include "model/rows.h"
 #include "platform/db/db.h"
@@ -60,16 +61,6 @@ class DocSaver {
   virtual bool OverWrite(GRPFrm& window) = 0;
 };
 
-// Line and fill style for new objects.
-struct StyleRec {
-  int16_t LW = 1;
-  int16_t LS = 1;
-  int32_t LC = 0;
-  int16_t FS = 0;
-  int32_t FC = 0;
-  int16_t BS = 0;
-  int32_t BC = 0xFFFFFF;
-};
 
 // Text colours for new objects.
 struct TextColorRec {
