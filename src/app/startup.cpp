@@ -15,6 +15,7 @@
 #include "projectfile/project_open.h"
 #include "ui/document/shell_file_ui.h"
 #include "ui/mainwindow/main_window.h"
+#include "ui/mainwindow/main_palettes.h"
 
 namespace hgn {
 
@@ -154,6 +155,7 @@ FrmMDI* Main(Shell& shell, const QString& commandLine) {
   QApplication::restoreOverrideCursor();
 
   AddModalOperations(shell, *main);
+  main->Palettes().SetColorTable(s.ColorTable);
   main->installEventFilter(new SysColorWatcher(shell, *main));
   OpenCommandLine(commandLine, *main, shell);
   return main;
@@ -161,12 +163,20 @@ FrmMDI* Main(Shell& shell, const QString& commandLine) {
 
 void SysColorReset(Shell& shell, FrmMDI& main) {
   SharedSettings& s = shell.Settings();
-  const QPalette pal = QApplication::palette();
-  ToolSelColorSet(s, ToRgb(pal.color(QPalette::Button)), ToRgb(pal.color(QPalette::Light)));
+  // The buttons repaint only for changed button colours, the drawing windows
+  // lay out again only for a changed scroll-bar size; with neither changed
+  // nothing happens.
+  const bool coloursChanged = main.Panels().ButtonColoursRefresh();
+  if (coloursChanged) {
+    const QPalette pal = QApplication::palette();
+    ToolSelColorSet(s, ToRgb(pal.color(QPalette::Button)), ToRgb(pal.color(QPalette::Light)));
+  }
   const int16_t oldScroll = s.SysMetrics.HScrollY;
   SysMetricsGet(s.SysMetrics);
+  const bool scrollChanged = s.SysMetrics.HScrollY != oldScroll;
+  if (!coloursChanged && !scrollChanged) return;
   main.Panels().MenuBarRebuild(-1);
-  main.DocWindowsReset(s.SysMetrics.HScrollY != oldScroll);
+  main.DocWindowsReset(scrollChanged);
 }
 
 int RunProgram(QApplication& app) {

@@ -22,6 +22,14 @@ inline PointXY Real(PointXY p) {
   ZmnToReal(p);
   return p;
 }
+inline PointXY PaperZmn(PointXY p) {
+  PaperToZmn(p);
+  return p;
+}
+// The midpoint, as a Single.
+inline PointXY Mid(const PointXY& a, const PointXY& b) {
+  return {static_cast<float>((static_cast<double>(a.X) + b.X) / 2), static_cast<float>((static_cast<double>(a.Y) + b.Y) / 2)};
+}
 
 struct Member {
   int16_t Obj = 0;

@@ -211,9 +211,12 @@ db::Result<PickScene> PickScene::Load(db::Database& db, int16_t layer) {
                        a.Grp = I(q, 25);
                      }));
   std::vector<int16_t> pathOwners, solidOwners;
-  HGN_TRY(ForEachRow(db, "Path", {"id", "PBStyle", "PFStyle", "PCStyle", "PCSz", "Grp"}, [&](const db::Query& q) {
+  HGN_TRY(ForEachRow(db, "Path",
+                     {"id", "PBStyle", "PFStyle", "PCStyle", "PCSz", "Grp", "PRect_Left", "PRect_Top", "PRect_Right",
+                      "PRect_Bottom"},
+                     [&](const db::Query& q) {
     const int64_t id = q.Column(0).asInt();
-    Slot(s.Paths, id) = {I(q, 1), I(q, 2), I(q, 3), F(q, 4), I(q, 5)};
+    Slot(s.Paths, id) = {I(q, 1), I(q, 2), I(q, 3), F(q, 4), I(q, 5), FrameRect{F(q, 6), F(q, 7), F(q, 8), F(q, 9)}};
     if (id > 0 && id <= 32767) pathOwners.push_back(static_cast<int16_t>(id));
   }));
   HGN_TRY(ForEachRow(db, "Plane",
@@ -232,10 +235,12 @@ db::Result<PickScene> PickScene::Load(db::Database& db, int16_t layer) {
                        p.FStyle = I(q, 21);
                        p.Grp = I(q, 22);
                      }));
-  HGN_TRY(ForEachRow(db, "Solid", {"id", "Grp", "SRect_Left", "SRect_Top", "SRect_Right", "SRect_Bottom"},
+  HGN_TRY(ForEachRow(db, "Solid",
+                     {"id", "Grp", "SRect_Left", "SRect_Top", "SRect_Right", "SRect_Bottom", "SRz(1)", "SRz(2)"},
                      [&](const db::Query& q) {
                        const int64_t id = q.Column(0).asInt();
-                       Slot(s.Solids, id) = {I(q, 1), FrameRect{F(q, 2), F(q, 3), F(q, 4), F(q, 5)}};
+                       Slot(s.Solids, id) = {I(q, 1), FrameRect{F(q, 2), F(q, 3), F(q, 4), F(q, 5)},
+                                             {F(q, 6), F(q, 7)}};
                        if (id > 0 && id <= 32767) solidOwners.push_back(static_cast<int16_t>(id));
                      }));
   HGN_TRY(ForEachRow(db, "Plot",
@@ -250,11 +255,16 @@ db::Result<PickScene> PickScene::Load(db::Database& db, int16_t layer) {
                        p.LayerNo = I(q, 13);
                        p.Disp = B(q, 14);
                      }));
-  HGN_TRY(ForEachRow(db, "Road", {"id", "Pt(1)_X", "Pt(1)_Y", "Pt(2)_X", "Pt(2)_Y", "Zp(1)", "Zp(2)"},
+  HGN_TRY(ForEachRow(db, "Road",
+                     {"id", "Pt(1)_X", "Pt(1)_Y", "Pt(2)_X", "Pt(2)_Y", "Zp(1)", "Zp(2)", "RDist_X", "RDist_Y",
+                      "RRef_X", "RRef_Y"},
                      [&](const db::Query& q) {
                        SceneRoad& r = Slot(s.Roads, q.Column(0).asInt());
                        r.Pt = {P(q, 1), P(q, 3)};
                        r.Zp = {F(q, 5), F(q, 6)};
+                       r.RDist = P(q, 7);
+                       r.RRef_X = static_cast<int32_t>(q.Column(9).asNumber());
+                       r.RRef_Y = static_cast<int32_t>(q.Column(10).asNumber());
                      }));
   HGN_TRY(ForEachRow(db, "Compas", {"id", "Pt_X", "Pt_Y", "CLeng", "CStyle"}, [&](const db::Query& q) {
     Slot(s.Compasses, q.Column(0).asInt()) = {P(q, 1), F(q, 3), I(q, 4)};

@@ -48,6 +48,7 @@ struct ScenePath {
   int16_t PCStyle = 0;
   float PCSz = 0.0f;
   int16_t Grp = 0;
+  FrameRect Rect;  // PRect_, real millimetres
 };
 
 struct ScenePlane {
@@ -63,6 +64,7 @@ struct ScenePlane {
 struct SceneSolid {
   int16_t Grp = 0;
   FrameRect Rect;
+  std::array<float, 2> SRz{};  // highest, lowest height
 };
 
 struct ScenePlot {
@@ -77,6 +79,9 @@ struct ScenePlot {
 struct SceneRoad {
   Segment Pt{};
   std::array<float, 2> Zp{};
+  PointXY RDist{};         // the road's widths, real millimetres
+  int32_t RRef_X = 0;      // the site triangle it lies on, 0 none
+  int32_t RRef_Y = 0;      // that triangle's side 1 to 3
 };
 
 struct SceneCompas {

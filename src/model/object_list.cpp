@@ -165,7 +165,7 @@ db::Status NowObjSet(db::Database& db, int16_t layer, int16_t row, int16_t edge)
     HGN_TRY_ASSIGN(db::Recordset ly, db.OpenTable("Layer"));
     HGN_TRY(MoveToRow(ly, layer - 1));
     HGN_TRY(ly.Write({{"NowObj", s.ObjListCurrent}, {"NowLB", row}, {"NowEdg", edge}}));
-    HGN_TRY(lb.Write("Fcs", true));
+    if (row > 0) HGN_TRY(lb.Write("Fcs", true));  // the layer itself (the template row) is never selected
     HGN_TRY(sp.Commit());
   }
   if (ObjectListWindow* w = s.window) {

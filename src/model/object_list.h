@@ -98,7 +98,7 @@ ObjListState& ObjList();
 
 // Makes row `row` of LB(layer) (0: the layer itself) the current object:
 // NowObj = ObjListCurrent, NowLB = row, NowEdg = edge in the layer's Layer row
-// and Fcs on the list row, in one transaction; then the current-object bar,
+// and Fcs on the list row (not on row 0), in one transaction; then the current-object bar,
 // the property grid and the layer panel through the window. The caller sets
 // ObjListCurrent first. A row past the list's end or an ObjListCurrent
 // outside the entries is a failure that writes nothing and shows nothing.

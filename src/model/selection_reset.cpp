@@ -21,19 +21,48 @@ db::Status BMLDelete(db::Database& db, std::string_view prefix) {
   return sp.Commit();
 }
 
+db::Status ListFcsSet(db::Database& db, int16_t layer, const std::vector<int16_t>& rows, bool on) {
+  HGN_TRY(CheckLayer(layer));
+  if (rows.empty()) return db::Ok();
+  // The rows' keys by position, read once: a walk by position would read the
+  // list again for every row.
+  const std::string list = db::Quoted(LBTable(layer));
+  std::vector<int64_t> keys;
+  {
+    HGN_TRY_ASSIGN(db::Query q, db.Prepare("SELECT rowid FROM " + list + " ORDER BY rowid"));
+    for (;;) {
+      HGN_TRY_ASSIGN(const bool row, q.Step());
+      if (!row) break;
+      keys.push_back(q.Column(0).asInt());
+    }
+  }
+  for (int16_t r : rows)
+    if (r < 0 || static_cast<size_t>(r) >= keys.size()) return Fail(QStringLiteral("%1: no row %2").arg(QString::fromStdString(LBTable(layer))).arg(r));
+  db::Savepoint sp(db);
+  HGN_TRY(sp.status());
+  HGN_TRY_ASSIGN(db::Query set, db.Prepare("UPDATE " + list + " SET \"Fcs\" = ?1 WHERE rowid = ?2"));
+  for (int16_t r : rows) {
+    HGN_TRY(set.BindAll({on, static_cast<long long>(keys[static_cast<size_t>(r)])}));
+    HGN_TRY_ASSIGN(const bool more, set.Step());
+    (void)more;
+  }
+  return sp.Commit();
+}
+
 db::Status ClearFcs(db::Database& db, int16_t layer) {
   HGN_TRY(CheckLayer(layer));
   db::Savepoint sp(db);
   HGN_TRY(sp.status());
   {
-    HGN_TRY_ASSIGN(db::Recordset lb, db.OpenTable(LBTable(layer)));
-    HGN_TRY_ASSIGN(db::Recordset fcs, db.OpenTable("FcsObj"));
-    while (!fcs.Eof()) {
-      HGN_TRY_ASSIGN(int16_t lns, fcs.Int16("Lns"));
-      HGN_TRY(MoveToRow(lb, lns));
-      HGN_TRY(lb.Write("Fcs", false));
-      HGN_TRY(fcs.MoveNext());
+    std::vector<int16_t> rows;
+    HGN_TRY_ASSIGN(db::Query q, db.Prepare("SELECT \"Lns\" FROM \"FcsObj\" ORDER BY rowid"));
+    for (;;) {
+      HGN_TRY_ASSIGN(const bool row, q.Step());
+      if (!row) break;
+      HGN_TRY_ASSIGN(const int16_t lns, model_detail::AsInteger(q.Column(0).asInt()));
+      rows.push_back(lns);
     }
+    HGN_TRY(ListFcsSet(db, layer, rows, false));
   }
   HGN_TRY(db.ClearTable("FcsObj"));
   HGN_TRY(BMLDelete(db, "Fcs"));

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "geometry/point.h"
 #include "platform/db/db.h"
@@ -28,6 +29,10 @@ class SelectionFollowUps {
 // Empties prefix + "BL0", "ML0", "ML5", "ML10"; the prefix is "Fcs" or "Ret"
 // (anything else is refused). A missing table is a failure.
 [[nodiscard]] db::Status BMLDelete(db::Database& db, std::string_view prefix);
+
+// Sets Fcs on the rows of LB(layer) at the positions given (from 0). A
+// position outside the list is a failure that changes nothing.
+[[nodiscard]] db::Status ListFcsSet(db::Database& db, int16_t layer, const std::vector<int16_t>& rows, bool on);
 
 // Empties the selection of the layer: Fcs False on the LB(layer) rows that
 // the FcsObj rows name by Lns, no FcsObj rows, empty selection copies. One

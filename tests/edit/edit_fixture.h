@@ -9,6 +9,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "edit/pick_scene.h"
@@ -62,6 +63,26 @@ class EditDb : public WorkDb {
                             {"Zp(1)", z[0]}, {"Zp(2)", z[1]}, {"Zp(3)", z[2]}, {"Zp(4)", z[3]}, {"BStyle", bstyle},
                             {"FStyle", 0}, {"Grp", 0}});
   }
+
+  // Path A holds line L1 and path B; B holds lines L2 and L3: lines from x 0
+  // to 100 at y 0, 100 and 200, the paths' frames stored.
+  void BuildNest() {
+    std::tie(L1, L1r) = Line(0, 0, 100, 0);
+    std::tie(L2, L2r) = Line(0, 100, 100, 100);
+    std::tie(L3, L3r) = Line(0, 200, 100, 200);
+    std::tie(B, Br) = Obj(kKindPath, {{"Grp", 0}, {"PRect_Left", 0.0f}, {"PRect_Top", 200.0f}, {"PRect_Right", 100.0f},
+                                      {"PRect_Bottom", 100.0f}});
+    std::tie(A, Ar) = Obj(kKindPath, {{"Grp", 0}, {"PRect_Left", 0.0f}, {"PRect_Top", 200.0f}, {"PRect_Right", 100.0f},
+                                      {"PRect_Bottom", 0.0f}});
+    Fields("Line", L1, {{"Grp", A}});
+    Fields("Line", L2, {{"Grp", B}});
+    Fields("Line", L3, {{"Grp", B}});
+    Fields("Path", B, {{"Grp", A}});
+    Members(kKindPath, A, {{kKindLine, L1}, {kKindPath, B}});
+    Members(kKindPath, B, {{kKindLine, L2}, {kKindLine, L3}});
+  }
+  int16_t L1 = 0, L2 = 0, L3 = 0, A = 0, B = 0;
+  int16_t L1r = 0, L2r = 0, L3r = 0, Ar = 0, Br = 0;
 
   PickScene Scene() {
     auto s = PickScene::Load(work, 1);

@@ -13,25 +13,7 @@
 namespace hgn::testing {
 namespace {
 
-class Groups : public EditDb {
- protected:
-  // Path A holds line L1 and path B; B holds lines L2 and L3.
-  void BuildNest() {
-    std::tie(L1, L1r) = Line(0, 0, 100, 0);
-    std::tie(L2, L2r) = Line(0, 100, 100, 100);
-    std::tie(L3, L3r) = Line(0, 200, 100, 200);
-    std::tie(B, Br) = Obj(kKindPath, {{"Grp", 0}});
-    std::tie(A, Ar) = Obj(kKindPath, {{"Grp", 0}});
-    Fields("Line", L1, {{"Grp", A}});
-    Fields("Line", L2, {{"Grp", B}});
-    Fields("Line", L3, {{"Grp", B}});
-    Fields("Path", B, {{"Grp", A}});
-    Members(kKindPath, A, {{kKindLine, L1}, {kKindPath, B}});
-    Members(kKindPath, B, {{kKindLine, L2}, {kKindLine, L3}});
-  }
-  int16_t L1 = 0, L2 = 0, L3 = 0, A = 0, B = 0;
-  int16_t L1r = 0, L2r = 0, L3r = 0, Ar = 0, Br = 0;
-};
+class Groups : public EditDb {};
 
 TEST_F(Groups, ClickOnANestedMemberAddressesTheRightOwner) {
   BuildNest();

@@ -57,6 +57,13 @@ class BusyPointer {
 ZumenArea::ZumenArea(GRPFrm& owner) : QWidget(&owner), owner_(owner) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
+  setMouseTracking(true);  // the monitor follows the pointer
+}
+
+void ZumenArea::mouseMoveEvent(QMouseEvent* event) {
+  // Not while a button other than the left one is held.
+  if ((event->buttons() & ~Qt::LeftButton) == Qt::NoButton) owner_.MonitorShow(event->position());
+  QWidget::mouseMoveEvent(event);
 }
 
 void ZumenArea::paintEvent(QPaintEvent*) {
@@ -118,6 +125,45 @@ void GRPFrm::AddOperations() {
   // The page dialogs and their callback.
   ops_.Add(QStringLiteral("PageSelect"), [this](OpArgs& a) { PageSelect(a.N); });
   ops_.Add(QStringLiteral("ArrangePage"), [this](OpArgs&) { ArrangePage(); });
+  // The tool palette's choice: the kind of object the drawing area draws.
+  ops_.Add(QStringLiteral("ToolChange"), [this](OpArgs& a) {
+    if (a.N < 0 || a.N > 11) return;
+    nowTool_ = a.N;
+    zumen_->setCursor(nowTool_ == 0 ? Qt::ArrowCursor : Qt::CrossCursor);
+  });
+  // The zoom step of the current layer (0 the whole page .. 7 the user's own).
+  ops_.Add(QStringLiteral("CheckZoom"), [this](OpArgs& a) {
+    auto rs = doc_detail::OpenLayerRow(work_, nowLayer_);
+    if (!rs.ok()) return ReportOnce(rs.status());
+    const int16_t z = rs->Int16("LayerZoom").value_or(0);
+    a.N = z >= 0 && z <= 7 ? z : int16_t{0};
+  });
+  ops_.Add(QStringLiteral("SetZoom"), [this](OpArgs& a) { SetZoom(a.N); });
+}
+
+void GRPFrm::MonitorShow(const QPointF& pos) {
+  if (sheetRect_.width() <= 0 || sheetRect_.height() <= 0) return;
+  // The position on the paper in millimetres, and on the site (north up).
+  const double px = (pos.x() - sheetRect_.left()) / sheetRect_.width() * nowPaper_.W;
+  const double py = (pos.y() - sheetRect_.top()) / sheetRect_.height() * nowPaper_.H;
+  const double rx = (px - moniOrigin_.X) * moniScale_;
+  const double ry = moniScale_ * (moniOrigin_.Y - py);
+  auto text = [](double a, double b) {
+    return vb::DelComma(vb::FormatGrouped(a, 1)) + QStringLiteral(" , ") + vb::DelComma(vb::FormatGrouped(b, 1));
+  };
+  MainPanels& panels = frame_.Panels();
+  panels.MonitorSet(0, text(px, py));
+  panels.MonitorSet(1, text(rx, ry));
+}
+
+void GRPFrm::SetZoom(int16_t step) {
+  if (step < 0 || step > 7) return;
+  auto rs = doc_detail::OpenLayerRow(work_, nowLayer_);
+  if (!rs.ok()) return ReportOnce(rs.status());
+  if (rs->Int16("LayerZoom").value_or(-1) == step) return;
+  const db::Status w = rs->Write("LayerZoom", step);
+  if (!w.ok()) return ReportOnce(w);
+  FrmReset();
 }
 
 bool GRPFrm::LayerFlag(int16_t sw) {
@@ -273,6 +319,9 @@ void GRPFrm::DocWindowActivate() {
   moniScale_ = Conv().LayerScale;
   panels.ToolFollow(nowTool_);
   panels.MenuStateSet(true);
+  // The palettes follow the window that is active now.
+  panels.MButtonReset(work_, nowLayer_, undo_);
+  panels.EButtonReset();
 }
 
 void GRPFrm::PlaceBars() {
@@ -479,7 +528,8 @@ void GRPFrm::DocScroll(int bar) {
 
 void GRPFrm::RenderBuffer(QImage& buffer) const {
   if (buffer.isNull()) return;
-  buffer.fill(palette().color(QPalette::Dark));
+  drawnWorkspace_ = palette().color(QPalette::Dark).rgb();
+  buffer.fill(drawnWorkspace_);
   QPainter painter(&buffer);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.fillRect(sheetRect_, Qt::white);

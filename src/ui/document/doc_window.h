@@ -87,6 +87,7 @@ class ZumenArea : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
   GRPFrm& owner_;
@@ -168,6 +169,14 @@ class GRPFrm : public QWidget, public DocWindow {
   void DocScroll(int bar);
   // The zoom step buttons: 0 smaller, 1 larger. False (a beep) at the limits.
   bool ZoomStepChange(int16_t direction);
+  // The monitor: the pointer's position (drawing-area pixels) on the paper
+  // and on the site, in millimetres.
+  void MonitorShow(const QPointF& pos);
+  [[nodiscard]] PointXY MoniOrigin() const { return moniOrigin_; }
+  [[nodiscard]] int16_t MoniScale() const { return moniScale_; }
+  // Shows the current layer at zoom step 0..7 (the zoom list's rows).
+  void SetZoom(int16_t step);
+  [[nodiscard]] int16_t nowTool() const { return nowTool_; }
   // Renders the back buffer from the recordings and repaints.
   void AllDraw();
 
@@ -192,6 +201,8 @@ class GRPFrm : public QWidget, public DocWindow {
 
   // Paints the back buffer (used by the drawing area).
   void RenderBuffer(QImage& buffer) const;
+  // Whether the back buffer was painted in the present workspace colour.
+  [[nodiscard]] bool InWorkspaceColour() const { return drawnWorkspace_ == palette().color(QPalette::Dark).rgb(); }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -257,6 +268,7 @@ class GRPFrm : public QWidget, public DocWindow {
   std::array<QScrollBar*, 2> scroll_{nullptr, nullptr};
   QSizeGrip* corner_ = nullptr;
   QRect sheetRect_;
+  mutable QRgb drawnWorkspace_ = 0;
 };
 
 // The MDI sub-window of a drawing window: its close asks the window first,

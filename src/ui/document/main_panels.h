@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include <QString>
+
 #include "model/command_services.h"
 #include "platform/db/db.h"
 #include "ui/document/shell_services.h"
@@ -52,6 +54,15 @@ class MainPanels {
   // The layer grid's scale row (and the layer tab's tool tip when the
   // current object is the layer) after a scale change: the denominator.
   virtual void ScaleLabelsSet(int16_t /*denominator*/, bool /*layer*/) {}
+  // Whether the standard (0) or edit (1) palette is shown.
+  virtual bool PaletteShown(int16_t) { return false; }
+  // After a change of the system's colours: when the button face, shadow or
+  // highlight colour differs from the one the buttons were painted in, the
+  // tool, standard and edit buttons are painted anew and true is returned.
+  virtual bool ButtonColoursRefresh() { return false; }
+  // The monitor: the pointer's position on the paper (field 0) and on the
+  // site (field 1), as the drawing window writes it.
+  virtual void MonitorSet(int16_t, const QString&) {}
 };
 
 }  // namespace hgn

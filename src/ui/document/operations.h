@@ -15,12 +15,13 @@
 namespace hgn {
 
 // The arguments of one call: the integer argument (a kind, class, step or
-// alignment), the Boolean passed by reference (DF, a query's answer) and a
-// text in or out (a query's caption, a font name).
+// alignment), the Boolean passed by reference (DF, a query's answer), a
+// text in or out (a query's caption, a font name) and a Single (a size).
 struct OpArgs {
   int16_t N = 0;
   bool Flag = false;
   QString Text;
+  float Value = 0.0f;  // a Single in or out (a font size)
 };
 
 using Operation = std::function<void(OpArgs&)>;

@@ -195,9 +195,9 @@ void MainMenus::DispMenuStateSet(GRPFrm* doc, Marks& marks) {
       {"CheckTLDsp", "時間日影ﾗｲﾝ表示(&H)", "時間日影ﾗｲﾝ非表示(&H)"},
       {"CheckSLDsp", "等時間日影ﾗｲﾝ表示(&T)", "等時間日影ﾗｲﾝ非表示(&T)"},
   };
-  // The bar palettes are not built yet: neither is shown.
-  marks[3] = 0;
-  marks[4] = 0;
+  // The bar palettes are marked while they are shown.
+  marks[3] = main_.Panels().PaletteShown(0) ? 1 : 0;
+  marks[4] = main_.Panels().PaletteShown(1) ? 1 : 0;
   MenuCheckWrite(kMenuDisp, 3, 4, true);
   if (doc == nullptr) {
     MenuCheckWrite(kMenuDisp, 0, 2, false);
@@ -307,10 +307,7 @@ void MainMenus::SystemMenuSet(QMdiSubWindow* sub) {
 
 // Building a drop-down -------------------------------------------------------------
 
-void MainMenus::Fill(int16_t menu) {
-  QMenu* drop = Menu(menu);
-  if (drop == nullptr) return;
-  Marks marks{};
+int16_t MainMenus::StateSet(int16_t menu, Marks& marks) {
   GRPFrm* doc = UsableDoc();
   int16_t last = static_cast<int16_t>(MenuTableRows(menu) - 1);
   switch (menu) {
@@ -339,6 +336,37 @@ void MainMenus::Fill(int16_t menu) {
     default:
       break;
   }
+  return last;
+}
+
+std::vector<bool> MainMenus::RowsEnabledNow(int16_t menu) {
+  // Without a usable drawing window only the main window's own commands can
+  // run; the stored flags are left as the last document state wrote them.
+  // The setters' writes are undone afterwards: the stored flags stay as the
+  // documents' activation left them until a drop-down opens.
+  const bool doc = UsableDoc() != nullptr;
+  const std::vector<Row> before = doc ? RowsRead(menu) : std::vector<Row>{};
+  Marks marks{};
+  if (doc) (void)StateSet(menu, marks);
+  const std::vector<Row> rows = RowsRead(menu);
+  for (size_t r = 0; r < before.size() && r < rows.size(); ++r)
+    if (before[r].Check != rows[r].Check || before[r].Menu != rows[r].Menu)
+      RowWrite(menu, static_cast<int16_t>(r), before[r].Check, &before[r].Menu);
+  std::vector<bool> enabled(rows.size(), false);
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const auto item = static_cast<int16_t>(r);
+    const std::optional<MenuCommand> cmd = MenuCommandOf(menu, item, DocCount());
+    enabled[r] = rows[r].Check && CommandAvailable(menu, item) &&
+                 (doc || (cmd && cmd->Target == CmdTarget::Main));
+  }
+  return enabled;
+}
+
+void MainMenus::Fill(int16_t menu) {
+  QMenu* drop = Menu(menu);
+  if (drop == nullptr) return;
+  Marks marks{};
+  const int16_t last = StateSet(menu, marks);
   const std::vector<Row> rows = RowsRead(menu);
   // The old rows go once control is back in the event loop: a row's own
   // command may be what refills its drop-down.

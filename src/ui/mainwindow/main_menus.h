@@ -41,6 +41,10 @@ class MainMenus : public QObject, public MainPanels {
   // write the rows' captions and enabled flags into the menu database, then
   // the rows are read from it.
   void Fill(int16_t menu);
+  // Whether each row of a menu table (by row) is enabled as its drop-down
+  // would show it now: the state setters' flag and the row's operation.
+  // The palettes' buttons take their states from here.
+  [[nodiscard]] std::vector<bool> RowsEnabledNow(int16_t menu);
   // The action of a row of the filled drop-down; nullptr when it is not shown.
   [[nodiscard]] QAction* RowAction(int16_t menu, int16_t row) const;
 
@@ -85,7 +89,8 @@ class MainMenus : public QObject, public MainPanels {
   [[nodiscard]] std::vector<Row> RowsRead(int16_t menu);
   void Report(const db::Status& s);
 
-  // The state setters run before a drop-down is filled.
+  // The state setters run before a drop-down is filled; the last row shown.
+  int16_t StateSet(int16_t menu, Marks& marks);
   void FileRowsSet();
   void EditMenuStateSet(GRPFrm* doc);
   void DispMenuStateSet(GRPFrm* doc, Marks& marks);

@@ -11,6 +11,7 @@
 #include "projectfile/project_open.h"
 #include "ui/document/shell_file_ui.h"
 #include "ui/mainwindow/main_menus.h"
+#include "ui/mainwindow/main_palettes.h"
 
 namespace hgn {
 
@@ -41,7 +42,8 @@ FrmMDI* FrmMDI::Create(ShellServices& shell, QString& error) {
     return nullptr;
   }
   w->menus_ = new MainMenus(*w, shell, w->dbs_.MenuDb);
-  w->panels_ = w->menus_;
+  w->palettes_ = new MainPalettes(*w, *w->menus_, shell);
+  w->panels_ = w->palettes_;
   w->ops_.Add(QStringLiteral("OpenProject"), [w](OpArgs&) { w->OpenProject(); });
   return w;
 }
@@ -60,7 +62,7 @@ GRPFrm* FrmMDI::DocByNumber(int16_t number) {
 
 void FrmMDI::MainTakeFocus() { setFocus(); }
 
-void FrmMDI::SetPanels(MainPanels* panels) { panels_ = panels != nullptr ? panels : menus_; }
+void FrmMDI::SetPanels(MainPanels* panels) { panels_ = panels != nullptr ? panels : palettes_; }
 
 GRPFrm* FrmMDI::ActiveDoc() {
   const std::vector<int16_t>& order = shell_.DocOrder();
@@ -102,6 +104,8 @@ DocWindow* FrmMDI::NewDocWindow() {
   doc->SetFrmBarTag(0);
   if (keepMaximized) doc->SubWindow()->showMaximized();
   shell_.DocOrderSet(kDocOrderInsert, n);
+  // Now first in the order, the window brings the palettes to its own state.
+  if (!doc->IsMinimized()) doc->DocWindowActivate();
   return doc;
 }
 
@@ -132,11 +136,11 @@ void FrmMDI::DocWindowsReset(bool scrollBarSizeChanged) {
     GRPFrm* w = DocByNumber(order[i]);
     if (w == nullptr) continue;
     if (QMdiSubWindow* sub = w->SubWindow()) sub->setMinimumSize(DocSubWindow::MinimumFor(shell_.SysMetrics()));
+    // A window already in the workspace colour is left alone for the colour.
+    if (!scrollBarSizeChanged && !w->InWorkspaceColour()) w->AllDraw();
     if (scrollBarSizeChanged) {
       w->WindowResized();
       w->FrmReset();
-    } else {
-      w->AllDraw();
     }
   }
 }

@@ -24,6 +24,7 @@ class QMdiSubWindow;
 namespace hgn {
 
 class MainMenus;
+class MainPalettes;
 
 class FrmMDI : public QMainWindow,
                public DocFrame,
@@ -42,9 +43,10 @@ class FrmMDI : public QMainWindow,
   // (2 FrameY + CaptionY + 219) pixels.
   static QSize MinimumFor(const SysMetricsRec& m);
 
-  // The menus, palettes and panels; without others, the menu bar's own.
+  // The menus, palettes and panels; without others, the palettes' own.
   void SetPanels(MainPanels* panels);
   [[nodiscard]] MainMenus& Menus() { return *menus_; }
+  [[nodiscard]] MainPalettes& Palettes() { return *palettes_; }
   // The main window's public operations by name (the menus run them).
   [[nodiscard]] OperationTable& Operations() { return ops_; }
   // The active drawing window (DocOrder element 1); nullptr when none is open.
@@ -111,6 +113,7 @@ class FrmMDI : public QMainWindow,
   SettingsDatabases dbs_;
   OperationTable ops_;
   MainMenus* menus_ = nullptr;
+  MainPalettes* palettes_ = nullptr;
   MainPanels* panels_ = nullptr;
   QMdiArea* area_ = nullptr;
   bool unloaded_ = false;

@@ -19,31 +19,15 @@
 #include "ui/document/doc_window.h"
 #include "ui/mainwindow/main_menus.h"
 #include "ui/mainwindow/main_window.h"
-#include "ui/support/fake_shell.h"
+#include "ui/support/main_window_fixture.h"
 
 namespace hgn {
 namespace {
 
 using testing::FakeShell;
 
-class MenuTest : public ::testing::Test {
+class MenuTest : public testing::MainWindowTest {
  protected:
-  void SetUp() override {
-    saved_ = Conv();
-    QString error;
-    main = FrmMDI::Create(shell, error);
-    ASSERT_NE(main, nullptr) << error.toStdString();
-    main->resize(1000, 700);
-    main->show();
-  }
-  void TearDown() override {
-    if (main != nullptr) {
-      main->close();
-      delete main;
-    }
-    Conv() = saved_;
-  }
-
   MainMenus& Menus() { return main->Menus(); }
   GRPFrm* NewDoc() { return static_cast<GRPFrm*>(main->NewDocWindow()); }
 
@@ -82,9 +66,6 @@ class MenuTest : public ::testing::Test {
     return m;
   }
 
-  FakeShell shell;
-  FrmMDI* main = nullptr;
-  ConvState saved_;
 };
 
 QString Sample() {

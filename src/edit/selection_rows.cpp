@@ -1,0 +1,576 @@
+#include "edit/selection_rows.h"
+
+#include <cmath>
+#include <string>
+
+#include "edit/edit_support.h"
+#include "geometry/coords.h"
+#include "model/kind_rows.h"
+#include "model/layer_queries.h"
+#include "model/selection_reset.h"
+#include "model/tables.h"
+#include "platform/db/try.h"
+#include "regulation/line_tables.h"
+
+namespace hgn {
+namespace {
+
+using edit_detail::PaperZmn;
+using edit_detail::Zmn;
+
+// "Obj", "Dms", "Lns", "Grp", then Pt(i)_X, Pt(i)_Y, Zp(i) for i = 1 to 4.
+const std::vector<std::string>& FcsColumns() {
+  static const std::vector<std::string> cols = [] {
+    std::vector<std::string> c{"Obj", "Dms", "Lns", "Grp"};
+    for (int i = 1; i <= 4; ++i) {
+      c.push_back(db::Name("Pt(", i, ")_X"));
+      c.push_back(db::Name("Pt(", i, ")_Y"));
+      c.push_back(db::Name("Zp(", i, ")"));
+    }
+    return c;
+  }();
+  return cols;
+}
+
+std::vector<db::Value> PointValues(const SelPoints& p) {
+  std::vector<db::Value> v;
+  for (size_t i = 0; i < 4; ++i) {
+    v.emplace_back(p.Pt[i].X);
+    v.emplace_back(p.Pt[i].Y);
+    v.emplace_back(p.Zp[i]);
+  }
+  return v;
+}
+
+db::Status Bound(db::Query& q, const std::vector<db::Value>& values) {
+  for (size_t i = 0; i < values.size(); ++i) HGN_TRY(q.Bind(static_cast<int>(i) + 1, values[i]));
+  HGN_TRY_ASSIGN(const bool row, q.Step());
+  (void)row;
+  q.Reset();
+  return db::Ok();
+}
+
+db::Result<db::Query> InsertStatement(db::Database& db) {
+  std::string cols, marks;
+  const auto& names = FcsColumns();
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i) {
+      cols += ", ";
+      marks += ", ";
+    }
+    cols += db::Quoted(names[i]);
+    marks += "?" + std::to_string(i + 1);
+  }
+  return db.Prepare("INSERT INTO \"FcsObj\" (" + cols + ") VALUES (" + marks + ")");
+}
+
+}  // namespace
+
+float CompassAngle(float azimuthDegrees) { return Sng(static_cast<double>(azimuthDegrees) * 3.14159 / 180.0); }
+
+std::optional<FcsObjRow> SelectionRowOf(const PickScene& s, int16_t kind, int16_t dms, float angle) {
+  FcsObjRow r;
+  r.Obj = kind;
+  r.Dms = dms;
+  auto& pt = r.P.Pt;
+  auto& zp = r.P.Zp;
+  auto corners = [&](const FrameRect& f, bool paper) {
+    pt[0] = paper ? PaperZmn({f.Left, f.Top}) : Zmn({f.Left, f.Top});
+    pt[1] = paper ? PaperZmn({f.Right, f.Bottom}) : Zmn({f.Right, f.Bottom});
+  };
+  switch (kind) {
+    case 1: {
+      const SceneCompas* c = PickScene::At(s.Compasses, dms);
+      if (!c) return std::nullopt;
+      const PointXY tip{Sng(c->Pt.X - static_cast<double>(c->CLeng) * std::sin(static_cast<double>(angle))),
+                        Sng(c->Pt.Y - static_cast<double>(c->CLeng) * std::cos(static_cast<double>(angle)))};
+      pt[0] = PaperZmn(c->Pt);
+      pt[1] = PaperZmn(tip);
+      return r;
+    }
+    case 2: {
+      const SceneLine* l = PickScene::At(s.Lines, dms);
+      if (!l) return std::nullopt;
+      pt[0] = Zmn(l->Pt[0]);
+      pt[1] = Zmn(l->Pt[1]);
+      r.Grp = l->Grp;
+      return r;
+    }
+    case 3: {
+      const SceneArc* a = PickScene::At(s.Arcs, dms);
+      if (!a) return std::nullopt;
+      pt[0] = Zmn(a->At[0]);
+      pt[1] = Zmn(a->At[1]);
+      pt[2] = a->At[2];
+      pt[3] = a->At[3];
+      r.Grp = a->Grp;
+      return r;
+    }
+    case 4: {
+      const ScenePath* p = PickScene::At(s.Paths, dms);
+      if (!p) return std::nullopt;
+      corners(p->Rect, false);
+      r.Grp = p->Grp;
+      return r;
+    }
+    case 5: {
+      const ScenePlot* p = PickScene::At(s.Plots, dms);
+      if (!p) return std::nullopt;
+      for (size_t i = 0; i < 3; ++i) pt[i] = Zmn(p->Pt[i]);
+      pt[3] = pt[0];
+      zp = p->Zp;
+      return r;
+    }
+    case 6: {
+      const SceneRoad* d = PickScene::At(s.Roads, dms);
+      if (!d) return std::nullopt;
+      pt[0] = Zmn(d->Pt[0]);
+      pt[1] = Zmn(d->Pt[1]);
+      pt[2] = d->RDist;
+      zp = {d->Zp[0], d->Zp[1], static_cast<float>(d->RRef_X), static_cast<float>(d->RRef_Y)};
+      return r;
+    }
+    case 7: {
+      const ScenePlane* p = PickScene::At(s.Planes, dms);
+      if (!p) return std::nullopt;
+      for (size_t i = 0; i < 4; ++i) {
+        pt[i] = Zmn(p->Pt[i]);
+        zp[i] = p->Zp[i];
+      }
+      r.Grp = p->Grp;
+      return r;
+    }
+    case 8: {
+      const SceneSolid* p = PickScene::At(s.Solids, dms);
+      if (!p) return std::nullopt;
+      corners(p->Rect, false);
+      zp = {p->SRz[0], p->SRz[1], 0.0f, 0.0f};
+      r.Grp = p->Grp;
+      return r;
+    }
+    case 9: {
+      const PointXY* m = PickScene::At(s.Markers, dms);
+      if (!m) return std::nullopt;
+      pt[0] = Zmn(*m);
+      return r;
+    }
+    case 10:
+    case 11: {
+      const SceneBox* b = PickScene::At(kind == 10 ? s.Tables : s.Pictures, dms);
+      if (!b) return std::nullopt;
+      corners(b->Rect, true);
+      return r;
+    }
+    default: return std::nullopt;
+  }
+}
+
+// ---------------------------------------------------------------------------
+
+struct SelectionAdder::State {
+  db::Database* db = nullptr;
+  PickScene scene;
+  std::vector<int64_t> listKeys;  // rowid of each LB(n) row by position
+  db::Query insert;
+  db::Query flag;
+  std::set<std::pair<int16_t, int16_t>> held;  // (Obj, Dms) of the FcsObj rows
+  float angle = 0.0f;
+  std::optional<FcsObjRow> last;
+};
+
+SelectionAdder::SelectionAdder(std::unique_ptr<State> s) : s_(std::move(s)) {}
+SelectionAdder::SelectionAdder(SelectionAdder&&) noexcept = default;
+SelectionAdder& SelectionAdder::operator=(SelectionAdder&&) noexcept = default;
+SelectionAdder::~SelectionAdder() = default;
+
+db::Result<SelectionAdder> SelectionAdder::Open(db::Database& db, int16_t layer) {
+  HGN_TRY_ASSIGN(PickScene scene, PickScene::Load(db, layer));
+  return Open(db, std::move(scene));
+}
+
+db::Result<SelectionAdder> SelectionAdder::Open(db::Database& db, PickScene scene) {
+  auto s = std::make_unique<State>();
+  s->db = &db;
+  s->angle = CompassAngle(scene.LayerRow.Azimuth);
+  const std::string list = db::Quoted(LBTable(scene.Layer));
+  {
+    HGN_TRY_ASSIGN(db::Query keys, db.Prepare("SELECT rowid FROM " + list + " ORDER BY rowid"));
+    for (;;) {
+      HGN_TRY_ASSIGN(const bool row, keys.Step());
+      if (!row) break;
+      s->listKeys.push_back(keys.Column(0).asInt());
+    }
+  }
+  HGN_TRY_ASSIGN(std::vector<selection_detail::KeyedRow> rows, selection_detail::ReadFcsRows(db));
+  for (const auto& r : rows) s->held.insert({r.Row.Obj, r.Row.Dms});
+  HGN_TRY_ASSIGN(s->insert, InsertStatement(db));
+  HGN_TRY_ASSIGN(s->flag, db.Prepare("UPDATE " + list + " SET \"Fcs\" = ?1 WHERE rowid = ?2"));
+  s->scene = std::move(scene);
+  return SelectionAdder(std::move(s));
+}
+
+const PickScene& SelectionAdder::Scene() const { return s_->scene; }
+float SelectionAdder::Angle() const { return s_->angle; }
+
+bool SelectionAdder::Holds(int16_t kind, int16_t dms) const { return s_->held.count({kind, dms}) > 0; }
+
+db::Status SelectionAdder::Clear() {
+  HGN_TRY(ClearFcs(*s_->db, s_->scene.Layer));
+  s_->held.clear();
+  s_->last.reset();
+  for (LBRow& r : s_->scene.List) r.Fcs = false;
+  return db::Ok();
+}
+
+std::optional<FcsObjRow> SelectionAdder::LastAppended() const { return s_->last; }
+
+db::Status SelectionAdder::AddRow(const FcsObjRow& row) {
+  if (row.Lns <= 0 || static_cast<size_t>(row.Lns) >= s_->scene.List.size())
+    return db::Status::Error(QStringLiteral("selection: list row %1 does not exist").arg(row.Lns));
+  if (s_->held.insert({row.Obj, row.Dms}).second) {
+    std::vector<db::Value> v{row.Obj, row.Dms, row.Lns, row.Grp};
+    for (db::Value& p : PointValues(row.P)) v.push_back(std::move(p));
+    HGN_TRY(Bound(s_->insert, v));
+    s_->last = row;
+  }
+  LBRow& lb = s_->scene.List[static_cast<size_t>(row.Lns)];
+  if (!lb.Fcs) {
+    HGN_TRY(Bound(s_->flag, {true, s_->listKeys[static_cast<size_t>(row.Lns)]}));
+    lb.Fcs = true;
+  }
+  return db::Ok();
+}
+
+namespace {
+db::Result<LBRow> ListRowAt(const PickScene& s, int16_t lns) {
+  if (lns <= 0 || static_cast<size_t>(lns) >= s.List.size())
+    return db::Status::Error(QStringLiteral("selection: list row %1 does not exist").arg(lns));
+  return s.List[static_cast<size_t>(lns)];
+}
+}  // namespace
+
+db::Status SelectionAdder::AddObjectToFcs(int16_t lns) {
+  HGN_TRY_ASSIGN(const LBRow lb, ListRowAt(s_->scene, lns));
+  switch (lb.Obj) {
+    case 5: case 6: case 9: case 10: case 11: break;
+    default: return db::Ok();  // other kinds have their own adders; a flag without a row would
+                               // break the selection
+  }
+  std::optional<FcsObjRow> row = SelectionRowOf(s_->scene, lb.Obj, lb.Dms, s_->angle);
+  if (!row) return db::Status::Error(QStringLiteral("selection: kind %1 has no row %2").arg(lb.Obj).arg(lb.Dms));
+  row->Lns = lns;
+  row->Grp = 0;
+  return AddRow(*row);
+}
+
+db::Status SelectionAdder::AddCompasToFcs(int16_t lns) {
+  HGN_TRY_ASSIGN(const LBRow lb, ListRowAt(s_->scene, lns));
+  std::optional<FcsObjRow> row = SelectionRowOf(s_->scene, 1, lb.Dms, s_->angle);
+  if (!row) return db::Status::Error(QStringLiteral("selection: no compass %1").arg(lb.Dms));
+  row->Obj = lb.Obj;
+  row->Lns = lns;
+  return AddRow(*row);
+}
+
+db::Status SelectionAdder::AddVertexObjectToFcs(int16_t lns) {
+  HGN_TRY_ASSIGN(const LBRow lb, ListRowAt(s_->scene, lns));
+  if (lb.Obj != 2 && lb.Obj != 3 && lb.Obj != 7) return db::Ok();  // as above
+  std::optional<FcsObjRow> row = SelectionRowOf(s_->scene, lb.Obj, lb.Dms, s_->angle);
+  if (!row) return db::Status::Error(QStringLiteral("selection: kind %1 has no row %2").arg(lb.Obj).arg(lb.Dms));
+  row->Lns = lns;
+  return AddRow(*row);
+}
+
+db::Status SelectionAdder::AddGroup(int16_t lns, bool solid, std::set<int16_t>& seen) {
+  HGN_TRY_ASSIGN(const LBRow lb, ListRowAt(s_->scene, lns));
+  const int16_t ownerKind = solid ? 8 : 4;
+  // The owner's own row is read before its members are visited.
+  std::optional<FcsObjRow> own = SelectionRowOf(s_->scene, ownerKind, lb.Dms, s_->angle);
+  if (!own) return db::Status::Error(QStringLiteral("selection: kind %1 has no row %2").arg(ownerKind).arg(lb.Dms));
+  own->Obj = lb.Obj;
+  own->Lns = lns;
+  if (!seen.insert(lb.Dms).second) return db::Ok();  // a damaged file's cycle
+  const auto& members = solid ? s_->scene.SList(lb.Dms) : s_->scene.PList(lb.Dms);
+  for (const SceneMember& m : members) {
+    if (!m.Disp) continue;
+    const int16_t row = s_->scene.ListRowOf(m.Obj, m.Dms);
+    if (row <= 0) continue;
+    if (!solid && (m.Obj == 2 || m.Obj == 3)) HGN_TRY(AddVertexObjectToFcs(row));
+    if (!solid && m.Obj == 4) HGN_TRY(AddGroup(row, false, seen));
+    if (solid && m.Obj == 7) HGN_TRY(AddVertexObjectToFcs(row));
+    if (solid && m.Obj == 8) HGN_TRY(AddGroup(row, true, seen));
+  }
+  return AddRow(*own);
+}
+
+db::Status SelectionAdder::AddPathToFcs(int16_t lns) {
+  std::set<int16_t> seen;
+  return AddGroup(lns, false, seen);
+}
+
+db::Status SelectionAdder::AddSolidToFcs(int16_t lns) {
+  std::set<int16_t> seen;
+  return AddGroup(lns, true, seen);
+}
+
+db::Status SelectionAdder::AddByKind(int16_t lns) {
+  HGN_TRY_ASSIGN(const LBRow lb, ListRowAt(s_->scene, lns));
+  switch (lb.Obj) {
+    case 1: return AddCompasToFcs(lns);
+    case 2: case 3: case 7: return AddVertexObjectToFcs(lns);
+    case 4: return AddPathToFcs(lns);
+    case 8: return AddSolidToFcs(lns);
+    default: return AddObjectToFcs(lns);
+  }
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+db::Status AppendPseudoRow(db::Database& db, int16_t dms, const std::array<PointXY, 4>& pt) {
+  db::Savepoint sp(db);
+  HGN_TRY(sp.status());
+  HGN_TRY_ASSIGN(db::Recordset fcs, db.OpenTable("FcsObj"));
+  HGN_TRY(AddFcsRow(fcs, 0, dms, 0, 0, pt, std::array<float, 4>{}));
+  return sp.Commit();
+}
+
+// The outermost owner of a member through the snapshot's Grp links; 0 on a cycle.
+int16_t TopOwner(const PickScene& s, int16_t owner, bool solid) {
+  std::set<int16_t> seen;
+  for (;;) {
+    if (!seen.insert(owner).second) return 0;
+    int16_t up = 0;
+    if (solid) {
+      const SceneSolid* p = PickScene::At(s.Solids, owner);
+      if (!p) return 0;
+      up = p->Grp;
+    } else {
+      const ScenePath* p = PickScene::At(s.Paths, owner);
+      if (!p) return 0;
+      up = p->Grp;
+    }
+    if (up <= 0) return owner;
+    owner = up;
+  }
+}
+
+}  // namespace
+
+db::Status AddOriginToFcs(db::Database& db) {
+  const ConvState& c = Conv();
+  return AppendPseudoRow(db, 1, {PointXY{c.OriginLeft, c.OriginTop}, PointXY{}, PointXY{}, PointXY{}});
+}
+
+db::Status AddMergeFrameToFcs(const FrameRect& f, db::Database& db) {
+  return AppendPseudoRow(db, 2, {PointXY{f.Left, f.Top}, PointXY{f.Right, f.Bottom}, PointXY{}, PointXY{}});
+}
+
+namespace selection_detail {
+
+// The group owner of a list row's object (kinds 2, 3, 4, 7, 8), 0 for none.
+int16_t GroupOfRow(const PickScene& s, const LBRow& lb) {
+  switch (lb.Obj) {
+    case 2: if (auto* p = PickScene::At(s.Lines, lb.Dms)) return p->Grp; break;
+    case 3: if (auto* p = PickScene::At(s.Arcs, lb.Dms)) return p->Grp; break;
+    case 4: if (auto* p = PickScene::At(s.Paths, lb.Dms)) return p->Grp; break;
+    case 7: if (auto* p = PickScene::At(s.Planes, lb.Dms)) return p->Grp; break;
+    case 8: if (auto* p = PickScene::At(s.Solids, lb.Dms)) return p->Grp; break;
+    default: break;
+  }
+  return 0;
+}
+
+db::Status AddFromList(SelectionAdder& add, int16_t lns) {
+  const PickScene& s = add.Scene();
+  if (lns <= 0 || static_cast<size_t>(lns) >= s.List.size()) return db::Ok();
+  const LBRow lb = s.List[static_cast<size_t>(lns)];
+  const int16_t grp = GroupOfRow(s, lb);
+  if (grp > 0) {
+    const bool solid = lb.Obj == 7 || lb.Obj == 8;
+    const int16_t top = TopOwner(s, grp, solid);
+    const int16_t row = top > 0 ? s.ListRowOf(solid ? 8 : 4, top) : 0;
+    if (row > 0) return solid ? add.AddSolidToFcs(row) : add.AddPathToFcs(row);
+  }
+  return add.AddByKind(lns);
+}
+
+db::Result<std::vector<KeyedRow>> ReadFcsRows(db::Database& db) {
+  std::string sql = "SELECT rowid";
+  for (const std::string& c : FcsColumns()) sql += ", " + db::Quoted(c);
+  sql += " FROM \"FcsObj\" ORDER BY rowid";
+  HGN_TRY_ASSIGN(db::Query q, db.Prepare(sql));
+  std::vector<KeyedRow> out;
+  for (;;) {
+    HGN_TRY_ASSIGN(const bool row, q.Step());
+    if (!row) break;
+    KeyedRow k;
+    k.Key = q.Column(0).asInt();
+    auto I = [&](int i) { return static_cast<int16_t>(q.Column(i).asNumber()); };
+    auto F = [&](int i) { return Sng(q.Column(i).asNumber()); };
+    k.Row.Obj = I(1);
+    k.Row.Dms = I(2);
+    k.Row.Lns = I(3);
+    k.Row.Grp = I(4);
+    for (int i = 0; i < 4; ++i) {
+      k.Row.P.Pt[static_cast<size_t>(i)] = {F(5 + 3 * i), F(6 + 3 * i)};
+      k.Row.P.Zp[static_cast<size_t>(i)] = F(7 + 3 * i);
+    }
+    out.push_back(k);
+  }
+  return out;
+}
+
+db::Status WriteFcsPoints(db::Database& db, int64_t key, const SelPoints& p) {
+  std::string sql = "UPDATE \"FcsObj\" SET ";
+  const auto& cols = FcsColumns();
+  for (size_t i = 4; i < cols.size(); ++i) sql += (i > 4 ? ", " : "") + db::Quoted(cols[i]) + " = ?" + std::to_string(i - 3);
+  sql += " WHERE rowid = ?13";
+  std::vector<db::Value> v = PointValues(p);
+  v.emplace_back(static_cast<long long>(key));
+  return db.Exec(sql, v);
+}
+
+db::Status WriteFcsRow(db::Database& db, int64_t key, const FcsObjRow& row) {
+  std::string sql = "UPDATE \"FcsObj\" SET ";
+  const auto& cols = FcsColumns();
+  for (size_t i = 0; i < cols.size(); ++i) sql += (i ? ", " : "") + db::Quoted(cols[i]) + " = ?" + std::to_string(i + 1);
+  sql += " WHERE rowid = ?17";
+  std::vector<db::Value> v{row.Obj, row.Dms, row.Lns, row.Grp};
+  for (db::Value& p : PointValues(row.P)) v.push_back(std::move(p));
+  v.emplace_back(static_cast<long long>(key));
+  return db.Exec(sql, v);
+}
+
+}  // namespace selection_detail
+
+db::Status FcsObjFromLB(db::Database& db, int16_t layer, int16_t lns) {
+  if (lns <= 0) return db::Ok();
+  db::Savepoint sp(db);
+  HGN_TRY(sp.status());
+  HGN_TRY_ASSIGN(SelectionAdder add, SelectionAdder::Open(db, layer));
+  HGN_TRY(selection_detail::AddFromList(add, lns));
+  return sp.Commit();
+}
+
+db::Status SelectSiteWithRoads(db::Database& db, int16_t layer, int16_t& linesCopied) {
+  db::Savepoint sp(db);
+  HGN_TRY(sp.status());
+  HGN_TRY_ASSIGN(SelectionAdder add, SelectionAdder::Open(db, layer));
+  const std::vector<LBRow>& list = add.Scene().List;
+  bool site = false;
+  for (size_t r = 1; r < list.size() && !site; ++r) site = list[r].Obj == 5 && list[r].Dsp && list[r].Fcs;
+  if (!site) return sp.Commit();
+  for (size_t r = 1; r < add.Scene().List.size(); ++r) {
+    const LBRow lb = add.Scene().List[r];
+    if (lb.Dsp && !lb.Fcs && (lb.Obj == 5 || lb.Obj == 6)) HGN_TRY(add.AddObjectToFcs(static_cast<int16_t>(r)));
+  }
+  const bool copy = add.Scene().LayerRow.BMLDsp;
+  if (copy) HGN_TRY(BMLCopy(db, layer, "Fcs", true));
+  HGN_TRY(sp.Commit());
+  if (copy) linesCopied = -1;
+  return db::Ok();
+}
+
+db::Status ReleaseGroupMember(db::Database& db, int16_t row) {
+  db::Savepoint sp(db);
+  HGN_TRY(sp.status());
+  HGN_TRY_ASSIGN(std::vector<selection_detail::KeyedRow> rows, selection_detail::ReadFcsRows(db));
+  if (row <= 0 || static_cast<size_t>(row) > rows.size()) return sp.Commit();
+  selection_detail::KeyedRow sel = rows[static_cast<size_t>(row) - 1];
+  const int16_t kind = sel.Row.Obj;
+  const bool path = kind == 2 || kind == 3 || kind == 4;
+  const bool solid = kind == 7 || kind == 8;
+  if (path || solid) {
+    HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable(KindTableName(kind)));
+    HGN_TRY(MoveToRow(rs, sel.Row.Dms));
+    HGN_TRY_ASSIGN(const int16_t owner, rs.Int16("Grp"));
+    if (owner <= 0) return db::Ok();  // rolled back: nothing changes
+    HGN_TRY_ASSIGN(const int16_t index, path ? PathMemberIndex(db, owner, kind, sel.Row.Dms, true)
+                                              : SolidMemberIndex(db, owner, kind, sel.Row.Dms, true));
+    if (index <= 0) return db::Ok();
+    HGN_TRY(rs.Write("Grp", int16_t{0}));
+    HGN_TRY_ASSIGN(db::Recordset members, db.OpenTable(path ? PListTable(owner) : SListTable(owner)));
+    HGN_TRY(members.MoveTo(index - 1));
+    if (!members.HasCurrent()) return db::Ok();
+    HGN_TRY(members.Write("Disp", false));
+  }
+  sel.Row.Grp = 0;
+  HGN_TRY(selection_detail::WriteFcsRow(db, sel.Key, sel.Row));
+  return sp.Commit();
+}
+
+db::Status RefreshFcsRow(db::Database& db, int16_t layer, int16_t lns) {
+  HGN_TRY_ASSIGN(std::vector<selection_detail::KeyedRow> rows, selection_detail::ReadFcsRows(db));
+  for (const auto& r : rows) {
+    if (r.Row.Lns != lns) continue;
+    HGN_TRY_ASSIGN(PickScene s, PickScene::Load(db, layer));
+    if (lns <= 0 || static_cast<size_t>(lns) >= s.List.size()) return db::Ok();
+    const LBRow lb = s.List[static_cast<size_t>(lns)];
+    std::optional<FcsObjRow> fresh = SelectionRowOf(s, lb.Obj, lb.Dms, CompassAngle(s.LayerRow.Azimuth));
+    return selection_detail::WriteFcsPoints(db, r.Key, fresh ? fresh->P : SelPoints{});
+  }
+  return db::Ok();
+}
+
+db::Status RebuildFcsObj(db::Database& db, int16_t layer) {
+  db::Savepoint sp(db);
+  HGN_TRY(sp.status());
+  HGN_TRY(db.ClearTable("FcsObj"));
+  HGN_TRY_ASSIGN(SelectionAdder add, SelectionAdder::Open(db, layer));
+  const size_t n = add.Scene().List.size();
+  for (size_t r = 1; r < n; ++r) {
+    const LBRow lb = add.Scene().List[r];
+    if (!lb.Fcs || !lb.Dsp) continue;
+    if (selection_detail::GroupOfRow(add.Scene(), lb) != 0) continue;  // members come with their owner
+    HGN_TRY(add.AddByKind(static_cast<int16_t>(r)));
+  }
+  return sp.Commit();
+}
+
+db::Status RefreshFcsScreenPoints(db::Database& db, int16_t layer) {
+  HGN_TRY_ASSIGN(std::vector<selection_detail::KeyedRow> rows, selection_detail::ReadFcsRows(db));
+  if (rows.empty()) return db::Ok();
+  HGN_TRY_ASSIGN(PickScene s, PickScene::Load(db, layer));
+  const float angle = CompassAngle(s.LayerRow.Azimuth);
+  db::Savepoint sp(db);
+  HGN_TRY(sp.status());
+  for (const auto& r : rows) {
+    const int16_t kind = r.Row.Obj;
+    if (kind < 1 || kind > 11) continue;
+    std::optional<FcsObjRow> fresh = SelectionRowOf(s, kind, r.Row.Dms, angle);
+    if (!fresh) return db::Status::Error(QStringLiteral("selection: kind %1 has no row %2").arg(kind).arg(r.Row.Dms));
+    // The window points of the kind; stored values and heights stay.
+    static constexpr std::array<int, 12> kPoints{0, 2, 2, 2, 2, 4, 2, 4, 2, 1, 2, 2};
+    SelPoints p = r.Row.P;
+    for (int i = 0; i < kPoints[static_cast<size_t>(kind)]; ++i)
+      p.Pt[static_cast<size_t>(i)] = fresh->P.Pt[static_cast<size_t>(i)];
+    HGN_TRY(selection_detail::WriteFcsPoints(db, r.Key, p));
+  }
+  return sp.Commit();
+}
+
+db::Status FindSharedSiteRoadVertices(db::Database& db, int16_t row, int16_t vertex, std::vector<int16_t>& rows,
+                                      std::vector<int16_t>& vertices) {
+  HGN_TRY_ASSIGN(std::vector<selection_detail::KeyedRow> fcs, selection_detail::ReadFcsRows(db));
+  if (row <= 0 || static_cast<size_t>(row) > fcs.size() || vertex < 1 || vertex > 4)
+    return db::Status::Error(QStringLiteral("selection: no point %1 in row %2").arg(vertex).arg(row));
+  const PointXY v = fcs[static_cast<size_t>(row) - 1].Row.P.Pt[static_cast<size_t>(vertex) - 1];
+  for (size_t i = 0; i < fcs.size(); ++i) {
+    const FcsObjRow& r = fcs[i].Row;
+    if (static_cast<int16_t>(i + 1) == row || (r.Obj != 5 && r.Obj != 6)) continue;
+    const int n = r.Obj == 5 ? 3 : 2;
+    for (int k = 0; k < n; ++k) {
+      const PointXY& p = r.P.Pt[static_cast<size_t>(k)];
+      if (std::fabs(Sng(static_cast<double>(p.X) - v.X)) < 0.2f && std::fabs(Sng(static_cast<double>(p.Y) - v.Y)) < 0.2f) {
+        rows.push_back(static_cast<int16_t>(i + 1));
+        vertices.push_back(static_cast<int16_t>(k + 1));
+        break;
+      }
+    }
+  }
+  return db::Ok();
+}
+
+}  // namespace hgn

@@ -1,0 +1,1152 @@
+#include "ui/mainwindow/main_palettes.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <qdrawutil.h>
+#include <QTimer>
+#include <QToolButton>
+#include <QWhatsThis>
+
+#include "platform/db/db.h"
+#include "ui/document/doc_window.h"
+#include "ui/mainwindow/main_menus.h"
+#include "ui/mainwindow/main_window.h"
+
+namespace hgn {
+
+namespace {
+
+constexpr int kToolButton = 25;  // the tool buttons are square, 25 pixels
+constexpr int kDockedRowWidth = 675;
+constexpr int kFloatCaption = 14;  // the caption inside a floating layout's rows
+
+QIcon Glyph(const char* name) {
+  return QIcon(db::DataFilePath(QStringLiteral("icons/%1.svg").arg(QString::fromLatin1(name))));
+}
+
+// The rows of the bar: pixel line colours of the grooves and frame.
+void GrooveLine(QPainter& p, const QLine& l, bool vertical, const QPalette& pal) {
+  p.setPen(pal.color(QPalette::Dark));
+  p.drawLine(l);
+  p.setPen(pal.color(QPalette::Light));
+  p.drawLine(vertical ? l.translated(1, 0) : l.translated(0, 1));
+}
+
+}  // namespace
+
+// PanelTitle -----------------------------------------------------------------------
+
+PanelTitle::PanelTitle(const QString& text, QDockWidget& dock) : QWidget(&dock), dock_(dock) {
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(3, 0, 1, 0);
+  row->setSpacing(2);
+  label_ = new QLabel(text, this);
+  QFont f = label_->font();
+  f.setBold(true);
+  label_->setFont(f);
+  row->addWidget(label_, 1);
+  close_ = new QToolButton(this);
+  close_->setAutoRaise(false);
+  close_->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+  close_->setIconSize(QSize(9, 9));
+  close_->setFixedSize(14, 13);
+  close_->setFocusPolicy(Qt::NoFocus);
+  row->addWidget(close_);
+  connect(close_, &QToolButton::clicked, &dock_, &QDockWidget::close);
+  setAutoFillBackground(true);
+  SetActive(false);
+}
+
+void PanelTitle::SetActive(bool active) {
+  active_ = active;
+  QPalette pal = palette();
+  const QPalette app = QApplication::palette();
+  // Active: the highlight colours; inactive: a quiet grey with grey text.
+  pal.setColor(QPalette::Window, active ? app.color(QPalette::Highlight) : app.color(QPalette::Mid));
+  pal.setColor(QPalette::WindowText,
+               active ? app.color(QPalette::HighlightedText) : app.color(QPalette::Active, QPalette::Light));
+  setPalette(pal);
+  label_->setPalette(pal);
+  update();
+}
+
+void PanelTitle::SetGrip(bool grip, Qt::Orientation along) {
+  grip_ = grip;
+  along_ = along;
+  label_->setVisible(!grip);
+  close_->setVisible(!grip);
+  setAutoFillBackground(!grip);
+  updateGeometry();
+  update();
+}
+
+QSize PanelTitle::sizeHint() const {
+  if (grip_) return QSize(9, 9);
+  return QSize(40, std::max(14, label_->fontMetrics().height() + 2));
+}
+
+void PanelTitle::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  if (!grip_) return;
+  // The grip: two raised ridges along the palette's short side.
+  QPainter p(this);
+  const QPalette& pal = QApplication::palette();
+  for (int k = 0; k < 2; ++k) {
+    const int o = 2 + 3 * k;
+    if (along_ == Qt::Vertical) {
+      p.setPen(pal.color(QPalette::Light));
+      p.drawLine(o, 2, o, height() - 3);
+      p.setPen(pal.color(QPalette::Dark));
+      p.drawLine(o + 1, 2, o + 1, height() - 3);
+    } else {
+      p.setPen(pal.color(QPalette::Light));
+      p.drawLine(2, o, width() - 3, o);
+      p.setPen(pal.color(QPalette::Dark));
+      p.drawLine(2, o + 1, width() - 3, o + 1);
+    }
+  }
+}
+
+// PaletteBar ---------------------------------------------------------------------
+
+PaletteBar::PaletteBar(int palette, QWidget* parent) : QWidget(parent), palette_(palette) {
+  geometry_ = palette_ == 0 ? StdPaletteGeometry(0) : EditPaletteGeometry(0);
+}
+
+void PaletteBar::Layout(int16_t dock) {
+  dock_ = dock;
+  geometry_ = palette_ == 0 ? StdPaletteGeometry(dock) : EditPaletteGeometry(dock);
+  if (dock == 0) {
+    setMinimumSize(kPaletteButtonSize.width() + 22, 26);
+    setMaximumSize(QWIDGETSIZE_MAX, 26);
+  } else {
+    // The user may drag a floating palette to any width; it snaps back to a layout.
+    setMinimumSize(minimumSizeHint());
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  }
+  updateGeometry();
+  Place();
+}
+
+bool PaletteBar::IsCutOff() const { return dock_ == 0 && width() < kDockedRowWidth; }
+
+QSize PaletteBar::sizeHint() const {
+  return dock_ == 0 ? QSize(kDockedRowWidth, 26) : geometry_.Client - QSize(0, kFloatCaption);
+}
+QSize PaletteBar::minimumSizeHint() const {
+  return dock_ == 0 ? QSize(kPaletteButtonSize.width() + 22, 26)
+                    : QSize(FloatLayoutSize(palette_, 4).width(), FloatLayoutSize(palette_, 0).height() - kFloatCaption);
+}
+
+// The floating layouts count their rows from the panel's top, caption
+// included; the caption here is the panel's own, above the bar.
+int PaletteBar::CaptionOffset() const { return dock_ == 0 ? 0 : kFloatCaption; }
+
+void PaletteBar::Place() {
+  const bool cut = IsCutOff();
+  const int avail = width();
+  const QPoint up(0, -CaptionOffset());
+  for (size_t i = 0; i < buttons_.size() && i < geometry_.Buttons.size(); ++i) {
+    const QPoint p = geometry_.Buttons[i];
+    buttons_[i]->setGeometry(QRect(p + up, kPaletteButtonSize));
+    // Docked and cut off: a button shows while it ends 11 pixels inside the
+    // row; the first always shows.
+    buttons_[i]->setVisible(!cut || i == 0 || avail >= p.x() + kPaletteButtonSize.width() + 11);
+  }
+  for (size_t i = 0; i < cells_.size() && i < geometry_.Cells.size(); ++i) {
+    const QSize s = palette_ == 0 ? kMonitorFieldSize : TextCellSize(static_cast<int>(i));
+    const QPoint p = geometry_.Cells[i];
+    cells_[i]->setGeometry(QRect(p + up, s));
+    // The monitor and the zoom cell only in a full row; the font cells like buttons.
+    const bool whole = palette_ == 0 || i == 2;
+    cells_[i]->setVisible(!cut || (!whole && avail >= p.x() + s.width() + 11));
+  }
+  if (overflow_ != nullptr) {
+    overflow_->setGeometry(avail - 11, 2, 8, 22);
+    overflow_->setVisible(cut);
+  }
+  update();
+}
+
+void PaletteBar::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (dock_ == 0) Place();
+}
+
+void PaletteBar::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const QPalette& pal = QApplication::palette();
+  const int avail = width();
+  for (size_t i = 0; i < geometry_.Grooves.size(); ++i) {
+    const QLine& l = geometry_.Grooves[i];
+    const bool vertical = geometry_.GrooveVertical[i];
+    // A groove in front of a hidden element goes with it.
+    if (dock_ == 0 && IsCutOff() && vertical && l.x1() + 4 + kPaletteButtonSize.width() + 11 > avail) continue;
+    GrooveLine(p, l.translated(0, -CaptionOffset()), vertical, pal);
+  }
+  if (dock_ == 0) {
+    const int wd = std::min(avail, kDockedRowWidth);
+    p.setPen(pal.color(QPalette::Light));
+    p.drawLine(0, 0, wd, 0);
+    p.drawLine(0, 0, 0, 25);
+    p.setPen(pal.color(QPalette::Dark));
+    p.drawLine(0, 25, wd, 25);
+    p.drawLine(wd - 1, 1, wd - 1, 25);
+  }
+}
+
+// TextCell ------------------------------------------------------------------------
+
+void TextCell::SetShownText(const QString& text) {
+  shown_ = text;
+  update();
+}
+
+void TextCell::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const QPalette& pal = palette();
+  const QRect r = rect();
+  p.fillRect(r.adjusted(1, 1, -1, -1), isEnabled() ? pal.color(QPalette::Base) : pal.color(QPalette::Window));
+  qDrawShadePanel(&p, r, pal, true, 1);
+  // The arrow box, 10 pixels, raised (sunken while the list is open).
+  const QRect box(r.right() - 10, r.top() + 1, 10, r.height() - 2);
+  p.fillRect(box, pal.color(QPalette::Button));
+  qDrawShadePanel(&p, box, pal, view()->isVisible(), 1);
+  p.setPen(Qt::NoPen);
+  p.setBrush(isEnabled() ? pal.color(QPalette::ButtonText) : pal.color(QPalette::Disabled, QPalette::ButtonText));
+  const QPointF c = QRectF(box).center();
+  p.drawPolygon(QPolygonF({QPointF(c.x() - 3.0, c.y() - 1.5), QPointF(c.x() + 3.0, c.y() - 1.5), QPointF(c.x(), c.y() + 1.5)}));
+  QString text = shown_;
+  if (text.isNull()) text = currentIndex() >= 0 ? currentText() : placeholderText();
+  p.setPen(isEnabled() ? pal.color(QPalette::Text) : pal.color(QPalette::Disabled, QPalette::Text));
+  const QRect field(r.left() + 2, r.top(), box.left() - r.left() - 3, r.height());
+  p.drawText(field, Qt::AlignVCenter | Qt::AlignLeft, fontMetrics().elidedText(text.trimmed(), Qt::ElideRight, field.width()));
+}
+
+// ColourPalette ------------------------------------------------------------------
+
+ColourPalette::ColourPalette(QWidget* parent) : QFrame(parent, Qt::Popup) {
+  setFrameStyle(QFrame::Panel | QFrame::Raised);
+  setLineWidth(1);
+  // 6 x 8 cells of 17 pixels, 1 pixel in from the edge, and 1 more round them.
+  setFixedSize(6 * 17 + 3, 8 * 17 + 3);
+  hide();
+}
+
+void ColourPalette::IroSelectSet(int16_t code, int32_t colour) {
+  target_ = code;
+  if (colour == -1) {
+    mark_ = -1;
+    markShown_ = false;
+  } else {
+    mark_ = PaletteIndexOf(table_, colour);
+    markTwips_ = IroMarkPos(mark_);
+    markShown_ = true;
+  }
+  update();
+}
+
+void ColourPalette::paintEvent(QPaintEvent* event) {
+  QFrame::paintEvent(event);
+  QPainter p(this);
+  for (int i = 0; i < 48; ++i) {
+    const int32_t c = table_[static_cast<size_t>(i)];
+    const QRect cell((i % 6) * 17 + 2, (i / 6) * 17 + 2, 15, 15);
+    p.fillRect(cell, QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawRect(cell.adjusted(0, 0, -1, -1));
+  }
+  if (markShown_ && mark_ >= 0) {
+    // The white square round the current colour, 18 pixels (270 twips).
+    p.setPen(QPen(Qt::white, 1));
+    p.drawRect((mark_ % 6) * 17 + 1, (mark_ / 6) * 17 + 1, 17, 17);
+    p.setPen(QPen(Qt::black, 1));
+    p.drawRect((mark_ % 6) * 17, (mark_ / 6) * 17, 19, 19);
+  }
+}
+
+void ColourPalette::mousePressEvent(QMouseEvent* event) {
+  const QPoint pos = event->position().toPoint();
+  const int col = (pos.x() - 2) / 17;
+  const int row = (pos.y() - 2) / 17;
+  if (pos.x() < 2 || pos.y() < 2 || col >= 6 || row >= 8) {
+    QFrame::mousePressEvent(event);
+    return;
+  }
+  const int16_t index = static_cast<int16_t>(row * 6 + col);
+  const int32_t colour = table_[static_cast<size_t>(index)];
+  IroSelectSet(target_, colour);
+  hide();
+  emit ColourChosen(target_, colour);
+}
+
+// MainPalettes -----------------------------------------------------------------
+
+MainPalettes::MainPalettes(FrmMDI& main, MainMenus& menus, ShellServices& shell)
+    : QObject(&main), main_(main), menus_(menus), shell_(shell) {
+  db::Database& menuDb = main_.Databases().MenuDb;
+  for (const char* table : {"Topic", "PalTopic"}) {
+    auto rs = menuDb.OpenTable(table);
+    if (!rs.ok()) continue;
+    for ((void)rs->MoveFirst(); !rs->Eof(); (void)rs->MoveNext()) {
+      const auto id = rs->Long("Hlp_ID");
+      const auto text = rs->Text("Text");
+      if (!id.ok() || !text.ok()) break;
+      // The palettes' own topics stand over the menus' rows of the same number.
+      if (std::string(table) == "PalTopic" || *id == kTopicDisabled) topics_[*id] = *text;
+    }
+  }
+  main_.setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks);
+  for (int panel : {0, 1}) {
+    auto* host = new QWidget;  // the grid host; the property grids fill it
+    host->setFocusPolicy(Qt::StrongFocus);
+    host->setAutoFillBackground(true);
+    host->setBackgroundRole(QPalette::Base);
+    host->setMinimumSize(160, 120);
+    MakePanel(panel, host);
+  }
+  BuildToolPalette();
+  BuildStdPalette();
+  BuildEditPalette();
+  // The object list drops down under the layer window's grid; its contents
+  // come with the layer window.
+  auto* list = new QFrame(nullptr, Qt::Popup);
+  list->setFrameStyle(QFrame::Box | QFrame::Plain);
+  list->resize(200, 160);
+  panels_[5] = nullptr;
+  objList_ = list;
+  iro_ = new ColourPalette(&main_);
+  AddMainOperations();
+  const QPalette pal = QApplication::palette();
+  buttonColours_ = {pal.color(QPalette::Button).rgb(), pal.color(QPalette::Dark).rgb(), pal.color(QPalette::Light).rgb()};
+  qApp->installEventFilter(this);
+}
+
+MainPalettes::~MainPalettes() {
+  qApp->removeEventFilter(this);
+  delete objList_;
+}
+
+QDockWidget* MainPalettes::Panel(int panel) const {
+  if (panel < 0 || panel > 4) return nullptr;
+  return panels_[static_cast<size_t>(panel)];
+}
+
+PanelTitle* MainPalettes::Title(int panel) const {
+  if (panel < 0 || panel > 4) return nullptr;
+  return titles_[static_cast<size_t>(panel)];
+}
+
+QDockWidget* MainPalettes::MakePanel(int panel, QWidget* content) {
+  auto* dock = new QDockWidget(PanelCaption(panel), &main_);
+  dock->setObjectName(QStringLiteral("WinDai%1").arg(panel));
+  dock->setWidget(content);
+  auto* title = new PanelTitle(PanelCaption(panel), *dock);
+  dock->setTitleBarWidget(title);
+  dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                    QDockWidget::DockWidgetFloatable);
+  const bool palette = panel == 3 || panel == 4;
+  dock->setAllowedAreas(palette ? Qt::TopDockWidgetArea | Qt::LeftDockWidgetArea : Qt::NoDockWidgetArea);
+  main_.addDockWidget(palette ? Qt::TopDockWidgetArea : Qt::RightDockWidgetArea, dock);
+  if (!palette) dock->setFloating(true);
+  dock->installEventFilter(this);
+  if (const int32_t topic = PanelTopic(panel); topic != 0) WhatsThisSet(title, topic, true);
+  panels_[static_cast<size_t>(panel)] = dock;
+  titles_[static_cast<size_t>(panel)] = title;
+  if (palette) {
+    const int k = panel - 3;
+    connect(dock, &QDockWidget::topLevelChanged, this, [this, k] { PaletteLayoutNow(k); });
+    connect(dock, &QDockWidget::dockLocationChanged, this, [this, k] { PaletteLayoutNow(k); });
+  }
+  return dock;
+}
+
+QToolButton* MainPalettes::MakeButton(const PaletteButtonDef& def, QWidget* parent, int size) {
+  auto* b = new QToolButton(parent);
+  b->setIcon(Glyph(def.Icon));
+  b->setIconSize(QSize(16, 16));
+  b->setFixedSize(size == kToolButton ? QSize(size, size) : kPaletteButtonSize);
+  b->setAutoRaise(true);
+  b->setToolTip(QString::fromUtf8(def.Tip));
+  b->setFocusPolicy(Qt::NoFocus);
+  b->installEventFilter(this);
+  WhatsThisSet(b, def.Topic, true);
+  return b;
+}
+
+void MainPalettes::WhatsThisSet(QWidget* w, int32_t topic, bool enabled) {
+  const auto t = topics_.find(enabled ? topic : kTopicDisabled);
+  w->setWhatsThis(t != topics_.end() ? t->second : QString());
+}
+
+void MainPalettes::BuildToolPalette() {
+  toolGrid_ = new QWidget;
+  toolGrid_->setFocusPolicy(Qt::NoFocus);
+  toolGroup_ = new QButtonGroup(this);
+  toolGroup_->setExclusive(true);
+  for (int i = 0; i < kToolCount; ++i) {
+    QToolButton* b = MakeButton(ToolDef(i), toolGrid_, kToolButton);
+    b->setIconSize(QSize(20, 20));
+    b->setCheckable(true);
+    b->setFocusPolicy(Qt::StrongFocus);
+    toolGroup_->addButton(b, i);
+    tools_[static_cast<size_t>(i)] = b;
+  }
+  tools_[0]->setChecked(true);
+  connect(toolGroup_, &QButtonGroup::idClicked, this, [this](int id) { ToolChoose(static_cast<int16_t>(id)); });
+  MakePanel(2, toolGrid_);
+  ToolPaletteLayout();
+}
+
+void MainPalettes::ToolPaletteLayout() {
+  if (toolGrid_ == nullptr) return;
+  const int n = std::clamp(toolColumns_, 1, kToolCount);
+  for (int i = 0; i < kToolCount; ++i) {
+    const int row = i / n;
+    const int col = i % n;
+    tools_[static_cast<size_t>(i)]->move(kToolButton * col, kToolButton * row);
+  }
+  const int rows = (kToolCount + n - 1) / n;
+  toolGrid_->setFixedSize(kToolButton * n, kToolButton * rows);
+}
+
+void MainPalettes::BuildStdPalette() {
+  auto* bar = new PaletteBar(0);
+  bars_[0] = bar;
+  for (int i = 0; i < kStdButtonCount; ++i) {
+    const PaletteButtonDef& def = StdButtonDef(i);
+    QToolButton* b = MakeButton(def, bar, 0);
+    b->setEnabled(false);  // the first refresh enables what can run
+    connect(b, &QToolButton::clicked, this, [this, cmd = def.Cmd] { CommandButtonRun(cmd); });
+    b->setProperty("hgnCmd", QPoint(def.Cmd.Menu, def.Cmd.Item));
+    mbuttons_[static_cast<size_t>(i)] = b;
+    bar->AddButton(b);
+  }
+  for (int f = 0; f < 2; ++f) {
+    // A monitor field: the icon and the value.
+    auto* field = new QWidget(bar);
+    auto* row = new QHBoxLayout(field);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    auto* icon = new QLabel(field);
+    icon->setPixmap(Glyph(MonitorDef(f).Icon).pixmap(16, 16));
+    icon->setFixedSize(20, 22);
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setToolTip(QString::fromUtf8(MonitorDef(f).Tip));
+    WhatsThisSet(icon, MonitorDef(f).Topic, true);
+    auto* value = new QLabel(f == 0 ? QStringLiteral("LT") : QStringLiteral("XY"), field);
+    value->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    WhatsThisSet(value, MonitorDef(f).Topic, true);
+    row->addWidget(icon);
+    row->addWidget(value, 1);
+    moniLbl_[static_cast<size_t>(f)] = value;
+    bar->AddCell(field);
+  }
+  auto* mark = new QToolButton(bar);
+  mark->setArrowType(Qt::RightArrow);
+  mark->setAutoRaise(false);
+  mark->setFocusPolicy(Qt::NoFocus);
+  bar->SetOverflowMark(mark);
+  bar->Layout(0);
+  MakePanel(3, bar);
+}
+
+void MainPalettes::BuildEditPalette() {
+  auto* bar = new PaletteBar(1);
+  bars_[1] = bar;
+  for (int c = 0; c < kTextCellCount; ++c) {
+    QComboBox* cell = new TextCell(bar);
+    cell->setToolTip(QString::fromUtf8(TextCellDef(c).Tip));
+    cell->setFocusPolicy(Qt::NoFocus);
+    cell->setEnabled(false);
+    QFont f = cell->font();
+    f.setPointSizeF(8.0);
+    cell->setFont(f);
+    cell->installEventFilter(this);
+    WhatsThisSet(cell, TextCellDef(c).Topic, false);
+    connect(cell, &QComboBox::activated, this, [this, c](int index) { CellChosen(c, index); });
+    cells_[static_cast<size_t>(c)] = cell;
+    bar->AddCell(cell);
+  }
+  // The drop-down lists: the screen's fonts, the 17 sizes, the zoom steps.
+  cells_[0]->view()->setMinimumWidth(136);
+  cells_[2]->view()->setMinimumWidth(64);
+  CellsFill();
+  for (int i = 0; i < kEditButtonCount; ++i) {
+    const PaletteButtonDef& def = EditButtonDef(i);
+    QToolButton* b = MakeButton(def, bar, 0);
+    b->setEnabled(false);
+    if (i <= 5) {
+      b->setCheckable(true);
+      connect(b, &QToolButton::clicked, this, [this, i] { EditToggleRelease(i); });
+    } else {
+      connect(b, &QToolButton::clicked, this, [this, cmd = def.Cmd] { CommandButtonRun(cmd); });
+      b->setProperty("hgnCmd", QPoint(def.Cmd.Menu, def.Cmd.Item));
+    }
+    ebuttons_[static_cast<size_t>(i)] = b;
+    bar->AddButton(b);
+  }
+  auto* mark = new QToolButton(bar);
+  mark->setArrowType(Qt::RightArrow);
+  mark->setFocusPolicy(Qt::NoFocus);
+  bar->SetOverflowMark(mark);
+  bar->Layout(0);
+  MakePanel(4, bar);
+}
+
+void MainPalettes::CellsFill() {
+  filling_ = true;
+  cells_[0]->clear();
+  cells_[0]->addItems(QFontDatabase::families());
+  cells_[1]->clear();
+  for (float s : FontSizes()) cells_[1]->addItem(FontSizeText(s));
+  cells_[2]->clear();
+  if (auto rs = main_.Databases().ListDb.OpenTable("ZMSTR"); rs.ok()) {
+    for ((void)rs->MoveFirst(); !rs->Eof() && cells_[2]->count() < 8; (void)rs->MoveNext()) {
+      const auto text = rs->Text("head");
+      if (!text.ok()) break;
+      cells_[2]->addItem(QLatin1Char(' ') + *text);
+    }
+  }
+  for (QComboBox* c : cells_) c->setCurrentIndex(-1);
+  filling_ = false;
+}
+
+void MainPalettes::AddMainOperations() {
+  OperationTable& ops = main_.Operations();
+  ops.Add(QStringLiteral("PanelShow"), [this](OpArgs& a) { PanelShow(a.N); });
+  ops.Add(QStringLiteral("PaletteToggle"), [this](OpArgs& a) {
+    QDockWidget* dock = Panel(a.N);
+    if (dock == nullptr || (a.N != 3 && a.N != 4)) return;
+    if (dock->isHidden()) {
+      dock->show();
+      PaletteLayoutNow(a.N - 3);
+    } else {
+      dock->hide();
+    }
+  });
+}
+
+void MainPalettes::SetColorTable(const std::array<int32_t, 48>& table) { iro_->SetTable(table); }
+
+void MainPalettes::IroShow(int16_t code, int32_t colour, const QPoint& globalPos) {
+  iro_->IroSelectSet(code, colour);
+  iro_->move(globalPos);
+  iro_->show();
+}
+
+GRPFrm* MainPalettes::UsableDoc() const { return menus_.UsableDoc(); }
+
+// Docking ------------------------------------------------------------------------
+
+void MainPalettes::PaletteDockAt(int palette, Qt::DockWidgetArea area) {
+  QDockWidget* dock = Panel(3 + palette);
+  dock->setFloating(false);
+  main_.addDockWidget(area, dock, Qt::Vertical);
+  dock->show();
+  PaletteLayoutNow(palette);
+}
+
+void MainPalettes::DockRowsSet(int firstPalette) {
+  QDockWidget* first = Panel(3 + firstPalette);
+  QDockWidget* second = Panel(4 - firstPalette);
+  for (QDockWidget* d : {first, second}) {
+    d->setFloating(false);
+    main_.removeDockWidget(d);
+  }
+  // One palette per row: the second below the first.
+  main_.addDockWidget(Qt::TopDockWidgetArea, first, Qt::Vertical);
+  main_.addDockWidget(Qt::TopDockWidgetArea, second, Qt::Vertical);
+  for (QDockWidget* d : {first, second}) d->show();
+  PaletteLayoutNow(0);
+  PaletteLayoutNow(1);
+}
+
+void MainPalettes::PaletteFloat(int palette, const QPoint& pos) {
+  QDockWidget* dock = Panel(3 + palette);
+  dock->show();
+  dock->setFloating(true);
+  PaletteLayoutNow(palette);
+  dock->move(pos);
+}
+
+void MainPalettes::PaletteLayoutNow(int palette) {
+  QDockWidget* dock = Panel(3 + palette);
+  PaletteBar* bar = Bar(palette);
+  if (dock == nullptr || bar == nullptr) return;
+  PanelTitle* title = Title(3 + palette);
+  if (dock->isFloating()) {
+    dock->setFeatures(dock->features() & ~QDockWidget::DockWidgetVerticalTitleBar);
+    title->SetGrip(false, Qt::Horizontal);
+    // A palette that comes out of the bar returns in its stored layout and
+    // that layout's size, once the window system has placed it.
+    floatPending_[static_cast<size_t>(palette)] = true;
+    floatingLaid_[static_cast<size_t>(palette)] = true;
+    bar->Layout(static_cast<int16_t>(floatLayout_[static_cast<size_t>(palette)] + 1));
+    QTimer::singleShot(0, this, [this, palette] {
+      QDockWidget* d = Panel(3 + palette);
+      PaletteBar* b = Bar(palette);
+      floatPending_[static_cast<size_t>(palette)] = false;
+      if (!d->isFloating()) return;
+      snapping_ = true;
+      b->Layout(static_cast<int16_t>(floatLayout_[static_cast<size_t>(palette)] + 1));
+      d->resize(d->sizeHint());
+      snapping_ = false;
+    });
+    return;
+  }
+  floatingLaid_[static_cast<size_t>(palette)] = false;
+  const bool top = main_.dockWidgetArea(dock) == Qt::TopDockWidgetArea;
+  if (top) {
+    dock->setFeatures(dock->features() | QDockWidget::DockWidgetVerticalTitleBar);
+    title->SetGrip(true, Qt::Vertical);
+    bar->Layout(0);
+  } else {
+    // At the side: the narrowest layout, a column of short rows.
+    dock->setFeatures(dock->features() & ~QDockWidget::DockWidgetVerticalTitleBar);
+    title->SetGrip(true, Qt::Horizontal);
+    bar->Layout(5);
+    bar->setFixedSize(bar->sizeHint());
+  }
+}
+
+void MainPalettes::PaletteSnapSize(int palette) {
+  QDockWidget* dock = Panel(3 + palette);
+  PaletteBar* bar = Bar(palette);
+  // Only a palette already laid out floating snaps: the resizes while it
+  // leaves the bar carry the docked size.
+  if (snapping_ || floatPending_[static_cast<size_t>(palette)] || !floatingLaid_[static_cast<size_t>(palette)] ||
+      !dock->isFloating())
+    return;
+  // The width alone chooses: the widest layout whose client fits inside the
+  // panel's frame; the height follows the layout.
+  const int chrome = dock->sizeHint().width() - bar->sizeHint().width();
+  const int16_t k = FloatLayoutFor(palette, dock->width() - chrome, 0);
+  if (k == floatLayout_[static_cast<size_t>(palette)] && bar->Dock() == k + 1 && dock->size() == dock->sizeHint())
+    return;
+  snapping_ = true;
+  floatLayout_[static_cast<size_t>(palette)] = k;
+  bar->Layout(static_cast<int16_t>(k + 1));
+  dock->resize(dock->sizeHint());
+  snapping_ = false;
+}
+
+// The tool palette ---------------------------------------------------------------
+
+void MainPalettes::ToolChoose(int16_t tool) {
+  if (tool < 0 || tool >= kToolCount) return;
+  PanelTitleActivate(0);
+  PanelTitleActivate(1);
+  tools_[static_cast<size_t>(tool)]->setChecked(true);
+  if (tool == currentTool_) return;
+  currentTool_ = tool;
+  if (GRPFrm* doc = main_.ActiveDoc()) {
+    OpArgs a;
+    a.N = currentTool_;
+    doc->Operations().Run(QStringLiteral("ToolChange"), a);
+  }
+}
+
+bool MainPalettes::ToolKey(int16_t tool, int key, bool shift) {
+  (void)tool;
+  std::optional<int16_t> next;
+  switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape: {
+      PanelTitleActivate(0);
+      GRPFrm* doc = main_.ActiveDoc();
+      if (doc == nullptr) return true;
+      if (key != Qt::Key_Escape && currentTool_ != 0) {
+        OpArgs a;
+        doc->Operations().Run(QStringLiteral("KeyObjSet"), a);
+      }
+      doc->SetFocus();
+      return true;
+    }
+    case Qt::Key_Tab: next = ToolTabNext(currentTool_, shift); break;
+    case Qt::Key_Backtab: next = ToolTabNext(currentTool_, true); break;
+    case Qt::Key_Left: next = ToolNeighbour(currentTool_, toolColumns_, -1, 0); break;
+    case Qt::Key_Right: next = ToolNeighbour(currentTool_, toolColumns_, 1, 0); break;
+    case Qt::Key_Up: next = ToolNeighbour(currentTool_, toolColumns_, 0, -1); break;
+    case Qt::Key_Down: next = ToolNeighbour(currentTool_, toolColumns_, 0, 1); break;
+    default: return false;
+  }
+  if (next) {
+    tools_[static_cast<size_t>(*next)]->setFocus(Qt::TabFocusReason);
+    ToolChoose(*next);
+  }
+  return true;
+}
+
+void MainPalettes::ToolFollow(int16_t tool) {
+  // The window being activated keeps its own tool (and pointer); the palette
+  // only shows it. It may not stand first in the window order yet.
+  if (tool < 0 || tool >= kToolCount) return;
+  tools_[static_cast<size_t>(tool)]->setChecked(true);
+  currentTool_ = tool;
+}
+
+void MainPalettes::ToolButtonsInit() {
+  currentTool_ = 0;
+  tools_[0]->setChecked(true);
+}
+
+// Commands -----------------------------------------------------------------------
+
+void MainPalettes::CommandButtonRun(const MenuCmdId& cmd) {
+  if (cmd.Menu < 0) return;
+  menus_.MenuCmdRun(cmd.Menu, cmd.Item);
+  if (main_.IsUnloaded()) return;
+  if (GRPFrm* doc = UsableDoc()) MButtonReset(doc->WorkDB(), doc->nowLayer(), doc->UndoRec());
+  else MButtonReset(main_.Databases().MenuDb, 0, dummyUndo_);
+  EButtonReset();
+}
+
+void MainPalettes::EditValueSet(int i, int16_t value) {
+  editValue_[static_cast<size_t>(i)] = value;
+  QToolButton* b = ebuttons_[static_cast<size_t>(i)];
+  b->setEnabled(value >= 0);
+  b->setChecked(value == 1);
+  WhatsThisSet(b, EditButtonDef(i).Topic, value >= 0);
+}
+
+void MainPalettes::EditToggleRelease(int i) {
+  const int16_t value = editValue_[static_cast<size_t>(i)];
+  if (value < 0) return;
+  if (value == 0) {
+    EditValueSet(i, 1);
+    if (i >= 3)
+      for (int k = 3; k <= 5; ++k)
+        if (k != i) EditValueSet(k, 0);
+  } else if (i <= 2) {
+    EditValueSet(i, 0);
+  } else if (i == 4) {
+    EditValueSet(4, 1);  // the centre stays on
+  } else {
+    // Switching off left or right alignment selects centred alignment.
+    EditValueSet(i, 0);
+    EditValueSet(4, 1);
+  }
+  GRPFrm* doc = main_.ActiveDoc();
+  if (doc == nullptr) return;
+  OpArgs a;
+  if (i <= 2) {
+    a.N = static_cast<int16_t>(i);
+    a.Flag = editValue_[static_cast<size_t>(i)] == 1;
+    doc->Operations().Run(QStringLiteral("NewStySet"), a);
+  } else {
+    for (int k = 3; k <= 5; ++k)
+      if (editValue_[static_cast<size_t>(k)] == 1) a.N = static_cast<int16_t>(k - 3);
+    doc->Operations().Run(QStringLiteral("NewAlgSet"), a);
+  }
+}
+
+void MainPalettes::CellChosen(int cell, int index) {
+  if (filling_ || index < 0) return;
+  GRPFrm* doc = UsableDoc();
+  if (doc == nullptr) return;
+  OpArgs a;
+  if (cell == 2) {
+    a.N = static_cast<int16_t>(index);
+    doc->Operations().Run(QStringLiteral("SetZoom"), a);
+  } else {
+    a.N = static_cast<int16_t>(cell);
+    a.Text = cells_[static_cast<size_t>(cell)]->itemText(index);
+    if (cell == 1) a.Value = FontSizes()[static_cast<size_t>(std::clamp(index, 0, 16))];
+    doc->Operations().Run(QStringLiteral("NewFontSet"), a);
+  }
+  EButtonReset();
+  doc->SetFocus();
+}
+
+// The states ---------------------------------------------------------------------
+
+void MainPalettes::MButtonReset(db::Database&, int16_t, UndoRecord&) {
+  std::map<int16_t, std::vector<bool>> rows;
+  auto enabled = [&](const MenuCmdId& cmd) {
+    auto it = rows.find(cmd.Menu);
+    if (it == rows.end()) it = rows.emplace(cmd.Menu, menus_.RowsEnabledNow(cmd.Menu)).first;
+    return cmd.Item >= 0 && static_cast<size_t>(cmd.Item) < it->second.size() && it->second[static_cast<size_t>(cmd.Item)];
+  };
+  for (int i = 0; i < kStdButtonCount; ++i) {
+    QToolButton* b = mbuttons_[static_cast<size_t>(i)];
+    const bool on = enabled(StdButtonDef(i).Cmd);
+    if (b->isEnabled() != on) b->setEnabled(on);
+    WhatsThisSet(b, StdButtonDef(i).Topic, on);
+  }
+  // The undo and repeat tips name what a click would do.
+  GRPFrm* doc = UsableDoc();
+  QString name;
+  if (doc != nullptr && doc->Operations().Ask(QStringLiteral("CheckReP"), 7, &name))
+    mbuttons_[7]->setToolTip((doc->Operations().Ask(QStringLiteral("CheckRet")) ? QStringLiteral("元に戻す ")
+                                                                                  : QStringLiteral("やり直し ")) +
+                             name);
+  else
+    mbuttons_[7]->setToolTip(kNoUndoTip);
+  if (doc != nullptr && doc->Operations().Ask(QStringLiteral("CheckReP"), 8, &name))
+    mbuttons_[8]->setToolTip(QStringLiteral("繰り返し ") + name);
+  else
+    mbuttons_[8]->setToolTip(kNoRepeatTip);
+}
+
+void MainPalettes::EButtonReset() {
+  GRPFrm* doc = UsableDoc();
+  // Styles and alignment: asked of the window, which must also take them.
+  int16_t style = -1;
+  bool underline = false;
+  int16_t align = -1;
+  bool alignKnown = false;
+  OpArgs font;
+  bool fontKnown = false;
+  if (doc != nullptr) {
+    OperationTable& ops = doc->Operations();
+    if (ops.Has(QStringLiteral("NewStySet")) && ops.Run(QStringLiteral("FontCheck"), font)) {
+      fontKnown = true;
+      style = font.N;
+      underline = font.Flag;
+    }
+    OpArgs a;
+    alignKnown = ops.Has(QStringLiteral("NewAlgSet")) && ops.Run(QStringLiteral("AlignCheck"), a);
+    if (alignKnown) align = a.N;
+  }
+  if (fontKnown) {
+    EditValueSet(0, style == 2 || style == 3 ? 1 : 0);
+    EditValueSet(1, style == 1 || style == 3 ? 1 : 0);
+    EditValueSet(2, underline ? 1 : 0);
+  } else {
+    for (int i = 0; i < 3; ++i) EditValueSet(i, -1);
+  }
+  // Differing alignments (-1) leave all three off.
+  for (int k = 0; k < 3; ++k) EditValueSet(3 + k, !alignKnown ? -1 : align == k ? 1 : 0);
+
+  std::map<int16_t, std::vector<bool>> rows;
+  for (int i = 6; i < kEditButtonCount; ++i) {
+    const MenuCmdId cmd = EditButtonDef(i).Cmd;
+    auto it = rows.find(cmd.Menu);
+    if (it == rows.end()) it = rows.emplace(cmd.Menu, menus_.RowsEnabledNow(cmd.Menu)).first;
+    const bool on = static_cast<size_t>(cmd.Item) < it->second.size() && it->second[static_cast<size_t>(cmd.Item)];
+    QToolButton* b = ebuttons_[static_cast<size_t>(i)];
+    if (b->isEnabled() != on) b->setEnabled(on);
+    WhatsThisSet(b, EditButtonDef(i).Topic, on);
+  }
+  // The display toggles name what a click will do.
+  const char* queries[] = {"CheckMLDsp", "CheckTLDsp", "CheckSLDsp"};
+  for (int k = 0; k < 3; ++k) {
+    const bool shown = doc != nullptr && doc->Operations().Ask(QString::fromLatin1(queries[k]));
+    ebuttons_[static_cast<size_t>(15 + k)]->setToolTip(DisplayToggleTip(15 + k, shown));
+  }
+
+  // The text cells: the font name and size of the selection, the zoom step.
+  filling_ = true;
+  const bool fontCells = doc != nullptr && fontKnown && doc->Operations().Has(QStringLiteral("NewFontSet"));
+  for (int c = 0; c < 2; ++c) {
+    QComboBox* cell = cells_[static_cast<size_t>(c)];
+    cell->setEnabled(fontCells);
+    WhatsThisSet(cell, TextCellDef(c).Topic, fontCells);
+    const QString text = !fontKnown ? QString() : c == 0 ? font.Text : FontSizeText(font.Value);
+    const int index = text.isEmpty() ? -1 : cell->findText(text, Qt::MatchExactly);
+    cell->setPlaceholderText(text);
+    cell->setCurrentIndex(index);
+  }
+  OpArgs zoom;
+  const bool zoomCell = doc != nullptr && doc->Operations().Has(QStringLiteral("SetZoom")) &&
+                        doc->Operations().Run(QStringLiteral("CheckZoom"), zoom);
+  cells_[2]->setEnabled(zoomCell);
+  WhatsThisSet(cells_[2], TextCellDef(2).Topic, zoomCell);
+  cells_[2]->setCurrentIndex(zoomCell ? zoom.N : -1);
+  if (!zoomCell) static_cast<TextCell*>(cells_[2])->SetShownText(QString());
+  filling_ = false;
+}
+
+void MainPalettes::ZoomLabelsSet(int16_t zoom, int16_t layerZoom, int16_t nowLB) {
+  menus_.ZoomLabelsSet(zoom, layerZoom, nowLB);
+  filling_ = true;
+  cells_[2]->setCurrentIndex(layerZoom >= 0 && layerZoom < cells_[2]->count() ? layerZoom : -1);
+  static_cast<TextCell*>(cells_[2])->SetShownText(QStringLiteral("%1%").arg(zoom));
+  filling_ = false;
+}
+
+// MainPanels ---------------------------------------------------------------------
+
+void MainPalettes::DockBarPalettes() {
+  menus_.DockBarPalettes();
+  DockRowsSet(0);
+}
+
+void MainPalettes::MenuBarRebuild(int16_t n) {
+  menus_.MenuBarRebuild(n);
+  MenuBarLayout();
+}
+
+void MainPalettes::FloatPanels(const SysMetricsRec& m) {
+  menus_.FloatPanels(m);
+  const QRect area = main_.Area()->geometry();
+  const QPoint origin = main_.mapToGlobal(area.topLeft());
+  // The tool palette at the left edge, the project and layer windows on the right.
+  panels_[2]->move(origin + QPoint(8, 8));
+  panels_[2]->adjustSize();
+  for (int p = 0; p < 2; ++p) {
+    QDockWidget* d = panels_[static_cast<size_t>(p)];
+    d->resize(220, std::max(180, area.height() / 2 - 24));
+    d->move(origin + QPoint(std::max(0, area.width() - d->width() - 8), 8 + p * (d->height() + 8)));
+  }
+}
+
+void MainPalettes::PopupsLoad() {
+  menus_.PopupsLoad();
+  // The end of the start-up: the buttons take the states of the window that
+  // is open now, or of none.
+  if (GRPFrm* doc = UsableDoc())
+    MButtonReset(doc->WorkDB(), doc->nowLayer(), doc->UndoRec());
+  else
+    MButtonReset(main_.Databases().MenuDb, 0, dummyUndo_);
+  EButtonReset();
+}
+
+void MainPalettes::PopupCloseAll() {
+  menus_.PopupCloseAll();
+  for (QComboBox* c : cells_)
+    if (c != nullptr) c->hidePopup();
+}
+
+bool MainPalettes::LostAllEditCheck() { return menus_.LostAllEditCheck(); }
+
+void MainPalettes::PanelDispSet(bool on) {
+  menus_.PanelDispSet(on);
+  docOpen_ = on;
+  for (int p = 0; p < 3; ++p) {
+    QDockWidget* d = panels_[static_cast<size_t>(p)];
+    const bool show = on && panelShown_[static_cast<size_t>(p)];
+    if (d->isHidden() == show) d->setVisible(show);
+  }
+}
+
+void MainPalettes::MenuStateSet(bool on) {
+  menus_.MenuStateSet(on);
+  if (!on) {
+    // No usable window: every state from the menu rows, the cells blank.
+    MButtonReset(main_.Databases().MenuDb, 0, dummyUndo_);
+    EButtonReset();
+  }
+}
+
+void MainPalettes::MenuBarLayout() {
+  menus_.MenuBarLayout();
+  for (int k = 0; k < 2; ++k)
+    if (!Panel(3 + k)->isFloating()) PaletteLayoutNow(k);
+}
+
+void MainPalettes::PanelTitleActivate(int16_t state) {
+  menus_.PanelTitleActivate(state);
+  switch (state) {
+    case 0:
+      for (int p = 0; p < 3; ++p) titles_[static_cast<size_t>(p)]->SetActive(false);
+      break;
+    case 1:
+    case 2:
+    case 3: {
+      const int p = state == 1 ? 2 : state - 2;
+      titles_[static_cast<size_t>(p)]->SetActive(true);
+      panels_[static_cast<size_t>(p)]->raise();
+      break;
+    }
+    default: break;
+  }
+}
+
+void MainPalettes::MaximizedControlsShow(bool on) { menus_.MaximizedControlsShow(on); }
+
+void MainPalettes::OptionMenuReset() { menus_.OptionMenuReset(); }
+void MainPalettes::fgiStr(int16_t i) { menus_.fgiStr(i); }
+void MainPalettes::InitReset() { menus_.InitReset(); }
+void MainPalettes::ObjListBuild(db::Database& d, int16_t layer) { menus_.ObjListBuild(d, layer); }
+void MainPalettes::FgObjectShow(db::Database& d, int16_t a, int16_t b, int16_t c) { menus_.FgObjectShow(d, a, b, c); }
+void MainPalettes::LayerReset() { menus_.LayerReset(); }
+
+bool MainPalettes::PaletteShown(int16_t palette) {
+  QDockWidget* d = Panel(3 + palette);
+  return d != nullptr && !d->isHidden();
+}
+
+bool MainPalettes::ButtonColoursRefresh() {
+  const QPalette pal = QApplication::palette();
+  const std::array<QRgb, 3> now{pal.color(QPalette::Button).rgb(), pal.color(QPalette::Dark).rgb(),
+                                pal.color(QPalette::Light).rgb()};
+  if (now == buttonColours_) return false;
+  buttonColours_ = now;
+  for (int p = 0; p < 5; ++p) {
+    titles_[static_cast<size_t>(p)]->SetActive(titles_[static_cast<size_t>(p)]->IsActive());
+    panels_[static_cast<size_t>(p)]->update();
+  }
+  for (auto* b : tools_) b->update();
+  for (auto* b : mbuttons_) b->update();
+  for (auto* b : ebuttons_) b->update();
+  for (auto* bar : bars_) bar->update();
+  return true;
+}
+
+void MainPalettes::MonitorSet(int16_t field, const QString& text) {
+  if (field == 0 || field == 1) moniLbl_[static_cast<size_t>(field)]->setText(text);
+}
+
+// Panels -------------------------------------------------------------------------
+
+void MainPalettes::PanelShow(int16_t panel) {
+  if (panel < 0 || panel > 2) return;
+  panelShown_[static_cast<size_t>(panel)] = true;
+  QDockWidget* d = panels_[static_cast<size_t>(panel)];
+  if (docOpen_) d->show();
+  PanelFocus(panel);
+}
+
+void MainPalettes::PanelFocus(int panel) {
+  QDockWidget* d = panels_[static_cast<size_t>(panel)];
+  if (d->isHidden()) return;
+  PanelTitleActivate(0);
+  PanelTitleActivate(static_cast<int16_t>(panel == 2 ? 1 : panel + 2));
+  if (panel == 2)
+    tools_[static_cast<size_t>(currentTool_)]->setFocus(Qt::OtherFocusReason);
+  else
+    d->widget()->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* MainPalettes::PanelFocusWidget() const {
+  // The first shown panel whose caption is active: the current tool's button
+  // for the tool palette, the grid host for the project and layer windows.
+  for (int p : {0, 1, 2}) {
+    const QDockWidget* d = panels_[static_cast<size_t>(p)];
+    if (d->isHidden() || !titles_[static_cast<size_t>(p)]->IsActive()) continue;
+    if (p == 2) return tools_[static_cast<size_t>(currentTool_)];
+    QWidget* focus = QApplication::focusWidget();
+    return focus != nullptr && d->isAncestorOf(focus) ? focus : d->widget();
+  }
+  return nullptr;
+}
+
+void MainPalettes::PanelFocusRestore(QWidget* w) {
+  if (main_.ActiveDoc() == nullptr) {
+    main_.MainTakeFocus();
+    return;
+  }
+  if (w == nullptr) return;
+  for (int p : {0, 1, 2}) {
+    QDockWidget* d = panels_[static_cast<size_t>(p)];
+    if (!d->isAncestorOf(w) || d->isHidden()) continue;
+    PanelTitleActivate(0);
+    PanelTitleActivate(static_cast<int16_t>(p == 2 ? 1 : p + 2));
+    w->setFocus(Qt::ActiveWindowFocusReason);
+    return;
+  }
+}
+
+bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  // The program losing the activation keeps the control of the active panel
+  // that had the focus and shows every caption inactive; getting it back
+  // returns the focus there. Not while a modal dialog holds the main window.
+  if (type == QEvent::ApplicationStateChange && watched == qApp && main_.isEnabled()) {
+    if (static_cast<QApplicationStateChangeEvent*>(event)->applicationState() == Qt::ApplicationActive) {
+      QPointer<QWidget> w = remembered_;
+      remembered_ = nullptr;
+      if (rememberedSet_) PanelFocusRestore(w);
+      rememberedSet_ = false;
+    } else if (!rememberedSet_) {
+      remembered_ = PanelFocusWidget();
+      rememberedSet_ = true;
+      PopupCloseAll();
+      iro_->hide();
+      PanelTitleActivate(0);
+    }
+    return false;
+  }
+  // Resizing a floating palette snaps it to a layout; the tool palette takes
+  // as many columns as fit.
+  if (type == QEvent::Resize) {
+    if (watched == panels_[3] || watched == panels_[4]) {
+      PaletteSnapSize(watched == panels_[3] ? 0 : 1);
+    } else if (watched == panels_[2] && panels_[2]->isFloating() && !snapping_) {
+      const int frame = panels_[2]->width() - toolGrid_->width();
+      const int n = ToolColumns(panels_[2]->width() - frame, kToolButton, 0);
+      if (n != toolColumns_) {
+        toolColumns_ = n;
+        snapping_ = true;
+        ToolPaletteLayout();
+        panels_[2]->resize(toolGrid_->width() + frame,
+                           panels_[2]->height() - panels_[2]->widget()->height() + toolGrid_->height());
+        snapping_ = false;
+      }
+    }
+    return false;
+  }
+  if (type == QEvent::Close) {
+    for (int p = 0; p < 3; ++p)
+      if (watched == panels_[static_cast<size_t>(p)]) panelShown_[static_cast<size_t>(p)] = false;
+    return false;
+  }
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (widget == nullptr) return false;
+  // A press on any palette control commits a pending grid edit first; a
+  // refused value keeps the press from doing anything.
+  // A press on a command button runs its command at the release wherever the
+  // pointer is then: dragging off the button does not cancel it.
+  if (type == QEvent::MouseButtonRelease && watched == pressedButton_) {
+    auto* b = static_cast<QToolButton*>(pressedButton_.data());
+    pressedButton_ = nullptr;
+    const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
+    if (b->isEnabled() && !b->rect().contains(pos)) {
+      b->setDown(false);
+      const QVariant cmd = b->property("hgnCmd");
+      if (cmd.isValid()) {
+        const QPoint pair = cmd.toPoint();
+        CommandButtonRun(MenuCmdId{static_cast<int16_t>(pair.x()), static_cast<int16_t>(pair.y())});
+      }
+      return true;
+    }
+    return false;
+  }
+  if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+    pressedButton_ = nullptr;
+    bool ours = false;
+    for (int p = 0; p < 5 && !ours; ++p)
+      ours = panels_[static_cast<size_t>(p)] != nullptr && panels_[static_cast<size_t>(p)]->isAncestorOf(widget);
+    if (ours && !QWhatsThis::inWhatsThisMode()) {
+      menus_.PopupCloseAll();
+      if (LostAllEditCheck()) return true;
+      if (auto* b = qobject_cast<QToolButton*>(widget); b != nullptr && b->property("hgnCmd").isValid())
+        pressedButton_ = b;
+    }
+    return false;
+  }
+  if (type != QEvent::KeyPress) return false;
+  auto* key = static_cast<QKeyEvent*>(event);
+  for (int i = 0; i < kToolCount; ++i)
+    if (watched == tools_[static_cast<size_t>(i)])
+      return ToolKey(static_cast<int16_t>(i), key->key(), (key->modifiers() & Qt::ShiftModifier) != 0);
+  // The panel keys of the main window: Ctrl+R the project window, Ctrl+T the
+  // tool palette, F4 the layer window, each while it is shown.
+  if (widget->window() != &main_ || QApplication::activeModalWidget() != nullptr) return false;
+  const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+  int panel = -1;
+  if (mods == Qt::ControlModifier && key->key() == Qt::Key_R) panel = 0;
+  if (mods == Qt::ControlModifier && key->key() == Qt::Key_T) panel = 2;
+  if (mods == Qt::NoModifier && key->key() == Qt::Key_F4) panel = 1;
+  if (panel < 0 || panels_[static_cast<size_t>(panel)]->isHidden()) return false;
+  PanelFocus(panel);
+  return true;
+}
+
+}  // namespace hgn

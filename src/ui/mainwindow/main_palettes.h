@@ -1,0 +1,272 @@
+#pragma once
+// The main window's palettes and panels: the drawing tool palette, the
+// standard and edit palettes (docked in rows under the menu bar, at the left
+// edge, or floating in one of their five layouts), the floating project,
+// layer and object-list panels with their captions, the monitor, the three
+// text cells with their drop-down lists and the colour palette. Every button
+// runs its command through the menu dispatcher and is enabled exactly when
+// the menu row of the same command would be; the states follow the active
+// drawing window.
+
+#include <array>
+#include <cstdint>
+#include <map>
+
+#include <QDockWidget>
+#include <QFrame>
+#include <QColor>
+#include <QComboBox>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include "ui/document/main_panels.h"
+#include "ui/document/shell_services.h"
+#include "ui/mainwindow/palette_table.h"
+
+class QButtonGroup;
+class QLabel;
+class QToolButton;
+
+namespace hgn {
+
+class FrmMDI;
+class GRPFrm;
+class MainMenus;
+
+// The caption of a panel: its title (active or inactive colours) and close
+// box when it floats; a grip when a palette is docked.
+class PanelTitle : public QWidget {
+  Q_OBJECT
+ public:
+  PanelTitle(const QString& text, QDockWidget& dock);
+  void SetActive(bool active);
+  [[nodiscard]] bool IsActive() const { return active_; }
+  // Docked palettes show a grip instead of the caption.
+  void SetGrip(bool grip, Qt::Orientation along);
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QDockWidget& dock_;
+  QLabel* label_ = nullptr;
+  QToolButton* close_ = nullptr;
+  bool active_ = false;
+  bool grip_ = false;
+  Qt::Orientation along_ = Qt::Horizontal;
+};
+
+// The contents of the standard or edit palette, laid out for one PaletteDock
+// value: 0 the docked row (cut off with an overflow mark when the row does
+// not fit), 1..5 the floating layouts.
+class PaletteBar : public QWidget {
+  Q_OBJECT
+ public:
+  PaletteBar(int palette, QWidget* parent = nullptr);
+  void AddButton(QToolButton* b) { buttons_.push_back(b); }
+  void AddCell(QWidget* c) { cells_.push_back(c); }
+  void SetOverflowMark(QToolButton* mark) { overflow_ = mark; }
+  void Layout(int16_t dock);
+  [[nodiscard]] int16_t Dock() const { return dock_; }
+  [[nodiscard]] bool IsCutOff() const;
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void Place();
+  [[nodiscard]] int CaptionOffset() const;
+  int palette_;
+  int16_t dock_ = 0;
+  PaletteGeometry geometry_;
+  std::vector<QToolButton*> buttons_;
+  std::vector<QWidget*> cells_;
+  QToolButton* overflow_ = nullptr;
+};
+
+// A text cell of the edit palette: a drop-down list with a compact face, the
+// value in a sunken field and a narrow arrow box at its right end. The zoom
+// cell's face shows the zoom in per cent while its list holds the steps.
+class TextCell : public QComboBox {
+  Q_OBJECT
+ public:
+  using QComboBox::QComboBox;
+  void SetShownText(const QString& text);
+  [[nodiscard]] QString ShownText() const { return shown_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QString shown_;
+};
+
+// The shared colour palette: 48 colours in 6 columns and 8 rows, the current
+// colour marked; it records which colour it edits (IroTarget).
+class ColourPalette : public QFrame {
+  Q_OBJECT
+ public:
+  explicit ColourPalette(QWidget* parent = nullptr);
+  void SetTable(const std::array<int32_t, 48>& table) { table_ = table; update(); }
+  // Records the target and places the mark (-1 hides it).
+  void IroSelectSet(int16_t code, int32_t colour);
+  [[nodiscard]] int16_t Target() const { return target_; }
+  [[nodiscard]] int16_t MarkIndex() const { return mark_; }
+  // The mark's top-left corner in twips; its shown flag.
+  [[nodiscard]] QPoint MarkTwips() const { return markTwips_; }
+  [[nodiscard]] bool MarkShown() const { return markShown_; }
+
+ signals:
+  void ColourChosen(int16_t target, int32_t colour);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  std::array<int32_t, 48> table_{};
+  int16_t target_ = 0;
+  int16_t mark_ = -1;
+  QPoint markTwips_;
+  bool markShown_ = false;
+};
+
+class MainPalettes : public QObject, public MainPanels {
+  Q_OBJECT
+ public:
+  MainPalettes(FrmMDI& main, MainMenus& menus, ShellServices& shell);
+  ~MainPalettes() override;
+
+  // Panels 0..5: project window, layer window, tool palette, standard
+  // palette, edit palette, object list.
+  [[nodiscard]] QDockWidget* Panel(int panel) const;
+  [[nodiscard]] PanelTitle* Title(int panel) const;
+  [[nodiscard]] QToolButton* Tool(int tool) const { return tools_[static_cast<size_t>(tool)]; }
+  [[nodiscard]] QToolButton* MButton(int i) const { return mbuttons_[static_cast<size_t>(i)]; }
+  [[nodiscard]] QToolButton* EButton(int i) const { return ebuttons_[static_cast<size_t>(i)]; }
+  [[nodiscard]] QComboBox* TxtDai(int cell) const { return cells_[static_cast<size_t>(cell)]; }
+  [[nodiscard]] QLabel* MoniLbl(int field) const { return moniLbl_[static_cast<size_t>(field)]; }
+  [[nodiscard]] PaletteBar* Bar(int palette) const { return bars_[static_cast<size_t>(palette)]; }
+  [[nodiscard]] ColourPalette* Iro() const { return iro_; }
+  [[nodiscard]] int16_t CurrentTool() const { return currentTool_; }
+  // The tri-state of edit buttons 0..5: -1 disabled, 0 off, 1 on.
+  [[nodiscard]] int16_t EditValue(int i) const { return editValue_[static_cast<size_t>(i)]; }
+  // The stored floating layout of palette 0 (standard) or 1 (edit).
+  [[nodiscard]] int16_t FloatLayout(int palette) const { return floatLayout_[static_cast<size_t>(palette)]; }
+  [[nodiscard]] int ToolColumnsNow() const { return toolColumns_; }
+
+  void SetColorTable(const std::array<int32_t, 48>& table);
+  // Opens the colour palette at a point of the screen for a target.
+  void IroShow(int16_t code, int32_t colour, const QPoint& globalPos);
+
+  // The control of the active floating panel that should get the focus back
+  // (PanelFocusHwnd); nullptr when no panel caption is active.
+  [[nodiscard]] QWidget* PanelFocusWidget() const;
+  // Gives the focus back to that control and activates its panel's caption;
+  // with no drawing window open the main window takes the focus.
+  void PanelFocusRestore(QWidget* w);
+
+  // A palette docked at the top (in its row 1 or 2), at the left, or floating.
+  void PaletteDockAt(int palette, Qt::DockWidgetArea area);
+  void PaletteFloat(int palette, const QPoint& pos);
+  // The rows of the bar: which palette stands in row 1 (the other in row 2).
+  void DockRowsSet(int firstPalette);
+
+  // MainPanels
+  void DockBarPalettes() override;
+  void MenuBarRebuild(int16_t) override;
+  void FloatPanels(const SysMetricsRec& m) override;
+  void ToolButtonsInit() override;
+  void PopupsLoad() override;
+  void PopupCloseAll() override;
+  bool LostAllEditCheck() override;
+  void PanelDispSet(bool on) override;
+  void MenuStateSet(bool on) override;
+  void MenuBarLayout() override;
+  void PanelTitleActivate(int16_t state) override;
+  void MaximizedControlsShow(bool on) override;
+  void OptionMenuReset() override;
+  void fgiStr(int16_t i) override;
+  void InitReset() override;
+  void ObjListBuild(db::Database& d, int16_t layer) override;
+  void FgObjectShow(db::Database& d, int16_t a, int16_t b, int16_t c) override;
+  void LayerReset() override;
+  void MButtonReset(db::Database& d, int16_t layer, UndoRecord& undo) override;
+  void EButtonReset() override;
+  void ToolFollow(int16_t tool) override;
+  void ZoomLabelsSet(int16_t zoom, int16_t layerZoom, int16_t nowLB) override;
+  bool PaletteShown(int16_t palette) override;
+  bool ButtonColoursRefresh() override;
+  void MonitorSet(int16_t field, const QString& text) override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QDockWidget* MakePanel(int panel, QWidget* content);
+  void BuildToolPalette();
+  void BuildStdPalette();
+  void BuildEditPalette();
+  QToolButton* MakeButton(const PaletteButtonDef& def, QWidget* parent, int size);
+  void AddMainOperations();
+
+  // Choosing a tool (the GotFocus of a tool button).
+  void ToolChoose(int16_t tool);
+  bool ToolKey(int16_t tool, int key, bool shift);
+  void ToolPaletteLayout();
+  // A click on a command button; on an edit toggle.
+  void CommandButtonRun(const MenuCmdId& cmd);
+  void EditToggleRelease(int i);
+  void EditValueSet(int i, int16_t value);
+  void CellChosen(int cell, int index);
+  void CellsFill();
+  void PaletteLayoutNow(int palette);
+  void PaletteSnapSize(int palette);
+  void WhatsThisSet(QWidget* w, int32_t topic, bool enabled);
+  void PanelShow(int16_t panel);
+  void PanelFocus(int panel);
+  [[nodiscard]] GRPFrm* UsableDoc() const;
+
+  FrmMDI& main_;
+  MainMenus& menus_;
+  ShellServices& shell_;
+  std::map<int32_t, QString> topics_;
+  std::array<QDockWidget*, 6> panels_{};
+  std::array<PanelTitle*, 6> titles_{};
+  std::array<bool, 3> panelShown_{true, true, true};
+  std::array<bool, 2> paletteShown_{true, true};
+  std::array<int16_t, 2> floatLayout_{2, 2};
+  std::array<QToolButton*, kToolCount> tools_{};
+  std::array<QToolButton*, kStdButtonCount> mbuttons_{};
+  std::array<QToolButton*, kEditButtonCount> ebuttons_{};
+  std::array<int16_t, 6> editValue_{-1, -1, -1, -1, -1, -1};
+  std::array<QComboBox*, kTextCellCount> cells_{};
+  std::array<QLabel*, 2> moniLbl_{};
+  std::array<PaletteBar*, 2> bars_{};
+  QButtonGroup* toolGroup_ = nullptr;
+  QWidget* toolGrid_ = nullptr;
+  ColourPalette* iro_ = nullptr;
+  QFrame* objList_ = nullptr;
+  UndoRecord dummyUndo_{};
+  // The button face, shadow and highlight colours the buttons are painted in.
+  std::array<QRgb, 3> buttonColours_{};
+  int16_t currentTool_ = 0;
+  int toolColumns_ = 2;
+  bool snapping_ = false;
+  std::array<bool, 2> floatPending_{false, false};
+  std::array<bool, 2> floatingLaid_{false, false};
+  bool filling_ = false;
+  bool docOpen_ = false;
+  QPointer<QWidget> remembered_;
+  QPointer<QWidget> pressedButton_;  // the command button pressed last, until its release
+  bool rememberedSet_ = false;
+};
+
+}  // namespace hgn
