@@ -125,6 +125,8 @@ void GRPFrm::AddOperations() {
   // The page dialogs and their callback.
   ops_.Add(QStringLiteral("PageSelect"), [this](OpArgs& a) { PageSelect(a.N); });
   ops_.Add(QStringLiteral("ArrangePage"), [this](OpArgs&) { ArrangePage(); });
+  ops_.Add(QStringLiteral("FcsColor"), [this](OpArgs& a) { FcsColor(a.N); });
+  ops_.Add(QStringLiteral("ArrangeColor"), [this](OpArgs& a) { ArrangeColor(a.N); });
   // The tool palette's choice: the kind of object the drawing area draws.
   ops_.Add(QStringLiteral("ToolChange"), [this](OpArgs& a) {
     if (a.N < 0 || a.N > 11) return;

@@ -2,6 +2,7 @@
 
 #include "dialogs/zoom_scale_dialogs.h"
 #include "edit/page_format.h"
+#include "edit/style_apply.h"
 #include "geometry/coords.h"
 
 namespace hgn {
@@ -35,18 +36,27 @@ int16_t& PageDialogKind() {
 
 }  // namespace
 
+namespace {
+
+// The host lives with the dialogs as a child of the main window.
+ActiveDocHost& HostOf(QWidget& owner, ShellServices& shell, DocFrame& frame) {
+  auto* holder = owner.findChild<HostHolder*>(QString(), Qt::FindDirectChildrenOnly);
+  if (holder == nullptr) holder = new HostHolder(shell, frame, &owner);
+  return holder->host;
+}
+
+}  // namespace
+
 void GRPFrm::PageSelect(int16_t kind) {
   if (kind != 0 && kind != 1) return;
   QWidget& owner = *window();
-  // The host lives with the dialogs: one per main window.
-  auto* host = owner.findChild<HostHolder*>(QString(), Qt::FindDirectChildrenOnly);
-  if (host == nullptr) host = new HostHolder(shell_, frame_, &owner);
+  ActiveDocHost& host = HostOf(owner, shell_, frame_);
   UserOptionDialog* dialog = nullptr;
   if (kind == 0) {
     const db::Result<std::optional<PageChoice>> scale = PageScaleGet(work_, nowLayer_);
     ReportOnce(scale.status());
     if (!scale.ok() || !scale->has_value()) return;
-    auto& d = DialogInstance<SclFrm>(owner, host->host);
+    auto& d = DialogInstance<SclFrm>(owner, host);
     d.SetSn((*scale)->Option);
     d.SetSy6((*scale)->User);
     dialog = &d;
@@ -54,7 +64,7 @@ void GRPFrm::PageSelect(int16_t kind) {
     const db::Result<PageChoice> zoom = LayerZoomGet(work_, nowLayer_);
     ReportOnce(zoom.status());
     if (!zoom.ok()) return;
-    auto& d = DialogInstance<ZmFrm>(owner, host->host);
+    auto& d = DialogInstance<ZmFrm>(owner, host);
     d.SetZn(zoom->Option);
     d.SetZm7(zoom->User);
     dialog = &d;
@@ -94,6 +104,60 @@ void GRPFrm::ArrangePage() {
     panels.MButtonReset(work_, nowLayer_, undo_);
     panels.EButtonReset();
   }
+}
+
+
+void GRPFrm::FcsColor(int16_t kind) {
+  QWidget& owner = *window();
+  ActiveDocHost& host = HostOf(owner, shell_, frame_);
+  if (kind == 0) {
+    const db::Result<LineValues> v = LineStyleRead(work_, nowStyle_);
+    ReportOnce(v.status());
+    if (!v.ok()) return;
+    auto& d = DialogInstance<SenFrm>(owner, host);
+    d.LW = v->LW;
+    d.LS = v->LS;
+    d.LC = v->LC;
+    shell_.ShowModalDialog(d);
+  } else if (kind == 1) {
+    const db::Result<FillValues> v = FillStyleRead(work_, nowStyle_);
+    ReportOnce(v.status());
+    if (!v.ok()) return;
+    auto& d = DialogInstance<FilFrm>(owner, host);
+    d.PF = v->PF;
+    d.FS = v->FS;
+    d.FC = v->FC;
+    d.BS = v->BS;
+    d.BC = v->BC;
+    shell_.ShowModalDialog(d);
+  }
+}
+
+void GRPFrm::ArrangeColor(int16_t kind) {
+  QWidget& owner = *window();
+  db::Result<StyleApplyResult> result = StyleApplyResult{};
+  if (kind == 0) {
+    auto* d = owner.findChild<SenFrm*>(QString(), Qt::FindDirectChildrenOnly);
+    if (d == nullptr) return;
+    result = LineStyleApply(work_, nowLayer_, LineValues{d->LW, d->LS, d->LC}, nowStyle_);
+  } else if (kind == 1) {
+    auto* d = owner.findChild<FilFrm*>(QString(), Qt::FindDirectChildrenOnly);
+    if (d == nullptr) return;
+    result = FillStyleApply(work_, nowLayer_, FillValues{d->PF, d->FS, d->FC, d->BS, d->BC}, nowStyle_);
+  } else {
+    return;
+  }
+  ReportOnce(result.status());
+  if (!result.ok() || !result->Written) return;
+  // The layer is recorded and drawn again with its marks; no undo record.
+  zumen_->setUpdatesEnabled(false);
+  hndZmnSet();
+  hndWakuSet();
+  hndFcsSet();
+  AllDraw();
+  zumen_->setUpdatesEnabled(true);
+  dbChanged_ = true;
+  ReportOnce(cache_.LayerChange(work_, nowLayer_));
 }
 
 }  // namespace hgn

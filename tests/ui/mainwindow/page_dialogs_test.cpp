@@ -3,13 +3,21 @@
 // user would, and checked on the window, the layer row and the flags.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
+#include <QComboBox>
+#include <QToolButton>
+
+#include "dialogs/style_dialogs.h"
 #include "dialogs/zoom_scale_dialogs.h"
+#include "model/rowaccess.h"
+#include "model/tables.h"
 #include "geometry/coords.h"
 #include "model/kind_rows.h"
 #include "ui/document/doc_window.h"
@@ -72,6 +80,46 @@ class PageDialogTest : public ::testing::Test {
     return rs->Int16(field).value();
   }
 
+  // A new shown object on the window's layer with its fields, selected.
+  int16_t AddSelected(int16_t kind, std::initializer_list<std::pair<std::string_view, db::Value>> fields) {
+    db::Database& work = doc->WorkDB();
+    auto t = work.OpenTable(std::string(KindTableName(kind)));
+    EXPECT_TRUE(t.ok());
+    auto id = ObjRowDuplicate(*t, doc->nowLayer(), 0, 0);
+    EXPECT_TRUE(id.ok());
+    EXPECT_TRUE(t->Write({{"ObjName", QStringLiteral("x")}, {"Disp", true}}).ok());
+    EXPECT_TRUE(t->Write(fields).ok());
+    auto lb = work.OpenTable(LBTable(doc->nowLayer()));
+    EXPECT_TRUE(lb->Append({{"Obj", kind}, {"Dms", *id}, {"Fcs", true}, {"Dsp", true}}).ok());
+    const auto lns = static_cast<int16_t>(lb->RecordCount().value() - 1);
+    auto sel = work.OpenTable("FcsObj");
+    EXPECT_TRUE(sel->Append({{"Obj", kind}, {"Dms", *id}, {"Lns", lns}}).ok());
+    return *id;
+  }
+  int32_t Field(int16_t kind, int16_t pos, const char* field) {
+    auto rs = doc->WorkDB().OpenTable(std::string(KindTableName(kind)));
+    EXPECT_TRUE(rs.ok() && rs->MoveTo(pos).ok());
+    return rs->Long(field).value();
+  }
+  // Runs the Format menu's line or fill row and answers its dialog.
+  template <class Dialog>
+  void Style(int16_t kind, const std::function<void(Dialog&)>& answer) {
+    bool answered = false;
+    QTimer::singleShot(0, main, [&] {
+      auto* d = main->findChild<Dialog*>();
+      ASSERT_NE(d, nullptr);
+      QApplication::setActiveWindow(d);
+      ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+      answer(*d);
+      QTest::mouseClick(d->OkButton(), Qt::LeftButton);
+      answered = true;
+    });
+    OpArgs args;
+    args.N = kind;
+    ASSERT_TRUE(doc->Operations().Run(QStringLiteral("FcsColor"), args));
+    EXPECT_TRUE(answered);
+  }
+
   FakeShell shell;
   FrmMDI* main = nullptr;
   GRPFrm* doc = nullptr;
@@ -115,6 +163,80 @@ TEST_F(PageDialogTest, ScaleTo500ChangesTheLayerAndDiscardsUndo) {
   Answer<SclFrm>(0, 6, "300");
   EXPECT_EQ(LayerInt("LayerScale"), 300);
   EXPECT_EQ(LayerInt("Sy6"), 300);
+}
+
+TEST_F(PageDialogTest, LineAndFillStyleOfTwoLinesAndAPlane) {
+  const int16_t a = AddSelected(kKindLine, {{"BWidth", 1}, {"LStyle", 1}, {"LColor", 0}, {"Grp", 0},
+                                            {"Pt(1)_X", 0.0F}, {"Pt(1)_Y", 0.0F}, {"Pt(2)_X", 20000.0F},
+                                            {"Pt(2)_Y", 0.0F}});
+  const int16_t b = AddSelected(kKindLine, {{"BWidth", 2}, {"LStyle", 1}, {"LColor", 0}, {"Grp", 0},
+                                            {"Pt(1)_X", 0.0F}, {"Pt(1)_Y", 5000.0F}, {"Pt(2)_X", 20000.0F},
+                                            {"Pt(2)_Y", 5000.0F}});
+  const int16_t p = AddSelected(kKindPlane, {{"BWidth", 1}, {"DStyle", 1}, {"DColor", 0}, {"BColor", 0},
+                                             {"BStyle", 0}, {"FColor", 0}, {"FStyle", 0}, {"Grp", 0}});
+  ASSERT_FALSE(doc->DBChanged());
+  doc->FrmReset();
+  const QImage before = doc->Zumen()->buffer().copy();
+  // The line dialog opens with the common values: the widths differ.
+  Style<SenFrm>(0, [](SenFrm& d) {
+    EXPECT_EQ(d.WidthBox()->text(), "");
+    EXPECT_EQ(d.StyleBox()->currentIndex(), 1);
+    d.WidthBox()->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(d.WidthBox(), "4");
+    QTest::keyClick(d.WidthBox(), Qt::Key_Return);
+    d.StyleBox()->setCurrentIndex(2);
+  });
+  for (int16_t line : {a, b}) {
+    EXPECT_EQ(Field(kKindLine, line, "BWidth"), 4);
+    EXPECT_EQ(Field(kKindLine, line, "LStyle"), 2);
+  }
+  EXPECT_EQ(Field(kKindPlane, p, "BWidth"), 4);
+  EXPECT_EQ(Field(kKindPlane, p, "DStyle"), 2);
+  EXPECT_TRUE(doc->DBChanged());
+  EXPECT_EQ(doc->Style().LW, 1);  // objects changed: the window's style stays
+  // The drawing was drawn again with the wider lines.
+  EXPECT_NE(doc->Zumen()->buffer(), before);
+  // The fill dialog: only the plane has fill fields; the lists offer 7 rows.
+  doc->SetDBChanged(false);
+  Style<FilFrm>(1, [](FilFrm& d) {
+    EXPECT_EQ(d.FillStyleBox()->count(), 7);
+    d.FillStyleBox()->setCurrentIndex(3);
+    d.BackStyleBox()->setCurrentIndex(1);
+  });
+  EXPECT_EQ(Field(kKindPlane, p, "FStyle"), 3);
+  EXPECT_EQ(Field(kKindPlane, p, "BStyle"), 1);
+  EXPECT_TRUE(doc->DBChanged());
+  // Confirmed unchanged: nothing is written, the values become the style.
+  doc->SetDBChanged(false);
+  Style<FilFrm>(1, [](FilFrm&) {});
+  EXPECT_FALSE(doc->DBChanged());
+  EXPECT_EQ(doc->Style().FS, 3);
+}
+
+TEST_F(PageDialogTest, LineWidthMessagesAndSteps) {
+  Style<SenFrm>(0, [this](SenFrm& d) {
+    EXPECT_EQ(d.WidthBox()->text(), "1");  // nothing selected: the window's style
+    d.WidthBox()->setFocus(Qt::MouseFocusReason);
+    d.WidthBox()->selectAll();
+    QTest::keyClicks(d.WidthBox(), "0");
+    QTest::keyClick(d.WidthBox(), Qt::Key_Return);
+    ASSERT_EQ(shell.messages.size(), 1U);
+    EXPECT_EQ(shell.messages[0], QStringLiteral("データ（0 < 整数型 <= 8192）が不正です。"));
+    EXPECT_EQ(d.WidthBox()->text(), "1");
+    // Up makes the width smaller and stops at 1; Down makes it larger.
+    QTest::keyClick(d.WidthBox(), Qt::Key_Up);
+    EXPECT_EQ(d.WidthBox()->text(), "1");
+    QTest::keyClick(d.WidthBox(), Qt::Key_Down);
+    QTest::keyClick(d.WidthBox(), Qt::Key_Down);
+    EXPECT_EQ(d.WidthBox()->text(), "3");
+    QTest::mouseClick(d.SpinUp(), Qt::LeftButton);
+    EXPECT_EQ(d.LW, 2);
+    EXPECT_EQ(SenFrm::SamplePenWidth(3), 1);
+    EXPECT_EQ(SenFrm::SamplePenWidth(4), 2);
+    EXPECT_EQ(SenFrm::SamplePenWidth(8192), 2731);
+  });
+  EXPECT_EQ(doc->Style().LW, 2);
+  EXPECT_FALSE(doc->DBChanged());
 }
 
 }  // namespace
