@@ -87,11 +87,20 @@ void SamplePicture::paintEvent(QPaintEvent*) {
   if (!image_.isNull()) p.drawImage(0, 0, image_);
 }
 
-ColourBox::ColourBox(QWidget* parent) : QLineEdit(parent) { setReadOnly(true); }
+ColourBox::ColourBox(QWidget* parent) : QLineEdit(parent) {
+  setReadOnly(true);
+  // Room for the swatch on the left and the drop button on the right.
+  setTextMargins(15, 0, 16, 0);
+  // The eleven characters must fit beside the swatch and the button.
+  QFont f = font();
+  f.setPixelSize(10);
+  setFont(f);
+}
 
 void ColourBox::SetColour(int32_t colour) {
   colour_ = colour;
-  setText(colour == -1 ? QString() : QStringLiteral(" ") + HexColorText(colour));
+  setText(colour == -1 ? QString() : HexColorText(colour).trimmed());
+  setCursorPosition(0);
   update();
 }
 
@@ -120,6 +129,7 @@ SenFrm::SenFrm(StyleDialogHost& host, QWidget* parent) : ParamDialog(host, QStri
   colour_ = new ColourBox(frame);
   colour_->setGeometry(Tw(990, 780, 1605, 300));
   colourDrop_ = DropButton(frame, Tw(2325, 810, 240, 240));
+  colourDrop_->raise();
   Label(QStringLiteral("色(&C)："), colour_, frame, Tw(180, 810, 800, 255));
   width_ = new NumberBox(paramdlg::BoxChars::Digits, frame);
   width_->SetGrey(false);
@@ -307,7 +317,8 @@ FilFrm::FilFrm(StyleDialogHost& host, QWidget* parent) : ParamDialog(host, QStri
   Label(QStringLiteral("ｽﾀｲﾙ(&S)："), fillStyle_, fore, Tw(180, 330, 800, 255));
   fillColour_ = new ColourBox(fore);
   fillColour_->setGeometry(Tw(990, 780, 1605, 300));
-  drops_[0] = DropButton(fore, Tw(2625, 810, 240, 240));
+  drops_[0] = DropButton(fore, Tw(2325, 810, 240, 240));
+  drops_[0]->raise();
   Label(QStringLiteral("色(&C)："), fillColour_, fore, Tw(180, 810, 800, 255));
   auto* back = new QGroupBox(QStringLiteral("背景"), this);
   back->setGeometry(Tw(120, 1560, 2775, 1260));
@@ -317,7 +328,8 @@ FilFrm::FilFrm(StyleDialogHost& host, QWidget* parent) : ParamDialog(host, QStri
   Label(QStringLiteral("ｽﾀｲﾙ(&G)："), backStyle_, back, Tw(180, 330, 800, 255));
   backColour_ = new ColourBox(back);
   backColour_->setGeometry(Tw(990, 780, 1605, 300));
-  drops_[1] = DropButton(back, Tw(2625, 810, 240, 240));
+  drops_[1] = DropButton(back, Tw(2325, 810, 240, 240));
+  drops_[1]->raise();
   Label(QStringLiteral("色(&B)："), backColour_, back, Tw(180, 840, 800, 255));
   auto* samp = new QGroupBox(QStringLiteral("ｻﾝﾌﾟﾙ"), this);
   samp->setGeometry(Tw(3120, 1560, 2295, 1260));

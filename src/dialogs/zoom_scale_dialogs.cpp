@@ -30,7 +30,9 @@ UserOptionDialog::UserOptionDialog(ParamDialogHost& host, const Setup& setup, QW
   for (int i = 0; i < n; ++i) {
     auto* b = new QRadioButton(setup.options[static_cast<size_t>(i)], frame_);
     const bool user = i == n - 1;
-    b->setGeometry(Tw(120, user ? setup.userY : 240 * (i + 1), user ? 1095 : setup.optionW, 255));
+    // The fixed options have the frame's width to themselves, so that their
+    // texts are never cut off.
+    b->setGeometry(Tw(120, user ? setup.userY : 240 * (i + 1), user ? 1095 : std::max(setup.optionW, 1935), 255));
     buttons_.push_back(b);
     Watch(b);
   }
