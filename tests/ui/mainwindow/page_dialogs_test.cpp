@@ -21,6 +21,7 @@
 #include "geometry/coords.h"
 #include "model/kind_rows.h"
 #include "ui/document/doc_window.h"
+#include "ui/mainwindow/main_palettes.h"
 #include "ui/mainwindow/main_window.h"
 #include "ui/support/fake_shell.h"
 
@@ -196,6 +197,21 @@ TEST_F(PageDialogTest, LineAndFillStyleOfTwoLinesAndAPlane) {
   EXPECT_EQ(doc->Style().LW, 1);  // objects changed: the window's style stays
   // The drawing was drawn again with the wider lines.
   EXPECT_NE(doc->Zumen()->buffer(), before);
+  // The colour from the program's colour palette, opened by the box's button.
+  int32_t picked = -1;
+  Style<SenFrm>(0, [&](SenFrm& d) {
+    QTimer::singleShot(0, main, [&] {
+      ColourPalette* iro = main->Palettes().Iro();
+      ASSERT_TRUE(iro->isVisible());
+      EXPECT_EQ(iro->Target(), 4);
+      QTest::mouseClick(iro, Qt::LeftButton, {}, QPoint(2 + 17 * 2 + 8, 2 + 17 * 1 + 8));
+    });
+    QTest::mouseClick(d.ColourButton(), Qt::LeftButton);
+    picked = d.LC;
+  });
+  EXPECT_NE(picked, -1);
+  EXPECT_EQ(Field(kKindLine, a, "LColor"), picked);
+  EXPECT_EQ(Field(kKindPlane, p, "DColor"), picked);
   // The fill dialog: only the plane has fill fields; the lists offer 7 rows.
   doc->SetDBChanged(false);
   Style<FilFrm>(1, [](FilFrm& d) {
