@@ -9,6 +9,7 @@
 #include "platform/db/db.h"
 #include "projectfile/project_reader.h"
 #include "projectfile/project_writer.h"
+#include "silent_project_ui.h"
 
 namespace {
 
@@ -70,15 +71,6 @@ Database MakeProject(const QTemporaryDir& dir) {
   (void)sp.Commit();
   return db;
 }
-
-class SilentUi : public hgn::ProjectFileUi {
- public:
-  void MsgShow(const QString&) override {}
-  void SetBusyPointer(bool) override {}
-  void LoadBarShow(int64_t) override {}
-  void LoadBarSet(int64_t) override {}
-  void LoadBarHide() override {}
-};
 
 void BM_WriteProjectFile(benchmark::State& state) {
   QTemporaryDir dir;

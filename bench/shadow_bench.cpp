@@ -5,6 +5,8 @@
 // Run with HGN_DATA_DIR pointing at the folder of HGNstd.dat and HGNtype.dat.
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+
 #include <QImage>
 
 #include "geometry/coords.h"
@@ -13,6 +15,7 @@
 #include "platform/gdi/painter_dc.h"
 #include "regulation/equal_time_lines.h"
 #include "regulation/marker_times.h"
+#include "regulation/shadow_threads.h"
 #include "regulation/time_shadows.h"
 
 namespace {
@@ -79,7 +82,8 @@ void AddSite(db::Database& db, float x0, float y0, float x1, float y1) {
   Add(db, "Plot", {{"Pt(1)_X", x0}, {"Pt(1)_Y", y0}, {"Pt(2)_X", x1}, {"Pt(2)_Y", y1}, {"Pt(3)_X", x0}, {"Pt(3)_Y", y1}});
 }
 
-// 0: three buildings of four stepped boxes each (60 faces); 1: 40 boxes (200 faces).
+// 0: three buildings of four stepped boxes each (60 faces); 1: 40 boxes (200
+// faces); 2: 256 boxes (1,280 faces).
 db::Database Scene(int64_t which) {
   auto d = db::Database::CopyOfTemplate(db::DataFilePath(QStringLiteral("HGNstd.dat")));
   if (!d.ok()) std::abort();
@@ -95,6 +99,14 @@ db::Database Scene(int64_t which) {
         AddBox(db, BoxB{x, 4000, x + 8000, 8000, 9000});
         AddBox(db, BoxB{x, 8000, x + 4000, 12000, 6000});
       }
+    } else if (which == 2) {
+      // A block of 256 boxes: 1,280 faces.
+      AddSite(db, -160000, -160000, 160000, 160000);
+      for (int i = 0; i < 16; ++i)
+        for (int j = 0; j < 16; ++j) {
+          const float x = -144000.0f + i * 18000.0f, y = -144000.0f + j * 18000.0f;
+          AddBox(db, BoxB{x, y, x + 10000, y + 8000, 6000.0f + 2000.0f * static_cast<float>((i + j) % 6)});
+        }
     } else {
       AddSite(db, -80000, -50000, 80000, 50000);
       for (int i = 0; i < 8; ++i)
@@ -114,21 +126,53 @@ void SetLayer(db::Database& db, std::initializer_list<std::pair<std::string_view
   (void)rs->Write(f);
 }
 
-void BM_EqualTimeLines(benchmark::State& state) {
-  db::Database db = Scene(state.range(0));
+// The equal-time lines of a scene at a Calculation, from stale flags, on
+// `threads` threads (0: the machine's cores).
+void RunEqualTimeLines(benchmark::State& state, int64_t scene, int16_t calculation, int threads) {
+  db::Database db = Scene(scene);
   QImage im(16, 16, QImage::Format_RGB32);
   gdi::ImageDc dc(im);
   QuietUi ui;
   NoDrawing drawing;
-  SetLayer(db, {{"Calculation", static_cast<int16_t>(state.range(1))}});
+  SetLayer(db, {{"Calculation", calculation}});
+  SetShadowThreadCount(threads);
+  auto threadCpu = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  };
+  double mainCpu = 0;
   for (auto _ : state) {
     SetLayer(db, {{"SLCng", true}, {"MSLDsp", false}});
+    const double before = threadCpu();
     if (!SameTmShadeSet(dc, db, 1, ui, drawing).ok()) state.SkipWithError("failed");
+    mainCpu += threadCpu() - before;
   }
+  state.counters["main_cpu"] = benchmark::Counter(mainCpu, benchmark::Counter::kAvgIterations);
+  state.counters["threads"] = ShadowThreadCount();
+  SetShadowThreadCount(0);
+}
+
+void BM_EqualTimeLines(benchmark::State& state) {
+  RunEqualTimeLines(state, state.range(0), static_cast<int16_t>(state.range(1)), 0);
 }
 BENCHMARK(BM_EqualTimeLines)
     ->ArgNames({"scene", "calc"})
     ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond);
+
+// The finest equal-time lines on one thread and on all of the machine's
+// cores, for 200 and 1,280 faces.
+// The CPU column counts every thread; main_cpu is the calling thread's share
+// of a run (the work that stays on one thread).
+void BM_FinestEqualTimeLinesThreads(benchmark::State& state) {
+  RunEqualTimeLines(state, state.range(0), 2, static_cast<int>(state.range(1)));
+}
+BENCHMARK(BM_FinestEqualTimeLinesThreads)
+    ->ArgNames({"scene", "threads"})
+    ->ArgsProduct({{1, 2}, {1, 0}})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 void BM_TimeShadows(benchmark::State& state) {

@@ -7,10 +7,19 @@
 
 namespace hgn {
 
+namespace {
+// The snapshot in force on this thread, if any.
+thread_local ConvState* threadConv = nullptr;
+}  // namespace
+
 ConvState& Conv() {
+  if (threadConv) return *threadConv;
   static ConvState state;
   return state;
 }
+
+ConvSnapshot::ConvSnapshot(const ConvState& state) : copy_(state), previous_(threadConv) { threadConv = &copy_; }
+ConvSnapshot::~ConvSnapshot() { threadConv = previous_; }
 
 namespace {
 int32_t RoundToLong(double v) {

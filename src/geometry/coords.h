@@ -32,6 +32,21 @@ struct ConvState {
 // device restores them before returning (ConvStateGuard).
 ConvState& Conv();
 
+// Makes Conv() on the calling thread answer a private copy of a state until
+// it goes out of scope: the worker threads of a computation get a snapshot
+// and never read or change the process-wide state.
+class ConvSnapshot {
+ public:
+  explicit ConvSnapshot(const ConvState& state);
+  ~ConvSnapshot();
+  ConvSnapshot(const ConvSnapshot&) = delete;
+  ConvSnapshot& operator=(const ConvSnapshot&) = delete;
+
+ private:
+  ConvState copy_;
+  ConvState* previous_;
+};
+
 // Restores the whole conversion state when it goes out of scope, whatever
 // happened in between.
 class ConvStateGuard {

@@ -48,7 +48,19 @@ bool ParseIndexed(std::string_view name, std::string_view base, int& n) {
   return ParseNumber(name.substr(base.size() + 1, name.size() - base.size() - 2), n);
 }
 
-enum class Section { Kind, PathMembers, SolidMembers, Intervals, PictureParts, LayerList, LayerParts, Ground, Segments, Unknown };
+enum class Section {
+  Kind,
+  PathMembers,
+  SolidMembers,
+  Intervals,
+  PictureParts,
+  LayerList,
+  NoLayerList,  // "LB(k)" that is not one of the ten layer lists
+  LayerParts,
+  Ground,
+  Segments,
+  Unknown
+};
 
 struct SectionName {
   Section section = Section::Unknown;
@@ -64,7 +76,9 @@ SectionName ClassifySection(std::string_view name) {
   if (ParseIndexed(name, "SList", n) && n >= 1) return {Section::SolidMembers, n};
   if (ParseIndexed(name, "mS", n) && n >= 1) return {Section::Intervals, n};
   if (ParseIndexed(name, "Part", n) && n >= 1) return {Section::PictureParts, n};
-  if (ParseIndexed(name, "LB", n) && n >= 1 && n <= kLayers) return {Section::LayerList, n};
+  if (name.size() >= 4 && name.substr(0, 3) == "LB(" && name.back() == ')')
+    return ParseIndexed(name, "LB", n) && n >= 1 && n <= kLayers ? SectionName{Section::LayerList, n}
+                                                                 : SectionName{Section::NoLayerList, 0};
   if (name.substr(0, 2) == "Ly") {
     std::size_t i = 2;
     while (i < name.size() && name[i] >= '0' && name[i] <= '9') ++i;
@@ -245,6 +259,10 @@ class Reader {
         case Section::Intervals: ok = IntervalSection(name, sec.n, count); break;
         case Section::PictureParts: ok = PartSection(name, count, kPictureKind, sec.n); break;
         case Section::LayerList: ok = LayerListSection(name, sec.n, count); break;
+        case Section::NoLayerList:
+          // The list of a layer that does not exist: its table is missing,
+          // whatever the count.
+          return DbFailed(db::Status::Error(QStringLiteral("no layer list ") + qname));
         case Section::LayerParts: ok = PartSection(name, count, 0, 0); break;
         case Section::Ground: ok = PlainSection(name, "D3", kGroundRow, count); break;
         case Section::Segments: ok = PlainSection(name, "Sen", kSegmentRow, count); break;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <string>
+#include <utility>
 
 #include "model/rowaccess.h"
 #include "platform/vb/vb.h"
@@ -242,42 +244,156 @@ void ShadeRowClass(const ShadowContext& ctx, std::vector<int16_t>& rowCounts, st
   }
 }
 
-db::Status SameTmScan(const ShadowContext& ctx, ShadowConditions& cond, const ShadowGrid& grid,
-                      const PixelRegion& ground, ShadowPieceSink& sink) {
+bool ShadeRowsScan(const ShadowContext& ctx, float d, const std::vector<GridFace>& faces,
+                   const std::vector<int32_t>& ys, const ShadowWorkers& workers,
+                   std::vector<std::vector<int16_t>>& classes, int64_t leadRows, int64_t* rescanned) {
+  const int64_t count = static_cast<int64_t>(ys.size());
   const size_t cells = static_cast<size_t>(ctx.G) + 2;
-  std::vector<char> faceDone(grid.Faces.size(), 0);
-  std::vector<int16_t> rowCounts(cells, 0);
-  ShadeClassWindow w;
-  for (auto& row : w) row.assign(cells, -1);
+  const size_t nf = faces.size();
+  auto row = [](int64_t r) { return static_cast<size_t>(r); };
+  classes.assign(ys.size(), std::vector<int16_t>(cells, -1));
+  // The faces each row marked done, and the faces done when each chunk started.
+  std::vector<std::vector<int32_t>> marked(ys.size());
+  const int64_t chunks = ShadowWorkers::ChunksFor(count, 3);
+  std::vector<std::vector<char>> chunkDone(static_cast<size_t>(chunks));
+  const bool finished = workers.Run(count, chunks, [&](int64_t c, int64_t begin, int64_t end) {
+    ShadeScanState st;
+    ShadeScanInit(st, ctx.G);
+    std::vector<int16_t> counts(cells, 0), lead(cells, -1);
+    std::vector<char> done(nf, 0), before;
+    for (int64_t r = std::max<int64_t>(0, begin - leadRows); r < begin; ++r) {
+      if (workers.Cancelled()) return;
+      ShadeRowScan(ctx, st, d, faces, ys[row(r)], counts, done);
+      ShadeRowClass(ctx, counts, lead);
+    }
+    chunkDone[static_cast<size_t>(c)] = done;
+    for (int64_t r = begin; r < end; ++r) {
+      if (workers.Cancelled()) return;
+      before = done;
+      ShadeRowScan(ctx, st, d, faces, ys[row(r)], counts, done);
+      ShadeRowClass(ctx, counts, classes[row(r)]);
+      for (size_t f = 0; f < nf; ++f)
+        if (done[f] != before[f]) marked[row(r)].push_back(static_cast<int32_t>(f));
+    }
+  });
+  if (!finished) return false;
+  // The rows in order with the faces done as one scan leaves them. A row that
+  // its chunk scanned with other faces done is scanned again.
   ShadeScanState st;
   ShadeScanInit(st, ctx.G);
+  std::vector<int16_t> counts(cells, 0);
+  std::vector<char> done(nf, 0);
+  if (rescanned) *rescanned = 0;
+  for (int64_t c = 0; c < chunks; ++c) {
+    std::vector<char>& assumed = chunkDone[static_cast<size_t>(c)];
+    for (int64_t r = count * c / chunks; r < count * (c + 1) / chunks; ++r) {
+      if (workers.Cancelled()) return false;
+      if (done != assumed) {
+        if (rescanned) ++*rescanned;
+        ShadeRowScan(ctx, st, d, faces, ys[row(r)], counts, done);
+        ShadeRowClass(ctx, counts, classes[row(r)]);
+      } else {
+        for (int32_t f : marked[row(r)]) done[static_cast<size_t>(f)] = 1;
+      }
+      for (int32_t f : marked[row(r)]) assumed[static_cast<size_t>(f)] = 1;
+    }
+  }
+  return true;
+}
+
+namespace {
+
+// One tracing step of the scan: the conditions' scan fields at the step and
+// the rows of its window (oldest, middle, newest; -1 for a row of no shadow).
+struct TraceStep {
+  int32_t RowY = 0;
+  float StepOld = 0.0f, StepNew = 0.0f;
+  std::array<int64_t, 3> rows{};
+};
+
+// The pieces of one step in the order the tracing hands them on.
+class CollectingSink : public ShadowPieceSink {
+ public:
+  explicit CollectingSink(std::vector<std::pair<int16_t, Segment>>& pieces) : pieces_(pieces) {}
+  db::Status Piece(int16_t level, const Segment& real) override {
+    pieces_.emplace_back(level, real);
+    return db::Ok();
+  }
+
+ private:
+  std::vector<std::pair<int16_t, Segment>>& pieces_;
+};
+
+}  // namespace
+
+db::Status SameTmScan(const ShadowContext& ctx, ShadowConditions& cond, const ShadowGrid& grid,
+                      const PixelRegion& ground, ShadowPieceSink& sink, const ShadowWorkers& workers) {
+  const size_t cells = static_cast<size_t>(ctx.G) + 2;
   const int32_t rows = static_cast<int32_t>(std::floor((static_cast<double>(grid.TopRow) - grid.BottomRow) / 100));
   const bool southward = cond.StepOld == 1.0f;
-  cond.RowY = southward ? grid.TopRow : grid.BottomRow;
+  const bool fromNorth = cond.StepOld >= 0.0f;
   int32_t step = southward ? -100 : 100;
 
-  ShadeRowScan(ctx, st, cond.StepOld, grid.Faces, cond.RowY, rowCounts, faceDone);
-  ShadeRowClass(ctx, rowCounts, w[1]);
-  for (int32_t r = 0; r < rows; ++r) {
-    cond.RowY += step;
-    ShadeRowScan(ctx, st, cond.StepOld, grid.Faces, cond.RowY, rowCounts, faceDone);
-    ShadeRowClass(ctx, rowCounts, w[2]);
-    HGN_TRY(SameTmContourStep(ctx, cond, w, ground, sink));
+  // Every row the scan takes: the first, `rows` steps on, and a last,
+  // shorter row on the far edge of the grid when the steps stop short of it.
+  std::vector<int32_t> ys;
+  ys.reserve(static_cast<size_t>(std::max(rows, 0)) + 2);
+  ys.push_back(southward ? grid.TopRow : grid.BottomRow);
+  for (int32_t r = 0; r < rows; ++r) ys.push_back(ys.back() + step);
+  const bool edgeRow = ys.back() > grid.BottomRow && ys.back() < grid.TopRow;
+  if (edgeRow) ys.push_back(fromNorth ? grid.BottomRow : grid.TopRow);
+  std::vector<std::vector<int16_t>> classes;
+  if (!ShadeRowsScan(ctx, cond.StepOld, grid.Faces, ys, workers, classes)) return shadow_detail::Cancelled();
+
+  // The tracing steps as the scan makes them: one after every row but the
+  // first, and one more after the last with no newer row.
+  const int64_t last = static_cast<int64_t>(ys.size()) - 1;
+  std::vector<TraceStep> steps;
+  steps.reserve(ys.size());
+  cond.RowY = ys.front();
+  for (int64_t r = 1; r <= last; ++r) {
+    if (edgeRow && r == last)
+      cond.StepNew = Sng((static_cast<double>(cond.RowY) - (fromNorth ? grid.BottomRow : grid.TopRow)) / 100);
+    cond.RowY = ys[static_cast<size_t>(r)];
+    steps.push_back(TraceStep{cond.RowY, cond.StepOld, cond.StepNew, {r - 2, r - 1, r}});
   }
-  if (cond.RowY > grid.BottomRow && cond.RowY < grid.TopRow) {
-    // The last, shorter row lies on the far edge of the grid.
-    const bool fromNorth = cond.StepOld >= 0.0f;
-    cond.StepNew = Sng((static_cast<double>(cond.RowY) - (fromNorth ? grid.BottomRow : grid.TopRow)) / 100);
-    cond.RowY = fromNorth ? grid.BottomRow : grid.TopRow;
-    ShadeRowScan(ctx, st, cond.StepOld, grid.Faces, cond.RowY, rowCounts, faceDone);
-    ShadeRowClass(ctx, rowCounts, w[2]);
-    HGN_TRY(SameTmContourStep(ctx, cond, w, ground, sink));
+  if (edgeRow) {
     cond.StepOld = cond.StepNew;
     step = static_cast<int32_t>(vb::RoundHalfEven(-static_cast<double>(cond.StepNew) * 100));
   }
   // The newest row is all -1 now: the lines close along the last row.
   cond.RowY += step;
-  return SameTmContourStep(ctx, cond, w, ground, sink);
+  steps.push_back(TraceStep{cond.RowY, cond.StepOld, cond.StepNew, {last - 1, last, -1}});
+
+  // The steps' pieces on the shadow threads, then stored and drawn in order
+  // on this thread.
+  std::vector<std::vector<std::pair<int16_t, Segment>>> pieces(steps.size());
+  const int64_t count = static_cast<int64_t>(steps.size());
+  const std::vector<int16_t> none(cells, -1);
+  db::Status failed = db::Ok();
+  std::mutex failedLock;
+  const int64_t chunks = ShadowWorkers::ChunksFor(count, 4);
+  const bool finished = workers.Run(count, chunks, [&](int64_t, int64_t begin, int64_t end) {
+    ShadeClassWindow w;
+    ShadowConditions at = cond;
+    for (int64_t k = begin; k < end && !workers.Cancelled(); ++k) {
+      const TraceStep& t = steps[static_cast<size_t>(k)];
+      for (size_t i = 0; i < 3; ++i) w[i] = t.rows[i] >= 0 ? classes[static_cast<size_t>(t.rows[i])] : none;
+      at.RowY = t.RowY;
+      at.StepOld = t.StepOld;
+      at.StepNew = t.StepNew;
+      CollectingSink collect(pieces[static_cast<size_t>(k)]);
+      if (db::Status s = SameTmContourStep(ctx, at, w, ground, collect); !s.ok()) {
+        std::lock_guard<std::mutex> lock(failedLock);
+        if (failed.ok()) failed = s;
+      }
+    }
+  });
+  if (!finished) return shadow_detail::Cancelled();
+  HGN_TRY(failed);
+  for (const auto& stepPieces : pieces)
+    for (const auto& [level, piece] : stepPieces) HGN_TRY(sink.Piece(level, piece));
+  return db::Ok();
 }
 
 std::array<bool, 17> SameTmLevelShow(int16_t msInterval, int16_t restriction5, int16_t restriction1) {
@@ -308,21 +424,25 @@ class TableSink : public ShadowPieceSink {
   TableSink(gdi::Dc& dc, ShadowDrawing& drawing, const ConvState& window, const std::array<bool, 17>& show)
       : dc_(dc), drawing_(drawing), window_(window), show_(show) {}
 
+  // Statements for one row and for kBatch rows of every level's table.
   db::Status Prepare(db::Database& db, int16_t layer) {
     for (int i = 0; i <= 16; ++i) {
-      const std::string name = db::Name("Ly", layer, kSameTimeLines, i);
-      HGN_TRY_ASSIGN(insert_[static_cast<size_t>(i)],
-                db.Prepare("INSERT INTO " + db::Quoted(name) +
-                           " (\"Pt(1)_X\", \"Pt(1)_Y\", \"Pt(2)_X\", \"Pt(2)_Y\") VALUES (?1, ?2, ?3, ?4)"));
+      const std::string head = "INSERT INTO " + db::Quoted(db::Name("Ly", layer, kSameTimeLines, i)) +
+                               " (\"Pt(1)_X\", \"Pt(1)_Y\", \"Pt(2)_X\", \"Pt(2)_Y\") VALUES ";
+      std::string many = head;
+      for (size_t r = 0; r < kBatch; ++r) many += r == 0 ? "(?, ?, ?, ?)" : ", (?, ?, ?, ?)";
+      HGN_TRY_ASSIGN(one_[static_cast<size_t>(i)], db.Prepare(head + "(?, ?, ?, ?)"));
+      HGN_TRY_ASSIGN(many_[static_cast<size_t>(i)], db.Prepare(many));
     }
     return db::Ok();
   }
 
+  // Stored in the level's table in the order given (kBatch rows at a time),
+  // and drawn at once when the level is shown.
   db::Status Piece(int16_t level, const Segment& s) override {
-    db::Query& q = insert_[static_cast<size_t>(level)];
-    HGN_TRY(q.BindAll({s[0].X, s[0].Y, s[1].X, s[1].Y}));
-    HGN_TRY_ASSIGN(const bool row, q.Step());
-    (void)row;
+    std::vector<Segment>& waiting = waiting_[static_cast<size_t>(level)];
+    waiting.push_back(s);
+    if (waiting.size() == kBatch) HGN_TRY(Store(many_[static_cast<size_t>(level)], waiting));
     if (show_[static_cast<size_t>(level)]) {
       shadow_detail::WindowState ws(window_);
       drawing_.DrawShadowPiece(dc_, level, s);
@@ -330,12 +450,39 @@ class TableSink : public ShadowPieceSink {
     return db::Ok();
   }
 
+  // Stores the pieces still waiting.
+  db::Status Flush() {
+    for (size_t i = 0; i < waiting_.size(); ++i) {
+      std::vector<Segment> rest;
+      rest.swap(waiting_[i]);
+      for (const Segment& s : rest) {
+        waiting_[i] = {s};
+        HGN_TRY(Store(one_[i], waiting_[i]));
+      }
+    }
+    return db::Ok();
+  }
+
  private:
+  static constexpr size_t kBatch = 64;
+
+  static db::Status Store(db::Query& q, std::vector<Segment>& pieces) {
+    q.Reset();
+    int k = 0;
+    for (const Segment& s : pieces)
+      for (float v : {s[0].X, s[0].Y, s[1].X, s[1].Y}) HGN_TRY(q.Bind(++k, db::Value(v)));
+    HGN_TRY_ASSIGN(const bool row, q.Step());
+    (void)row;
+    pieces.clear();
+    return db::Ok();
+  }
+
   gdi::Dc& dc_;
   ShadowDrawing& drawing_;
   const ConvState& window_;
   std::array<bool, 17> show_;
-  std::array<db::Query, 17> insert_;
+  std::array<db::Query, 17> one_, many_;
+  std::array<std::vector<Segment>, 17> waiting_;
 };
 
 db::Status SameTmRun(gdi::Dc& dc, db::Database& db, int16_t layer, ShadowUi& ui, ShadowDrawing& drawing,
@@ -372,7 +519,8 @@ db::Status SameTmRun(gdi::Dc& dc, db::Database& db, int16_t layer, ShadowUi& ui,
     TableSink sink(dc, drawing, window, show);
     HGN_TRY(sink.Prepare(db, layer));
     shadow_detail::RegionPixels groundPixels(ground);
-    HGN_TRY(SameTmScan(start.ctx, start.cond, grid, groundPixels, sink));
+    HGN_TRY(SameTmScan(start.ctx, start.cond, grid, groundPixels, sink, ShadowWorkers(ui.CancelFlag())));
+    HGN_TRY(sink.Flush());
   }
   HGN_TRY(WriteLayerFlags(db, layer, {{"SLCng", false}, {"MSLDsp", true}}));
   return start.Commit();

@@ -18,6 +18,7 @@
 #include "regulation/contour_trace.h"
 #include "regulation/shadow_grid.h"
 #include "regulation/shadow_services.h"
+#include "regulation/shadow_threads.h"
 
 namespace hgn {
 
@@ -55,11 +56,30 @@ void ShadeRowScan(const ShadowContext& ctx, ShadeScanState& st, float d, const s
 // row, and clears the counts.
 void ShadeRowClass(const ShadowContext& ctx, std::vector<int16_t>& rowCounts, std::vector<int16_t>& windowRow);
 
+// Rows a chunk of ShadeRowsScan scans before its first one, only to bring
+// its faces done up to those that the rows before it leave.
+inline constexpr int64_t kShadeLeadRows = 2;
+
+// The classified rows (ShadeRowClass) at the grid Ys in order, exactly as one
+// scan from the first row to the last gives them, each with the faces done
+// by the rows before it. The rows are scanned in chunks on the shadow
+// threads, each chunk starting `leadRows` rows early, and checked in order
+// afterwards: a row that its chunk scanned with other faces done than the
+// rows before it leave is scanned again (counted in `rescanned`). False
+// when cancelled.
+[[nodiscard]] bool ShadeRowsScan(const ShadowContext& ctx, float d, const std::vector<GridFace>& faces,
+                                 const std::vector<int32_t>& ys, const ShadowWorkers& workers,
+                                 std::vector<std::vector<int16_t>>& classes, int64_t leadRows = kShadeLeadRows,
+                                 int64_t* rescanned = nullptr);
+
 // The scan of the whole grid from the side the scan starts on, with the
 // contour tracing after every row and once more after the last. The
-// conditions' scan fields (RowY, StepOld, StepNew) are driven here.
+// conditions' scan fields (RowY, StepOld, StepNew) are driven here. The rows
+// are scanned on the shadow threads first; the tracing and the pieces it
+// hands on follow on the calling thread, in row order.
 [[nodiscard]] db::Status SameTmScan(const ShadowContext& ctx, ShadowConditions& cond, const ShadowGrid& grid,
-                                    const PixelRegion& ground, ShadowPieceSink& sink);
+                                    const PixelRegion& ground, ShadowPieceSink& sink,
+                                    const ShadowWorkers& workers = ShadowWorkers());
 
 // The levels drawn by MsInterval: 0 the regulation limits (Restriction5 0/1/2
 // gives level 6/8/10, Restriction1 0/1/2 level 4/5/6), 1 every hour (even

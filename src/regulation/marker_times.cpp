@@ -8,6 +8,7 @@
 #include "regulation/shadow_casters.h"
 #include "regulation/shadow_run.h"
 #include "regulation/shadow_support.h"
+#include "regulation/shadow_threads.h"
 
 namespace hgn {
 
@@ -143,13 +144,25 @@ db::Status PointShadowRun(db::Database& db, int16_t layer, ShadowUi& ui, bool& s
   }
   if (casts) {
     GridFacesSplitNotched(faces, grid);
+    // The points' minutes on the shadow threads, stored in point order.
     const ShadeGridFrame frame = GridFrame(start.cond);
-    MinuteFlags flags{};
-    for (const MarkerPoint& mp : markers) {
-      PointXY p = mp.pt;
-      if (!PtToFrame(frame, p)) continue;
-      PtShadeTime(start.ctx, p, grid.Faces, flags);
-      const std::vector<ShadeRun> runs = MinuteRuns(flags);
+    std::vector<std::vector<ShadeRun>> minutes(markers.size());
+    const ShadowWorkers workers(ui.CancelFlag());
+    const int64_t count = static_cast<int64_t>(markers.size());
+    const int64_t chunks = ShadowWorkers::ChunksFor(count, 2);
+    const bool finished = workers.Run(count, chunks, [&](int64_t, int64_t begin, int64_t end) {
+      MinuteFlags flags{};
+      for (int64_t i = begin; i < end && !workers.Cancelled(); ++i) {
+        PointXY p = markers[static_cast<size_t>(i)].pt;
+        if (!PtToFrame(frame, p)) continue;
+        PtShadeTime(start.ctx, p, grid.Faces, flags);
+        minutes[static_cast<size_t>(i)] = MinuteRuns(flags);
+      }
+    });
+    if (!finished) return shadow_detail::Cancelled();
+    for (size_t i = 0; i < markers.size(); ++i) {
+      const MarkerPoint& mp = markers[i];
+      const std::vector<ShadeRun>& runs = minutes[i];
       if (runs.empty()) continue;
       HGN_TRY_ASSIGN(db::Query q, db.Prepare("INSERT INTO " + db::Quoted(MarkerTimesTable(mp.m)) +
                                         " (\"X\", \"Y\") VALUES (?1, ?2)"));

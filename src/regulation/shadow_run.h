@@ -140,16 +140,21 @@ class ShadowStart {
   std::optional<ConvStateGuard> computing_;
 };
 
+// The failure of a computation that was cancelled.
+inline db::Status Cancelled() { return db::Status::Error(QStringLiteral("cancelled")); }
+
 // Runs one shadow computation: refused while another runs; a failure that
-// the run has not reported itself is reported as an unexpected error.
-// run(shown) sets shown when it showed its own message.
+// the run has not reported itself is reported as an unexpected error, unless
+// the computation was cancelled. run(shown) sets shown when it showed its own
+// message.
 template <typename Run>
 db::Status RunShadowComputation(ShadowUi& ui, Run&& run) {
   RunGuard one;
   if (!one.ok()) return db::Status::Error(QStringLiteral("a shadow computation is already running"));
   bool shown = false;
   db::Status s = run(shown);
-  if (!s.ok() && !shown) ui.ShowMessage(db::kUnexpectedError);
+  const std::atomic<bool>* cancel = ui.CancelFlag();
+  if (!s.ok() && !shown && !(cancel && cancel->load())) ui.ShowMessage(db::kUnexpectedError);
   return s;
 }
 

@@ -5,6 +5,7 @@
 // computed. The document window implements it with its own pointer, message
 // box and the renderers; tests use a recording fake.
 
+#include <atomic>
 #include <cstdint>
 
 #include <QString>
@@ -31,6 +32,11 @@ class ShadowUi {
   [[nodiscard]] virtual db::Status GroundLevelCalc(db::Database& db, int16_t layer) = 0;
   [[nodiscard]] virtual db::Status GroundRgnMake(db::Database& db, int16_t layer, gdi::Region& region,
                                                  int32_t grow) = 0;
+
+  // The flag that cancels a running computation when set (from a progress
+  // window); none by default. A cancelled computation changes nothing and
+  // shows no message.
+  [[nodiscard]] virtual const std::atomic<bool>* CancelFlag() const { return nullptr; }
 };
 
 // The drawing of one computation's results on the drawing area, in the

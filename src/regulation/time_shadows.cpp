@@ -78,102 +78,118 @@ bool SegOverlapClip(const Segment& edge, Segment& interval) {
   return true;
 }
 
-void ShadeOutlineWrite(const ShadowConditions& cond, const std::vector<ShadowQuad>& quads, const PixelRegion& ground,
-                       float minLen, std::vector<Segment>& pieces) {
-  std::vector<Segment> covered;
-  std::vector<float> cuts;
+namespace {
+
+// The pieces of the union outline along the edges of quadrilateral i.
+void QuadOutline(const ShadowConditions& cond, const std::vector<ShadowQuad>& quads, size_t i,
+                 const PixelRegion& ground, float minLen, std::vector<Segment>& covered, std::vector<float>& cuts,
+                 std::vector<Segment>& pieces) {
   std::array<float, 4> dist{};
-  for (size_t i = 0; i < quads.size(); ++i) {
-    for (int k = 0; k < 4; ++k) {
-      const PointXY e1 = quads[i][static_cast<size_t>(k)], e2 = quads[i][static_cast<size_t>(k) + 1];
-      const Segment edge{e1, e2};
-      const float len = Sng(Dist(e1, e2));
-      if (len <= 0.1f) continue;
-      int own = 0;
-      for (size_t c = 0; c < 4; ++c)
-        if (PtLineDist(edge, quads[i][c]) > 0.1f) ++own;
-      covered.clear();
-      for (size_t g = 0; g < quads.size(); ++g) {
-        if (g == i) continue;
-        const ShadowQuad& q = quads[g];
-        for (size_t c = 0; c < 4; ++c) dist[c] = PtLineDist(edge, q[c]);
-        int corners[4];
-        int count = 0;
+  for (int k = 0; k < 4; ++k) {
+    const PointXY e1 = quads[i][static_cast<size_t>(k)], e2 = quads[i][static_cast<size_t>(k) + 1];
+    const Segment edge{e1, e2};
+    const float len = Sng(Dist(e1, e2));
+    if (len <= 0.1f) continue;
+    int own = 0;
+    for (size_t c = 0; c < 4; ++c)
+      if (PtLineDist(edge, quads[i][c]) > 0.1f) ++own;
+    covered.clear();
+    for (size_t g = 0; g < quads.size(); ++g) {
+      if (g == i) continue;
+      const ShadowQuad& q = quads[g];
+      for (size_t c = 0; c < 4; ++c) dist[c] = PtLineDist(edge, q[c]);
+      int corners[4];
+      int count = 0;
+      for (int c = 0; c < 4; ++c)
+        if (dist[static_cast<size_t>(c)] > 0.1f) corners[count++] = c;
+      if (count == 0 && own > 0) {
         for (int c = 0; c < 4; ++c)
-          if (dist[static_cast<size_t>(c)] > 0.1f) corners[count++] = c;
-        if (count == 0 && own > 0) {
-          for (int c = 0; c < 4; ++c)
-            if (std::fabs(dist[static_cast<size_t>(c)]) < 0.1f) corners[count++] = c;
-        }
-        int inner = -1;  // the last corner on the other side, for three corners
-        if (count == 3) {
-          for (int c = 0; c < 4; ++c)
-            if (dist[static_cast<size_t>(c)] < -0.1f) inner = c;
-          if (inner < 0) count = 0;
-        }
-        Segment lineA, lineB;
-        auto line = [&](int from, int to) { return Segment{q[static_cast<size_t>(from)], q[static_cast<size_t>(to)]}; };
-        if (count == 1) {
-          const int c = corners[0];
-          lineA = line(PrevC(c), c);
-          lineB = line(c, NextC(c));
-        } else if (count == 2) {
-          int c1 = corners[0], c2 = corners[1];
-          if (c1 == 0 && c2 == 3) std::swap(c1, c2);
-          lineA = line(PrevC(c1), c1);
-          lineB = line(c2, NextC(c2));
-        } else if (count == 3) {
-          lineA = line(inner, NextC(inner));
-          lineB = line(PrevC(inner), inner);
-        } else {
-          continue;  // g covers nothing of this edge
-        }
-        Segment iv;
-        // A side of no length (a triangle's repeated corner) gives no crossing.
-        if (!LinesCross(LinePair{edge, lineA}, iv[0], 3)) continue;
-        if (!LinesCross(LinePair{edge, lineB}, iv[1], 3)) continue;
-        if (SegOverlapClip(edge, iv)) covered.push_back(iv);
+          if (std::fabs(dist[static_cast<size_t>(c)]) < 0.1f) corners[count++] = c;
       }
-      auto keep = [&](const PointXY& a, const PointXY& b) {
-        Segment real;
-        ShadePtToReal(Segment{PointXY{Sng(a.X / 100.0), Sng(a.Y / 100.0)}, PointXY{Sng(b.X / 100.0), Sng(b.Y / 100.0)}},
-                      cond, real);
-        if (Dist(real[0], real[1]) > minLen && SegLeavesRgn(real, ground)) pieces.push_back(real);
-      };
-      if (covered.empty()) {
-        keep(e1, e2);
-        continue;
+      int inner = -1;  // the last corner on the other side, for three corners
+      if (count == 3) {
+        for (int c = 0; c < 4; ++c)
+          if (dist[static_cast<size_t>(c)] < -0.1f) inner = c;
+        if (inner < 0) count = 0;
       }
-      cuts.clear();
-      for (const Segment& iv : covered) {
-        for (const PointXY& p : iv) {
-          const float t = Sng(Dist(e1, p));
-          if (t > 0.1f && t < len - 0.1f) cuts.push_back(t);
-        }
+      Segment lineA, lineB;
+      auto line = [&](int from, int to) { return Segment{q[static_cast<size_t>(from)], q[static_cast<size_t>(to)]}; };
+      if (count == 1) {
+        const int c = corners[0];
+        lineA = line(PrevC(c), c);
+        lineB = line(c, NextC(c));
+      } else if (count == 2) {
+        int c1 = corners[0], c2 = corners[1];
+        if (c1 == 0 && c2 == 3) std::swap(c1, c2);
+        lineA = line(PrevC(c1), c1);
+        lineB = line(c2, NextC(c2));
+      } else if (count == 3) {
+        lineA = line(inner, NextC(inner));
+        lineB = line(PrevC(inner), inner);
+      } else {
+        continue;  // g covers nothing of this edge
       }
-      if (cuts.size() >= 2) SortUniqueSng(cuts);
-      cuts.insert(cuts.begin(), 0.0f);
-      cuts.push_back(len);
-      for (size_t j = 1; j < cuts.size(); ++j) {
-        const double mid = (static_cast<double>(cuts[j - 1]) + cuts[j]) / 2;
-        bool inside = false;
-        for (const Segment& iv : covered) {
-          const double d1 = Dist(e1, iv[0]), d2 = Dist(e1, iv[1]);
-          if (mid - d1 > 0.1 && d2 - mid > 0.1) {
-            inside = true;
-            break;
-          }
-        }
-        if (inside) continue;
-        auto at = [&](float t) {
-          const double r = t / static_cast<double>(len);
-          return PointXY{Sng(e1.X + (static_cast<double>(e2.X) - e1.X) * r),
-                         Sng(e1.Y + (static_cast<double>(e2.Y) - e1.Y) * r)};
-        };
-        keep(at(cuts[j - 1]), at(cuts[j]));
+      Segment iv;
+      // A side of no length (a triangle's repeated corner) gives no crossing.
+      if (!LinesCross(LinePair{edge, lineA}, iv[0], 3)) continue;
+      if (!LinesCross(LinePair{edge, lineB}, iv[1], 3)) continue;
+      if (SegOverlapClip(edge, iv)) covered.push_back(iv);
+    }
+    auto keep = [&](const PointXY& a, const PointXY& b) {
+      Segment real;
+      ShadePtToReal(Segment{PointXY{Sng(a.X / 100.0), Sng(a.Y / 100.0)}, PointXY{Sng(b.X / 100.0), Sng(b.Y / 100.0)}},
+                    cond, real);
+      if (Dist(real[0], real[1]) > minLen && SegLeavesRgn(real, ground)) pieces.push_back(real);
+    };
+    if (covered.empty()) {
+      keep(e1, e2);
+      continue;
+    }
+    cuts.clear();
+    for (const Segment& iv : covered) {
+      for (const PointXY& p : iv) {
+        const float t = Sng(Dist(e1, p));
+        if (t > 0.1f && t < len - 0.1f) cuts.push_back(t);
       }
     }
+    if (cuts.size() >= 2) SortUniqueSng(cuts);
+    cuts.insert(cuts.begin(), 0.0f);
+    cuts.push_back(len);
+    for (size_t j = 1; j < cuts.size(); ++j) {
+      const double mid = (static_cast<double>(cuts[j - 1]) + cuts[j]) / 2;
+      bool inside = false;
+      for (const Segment& iv : covered) {
+        const double d1 = Dist(e1, iv[0]), d2 = Dist(e1, iv[1]);
+        if (mid - d1 > 0.1 && d2 - mid > 0.1) {
+          inside = true;
+          break;
+        }
+      }
+      if (inside) continue;
+      auto at = [&](float t) {
+        const double r = t / static_cast<double>(len);
+        return PointXY{Sng(e1.X + (static_cast<double>(e2.X) - e1.X) * r),
+                       Sng(e1.Y + (static_cast<double>(e2.Y) - e1.Y) * r)};
+      };
+      keep(at(cuts[j - 1]), at(cuts[j]));
+    }
   }
+}
+
+}  // namespace
+
+void ShadeOutlineWrite(const ShadowConditions& cond, const std::vector<ShadowQuad>& quads, const PixelRegion& ground,
+                       float minLen, std::vector<Segment>& pieces, const ShadowWorkers& workers) {
+  // Each quadrilateral's pieces on the shadow threads, then all in order.
+  std::vector<std::vector<Segment>> perQuad(quads.size());
+  const int64_t count = static_cast<int64_t>(quads.size());
+  (void)workers.Run(count, ShadowWorkers::ChunksFor(count, 4), [&](int64_t, int64_t begin, int64_t end) {
+    std::vector<Segment> covered;
+    std::vector<float> cuts;
+    for (int64_t i = begin; i < end && !workers.Cancelled(); ++i)
+      QuadOutline(cond, quads, static_cast<size_t>(i), ground, minLen, covered, cuts, perQuad[static_cast<size_t>(i)]);
+  });
+  for (const std::vector<Segment>& q : perQuad) pieces.insert(pieces.end(), q.begin(), q.end());
 }
 
 namespace {
@@ -216,16 +232,19 @@ db::Status TmShadeRun(gdi::Dc& dc, db::Database& db, int16_t layer, ShadowUi& ui
       shadow_detail::WindowState ws(window);
       drawing.ClipToMargins(dc, flags.Margins);
     }
+    const ShadowWorkers workers(ui.CancelFlag());
     std::vector<ShadowQuad> morning, afternoon;
     std::vector<Segment> pieces;
     for (int16_t b = 0; b <= 8; ++b) {
       TmShadeQuads(start.ctx, grid, b, morning, afternoon);
       pieces.clear();
-      ShadeOutlineWrite(cond, morning, groundPixels, minLen, pieces);
+      ShadeOutlineWrite(cond, morning, groundPixels, minLen, pieces, workers);
+      if (workers.Cancelled()) return shadow_detail::Cancelled();
       HGN_TRY(AppendPieces(db, db::Name("Ly", layer, kTimeShadows, b), pieces));
       if (b < 8) {
         pieces.clear();
-        ShadeOutlineWrite(cond, afternoon, groundPixels, minLen, pieces);
+        ShadeOutlineWrite(cond, afternoon, groundPixels, minLen, pieces, workers);
+        if (workers.Cancelled()) return shadow_detail::Cancelled();
         HGN_TRY(AppendPieces(db, db::Name("Ly", layer, kTimeShadows, 16 - b), pieces));
       }
       shadow_detail::WindowState ws(window);

@@ -17,6 +17,7 @@
 #include "platform/gdi/dc.h"
 #include "regulation/shadow_grid.h"
 #include "regulation/shadow_services.h"
+#include "regulation/shadow_threads.h"
 
 namespace hgn {
 
@@ -37,9 +38,12 @@ void TmShadeQuads(const ShadowContext& ctx, const ShadowGrid& grid, int16_t b, s
 // The union outline of the quadrilaterals (grid units) as pieces in real
 // millimetres, face by face, edge by edge, piece by piece along the edge. A
 // piece not longer than minLen (real mm), or whose ends and midpoint all lie
-// inside the ground region, is left out.
+// inside the ground region, is left out. The faces are split over the shadow
+// threads and their pieces appended in face order; after a cancel
+// (workers.Cancelled()) the pieces are incomplete.
 void ShadeOutlineWrite(const ShadowConditions& cond, const std::vector<ShadowQuad>& quads,
-                       const PixelRegion& ground, float minLen, std::vector<Segment>& pieces);
+                       const PixelRegion& ground, float minLen, std::vector<Segment>& pieces,
+                       const ShadowWorkers& workers = ShadowWorkers());
 
 // The display toggle and the computation of the layer's time shadows, as
 // SameTmShadeSet for the equal-time lines: MTLDsp, TLCng and the tables

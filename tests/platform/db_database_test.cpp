@@ -23,6 +23,81 @@ TEST_F(DbDatabase, TableExistsComparesExactly) {
   EXPECT_TRUE(work.OpenTable("ly1part").ok());
 }
 
+// The existence test answers from names kept by the connection: every way the
+// set of tables can change must show in the next answer.
+TEST_F(DbDatabase, TableExistsFollowsEveryChangeOfTheTables) {
+  QString typePath = MakeFile(QStringLiteral("HGNtype.dat"), hgn::testing::kTypeSchema);
+  auto types = Database::Open(typePath, OpenMode::ReadOnly);
+  ASSERT_TRUE(types.ok());
+  EXPECT_FALSE(work.TableExists("PList(1)"));  // the names are read now
+
+  // Created and dropped by the layer.
+  ASSERT_TRUE(work.CreateTableFromTemplate("PList(1)", *types, "List").ok());
+  EXPECT_TRUE(work.TableExists("PList(1)"));
+  EXPECT_FALSE(work.TableExists("plist(1)"));
+  ASSERT_TRUE(work.DropTable("PList(1)").ok());
+  EXPECT_FALSE(work.TableExists("PList(1)"));
+  EXPECT_FALSE(work.DropTable("PList(1)").ok());
+
+  // Created, renamed and dropped by plain statements and scripts.
+  ASSERT_TRUE(work.Exec("CREATE TABLE \"mS(2)\" (\"X\" INT16)").ok());
+  EXPECT_TRUE(work.TableExists("mS(2)"));
+  ASSERT_TRUE(work.Exec("ALTER TABLE \"mS(2)\" RENAME TO \"mS(3)\"").ok());
+  EXPECT_FALSE(work.TableExists("mS(2)"));
+  EXPECT_TRUE(work.TableExists("mS(3)"));
+  ASSERT_TRUE(work.ExecScript("DROP TABLE \"mS(3)\"; CREATE TABLE \"Ly2Part\" (\"Dms\" INT16);").ok());
+  EXPECT_FALSE(work.TableExists("mS(3)"));
+  EXPECT_TRUE(work.TableExists("Ly2Part"));
+
+  // A savepoint rolled back takes its tables with it. A table created right
+  // after the rollback brings the schema back to the version it had with the
+  // rolled-back table: the answers must still be those of the new tables.
+  {
+    db::Savepoint sp(work);
+    ASSERT_TRUE(work.CreateTableFromTemplate("SList(1)", *types, "List").ok());
+    EXPECT_TRUE(work.TableExists("SList(1)"));
+  }
+  ASSERT_TRUE(work.Exec("CREATE TABLE \"SList(2)\" (\"Obj\" INT16)").ok());
+  EXPECT_FALSE(work.TableExists("SList(1)"));
+  EXPECT_TRUE(work.TableExists("SList(2)"));
+  {
+    db::Savepoint sp(work);
+    ASSERT_TRUE(work.DropTable("Ly2Part").ok());
+    EXPECT_FALSE(work.TableExists("Ly2Part"));
+  }
+  EXPECT_TRUE(work.TableExists("Ly2Part"));
+
+  // The same through statements of its own: a transaction and a savepoint.
+  ASSERT_TRUE(work.Exec("BEGIN").ok());
+  ASSERT_TRUE(work.Exec("CREATE TABLE \"Part(1)\" (\"Dms\" INT16)").ok());
+  EXPECT_TRUE(work.TableExists("Part(1)"));
+  ASSERT_TRUE(work.Exec("ROLLBACK").ok());
+  ASSERT_TRUE(work.Exec("CREATE TABLE \"Part(2)\" (\"Dms\" INT16)").ok());
+  EXPECT_FALSE(work.TableExists("Part(1)"));
+  EXPECT_TRUE(work.TableExists("Part(2)"));
+  ASSERT_TRUE(work.Exec("SAVEPOINT own").ok());
+  ASSERT_TRUE(work.Exec("CREATE TABLE \"Part(3)\" (\"Dms\" INT16)").ok());
+  EXPECT_TRUE(work.TableExists("Part(3)"));
+  auto back = work.Prepare("ROLLBACK TO own");
+  ASSERT_TRUE(back.ok());
+  ASSERT_TRUE(back->Step().ok());
+  ASSERT_TRUE(work.Exec("CREATE TABLE \"Part(4)\" (\"Dms\" INT16)").ok());
+  ASSERT_TRUE(work.Exec("RELEASE own").ok());
+  EXPECT_FALSE(work.TableExists("Part(3)"));
+  EXPECT_TRUE(work.TableExists("Part(4)"));
+
+  // Another connection to the same file.
+  {
+    auto other = Database::Open(work.path());
+    ASSERT_TRUE(other.ok());
+    ASSERT_TRUE(other->Exec("CREATE TABLE \"Ly3Part\" (\"Dms\" INT16)").ok());
+  }
+  EXPECT_TRUE(work.TableExists("Ly3Part"));
+
+  work.Close();
+  EXPECT_FALSE(work.TableExists("Ly3Part"));
+}
+
 TEST_F(DbDatabase, ExecBindsValues) {
   ASSERT_TRUE(work.Exec("INSERT INTO \"FcsObj\" (\"Obj\", \"Dms\") VALUES (?1, ?2)", {5, 7}).ok());
   ASSERT_TRUE(work.Exec("INSERT INTO \"RetObj\" SELECT * FROM \"FcsObj\"").ok());

@@ -177,6 +177,38 @@ TEST_F(DbRecordset, WalksInKeyOrder) {
   EXPECT_EQ(line.Text("ObjName").value(), QStringLiteral("b"));
 }
 
+// A position is the count of rows before, whatever the keys: rows found by
+// key while the keys run without a gap, by counting once a gap opens, and by
+// key again once it is closed.
+TEST_F(DbRecordset, MoveToFindsTheRowAtThePositionWithAndWithoutGaps) {
+  Recordset lb = Open("LB(1)");
+  for (int i = 1; i <= 5; ++i) ASSERT_TRUE(lb.Append({{"Obj", 2}, {"Dms", i}, {"Fcs", false}, {"Dsp", true}}).ok());
+  auto dmsAt = [&](int position) {
+    EXPECT_TRUE(lb.MoveTo(position).ok()) << position;
+    EXPECT_EQ(lb.Position().value(), position);
+    return lb.Int16("Dms").value_or(-1);
+  };
+  for (int p = 0; p <= 5; ++p) EXPECT_EQ(dmsAt(p), p);
+  // Row 2 deleted by another statement: everything after it moves up.
+  ASSERT_TRUE(work.Exec("DELETE FROM \"LB(1)\" WHERE \"Dms\" = 2").ok());
+  const int afterGap[] = {0, 1, 3, 4, 5};
+  for (int p = 0; p < 5; ++p) EXPECT_EQ(dmsAt(p), afterGap[p]);
+  EXPECT_TRUE(lb.MoveTo(5).ok());
+  EXPECT_TRUE(lb.Eof());
+  EXPECT_FALSE(lb.MoveTo(6).ok());
+  // The first row deleted: the keys run without a gap again, from another start.
+  ASSERT_TRUE(work.Exec("DELETE FROM \"LB(1)\" WHERE \"Dms\" < 2").ok());
+  ASSERT_TRUE(work.Exec("DELETE FROM \"LB(1)\" WHERE \"Dms\" = 3").ok());
+  const int fromFour[] = {4, 5};
+  for (int p = 0; p < 2; ++p) EXPECT_EQ(dmsAt(p), fromFour[p]);
+  EXPECT_TRUE(lb.MoveTo(2).ok());
+  EXPECT_TRUE(lb.Eof());
+  ASSERT_TRUE(work.Exec("DELETE FROM \"LB(1)\"").ok());
+  EXPECT_TRUE(lb.MoveTo(0).ok());
+  EXPECT_TRUE(lb.Eof() && lb.Bof());
+  EXPECT_FALSE(lb.MoveTo(1).ok());
+}
+
 TEST_F(DbRecordset, AppendAndLastModified) {
   Recordset line = Open("Line");
   ASSERT_TRUE(line.AddNew().ok());

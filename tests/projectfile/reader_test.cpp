@@ -112,7 +112,6 @@ TEST_F(Reading, DamagedFilesAreRefusedAndLeaveTheDatabaseAsItWas) {
       {"kind section twice", [](auto& s) { s.insert(s.end() - 1, Section(s, "Table")); }},
       {"layer list twice", [](auto& s) { s.insert(s.end() - 1, Section(s, "LB(2)")); }},
       {"created table twice", [](auto& s) { s.insert(s.end() - 1, Section(s, "Ly1BL0")); }},
-      {"layer list of layer 11", [](auto& s) { Section(s, "LB(2)").name = "LB(11)"; }},
       {"member list of no path", [](auto& s) { Section(s, "PList(2)").name = "PList(9)"; }},
       {"intervals of no marker", [](auto& s) { Section(s, "mS(2)").name = "mS(4)"; }},
       {"number with a leading zero", [](auto& s) { Section(s, "PList(2)").name = "PList(02)"; }},
@@ -155,6 +154,33 @@ TEST_F(Reading, DamagedFilesAreRefusedAndLeaveTheDatabaseAsItWas) {
     EXPECT_FALSE(r.ok) << c.what;
     EXPECT_EQ(r.message, kNotProjectFileMsg) << c.what << ": " << r.detail.toStdString();
     EXPECT_TRUE(Dump(work) == before) << c.what;
+  }
+}
+
+// The list of a layer outside 1 to 10 has no table to go into: the file is
+// refused as a database failure, even when the list is empty.
+TEST_F(Reading, LayerListOfNoLayerFailsWhateverItsCount) {
+  struct Case {
+    const char* name;
+    bool empty;
+  };
+  const Case cases[] = {{"LB(11)", false}, {"LB(11)", true}, {"LB(0)", true}, {"LB(32767)", true},
+                        {"LB(-1)", true},  {"LB(02)", true}, {"LB()", true}};
+  const auto before = Dump(work);
+  for (const Case& c : cases) {
+    const QByteArray data = Edited([&](auto& s) {
+      SectionInfo& lb = Section(s, "LB(2)");
+      if (c.empty) {
+        s.insert(s.begin(), SectionInfo{c.name, 0, {}, 0});
+      } else {
+        lb.name = c.name;
+      }
+    });
+    db::Savepoint guard(work);
+    const ReadOutcome r = Read(data);
+    EXPECT_FALSE(r.ok) << c.name;
+    EXPECT_EQ(r.message, db::kUnexpectedError) << c.name << ": " << r.detail.toStdString();
+    EXPECT_TRUE(Dump(work) == before) << c.name;
   }
 }
 

@@ -18,7 +18,15 @@ namespace internal {
 Connection::~Connection() { Close(); }
 
 void Connection::Close() {
+  if (schemaVersionStmt) {
+    sqlite3_finalize(schemaVersionStmt);
+    schemaVersionStmt = nullptr;
+  }
+  tableNames.clear();
+  tableNamesValid = false;
   if (db) {
+    // A zombie connection (below) may still roll back after this object is gone.
+    sqlite3_rollback_hook(db, nullptr, nullptr);
     // close_v2: statements still held by record sets keep a zombie connection
     // alive until they are finalized.
     sqlite3_close_v2(db);
@@ -26,6 +34,55 @@ void Connection::Close() {
   }
   if (open && deleteOnClose && !path.isEmpty()) QFile::remove(path);
   open = false;
+}
+
+int64_t Connection::SchemaVersion() {
+  if (!db) return -1;
+  if (!schemaVersionStmt && !Prepare(db, "PRAGMA schema_version", &schemaVersionStmt, true).ok()) return -1;
+  int64_t v = -1;
+  if (sqlite3_step(schemaVersionStmt) == SQLITE_ROW) v = sqlite3_column_int64(schemaVersionStmt, 0);
+  sqlite3_reset(schemaVersionStmt);
+  return v;
+}
+
+bool Connection::TableNamesCurrent() {
+  return tableNamesValid && SchemaVersion() == tableNamesVersion;
+}
+
+const std::unordered_set<std::string>* Connection::TableNameSet() {
+  const int64_t version = SchemaVersion();
+  if (version < 0) return nullptr;
+  if (tableNamesValid && version == tableNamesVersion) return &tableNames;
+  sqlite3_stmt* raw = nullptr;
+  if (!Prepare(db, "SELECT name FROM sqlite_master WHERE type='table'", &raw, false).ok()) return nullptr;
+  StmtHolder st(raw);
+  tableNames.clear();
+  int rc;
+  while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+    const int n = sqlite3_column_bytes(raw, 0);
+    if (p) tableNames.emplace(p, static_cast<std::size_t>(n));
+  }
+  if (rc != SQLITE_DONE) {
+    tableNamesValid = false;
+    return nullptr;
+  }
+  tableNamesValid = true;
+  tableNamesVersion = version;
+  return &tableNames;
+}
+
+void Connection::NoteTable(std::string_view name, bool exists, bool wasCurrent) {
+  if (!wasCurrent) {
+    tableNamesValid = false;
+    return;
+  }
+  if (exists)
+    tableNames.emplace(name);
+  else
+    tableNames.erase(std::string(name));
+  tableNamesVersion = SchemaVersion();
+  tableNamesValid = tableNamesVersion >= 0;
 }
 
 Status SqlError(sqlite3* db, const char* what) {
@@ -113,6 +170,14 @@ Status InvalidName(std::string_view name) {
 
 bool Usable(const std::shared_ptr<Connection>& c) { return c && c->open && c->db; }
 
+// "ROLLBACK TO" a savepoint does not reach the rollback hook, yet it may take
+// back tables created or dropped after the savepoint.
+void AfterStatement(Connection& c, std::string_view sql) {
+  std::size_t i = 0;
+  while (i < sql.size() && (sql[i] == ' ' || sql[i] == '\t' || sql[i] == '\n' || sql[i] == '\r')) ++i;
+  if (NamesEqualNoCase(sql.substr(i, 8), "ROLLBACK")) c.ForgetTableNames();
+}
+
 Result<std::shared_ptr<Connection>> OpenConnection(const QString& path, int flags) {
   auto c = std::make_shared<Connection>();
   QByteArray p = QFile::encodeName(path);
@@ -124,6 +189,9 @@ Result<std::shared_ptr<Connection>> OpenConnection(const QString& path, int flag
     return s;
   }
   sqlite3_extended_result_codes(c->db, 1);
+  // A rolled-back transaction may take back tables it created or dropped.
+  sqlite3_rollback_hook(
+      c->db, [](void* conn) { static_cast<Connection*>(conn)->ForgetTableNames(); }, c.get());
   c->open = true;
   c->path = path;
   return c;
@@ -267,6 +335,7 @@ Status Database::Exec(std::string_view sql, const std::vector<Value>& params) {
   int rc;
   while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
   }
+  AfterStatement(*conn_, sql);
   if (rc != SQLITE_DONE) return internal::SqlError(conn_->db, "exec", sql);
   return Ok();
 }
@@ -277,6 +346,7 @@ Status Database::ExecScript(std::string_view sql) {
   char* err = nullptr;
   conn_->Touch();
   int rc = sqlite3_exec(conn_->db, text.c_str(), nullptr, nullptr, &err);
+  conn_->ForgetTableNames();
   if (rc != SQLITE_OK) {
     Status s = Status::Error(QStringLiteral("exec: ") + QString::fromUtf8(err ? err : "error"));
     sqlite3_free(err);
@@ -298,6 +368,7 @@ Result<Value> Database::Scalar(std::string_view sql, std::initializer_list<Value
   }
   if (!sqlite3_stmt_readonly(raw)) conn_->Touch();
   int rc = sqlite3_step(raw);
+  AfterStatement(*conn_, sql);
   if (rc == SQLITE_ROW) return internal::ColumnValue(raw, 0);
   if (rc == SQLITE_DONE) return Value();
   return internal::SqlError(conn_->db, "query", sql);
@@ -314,18 +385,8 @@ Result<Query> Database::Prepare(std::string_view sql) {
 
 bool Database::TableExists(std::string_view name) {
   if (!Usable(conn_)) return false;
-  sqlite3_stmt* raw = nullptr;
-  if (!internal::Prepare(conn_->db, "SELECT name FROM sqlite_master WHERE type='table'", &raw, false).ok())
-    return false;
-  StmtHolder st(raw);
-  bool found = false;
-  while (sqlite3_step(raw) == SQLITE_ROW) {
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
-    int n = sqlite3_column_bytes(raw, 0);
-    // Every table is compared; no early stop.
-    if (p && std::string_view(p, static_cast<std::size_t>(n)) == name) found = true;
-  }
-  return found;
+  const auto* names = conn_->TableNameSet();
+  return names && names->count(std::string(name)) > 0;
 }
 
 Result<std::vector<std::string>> Database::TableNames() {
@@ -419,12 +480,19 @@ Status Database::CreateTableFromTemplate(std::string_view newName, Database& tem
     if (!c.defaultSql.empty()) sql += " DEFAULT (" + c.defaultSql + ")";
   }
   sql += ")";
-  return Exec(sql);
+  const bool namesCurrent = conn_->TableNamesCurrent();
+  Status s = Exec(sql);
+  if (s.ok()) conn_->NoteTable(newName, true, namesCurrent);
+  return s;
 }
 
 Status Database::DropTable(std::string_view name) {
   if (!IsValidName(name)) return InvalidName(name);
-  return Exec("DROP TABLE " + Quoted(name));
+  if (!Usable(conn_)) return ClosedError();
+  const bool namesCurrent = conn_->TableNamesCurrent();
+  Status s = Exec("DROP TABLE " + Quoted(name));
+  if (s.ok()) conn_->NoteTable(name, false, namesCurrent);
+  return s;
 }
 
 Status Database::ClearTable(std::string_view name) {
@@ -487,6 +555,7 @@ Result<bool> Query::Step() {
   const bool writes = !sqlite3_stmt_readonly(st_);
   if (writes) conn_->Touch();
   int rc = sqlite3_step(st_);
+  if (sqlite3_sql(st_)) AfterStatement(*conn_, sqlite3_sql(st_));
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
   Status s = internal::SqlError(conn_->db, "step", sqlite3_sql(st_) ? sqlite3_sql(st_) : "");
@@ -553,6 +622,7 @@ Status Savepoint::Rollback() {
   active_ = false;
   if (!Usable(conn_)) return ClosedError();
   conn_->Touch();
+  conn_->ForgetTableNames();
   std::string sql = "ROLLBACK TO " + name_ + "; RELEASE " + name_;
   if (sqlite3_exec(conn_->db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
     return internal::SqlError(conn_->db, "rollback");

@@ -103,8 +103,9 @@ class Database {
   // missing table.
   Result<Recordset> OpenTable(std::string_view table);
 
-  // True when a table has exactly this name, letter case included; every
-  // table is compared. Never fails (a closed database has no tables).
+  // True when a table has exactly this name, letter case included. Takes
+  // constant time: the connection keeps the table names in step with the
+  // schema. Never fails (a closed database has no tables).
   bool TableExists(std::string_view name);
   // Names of all tables in the database's own order (sqlite_ tables excluded).
   Result<std::vector<std::string>> TableNames();

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include <QString>
 
@@ -34,6 +35,27 @@ struct Connection {
     ++generation;
     for (sqlite3_stmt* s : walks) sqlite3_reset(s);
   }
+
+  // The names of the tables (exact letter case), read from the catalogue once
+  // and kept in step with the schema: the layer's own creates and drops update
+  // them, any other schema change (the schema version moves) re-reads them,
+  // and a rollback forgets them (it can take the version back to a value that
+  // later means another set of tables).
+  std::unordered_set<std::string> tableNames;
+  bool tableNamesValid = false;
+  int64_t tableNamesVersion = -1;
+  sqlite3_stmt* schemaVersionStmt = nullptr;
+
+  // The schema version of the main database; -1 when it cannot be read.
+  int64_t SchemaVersion();
+  // The current set of table names; nullptr when the catalogue cannot be read.
+  const std::unordered_set<std::string>* TableNameSet();
+  // Whether the kept names are those of the current schema.
+  bool TableNamesCurrent();
+  // After a create (exists) or drop (!exists) made by this layer: when the
+  // names were current before it (wasCurrent), they are brought up to date.
+  void NoteTable(std::string_view name, bool exists, bool wasCurrent);
+  void ForgetTableNames() { tableNamesValid = false; }
 
   Connection() = default;
   Connection(const Connection&) = delete;

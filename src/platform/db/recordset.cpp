@@ -51,6 +51,12 @@ struct Recordset::Impl {
   sqlite3_stmt* stCountBefore = nullptr;
   sqlite3_stmt* stCountAfter = nullptr;
   sqlite3_stmt* stDelete = nullptr;
+  sqlite3_stmt* stSpan = nullptr;
+  // Whether the keys run without a gap from spanFirst (see KeyOfPosition).
+  uint64_t spanGen = 0;
+  bool spanKnown = false;
+  bool spanDense = false;
+  int64_t spanFirst = 0;
   sqlite3_stmt* stWalk = nullptr;
   bool walkLive = false;
   uint64_t walkGen = 0;
@@ -82,7 +88,7 @@ struct Recordset::Impl {
       stWalk = nullptr;
     }
     for (sqlite3_stmt** s : {&stFirst, &stAfter, &stBefore, &stLast, &stAt, &stCount, &stCountBefore,
-                             &stCountAfter, &stDelete}) {
+                             &stCountAfter, &stDelete, &stSpan}) {
       if (*s) sqlite3_finalize(*s);
       *s = nullptr;
     }
@@ -94,14 +100,17 @@ struct Recordset::Impl {
 
   bool Usable() const { return conn && conn->open && conn->db; }
 
-  Status Stmt(sqlite3_stmt*& slot, const std::string& sql) {
+  // The statement in slot, reset; prepared from makeSql() the first time
+  // (the text is built only then).
+  template <class MakeSql>
+  Status Stmt(sqlite3_stmt*& slot, MakeSql makeSql) {
     if (!Usable()) return Status::Error(QStringLiteral("database not open"));
     if (slot) {
       sqlite3_reset(slot);
       sqlite3_clear_bindings(slot);
       return Ok();
     }
-    return internal::Prepare(conn->db, sql, &slot, true);
+    return internal::Prepare(conn->db, makeSql(), &slot, true);
   }
 
   Status Bind(sqlite3_stmt* st, int i, int64_t v) {
@@ -142,7 +151,7 @@ struct Recordset::Impl {
     const bool continues = stWalk && walkLive && walkGen == conn->generation && walkKey == from;
     if (!continues) {
       const bool fresh = stWalk == nullptr;
-      Status s = Stmt(stWalk, selectHead + " WHERE " + key + " > ?1 ORDER BY " + key);
+      Status s = Stmt(stWalk, [&] { return selectHead + " WHERE " + key + " > ?1 ORDER BY " + key; });
       if (!s.ok()) return s;
       if (fresh) conn->walks.insert(stWalk);
       if (!(s = Bind(stWalk, 1, from)).ok()) return s;
@@ -172,50 +181,79 @@ struct Recordset::Impl {
   }
 
   Result<int64_t> Count() {
-    Status s = Stmt(stCount, "SELECT count(*) FROM " + qtable);
+    Status s = Stmt(stCount, [&] { return "SELECT count(*) FROM " + qtable; });
     if (!s.ok()) return s;
     return StepCount(stCount);
   }
   Result<int64_t> CountBefore(int64_t k) {
-    Status s = Stmt(stCountBefore, "SELECT count(*) FROM " + qtable + " WHERE " + key + " < ?1");
+    Status s = Stmt(stCountBefore, [&] { return "SELECT count(*) FROM " + qtable + " WHERE " + key + " < ?1"; });
     if (!s.ok()) return s;
     if (!(s = Bind(stCountBefore, 1, k)).ok()) return s;
     return StepCount(stCountBefore);
   }
   Result<int64_t> CountAfter(int64_t k) {
-    Status s = Stmt(stCountAfter, "SELECT count(*) FROM " + qtable + " WHERE " + key + " > ?1");
+    Status s = Stmt(stCountAfter, [&] { return "SELECT count(*) FROM " + qtable + " WHERE " + key + " > ?1"; });
     if (!s.ok()) return s;
     if (!(s = Bind(stCountAfter, 1, k)).ok()) return s;
     return StepCount(stCountAfter);
   }
 
+  // The key of the row at a position when the keys run without a gap (kind
+  // tables: id = position; lists: 1, 2, 3, ...), so that the row is found by
+  // its key instead of by counting rows; nullopt otherwise. The keys are
+  // looked at once until the next change of the database.
+  Result<std::optional<int64_t>> KeyOfPosition(int64_t position) {
+    if (!spanKnown || spanGen != conn->generation) {
+      Status s = Stmt(stSpan, [&] { return "SELECT count(*), min(" + key + "), max(" + key + ") FROM " + qtable; });
+      if (!s.ok()) return s;
+      const int rc = sqlite3_step(stSpan);
+      if (rc != SQLITE_ROW) {
+        s = internal::SqlError(conn->db, "count", table);
+        sqlite3_reset(stSpan);
+        return s;
+      }
+      const int64_t n = sqlite3_column_int64(stSpan, 0);
+      spanFirst = sqlite3_column_int64(stSpan, 1);
+      spanDense = n > 0 && sqlite3_column_int64(stSpan, 2) - spanFirst == n - 1;
+      sqlite3_reset(stSpan);
+      spanKnown = true;
+      spanGen = conn->generation;
+    }
+    if (!spanDense || position > INT64_MAX - spanFirst) return std::optional<int64_t>();
+    return std::optional<int64_t>(spanFirst + position);
+  }
+
   Result<bool> LoadFirst(int64_t offset) {
-    Status s = Stmt(stFirst, selectHead + " ORDER BY " + key + " LIMIT 1 OFFSET ?1");
+    Status s = Stmt(stFirst, [&] { return selectHead + " ORDER BY " + key + " LIMIT 1 OFFSET ?1"; });
     if (!s.ok()) return s;
     if (!(s = Bind(stFirst, 1, offset)).ok()) return s;
     return StepLoad(stFirst);
   }
   Result<bool> LoadLast(int64_t offset) {
-    Status s = Stmt(stLast, selectHead + " ORDER BY " + key + " DESC LIMIT 1 OFFSET ?1");
+    Status s = Stmt(stLast, [&] { return selectHead + " ORDER BY " + key + " DESC LIMIT 1 OFFSET ?1"; });
     if (!s.ok()) return s;
     if (!(s = Bind(stLast, 1, offset)).ok()) return s;
     return StepLoad(stLast);
   }
   Result<bool> LoadAfter(int64_t k, int64_t offset) {
-    Status s = Stmt(stAfter, selectHead + " WHERE " + key + " > ?1 ORDER BY " + key + " LIMIT 1 OFFSET ?2");
+    Status s = Stmt(stAfter, [&] {
+      return selectHead + " WHERE " + key + " > ?1 ORDER BY " + key + " LIMIT 1 OFFSET ?2";
+    });
     if (!s.ok()) return s;
     if (!(s = Bind(stAfter, 1, k)).ok() || !(s = Bind(stAfter, 2, offset)).ok()) return s;
     return StepLoad(stAfter);
   }
   Result<bool> LoadBefore(int64_t k, int64_t offset) {
     Status s =
-        Stmt(stBefore, selectHead + " WHERE " + key + " < ?1 ORDER BY " + key + " DESC LIMIT 1 OFFSET ?2");
+        Stmt(stBefore, [&] {
+          return selectHead + " WHERE " + key + " < ?1 ORDER BY " + key + " DESC LIMIT 1 OFFSET ?2";
+        });
     if (!s.ok()) return s;
     if (!(s = Bind(stBefore, 1, k)).ok() || !(s = Bind(stBefore, 2, offset)).ok()) return s;
     return StepLoad(stBefore);
   }
   Result<bool> LoadAt(int64_t k) {
-    Status s = Stmt(stAt, selectHead + " WHERE " + key + " = ?1");
+    Status s = Stmt(stAt, [&] { return selectHead + " WHERE " + key + " = ?1"; });
     if (!s.ok()) return s;
     if (!(s = Bind(stAt, 1, k)).ok()) return s;
     return StepLoad(stAt);
@@ -271,6 +309,8 @@ struct Recordset::Impl {
 
   Status Move(int64_t n);
   Status Update();
+  // The statement that stores the given fields: an INSERT or an UPDATE of the current row.
+  std::string ChangeSql(Mode m, const std::vector<int>& cols) const;
   Status SetField(int i, const Value& v);
 };
 
@@ -430,7 +470,9 @@ Status Recordset::MoveTo(int64_t position) {
   if (!isOpen()) return NotOpen();
   if (position < 0) return BeforeStart();
   d_->mode = Impl::Mode::None;
-  auto r = d_->LoadFirst(position);
+  auto k = d_->KeyOfPosition(position);
+  if (!k.ok()) return k.status();
+  auto r = *k ? d_->LoadAt(**k) : d_->LoadFirst(position);
   if (!r.ok()) return r.status();
   if (*r) {
     d_->pos = position;
@@ -645,32 +687,7 @@ Status Recordset::Impl::Update() {
   }
   auto& cache = m == Mode::Add ? inserts : updates;
   sqlite3_stmt*& st = cache[mask];
-  std::string sql;
-  if (m == Mode::Add) {
-    if (cols.empty()) {
-      sql = "INSERT INTO " + qtable + " DEFAULT VALUES";
-    } else {
-      sql = "INSERT INTO " + qtable + " (";
-      std::string vals;
-      for (std::size_t k = 0; k < cols.size(); ++k) {
-        if (k) {
-          sql += ", ";
-          vals += ", ";
-        }
-        sql += Quoted(fields[cols[k]].name);
-        vals += "?" + std::to_string(k + 1);
-      }
-      sql += ") VALUES (" + vals + ")";
-    }
-  } else {
-    sql = "UPDATE " + qtable + " SET ";
-    for (std::size_t k = 0; k < cols.size(); ++k) {
-      if (k) sql += ", ";
-      sql += Quoted(fields[cols[k]].name) + " = ?" + std::to_string(k + 1);
-    }
-    sql += " WHERE " + key + " = ?" + std::to_string(cols.size() + 1);
-  }
-  Status s = Stmt(st, sql);
+  Status s = Stmt(st, [&] { return ChangeSql(m, cols); });
   if (!s.ok()) {
     cache.erase(mask);
     return s;
@@ -697,6 +714,30 @@ Status Recordset::Impl::Update() {
   pos = keep;
   posValid = keepValid;
   return Ok();
+}
+
+std::string Recordset::Impl::ChangeSql(Mode m, const std::vector<int>& cols) const {
+  std::string sql;
+  if (m == Mode::Add) {
+    if (cols.empty()) return "INSERT INTO " + qtable + " DEFAULT VALUES";
+    sql = "INSERT INTO " + qtable + " (";
+    std::string vals;
+    for (std::size_t k = 0; k < cols.size(); ++k) {
+      if (k) {
+        sql += ", ";
+        vals += ", ";
+      }
+      sql += Quoted(fields[cols[k]].name);
+      vals += "?" + std::to_string(k + 1);
+    }
+    return sql + ") VALUES (" + vals + ")";
+  }
+  sql = "UPDATE " + qtable + " SET ";
+  for (std::size_t k = 0; k < cols.size(); ++k) {
+    if (k) sql += ", ";
+    sql += Quoted(fields[cols[k]].name) + " = ?" + std::to_string(k + 1);
+  }
+  return sql + " WHERE " + key + " = ?" + std::to_string(cols.size() + 1);
 }
 
 Status Recordset::Update() { return d_ ? d_->Update() : NotOpen(); }
@@ -744,7 +785,7 @@ Status Recordset::Delete() {
   d_->mode = Impl::Mode::None;
   Status s = d_->EnsureCurrent();
   if (!s.ok()) return s;
-  s = d_->Stmt(d_->stDelete, "DELETE FROM " + d_->qtable + " WHERE " + d_->key + " = ?1");
+  s = d_->Stmt(d_->stDelete, [&] { return "DELETE FROM " + d_->qtable + " WHERE " + d_->key + " = ?1"; });
   if (!s.ok()) return s;
   if (!(s = d_->Bind(d_->stDelete, 1, d_->curKey)).ok()) return s;
   d_->conn->Touch();
