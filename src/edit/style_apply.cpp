@@ -105,6 +105,21 @@ db::Result<db::Recordset> KindRow(db::Database& db, const FcsRow& r) {
   return rs;
 }
 
+// What an apply walks: the layer's current object (when it can be read),
+// whether the selection is the origin mark or the margin frame, the rows.
+struct ApplyScan {
+  std::optional<CurrentObject> now;
+  bool layerRow = false;
+  std::vector<FcsRow> rows;
+};
+
+db::Result<ApplyScan> ScanForApply(db::Database& db, int16_t layer) {
+  ApplyScan scan;
+  if (auto c = CurrentObjectGet(db, layer); c.ok()) scan.now = *c;
+  HGN_TRY_ASSIGN(scan.rows, SelectionRows(db, scan.layerRow));
+  return scan;
+}
+
 bool IsGroupKind(int16_t kind) { return kind == kKindPath || kind == kKindPlane || kind == kKindSolid; }
 
 // Whether the object is the layer's current object.
@@ -168,10 +183,8 @@ db::Result<FillValues> FillStyleRead(db::Database& db, const StyleRec& style) {
 
 db::Result<StyleApplyResult> LineStyleApply(db::Database& db, int16_t layer, const LineValues& v,
                                             StyleRec& style) {
-  std::optional<CurrentObject> now;
-  if (auto c = CurrentObjectGet(db, layer); c.ok()) now = *c;
-  bool layerRow = false;
-  HGN_TRY_ASSIGN(std::vector<FcsRow> rows, SelectionRows(db, layerRow));
+  HGN_TRY_ASSIGN(ApplyScan scan, ScanForApply(db, layer));
+  const auto& [now, layerRow, rows] = scan;
   StyleApplyResult result;
   db::Savepoint sp(db);
   HGN_TRY(sp.status());
@@ -216,10 +229,8 @@ db::Result<StyleApplyResult> LineStyleApply(db::Database& db, int16_t layer, con
 
 db::Result<StyleApplyResult> FillStyleApply(db::Database& db, int16_t layer, const FillValues& v,
                                             StyleRec& style) {
-  std::optional<CurrentObject> now;
-  if (auto c = CurrentObjectGet(db, layer); c.ok()) now = *c;
-  bool layerRow = false;
-  HGN_TRY_ASSIGN(std::vector<FcsRow> rows, SelectionRows(db, layerRow));
+  HGN_TRY_ASSIGN(ApplyScan scan, ScanForApply(db, layer));
+  const auto& [now, layerRow, rows] = scan;
   StyleApplyResult result;
   int memberWrites = 0;
   db::Savepoint sp(db);

@@ -23,31 +23,22 @@
 #include "ui/document/doc_window.h"
 #include "ui/mainwindow/main_palettes.h"
 #include "ui/mainwindow/main_window.h"
-#include "ui/support/fake_shell.h"
+#include "ui/support/main_window_fixture.h"
 
 namespace hgn {
 namespace {
 
-using testing::FakeShell;
-
-class PageDialogTest : public ::testing::Test {
+class PageDialogTest : public testing::MainWindowTest {
  protected:
   void SetUp() override {
-    saved_ = Conv();
-    QString error;
-    main = FrmMDI::Create(shell, error);
-    ASSERT_NE(main, nullptr) << error.toStdString();
-    main->resize(1000, 700);
-    main->show();
+    MainWindowTest::SetUp();
     doc = static_cast<GRPFrm*>(main->NewDocWindow());
     ASSERT_NE(doc, nullptr);
   }
   void TearDown() override {
     // Nothing to save: the window closes without asking.
-    doc->SetDBChanged(false);
-    main->close();
-    delete main;
-    Conv() = saved_;
+    if (doc != nullptr) doc->SetDBChanged(false);
+    MainWindowTest::TearDown();
   }
 
   // Opens page dialog `kind` and, once it is up, chooses option `option`
@@ -121,10 +112,7 @@ class PageDialogTest : public ::testing::Test {
     EXPECT_TRUE(answered);
   }
 
-  FakeShell shell;
-  FrmMDI* main = nullptr;
   GRPFrm* doc = nullptr;
-  ConvState saved_;
 };
 
 TEST_F(PageDialogTest, ZoomTo200PercentLaysTheWindowOutAgain) {
