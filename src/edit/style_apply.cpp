@@ -115,7 +115,7 @@ struct ApplyScan {
 
 db::Result<ApplyScan> ScanForApply(db::Database& db, int16_t layer) {
   ApplyScan scan;
-  if (auto c = CurrentObjectGet(db, layer); c.ok()) scan.now = *c;
+  if (auto c = CurrentObjectOf(db, layer); c.ok()) scan.now = *c;
   HGN_TRY_ASSIGN(scan.rows, SelectionRows(db, scan.layerRow));
   return scan;
 }
@@ -124,7 +124,7 @@ bool IsGroupKind(int16_t kind) { return kind == kKindPath || kind == kKindPlane 
 
 // Whether the object is the layer's current object.
 bool IsCurrent(const std::optional<CurrentObject>& now, const FcsRow& r) {
-  return now.has_value() && now->Obj == r.Obj && now->Dms == r.Dms;
+  return now.has_value() && now->kind == r.Obj && now->dms == r.Dms;
 }
 
 }  // namespace
