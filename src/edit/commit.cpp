@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "edit/edit_support.h"
-#include "edit/groups.h"
 #include "edit/layer_edits.h"
 #include "edit/pick_scene.h"
 #include "edit/selection_list.h"
@@ -29,9 +28,7 @@
 namespace hgn {
 namespace {
 
-using edit_detail::PointColumns;
 using edit_detail::Real;
-using edit_detail::RowSingles;
 using edit_detail::Zmn;
 using transform_detail::Columns;
 using transform_detail::UpdateColumns;
@@ -159,62 +156,23 @@ db::Status WriteSheetBox(db::Database& db, const FcsObjRow& r, const MarginFrame
                         {db::Name(prefix, "Right"), p2.X}, {db::Name(prefix, "Bottom"), p2.Y}, {"Pos", pos}});
 }
 
-db::Result<FrameRect> StoredFrame(db::Database& db, std::string_view table, const char* prefix, int16_t dms) {
-  HGN_TRY_ASSIGN(const std::vector<float> v,
-                 RowSingles(db, table, dms,
-                            {db::Name(prefix, "Left"), db::Name(prefix, "Top"), db::Name(prefix, "Right"),
-                             db::Name(prefix, "Bottom")}));
-  return FrameRect{v[0], v[1], v[2], v[3]};
-}
-
-Columns FrameColumns(const char* prefix, const FrameRect& f) {
-  return {{db::Name(prefix, "Left"), f.Left},
-          {db::Name(prefix, "Top"), f.Top},
-          {db::Name(prefix, "Right"), f.Right},
-          {db::Name(prefix, "Bottom"), f.Bottom}};
-}
-
 // A path's or solid's frame from its shown members, into its row and back
 // into its selection row.
 db::Status WriteGroup(db::Database& db, const selection_detail::KeyedRow& k) {
   const FcsObjRow& r = k.Row;
   SelPoints p = r.P;
   if (r.Obj == kKindPath) {
-    HGN_TRY_ASSIGN(FrameRect f, StoredFrame(db, "Path", "PRect_", r.Dms));
-    FrameRect seed;
-    int16_t count = 0;
-    HGN_TRY(PathRectSeed(db, r.Dms, seed, count));
-    if (count > 0) {
-      f = seed;
-      HGN_TRY(PathRectGrow(db, r.Dms, f));
-    }
-    Columns cols = FrameColumns("PRect_", f);
-    cols.emplace_back("Grp", r.Grp);
-    HGN_TRY(UpdateColumns(db, "Path", r.Dms, cols));
+    HGN_TRY_ASSIGN(const FrameRect f, transform_detail::PathFrameRefresh(db, r.Dms));
+    HGN_TRY(UpdateColumns(db, "Path", r.Dms, {{"Grp", r.Grp}}));
     p.Pt[0] = Zmn({f.Left, f.Top});
     p.Pt[1] = Zmn({f.Right, f.Bottom});
   } else {
-    HGN_TRY_ASSIGN(FrameRect f, StoredFrame(db, "Solid", "SRect_", r.Dms));
-    HGN_TRY_ASSIGN(const std::vector<float> zv, RowSingles(db, "Solid", r.Dms, {"SRz(1)", "SRz(2)"}));
-    std::array<float, 2> z{zv[0], zv[1]};
-    FrameRect seed;
-    std::array<float, 2> seedZ{};
-    int16_t count = 0;
-    HGN_TRY(SolidRectSeed(db, r.Dms, seed, seedZ, count));
-    if (count > 0) {
-      f = seed;
-      z = seedZ;
-      HGN_TRY(SolidRectGrow(db, r.Dms, f, z));
-    }
-    Columns cols = FrameColumns("SRect_", f);
-    cols.emplace_back("SRz(1)", z[0]);
-    cols.emplace_back("SRz(2)", z[1]);
-    cols.emplace_back("Grp", r.Grp);
-    HGN_TRY(UpdateColumns(db, "Solid", r.Dms, cols));
-    p.Pt[0] = Zmn({f.Left, f.Top});
-    p.Pt[1] = Zmn({f.Right, f.Bottom});
-    p.Zp[0] = z[0];
-    p.Zp[1] = z[1];
+    HGN_TRY_ASSIGN(const transform_detail::SolidFrame f, transform_detail::SolidFrameRefresh(db, r.Dms));
+    HGN_TRY(UpdateColumns(db, "Solid", r.Dms, {{"Grp", r.Grp}}));
+    p.Pt[0] = Zmn({f.Rect.Left, f.Rect.Top});
+    p.Pt[1] = Zmn({f.Rect.Right, f.Rect.Bottom});
+    p.Zp[0] = f.Z[0];
+    p.Zp[1] = f.Z[1];
   }
   return selection_detail::WriteFcsPoints(db, k.Key, p);
 }

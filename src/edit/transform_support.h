@@ -3,6 +3,7 @@
 // one-statement updates of a row by position, and the plane equations of
 // site pieces and planes with a level plane for faces that have none.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "geometry/faces.h"
+#include "model/rows.h"
 #include "geometry/point.h"
 #include "platform/db/db.h"
 
@@ -33,5 +35,20 @@ struct PlaneEq {
 // a zero normal or a value that is no number.
 [[nodiscard]] PlaneEq TrianglePlane(const TriPts& pts, const TriVals& zs);
 [[nodiscard]] PlaneEq FacePlaneEq(const FacePts& pts, const FaceZs& zs);
+
+// The frame of path p from its shown members at any depth, written into its
+// PRect_ (a path without a shown member keeps the frame it has); the frame.
+[[nodiscard]] db::Result<FrameRect> PathFrameRefresh(db::Database& db, int16_t p);
+// The same for solid s: SRect_ and the height range SRz(1) (highest), SRz(2).
+struct SolidFrame {
+  FrameRect Rect;
+  std::array<float, 2> Z{};
+};
+[[nodiscard]] db::Result<SolidFrame> SolidFrameRefresh(db::Database& db, int16_t s);
+// After a member of path (solid) `grp` moved: its frame and that of its
+// outermost owner; the owners between follow in the write-back, which
+// refreshes every selected group. grp 0 or below does nothing.
+[[nodiscard]] db::Status PathOwnersRefresh(db::Database& db, int16_t grp);
+[[nodiscard]] db::Status SolidOwnersRefresh(db::Database& db, int16_t grp);
 
 }  // namespace hgn::transform_detail

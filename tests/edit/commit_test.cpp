@@ -180,10 +180,12 @@ TEST_F(Commit, TheWriteBackSetsTheLayersFlagsByTheKindsWritten) {
     Fields("Layer", 0, {{"SLCng", false}, {"TLCng", false}, {"PTCng", false}, {"GLCng", false}, {"MLCng", false},
                         {"MSLDsp", true}, {"MTLDsp", true}, {"BMLDsp", true}});
   };
-  const auto [l, lr] = Line(0, 0, 100, 0);
-  const auto [m, mr] = Obj(kKindMarker, {{"Pt(1)_X", 5.0f}, {"Pt(1)_Y", 5.0f}});
-  const auto [r, rr] = Road({0, 0}, {100, 0});
-  const auto [p, pr] = Plane({PointXY{0, 0}, {100, 0}, {100, 100}, {0, 100}}, {0, 0, 0, 0});
+  // Plain variables: the selections below capture them.
+  int16_t l = 0, lr = 0, m = 0, mr = 0, r = 0, rr = 0, p = 0, pr = 0;
+  std::tie(l, lr) = Line(0, 0, 100, 0);
+  std::tie(m, mr) = Obj(kKindMarker, {{"Pt(1)_X", 5.0f}, {"Pt(1)_Y", 5.0f}});
+  std::tie(r, rr) = Road({0, 0}, {100, 0});
+  std::tie(p, pr) = Plane({PointXY{0, 0}, {100, 0}, {100, 100}, {0, 100}}, {0, 0, 0, 0});
   struct Case {
     const char* name;
     std::function<void()> select;
