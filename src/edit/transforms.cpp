@@ -322,48 +322,54 @@ db::Status FlipWalk(Selection& sel, int16_t layer, PickState& pick, bool siteSel
   return db::Ok();
 }
 
+// The plain points of row i (lines and roads 2, site pieces 3, planes 4,
+// markers 1) mapped by t in the kind table and in the selection row; false
+// for any other kind, which is left as it is.
+db::Result<bool> MapPlainPoints(Selection& sel, size_t i, const PointMap& t) {
+  FcsObjRow& r = sel.rows[i].Row;
+  const int n = r.Obj == kKindLine || r.Obj == kKindRoad ? 2
+                : r.Obj == kKindPlot                     ? 3
+                : r.Obj == kKindPlane                    ? 4
+                : r.Obj == kKindMarker                   ? 1
+                                                         : 0;
+  if (n == 0) return false;
+  const std::string_view table = KindTableName(r.Obj);
+  HGN_TRY_ASSIGN(const std::vector<PointXY> p0, ReadPoints(sel.db, table, "Pt", r.Dms, 1, n));
+  const std::vector<PointXY> p = Mapped(p0, t);
+  Columns cols;
+  AddPoints(cols, "Pt", 1, p);
+  HGN_TRY(UpdateColumns(sel.db, table, r.Dms, cols));
+  for (size_t k = 0; k < p.size(); ++k) r.P.Pt[k] = Zmn(p[k]);
+  if (r.Obj == kKindPlot) r.P.Pt[3] = r.P.Pt[0];
+  HGN_TRY(sel.Write(i));
+  return true;
+}
+
 // The rotation of every selected object by the turn t (angle a about c).
 db::Status RotateWalk(Selection& sel, const PointMap& t) {
   db::Database& db = sel.db;
   for (size_t i = 0; i < sel.rows.size(); ++i) {
     FcsObjRow& r = sel.rows[i].Row;
     const int16_t d = r.Dms;
-    int n = 0;  // the points turned in the row and in Pt(1..n) of its kind table
-    switch (r.Obj) {
-      case kKindLine:
-      case kKindRoad: n = 2; break;
-      case kKindPlot: n = 3; break;
-      case kKindPlane: n = 4; break;
-      case kKindMarker: n = 1; break;
-      case kKindArc: {
-        HGN_TRY_ASSIGN(const std::vector<PointXY> at0, ReadPoints(db, "Arc", "At", d, 1, 4));
-        const ArcAt at{t(at0[0]), t(at0[1]), at0[2], at0[3]};
-        PointXY e1, e2;
-        ArcEndPt(at, 1, e1);
-        ArcEndPt(at, 2, e2);
-        Columns cols;
-        AddPoints(cols, "At", 1, {at[0], at[1]});
-        AddPoints(cols, "Pt", 1, {e1, e2});
-        HGN_TRY(UpdateColumns(db, "Arc", d, cols));
-        r.P.Pt[0] = Zmn(at[0]);
-        r.P.Pt[1] = Zmn(at[1]);
-        HGN_TRY(sel.Write(i));
-        HGN_TRY(transform_detail::PathOwnersRefresh(db, r.Grp));
-        continue;
-      }
-      default: continue;
+    if (r.Obj == kKindArc) {
+      HGN_TRY_ASSIGN(const std::vector<PointXY> at0, ReadPoints(db, "Arc", "At", d, 1, 4));
+      const ArcAt at{t(at0[0]), t(at0[1]), at0[2], at0[3]};
+      PointXY e1, e2;
+      ArcEndPt(at, 1, e1);
+      ArcEndPt(at, 2, e2);
+      Columns cols;
+      AddPoints(cols, "At", 1, {at[0], at[1]});
+      AddPoints(cols, "Pt", 1, {e1, e2});
+      HGN_TRY(UpdateColumns(db, "Arc", d, cols));
+      r.P.Pt[0] = Zmn(at[0]);
+      r.P.Pt[1] = Zmn(at[1]);
+      HGN_TRY(sel.Write(i));
+      HGN_TRY(transform_detail::PathOwnersRefresh(db, r.Grp));
+      continue;
     }
-    const std::string_view table = KindTableName(r.Obj);
-    HGN_TRY_ASSIGN(const std::vector<PointXY> p0, ReadPoints(db, table, "Pt", d, 1, n));
-    const std::vector<PointXY> p = Mapped(p0, t);
-    Columns cols;
-    AddPoints(cols, "Pt", 1, p);
-    HGN_TRY(UpdateColumns(db, table, d, cols));
-    for (size_t k = 0; k < p.size(); ++k) r.P.Pt[k] = Zmn(p[k]);
-    if (r.Obj == kKindPlot) r.P.Pt[3] = r.P.Pt[0];
-    HGN_TRY(sel.Write(i));
-    if (r.Obj == kKindLine) HGN_TRY(transform_detail::PathOwnersRefresh(db, r.Grp));
-    if (r.Obj == kKindPlane) HGN_TRY(transform_detail::SolidOwnersRefresh(db, r.Grp));
+    HGN_TRY_ASSIGN(const bool mapped, MapPlainPoints(sel, i, t));
+    if (mapped && r.Obj == kKindLine) HGN_TRY(transform_detail::PathOwnersRefresh(db, r.Grp));
+    if (mapped && r.Obj == kKindPlane) HGN_TRY(transform_detail::SolidOwnersRefresh(db, r.Grp));
   }
   return db::Ok();
 }
@@ -502,22 +508,8 @@ db::Status Scale(db::Database& db, int16_t layer, UndoRecord& u, const PickState
       HGN_TRY(transform_detail::PathOwnersRefresh(db, r.Grp));
       continue;
     }
-    const int n = r.Obj == kKindLine || r.Obj == kKindRoad ? 2
-                  : r.Obj == kKindPlot                     ? 3
-                  : r.Obj == kKindPlane                    ? 4
-                  : r.Obj == kKindMarker                   ? 1
-                                                           : 0;
-    if (n == 0) continue;  // compasses, tables, pictures, groups and pseudo-rows
-    const std::string_view table = KindTableName(r.Obj);
-    HGN_TRY_ASSIGN(const std::vector<PointXY> p0, ReadPoints(db, table, "Pt", d, 1, n));
-    const std::vector<PointXY> p = Mapped(p0, t);
-    Columns cols;
-    AddPoints(cols, "Pt", 1, p);
-    HGN_TRY(UpdateColumns(db, table, d, cols));
-    for (size_t k = 0; k < p.size(); ++k) r.P.Pt[k] = Zmn(p[k]);
-    if (r.Obj == kKindPlot) r.P.Pt[3] = r.P.Pt[0];
-    HGN_TRY(sel.Write(i));
-    if (r.Obj == kKindLine) HGN_TRY(transform_detail::PathOwnersRefresh(db, r.Grp));
+    HGN_TRY_ASSIGN(const bool mapped, MapPlainPoints(sel, i, t));
+    if (mapped && r.Obj == kKindLine) HGN_TRY(transform_detail::PathOwnersRefresh(db, r.Grp));
   }
   // The boundary and measurement lines are computed again when next shown.
   {

@@ -243,6 +243,17 @@ TEST_F(Commit, NestedPathFramesFollowTheirMembersInnerFirst) {
   EXPECT_EQ(rows[3].P.Pt[1], W(300, 1100));
 }
 
+TEST_F(Commit, APathWithoutAShownMemberKeepsItsFrame) {
+  BuildNest();
+  // B's members are released from it: B keeps its stored frame.
+  ASSERT_TRUE(work.Exec("UPDATE \"" + PListTable(B) + "\" SET \"Disp\" = 0").ok());
+  SelectAs(kKindPath, B, Br, {W(5, 5), W(6, 6), {}, {}}, {}, A);
+  ASSERT_OK(WriteBackSelection(work, 1, undo));
+  EXPECT_EQ(F("Path", B, "PRect_Top"), 200.0f);
+  EXPECT_EQ(F("Path", B, "PRect_Bottom"), 100.0f);
+  EXPECT_EQ(Ok(SelectionRows(work, "FcsObj")).at(0).P.Pt[0], W(0, 200));
+}
+
 // ---- commit ------------------------------------------------------------------------
 
 TEST_F(Commit, TheCommitKeepsThePreviousGeometryInTheSnapshot) {
@@ -378,6 +389,13 @@ class Move : public Commit {
   Window win;
   std::unique_ptr<ValueLists> lists;
 };
+
+TEST_F(Move, TheRefusalsNameTheirReasonAndTheOperation) {
+  EXPECT_EQ(MoveRefusalMessage(kMoveSiteTurnsOver, kUndoOtherGeometricEdit, *lists),
+            QStringLiteral("敷地が反転するため、変形できません。"));
+  EXPECT_EQ(MoveRefusalMessage(kMoveRoadCrossesSite, kUndoMove, *lists),
+            QStringLiteral("道路が敷地内を通るため、移動できません。"));
+}
 
 TEST_F(Move, AMoveCommitsAsOneUndoableStep) {
   const auto [l, lr] = Line(0, 0, 100, 0);
