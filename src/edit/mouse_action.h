@@ -44,6 +44,8 @@ struct MouseActionState {
   std::array<PointXY, 2> HandleRefPoints{};
   // The selection outline is on the screen (drawn by the last band step).
   bool OutlineShown = false;
+  // The selection list as a drag of the selection loaded it.
+  FcsList Loaded;
 };
 
 // The one action record of the program.
@@ -80,10 +82,9 @@ class MouseWindow {
   // Paints selected objects and stale derived lines white.
   virtual SelectionWipeHost& WipeHost() = 0;
   // Registers a new object of the current tool's kind from the action's
-  // state; failures have been reported.
-  [[nodiscard]] virtual db::Status NewObjectRegist(bool fromMouse) = 0;
-  // Commits the edited selection (FcsObj) into the kind tables with its undo.
-  [[nodiscard]] virtual db::Status CommitSelectionEdit(UndoRecord& undo) = 0;
+  // state and draws it; false when nothing was registered (a failure has
+  // been reported and changed nothing).
+  [[nodiscard]] virtual bool NewObjectRegist(bool fromMouse) = 0;
 };
 
 struct MouseContext {

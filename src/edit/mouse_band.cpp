@@ -90,6 +90,7 @@ db::Status SelectionStep(MouseContext& c, gdi::Dc& dc, PointXY pt) {
   if (st.FirstMovePending) {
     HGN_TRY(SelectSiteRoadsAndRedraw(dc, c.db, c.layer, c.undo[9], c.win.WipeHost()));
     HGN_TRY(SyncFcsList(c.db, list, true));
+    st.Loaded = list;
     if ((p.Part != kPickBody && p.Kind == kKindSolid) || p.Shift != 0) {
       const int16_t e = FindFcsEntry(list, p.Kind, p.Dms);
       if (e > 0) {

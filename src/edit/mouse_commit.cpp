@@ -3,6 +3,7 @@
 #include <cmath>
 #include <set>
 
+#include "edit/commit.h"
 #include "edit/dc_feedback.h"
 #include "edit/hit_tests.h"
 #include "edit/layer_edits.h"
@@ -52,15 +53,6 @@ db::Result<bool> PlaneVertexDragCheck(FeedbackDrawer& dc, db::Database& db, int1
 }
 
 namespace {
-
-// The road links of the reshape for the line follow-ups of a commit.
-class CommitFollowUps : public MeasureLineFollowUps {
- public:
-  using MeasureLineFollowUps::MeasureLineFollowUps;
-  db::Status UpdateRoadEdgeLinks(db::Database& db, int16_t plotRow, int16_t corner) override {
-    return ::hgn::UpdateRoadEdgeLinks(db, plotRow, corner);
-  }
-};
 
 // The outermost owner of group row g of a kind table (Paths or Solids of the
 // scene), following Grp upward; a cycle of a damaged file stops the walk.
@@ -165,23 +157,24 @@ db::Status MoveCommit(MouseContext& c, const LayerFlags& ly) {
   FcsList& list = SelectionList();
   if (st.OutlineShown) HGN_TRY(DrawFcsOutline(c.win.Dc(), c.db, list, p, DrawPlaneOutlineXor));
   st.OutlineShown = false;
-  if (list.empty()) {
-    // No step moved anything (the pointer never left the press point's box
-    // while the drag lasted long enough): nothing to commit.
-    c.win.hndFcsSetDraw();
-    return db::Ok();
-  }
   if ((p.Vertex > 0 || (p.Kind == kKindArc && p.Part == kPickHandle && p.Vertex == 0)) &&
       !(p.Kind == kKindPlot && p.Part == kPickHandle))
     HGN_TRY(FinishVertexMove(c.db, list));
+  if (list == st.Loaded) {
+    // Nothing moved (every step was refused, or none was taken): the kind
+    // tables are left exactly as they are, with nothing to undo.
+    list.clear();
+    c.win.hndFcsSetDraw();
+    return db::Ok();
+  }
   HGN_TRY(SyncFcsList(c.db, list, false));
-  CommitFollowUps follow(st.ClickPoints);
+  EditFollowUps follow(st.ClickPoints);
   HGN_TRY(MLCngCheck(c.db, c.layer, c.undo[9], follow));
   HGN_TRY(MarkerRstSet(c.db, c.layer, ly.BMLDsp));
   c.undo[kUndoIsUndo] = UndoBool(true);
   c.undo[kUndoMirror] = 0;
   HGN_TRY(SaveRestoreRetSnapshot(c.db, c.layer, c.undo, true));
-  HGN_TRY(c.win.CommitSelectionEdit(c.undo));
+  HGN_TRY(CommitSelectionEdit(c.db, c.layer, c.undo));
   c.win.FgDataRefresh();
   const bool geometric = p.Part == kPickVertex || p.Part == kPickHandle ||
                          ((p.Shift & 7) == 1 && p.Kind == kKindPlane && p.Part == kPickBody);
@@ -194,7 +187,7 @@ db::Status MoveCommit(MouseContext& c, const LayerFlags& ly) {
 }
 
 db::Status NewObjectCommit(MouseContext& c) {
-  HGN_TRY(c.win.NewObjectRegist(true));
+  if (!c.win.NewObjectRegist(true)) return db::Ok();
   c.win.SetDBChanged();
   c.win.LayerChange(c.layer);
   return db::Ok();

@@ -62,22 +62,18 @@ class FakeWindow : public MouseWindow {
   void FgDataRefresh() override {}
   void OriginMoved() override {}
   SelectionWipeHost& WipeHost() override { return wipe; }
-  db::Status NewObjectRegist(bool fromMouse) override {
+  bool NewObjectRegist(bool fromMouse) override {
     ++registered;
     registeredPick = Pick();
     registeredClicks = MouseAction().ClickPoints;
     EXPECT_TRUE(fromMouse);
-    return db::Ok();
-  }
-  db::Status CommitSelectionEdit(UndoRecord&) override {
-    ++commits;
-    return db::Ok();
+    return true;
   }
 
   FakeDc dc;
   FakeWipe wipe;
   std::optional<PickScene> scene;
-  int marksToggled = 0, marksRecorded = 0, drawingRecorded = 0, registered = 0, commits = 0;
+  int marksToggled = 0, marksRecorded = 0, drawingRecorded = 0, registered = 0;
   int16_t pointer = 0;
   bool changed = false;
   PickState registeredPick;
@@ -430,7 +426,7 @@ TEST_F(MouseActionTest, SelectionToolClickWindowAndEmptyPaper) {
   ASSERT_EQ(sel->size(), 1u);
   EXPECT_EQ((*sel)[0].Lns, r2);
   EXPECT_EQ(win->registered, 0);
-  EXPECT_EQ(win->commits, 0);
+  EXPECT_EQ(undo[kUndoCode], -1);  // nothing to undo after selecting
   // A click on empty paper empties the selection.
   Press(0, W(-8000, -8000));
   Drag(0, {});
@@ -444,16 +440,44 @@ TEST_F(MouseActionTest, DragOfASelectedLineCommitsTheMove) {
   Press(0, W(1500, 0));
   ASSERT_EQ(Pick().Kind, kKindLine);
   Drag(0, {W(1500, Px(-10)), W(1500, -1000)});
-  EXPECT_EQ(win->commits, 1);
   EXPECT_EQ(undo[kUndoCode], 8);
-  auto sel = SelectionRows(work, "FcsObj");
-  ASSERT_TRUE(sel.ok());
-  ASSERT_EQ(sel->size(), 1u);
-  // FcsObj holds the moved line for the commit.
-  EXPECT_EQ((*sel)[0].P.Pt[0], W(0, -1000));
-  EXPECT_EQ((*sel)[0].P.Pt[1], W(3000, -1000));
   EXPECT_TRUE(win->changed);
-  (void)line;
+  // The line table holds the moved line, RetObj the line as it was.
+  auto t = Open("Line");
+  ASSERT_TRUE(t.MoveTo(line).ok());
+  EXPECT_FLOAT_EQ(t.Single("Pt(1)_Y").value_or(0), -1000.0f);
+  EXPECT_FLOAT_EQ(t.Single("Pt(2)_Y").value_or(0), -1000.0f);
+  EXPECT_FLOAT_EQ(t.Single("Pt(2)_X").value_or(0), 3000.0f);
+  auto ret = SelectionRows(work, "RetObj");
+  ASSERT_TRUE(ret.ok());
+  ASSERT_EQ(ret->size(), 1u);
+  EXPECT_EQ((*ret)[0].P.Pt[0], W(0, 0));
+}
+
+TEST_F(MouseActionTest, ASiteDragRefusedFromItsFirstStepChangesNothing) {
+  auto [site, row] = Site({0, 0}, {3000, 0}, {0, 3000});
+  (void)row;
+  const std::array<const char*, 6> cols{"Pt(1)_X", "Pt(1)_Y", "Pt(2)_X", "Pt(2)_Y", "Pt(3)_X", "Pt(3)_Y"};
+  auto read = [&] {
+    std::array<float, 6> v{};
+    auto t = Open("Plot");
+    EXPECT_TRUE(t.MoveTo(site).ok());
+    for (size_t i = 0; i < cols.size(); ++i) v[i] = t.Single(cols[i]).value_or(-1);
+    return v;
+  };
+  const auto before = read();
+  // Corner 3 dragged across side 1: every step is refused.
+  Press(0, W(0, 3000));
+  ASSERT_EQ(Pick().Part, kPickVertex);
+  Drag(0, {W(0, -1000), W(100, -2000)});
+  EXPECT_EQ(undo[kUndoRefusal], 1);
+  EXPECT_EQ(read(), before);
+  EXPECT_EQ(undo[kUndoCode], -1);  // nothing to undo
+  // A step accepted before a refused one commits the accepted position.
+  Press(0, W(0, 3000));
+  Drag(0, {W(0, 4000), W(0, -1000)});
+  EXPECT_FLOAT_EQ(read()[5], 4000.0f);
+  EXPECT_EQ(undo[kUndoCode], 7);
 }
 
 TEST_F(MouseActionTest, PlaneFromAnEdgeNeedsWidth) {

@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include "edit/style_apply.h"
+#include "edit/mouse_action.h"
 #include "model/command_services.h"
 #include "model/rows.h"
 #include "platform/db/db.h"
@@ -308,8 +309,6 @@ class GRPFrm : public QWidget, public DocWindow {
   void SceneReset();
   [[nodiscard]] DocFrame& Frame() { return frame_; }
   [[nodiscard]] ShellServices& Shell() { return shell_; }
-  [[nodiscard]] const StyleRec& nowStyle() const { return nowStyle_; }
-  [[nodiscard]] int16_t nowAlg() const { return nowAlg_; }
   void SetMouseActions(MouseActions* actions) { actions_ = actions; }
   [[nodiscard]] PointXY PressOffset() const { return pressOffset_; }
   void SetGripDrawer(DocDrawHost::GripDrawer drawer);
@@ -321,7 +320,8 @@ class GRPFrm : public QWidget, public DocWindow {
   // The keyboard entry of a new object of the current tool (Enter on the
   // tool palette): a default figure in the middle of the visible drawing.
   void KeyObjSet();
-  [[nodiscard]] std::array<PointXY, 4>& ClickPoints() { return clickPoints_; }
+  // The click points of the running mouse action (or of the keyboard entry).
+  [[nodiscard]] std::array<PointXY, 4>& ClickPoints() { return MouseAction().ClickPoints; }
   // The layer tabs' tool tips: each layer's name, two blanks and its scale.
   [[nodiscard]] QStringList LayerTabTips();
 

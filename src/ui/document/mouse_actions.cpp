@@ -88,15 +88,11 @@ class WindowMouse : public MouseWindow {
     w_.nowGentenSet();
   }
   SelectionWipeHost& WipeHost() override { return wipe_; }
-  db::Status NewObjectRegist(bool fromMouse) override {
+  bool NewObjectRegist(bool fromMouse) override {
     Release();
-    const auto& f = ProgramMouseCommits().NewObjectRegist;
-    return f ? f(w_, fromMouse) : db::Ok();
-  }
-  db::Status CommitSelectionEdit(UndoRecord& undo) override {
-    Release();
-    const auto& f = ProgramMouseCommits().CommitSelectionEdit;
-    return f ? f(w_, undo) : db::Ok();
+    if (const auto& f = ProgramMouseCommits().NewObjectRegist) return f(w_, fromMouse);
+    // The window draws the new object, which also takes the band off.
+    return w_.NewObjectRegist(fromMouse);
   }
 
  private:

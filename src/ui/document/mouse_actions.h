@@ -11,11 +11,10 @@
 
 namespace hgn {
 
-// The registration of a new object and the commit of an edited selection,
-// as the program builds them; tests may put their own in.
+// Stands in for the registration of a new object when set (tests record
+// the click points of the actions with it); else the window registers.
 struct MouseCommits {
-  std::function<db::Status(GRPFrm& window, bool fromMouse)> NewObjectRegist;
-  std::function<db::Status(GRPFrm& window, UndoRecord& undo)> CommitSelectionEdit;
+  std::function<bool(GRPFrm& window, bool fromMouse)> NewObjectRegist;
 };
 MouseCommits& ProgramMouseCommits();
 

@@ -39,7 +39,7 @@ bool GRPFrm::NewObjectRegist(bool fromMouse, FeedbackDrawer* band) {
   call.tool = nowTool_;
   call.FromMouse = fromMouse;
   call.band = band;
-  call.clickPoints = &clickPoints_;
+  call.clickPoints = &ClickPoints();
   call.pick = &Pick();
   call.defaults = NewObjectDefaults{nowStyle_, nowFont_, nowAlg_, nowColor_};
   WindowNewObjectHost host(*this, shell_, &GRPFrm::NewObjectRedraw);

@@ -59,7 +59,7 @@ class MouseDrawing : public testing::MouseWindowTest {
   void RecordRegistrations() {
     ProgramMouseCommits().NewObjectRegist = [this](GRPFrm&, bool) {
       made.push_back(MouseAction().ClickPoints);
-      return db::Ok();
+      return true;
     };
   }
 
@@ -186,6 +186,82 @@ TEST_F(MouseDrawing, OriginAndMarginDrags) {
   EXPECT_EQ(doc->UndoRec()[1], 7);
 }
 
+// Each drawing tool dragged on the drawing area makes its object with the
+// rows it is made of; the object list and the drawing show it.
+TEST_F(MouseDrawing, EachToolMakesItsObject) {
+  Shown();
+  auto count = [this](int16_t kind) {
+    const std::string sql = "SELECT COUNT(*) FROM " + db::Quoted(std::string(KindTableName(kind))) +
+                            " WHERE \"Disp\" <> 0 AND \"LayerNo\" = 1 AND \"id\" > 0";
+    auto n = Work().Scalar(sql);
+    return n.ok() ? static_cast<int>(n->asInt()) : -1;
+  };
+  auto listRows = [this] {
+    auto n = Work().Scalar("SELECT COUNT(*) FROM \"LB(1)\" WHERE \"Dsp\" <> 0");
+    return n.ok() ? static_cast<int>(n->asInt()) : -1;
+  };
+  struct Case {
+    const char* what;
+    int16_t tool;
+    PointXY from, to;  // real mm
+    std::vector<std::pair<int16_t, int>> made;  // kind, how many new rows
+  };
+  const std::vector<Case> cases = {
+      {"compass", kKindCompas, {-12000, 8000}, {-12000, 10000}, {{kKindCompas, 1}}},
+      {"line", kKindLine, {-12000, 4000}, {-6000, 4000}, {{kKindLine, 1}}},
+      {"arc", kKindArc, {-4000, 4000}, {-1000, 4000}, {{kKindArc, 1}}},
+      {"path of four lines", kKindPath, {-12000, 2000}, {-8000, 0}, {{kKindPath, 1}, {kKindLine, 4}}},
+      {"site piece", kKindPlot, {0, 0}, {6000, 0}, {{kKindPlot, 1}}},
+      {"road", kKindRoad, {0, -3000}, {6000, -3000}, {{kKindRoad, 1}}},
+      {"plane", kKindPlane, {-12000, -2000}, {-8000, -2000}, {{kKindPlane, 1}}},
+      {"solid of six faces", kKindSolid, {-7000, -2000}, {-4000, -4000}, {{kKindSolid, 1}, {kKindPlane, 6}}},
+            // One at the press point and four along the drag.
+      {"markers along a drag", kKindMarker, {-12000, -8000}, {-4000, -8000}, {{kKindMarker, 5}}},
+      {"table", kKindTable, {8000, 8000}, {12000, 6000}, {{kKindTable, 1}}},
+      {"picture", kKindPicture, {8000, -6000}, {12000, -9000}, {{kKindPicture, 1}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> before;
+    for (const auto& [kind, n] : c.made) before.push_back(count(kind));
+    const int listBefore = listRows();
+    const size_t entriesBefore = ObjList().ObjListTexts.size();
+    const QImage drawingBefore = doc->Zumen()->buffer().copy();
+    doc->ToolChange(c.tool);
+    DragPixels(PixelOf(c.from), {PixelOf(c.to) - PixelOf(c.from)});
+    int added = 0;
+    for (size_t i = 0; i < c.made.size(); ++i) {
+      EXPECT_EQ(count(c.made[i].first), before[i] + c.made[i].second) << c.what;
+      added += c.made[i].second;
+    }
+    EXPECT_EQ(listRows(), listBefore + added) << c.what;
+    EXPECT_GT(ObjList().ObjListTexts.size(), entriesBefore) << c.what;
+    EXPECT_NE(doc->Zumen()->buffer(), drawingBefore) << c.what;
+    EXPECT_TRUE(doc->DBChanged()) << c.what;
+  }
+  doc->ToolChange(0);
+}
+
+// A registration that the database refuses halfway leaves it as it was and
+// says so.
+TEST_F(MouseDrawing, AFailedRegistrationChangesNothing) {
+  Shown();
+  ASSERT_TRUE(Work().Exec("CREATE TRIGGER \"fail\" BEFORE INSERT ON \"LB(1)\" BEGIN SELECT RAISE(ABORT, 'x'); END").ok());
+  auto lines = [this] {
+    auto n = Work().Scalar("SELECT COUNT(*) FROM \"Line\"");
+    return n.ok() ? static_cast<int>(n->asInt()) : -1;
+  };
+  const int before = lines();
+  const size_t messages = shell.messages.size();
+  doc->ToolChange(kKindLine);
+  DragPixels(PixelOf({-12000, 4000}), {PixelOf({-6000, 4000}) - PixelOf({-12000, 4000})});
+  EXPECT_EQ(lines(), before);
+  ASSERT_EQ(shell.messages.size(), messages + 1);
+  EXPECT_EQ(shell.messages.back(), db::kUnexpectedError);
+  EXPECT_FALSE(doc->DBChanged());
+  EXPECT_EQ(Pick().Part, 0);
+  doc->ToolChange(0);
+}
+
 // The rubber bands on the drawing area while the mouse is held: each shows
 // on the buffer and is gone after the release. With HGN_SHOT_DIR set the
 // area is saved there during each drag.
@@ -207,7 +283,7 @@ TEST_F(MouseDrawing, BandsShowWhileDraggingAndGoAtTheRelease) {
       {"band_rectangle", kKindSolid, {-12000, -2000}, {90, 70}},
       {"band_window", 0, {-12000, 9000}, {200, 150}},
   };
-  ProgramMouseCommits().NewObjectRegist = [](GRPFrm&, bool) { return db::Ok(); };
+  ProgramMouseCommits().NewObjectRegist = [](GRPFrm&, bool) { return true; };
   const QString dir = qEnvironmentVariable("HGN_SHOT_DIR");
   QWidget* z = doc->Zumen();
   for (const Case& c : cases) {
