@@ -10,6 +10,7 @@
 #include "edit/hit_tests.h"
 #include "edit/list_rows.h"
 #include "edit/mouse_action.h"
+#include "edit/plane_reshape.h"
 #include "edit/selection_rows.h"
 #include "edit/undo.h"
 #include "edit/selection_wipe.h"
@@ -190,6 +191,23 @@ TEST_F(MouseActionTest, StackedOpaquePlanesGoToTheHigherCentre) {
   EXPECT_EQ(Pick().Kind, kKindPlane);
   EXPECT_EQ(Pick().Dms, high.first);
   EXPECT_EQ(Pick().Part, kPickBody);
+}
+
+TEST_F(MouseActionTest, AHandleOfTheCurrentPlaneWinsOverAPlaneOnTop) {
+  const std::array<PointXY, 4> sq{PointXY{0, 0}, {3000, 0}, {3000, 3000}, {0, 3000}};
+  auto current = Plane(sq, {2000, 2000, 2000, 2000}, 1);
+  auto over = Plane(sq, {5000, 5000, 5000, 5000}, 1);
+  Fields("Plane", current.first, {{"Zp(5)", 2000.0f}});
+  Fields("Plane", over.first, {{"Zp(5)", 5000.0f}});
+  Fields("Layer", 0, {{"NowLB", current.second}});
+  PickScene s = Scene();
+  s.PlaneOutline = ScenePlaneOutline;
+  std::array<PointXY, 5> outline{};
+  ScenePlaneOutline(s.Planes[static_cast<size_t>(current.first)], outline);
+  PointXY p = outline[4];  // the centre handle of its laid-out face
+  ASSERT_TRUE(PickAtPoint(s, 0, p).ok());
+  EXPECT_EQ(Pick().Part, kPickHandle);
+  EXPECT_EQ(Pick().Dms, current.first);
 }
 
 TEST_F(MouseActionTest, SiteAndRoadToolsStartOrRefuse) {
