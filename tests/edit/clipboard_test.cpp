@@ -312,8 +312,21 @@ TEST_F(Clipboard, ConditionalPasteMovesEachCopyAndLeavesTheStoreAsCopied) {
   const auto [c, cr] = Obj(kKindCompas, {{"Pt_X", 50.0f}, {"Pt_Y", 60.0f}, {"CLeng", 10.0f}});
   const auto [t, tr] = Obj(kKindTable, {{"CRect_Left", 10.0f}, {"CRect_Top", 20.0f}, {"CRect_Right", 30.0f},
                                         {"CRect_Bottom", 40.0f}});
+  // A path of two lines and a solid of one plane travel along.
+  const auto [m1, m1r] = Line(0, 0, 10, 0);
+  const auto [m2, m2r] = Line(0, 10, 10, 10);
+  const auto [p, pr] = Obj(kKindPath, {{"Grp", 0}});
+  Fields("Line", m1, {{"Grp", p}});
+  Fields("Line", m2, {{"Grp", p}});
+  Members(kKindPath, p, {{kKindLine, m1}, {kKindLine, m2}});
+  const auto [sp, spr] = Plane({PointXY{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {4, 4, 9, 9});
+  const auto [so, sor] = Obj(kKindSolid, {{"Grp", 0}, {"SRz(1)", 9.0f}, {"SRz(2)", 4.0f}});
+  Fields("Plane", sp, {{"Grp", so}});
+  Members(kKindSolid, so, {{kKindPlane, sp}});
   for (auto [k, d, r] : {std::tuple{kKindLine, l, lr}, {kKindPlane, pl, plr}, {kKindCompas, c, cr}, {kKindTable, t, tr}})
     Select(k, d, r);
+  Pick(pr);
+  Pick(sor);
   ASSERT_TRUE(CopySelection(work, 1, store).ok());
   ASSERT_TRUE(ClearFcs(work, 1).ok());
   const QString before = StoreDump();
@@ -324,11 +337,41 @@ TEST_F(Clipboard, ConditionalPasteMovesEachCopyAndLeavesTheStoreAsCopied) {
   ASSERT_TRUE(ConditionalPasteCommand(work, store, 1, undo, 3, 1000.0f, 500.0f, msg).ok());
   EXPECT_EQ(StoreDump(), before);
   EXPECT_EQ(undo[kUndoCode], kUndoCondPaste);
-  EXPECT_EQ(Count("FcsObj"), 12);
+  EXPECT_EQ(Count("FcsObj"), 3 * 9);
+  const auto sel = Ok(SelectionRows(work, "FcsObj"));
+  const int16_t pathBase = static_cast<int16_t>(Count("Path") - 3);
+  const int16_t solidBase = static_cast<int16_t>(Count("Solid") - 3);
+  for (int k = 1; k <= 3; ++k) {
+    // Each copy's members belong to that copy's group, in the tables and the selection rows.
+    const auto path = static_cast<int16_t>(pathBase + k - 1);
+    const auto solid = static_cast<int16_t>(solidBase + k - 1);
+    int members = 0;
+    for (const FcsObjRow& r : sel) {
+      if (r.Obj == kKindLine && r.Grp == path) {
+        ++members;
+        EXPECT_EQ(Int("Line", r.Dms, "Grp"), path);
+      }
+      if (r.Obj == kKindPlane && r.Grp == solid) {
+        ++members;
+        EXPECT_EQ(Int("Plane", r.Dms, "Grp"), solid);
+      }
+      if (r.Obj == kKindSolid && r.Dms == solid) {
+        EXPECT_FLOAT_EQ(r.P.Zp[0], 9.0f);  // its height range, as a selected solid has
+        EXPECT_FLOAT_EQ(r.P.Zp[1], 4.0f);
+      }
+    }
+    EXPECT_EQ(members, 3) << k;
+    EXPECT_EQ(Count(PListTable(path)), 2);
+    // The path's frame moved with it.
+    EXPECT_FLOAT_EQ(float(Get("Path", path, "PRect_Left").asNumber()),
+                    float(Get("Path", p, "PRect_Left").asNumber()) + 1000.0f * k);
+  }
   for (int k = 1; k <= 3; ++k) {
     const auto i = static_cast<int16_t>(k - 1);
-    EXPECT_FLOAT_EQ(float(Get("Line", lineBase + i, "Pt(1)_X").asNumber()), 1000.0f * k);
-    EXPECT_FLOAT_EQ(float(Get("Line", lineBase + i, "Pt(2)_Y").asNumber()), 50.0f + 500.0f * k);
+    // Each copy brings three lines (l first) and two planes (pl first).
+    const auto li = static_cast<int16_t>(lineBase + 3 * i);
+    EXPECT_FLOAT_EQ(float(Get("Line", li, "Pt(1)_X").asNumber()), 1000.0f * k);
+    EXPECT_FLOAT_EQ(float(Get("Line", li, "Pt(2)_Y").asNumber()), 50.0f + 500.0f * k);
     // Paper millimetres at 1:100: 10 right and 5 up per offset.
     EXPECT_FLOAT_EQ(float(Get("Compas", compasBase + i, "Pt_X").asNumber()), 50.0f + 10.0f * k);
     EXPECT_FLOAT_EQ(float(Get("Compas", compasBase + i, "Pt_Y").asNumber()), 60.0f - 5.0f * k);
@@ -337,7 +380,7 @@ TEST_F(Clipboard, ConditionalPasteMovesEachCopyAndLeavesTheStoreAsCopied) {
     EXPECT_FLOAT_EQ(float(Get("Table", tableBase + i, "CRect_Right").asNumber()), 30.0f + 10.0f * k);
     // The plane's centre and equation are fitted again: the centre is the
     // mean of the moved corners, the slope keeps its normal.
-    const int16_t pp = planeBase + i;
+    const auto pp = static_cast<int16_t>(planeBase + 2 * i);
     EXPECT_NEAR(Get("Plane", pp, "Pt(5)_X").asNumber(), 50.0 + 1000.0 * k, 1e-3);
     EXPECT_NEAR(Get("Plane", pp, "Pt(5)_Y").asNumber(), 50.0 + 500.0 * k, 1e-3);
     EXPECT_NEAR(Get("Plane", pp, "Zp(5)").asNumber(), 15.0, 1e-3);

@@ -241,6 +241,36 @@ TEST_F(GroupRegister, DissolvingAMemberShrinksOrHidesItsOwner) {
   EXPECT_TRUE(Flag("Path", B, "Disp"));
 }
 
+// With the layer current, every selected path comes apart, nested ones too;
+// the same for solids, which are hidden in Solid as well as in the list.
+TEST_F(GroupRegister, DissolvingWithoutACurrentObjectFreesEverything) {
+  BuildNest();
+  const auto [l4, l4r] = Line(0, 300, 10, 300);
+  const auto [q, qr] = Obj(kKindPath, {{"Grp", 0}});
+  Fields("Line", l4, {{"Grp", q}});
+  Members(kKindPath, q, {{kKindLine, l4}});
+  Pick(Ar);
+  Pick(qr);
+  ASSERT_TRUE(GroupDissolveCommand(work, 1, undo, false, msg).ok());
+  for (int16_t p : {A, B, q}) EXPECT_FALSE(Flag("Path", p, "Disp")) << p;
+  for (int16_t r : {Ar, Br, qr}) EXPECT_FALSE(Flag(LBTable(1), r, "Dsp")) << r;
+  for (int16_t l : {L1, L2, L3, l4}) EXPECT_EQ(Int("Line", l, "Grp"), 0) << l;
+  EXPECT_EQ(Count("FcsObj"), 4);  // the four lines, free and selected
+  ExpectSelectionMatchesList();
+
+  const auto [p1, p1r] = Plane({PointXY{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {0, 0, 5, 5});
+  const auto [s, sr] = Obj(kKindSolid, {{"Grp", 0}});
+  Fields("Plane", p1, {{"Grp", s}});
+  Members(kKindSolid, s, {{kKindPlane, p1}});
+  ASSERT_TRUE(ClearFcs(work, 1).ok());
+  Pick(sr);
+  ASSERT_TRUE(GroupDissolveCommand(work, 1, undo, true, msg).ok());
+  EXPECT_EQ(undo[kUndoCode], kUndoSolidDissolve);
+  EXPECT_FALSE(Flag("Solid", s, "Disp"));
+  EXPECT_FALSE(Flag(LBTable(1), sr, "Dsp"));
+  EXPECT_EQ(Int("Plane", p1, "Grp"), 0);
+}
+
 TEST_F(GroupRegister, DissolvingAFreeCurrentLineIsRefused) {
   const auto [l1, l1r] = Line(0, 0, 10, 0);
   Pick(l1r);
