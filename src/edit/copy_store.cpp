@@ -9,6 +9,7 @@
 #include "model/rowaccess.h"
 #include "model/tables.h"
 #include "platform/db/try.h"
+#include "render/metafile_export.h"
 
 namespace hgn {
 
@@ -128,17 +129,25 @@ db::Status CopySelection(db::Database& work, int16_t layer, db::Database& store)
 }
 
 db::Status CopyCommand(db::Database& work, int16_t layer, db::Database& store, UndoRecord& undo,
-                       MessageService& msg) {
-  HGN_TRY(Report(CopySelection(work, layer, store), msg));
-  undo[kUndoCode] = kUndoNone;
-  undo[kUndoRepeatCode] = 2;
-  return db::Ok();
+                       MessageService& msg, const RenderServices* picture) {
+  auto run = [&]() -> db::Status {
+    HGN_TRY_ASSIGN(BuiltStore built, BuildStore(work, layer));
+    if (picture) HGN_TRY(CopyEmfToClipboard(work, layer, *picture));
+    store = std::move(built.store);
+    CopyStoreCurrent() = built.current;
+    undo[kUndoCode] = kUndoNone;
+    undo[kUndoRepeatCode] = 2;
+    return db::Ok();
+  };
+  return Report(run(), msg);
 }
 
 db::Status CutCommand(db::Database& work, int16_t layer, db::Database& store, UndoRecord& undo,
-                      MessageService& msg, LayerStateService* canDsp) {
+                      MessageService& msg, const RenderServices* picture, LayerStateService* canDsp) {
   auto run = [&]() -> db::Status {
     HGN_TRY_ASSIGN(BuiltStore built, BuildStore(work, layer));
+    // Drawn while the objects are still shown and selected.
+    if (picture) HGN_TRY(CopyEmfToClipboard(work, layer, *picture));
     UndoRecord u = undo;
     db::Savepoint sp(work);
     HGN_TRY(sp.status());

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "edit/undo.h"
+#include "render/render_services.h"
 #include "platform/db/db.h"
 
 namespace hgn {
@@ -30,16 +31,19 @@ int16_t& CopyStoreCurrent();
 // stay as they were.
 [[nodiscard]] db::Status CopySelection(db::Database& work, int16_t layer, db::Database& store);
 
-// The copy command: CopySelection, then nothing to undo (UndoCode -1) and
-// RepeatCode 2. The cut command: CopySelection, the undo snapshot of the
-// selection, the selection hidden (DeleteSelection), UndoCode and RepeatCode
+// The copy command: CopySelection, the picture of the copied objects on the
+// system clipboard (CopyEmfToClipboard with `picture`, when given: the
+// metafile, SVG and PNG), then nothing to undo (UndoCode -1) and RepeatCode 2. The cut command: CopySelection, the picture (drawn before
+// the objects go), the undo snapshot of the selection, the selection hidden (DeleteSelection), UndoCode and RepeatCode
 // 1, UndoNext True, Mirror False. Each is one transaction: on failure the
 // document, the store and the record stay as they were and the program's
-// message "予期しないエラーが発生しました。" is shown.
+// message "予期しないエラーが発生しました。" is shown (a program without a
+// clipboard fails the same way).
 [[nodiscard]] db::Status CopyCommand(db::Database& work, int16_t layer, db::Database& store, UndoRecord& undo,
-                                     MessageService& msg);
+                                     MessageService& msg, const RenderServices* picture = nullptr);
 [[nodiscard]] db::Status CutCommand(db::Database& work, int16_t layer, db::Database& store, UndoRecord& undo,
-                                    MessageService& msg, LayerStateService* canDsp = nullptr);
+                                    MessageService& msg, const RenderServices* picture = nullptr,
+                                    LayerStateService* canDsp = nullptr);
 
 // Whether the store holds nothing to paste (the paste button is off then).
 [[nodiscard]] db::Result<bool> CopyStoreEmpty(db::Database& store);

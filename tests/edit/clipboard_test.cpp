@@ -402,10 +402,10 @@ TEST_F(Clipboard, TheClipboardHoldsThePictureInThreeFormsAndAReaderDrawsIt) {
   const auto [l2, l2r] = Line(0, 0, 0, 2000);
   Select(kKindLine, l1, l1r);
   Select(kKindLine, l2, l2r);
-  ASSERT_TRUE(CopyCommand(work, 1, store, undo, msg).ok());
+  QGuiApplication::clipboard()->clear();
+  ASSERT_TRUE(CopyCommand(work, 1, store, undo, msg, &NoRenderServices()).ok());
   EXPECT_EQ(undo[kUndoCode], -1);
   EXPECT_EQ(undo[kUndoRepeatCode], 2);
-  ASSERT_TRUE(CopyEmfToClipboard(work, 1, NoRenderServices()).ok());
   const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
   ASSERT_NE(mime, nullptr);
   const QByteArray emf = mime->data(QStringLiteral("image/x-emf"));
@@ -471,7 +471,12 @@ TEST_F(Clipboard, CopyPasteDeleteUndoRedo) {
   // cut l2: stored, hidden; undo shows it again, redo hides it
   ASSERT_TRUE(ClearFcs(work, 1).ok());
   Pick(l2r);
-  ASSERT_TRUE(CutCommand(work, 1, store, undo, msg).ok());
+  QGuiApplication::clipboard()->clear();
+  ASSERT_TRUE(CutCommand(work, 1, store, undo, msg, &NoRenderServices()).ok());
+  // The cut line's picture went to the clipboard before the line was hidden.
+  const QImage cutPicture = qvariant_cast<QImage>(QGuiApplication::clipboard()->mimeData()->imageData());
+  ASSERT_FALSE(cutPicture.isNull());
+  EXPECT_GT(cutPicture.width(), 3);
   EXPECT_EQ(ConKinds(), std::vector<int16_t>{2});
   EXPECT_FLOAT_EQ(float(StoreGet("Line", 0, "Pt(1)_Y").asNumber()), 50.0f);
   EXPECT_FALSE(Flag("Line", l2, "Disp"));
