@@ -27,14 +27,6 @@
 namespace hgn::testing {
 namespace {
 
-struct Messages : MessageService {
-  std::vector<QString> shown;
-  int16_t MsgFrm(const QString& text, int16_t) override {
-    shown.push_back(text);
-    return 0;
-  }
-};
-
 class Clipboard : public EditDb {
  protected:
   void SetUp() override {
@@ -54,10 +46,6 @@ class Clipboard : public EditDb {
     auto r = Line(0, y, 100, y);
     Fields("Line", r.first, {{"ObjName", name}, {"ObjIndex", index}});
     return r;
-  }
-  void Pick(int16_t lns) {
-    ASSERT_TRUE(ObjectListRebuild(work, 1).ok());
-    ASSERT_TRUE(FcsObjFromLB(work, 1, lns).ok());
   }
   int64_t StoreCount(const std::string& table) {
     auto v = store.Scalar("SELECT COUNT(*) FROM " + db::Quoted(table));
@@ -102,7 +90,7 @@ class Clipboard : public EditDb {
   db::Status Paste() { return PasteCommand(work, store, 1, undo, msg, &refused); }
 
   db::Database store;
-  Messages msg;
+  RecordedMessages msg;
   bool refused = false;
   UndoRecord undo{0, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 };
@@ -122,7 +110,7 @@ TEST_F(Clipboard, CopyKeepsRowsLinksAndLiveMembers) {
   Select(kKindRoad, road, roadR);
   Select(kKindPlot, site, siteR);
   Select(kKindRoad, far, farR);
-  Pick(Ar);
+  PickListed(Ar);
   Fields("Layer", 0, {{"NowLB", Br}});
   ASSERT_TRUE(CopySelection(work, 1, store).ok());
 
@@ -143,7 +131,7 @@ TEST_F(Clipboard, CopyKeepsRowsLinksAndLiveMembers) {
 
   // A second copy holds only its own selection.
   ASSERT_TRUE(ClearFcs(work, 1).ok());
-  Pick(L1r);  // a member: selected with its outermost path
+  PickListed(L1r);  // a member: selected with its outermost path
   Fields("Layer", 0, {{"NowLB", siteR}});
   const QString firstFile = store.path();
   ASSERT_TRUE(CopySelection(work, 1, store).ok());
@@ -234,11 +222,11 @@ TEST_F(Clipboard, PastedPathsRoadsAndPicturesAreRelinked) {
     db::Recordset parts = Open(PartTable(pic));
     ASSERT_TRUE(parts.Append({{"Knd", 5}, {"Dms", 99}}).ok());
   }
-  Pick(pr);
-  Pick(Ar);
-  Pick(roadR);
+  PickListed(pr);
+  PickListed(Ar);
+  PickListed(roadR);
   Select(kKindPlot, site, siteR);
-  Pick(picR);
+  PickListed(picR);
   ASSERT_TRUE(CopySelection(work, 1, store).ok());
   // Into layer 2, which shows no site.
   ASSERT_TRUE(ClearFcs(work, 1).ok());
@@ -325,8 +313,8 @@ TEST_F(Clipboard, ConditionalPasteMovesEachCopyAndLeavesTheStoreAsCopied) {
   Members(kKindSolid, so, {{kKindPlane, sp}});
   for (auto [k, d, r] : {std::tuple{kKindLine, l, lr}, {kKindPlane, pl, plr}, {kKindCompas, c, cr}, {kKindTable, t, tr}})
     Select(k, d, r);
-  Pick(pr);
-  Pick(sor);
+  PickListed(pr);
+  PickListed(sor);
   ASSERT_TRUE(CopySelection(work, 1, store).ok());
   ASSERT_TRUE(ClearFcs(work, 1).ok());
   const QString before = StoreDump();
@@ -432,7 +420,7 @@ TEST_F(Clipboard, CopyPasteDeleteUndoRedo) {
   const auto [l2, l2r] = Line(0, 50, 100, 50);
   UndoStepServices services;
   // select and copy l1
-  Pick(l1r);
+  PickListed(l1r);
   Fields("Layer", 0, {{"NowLB", l1r}});
   ASSERT_TRUE(CopyCommand(work, 1, store, undo, msg).ok());
   EXPECT_EQ(CopyStoreCurrent(), 1);
@@ -470,7 +458,7 @@ TEST_F(Clipboard, CopyPasteDeleteUndoRedo) {
   EXPECT_FALSE(Flag(LBTable(1), pastedR, "Dsp"));
   // cut l2: stored, hidden; undo shows it again, redo hides it
   ASSERT_TRUE(ClearFcs(work, 1).ok());
-  Pick(l2r);
+  PickListed(l2r);
   QGuiApplication::clipboard()->clear();
   ASSERT_TRUE(CutCommand(work, 1, store, undo, msg, &NoRenderServices()).ok());
   // The cut line's picture went to the clipboard before the line was hidden.

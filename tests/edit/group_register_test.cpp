@@ -16,25 +16,11 @@
 namespace hgn::testing {
 namespace {
 
-struct Messages : MessageService {
-  std::vector<QString> shown;
-  int16_t MsgFrm(const QString& text, int16_t) override {
-    shown.push_back(text);
-    return 0;
-  }
-};
-
 class GroupRegister : public EditDb {
  protected:
   void SetUp() override {
     EditDb::SetUp();
     ASSERT_TRUE(ObjectListRebuild(work, 1).ok());
-  }
-  // Selects list row lns; the object list is brought up to date first, as
-  // the window keeps it.
-  void Pick(int16_t lns) {
-    ASSERT_TRUE(ObjectListRebuild(work, 1).ok());
-    ASSERT_TRUE(FcsObjFromLB(work, 1, lns).ok());
   }
   std::vector<std::pair<int16_t, int16_t>> MembersOf(int16_t ownerKind, int16_t k) {
     std::vector<std::pair<int16_t, int16_t>> v;
@@ -60,10 +46,13 @@ class GroupRegister : public EditDb {
       named.insert(r.Lns);
     }
     // A hidden row may keep its flag; it is never drawn or selected again by it.
-    for (int64_t i = 1; i < n; ++i)
-      if (Flag(LBTable(1), i, "Dsp")) EXPECT_EQ(Flag(LBTable(1), i, "Fcs"), named.count(i) > 0) << i;
+    for (int64_t i = 1; i < n; ++i) {
+      if (Flag(LBTable(1), i, "Dsp")) {
+        EXPECT_EQ(Flag(LBTable(1), i, "Fcs"), named.count(i) > 0) << i;
+      }
+    }
   }
-  Messages msg;
+  RecordedMessages msg;
   UndoRecord undo{0, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 };
 
@@ -79,8 +68,8 @@ TEST_F(GroupRegister, NewPathOnALayerWithHiddenRowsUndoAndRedo) {
     Put("Line", d, "Disp", false);
     Put(LBTable(1), r, "Dsp", false);
   }
-  Pick(br);
-  Pick(ar);
+  PickListed(br);
+  PickListed(ar);
   Fields("Layer", 0, {{"NowLB", ar}});
   const int16_t k = static_cast<int16_t>(Count("Path"));
   ASSERT_TRUE(GroupRegisterCommand(work, 1, undo, false, msg).ok());
@@ -128,8 +117,8 @@ TEST_F(GroupRegister, NewPathOnALayerWithHiddenRowsUndoAndRedo) {
 TEST_F(GroupRegister, FreeObjectsJoinTheSelectedOutermostPath) {
   BuildNest();
   const auto [x, xr] = Line(0, -100, 300, -100);
-  Pick(Ar);
-  Pick(xr);
+  PickListed(Ar);
+  PickListed(xr);
   const int64_t rows = Count(LBTable(1));
   ASSERT_TRUE(RegisterPath(work, 1).ok());
   EXPECT_EQ(Count(LBTable(1)), rows);
@@ -141,7 +130,9 @@ TEST_F(GroupRegister, FreeObjectsJoinTheSelectedOutermostPath) {
   EXPECT_EQ(Int("Layer", 0, "NowLB"), Ar);
   // A's selection row carries the grown frame.
   for (const FcsObjRow& r : Ok(SelectionRows(work, "FcsObj"))) {
-    if (r.Obj == kKindPath && r.Dms == A) EXPECT_EQ(r.P.Pt[1], W(300, -100));
+    if (r.Obj == kKindPath && r.Dms == A) {
+      EXPECT_EQ(r.P.Pt[1], W(300, -100));
+    }
   }
 }
 
@@ -154,8 +145,8 @@ TEST_F(GroupRegister, TwoPlainPathsBecomeMembersOfANewPath) {
   Fields("Line", l2, {{"Grp", q}});
   Members(kKindPath, p, {{kKindLine, l1}});
   Members(kKindPath, q, {{kKindLine, l2}});
-  Pick(pr);
-  Pick(qr);
+  PickListed(pr);
+  PickListed(qr);
   const int16_t k = static_cast<int16_t>(Count("Path"));
   ASSERT_TRUE(RegisterPath(work, 1).ok());
   EXPECT_EQ(MembersOf(kKindPath, k), (std::vector<std::pair<int16_t, int16_t>>{{kKindPath, p}, {kKindPath, q}}));
@@ -167,8 +158,8 @@ TEST_F(GroupRegister, TwoPlainPathsBecomeMembersOfANewPath) {
 TEST_F(GroupRegister, TwoPlanesMakeASolid) {
   const auto [p1, p1r] = Plane({PointXY{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {0, 0, 5, 5});
   const auto [p2, p2r] = Plane({PointXY{20, 0}, {30, 0}, {30, 10}, {20, 10}}, {7, 7, 7, 7});
-  Pick(p1r);
-  Pick(p2r);
+  PickListed(p1r);
+  PickListed(p2r);
   const int16_t k = static_cast<int16_t>(Count("Solid"));
   ASSERT_TRUE(GroupRegisterCommand(work, 1, undo, true, msg).ok());
   EXPECT_EQ(undo[kUndoCode], kUndoSolidRegister);
@@ -184,7 +175,7 @@ TEST_F(GroupRegister, TwoPlanesMakeASolid) {
 
 TEST_F(GroupRegister, DissolvingTheCurrentOuterPathFreesItsDirectMembers) {
   BuildNest();
-  Pick(Ar);
+  PickListed(Ar);
   Fields("Layer", 0, {{"NowLB", Ar}});
   ASSERT_TRUE(GroupDissolveCommand(work, 1, undo, false, msg).ok());
   EXPECT_EQ(undo[kUndoCode], kUndoPathDissolve);
@@ -220,7 +211,7 @@ TEST_F(GroupRegister, DissolvingAMemberShrinksOrHidesItsOwner) {
   const auto [p, pr] = Obj(kKindPath, {{"Grp", 0}});
   for (int16_t l : {l1, l2, l3}) Fields("Line", l, {{"Grp", p}});
   Members(kKindPath, p, {{kKindLine, l1}, {kKindLine, l2}, {kKindLine, l3}});
-  Pick(pr);
+  PickListed(pr);
   Fields("Layer", 0, {{"NowLB", l3r}});
   ASSERT_TRUE(GroupDissolveCommand(work, 1, undo, false, msg).ok());
   EXPECT_EQ(Int("Line", l3, "Grp"), 0);
@@ -232,7 +223,7 @@ TEST_F(GroupRegister, DissolvingAMemberShrinksOrHidesItsOwner) {
   // In the nest, L1 leaves A, which then holds only B: both are freed and A hidden.
   BuildNest();
   ASSERT_TRUE(ClearFcs(work, 1).ok());
-  Pick(Ar);
+  PickListed(Ar);
   Fields("Layer", 0, {{"NowLB", L1r}});
   ASSERT_TRUE(GroupDissolveCommand(work, 1, undo, false, msg).ok());
   EXPECT_EQ(Int("Line", L1, "Grp"), 0);
@@ -249,8 +240,8 @@ TEST_F(GroupRegister, DissolvingWithoutACurrentObjectFreesEverything) {
   const auto [q, qr] = Obj(kKindPath, {{"Grp", 0}});
   Fields("Line", l4, {{"Grp", q}});
   Members(kKindPath, q, {{kKindLine, l4}});
-  Pick(Ar);
-  Pick(qr);
+  PickListed(Ar);
+  PickListed(qr);
   ASSERT_TRUE(GroupDissolveCommand(work, 1, undo, false, msg).ok());
   for (int16_t p : {A, B, q}) EXPECT_FALSE(Flag("Path", p, "Disp")) << p;
   for (int16_t r : {Ar, Br, qr}) EXPECT_FALSE(Flag(LBTable(1), r, "Dsp")) << r;
@@ -263,7 +254,7 @@ TEST_F(GroupRegister, DissolvingWithoutACurrentObjectFreesEverything) {
   Fields("Plane", p1, {{"Grp", s}});
   Members(kKindSolid, s, {{kKindPlane, p1}});
   ASSERT_TRUE(ClearFcs(work, 1).ok());
-  Pick(sr);
+  PickListed(sr);
   ASSERT_TRUE(GroupDissolveCommand(work, 1, undo, true, msg).ok());
   EXPECT_EQ(undo[kUndoCode], kUndoSolidDissolve);
   EXPECT_FALSE(Flag("Solid", s, "Disp"));
@@ -273,7 +264,7 @@ TEST_F(GroupRegister, DissolvingWithoutACurrentObjectFreesEverything) {
 
 TEST_F(GroupRegister, DissolvingAFreeCurrentLineIsRefused) {
   const auto [l1, l1r] = Line(0, 0, 10, 0);
-  Pick(l1r);
+  PickListed(l1r);
   Fields("Layer", 0, {{"NowLB", l1r}});
   undo = {2, 5, 1, -1, 1, 0, 0, 0, 0, 0, 0};
   const UndoRecord before = undo;
