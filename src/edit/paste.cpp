@@ -13,6 +13,7 @@
 #include "edit/selection_rows.h"
 #include "geometry/faces.h"
 #include "model/kind_rows.h"
+#include "model/free_index.h"
 #include "model/layer_queries.h"
 #include "model/object_list.h"
 #include "model/part_tables.h"
@@ -113,35 +114,6 @@ db::Status SetPlaneEquation(RowView& v, const PointXYZ& n, float d) {
   HGN_TRY(v.Set("a_Y", n.Y));
   HGN_TRY(v.Set("a_Z", n.Z));
   return v.Set("d", d);
-}
-
-// The numbers in use by the shown objects of the kind on the layer, per
-// name: the counter (largest + 1) first, then the unused numbers below it
-// from the largest down, so that the smallest free one is on top.
-db::Status ObjIndexFreeGet(db::Database& work, const LayerList& lb, int16_t kind, NameSerialTable& table) {
-  table.clear();
-  std::vector<std::pair<QString, std::vector<int16_t>>> used;
-  HGN_TRY_ASSIGN(db::Recordset t, work.OpenTable(KindTableName(kind)));
-  for (size_t i = 1; i < lb.rows.size(); ++i) {
-    const LayerListRow& r = lb.rows[i];
-    if (!r.Dsp || r.Obj != kind) continue;
-    HGN_TRY(MoveToRow(t, r.Dms));
-    HGN_TRY_ASSIGN(const QString name, t.Text("ObjName"));
-    HGN_TRY_ASSIGN(const int16_t index, t.Int16("ObjIndex"));
-    auto it = std::find_if(used.begin(), used.end(), [&](const auto& e) { return e.first == name; });
-    if (it == used.end()) it = used.insert(used.end(), {name, {}});
-    it->second.push_back(index);
-  }
-  for (const auto& [name, numbers] : used) {
-    int16_t top = -1;
-    for (int16_t n : numbers) top = std::max(top, n);
-    NameSerialEntry e{name, {static_cast<int16_t>(top < INT16_MAX ? top + 1 : top)}};
-    for (int32_t n = top - 1; n >= 0; --n)
-      if (std::find(numbers.begin(), numbers.end(), static_cast<int16_t>(n)) == numbers.end())
-        e.Numbers.push_back(static_cast<int16_t>(n));
-    table.push_back(std::move(e));
-  }
-  return db::Ok();
 }
 
 // The selection row of a pasted object from its (moved) store row.
@@ -348,7 +320,7 @@ db::Status PasteObjects(db::Database& work, db::Database& store, int16_t layer, 
       HGN_TRY_ASSIGN(kp.doc, work.OpenTable(table));
       HGN_TRY_ASSIGN(const int64_t count, kp.doc.RecordCount());
       kp.base = static_cast<int16_t>(count);
-      HGN_TRY(ObjIndexFreeGet(work, lb, K, kp.names));
+      HGN_TRY_ASSIGN(kp.names, ObjIndexFreeGet(work, layer, K));
       HGN_TRY_ASSIGN(kp.store, store.OpenTable(table));
       for (int f = 0; f < kp.store.FieldCount(); ++f) kp.fields.push_back(kp.store.Field(f).name);
       kp.started = true;

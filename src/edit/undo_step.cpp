@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "edit/commit.h"
 #include "edit/delete.h"
 #include "edit/list_rows.h"
 #include "model/object_list.h"
@@ -49,8 +50,10 @@ db::Status Step(db::Database& db, int16_t layer, UndoRecord& u, const UndoStepSe
     case kUndoOtherGeometricEdit:
     case kUndoMove:
     case kUndoFlip:
-      if (!s.commit) return db::Status::Error(QStringLiteral("no commit for the geometric undo"));
-      return UndoRedoGeomSwap(db, layer, u, *s.commit, s.refresh, s.wipe);
+    {
+      SelectionCommit own;
+      return UndoRedoGeomSwap(db, layer, u, s.commit ? *s.commit : own, s.refresh, s.wipe);
+    }
     case kUndoPathRegister:
     case kUndoPathDissolve:
       return GroupStep(db, layer, u, undoing, false);

@@ -13,7 +13,8 @@
 namespace hgn {
 
 struct UndoStepServices {
-  // The commit of the geometric undo (codes 7 to 9); without one those codes fail.
+  // The commit of the geometric undo (codes 7 to 9); the editing layer's own
+  // (SelectionCommit) when none is given.
   SelectionCommitService* commit = nullptr;
   LayerStateService* canDsp = nullptr;
   PropertyRefreshService* refresh = nullptr;

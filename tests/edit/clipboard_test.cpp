@@ -12,6 +12,7 @@
 #include <cmath>
 #include <map>
 
+#include "edit/commit.h"
 #include "edit/copy_store.h"
 #include "edit/delete.h"
 #include "edit/edit_fixture.h"
@@ -444,6 +445,26 @@ TEST_F(Clipboard, CopyPasteDeleteUndoRedo) {
   EXPECT_TRUE(Flag(LBTable(1), pastedR, "Dsp"));
   EXPECT_TRUE(Flag(LBTable(1), pastedR, "Fcs"));
   EXPECT_EQ(Count("FcsObj"), 1);
+  // move the pasted line 100 mm right as a move command does; undo takes it
+  // back, the second undo moves it again
+  {
+    ASSERT_TRUE(SaveRestoreRetSnapshot(work, 1, undo, true).ok());
+    auto rows = Ok(selection_detail::ReadFcsRows(work));
+    ASSERT_EQ(rows.size(), 1u);
+    for (PointXY& p : rows[0].Row.P.Pt) p.X += 100.0f;  // one window unit is one real millimetre here
+    ASSERT_TRUE(selection_detail::WriteFcsRow(work, rows[0].Key, rows[0].Row).ok());
+    SelectionCommit commit;
+    ASSERT_TRUE(commit.CommitSelectionEdit(work, 1, undo).ok());
+    undo[kUndoCode] = kUndoMove;
+    undo[kUndoIsUndo] = -1;
+  }
+  EXPECT_FLOAT_EQ(float(Get("Line", pasted, "Pt(1)_X").asNumber()), 100.0f);
+  ASSERT_TRUE(UndoRedoStep(work, 1, undo, services, msg).ok());
+  EXPECT_FLOAT_EQ(float(Get("Line", pasted, "Pt(1)_X").asNumber()), 0.0f);
+  EXPECT_FLOAT_EQ(float(Get("Line", pasted, "Pt(2)_X").asNumber()), 100.0f);
+  ASSERT_TRUE(UndoRedoStep(work, 1, undo, services, msg).ok());
+  EXPECT_FLOAT_EQ(float(Get("Line", pasted, "Pt(1)_X").asNumber()), 100.0f);
+  EXPECT_FLOAT_EQ(float(Get("Line", pasted, "Pt(2)_X").asNumber()), 200.0f);
   // delete the pasted line (the delete command: snapshot first)
   ASSERT_TRUE(SaveRestoreRetSnapshot(work, 1, undo, true).ok());
   ASSERT_TRUE(DeleteSelection(work, 1).ok());
