@@ -424,7 +424,6 @@ TEST_F(Move, ARoadMovedThroughTheSiteIsRefusedAndChangesNothing) {
   Site({0, 0}, {1000, 0}, {0, 1000});
   const auto [r, rr] = Road({-500, -100}, {500, -100});
   SelectAs(kKindRoad, r, rr, {W(-500, -100), W(500, -100), {}, {}}, {});
-  ASSERT_TRUE(work.Exec("UPDATE \"RetObj\" SET \"Obj\" = 0").ok());
   undo = UndoRecord{3, 7, 1, -1, 0, 0, 0, -1, 0, -1, -1};
   const std::string before = DumpTables();
   PointXY offset{0, 200};
