@@ -452,6 +452,7 @@ TEST_F(Move, AFailedMovePutsEverythingBack) {
   EXPECT_EQ(undo, undoBefore);
   EXPECT_EQ(offset, (PointXY{10, 10}));
   EXPECT_EQ(code, kUndoMove);
+  EXPECT_EQ(Pick().Part, 0);
   ASSERT_EQ(win.messages.size(), 1u);
   EXPECT_EQ(win.messages[0], QStringLiteral("予期しないエラーが発生しました。"));
 }
