@@ -7,6 +7,7 @@
 #include "edit/undo.h"
 #include "geometry/arcs.h"
 #include "geometry/coords.h"
+#include "model/free_index.h"
 #include "model/kind_rows.h"
 #include "model/object_list.h"
 #include "model/part_tables.h"
@@ -18,23 +19,6 @@
 namespace hgn {
 
 namespace new_object_detail {
-
-PointXY ToReal(PointXY p) {
-  ZmnToReal(p);
-  return p;
-}
-PointXY ToZmn(PointXY p) {
-  RealToZmn(p);
-  return p;
-}
-PointXY ToPaper(PointXY p) {
-  ZmnToPaper(p);
-  return p;
-}
-PointXY PaperToWindow(PointXY p) {
-  PaperToZmn(p);
-  return p;
-}
 
 db::Result<int16_t> NewKindRow(Reg& r, db::Recordset& t, int16_t kind, int16_t templ) {
   HGN_TRY(MoveToRow(t, templ));
@@ -121,6 +105,24 @@ db::Result<int16_t> AppendListed(Reg& r, int16_t kind, int16_t dms, int16_t grp,
   ObjListAdd(entry);
   ObjListSortedAdd(entry);
   return lns;
+}
+
+db::Result<GroupStart> NewGroupRow(Reg& r, db::Recordset& t, int16_t kind, int16_t memberKind) {
+  HGN_TRY_ASSIGN(r.dms, NewKindRow(r, t, kind, r.templ));
+  if (r.templ == 0) {
+    HGN_TRY(t.Edit());
+    HGN_TRY(SetDefaults(r, t, kind));
+    HGN_TRY(t.Update());
+  }
+  GroupStart g;
+  const std::string listName = kind == kKindPath ? PListTable(r.dms) : SListTable(r.dms);
+  HGN_TRY(WorkTableCreate(r.db, listName, "List"));
+  HGN_TRY_ASSIGN(g.members, r.db.OpenTable(listName));
+  HGN_TRY_ASSIGN(g.memberTable, r.db.OpenTable(KindTableName(memberKind)));
+  HGN_TRY(MoveToRow(g.memberTable, 0));
+  HGN_TRY_ASSIGN(g.memberName, g.memberTable.Text("ObjName"));
+  HGN_TRY_ASSIGN(g.names, ObjIndexFreeGet(r.db, r.call.layer, memberKind));
+  return g;
 }
 
 namespace {

@@ -160,6 +160,17 @@ TEST_F(NewSiteRoad, AttachedTriangleTakesTheSidesHeightsAndFreesItsRoads) {
   EXPECT_EQ(sel[0].P.Zp, (std::array<float, 4>{300, 200, 250, 2}));
 }
 
+TEST_F(NewSiteRoad, TriangleOnASharedSideIsNotMade) {
+  const int16_t p = Piece({0, 0}, {10000, 0}, {0, 10000});
+  (void)Piece({0, 10000}, {10000, 0}, {10000, 10000});  // shares side 2 of p
+  const int64_t pieces = Count("Plot");
+  Pick() = PickState{kKindPlot, 1, p, 0, 0, 2, 0};
+  EXPECT_FALSE(Regist(kKindPlot, ClickPointSet{W(0, 0), W(8000, 8000), W(0, 10000), W(10000, 0)}, true));
+  EXPECT_EQ(Count("Plot"), pieces);
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(Selection().empty());
+}
+
 TEST_F(NewSiteRoad, CollinearCornersGiveALevelPlaneThroughCorner1) {
   const int16_t p = Piece({0, 0}, {10000, 0}, {0, 10000}, {100, 200, 300});
   Pick() = PickState{kKindPlot, 1, p, 0, 0, 2, 0};
