@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include <QImage>
 #include <QMdiSubWindow>
@@ -17,6 +18,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "edit/style_apply.h"
 #include "model/command_services.h"
 #include "model/rows.h"
 #include "platform/db/db.h"
@@ -81,6 +83,11 @@ class DocFrame {
   // The program's file dialog in save mode, shown modally: false when
   // cancelled; else the chosen file's full path and name. The dialog is
   // unloaded after an accepted choice.
+  // The colour palette opened below a box of a style dialog for target
+  // `target` (IroTarget); the chosen colour, or nothing.
+  virtual std::optional<int32_t> ChooseColour(int16_t /*target*/, int32_t /*colour*/, const QPoint& /*below*/) {
+    return std::nullopt;
+  }
   virtual bool RunSaveDialog(const OpenDialogSetup& /*setup*/, QString& /*fileName*/, QString& /*fileTitle*/) {
     return false;
   }
@@ -216,6 +223,17 @@ class GRPFrm : public QWidget, public DocWindow {
   void DataSet(PropertyGrid& grid, int32_t row, QString& text, const ValueListProvider& lists,
                PropertyGrid* objectGrid = nullptr);
   void ProjectSelect(PropertyGrid& grid, int32_t row, const QString& chosen, const ValueListProvider& lists);
+
+  // The page dialogs (PageDialogOpen): kind 0 scale, 1 zoom. Returns when
+  // the dialog is closed; its OK calls ArrangePage while it is still shown.
+  void PageSelect(int16_t kind);
+  // PageDialogApply: the values of the page dialog that called back.
+  void ArrangePage();
+  // The line (0) and fill (1) dialogs over the selection (StyleDialogOpen),
+  // and their callback (StyleDialogApply).
+  void FcsColor(int16_t kind);
+  void ArrangeColor(int16_t kind);
+  [[nodiscard]] const StyleRec& Style() const { return nowStyle_; }
 
   // Unload: asks about saving when changed; false when the window stays open.
   // Otherwise the window's recordings and working database are gone.
