@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "edit/new_object.h"
@@ -64,6 +65,13 @@ struct Reg {
 // template's name on the layer; `t` stays on the new row. The new row's
 // position.
 [[nodiscard]] db::Result<int16_t> NewKindRow(Reg& r, db::Recordset& t, int16_t kind, int16_t templ);
+
+// Starts the edit of the new row that `t` stands on, with the window's
+// defaults set when it was copied from row 0.
+[[nodiscard]] db::Status EditNewRow(Reg& r, db::Recordset& t, int16_t kind, int16_t templ);
+
+// Sets <prefix>X and <prefix>Y of the pending edit ("Pt(1)_", "At(2)_").
+[[nodiscard]] db::Status SetPoint(db::Recordset& t, const std::string& prefix, const PointXY& p);
 
 // Sets the window's defaults of the kind into the pending edit of `t` (for a
 // template row 0).

@@ -48,8 +48,7 @@ Face MakeFace(const std::array<PointXY, 4>& corners, const std::array<float, 4>&
 db::Status SetFace(db::Recordset& t, const Face& f, int16_t grp) {
   for (int i = 1; i <= 5; ++i) {
     const std::string k = std::to_string(i);
-    HGN_TRY(t.Set("Pt(" + k + ")_X", f.pts[static_cast<size_t>(i - 1)].X));
-    HGN_TRY(t.Set("Pt(" + k + ")_Y", f.pts[static_cast<size_t>(i - 1)].Y));
+    HGN_TRY(SetPoint(t, "Pt(" + k + ")_", f.pts[static_cast<size_t>(i - 1)]));
     HGN_TRY(t.Set("Zp(" + k + ")", f.zs[static_cast<size_t>(i - 1)]));
   }
   HGN_TRY(t.Set("a_X", f.n.X));
@@ -114,8 +113,7 @@ db::Status PlaneKind(Reg& r) {
   }
   HGN_TRY_ASSIGN(db::Recordset t, r.db.OpenTable("Plane"));
   HGN_TRY_ASSIGN(r.dms, NewKindRow(r, t, kKindPlane, templ));
-  HGN_TRY(t.Edit());
-  if (templ == 0) HGN_TRY(SetDefaults(r, t, kKindPlane));
+  HGN_TRY(EditNewRow(r, t, kKindPlane, templ));
   HGN_TRY(SetFace(t, MakeFace(corners, heights), 0));
   HGN_TRY(t.Update());
   r.ShadeChange = true;

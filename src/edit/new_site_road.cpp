@@ -25,7 +25,6 @@ namespace hgn::new_object_detail {
 
 namespace {
 
-std::string Pt(int i, const char* xy) { return "Pt(" + std::to_string(i) + ")_" + xy; }
 std::string Zp(int i) { return "Zp(" + std::to_string(i) + ")"; }
 
 // The corners of a dragged rectangle in real millimetres, anticlockwise from
@@ -163,12 +162,10 @@ db::Status SiteKind(Reg& r) {
   PointXYZ n;
   float dd = 0.0f;
   PlaneOrLevel(pts, zs, n, dd);
-  HGN_TRY(t.Edit());
-  if (r.templ == 0) HGN_TRY(SetDefaults(r, t, kKindPlot));
+  HGN_TRY(EditNewRow(r, t, kKindPlot, r.templ));
   HGN_TRY(t.Set("Cap", IndexToLetter(index)));
   for (int i = 1; i <= 3; ++i) {
-    HGN_TRY(t.Set(Pt(i, "X"), pts[static_cast<size_t>(i - 1)].X));
-    HGN_TRY(t.Set(Pt(i, "Y"), pts[static_cast<size_t>(i - 1)].Y));
+    HGN_TRY(SetPoint(t, "Pt(" + std::to_string(i) + ")_", pts[static_cast<size_t>(i - 1)]));
     HGN_TRY(t.Set(Zp(i), zs[static_cast<size_t>(i - 1)]));
   }
   HGN_TRY(t.Set("a_X", n.X));
@@ -225,12 +222,9 @@ db::Status RoadKind(Reg& r) {
     HGN_TRY_ASSIGN(const float h, RoadHeight(r.db, pick.Dms, pick.Vertex));
     z = {h, h};
   }
-  HGN_TRY(road.Edit());
-  if (r.templ == 0) HGN_TRY(SetDefaults(r, road, kKindRoad));
-  HGN_TRY(road.Set("Pt(1)_X", p1.X));
-  HGN_TRY(road.Set("Pt(1)_Y", p1.Y));
-  HGN_TRY(road.Set("Pt(2)_X", p2.X));
-  HGN_TRY(road.Set("Pt(2)_Y", p2.Y));
+  HGN_TRY(EditNewRow(r, road, kKindRoad, r.templ));
+  HGN_TRY(SetPoint(road, "Pt(1)_", p1));
+  HGN_TRY(SetPoint(road, "Pt(2)_", p2));
   HGN_TRY(road.Set("Zp(1)", z[0]));
   HGN_TRY(road.Set("Zp(2)", z[1]));
   HGN_TRY(road.Set("RDist_X", w));
