@@ -62,25 +62,39 @@ class KeyEntryTest : public testing::MainWindowTest {
 };
 
 TEST_F(KeyEntryTest, KeyedLineIsTheDiagonalOfA50PixelSquareAtTheVisibleMiddle) {
-  KeyIn(kKindLine);
-  ASSERT_EQ(Count("Line"), 2);
-  EXPECT_EQ(Count("LB(1)"), 2);
-  EXPECT_EQ(Count("FcsObj"), 1);
-  EXPECT_TRUE(doc->DBChanged());
-  EXPECT_TRUE(shell.messages.empty());
-  // The middle of the part of the drawing box that the area shows.
-  const QRect visible = doc->SheetRect().intersected(doc->Zumen()->rect());
-  const QPointF mid((visible.left() + visible.right() + 1) / 2.0, (visible.top() + visible.bottom() + 1) / 2.0);
-  const QPointF a = Pixel({static_cast<float>(Num("Line", 1, "Pt(1)_X")), static_cast<float>(Num("Line", 1, "Pt(1)_Y"))});
-  const QPointF b = Pixel({static_cast<float>(Num("Line", 1, "Pt(2)_X")), static_cast<float>(Num("Line", 1, "Pt(2)_Y"))});
-  EXPECT_NEAR(a.x(), mid.x() - 25, 0.05);  // lower left
-  EXPECT_NEAR(a.y(), mid.y() + 25, 0.05);
-  EXPECT_NEAR(b.x(), mid.x() + 25, 0.05);  // upper right
-  EXPECT_NEAR(b.y(), mid.y() - 25, 0.05);
+  // The whole sheet in view, then zoomed in so that only a part shows.
+  for (int16_t zoom : {int16_t{-1}, int16_t{7}}) {
+    SCOPED_TRACE(zoom);
+    if (zoom >= 0) {
+      // The first zoom step that makes the sheet larger than the area.
+      for (int16_t step = 1; step <= zoom; ++step) {
+        doc->SetZoom(step);
+        QApplication::processEvents();
+        if (!doc->Zumen()->rect().contains(doc->SheetRect())) break;
+      }
+      ASSERT_FALSE(doc->Zumen()->rect().contains(doc->SheetRect()));
+    }
+    const int64_t n = Count("Line");
+    KeyIn(kKindLine);
+    ASSERT_EQ(Count("Line"), n + 1);
+    EXPECT_EQ(Count("FcsObj"), 1);
+    EXPECT_TRUE(doc->DBChanged());
+    EXPECT_TRUE(shell.messages.empty());
+    // The middle of the part of the drawing box that the area shows.
+    const QRect visible = doc->SheetRect().intersected(doc->Zumen()->rect());
+    const QPointF mid((visible.left() + visible.right() + 1) / 2.0, (visible.top() + visible.bottom() + 1) / 2.0);
+    const QPointF a = Pixel({static_cast<float>(Num("Line", n, "Pt(1)_X")), static_cast<float>(Num("Line", n, "Pt(1)_Y"))});
+    const QPointF b = Pixel({static_cast<float>(Num("Line", n, "Pt(2)_X")), static_cast<float>(Num("Line", n, "Pt(2)_Y"))});
+    EXPECT_NEAR(a.x(), mid.x() - 25, 0.05);  // lower left
+    EXPECT_NEAR(a.y(), mid.y() + 25, 0.05);
+    EXPECT_NEAR(b.x(), mid.x() + 25, 0.05);  // upper right
+    EXPECT_NEAR(b.y(), mid.y() - 25, 0.05);
+  }
+  EXPECT_EQ(Count("LB(1)"), 3);
   // The object list shows it as the current entry.
   const ObjListState& list = ObjList();
   ASSERT_FALSE(list.ObjListTexts.empty());
-  EXPECT_TRUE(list.ObjListTexts[static_cast<size_t>(list.ObjListCurrent)].text.endsWith(QStringLiteral("(0) Line")));
+  EXPECT_TRUE(list.ObjListTexts[static_cast<size_t>(list.ObjListCurrent)].text.endsWith(QStringLiteral("(1) Line")));
 }
 
 TEST_F(KeyEntryTest, TwoSiteTrianglesAndARoadAlongTheSite) {
