@@ -7,10 +7,13 @@
 
 #include <cstdint>
 
-#include "model/rows.h"  // StyleRec
+#include "model/rows.h"
 #include "platform/db/db.h"
 
 namespace hgn {
+
+// StyleRec (line and fill style for new objects, one per drawing window) is
+// the model's.
 
 // The line dialog's values; -1 is mixed.
 struct LineValues {
