@@ -262,6 +262,10 @@ Status AttachAllShards(Connection& c) {
   return Ok();
 }
 
+void RemoveShardFiles(const QString& dbPath) {
+  for (int k = 0; k < internal::kShardCount; ++k) QFile::remove(ShardFilePath(dbPath, k));
+}
+
 // No protection against power loss for a working copy, shards included.
 void SynchronousOff(Connection& c) {
   sqlite3_exec(c.db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
@@ -319,7 +323,7 @@ Status BackupShards(Connection& src, Connection& dst) {
 void RemoveDatabaseFiles(const QString& path) {
   if (path.isEmpty()) return;
   QFile::remove(path);
-  for (int k = 0; k < internal::kShardCount; ++k) QFile::remove(ShardFilePath(path, k));
+  RemoveShardFiles(path);
 }
 
 QString EngineVersion() { return QString::fromLatin1(sqlite3_libversion()); }
@@ -365,7 +369,7 @@ Result<Database> Database::Open(const QString& path, OpenMode mode) {
 Result<Database> Database::Create(const QString& path) {
   if (QFileInfo::exists(path) && !QFile::remove(path))
     return Status::Error(QStringLiteral("cannot replace file: ") + path);
-  RemoveDatabaseFiles(path);  // shards of a database that was there
+  RemoveShardFiles(path);  // of a database that was there
   auto c = OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   if (!c.ok()) return c.status();
   return Database(std::move(c).value());
@@ -414,7 +418,7 @@ Result<Database> Database::CopyOfTemplate(const QString& templatePath, const QSt
   }
   // The file name is ours now: shard files of an earlier database of that
   // name are left-overs.
-  RemoveDatabaseFiles(path);
+  RemoveShardFiles(path);
   // The empty file is an empty database (CREATE: the shard files are new).
   auto c = OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   if (!c.ok()) {
