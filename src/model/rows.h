@@ -53,6 +53,15 @@ struct FontRec {
   friend bool operator==(const FontRec&, const FontRec&) = default;
 };
 
+// Text colours: the text colour, the back style (0 transparent, 1 opaque)
+// and the back colour.
+struct TextColorRec {
+  int32_t CC = 0;
+  int16_t CBS = 0;
+  int32_t CBC = 0xFFFFFF;
+  friend bool operator==(const TextColorRec&, const TextColorRec&) = default;
+};
+
 // The values of one FcsObj row besides its four integers.
 struct SelPoints {
   std::array<PointXY, 4> Pt{};  // Pt(1..4)

@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "edit/font_format.h"
 #include "edit/style_apply.h"
 #include "model/command_services.h"
 #include "model/rows.h"
@@ -34,6 +35,8 @@ class QScrollBar;
 class QSizeGrip;
 
 namespace hgn {
+
+class ActiveDocHost;
 
 class GRPFrm;
 class PrnFrm;
@@ -102,14 +105,6 @@ class DocSaver {
   virtual bool OverWrite(GRPFrm& window) = 0;
 };
 
-
-// Text colours for new objects.
-struct TextColorRec {
-  int32_t CC = 0;
-  int16_t CBS = 0;
-  int32_t CBC = 0xFFFFFF;
-  friend bool operator==(const TextColorRec&, const TextColorRec&) = default;
-};
 
 // The scroll state of one bar: its range and steps from the layout, and the
 // position (minus the drawing box's top or left, in sheet units).
@@ -233,9 +228,11 @@ class GRPFrm : public QWidget, public DocWindow {
                PropertyGrid* objectGrid = nullptr);
   void ProjectSelect(PropertyGrid& grid, int32_t row, const QString& chosen, const ValueListProvider& lists);
 
-  // The page dialogs (PageDialogOpen): kind 0 scale, 1 zoom. Returns when
-  // the dialog is closed; its OK calls ArrangePage while it is still shown.
-  void PageSelect(int16_t kind);
+  // The page dialogs (PageDialogOpen): kind 0 scale, 1 zoom, 2 font (for
+  // the grid's current object with `fontForCurrent`, else for the
+  // selection). Returns when the dialog is closed; its OK calls ArrangePage
+  // while it is still shown.
+  void PageSelect(int16_t kind, bool fontForCurrent = false);
   // PageDialogApply: the values of the page dialog that called back.
   void ArrangePage();
   // The line (0) and fill (1) dialogs over the selection (StyleDialogOpen),
@@ -335,6 +332,17 @@ class GRPFrm : public QWidget, public DocWindow {
   // The Project row's PaperForm (0 when it cannot be read).
   [[nodiscard]] int16_t PaperFormOf();
   void AddEditOperations();
+  // The font and alignment commands (format_ops.cpp), the font dialog and
+  // the ending shared by the format commands: the redraw after a change,
+  // and the grid of the current object shown anew when it was written.
+  void AddFormatOperations();
+  void FontDialogOpen(bool current);
+  void FontDialogApply();
+  void FormatDone(const db::Result<FormatResult>& result);
+  void FormatEnd(bool written, bool currentWritten);
+  void FormatRedraw();
+  // The host of the page and style dialogs, kept beside them.
+  ActiveDocHost& PageDialogHost();
   // The coordinate state for the current layer and the drawing area.
   void ConvForLayer();
   // Background press outside the drawing box.
