@@ -21,70 +21,63 @@ namespace hgn {
 
 namespace {
 
-constexpr int kTpp = 15; // layouts are in twips at 15 a pixel
+constexpr int kTpp = 15;  // layouts are in twips at 15 a pixel
 constexpr int kLastSize = 16;
 
 QRect Tw(int left, int top, int width, int height) {
   return QRect(left / kTpp, top / kTpp, width / kTpp, height / kTpp);
 }
 
-const char *const kStyleNames[] = {"標準", "斜体", "太字", "太字斜体"};
-const char *const kSampleText = "Ａａあぁアァ亜字";
+const char* const kStyleNames[] = {"標準", "斜体", "太字", "太字斜体"};
+const char* const kSampleText = "Ａａあぁアァ亜字";
 
-QLabel *Label(const char *text, QWidget *buddy, QWidget *parent, int left,
-              int top) {
-  auto *l = new QLabel(QString::fromUtf8(text), parent);
+QLabel* Label(const char* text, QWidget* buddy, QWidget* parent, int left, int top) {
+  auto* l = new QLabel(QString::fromUtf8(text), parent);
   l->setBuddy(buddy);
   l->setGeometry(Tw(left, top, 1000, 255));
   l->adjustSize();
   return l;
 }
 
-QToolButton *DropButton(QWidget *parent, int left, int top) {
-  auto *b = new QToolButton(parent);
+QToolButton* DropButton(QWidget* parent, int left, int top) {
+  auto* b = new QToolButton(parent);
   b->setArrowType(Qt::DownArrow);
   b->setFocusPolicy(Qt::NoFocus);
   b->setGeometry(Tw(left, top, 240, 210));
   return b;
 }
 
-QComboBox *ListBox(QWidget *parent, const QRect &r) {
-  auto *box = new QComboBox(parent);
+QComboBox* ListBox(QWidget* parent, const QRect& r) {
+  auto* box = new QComboBox(parent);
   box->setGeometry(r);
   return box;
 }
 
 // The position of a size in the list, -1 when absent.
 int SizeIndexOf(float size) {
-  const auto &list = FontSizes();
-  const auto *it = std::find(list.begin(), list.end(), size);
+  const auto& list = FontSizes();
+  const auto* it = std::find(list.begin(), list.end(), size);
   return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 
 // The last list entry not above the size; -1 below 8 or above 72.
 int SizeIndexBelow(float size) {
-  const auto &list = FontSizes();
-  if (size < list.front() || size > list.back())
-    return -1;
+  const auto& list = FontSizes();
+  if (size < list.front() || size > list.back()) return -1;
   int q = -1;
   for (int i = 0; i <= kLastSize; ++i)
-    if (list[static_cast<size_t>(i)] <= size)
-      q = i;
+    if (list[static_cast<size_t>(i)] <= size) q = i;
   return q;
 }
 
-} // namespace
+}  // namespace
 
-int16_t FntSizeError(const QString &text) {
-  if (text.isEmpty())
-    return 0;
-  if (!paramdlg::IsNumericText(text))
-    return 1;
+int16_t FntSizeError(const QString& text) {
+  if (text.isEmpty()) return 0;
+  if (!paramdlg::IsNumericText(text)) return 1;
   const double x = paramdlg::ReadNumber(text, paramdlg::BoxChars::Decimal);
-  if (x <= 0)
-    return 2;
-  if (x > 1638)
-    return 3;
+  if (x <= 0) return 2;
+  if (x > 1638) return 3;
   return 0;
 }
 
@@ -92,20 +85,17 @@ float FontSizeStepped(float size, bool up) {
   int q = SizeIndexOf(size);
   if (q == -1 && size != -1.0F) {
     q = SizeIndexBelow(size);
-    if (up && q < kLastSize)
-      ++q;
+    if (up && q < kLastSize) ++q;
   }
   const int from = q;
-  if (up && q > 0)
-    --q;
-  if (!up && q < kLastSize)
-    ++q;
+  if (up && q > 0) --q;
+  if (!up && q < kLastSize) ++q;
   return q == from || q < 0 ? size : FontSizes()[static_cast<size_t>(q)];
 }
 
-FontFrm::FontFrm(StyleDialogHost &host, QWidget *parent)
-    : ParamDialog(host, QStringLiteral("ﾌｫﾝﾄの指定"), parent) {
-  setFixedSize(5895 / kTpp, 3960 / kTpp - 30);
+FontFrm::FontFrm(StyleDialogHost& host, QWidget* parent) : ParamDialog(host, QStringLiteral("ﾌｫﾝﾄの指定"), parent) {
+  // Tall enough for Cancel at the bottom: the client area, no caption.
+  setFixedSize(5895 / kTpp - 6, 3900 / kTpp);
   face_ = ListBox(this, Tw(1320, 270, 2340, 300));
   face_->addItems(QFontDatabase::families());
   face_->setMaxVisibleItems(5);
@@ -117,7 +107,7 @@ FontFrm::FontFrm(StyleDialogHost &host, QWidget *parent)
   Label("ｻｲｽﾞ(&S)：", size_, this, 3750, 300);
   sizeList_ = new QMenu(this);
   for (float s : FontSizes()) {
-    QAction *a = sizeList_->addAction(FontSizeText(s));
+    QAction* a = sizeList_->addAction(FontSizeText(s));
     connect(a, &QAction::triggered, this, [this, s] {
       Sz = s;
       oldSz_ = s;
@@ -126,8 +116,7 @@ FontFrm::FontFrm(StyleDialogHost &host, QWidget *parent)
     });
   }
   style_ = ListBox(this, Tw(1320, 765, 1410, 300));
-  for (const char *n : kStyleNames)
-    style_->addItem(QString::fromUtf8(n));
+  for (const char* n : kStyleNames) style_->addItem(QString::fromUtf8(n));
   Label("ｽﾀｲﾙ(&Y)：", style_, this, 390, 795);
   colour_ = new ColourBox(this);
   colour_->setGeometry(Tw(3870, 765, 1605, 300));
@@ -135,14 +124,12 @@ FontFrm::FontFrm(StyleDialogHost &host, QWidget *parent)
   drops_[0]->raise();
   Label("色(&C)：", colour_, this, 3270, 795);
 
-  auto *back = new QGroupBox(QStringLiteral("背景"), this);
+  auto* back = new QGroupBox(QStringLiteral("背景"), this);
   back->setGeometry(Tw(2880, 1200, 2775, 1215));
   backStyle_ = ListBox(back, Tw(990, 330, 1605, 300));
   const auto lists = ValueLists::Open();
   for (int16_t i = 0; i < 2; ++i)
-    backStyle_->addItem(
-        lists.ok() ? ValueListText(*lists, QStringLiteral("BackStyle"), i)
-                   : QString::number(i));
+    backStyle_->addItem(lists.ok() ? ValueListText(*lists, QStringLiteral("BackStyle"), i) : QString::number(i));
   Label("ｽﾀｲﾙ(&G)：", backStyle_, back, 150, 360);
   backColour_ = new ColourBox(back);
   backColour_->setGeometry(Tw(990, 750, 1605, 300));
@@ -150,16 +137,15 @@ FontFrm::FontFrm(StyleDialogHost &host, QWidget *parent)
   drops_[1]->raise();
   Label("色(&B)：", backColour_, back, 150, 780);
 
-  auto *deco = new QGroupBox(QStringLiteral("文字飾り"), this);
+  auto* deco = new QGroupBox(QStringLiteral("文字飾り"), this);
   deco->setGeometry(Tw(240, 1200, 2415, 1215));
-  strike_ = ListBox(deco, Tw(1350, 330, 885, 300));
-  underline_ = ListBox(deco, Tw(1350, 750, 885, 300));
-  for (QComboBox *b : {strike_, underline_})
-    b->addItems({QStringLiteral("True"), QStringLiteral("False")});
+  strike_ = ListBox(deco, Tw(1455, 330, 885, 300));
+  underline_ = ListBox(deco, Tw(1455, 750, 885, 300));
+  for (QComboBox* b : {strike_, underline_}) b->addItems({QStringLiteral("True"), QStringLiteral("False")});
   Label("取り消し線(&K)：", strike_, deco, 150, 360);
   Label("下線(&U)：", underline_, deco, 150, 780);
 
-  auto *samp = new QGroupBox(QStringLiteral("ｻﾝﾌﾟﾙ"), this);
+  auto* samp = new QGroupBox(QStringLiteral("ｻﾝﾌﾟﾙ"), this);
   samp->setGeometry(Tw(240, 2550, 3885, 1215));
   sample_ = new SamplePicture(samp);
   sample_->setGeometry(Tw(120, 240, 3615, 855));
@@ -167,50 +153,39 @@ FontFrm::FontFrm(StyleDialogHost &host, QWidget *parent)
   ok_->setGeometry(Tw(4440, 2760, 1215, 375));
   cancel_ = MakeButton(QStringLiteral("ｷｬﾝｾﾙ"), true);
   cancel_->setGeometry(Tw(4440, 3360, 1215, 375));
-  for (QWidget *w : std::initializer_list<QWidget *>{
-           face_, size_, style_, colour_, backStyle_, backColour_, strike_,
-           underline_, ok_, cancel_})
+  for (QWidget* w : std::initializer_list<QWidget*>{face_, size_, style_, colour_, backStyle_, backColour_, strike_,
+                                                    underline_, ok_, cancel_})
     Watch(w);
 
   // The list boxes: a chosen row is the value.
-  auto chosen = [this](QComboBox *box, auto take) {
-    connect(box, &QComboBox::currentIndexChanged, this,
-            [this, box, take](int i) {
-              if (filling_ || i < 0)
-                return;
-              take(box, i);
-              DrawFont();
-            });
+  auto chosen = [this](QComboBox* box, auto take) {
+    connect(box, &QComboBox::currentIndexChanged, this, [this, box, take](int i) {
+      if (filling_ || i < 0) return;
+      take(box, i);
+      DrawFont();
+    });
   };
-  chosen(face_, [this](QComboBox *b, int i) { Fn = b->itemText(i); });
-  chosen(style_, [this](QComboBox *, int i) { Sty = static_cast<int16_t>(i); });
-  chosen(backStyle_,
-         [this](QComboBox *, int i) { CBS = static_cast<int16_t>(i); });
-  chosen(strike_,
-         [this](QComboBox *, int i) { Scn = static_cast<int16_t>(i); });
-  chosen(underline_,
-         [this](QComboBox *, int i) { Sud = static_cast<int16_t>(i); });
+  chosen(face_, [this](QComboBox* b, int i) { Fn = b->itemText(i); });
+  chosen(style_, [this](QComboBox*, int i) { Sty = static_cast<int16_t>(i); });
+  chosen(backStyle_, [this](QComboBox*, int i) { CBS = static_cast<int16_t>(i); });
+  chosen(strike_, [this](QComboBox*, int i) { Scn = static_cast<int16_t>(i); });
+  chosen(underline_, [this](QComboBox*, int i) { Sud = static_cast<int16_t>(i); });
   for (int i = 0; i < 2; ++i) {
-    connect(drops_[static_cast<size_t>(i)], &QToolButton::clicked, this,
-            [this, i, &host] {
-              if (!TakeSize())
-                return;
-              ColourBox *box = i == 0 ? colour_ : backColour_;
-              int32_t &value = i == 0 ? CC : CBC;
-              box->setFocus(Qt::MouseFocusReason);
-              SetCn(static_cast<int16_t>(i == 0 ? 3 : 5));
-              if (auto c = host.ChooseColour(
-                      static_cast<int16_t>(2 + i), value,
-                      box->mapToGlobal(QPoint(0, box->height())))) {
-                value = *c;
-                box->SetColour(value);
-                DrawFont();
-              }
-            });
+    connect(drops_[static_cast<size_t>(i)], &QToolButton::clicked, this, [this, i, &host] {
+      if (!TakeSize()) return;
+      ColourBox* box = i == 0 ? colour_ : backColour_;
+      int32_t& value = i == 0 ? CC : CBC;
+      box->setFocus(Qt::MouseFocusReason);
+      SetCn(static_cast<int16_t>(i == 0 ? 3 : 5));
+      if (auto c = host.ChooseColour(static_cast<int16_t>(2 + i), value, box->mapToGlobal(QPoint(0, box->height())))) {
+        value = *c;
+        box->SetColour(value);
+        DrawFont();
+      }
+    });
   }
   connect(sizeDrop_, &QToolButton::clicked, this, [this] {
-    if (!TakeSize())
-      return;
+    if (!TakeSize()) return;
     OpenSizeList();
   });
   connect(size_, &NumberBox::enterPressed, this, [this] {
@@ -227,8 +202,7 @@ FontFrm::FontFrm(StyleDialogHost &host, QWidget *parent)
   connect(size_, &NumberBox::upPressed, this, [this] { StepSize(true); });
   connect(size_, &NumberBox::downPressed, this, [this] { StepSize(false); });
   connect(ok_, &QPushButton::clicked, this, [this] {
-    if (!TakeSize())
-      return;
+    if (!TakeSize()) return;
     Host().SetButtonPressFlag();
     CallBack(QString(), 0, QString(), QStringLiteral("ArrangePage"), 0);
   });
@@ -247,17 +221,14 @@ void FontFrm::OpenSizeList() {
   SetCn(1);
   size_->setFocus(Qt::MouseFocusReason);
   const int q = SizeIndexOf(Sz);
-  if (q >= 0)
-    sizeList_->setActiveAction(sizeList_->actions().at(q));
+  if (q >= 0) sizeList_->setActiveAction(sizeList_->actions().at(q));
   sizeList_->popup(size_->mapToGlobal(QPoint(0, size_->height())));
 }
 
 void FontFrm::SizeRefusal(int16_t code) {
   size_->ShowText(FontSizeText(oldSz_));
   SetCn(1);
-  const char *text = code == 1   ? kNotRealNumberMsg
-                     : code == 2 ? kFontSizeAboveZeroMsg
-                                 : kFontSizeAtMostMsg;
+  const char* text = code == 1 ? kNotRealNumberMsg : code == 2 ? kFontSizeAboveZeroMsg : kFontSizeAtMostMsg;
   ShowMessage(QString::fromUtf8(text));
 }
 
@@ -266,18 +237,15 @@ bool FontFrm::TakeSize() {
     SizeRefusal(code);
     return false;
   }
-  Sz = size_->text().isEmpty()
-           ? -1.0F
-           : static_cast<float>(paramdlg::ReadNumber(
-                 size_->text(), paramdlg::BoxChars::Decimal));
+  Sz = size_->text().isEmpty() ? -1.0F
+                               : static_cast<float>(paramdlg::ReadNumber(size_->text(), paramdlg::BoxChars::Decimal));
   DrawFont();
   return true;
 }
 
 void FontFrm::StepSize(bool up) {
   const float s = FontSizeStepped(Sz, up);
-  if (s == Sz)
-    return;
+  if (s == Sz) return;
   Sz = s;
   ShowSize(Sz);
   DrawFont();
@@ -285,8 +253,7 @@ void FontFrm::StepSize(bool up) {
 
 void FontFrm::Activate() {
   filling_ = true;
-  face_->setCurrentIndex(
-      Fn.isEmpty() ? -1 : face_->findText(Fn, Qt::MatchFixedString));
+  face_->setCurrentIndex(Fn.isEmpty() ? -1 : face_->findText(Fn, Qt::MatchFixedString));
   // A face that is not installed is shown as typed.
   if (!Fn.isEmpty() && face_->currentIndex() < 0)
     face_->setPlaceholderText(Fn);
@@ -302,30 +269,24 @@ void FontFrm::Activate() {
   colour_->SetColour(CC);
   backColour_->SetColour(CBC);
   DrawFont();
-  QWidget *boxes[] = {face_,      size_,       style_,  colour_,
-                      backStyle_, backColour_, strike_, underline_};
+  QWidget* boxes[] = {face_, size_, style_, colour_, backStyle_, backColour_, strike_, underline_};
   boxes[std::clamp<int>(Cn(), 0, 7)]->setFocus(Qt::OtherFocusReason);
 }
 
-void FontFrm::FocusArrived(QWidget *w) {
-  if (FntSizeError(size_->text()) != 0)
-    return;
+void FontFrm::FocusArrived(QWidget* w) {
+  if (FntSizeError(size_->text()) != 0) return;
   static const std::array<int, 8> order{0, 1, 2, 3, 4, 5, 6, 7};
-  QWidget *boxes[] = {face_,      size_,       style_,  colour_,
-                      backStyle_, backColour_, strike_, underline_};
+  QWidget* boxes[] = {face_, size_, style_, colour_, backStyle_, backColour_, strike_, underline_};
   for (int i : order)
-    if (boxes[i] == w)
-      SetCn(static_cast<int16_t>(i));
-  if (w == size_)
-    size_->selectAll();
+    if (boxes[i] == w) SetCn(static_cast<int16_t>(i));
+  if (w == size_) size_->selectAll();
 }
 
-void FontFrm::FocusLeft(QWidget *w) {
-  if (w == size_)
-    TakeSize();
+void FontFrm::FocusLeft(QWidget* w) {
+  if (w == size_) TakeSize();
 }
 
-void FontFrm::Pressed(QWidget *w) {
+void FontFrm::Pressed(QWidget* w) {
   // Cancel puts the size back first, so that leaving the size box finds a
   // valid size and no message comes.
   if (w == cancel_) {
@@ -334,7 +295,7 @@ void FontFrm::Pressed(QWidget *w) {
   }
 }
 
-bool FontFrm::KeyPreview(QKeyEvent *event) {
+bool FontFrm::KeyPreview(QKeyEvent* event) {
   // Backspace in the face box empties the face (a mixed value).
   if (event->key() == Qt::Key_Backspace && face_->hasFocus()) {
     filling_ = true;
@@ -347,8 +308,7 @@ bool FontFrm::KeyPreview(QKeyEvent *event) {
   }
   if (size_->hasFocus() && (event->modifiers() & Qt::AltModifier) &&
       (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
-    if (TakeSize())
-      OpenSizeList();
+    if (TakeSize()) OpenSizeList();
     return true;
   }
   return false;
@@ -363,8 +323,7 @@ void FontFrm::DrawFont() {
     gdi::ImageDc dc(sample_->Image());
     gdi::LogFont f;
     // The em height in pixels at 96 dots an inch.
-    f.height = -static_cast<int32_t>(
-        std::lround(static_cast<double>(Sz) * 96.0 / 72.0));
+    f.height = -static_cast<int32_t>(std::lround(static_cast<double>(Sz) * 96.0 / 72.0));
     f.weight = Sty == 2 || Sty == 3 ? 700 : 400;
     f.italic = Sty == 1 || Sty == 3;
     f.strikeOut = Scn == 0;
@@ -377,11 +336,10 @@ void FontFrm::DrawFont() {
     dc.SetTextColor(CC);
     dc.SetBkMode(CBS == 1 ? gdi::BkMode::Opaque : gdi::BkMode::Transparent);
     dc.SetBkColor(CBC);
-    dc.TextOut((sample_->width() - extent.cx) / 2,
-               (sample_->height() - extent.cy) / 2, text);
+    dc.TextOut((sample_->width() - extent.cx) / 2, (sample_->height() - extent.cy) / 2, text);
     dc.SelectFont(old);
   }
   sample_->update();
 }
 
-} // namespace hgn
+}  // namespace hgn

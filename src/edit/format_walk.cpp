@@ -8,8 +8,7 @@
 
 namespace hgn::format_walk {
 
-db::Result<std::vector<FcsRow>> SelectionRows(db::Database &db, bool &layerRow,
-                                              bool throughLayerRow) {
+db::Result<std::vector<FcsRow>> SelectionRows(db::Database& db, bool& layerRow, bool throughLayerRow) {
   layerRow = false;
   std::vector<FcsRow> rows;
   HGN_TRY_ASSIGN(db::Recordset sel, db.OpenTable("FcsObj"));
@@ -18,8 +17,7 @@ db::Result<std::vector<FcsRow>> SelectionRows(db::Database &db, bool &layerRow,
     HGN_TRY_ASSIGN(int16_t obj, sel.Int16("Obj"));
     if (obj == 0) {
       layerRow = true;
-      if (!throughLayerRow)
-        break;
+      if (!throughLayerRow) break;
     } else {
       HGN_TRY_ASSIGN(int16_t dms, sel.Int16("Dms"));
       rows.push_back({obj, dms});
@@ -29,17 +27,15 @@ db::Result<std::vector<FcsRow>> SelectionRows(db::Database &db, bool &layerRow,
   return rows;
 }
 
-db::Result<db::Recordset> KindRow(db::Database &db, const FcsRow &r) {
-  HGN_TRY_ASSIGN(db::Recordset rs,
-                 db.OpenTable(std::string(KindTableName(r.Obj))));
+db::Result<db::Recordset> KindRow(db::Database& db, const FcsRow& r) {
+  HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable(std::string(KindTableName(r.Obj))));
   HGN_TRY(MoveToRow(rs, r.Dms));
   return rs;
 }
 
-std::optional<CurrentObject> CurrentOf(db::Database &db, int16_t layer) {
-  if (auto c = CurrentObjectOf(db, layer); c.ok())
-    return *c;
+std::optional<CurrentObject> CurrentOf(db::Database& db, int16_t layer) {
+  if (auto c = CurrentObjectOf(db, layer); c.ok()) return *c;
   return std::nullopt;
 }
 
-} // namespace hgn::format_walk
+}  // namespace hgn::format_walk

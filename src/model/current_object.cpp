@@ -5,7 +5,7 @@
 
 namespace hgn {
 
-db::Result<CurrentObject> CurrentObjectOf(db::Database &db, int16_t layer) {
+db::Result<CurrentObject> CurrentObjectOf(db::Database& db, int16_t layer) {
   CurrentObject o;
   {
     HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable("Layer"));
@@ -13,8 +13,7 @@ db::Result<CurrentObject> CurrentObjectOf(db::Database &db, int16_t layer) {
     HGN_TRY_ASSIGN(o.nowLB, rs.Int16("NowLB"));
     HGN_TRY_ASSIGN(o.nowEdg, rs.Int16("NowEdg"));
   }
-  if (o.nowLB <= 0)
-    return o;
+  if (o.nowLB <= 0) return o;
   HGN_TRY_ASSIGN(db::Recordset lb, db.OpenTable(db::Indexed("LB", layer)));
   HGN_TRY(lb.MoveTo(o.nowLB));
   HGN_TRY_ASSIGN(o.kind, lb.Int16("Obj"));
@@ -22,4 +21,4 @@ db::Result<CurrentObject> CurrentObjectOf(db::Database &db, int16_t layer) {
   return o;
 }
 
-} // namespace hgn
+}  // namespace hgn

@@ -16,7 +16,6 @@ struct CurrentObject {
   int16_t dms = 0;
 };
 
-[[nodiscard]] db::Result<CurrentObject> CurrentObjectOf(db::Database &db,
-                                                        int16_t layer);
+[[nodiscard]] db::Result<CurrentObject> CurrentObjectOf(db::Database& db, int16_t layer);
 
-} // namespace hgn
+}  // namespace hgn

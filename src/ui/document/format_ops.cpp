@@ -11,7 +11,7 @@ namespace hgn {
 
 void GRPFrm::AddFormatOperations() {
   // FontCheck: the common font of the selection for the edit palette.
-  ops_.Add(QStringLiteral("FontCheck"), [this](OpArgs &a) {
+  ops_.Add(QStringLiteral("FontCheck"), [this](OpArgs& a) {
     const db::Result<FontValues> v = FcsFontGet(work_, nowFont_, nowColor_);
     ReportOnce(v.status());
     const FontValues f = v.ok() ? *v : FontValuesOf(nowFont_, nowColor_);
@@ -20,27 +20,26 @@ void GRPFrm::AddFormatOperations() {
     a.N = f.Sty;
     a.Flag = f.Sud == 0;
   });
-  ops_.Add(QStringLiteral("AlignCheck"), [this](OpArgs &a) {
+  ops_.Add(QStringLiteral("AlignCheck"), [this](OpArgs& a) {
     const db::Result<int16_t> v = FcsAlignGet(work_, nowAlg_);
     ReportOnce(v.status());
     a.N = v.ok() ? *v : int16_t{-1};
   });
-  ops_.Add(QStringLiteral("NewAlgSet"), [this](OpArgs &a) {
+  ops_.Add(QStringLiteral("NewAlgSet"), [this](OpArgs& a) {
     FormatDone(FcsAlignSet(work_, nowLayer_, a.N, nowAlg_));
     frame_.Panels().EButtonReset();
     frame_.Panels().PanelTitleActivate(0);
     SetFocus();
   });
-  ops_.Add(QStringLiteral("NewStySet"), [this](OpArgs &a) {
+  ops_.Add(QStringLiteral("NewStySet"), [this](OpArgs& a) {
     FormatDone(FcsFontStyleSet(work_, nowLayer_, a.N, a.Flag, nowFont_));
     frame_.Panels().PanelTitleActivate(0);
     SetFocus();
   });
-  ops_.Add(QStringLiteral("NewFontSet"), [this](OpArgs &a) {
+  ops_.Add(QStringLiteral("NewFontSet"), [this](OpArgs& a) {
     bool ok = false;
     const float typed = a.Text.toFloat(&ok);
-    FormatDone(FcsFontSet(work_, nowLayer_, a.N, a.Text, ok ? typed : a.Value,
-                          nowFont_));
+    FormatDone(FcsFontSet(work_, nowLayer_, a.N, a.Text, ok ? typed : a.Value, nowFont_));
     frame_.Panels().PanelTitleActivate(0);
     SetFocus();
   });
@@ -75,12 +74,10 @@ void GRPFrm::FormatRedraw() {
 
 void GRPFrm::FontDialogOpen(bool current) {
   const db::Result<FontValues> v =
-      current ? CurrentFontGet(work_, nowLayer_, nowFont_, nowColor_)
-              : FcsFontGet(work_, nowFont_, nowColor_);
+      current ? CurrentFontGet(work_, nowLayer_, nowFont_, nowColor_) : FcsFontGet(work_, nowFont_, nowColor_);
   ReportOnce(v.status());
-  if (!v.ok())
-    return;
-  auto &d = DialogInstance<FontFrm>(*window(), PageDialogHost());
+  if (!v.ok()) return;
+  auto& d = DialogInstance<FontFrm>(*window(), PageDialogHost());
   d.FC = current;
   d.SetCn(0);
   d.Fn = v->Fn;
@@ -95,14 +92,11 @@ void GRPFrm::FontDialogOpen(bool current) {
 }
 
 void GRPFrm::FontDialogApply() {
-  auto *d =
-      window()->findChild<FontFrm *>(QString(), Qt::FindDirectChildrenOnly);
-  if (d == nullptr)
-    return;
-  const FontValues v{d->Fn,  d->Sz, d->Sty, d->Scn,
-                     d->Sud, d->CC, d->CBS, d->CBC};
+  auto* d = window()->findChild<FontFrm*>(QString(), Qt::FindDirectChildrenOnly);
+  if (d == nullptr) return;
+  const FontValues v{d->Fn, d->Sz, d->Sty, d->Scn, d->Sud, d->CC, d->CBS, d->CBC};
   FormatDone(FontApply(work_, nowLayer_, v, d->FC, nowFont_, nowColor_));
   frame_.Panels().EButtonReset();
 }
 
-} // namespace hgn
+}  // namespace hgn
