@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include "edit/font_format.h"
+#include "edit/grid_colour.h"
 #include "edit/style_apply.h"
 #include "model/command_services.h"
 #include "model/rows.h"
@@ -240,6 +241,13 @@ class GRPFrm : public QWidget, public DocWindow {
   void FcsColor(int16_t kind);
   void ArrangeColor(int16_t kind);
   [[nodiscard]] const StyleRec& Style() const { return nowStyle_; }
+  // A colour row of the object grid committed with a colour of the colour
+  // palette (`committed`, the cell's "&H00BBGGRR&" text): the current
+  // object's field, and the members of a path or solid, take it; the layer
+  // is drawn again when the colour can be seen. What the row's cell and
+  // swatch show, or nothing when the text is no palette colour.
+  std::optional<GridColourResult> PaletteColorApply(const QString& key, const QString& committed,
+                                                    const std::array<int32_t, 48>& palette);
 
   // Unload: asks about saving when changed; false when the window stays open.
   // Otherwise the window's recordings and working database are gone.

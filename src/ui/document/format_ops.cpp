@@ -4,6 +4,7 @@
 #include "dialogs/font_dialog.h"
 #include "model/current_object.h"
 #include "edit/font_format.h"
+#include "edit/grid_colour.h"
 #include "ui/document/doc_window.h"
 #include "ui/document/page_dialogs.h"
 
@@ -97,6 +98,22 @@ void GRPFrm::FontDialogApply() {
   const FontValues v{d->Fn, d->Sz, d->Sty, d->Scn, d->Sud, d->CC, d->CBS, d->CBC};
   FormatDone(FontApply(work_, nowLayer_, v, d->FC, nowFont_, nowColor_));
   frame_.Panels().EButtonReset();
+}
+
+std::optional<GridColourResult> GRPFrm::PaletteColorApply(const QString& key, const QString& committed,
+                                                          const std::array<int32_t, 48>& palette) {
+  // The colour is the one the committed cell reads; a text that is no
+  // colour, or a colour outside the palette, changes nothing.
+  const std::optional<int32_t> colour = ColourOfHexText(committed);
+  if (!colour) return std::nullopt;
+  const db::Result<GridColourResult> r = GridColourApply(work_, nowLayer_, key, *colour, palette);
+  ReportOnce(r.status());
+  if (!r.ok() || r->Swatch < 0) return std::nullopt;
+  if (r->Written) {
+    dbChanged_ = true;
+    if (r->Visible) FormatRedraw();
+  }
+  return *r;
 }
 
 }  // namespace hgn
