@@ -53,8 +53,18 @@ struct FontRec {
   friend bool operator==(const FontRec&, const FontRec&) = default;
 };
 
-// Text colours: the text colour, the back style (0 transparent, 1 opaque)
-// and the back colour.
+// Line and fill style for new objects.
+struct StyleRec {
+  int16_t LW = 1;
+  int16_t LS = 1;
+  int32_t LC = 0;
+  int16_t FS = 0;
+  int32_t FC = 0;
+  int16_t BS = 0;
+  int32_t BC = 0xFFFFFF;
+};
+
+// Text colours for new objects.
 struct TextColorRec {
   int32_t CC = 0;
   int16_t CBS = 0;

@@ -106,7 +106,6 @@ class DocSaver {
   virtual bool OverWrite(GRPFrm& window) = 0;
 };
 
-
 // The scroll state of one bar: its range and steps from the layout, and the
 // position (minus the drawing box's top or left, in sheet units).
 struct BarState {
@@ -317,6 +316,15 @@ class GRPFrm : public QWidget, public DocWindow {
   void SetMouseActions(MouseActions* actions) { actions_ = actions; }
   [[nodiscard]] PointXY PressOffset() const { return pressOffset_; }
   void SetGripDrawer(DocDrawHost::GripDrawer drawer);
+  // Registers a new object of the current tool from the click points: the
+  // mouse-up commit passes the drawer of the rubber band to erase, the
+  // keyboard entry none. False when nothing was registered (a failure has
+  // been reported and nothing changed).
+  bool NewObjectRegist(bool fromMouse, FeedbackDrawer* band = nullptr);
+  // The keyboard entry of a new object of the current tool (Enter on the
+  // tool palette): a default figure in the middle of the visible drawing.
+  void KeyObjSet();
+  [[nodiscard]] std::array<PointXY, 4>& ClickPoints() { return clickPoints_; }
   // The layer tabs' tool tips: each layer's name, two blanks and its scale.
   [[nodiscard]] QStringList LayerTabTips();
 
@@ -363,6 +371,8 @@ class GRPFrm : public QWidget, public DocWindow {
   // A display flag of the current layer (LayerDisplayFlag); false when it cannot be read.
   [[nodiscard]] bool LayerFlag(int16_t sw);
   [[nodiscard]] bool IsActive() const;
+  // The redraw after a registration (NewObjectRegist).
+  void NewObjectRedraw(bool recordAgain, int16_t kind, int16_t dms);
 
   int16_t number_ = 0;
   ShellServices& shell_;
