@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include <memory>
+
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -16,6 +18,7 @@
 #include "ui/document/shell_file_ui.h"
 #include "ui/mainwindow/main_window.h"
 #include "ui/mainwindow/main_palettes.h"
+#include "dialogs/splash_window.h"
 
 namespace hgn {
 
@@ -120,6 +123,11 @@ void OpenCommandLine(const QString& commandLine, FrmMDI& main, Shell& shell) {
 FrmMDI* Main(Shell& shell, const QString& commandLine) {
   shell.UseSubclass = true;
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  // The splash window stays up until the main window is shown.
+  auto splash = std::make_unique<FrmSplash>(HGN_VERSION_MAJOR, HGN_VERSION_MINOR, HGN_VERSION_PATCH);
+  splash->show();
+  splash->repaint();
+  QApplication::processEvents();
   SharedSettings& s = shell.Settings();
   SysInit(s, shell.Store());
   const QPalette pal = QApplication::palette();
@@ -129,6 +137,7 @@ FrmMDI* Main(Shell& shell, const QString& commandLine) {
   QString error;
   FrmMDI* main = FrmMDI::Create(shell, error);
   if (main == nullptr) {
+    splash.reset();
     QApplication::restoreOverrideCursor();
     shell.MsgShow(error, kMsgError);
     return nullptr;
@@ -142,6 +151,7 @@ FrmMDI* Main(Shell& shell, const QString& commandLine) {
   normal.setBottom(354);
   main->setGeometry(normal);
   main->showMaximized();
+  splash.reset();
   // The shown window's size settles before the panels and windows are placed in it.
   QApplication::processEvents();
   panels.FloatPanels(s.SysMetrics);

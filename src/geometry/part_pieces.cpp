@@ -76,6 +76,14 @@ void PartQuadToPixels(const PartRow& part, std::array<gdi::PointL, 4>& out) {
 gdi::Region PartRegion(const PartRow& part) {
   std::array<gdi::PointL, 4> px;
   PartQuadToPixels(part, px);
+  // A region is held as rows of pixels: a part metres of paper away
+  // (damaged coordinates) would take gigabytes. Parts are laid out at 100 %,
+  // where any sheet lies well inside this bound; beyond it a part is cut.
+  constexpr int32_t kBound = 1 << 13;
+  for (gdi::PointL& p : px) {
+    p.x = std::clamp(p.x, -kBound, kBound);
+    p.y = std::clamp(p.y, -kBound, kBound);
+  }
   return gdi::Region::FromPolygon(px.data(), 4, gdi::PolyFill::Alternate);
 }
 

@@ -171,7 +171,7 @@ db::Status CollectLayerParts(db::Database& db, int16_t layer, std::vector<PartRo
       HGN_TRY_ASSIGN(PartRow r, SitePart(plot, dms));
       HGN_TRY_ASSIGN(const int16_t bs, plot.Int16("KBStyle"));
       // The outline is that of the layer's shown pieces (Disp True, LayerNo n).
-      const auto it = std::find_if(sites.begin(), sites.end(), [&](const SitePieceEdges& e) { return e.pos == dms; });
+      const auto it = std::find_if(sites.begin(), sites.end(), [pos = dms](const SitePieceEdges& e) { return e.pos == pos; });
       for (int16_t k = 1; k <= 3; ++k) {
         const bool outer = it == sites.end() || it->outer[static_cast<size_t>(k - 1)];
         r.DStyle[static_cast<size_t>(k - 1)] = outer ? k : 0;

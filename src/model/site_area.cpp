@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/kind_rows.h"
+#include "model/layer_queries.h"
 #include "model/object_queries.h"
 #include "model/rules_support.h"
 
@@ -66,6 +67,21 @@ db::Result<bool> BuildingInSite(db::Database& db, int16_t layer, int16_t kind, i
   HGN_TRY_ASSIGN(const SiteArea site, SiteArea::Read(db, layer));
   HGN_TRY_ASSIGN(db::Recordset plane, db.OpenTable("Plane"));
   return BuildingInSite(site, db, plane, kind, p);
+}
+
+db::Result<bool> PlanesInSite::Taken(int16_t pos, int16_t grp) {
+  if (grp <= 0) return BuildingInSite(site_, db_, plane_, 7, pos);
+  if (!solids_) {
+    HGN_TRY_ASSIGN(db::Recordset s, db_.OpenTable("Solid"));
+    solids_.emplace(std::move(s));
+  }
+  HGN_TRY_ASSIGN(const int16_t top, TopSolidRow(*solids_, grp));
+  auto it = solidInside_.find(top);
+  if (it == solidInside_.end()) {
+    HGN_TRY_ASSIGN(const bool in, BuildingInSite(site_, db_, plane_, 8, top));
+    it = solidInside_.emplace(top, in).first;
+  }
+  return it->second;
 }
 
 }  // namespace hgn

@@ -12,6 +12,8 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <vector>
 
 #include "geometry/point.h"
@@ -46,6 +48,23 @@ class SiteArea {
 // Moves the Plane cursor.
 [[nodiscard]] db::Result<bool> BuildingInSite(const SiteArea& site, db::Database& db, db::Recordset& plane,
                                               int16_t kind, int16_t p);
+
+// The answers for the shown planes of a layer one plane at a time: a plane of
+// a solid (Grp > 0) goes with its whole outermost solid, tested once and
+// remembered; a free plane is tested alone. Moves the Plane cursor.
+class PlanesInSite {
+ public:
+  PlanesInSite(const SiteArea& site, db::Database& db, db::Recordset& plane)
+      : site_(site), db_(db), plane_(plane) {}
+  [[nodiscard]] db::Result<bool> Taken(int16_t pos, int16_t grp);
+
+ private:
+  const SiteArea& site_;
+  db::Database& db_;
+  db::Recordset& plane_;
+  std::optional<db::Recordset> solids_;
+  std::map<int16_t, bool> solidInside_;
+};
 
 // The same for layer n's own site, read for this one answer.
 [[nodiscard]] db::Result<bool> BuildingInSite(db::Database& db, int16_t layer, int16_t kind, int16_t p);

@@ -1,7 +1,6 @@
 #include "regulation/shadow_casters.h"
 
 #include <cmath>
-#include <map>
 
 #include "geometry/coords.h"
 #include "model/kind_rows.h"
@@ -132,25 +131,9 @@ db::Status LayerPlanesCollect(db::Database& db, int16_t layer, float level, std:
     return db::Ok();
   }));
   // One answer per outermost solid: the test walks the whole solid.
-  std::map<int16_t, bool> solidInside;
-  std::optional<db::Recordset> solids;
+  PlanesInSite inSite(site, db, plane);
   for (const PlaneRow& r : rows) {
-    bool taken = false;
-    if (r.grp > 0) {
-      if (!solids) {
-        HGN_TRY_ASSIGN(db::Recordset s, db.OpenTable("Solid"));
-        solids.emplace(std::move(s));
-      }
-      HGN_TRY_ASSIGN(const int16_t top, TopSolidRow(*solids, r.grp));
-      auto it = solidInside.find(top);
-      if (it == solidInside.end()) {
-        HGN_TRY_ASSIGN(const bool in, BuildingInSite(site, db, plane, 8, top));
-        it = solidInside.emplace(top, in).first;
-      }
-      taken = it->second;
-    } else {
-      HGN_TRY_ASSIGN(taken, BuildingInSite(site, db, plane, 7, r.pos));
-    }
+    HGN_TRY_ASSIGN(const bool taken, inSite.Taken(r.pos, r.grp));
     if (!taken) continue;
     HGN_TRY(shadow_detail::MoveToRow(plane, r.pos));
     std::array<PointXY, 4> pts{};

@@ -10,6 +10,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QKeyEvent>
+#include <QWhatsThis>
+#include <QWheelEvent>
 #include <QSizeGrip>
 
 #include "edit/picture_parts.h"
@@ -22,9 +25,26 @@
 #include "ui/document/doc_db.h"
 #include "projectfile/project_open.h"
 #include "projectfile/project_writer.h"
+#include "dialogs/print_dialog.h"
+#include "properties/commits.h"
 #include "render/metafile_export.h"
+#include "render/print_pages.h"
+#include "ui/document/doc_commit_window.h"
 #include "ui/document/render_table.h"
 #include "ui/document/shell_file_ui.h"
+#include "edit/hit_tests.h"
+#include "edit/pick_scene.h"
+#include "edit/selection_grips.h"
+#include "geometry/value_texts.h"
+#include "model/key_walk.h"
+#include "model/object_list.h"
+#include "model/pick_state.h"
+#include "regulation/equal_time_lines.h"
+#include "regulation/layer_results.h"
+#include "regulation/measurement_lines.h"
+#include "regulation/time_shadows.h"
+#include "render/data_lines.h"
+#include "ui/document/doc_results.h"
 
 namespace hgn {
 
@@ -56,14 +76,11 @@ class BusyPointer {
 
 ZumenArea::ZumenArea(GRPFrm& owner) : QWidget(&owner), owner_(owner) {
   setAttribute(Qt::WA_OpaquePaintEvent);
-  setFocusPolicy(Qt::StrongFocus);
+  // A press must not activate the window before the press handler has seen
+  // it (a press on another window only activates it): the area takes the
+  // focus from its own handlers.
+  setFocusPolicy(Qt::NoFocus);
   setMouseTracking(true);  // the monitor follows the pointer
-}
-
-void ZumenArea::mouseMoveEvent(QMouseEvent* event) {
-  // Not while a button other than the left one is held.
-  if ((event->buttons() & ~Qt::LeftButton) == Qt::NoButton) owner_.MonitorShow(event->position());
-  QWidget::mouseMoveEvent(event);
 }
 
 void ZumenArea::paintEvent(QPaintEvent*) {
@@ -80,6 +97,35 @@ void ZumenArea::resizeEvent(QResizeEvent*) {
   owner_.RenderBuffer(buffer_);
 }
 
+namespace {
+
+int16_t ShiftBits(Qt::KeyboardModifiers m) {
+  int16_t bits = 0;
+  if (m & Qt::ShiftModifier) bits |= 1;
+  if (m & Qt::ControlModifier) bits |= 2;
+  if (m & Qt::AltModifier) bits |= 4;
+  return bits;
+}
+
+// The key codes of the drawing window's own keys; 0 for any other key.
+int16_t KeyCodeOf(int key) {
+  switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return kKeyTab;
+    case Qt::Key_Escape: return kKeyEsc;
+    case Qt::Key_PageUp: return kKeyPageUp;
+    case Qt::Key_PageDown: return kKeyPageDown;
+    case Qt::Key_Left: return kKeyLeft;
+    case Qt::Key_Up: return kKeyUp;
+    case Qt::Key_Right: return kKeyRight;
+    case Qt::Key_Down: return kKeyDown;
+    case Qt::Key_Delete: return kKeyDelete;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
 void ZumenArea::mousePressEvent(QMouseEvent* event) {
   // A click that only brings the program forward starts nothing.
   if (QApplication::applicationState() != Qt::ApplicationActive) {
@@ -87,8 +133,33 @@ void ZumenArea::mousePressEvent(QMouseEvent* event) {
     event->accept();
     return;
   }
-  setFocus();
-  QWidget::mousePressEvent(event);
+  owner_.ZumenMouseDown(event->button(), event->buttons(), ShiftBits(event->modifiers()), event->position());
+  event->accept();
+}
+
+void ZumenArea::mouseMoveEvent(QMouseEvent* event) {
+  owner_.ZumenMouseMove(event->buttons(), ShiftBits(event->modifiers()), event->position());
+  event->accept();
+}
+
+void ZumenArea::mouseReleaseEvent(QMouseEvent* event) {
+  owner_.ZumenMouseUp(event->button(), event->buttons(), ShiftBits(event->modifiers()), event->position());
+  event->accept();
+}
+
+bool ZumenArea::event(QEvent* event) {
+  // The window sees its keys first, Tab included.
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    int16_t code = KeyCodeOf(key->key());
+    int16_t shift = ShiftBits(key->modifiers());
+    if (key->key() == Qt::Key_Backtab) shift |= 1;
+    if (code != 0) {
+      owner_.KeyDown(code, shift);
+      return true;
+    }
+  }
+  return QWidget::event(event);
 }
 
 // GRPFrm ---------------------------------------------------------------------------
@@ -106,6 +177,11 @@ GRPFrm::GRPFrm(int16_t number, ShellServices& shell, DocFrame& frame, QWidget* p
     scroll_[static_cast<size_t>(bar)] = sb;
   }
   corner_ = new QSizeGrip(this);
+  // The selection marks: the grips and outlines of the selected objects,
+  // their rows flagged as selected. Plane outlines wait for the reshape.
+  grips_ = [](gdi::Dc& dc, db::Database& db, int16_t layer, bool& boundaryFlag) {
+    return DrawSelectionGrips(dc, db, layer, boundaryFlag, true, PlaneOutlineFn{});
+  };
   setAutoFillBackground(true);
   setBackgroundRole(QPalette::Dark);  // the platform's application-workspace colour
   AddOperations();
@@ -122,6 +198,7 @@ void GRPFrm::AddOperations() {
   ops_.Add(QStringLiteral("OverWrite"), [this](OpArgs& a) { OverWrite(a.Flag); });
   ops_.Add(QStringLiteral("SaveNameFile"), [this](OpArgs& a) { SaveNameFile(a.Flag); });
   ops_.Add(QStringLiteral("ExportSet"), [this](OpArgs&) { ExportSet(); });
+<<<<<<< HEAD
   // The page dialogs and their callback.
   ops_.Add(QStringLiteral("PageSelect"), [this](OpArgs& a) { PageSelect(a.N); });
   ops_.Add(QStringLiteral("ArrangePage"), [this](OpArgs&) { ArrangePage(); });
@@ -133,6 +210,8 @@ void GRPFrm::AddOperations() {
     nowTool_ = a.N;
     zumen_->setCursor(nowTool_ == 0 ? Qt::ArrowCursor : Qt::CrossCursor);
   });
+=======
+>>>>>>> main
   // The zoom step of the current layer (0 the whole page .. 7 the user's own).
   ops_.Add(QStringLiteral("CheckZoom"), [this](OpArgs& a) {
     auto rs = doc_detail::OpenLayerRow(work_, nowLayer_);
@@ -141,21 +220,10 @@ void GRPFrm::AddOperations() {
     a.N = z >= 0 && z <= 7 ? z : int16_t{0};
   });
   ops_.Add(QStringLiteral("SetZoom"), [this](OpArgs& a) { SetZoom(a.N); });
-}
-
-void GRPFrm::MonitorShow(const QPointF& pos) {
-  if (sheetRect_.width() <= 0 || sheetRect_.height() <= 0) return;
-  // The position on the paper in millimetres, and on the site (north up).
-  const double px = (pos.x() - sheetRect_.left()) / sheetRect_.width() * nowPaper_.W;
-  const double py = (pos.y() - sheetRect_.top()) / sheetRect_.height() * nowPaper_.H;
-  const double rx = (px - moniOrigin_.X) * moniScale_;
-  const double ry = moniScale_ * (moniOrigin_.Y - py);
-  auto text = [](double a, double b) {
-    return vb::DelComma(vb::FormatGrouped(a, 1)) + QStringLiteral(" , ") + vb::DelComma(vb::FormatGrouped(b, 1));
-  };
-  MainPanels& panels = frame_.Panels();
-  panels.MonitorSet(0, text(px, py));
-  panels.MonitorSet(1, text(rx, ry));
+  ops_.Add(QStringLiteral("Insatu"), [this](OpArgs&) { Insatu(); });
+  ops_.Add(QStringLiteral("InsatuSet"), [this](OpArgs&) { InsatuSet(); });
+  ops_.Add(QStringLiteral("PrinterSet"), [this](OpArgs&) { PrinterSet(); });
+  AddEditOperations();
 }
 
 void GRPFrm::SetZoom(int16_t step) {
@@ -202,6 +270,7 @@ db::Status GRPFrm::LoadWork() {
   work_.setDeleteOnClose(true);
   workPath_ = work_.path();
   host_ = std::make_unique<DocDrawHost>(work_, ProgramRenderServices());
+  host_->SetGripDrawer(grips_);
 
   caption_ = QStringLiteral("Project") + QString::number(number_);
   setWindowTitle(caption_);
@@ -317,9 +386,10 @@ void GRPFrm::DocWindowActivate() {
   const PointXY extent{Sng(static_cast<double>(sheet_.W) * view_.UnitTwips),
                        Sng(static_cast<double>(sheet_.H) * view_.UnitTwips)};
   if (view_.UnitTwips > 0.0f) ReportOnce(LayerConvSet(work_, nowLayer_, extent, nowPaper_.W, nowPaper_.H));
-  moniOrigin_ = PointXY{Conv().OriginLeft, Conv().OriginTop};
-  moniScale_ = Conv().LayerScale;
+  nowGentenSet();
+  nowScaleSet();
   panels.ToolFollow(nowTool_);
+  panels.LayerTabTipsSet(LayerTabTips());
   panels.MenuStateSet(true);
   // The palettes follow the window that is active now.
   panels.MButtonReset(work_, nowLayer_, undo_);
@@ -450,8 +520,8 @@ db::Status GRPFrm::LayoutWithDb() {
   const PointXY extent{Sng(static_cast<double>(sheet_.W) * view_.UnitTwips),
                        Sng(static_cast<double>(sheet_.H) * view_.UnitTwips)};
   HGN_TRY(LayerConvSet(work_, nowLayer_, extent, nowPaper_.W, nowPaper_.H));
-  moniOrigin_ = PointXY{Conv().OriginLeft, Conv().OriginTop};
-  moniScale_ = Conv().LayerScale;
+  nowGentenSet();
+  nowScaleSet();
   return db::Ok();
 }
 
@@ -477,10 +547,23 @@ void GRPFrm::SyncScrollBar(int bar) {
 bool GRPFrm::eventFilter(QObject* watched, QEvent* event) {
   for (int bar = 0; bar < 2; ++bar) {
     if (watched != scroll_[static_cast<size_t>(bar)]) continue;
+    if (event->type() == QEvent::Wheel) {
+      // The wheel steps the bar as its arrows do: the drawing and the stored
+      // position follow the thumb.
+      auto* wheel = static_cast<QWheelEvent*>(event);
+      const QPoint d = wheel->angleDelta();
+      const int notches = (d.y() != 0 ? d.y() : d.x()) / 120;
+      if (notches != 0) ScrollStep(bar, notches > 0 ? -1 : 1, false);
+      return true;
+    }
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+      if (QWhatsThis::inWhatsThisMode()) return true;  // the help mode takes the press
       MainPanels& panels = frame_.Panels();
       panels.PopupCloseAll();
-      if (panels.LostAllEditCheck()) return true;  // a refused grid value: the press does nothing
+      if (panels.LostAllEditCheck()) {  // a refused grid value: the press does nothing
+        panels.PaletteButtonDownSet(false);
+        return true;
+      }
       // One step per press (and one more for a double click): no repeat while held.
       stepArmed_[static_cast<size_t>(bar)] = true;
     }
@@ -548,6 +631,7 @@ void GRPFrm::AllDraw() {
 }
 
 void GRPFrm::hndZmnSet() {
+  scene_.reset();  // the drawing changed: pick from a fresh snapshot
   cache_.hndZmnSet(*host_, work_, nowLayer_);
   ReportOnce(host_->report().status());
 }
@@ -606,6 +690,7 @@ bool GRPFrm::ZoomStepChange(int16_t direction) {
 }
 
 bool GRPFrm::QueryUnload() {
+  if (printing_) return false;  // the job's window stays until the job has ended
   MainPanels& panels = frame_.Panels();
   panels.PanelTitleActivate(0);
   bool cancel = false;
@@ -682,6 +767,8 @@ void GRPFrm::LoadFileSet(const QString& newDB, const QString& path, const QStrin
   work_.setDeleteOnClose(true);
   workPath_ = work_.path();
   host_ = std::make_unique<DocDrawHost>(work_, ProgramRenderServices());
+  host_->SetGripDrawer(grips_);
+  scene_.reset();
   reported_ = false;
   // Nothing of the old project can be undone in the new one.
   undo_ = UndoRecord{0, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -787,6 +874,559 @@ void GRPFrm::ExportSet() {
   (void)ExportLayerEmf(work_, nowLayer_, ui, ProgramRenderServices());  // a failure has shown its message
 }
 
+// Printing -------------------------------------------------------------------------
+
+namespace {
+
+// The print dialog: one for the program, built at its first use and kept
+// hidden between uses.
+PrnFrm& PrintDialog() {
+  static PrnFrm* dialog = new PrnFrm([](const QString&) {}, {});
+  return *dialog;
+}
+
+}  // namespace
+
+PrnFrm* PrintDialogInstance() { return &PrintDialog(); }
+
+int16_t GRPFrm::PaperFormOf() {
+  auto rs = work_.OpenTable("Project");
+  if (!rs.ok()) return 0;
+  auto form = rs->Int16("PaperForm");
+  return form.ok() ? *form : 0;
+}
+
+void GRPFrm::Insatu() {
+  const QString name = PrinterSeamRef().DefaultName ? PrinterSeamRef().DefaultName() : QString();
+  if (name.isEmpty()) {
+    shell_.MsgShow(kNoPrinterPrintMsg, 0);
+    return;
+  }
+  KeptPrinter().Refresh(name, PaperFormOf());
+  int16_t range = 0;
+  QString list;
+  QString projectName;
+  if (auto rs = work_.OpenTable("Project"); rs.ok()) {
+    if (auto v = rs->Int16("PrnArea"); v.ok()) range = *v;
+    if (auto v = rs->Text("PrnStr"); v.ok()) list = *v;
+    if (auto v = rs->Text("FileName"); v.ok()) projectName = *v;
+  }
+  PrnFrm& dialog = PrintDialog();
+  dialog.SetHandlers([this](const QString& text) { shell_.DlgMsgShow(text, 0, QStringLiteral("Hikagenomics")); },
+                     [this, &dialog] {
+                       PrinterPropSet(PaperFormOf(), &dialog, [this](const QString& text) {
+                         shell_.DlgMsgShow(text, 0, QStringLiteral("Hikagenomics"));
+                       });
+                     });
+  dialog.Prepare(projectName, name, range, list);
+  shell_.ShowModalDialog(dialog);
+  if (dialog.Accepted()) InsatuSet();
+}
+
+void GRPFrm::InsatuSet() {
+  if (printing_) return;
+  PrnFrm& dialog = PrintDialog();
+  PrintRequest request;
+  request.Range = dialog.Cn();
+  request.List = dialog.Ct();
+  request.CurrentLayer = nowLayer_;
+  request.SheetWidthMm = nowPaper_.W;
+  request.DocumentName = window()->windowTitle();
+
+  const QString name = PrinterSeamRef().DefaultName ? PrinterSeamRef().DefaultName() : QString();
+  std::unique_ptr<AbtFrm> box;
+  std::unique_ptr<QPrinterTarget> target;
+  KeptPrinterSettings& kept = KeptPrinter();
+  if (!name.isEmpty()) {
+    kept.Refresh(name, PaperFormOf());
+    box = std::make_unique<AbtFrm>();
+    target = std::make_unique<QPrinterTarget>(name, kept.Printer().pageLayout(), kept.ScalePercent(), *box);
+  }
+  // The main window takes no input while the job runs; only the printing
+  // box is heard.
+  QWidget* main = window();
+  printing_ = true;
+  main->setEnabled(false);
+  if (box) {
+    box->show();
+    box->repaint();
+  }
+  const db::Result<PrintOutcome> outcome = PrintPages(work_, target.get(), request, ProgramRenderServices());
+  target.reset();
+  box.reset();
+  main->setEnabled(true);
+  printing_ = false;
+  // The screen's conversion for the current layer again.
+  if (view_.UnitTwips > 0.0f) {
+    const PointXY extent{Sng(static_cast<double>(sheet_.W) * view_.UnitTwips),
+                         Sng(static_cast<double>(sheet_.H) * view_.UnitTwips)};
+    ReportOnce(LayerConvSet(work_, nowLayer_, extent, nowPaper_.W, nowPaper_.H));
+  }
+  if (!outcome.ok()) {
+    ReportOnce(outcome.status());
+  } else if (*outcome == PrintOutcome::NoPrinter) {
+    shell_.MsgShow(kNoPrinterPrintMsg, 0);
+  }
+}
+
+void GRPFrm::PrinterSet() {
+  PrinterPropSet(PaperFormOf(), this, [this](const QString& text) { shell_.MsgShow(text, 0); });
+}
+
+// Monitors, What's-This -----------------------------------------------------------
+
+namespace {
+
+QString OneDecimal(double v) {
+  QString t = vb::DelComma(vb::FormatGrouped(v, 1));
+  if (t == QStringLiteral("-0.0")) t = QStringLiteral("0.0");  // no sign on a zero
+  return t;
+}
+
+QString PairText(double x, double y) { return OneDecimal(x) + QStringLiteral(" , ") + OneDecimal(y); }
+
+}  // namespace
+
+MonitorTexts MonitorTextsAt(const PointXY& paperMm, const PointXY& origin, int16_t scale) {
+  const double rx = (static_cast<double>(paperMm.X) - origin.X) * scale;
+  const double ry = scale * (static_cast<double>(origin.Y) - paperMm.Y);
+  return MonitorTexts{PairText(paperMm.X, paperMm.Y), PairText(rx, ry)};
+}
+
+bool& SkipMouseDown() {
+  static bool skip = false;
+  return skip;
+}
+
+void WhatsThisShow(QWidget* control, MainPanels& panels) {
+  QApplication::restoreOverrideCursor();
+  QWhatsThis::leaveWhatsThisMode();
+  panels.PaletteButtonDownSet(false);
+  if (control != nullptr && !control->whatsThis().isEmpty())
+    QWhatsThis::showText(QCursor::pos(), control->whatsThis(), control);
+  SkipMouseDown() = true;
+}
+
+// The public operations -------------------------------------------------------------
+
+void GRPFrm::AddEditOperations() {
+  // The display toggles: the marks off, then the computation and the redraw.
+  const struct {
+    const char* Name;
+    int16_t Kind;
+  } toggles[] = {{"MSLineSet", 0}, {"Sh_SameTm", 1}, {"Sh_Tm", 2}};
+  for (const auto& t : toggles) {
+    const int16_t kind = t.Kind;
+    ops_.Add(QString::fromLatin1(t.Name), [this, kind](OpArgs&) {
+      hndFcsDraw();
+      CalcCommandRun(kind);
+    });
+  }
+  // Which commands can run now: the regulation lines need a shown site
+  // (class 8), the shadow results a site with a building on it (class 12).
+  // The classes of the edit commands answer with those commands.
+  ops_.Add(QStringLiteral("CheckSet"), [this](OpArgs& a) {
+    a.Flag = false;
+    if (a.N == 8) {
+      auto site = LayerHasSite(work_, nowLayer_);
+      ReportOnce(site.status());
+      a.Flag = site.ok() && *site;
+    } else if (a.N == 12) {
+      auto can = CanShowShadows(work_, nowLayer_);
+      ReportOnce(can.status());
+      a.Flag = can.ok() && *can;
+    }
+  });
+  ops_.Add(QStringLiteral("richChange"), [this](OpArgs& a) { frame_.Panels().ObjListChoose(work_, nowLayer_, a.N); });
+  // The tool palette's choice: the kind of object the drawing area draws.
+  ops_.Add(QStringLiteral("ToolChange"), [this](OpArgs& a) {
+    if (a.N >= 0 && a.N <= 11) ToolChange(a.N);
+  });
+  ops_.Add(QStringLiteral("ToolChangeSub"), [this](OpArgs& a) { ToolChangeSub(a.N); });
+  ops_.Add(QStringLiteral("ZN_Change"), [this](OpArgs& a) { ZN_Change(a.N); });
+  ops_.Add(QStringLiteral("RepSet"), [this](OpArgs&) { RepSet(); });
+  ops_.Add(QStringLiteral("DataLinesErase"), [this](OpArgs& a) {
+    if (DataLinesErase(a.N)) a.Flag = true;
+  });
+  ops_.Add(QStringLiteral("AllGentenSet"), [this](OpArgs&) { AllGentenSet(); });
+  ops_.Add(QStringLiteral("nowGentenSet"), [this](OpArgs&) { nowGentenSet(); });
+  ops_.Add(QStringLiteral("nowScaleSet"), [this](OpArgs&) { nowScaleSet(); });
+  ops_.Add(QStringLiteral("LayerChange"), [this](OpArgs& a) { LayerChange(a.N); });
+  ops_.Add(QStringLiteral("hndFcsDraw"), [this](OpArgs&) { hndFcsDraw(); });
+  ops_.Add(QStringLiteral("hndZmnCls"), [this](OpArgs& a) { hndZmnCls(a.N); });
+  ops_.Add(QStringLiteral("AllDraw"), [this](OpArgs&) { AllDraw(); });
+  ops_.Add(QStringLiteral("FrmReset"), [this](OpArgs&) { FrmReset(); });
+}
+
+void GRPFrm::ConvForLayer() {
+  if (view_.UnitTwips <= 0.0f) return;
+  const PointXY extent{Sng(static_cast<double>(sheet_.W) * view_.UnitTwips),
+                       Sng(static_cast<double>(sheet_.H) * view_.UnitTwips)};
+  ReportOnce(LayerConvSet(work_, nowLayer_, extent, nowPaper_.W, nowPaper_.H));
+}
+
+void GRPFrm::CalcCommandRun(int16_t kind) {
+  ConvForLayer();
+  db::Status s;
+  bool cancelled = false;
+  if (zumen_ != nullptr && !zumen_->buffer().isNull()) {
+    BufferDc dc(zumen_->buffer(), sheetRect_);
+    WindowResultsUi ui(shell_, zumen_, dc.dc());
+    switch (kind) {
+      case 0: s = MSLineDspSet(ui, work_, nowLayer_); break;
+      case 1: s = SameTmShadeSet(dc.dc(), work_, nowLayer_, ui, ui); break;
+      case 2: s = TmShadeSet(dc.dc(), work_, nowLayer_, ui, ui); break;
+      default: break;
+    }
+    cancelled = ui.Cancelled();
+    // The shadow runs show their own messages; the regulation lines do not.
+    if (!s.ok() && kind == 0) shell_.MsgShow(db::kUnexpectedError, kMsgError);
+  }
+  (void)cancelled;  // a cancelled run left the tables and flags as they were
+  frame_.Panels().PanelTitleActivate(0);
+  hndZmnSet();
+  AllDraw();
+  dbChanged_ = true;
+  LayerChange(nowLayer_);
+  SetFocus();
+}
+
+void GRPFrm::hndFcsDraw() {
+  if (zumen_ == nullptr || zumen_->buffer().isNull()) return;
+  {
+    BufferDc dc(zumen_->buffer(), sheetRect_);
+    cache_.hndFcsDraw(dc.dc(), nowLayer_);
+  }
+  zumen_->update();
+}
+
+void GRPFrm::LayerChange(int16_t m) { ReportOnce(cache_.LayerChange(work_, m)); }
+
+bool GRPFrm::DataLinesErase(int16_t code) {
+  bool drawn = false;
+  if (zumen_ == nullptr || zumen_->buffer().isNull()) return false;
+  ConvForLayer();
+  {
+    BufferDc dc(zumen_->buffer(), sheetRect_);
+    ReportOnce(hgn::DataLinesErase(dc.dc(), work_, nowLayer_, code, drawn,
+                                   [this, &dc] { cache_.hndFcsDraw(dc.dc(), nowLayer_); }, ProgramRenderServices()));
+  }
+  zumen_->update();
+  return drawn;
+}
+
+void GRPFrm::AllGentenSet() {
+  bool moved = false;
+  const db::Status s = CentredOriginsSet(work_, nowPaper_.W, nowPaper_.H, nowLayer_, moved);
+  ReportOnce(s);
+  if (!s.ok()) return;
+  if (moved) {
+    hndFcsDraw();
+    Conv().OriginLeft = Sng(nowPaper_.W / 2.0);
+    Conv().OriginTop = Sng(nowPaper_.H / 2.0);
+    nowGentenSet();
+    if (auto rs = doc_detail::OpenLayerRow(work_, nowLayer_); rs.ok() && rs->Bool("OriginVisible").value_or(false))
+      hndWakuSet();
+    hndFcsSet();
+    hndFcsDraw();
+  }
+  // Every other layer is recorded again when next shown.
+  for (int16_t k = 1; k <= 10; ++k) {
+    if (k == nowLayer_) continue;
+    cache_.Meta().ZmnMeta[static_cast<size_t>(k)].Clear();
+    cache_.Meta().WakuMeta[static_cast<size_t>(k)].Clear();
+  }
+}
+
+void GRPFrm::nowGentenSet() { moniOrigin_ = PointXY{Conv().OriginLeft, Conv().OriginTop}; }
+
+void GRPFrm::nowScaleSet() { moniScale_ = Conv().LayerScale; }
+
+QStringList GRPFrm::LayerTabTips() {
+  QStringList tips;
+  auto rs = work_.OpenTable("Layer");
+  if (!rs.ok()) return tips;
+  for (int16_t k = 0; k < 10 && rs->HasCurrent(); ++k) {
+    const QString name = rs->Text("LayerName").value_or(QString());
+    const int16_t scale = rs->Int16("LayerScale").value_or(0);
+    tips << name + QStringLiteral("  ") + ScaleText(scale);
+    if (!rs->MoveNext().ok()) break;
+  }
+  return tips;
+}
+
+void GRPFrm::ZN_Change(int16_t layer) {
+  if (layer == nowLayer_ || layer < 1 || layer > 10) return;
+  BusyPointer busy;
+  nowLayer_ = layer;
+  scene_.reset();
+  frame_.Panels().ObjListBuild(work_, nowLayer_);
+  DocLayoutReset();
+  const LayerMetafileSet& meta = cache_.Meta();
+  if (meta.ZmnMeta[static_cast<size_t>(layer)].IsEmpty()) hndZmnFcsSet();
+  if (meta.WakuMeta[static_cast<size_t>(layer)].IsEmpty()) hndWakuSet();
+  AllDraw();
+}
+
+void GRPFrm::RepSet() {
+  static const char* const kRepeat[] = {nullptr,       "FcsObjCut", "FcsObjCopy", "CpyPaste",
+                                        "SpecialPasteSet", "FcsDel", "FcsAll"};
+  const int16_t code = undo_[0];
+  if (code < 1 || code > 6) return;
+  if (code == 4) {
+    // The conditional paste again passes the dialog's own check first.
+    OpArgs check;
+    check.N = -1;  // the count the dialog still holds
+    if (ops_.Run(QStringLiteral("SpecialPasteCheck"), check) && check.Flag) {
+      if (!check.Text.isEmpty()) shell_.MsgShow(check.Text, kMsgError);
+      return;
+    }
+  }
+  OpArgs a;
+  ops_.Run(QString::fromLatin1(kRepeat[code]), a);
+}
+
+void GRPFrm::ToolChange(int16_t tool) {
+  ToolChangeSub(tool);
+  nowTool_ = tool;
+}
+
+void GRPFrm::ToolChangeSub(int16_t pointer) {
+  if (zumen_ == nullptr) return;
+  switch (pointer) {
+    case -6: zumen_->setCursor(Qt::SizeBDiagCursor); break;
+    case -7: zumen_->setCursor(Qt::SizeVerCursor); break;
+    case -8: zumen_->setCursor(Qt::SizeFDiagCursor); break;
+    case -9: zumen_->setCursor(Qt::SizeHorCursor); break;
+    case -11: zumen_->setCursor(Qt::WaitCursor); break;
+    default:
+      if (pointer < 0)
+        zumen_->setCursor(Qt::ArrowCursor);
+      else
+        zumen_->setCursor(pointer == 0 ? Qt::ArrowCursor : Qt::CrossCursor);
+      break;
+  }
+}
+
+void GRPFrm::SetGripDrawer(DocDrawHost::GripDrawer drawer) {
+  grips_ = std::move(drawer);
+  if (host_) host_->SetGripDrawer(grips_);
+}
+
+PickScene* GRPFrm::Scene() {
+  if (!scene_) {
+    auto loaded = PickScene::Load(work_, nowLayer_);
+    ReportOnce(loaded.status());
+    if (!loaded.ok()) return nullptr;
+    scene_ = std::make_unique<PickScene>(std::move(loaded).value());
+  }
+  return scene_.get();
+}
+
+// The mouse -----------------------------------------------------------------------
+
+PointXY GRPFrm::WindowUnitsAt(const QPointF& at) const {
+  const PointXY tpp = Conv().ScreenTpp;
+  return PointXY{Sng((at.x() - sheetRect_.left()) * tpp.X), Sng((at.y() - sheetRect_.top()) * tpp.Y)};
+}
+
+PointXY GRPFrm::PaperMmAt(const QPointF& at) const {
+  // The fraction of the drawing box across and down, as the box is laid out.
+  if (sheetRect_.width() <= 0 || sheetRect_.height() <= 0) return PointXY{};
+  return PointXY{Sng((at.x() - sheetRect_.left()) / sheetRect_.width() * nowPaper_.W),
+                 Sng((at.y() - sheetRect_.top()) / sheetRect_.height() * nowPaper_.H)};
+}
+
+void GRPFrm::ShowMonitors(const QPointF& at) {
+  const MonitorTexts t = MonitorTextsAt(PaperMmAt(at), moniOrigin_, moniScale_);
+  frame_.Panels().MonitorSet(0, t.Paper);
+  frame_.Panels().MonitorSet(1, t.Real);
+}
+
+void GRPFrm::BackgroundPress() {
+  MainPanels& panels = frame_.Panels();
+  panels.PopupCloseAll();
+  if (panels.LostAllEditCheck()) return;
+  SkipMouseDown() = false;
+  if (isVisible()) zumen_->setFocus();
+}
+
+void GRPFrm::ZumenMouseDown(Qt::MouseButton button, Qt::MouseButtons buttons, int16_t shift, const QPointF& at) {
+  // Outside the drawing box the press falls on the window's background.
+  if (!sheetRect_.contains(at.toPoint())) {
+    BackgroundPress();
+    if (!IsActive()) SetFocus();
+    return;
+  }
+  if (button != Qt::LeftButton || buttons != Qt::LeftButton) return;
+  if (SkipMouseDown()) {
+    SkipMouseDown() = false;
+    Pick().Part = 0;
+    return;
+  }
+  MainPanels& panels = frame_.Panels();
+  panels.PopupCloseAll();
+  if (panels.LostAllEditCheck()) {
+    Pick().Part = 0;
+    return;
+  }
+  if (!IsActive()) {
+    // The press only brings this window forward.
+    Pick().Part = 0;
+    SetFocus();
+    return;
+  }
+  ConvForLayer();
+  const PointXY mouse = WindowUnitsAt(at);
+  PointXY point = mouse;
+  Pick() = PickState{};
+  Pick().Shift = shift;
+  if (PickScene* scene = Scene()) ReportOnce(LayerHitTest(*scene, nowTool_, point));
+  pressOffset_ = PointXY{Sng(static_cast<double>(point.X) - mouse.X), Sng(static_cast<double>(point.Y) - mouse.Y)};
+  clickPoints_ = {point, point, point, point};
+  if (Pick().Part > 0) {
+    if (actions_ != nullptr)
+      actions_->MouseDownAction(*this, point);
+    else
+      Pick().Part = 0;  // no action of the tool runs yet
+  }
+  if (isVisible()) zumen_->setFocus();
+}
+
+void GRPFrm::ZumenMouseMove(Qt::MouseButtons buttons, int16_t shift, const QPointF& at) {
+  if ((buttons & ~Qt::MouseButtons(Qt::LeftButton)) != Qt::NoButton) return;
+  if (frame_.Panels().PopupOpen()) return;
+  ShowMonitors(at);
+  Pick().Shift = shift;
+  if (Pick().Part <= 0 || actions_ == nullptr) {
+    frame_.Panels().HoverReset();
+    return;
+  }
+  const PointXY point = WindowUnitsAt(at);
+  clickPoints_[1] = point;
+  {
+    BufferDc dc(zumen_->buffer(), sheetRect_);
+    DcFeedbackDrawer drawer(dc.dc());
+    actions_->DragFeedback(*this, drawer, point, pressOffset_);
+  }
+  zumen_->update();
+}
+
+void GRPFrm::ZumenMouseUp(Qt::MouseButton button, Qt::MouseButtons buttons, int16_t shift, const QPointF& at) {
+  (void)shift;
+  if (button != Qt::LeftButton || buttons != Qt::NoButton || Pick().Part <= 0 || actions_ == nullptr) return;
+  const PointXY point = WindowUnitsAt(at);
+  clickPoints_[1] = point;
+  const double d = std::hypot(static_cast<double>(clickPoints_[0].X) - clickPoints_[1].X,
+                              static_cast<double>(clickPoints_[0].Y) - clickPoints_[1].Y);
+  {
+    BufferDc dc(zumen_->buffer(), sheetRect_);
+    DcFeedbackDrawer drawer(dc.dc());
+    if (d > 3.0 * Conv().DeviceTpp.X) actions_->DragEndSnap(*this, drawer, point, pressOffset_);
+  }
+  actions_->MouseUpCommit(*this);
+  Pick().Part = 0;
+  zumen_->update();
+}
+
+// The keyboard --------------------------------------------------------------------
+
+void GRPFrm::KeyDown(int16_t& key, int16_t& shift) {
+  if (IsMinimized()) return;
+  const bool ctrl = (shift & 2) != 0;
+  switch (key) {
+    case kKeyTab: ObjectWalk((shift & 1) != 0); break;
+    case kKeyPageUp: ScrollStep(ctrl ? 1 : 0, -1, true); break;
+    case kKeyPageDown: ScrollStep(ctrl ? 1 : 0, 1, true); break;
+    case kKeyUp:
+      if (ctrl)
+        ScrollStep(0, -1, false);
+      else
+        ObjectWalk(true);
+      break;
+    case kKeyDown:
+      if (ctrl)
+        ScrollStep(0, 1, false);
+      else
+        ObjectWalk(false);
+      break;
+    case kKeyLeft:
+      if (ctrl)
+        ScrollStep(1, -1, false);
+      else
+        HandleStep(key);
+      break;
+    case kKeyRight:
+      if (ctrl)
+        ScrollStep(1, 1, false);
+      else
+        HandleStep(key);
+      break;
+    case kKeyEsc: SelectionClear(); break;
+    case kKeyDelete: {
+      auto has = SelectionHasRows(work_);
+      ReportOnce(has.status());
+      if (!has.ok() || !*has) return;
+      OpArgs a;
+      ops_.Run(QStringLiteral("FcsDel"), a);
+      break;
+    }
+    default: break;
+  }
+}
+
+void GRPFrm::ObjectWalk(bool backward) {
+  MainPanels& panels = frame_.Panels();
+  if (panels.ObjListLastIndex() < 1) return;
+  auto stop = WalkShownRow(work_, nowLayer_, backward);
+  ReportOnce(stop.status());
+  if (!stop.ok() || !stop->has_value()) return;
+  const int16_t index = panels.ObjListIndexOf((*stop)->Obj, (*stop)->Dms);
+  if (index < 0) return;
+  OpArgs a;
+  a.N = index;
+  ops_.Run(QStringLiteral("richChange"), a);
+}
+
+void GRPFrm::HandleStep(int16_t key) {
+  int16_t old = 0;
+  auto next = NowEdgeStep(work_, nowLayer_, key, old);
+  ReportOnce(next.status());
+  if (!next.ok() || *next == old) return;
+  hndFcsDraw();
+  if (auto rs = doc_detail::OpenLayerRow(work_, nowLayer_); rs.ok())
+    ReportOnce(rs->Write("NowEdg", *next));
+  else
+    ReportOnce(rs.status());
+  hndFcsSet();
+  hndFcsDraw();
+}
+
+void GRPFrm::SelectionClear() {
+  hndFcsDraw();
+  ReportOnce(ClearFcs(work_, nowLayer_));
+  ObjListState& list = ObjList();
+  if (!list.ObjListTexts.empty()) {
+    auto index = ObjectListIndex(0, 0);
+    if (index.ok()) list.ObjListCurrent = *index;
+    ReportOnce(NowObjSet(work_, nowLayer_, 0, 0));
+  } else if (auto rs = doc_detail::OpenLayerRow(work_, nowLayer_); rs.ok()) {
+    // No object list yet: the layer itself becomes the current object.
+    ReportOnce(rs->Write({{"NowObj", 0}, {"NowLB", 0}, {"NowEdg", 0}}));
+  }
+  hndFcsSet();
+  hndFcsDraw();
+}
+
+void GRPFrm::ScrollStep(int bar, int direction, bool page) {
+  BarState& b = bars_[static_cast<size_t>(bar & 1)];
+  double p = Sng(b.Pos + direction * (page ? b.Range.PageStep : b.Range.LineStep));
+  if (b.Range.Low > p) p = b.Range.Low;
+  if (b.Range.High < p) p = b.Range.High;
+  b.Pos = p;
+  DocScroll(bar & 1);
+}
+
 // DocSubWindow ---------------------------------------------------------------------
 
 DocSubWindow::DocSubWindow(GRPFrm* doc, const SysMetricsRec& metrics, QWidget* parent)
@@ -818,6 +1458,32 @@ void DocSubWindow::closeEvent(QCloseEvent* event) {
 void DocSubWindow::changeEvent(QEvent* event) {
   QMdiSubWindow::changeEvent(event);
   if (event->type() == QEvent::WindowStateChange && doc_ != nullptr) doc_->WindowResized();
+}
+
+}  // namespace hgn
+
+namespace hgn {
+
+void GRPFrm::CaptionSet(const QString& text) {
+  caption_ = text;
+  setWindowTitle(caption_);
+  if (QMdiSubWindow* sub = SubWindow()) sub->setWindowTitle(caption_);
+}
+
+void GRPFrm::DataSet(PropertyGrid& grid, int32_t row, QString& text, const ValueListProvider& lists,
+                     PropertyGrid* objectGrid) {
+  DocCommitWindow win(*this, frame_);
+  CommitContext c{work_, nowLayer_, undo_, dbChanged_, win, lists};
+  c.objectGrid = objectGrid;
+  const db::Status s = FgValueCommit(c, grid, row, text);
+  if (!s.ok()) shell_.MsgShow(db::kUnexpectedError, kMsgError);
+}
+
+void GRPFrm::ProjectSelect(PropertyGrid& grid, int32_t row, const QString& chosen, const ValueListProvider& lists) {
+  DocCommitWindow win(*this, frame_);
+  CommitContext c{work_, nowLayer_, undo_, dbChanged_, win, lists};
+  const db::Status s = ProjectGridSelect(c, grid, row, chosen);
+  if (!s.ok()) shell_.MsgShow(db::kUnexpectedError, kMsgError);
 }
 
 }  // namespace hgn

@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include "edit/style_apply.h"
@@ -22,6 +23,7 @@
 #include "model/rows.h"
 #include "platform/db/db.h"
 #include "projectfile/project_ui.h"
+#include "properties/property_grid.h"
 #include "ui/document/layer_cache.h"
 #include "ui/document/main_panels.h"
 #include "ui/document/operations.h"
@@ -34,6 +36,39 @@ class QSizeGrip;
 namespace hgn {
 
 class GRPFrm;
+class PrnFrm;
+
+// The program's print dialog (built at its first use).
+PrnFrm* PrintDialogInstance();
+class FeedbackDrawer;
+class PickScene;
+
+// The mouse actions of the current tool (interactive drawing): started on a
+// press that picked something, fed with the moves, snapped and committed at
+// the release. Without them a press picks and nothing more runs.
+class MouseActions {
+ public:
+  virtual ~MouseActions() = default;
+  virtual void MouseDownAction(GRPFrm& window, const PointXY& point) = 0;
+  virtual void DragFeedback(GRPFrm& window, FeedbackDrawer& dc, const PointXY& point, const PointXY& offset) = 0;
+  virtual void DragEndSnap(GRPFrm& window, FeedbackDrawer& dc, const PointXY& point, const PointXY& offset) = 0;
+  virtual void MouseUpCommit(GRPFrm& window) = 0;
+};
+
+// The two monitor texts for a pointer at paper millimetres p: the paper
+// position, and the real position for the layer's origin (paper mm) and
+// scale, north up; each "0.0 , 0.0".
+struct MonitorTexts {
+  QString Paper;
+  QString Real;
+};
+[[nodiscard]] MonitorTexts MonitorTextsAt(const PointXY& paperMm, const PointXY& origin, int16_t scale);
+
+// Set after a What's-This help was shown: the next press on a drawing area
+// does nothing.
+bool& SkipMouseDown();
+// Ends the What's-This mode and shows the help of the control.
+void WhatsThisShow(QWidget* control, MainPanels& panels);
 
 // What a drawing window needs of the main window that holds it.
 class DocFrame {
@@ -73,6 +108,7 @@ struct TextColorRec {
   int32_t CC = 0;
   int16_t CBS = 0;
   int32_t CBC = 0xFFFFFF;
+  friend bool operator==(const TextColorRec&, const TextColorRec&) = default;
 };
 
 // The scroll state of one bar: its range and steps from the layout, and the
@@ -94,6 +130,8 @@ class ZumenArea : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   GRPFrm& owner_;
@@ -150,6 +188,13 @@ class GRPFrm : public QWidget, public DocWindow {
   void SaveNameFile(bool& DF);
   // Export (menu File row 5): the current layer as an enhanced metafile.
   void ExportSet();
+  // Print (menu File row 6): the print dialog on the default printer; its
+  // OK prints (InsatuSet). Printer set-up (row 7): the printer's properties.
+  void Insatu();
+  void InsatuSet();
+  void PrinterSet();
+  // True while a print job of this window runs: nothing may close it then.
+  [[nodiscard]] bool Printing() const { return printing_; }
 
   // The activation work (DocWindowActivate) and FormActive.
   void DocWindowActivate();
@@ -175,16 +220,18 @@ class GRPFrm : public QWidget, public DocWindow {
   void DocScroll(int bar);
   // The zoom step buttons: 0 smaller, 1 larger. False (a beep) at the limits.
   bool ZoomStepChange(int16_t direction);
-  // The monitor: the pointer's position (drawing-area pixels) on the paper
-  // and on the site, in millimetres.
-  void MonitorShow(const QPointF& pos);
-  [[nodiscard]] PointXY MoniOrigin() const { return moniOrigin_; }
-  [[nodiscard]] int16_t MoniScale() const { return moniScale_; }
   // Shows the current layer at zoom step 0..7 (the zoom list's rows).
   void SetZoom(int16_t step);
-  [[nodiscard]] int16_t nowTool() const { return nowTool_; }
   // Renders the back buffer from the recordings and repaints.
   void AllDraw();
+  // The drawing window's caption (the project's file name).
+  void CaptionSet(const QString& text);
+  // The property-grid commits on this window: the panels hand over the grid,
+  // the row and the typed text (or the chosen entry); the text to show comes
+  // back in `text`. Failures have been reported.
+  void DataSet(PropertyGrid& grid, int32_t row, QString& text, const ValueListProvider& lists,
+               PropertyGrid* objectGrid = nullptr);
+  void ProjectSelect(PropertyGrid& grid, int32_t row, const QString& chosen, const ValueListProvider& lists);
 
   // The page dialogs (PageDialogOpen): kind 0 scale, 1 zoom. Returns when
   // the dialog is closed; its OK calls ArrangePage while it is still shown.
@@ -215,6 +262,59 @@ class GRPFrm : public QWidget, public DocWindow {
   // Whether the back buffer was painted in the present workspace colour.
   [[nodiscard]] bool InWorkspaceColour() const { return drawnWorkspace_ == palette().color(QPalette::Dark).rgb(); }
 
+  // The display toggles: 0 regulation lines, 1 equal-time shadow lines, 2
+  // time shadows of the current layer, computed when stale, then the window
+  // redrawn with the result shown or hidden.
+  void CalcCommandRun(int16_t kind);
+  // Plays the selection marks once more in XOR on the drawing area (which
+  // takes them off, or puts them back).
+  void hndFcsDraw();
+  // Drops the cached drawing of a layer; drops the drawings that show layer m.
+  void hndZmnCls(int16_t layer) { cache_.hndZmnCls(layer); }
+  void LayerChange(int16_t m);
+  // Erases the lines showing the data code before its value changes; true
+  // when a line was erased (the marks are then off too).
+  bool DataLinesErase(int16_t code);
+  // The centred origins follow a new paper; the caller resets the window.
+  void AllGentenSet();
+  // The monitor's copies of the coordinate state's origin and scale.
+  void nowGentenSet();
+  void nowScaleSet();
+  [[nodiscard]] PointXY MoniOrigin() const { return moniOrigin_; }
+  [[nodiscard]] int16_t MoniScale() const { return moniScale_; }
+  // The layer tab change to the layer whose tab was chosen.
+  void ZN_Change(int16_t layer);
+  // Repeat of the last repeatable edit command.
+  void RepSet();
+  // The records for new objects: the font and the text colours that the
+  // next new object gets while nothing is selected.
+  [[nodiscard]] FontRec GetFont() const { return nowFont_; }
+  void SetFont(const FontRec& font) { nowFont_ = font; }
+  [[nodiscard]] TextColorRec GetColor() const { return nowColor_; }
+  void FcsColorSet(const TextColorRec& color) { nowColor_ = color; }
+  // The tool: the drawing area's pointer, then nowTool.
+  void ToolChange(int16_t tool);
+  void ToolChangeSub(int16_t pointer);
+  [[nodiscard]] int16_t nowTool() const { return nowTool_; }
+
+  // The keyboard of the drawing window (key codes and shift bits 1 Shift, 2 Ctrl).
+  void KeyDown(int16_t& key, int16_t& shift);
+  // The mouse on the drawing area, at pixel positions of the area.
+  void ZumenMouseDown(Qt::MouseButton button, Qt::MouseButtons buttons, int16_t shift, const QPointF& at);
+  void ZumenMouseMove(Qt::MouseButtons buttons, int16_t shift, const QPointF& at);
+  void ZumenMouseUp(Qt::MouseButton button, Qt::MouseButtons buttons, int16_t shift, const QPointF& at);
+  // Pixels of the drawing area as window units (twips from the drawing
+  // box's top-left) and as paper millimetres.
+  [[nodiscard]] PointXY WindowUnitsAt(const QPointF& at) const;
+  [[nodiscard]] PointXY PaperMmAt(const QPointF& at) const;
+  // The pick snapshot of the current layer, read again after a change.
+  PickScene* Scene();
+  void SetMouseActions(MouseActions* actions) { actions_ = actions; }
+  [[nodiscard]] PointXY PressOffset() const { return pressOffset_; }
+  void SetGripDrawer(DocDrawHost::GripDrawer drawer);
+  // The layer tabs' tool tips: each layer's name, two blanks and its scale.
+  [[nodiscard]] QStringList LayerTabTips();
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -232,6 +332,18 @@ class GRPFrm : public QWidget, public DocWindow {
   // the recent-file list.
   void TakeFile(const QString& path, const QString& title);
   void AddOperations();
+  // The Project row's PaperForm (0 when it cannot be read).
+  [[nodiscard]] int16_t PaperFormOf();
+  void AddEditOperations();
+  // The coordinate state for the current layer and the drawing area.
+  void ConvForLayer();
+  // Background press outside the drawing box.
+  void BackgroundPress();
+  void ShowMonitors(const QPointF& at);
+  void ObjectWalk(bool backward);
+  void HandleStep(int16_t key);
+  void SelectionClear();
+  void ScrollStep(int bar, int direction, bool page);
   // A display flag of the current layer (LayerDisplayFlag); false when it cannot be read.
   [[nodiscard]] bool LayerFlag(int16_t sw);
   [[nodiscard]] bool IsActive() const;
@@ -274,6 +386,12 @@ class GRPFrm : public QWidget, public DocWindow {
   PaperPair sheet_{4200, 2970};
   std::array<bool, 2> stepArmed_{false, false};
   bool reported_ = false;
+  bool printing_ = false;
+  MouseActions* actions_ = nullptr;
+  PointXY pressOffset_{};
+  std::array<PointXY, 4> clickPoints_{};
+  std::unique_ptr<PickScene> scene_;
+  DocDrawHost::GripDrawer grips_;
 
   ZumenArea* zumen_ = nullptr;
   std::array<QScrollBar*, 2> scroll_{nullptr, nullptr};

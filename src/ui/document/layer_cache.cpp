@@ -73,7 +73,9 @@ void DocDrawHost::DrawLayerWithOthers(gdi::Dc& dc, int16_t layer) {
   report_.Note(hgn::DrawLayerWithOthers(dc, db_, layer, services_));
 }
 
-void DocDrawHost::DrawSelectionGrips(gdi::Dc&, int16_t, bool&) {}
+void DocDrawHost::DrawSelectionGrips(gdi::Dc& dc, int16_t layer, bool& boundaryFlag) {
+  if (grips_) report_.Note(grips_(dc, db_, layer, boundaryFlag));
+}
 
 void DocDrawHost::DrawObjectByKind(gdi::Dc& dc, int16_t layer, int16_t kind, int32_t row, bool colorFlag) {
   report_.Note(hgn::DrawObjectByKind(dc, db_, layer, kind, row, colorFlag, services_));
@@ -145,12 +147,24 @@ void LayerCache::hndWakuSet(LayerDrawHost& host, int16_t layer) {
 
 bool LayerCache::hndZmnAdd(LayerDrawHost& host, int16_t layer, int16_t kind, int32_t row) {
   if (!ValidLayer(layer)) return false;
-  return ZmnMetaAddObj(meta_.ZmnMeta[static_cast<size_t>(layer)], host, layer, kind, row);
+  gdi::Recording& slot = meta_.ZmnMeta[static_cast<size_t>(layer)];
+  // A dropped drawing is recorded whole: appending to nothing would leave a
+  // drawing of the new object alone.
+  if (slot.IsEmpty()) {
+    ZmnMetaMake(slot, host, layer, true);
+    return true;
+  }
+  return ZmnMetaAddObj(slot, host, layer, kind, row);
 }
 
 bool LayerCache::hndZmnFcsAdd(LayerDrawHost& host, int16_t layer) {
   if (!ValidLayer(layer)) return false;
-  return ZmnFcsMetaAddObj(meta_.ZmnMeta[static_cast<size_t>(layer)], host, layer);
+  gdi::Recording& slot = meta_.ZmnMeta[static_cast<size_t>(layer)];
+  if (slot.IsEmpty()) {
+    ZmnMetaMake(slot, host, layer, true);
+    return true;
+  }
+  return ZmnFcsMetaAddObj(slot, host, layer);
 }
 
 void LayerCache::hndZmnCls(int16_t layer) {

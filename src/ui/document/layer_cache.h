@@ -7,6 +7,7 @@
 // and drops the drawings of the layers that show the changed one.
 
 #include <cstdint>
+#include <functional>
 
 #include "model/command_services.h"
 #include "platform/db/db.h"
@@ -26,8 +27,11 @@ class DocDrawHost : public LayerDrawHost {
   std::optional<LayerFrameRow> ReadLayerFrame(int16_t layer) override;
   std::optional<std::vector<SelectedObjRow>> ReadSelectedRows() override;
   void DrawLayerWithOthers(gdi::Dc& dc, int16_t layer) override;
-  // The selection marks come with the selection set; until then nothing.
+  // The grips and outlines of the selection, drawn by the selection set's
+  // renderer (SetGripDrawer); without one the marks are empty.
   void DrawSelectionGrips(gdi::Dc& dc, int16_t layer, bool& boundaryFlag) override;
+  using GripDrawer = std::function<db::Status(gdi::Dc&, db::Database&, int16_t layer, bool& boundaryFlag)>;
+  void SetGripDrawer(GripDrawer drawer) { grips_ = std::move(drawer); }
   void DrawObjectByKind(gdi::Dc& dc, int16_t layer, int16_t kind, int32_t row, bool colorFlag) override;
   void DrawLineObj(gdi::Dc& dc, int32_t row, bool colorFlag) override;
   void DrawArcObj(gdi::Dc& dc, int32_t row, bool colorFlag) override;
@@ -38,6 +42,7 @@ class DocDrawHost : public LayerDrawHost {
  private:
   db::Database& db_;
   const RenderServices& services_;
+  GripDrawer grips_;
   DrawReport report_;
 };
 
@@ -55,7 +60,8 @@ class LayerCache {
   void hndFcsSet(LayerDrawHost& host, db::Database& db, int16_t layer, UndoRecord& undo);
   // Records the frame anew, always.
   void hndWakuSet(LayerDrawHost& host, int16_t layer);
-  // Appends one object, or every selected object, to the drawing.
+  // Appends one object, or every selected object, to the drawing; a dropped
+  // drawing is recorded anew instead.
   [[nodiscard]] bool hndZmnAdd(LayerDrawHost& host, int16_t layer, int16_t kind, int32_t row);
   [[nodiscard]] bool hndZmnFcsAdd(LayerDrawHost& host, int16_t layer);
   // Drops the drawing of a layer.

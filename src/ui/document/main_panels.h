@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include <QString>
+#include <QStringList>
 
 #include "model/command_services.h"
 #include "platform/db/db.h"
@@ -27,8 +28,9 @@ class MainPanels {
   virtual void ToolButtonsInit() {}
   virtual void PopupsLoad() {}
 
-  // Closes an open drop-down of the menu bar.
+  // Closes an open drop-down of the menu bar; whether one is open.
   virtual void PopupCloseAll() {}
+  virtual bool PopupOpen() { return false; }
   // Commits a pending property-grid edit; true when the value was refused.
   virtual bool LostAllEditCheck() { return false; }
   virtual void PanelDispSet(bool) {}
@@ -54,6 +56,20 @@ class MainPanels {
   // The layer grid's scale row (and the layer tab's tool tip when the
   // current object is the layer) after a scale change: the denominator.
   virtual void ScaleLabelsSet(int16_t /*denominator*/, bool /*layer*/) {}
+
+  // Clears the hover highlight of the main window's buttons.
+  virtual void HoverReset() {}
+  // The layer tabs' tool tips, one per layer in order.
+  virtual void LayerTabTipsSet(const QStringList&) {}
+  // A palette button is held down; cleared when a press is refused.
+  virtual void PaletteButtonDownSet(bool) {}
+  // The object list of the current layer: its last entry index (entry 0 is
+  // the layer itself), the index of an object's entry (-1 when none), and the
+  // choice of an entry, which makes that object the current and only
+  // selected one and redraws (the window's richChange).
+  virtual int16_t ObjListLastIndex() { return 0; }
+  virtual int16_t ObjListIndexOf(int16_t /*kind*/, int16_t /*dms*/) { return -1; }
+  virtual void ObjListChoose(db::Database&, int16_t /*layer*/, int16_t /*index*/) {}
   // Whether the standard (0) or edit (1) palette is shown.
   virtual bool PaletteShown(int16_t) { return false; }
   // After a change of the system's colours: when the button face, shadow or

@@ -21,4 +21,10 @@ bool OperationTable::Ask(const QString& name, int16_t n, QString* text) const {
   return a.Flag;
 }
 
+QStringList OperationTable::Names() const {
+  QStringList names;
+  for (const auto& [name, op] : ops_) names << name;
+  return names;
+}
+
 }  // namespace hgn

@@ -36,6 +36,8 @@ class OperationTable {
   bool Run(const QString& name, OpArgs& args) const;
   // A query: the Boolean answer of the operation, false when it is missing.
   [[nodiscard]] bool Ask(const QString& name, int16_t n = 0, QString* text = nullptr) const;
+  // The names of the operations, in order.
+  [[nodiscard]] QStringList Names() const;
 
  private:
   std::map<QString, Operation> ops_;

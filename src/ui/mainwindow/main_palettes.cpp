@@ -22,6 +22,7 @@
 
 #include "platform/db/db.h"
 #include "ui/document/doc_window.h"
+#include "ui/mainwindow/grid_panels.h"
 #include "ui/mainwindow/main_menus.h"
 #include "ui/mainwindow/main_window.h"
 
@@ -310,6 +311,7 @@ MainPalettes::MainPalettes(FrmMDI& main, MainMenus& menus, ShellServices& shell)
     }
   }
   main_.setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks);
+  std::array<QWidget*, 2> hosts{};
   for (int panel : {0, 1}) {
     auto* host = new QWidget;  // the grid host; the property grids fill it
     host->setFocusPolicy(Qt::StrongFocus);
@@ -317,7 +319,10 @@ MainPalettes::MainPalettes(FrmMDI& main, MainMenus& menus, ShellServices& shell)
     host->setBackgroundRole(QPalette::Base);
     host->setMinimumSize(160, 120);
     MakePanel(panel, host);
+    hosts[static_cast<size_t>(panel)] = host;
   }
+  grids_ = new GridPanels(*hosts[0], *hosts[1], main_.Databases().GridDb, main_);
+  grids_->SetZoomSteps(&main_.Shell().Sheet().ZoomSteps);
   BuildToolPalette();
   BuildStdPalette();
   BuildEditPalette();
@@ -971,10 +976,21 @@ void MainPalettes::PanelTitleActivate(int16_t state) {
 void MainPalettes::MaximizedControlsShow(bool on) { menus_.MaximizedControlsShow(on); }
 
 void MainPalettes::OptionMenuReset() { menus_.OptionMenuReset(); }
-void MainPalettes::fgiStr(int16_t i) { menus_.fgiStr(i); }
+void MainPalettes::fgiStr(int16_t i) {
+  menus_.fgiStr(i);
+  grids_->fgiStr(main_.ActiveDoc(), i);
+}
 void MainPalettes::InitReset() { menus_.InitReset(); }
-void MainPalettes::ObjListBuild(db::Database& d, int16_t layer) { menus_.ObjListBuild(d, layer); }
-void MainPalettes::FgObjectShow(db::Database& d, int16_t a, int16_t b, int16_t c) { menus_.FgObjectShow(d, a, b, c); }
+void MainPalettes::ObjListBuild(db::Database& d, int16_t layer) {
+  menus_.ObjListBuild(d, layer);
+  GRPFrm* doc = main_.ActiveDoc();
+  grids_->ObjListBuild(doc != nullptr && &doc->WorkDB() == &d ? doc : nullptr);
+}
+void MainPalettes::FgObjectShow(db::Database& d, int16_t a, int16_t b, int16_t c) {
+  menus_.FgObjectShow(d, a, b, c);
+  GRPFrm* doc = main_.ActiveDoc();
+  grids_->FgObjectShow(doc != nullptr && &doc->WorkDB() == &d ? doc : nullptr, a, b, c);
+}
 void MainPalettes::LayerReset() { menus_.LayerReset(); }
 
 bool MainPalettes::PaletteShown(int16_t palette) {

@@ -33,6 +33,7 @@ namespace hgn {
 
 class FrmMDI;
 class GRPFrm;
+class GridPanels;
 class MainMenus;
 
 // The caption of a panel: its title (active or inactive colours) and close
@@ -147,6 +148,8 @@ class MainPalettes : public QObject, public MainPanels {
   // Panels 0..5: project window, layer window, tool palette, standard
   // palette, edit palette, object list.
   [[nodiscard]] QDockWidget* Panel(int panel) const;
+  // The project and shade grid and the object list in panels 0 and 1.
+  [[nodiscard]] GridPanels& Grids() const { return *grids_; }
   [[nodiscard]] PanelTitle* Title(int panel) const;
   [[nodiscard]] QToolButton* Tool(int tool) const { return tools_[static_cast<size_t>(tool)]; }
   [[nodiscard]] QToolButton* MButton(int i) const { return mbuttons_[static_cast<size_t>(i)]; }
@@ -239,6 +242,8 @@ class MainPalettes : public QObject, public MainPanels {
   ShellServices& shell_;
   std::map<int32_t, QString> topics_;
   std::array<QDockWidget*, 6> panels_{};
+  // The project grid and the object list inside the project and layer windows.
+  GridPanels* grids_ = nullptr;
   std::array<PanelTitle*, 6> titles_{};
   std::array<bool, 3> panelShown_{true, true, true};
   std::array<bool, 2> paletteShown_{true, true};

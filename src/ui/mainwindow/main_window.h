@@ -98,6 +98,7 @@ class FrmMDI : public QMainWindow,
 
   QMdiArea* Area() const { return area_; }
   SettingsDatabases& Databases() { return dbs_; }
+  ShellServices& Shell() { return shell_; }
   [[nodiscard]] bool IsUnloaded() const { return unloaded_; }
 
  protected:

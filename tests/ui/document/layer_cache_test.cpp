@@ -81,6 +81,27 @@ TEST_F(LayerCacheTest, EmptyLayerHasNoDrawingButAFrame) {
   EXPECT_TRUE(host.report().ok()) << host.report().status().message().toStdString();
 }
 
+TEST_F(LayerCacheTest, AppendingToADroppedDrawingRecordsTheWholeLayer) {
+  LayerCache cache;
+  DocDrawHost host(work, NoRenderServices());
+  AddLine({-5000, -3000}, {5000, 3000});
+  AddListRow("LB(1)", 2, 1);
+  AddLine({-5000, 3000}, {5000, -3000});
+  AddListRow("LB(1)", 2, 2);
+  const auto draw = [&] {
+    QImage image(1260, 891, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    gdi::ImageDc dc(image);
+    cache.hndZmnDraw(dc, 1);
+    return image;
+  };
+  cache.hndZmnSet(host, work, 1);
+  const QImage whole = draw();
+  cache.hndZmnCls(1);
+  ASSERT_TRUE(cache.hndZmnAdd(host, 1, 2, 2));
+  EXPECT_EQ(draw(), whole);  // both lines, not the new one alone
+}
+
 TEST_F(LayerCacheTest, PlayingTheFrameTwiceLeavesTheDrawingAsItWas) {
   LayerCache cache;
   DocDrawHost host(work, NoRenderServices());

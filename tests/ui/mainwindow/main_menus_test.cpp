@@ -160,9 +160,9 @@ TEST_F(MenuTest, DocumentsOpeningAndClosingSwitchTheRows) {
   EXPECT_EQ(CheckedRows("Option"), (std::vector<int>{0, 1, 2, 3, 4, 5}));
   for (int r : {0, 1, 2}) EXPECT_NE(std::find(CheckedRows("Disp").begin(), CheckedRows("Disp").end(), r),
                                      CheckedRows("Disp").end());
-  // Close is the main window's, save, save as and export the window's;
-  // printing waits for its operations.
-  EXPECT_EQ(EnabledRows(1), (std::vector<int>{0, 1, 2, 3, 4, 5, 8}));
+  // Close is the main window's; save, save as, export, print and the
+  // printer set-up the window's.
+  EXPECT_EQ(EnabledRows(1), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
   // The window minimised: as without a document.
   doc->SubWindow()->showMinimized();
   EXPECT_EQ(CheckedRows("File"), (std::vector<int>{0, 1, 7, 8, 9, 10, 11, 12}));

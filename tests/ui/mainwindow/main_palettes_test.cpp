@@ -119,9 +119,8 @@ TEST_F(PaletteTest, ButtonsRunTheirMenuCommands) {
   GRPFrm* doc = NewDoc();
   ASSERT_NE(doc, nullptr);
   Activate(doc);
-  // Print, save and the cut/copy operations come later: disabled until the
-  // window offers them.
-  EXPECT_FALSE(Pal().MButton(3)->isEnabled());
+  // The window offers printing: the print button is enabled with it.
+  EXPECT_TRUE(Pal().MButton(3)->isEnabled());
   // The stand-in operations outlive the test's locals (the windows close in
   // the tear-down), so their state is shared.
   auto printed = std::make_shared<int>(0);

@@ -1,0 +1,130 @@
+#include "edit/delete.h"
+
+#include <string>
+#include <vector>
+
+#include "edit/list_rows.h"
+#include "model/kind_rows.h"
+#include "model/layer_queries.h"
+#include "model/part_tables.h"
+#include "model/rowaccess.h"
+#include "model/selection_reset.h"
+#include "model/site_rules.h"
+#include "model/tables.h"
+#include "platform/db/try.h"
+
+namespace hgn {
+
+namespace {
+
+// Lives only in the working database: the project file writes named tables.
+constexpr std::string_view kRoadLinks = "RetRoad";
+
+db::Status RoadLinksTable(db::Database& db) {
+  return db.Exec("CREATE TABLE IF NOT EXISTS \"RetRoad\" (\"Road\" INTEGER, \"RRef_X\" INTEGER, \"RRef_Y\" INTEGER)");
+}
+
+}  // namespace
+
+db::Status RoadLinksClear(db::Database& db) {
+  HGN_TRY(RoadLinksTable(db));
+  return db.ClearTable(kRoadLinks);
+}
+
+db::Status RoadLinksRestore(db::Database& db) {
+  HGN_TRY(RoadLinksTable(db));
+  std::vector<std::array<int16_t, 3>> links;
+  {
+    HGN_TRY_ASSIGN(db::Query q, db.Prepare("SELECT \"Road\", \"RRef_X\", \"RRef_Y\" FROM \"RetRoad\" ORDER BY rowid"));
+    for (;;) {
+      HGN_TRY_ASSIGN(const bool row, q.Step());
+      if (!row) break;
+      links.push_back({static_cast<int16_t>(q.Column(0).asInt()), static_cast<int16_t>(q.Column(1).asInt()),
+                       static_cast<int16_t>(q.Column(2).asInt())});
+    }
+  }
+  HGN_TRY_ASSIGN(db::Recordset road, db.OpenTable("Road"));
+  for (const auto& l : links) {
+    HGN_TRY(MoveToRow(road, l[0]));
+    HGN_TRY_ASSIGN(const bool disp, road.Bool("Disp"));
+    HGN_TRY_ASSIGN(const int16_t now, road.Int16("RRef_X"));
+    // A road attached elsewhere since keeps its new link.
+    if (disp && now == 0) HGN_TRY(road.Write({{"RRef_X", l[1]}, {"RRef_Y", l[2]}}));
+  }
+  return db::Ok();
+}
+
+db::Status HideObjectRow(db::Database& db, int16_t kind, int16_t dms, HideFlags& flags) {
+  if (kind < kKindCompas || kind > kKindPicture) return db::Ok();
+  HGN_TRY_ASSIGN(db::Recordset t, db.OpenTable(KindTableName(kind)));
+  HGN_TRY(MoveToRow(t, dms));
+  const bool pathSide = kind == kKindLine || kind == kKindArc || kind == kKindPath;
+  const bool solidSide = kind == kKindPlane || kind == kKindSolid;
+  if (pathSide || solidSide) {
+    HGN_TRY_ASSIGN(const int16_t grp, t.Int16("Grp"));
+    if (grp > 0) {
+      HGN_TRY_ASSIGN(const int16_t p, pathSide ? PathMemberIndex(db, grp, kind, dms, true)
+                                               : SolidMemberIndex(db, grp, kind, dms, true));
+      // A member named twice is found released the second time: nothing more to hide.
+      if (p > 0) {
+        HGN_TRY_ASSIGN(db::Recordset list, db.OpenTable(pathSide ? PListTable(grp) : SListTable(grp)));
+        HGN_TRY(list.MoveTo(p - 1));
+        HGN_TRY(list.Write("Disp", false));
+      }
+    }
+  }
+  HGN_TRY(t.Write("Disp", false));
+  flags.lines = flags.lines || kind == kKindPlot || kind == kKindRoad;
+  flags.shadows = flags.shadows || kind == kKindPlot || solidSide;
+  flags.markers = flags.markers || kind == kKindMarker;
+  return db::Ok();
+}
+
+db::Status SiteRoadsRelease(db::Database& db, int16_t layer, int16_t site) {
+  std::vector<int16_t> roads;
+  for (int32_t e = 1; e <= 3; ++e) HGN_TRY(RoadsOnSiteEdge(db, layer, site, e, roads).status());
+  if (roads.empty()) return db::Ok();
+  HGN_TRY(RoadLinksTable(db));
+  HGN_TRY_ASSIGN(db::Recordset sel, db.OpenTable("FcsObj"));
+  HGN_TRY_ASSIGN(db::Recordset road, db.OpenTable("Road"));
+  for (int16_t r : roads) {
+    HGN_TRY_ASSIGN(const int32_t selected, FindRowByObjDms(sel, kKindRoad, r));
+    if (selected != 0) continue;
+    HGN_TRY(MoveToRow(road, r));
+    HGN_TRY_ASSIGN(const int16_t rx, road.Int16("RRef_X"));
+    HGN_TRY_ASSIGN(const int16_t ry, road.Int16("RRef_Y"));
+    HGN_TRY(db.Exec("INSERT INTO \"RetRoad\" VALUES (?1, ?2, ?3)", {r, rx, ry}));
+    HGN_TRY(road.Write({{"RRef_X", 0}, {"RRef_Y", 0}}));
+  }
+  return db::Ok();
+}
+
+db::Status DeleteSelection(db::Database& db, int16_t layer, LayerStateService* canDsp) {
+  db::Savepoint sp(db);
+  HGN_TRY(sp.status());
+  HGN_TRY_ASSIGN(LayerList lb, LayerList::Read(db, layer));
+  HGN_TRY(RoadLinksClear(db));
+  HGN_TRY_ASSIGN(const std::vector<FcsObjRow> sel, SelectionRows(db, "FcsObj"));
+  HideFlags flags;
+  for (const FcsObjRow& r : sel) {
+    if (r.Obj == kKindLayer) continue;  // the origin mark or the margin frame
+    HGN_TRY(HideObjectRow(db, r.Obj, r.Dms, flags));
+    if (r.Obj == kKindPlot) HGN_TRY(SiteRoadsRelease(db, layer, r.Dms));
+    HGN_TRY(lb.SetDsp(r.Lns, false));
+  }
+  if (flags.lines || flags.markers || flags.shadows) {
+    if (flags.shadows) HGN_TRY(BuildLayerParts(db, layer));
+    HGN_TRY_ASSIGN(db::Recordset ly, OpenLayerRow(db, layer));
+    if (flags.lines) HGN_TRY(ly.Write({{"MLCng", true}, {"BMLDsp", false}}));
+    if (flags.markers || flags.shadows) HGN_TRY(ly.Write("PTCng", true));
+    if (flags.shadows)
+      HGN_TRY(ly.Write({{"SLCng", true}, {"TLCng", true}, {"GLCng", true}, {"MSLDsp", false}, {"MTLDsp", false}}));
+    if (flags.shadows && canDsp) HGN_TRY(canDsp->CanDspSave(db, layer));
+  }
+  HGN_TRY(ClearFcs(db, layer));
+  HGN_TRY(ObjectListRebuild(db, layer));
+  HGN_TRY(FcsRowMakeCurrent(db, layer, 0, 0));
+  return sp.Commit();
+}
+
+}  // namespace hgn

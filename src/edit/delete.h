@@ -1,0 +1,39 @@
+#pragma once
+// Deletion by hiding: the selected objects lose their display flags in the
+// layer list, their kind tables and their owners' member lists; nothing is
+// removed, so the undo snapshot taken before can show them again. Roads left
+// on a deleted site are detached, and their links are kept beside the
+// snapshot so that showing the site again re-attaches them.
+
+#include <cstdint>
+
+#include "edit/undo.h"
+#include "platform/db/db.h"
+
+namespace hgn {
+
+// The staleness classes that hiding an object raises.
+struct HideFlags {
+  bool lines = false;    // the boundary and measurement lines
+  bool markers = false;  // the marker times
+  bool shadows = false;  // shadows, ground level, parts
+};
+
+// Hides row `dms` of the kind's table and its entry in its owner's member list.
+[[nodiscard]] db::Status HideObjectRow(db::Database& db, int16_t kind, int16_t dms, HideFlags& flags);
+
+// Detaches the shown roads of the layer attached to site `site` that the
+// selection does not hold, recording their links in RetRoad.
+[[nodiscard]] db::Status SiteRoadsRelease(db::Database& db, int16_t layer, int16_t site);
+
+// Hides everything FcsObj names on the layer, marks the layer's results
+// stale, empties the selection and rebuilds the object list with the layer
+// as the current object. One transaction.
+[[nodiscard]] db::Status DeleteSelection(db::Database& db, int16_t layer, LayerStateService* canDsp = nullptr);
+
+// The road links the last deletion detached: empties the record (`clear`),
+// or attaches each recorded road again when it is shown and still free.
+[[nodiscard]] db::Status RoadLinksClear(db::Database& db);
+[[nodiscard]] db::Status RoadLinksRestore(db::Database& db);
+
+}  // namespace hgn

@@ -1,0 +1,61 @@
+#include "edit/list_rows.h"
+
+#include "model/kind_rows.h"
+#include "model/tables.h"
+#include "platform/db/try.h"
+
+namespace hgn {
+
+db::Result<LayerList> LayerList::Read(db::Database& db, int16_t layer) {
+  HGN_TRY(CheckLayer(layer));
+  LayerList l;
+  l.db_ = &db;
+  l.table_ = db::Quoted(LBTable(layer));
+  HGN_TRY_ASSIGN(db::Query q, db.Prepare("SELECT rowid, \"Obj\", \"Dms\", \"Fcs\", \"Dsp\" FROM " + l.table_ +
+                                         " ORDER BY rowid"));
+  for (;;) {
+    HGN_TRY_ASSIGN(const bool row, q.Step());
+    if (!row) break;
+    l.rows.push_back(LayerListRow{q.Column(0).asInt(), static_cast<int16_t>(q.Column(1).asInt()),
+                                  static_cast<int16_t>(q.Column(2).asInt()), q.Column(3).asInt() != 0,
+                                  q.Column(4).asInt() != 0});
+  }
+  return l;
+}
+
+int16_t LayerList::Find(int16_t kind, int16_t dms, bool shownOnly) const {
+  for (size_t i = 1; i < rows.size(); ++i)
+    if (rows[i].Obj == kind && rows[i].Dms == dms && (rows[i].Dsp || !shownOnly)) return static_cast<int16_t>(i);
+  return 0;
+}
+
+db::Status LayerList::Write(int16_t pos, const char* field, bool value) {
+  if (pos < 0 || static_cast<size_t>(pos) >= rows.size())
+    return db::Status::Error(QStringLiteral("the object list has no row %1").arg(pos));
+  LayerListRow& r = rows[static_cast<size_t>(pos)];
+  HGN_TRY(db_->Exec("UPDATE " + table_ + " SET " + db::Quoted(field) + " = ?1 WHERE rowid = ?2",
+                    {value, static_cast<long long>(r.rowid)}));
+  (std::string_view(field) == "Fcs" ? r.Fcs : r.Dsp) = value;
+  return db::Ok();
+}
+
+db::Status LayerList::SetFlags(int16_t pos, bool dsp, bool fcs) {
+  HGN_TRY(Write(pos, "Dsp", dsp));
+  return Write(pos, "Fcs", fcs);
+}
+db::Status LayerList::SetFcs(int16_t pos, bool fcs) { return Write(pos, "Fcs", fcs); }
+db::Status LayerList::SetDsp(int16_t pos, bool dsp) { return Write(pos, "Dsp", dsp); }
+
+db::Result<std::vector<FcsObjRow>> SelectionRows(db::Database& db, std::string_view table) {
+  std::vector<FcsObjRow> rows;
+  HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable(table));
+  while (!rs.Eof()) {
+    FcsObjRow r;
+    HGN_TRY(FcsRowRead(rs, r));
+    rows.push_back(r);
+    HGN_TRY(rs.MoveNext());
+  }
+  return rows;
+}
+
+}  // namespace hgn

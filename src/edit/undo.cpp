@@ -1,0 +1,408 @@
+#include "edit/undo.h"
+
+#include <string>
+#include <vector>
+
+#include "edit/delete.h"
+#include "edit/groups.h"
+#include "edit/layer_edits.h"
+#include "model/pick_state.h"
+#include "edit/list_rows.h"
+#include "model/kind_rows.h"
+#include "model/layer_queries.h"
+#include "model/object_list.h"
+#include "model/part_tables.h"
+#include "model/rowaccess.h"
+#include "model/selection_reset.h"
+#include "model/tables.h"
+#include "platform/db/try.h"
+#include "regulation/line_tables.h"
+
+namespace hgn {
+
+namespace {
+
+db::Status Fail(const QString& what) { return db::Status::Error(what); }
+
+db::Status WriteSel(db::Database& db, std::string_view table, const std::vector<FcsObjRow>& rows) {
+  HGN_TRY(db.ClearTable(table));
+  HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable(table));
+  for (const FcsObjRow& r : rows) HGN_TRY(AddFcsRow(rs, r));
+  return db::Ok();
+}
+
+// The owner tables of a group side.
+struct GroupSide {
+  int16_t ownerKind;            // 4 path, 8 solid
+  std::string_view ownerTable;  // "Path", "Solid"
+  bool (*isMemberKind)(int16_t);
+};
+bool PathMemberKind(int16_t k) { return k == kKindLine || k == kKindArc || k == kKindPath; }
+bool SolidMemberKind(int16_t k) { return k == kKindPlane || k == kKindSolid; }
+constexpr GroupSide kPathSide{kKindPath, "Path", PathMemberKind};
+constexpr GroupSide kSolidSide{kKindSolid, "Solid", SolidMemberKind};
+
+std::string MemberTable(int16_t ownerKind, int16_t k) {
+  return ownerKind == kKindPath ? PListTable(k) : SListTable(k);
+}
+
+db::Result<int16_t> MemberIndex(db::Database& db, int16_t ownerKind, int16_t k, int16_t kind, int16_t dms) {
+  return ownerKind == kKindPath ? PathMemberIndex(db, k, kind, dms, false) : SolidMemberIndex(db, k, kind, dms, false);
+}
+
+// Disp of entry `index` (from 1) of the owner's member list; an entry that
+// does not exist is a failure.
+db::Status MemberDispSet(db::Database& db, int16_t ownerKind, int16_t k, int16_t index, bool disp) {
+  const std::string name = MemberTable(ownerKind, k);
+  if (index < 1) return Fail(QStringLiteral("%1 has no entry for the member").arg(QString::fromStdString(name)));
+  HGN_TRY_ASSIGN(db::Recordset list, db.OpenTable(name));
+  HGN_TRY(list.MoveTo(index - 1));
+  return list.Write("Disp", disp);
+}
+
+db::Status KindRowWrite(db::Database& db, int16_t kind, int16_t dms,
+                        std::initializer_list<std::pair<std::string_view, db::Value>> fields) {
+  HGN_TRY_ASSIGN(db::Recordset t, db.OpenTable(KindTableName(kind)));
+  HGN_TRY(MoveToRow(t, dms));
+  return t.Write(fields);
+}
+
+db::Result<int16_t> KindRowGrp(db::Database& db, int16_t kind, int16_t dms) {
+  HGN_TRY_ASSIGN(db::Recordset t, db.OpenTable(KindTableName(kind)));
+  HGN_TRY(MoveToRow(t, dms));
+  return t.Int16("Grp");
+}
+
+// Recomputes the stored frame of a path, or the frame and height range of a
+// solid, from its shown members.
+db::Status GroupFrameRefresh(db::Database& db, int16_t kind, int16_t dms) {
+  if (kind == kKindPath) {
+    FrameRect f;
+    HGN_TRY(PathRectGet(db, dms, f));
+    HGN_TRY_ASSIGN(db::Recordset t, db.OpenTable("Path"));
+    HGN_TRY(MoveToRow(t, dms));
+    return RectFieldRW(t, "PRect_", f, true);
+  }
+  HGN_TRY_ASSIGN(db::Recordset t, db.OpenTable("Solid"));
+  HGN_TRY(MoveToRow(t, dms));
+  FrameRect f;
+  HGN_TRY(RectFieldRW(t, "SRect_", f, false));
+  std::array<float, 2> z{};
+  HGN_TRY_ASSIGN(z[0], t.Single("SRz(1)"));
+  HGN_TRY_ASSIGN(z[1], t.Single("SRz(2)"));
+  HGN_TRY(SolidRectGet(db, dms, f, z));
+  HGN_TRY(MoveToRow(t, dms));
+  HGN_TRY(RectFieldRW(t, "SRect_", f, true));
+  return t.Write({{"SRz(1)", z[0]}, {"SRz(2)", z[1]}});
+}
+
+db::Status GroupRelink(db::Database& db, int16_t layer, int16_t row, const GroupSide& side) {
+  db::Savepoint sp(db);
+  HGN_TRY(sp.status());
+  HGN_TRY_ASSIGN(LayerList lb, LayerList::Read(db, layer));
+  HGN_TRY_ASSIGN(const std::vector<FcsObjRow> sel, SelectionRows(db, "FcsObj"));
+  // 2. Each restored row's list flags and owner.
+  for (const FcsObjRow& r : sel) {
+    HGN_TRY(lb.SetFlags(r.Lns, true, true));
+    if (!side.isMemberKind(r.Obj)) continue;
+    HGN_TRY_ASSIGN(const int16_t now, KindRowGrp(db, r.Obj, r.Dms));
+    if (now == r.Grp) continue;
+    const int16_t owner = now > 0 ? now : r.Grp;
+    HGN_TRY(KindRowWrite(db, r.Obj, r.Dms, {{"Grp", r.Grp}}));
+    if (owner <= 0) continue;
+    HGN_TRY_ASSIGN(const int16_t index, MemberIndex(db, side.ownerKind, owner, r.Obj, r.Dms));
+    HGN_TRY(MemberDispSet(db, side.ownerKind, owner, index, r.Grp > 0));
+  }
+  // 3. Every group of the table agrees with its member list.
+  HGN_TRY_ASSIGN(db::Recordset groups, db.OpenTable(side.ownerTable));
+  HGN_TRY_ASSIGN(const int64_t count, groups.RecordCount());
+  for (int64_t c = 1; c < count; ++c) {
+    const auto k = static_cast<int16_t>(c);
+    bool live = false;
+    const std::string name = MemberTable(side.ownerKind, k);
+    if (db.TableExists(name)) {
+      HGN_TRY_ASSIGN(const db::Value v, db.Scalar("SELECT COUNT(*) FROM " + db::Quoted(name) + " WHERE \"Disp\" <> 0"));
+      live = v.asInt() > 0;
+    }
+    HGN_TRY(MoveToRow(groups, k));
+    HGN_TRY_ASSIGN(const bool disp, groups.Bool("Disp"));
+    if (live == disp) continue;
+    HGN_TRY(groups.Write("Disp", live));
+    const int16_t pos = lb.Find(side.ownerKind, k, false);
+    if (pos > 0) HGN_TRY(lb.SetFlags(pos, live, live));
+  }
+  HGN_TRY(ObjectListRebuild(db, layer));
+  HGN_TRY(FcsRowMakeCurrent(db, layer, row, 0));
+  return sp.Commit();
+}
+
+}  // namespace
+
+db::Status CopyFcsRetLines(db::Database& db, bool toRet) {
+  const std::string_view from = toRet ? "Fcs" : "Ret";
+  const std::string_view to = toRet ? "Ret" : "Fcs";
+  db::Savepoint sp(db);
+  HGN_TRY(sp.status());
+  HGN_TRY(BMLDelete(db, to));
+  for (std::string_view suffix : kMeasureLineSuffixes)
+    HGN_TRY(db.Exec("INSERT INTO " + db::Quoted(db::Name(to, suffix)) + " SELECT * FROM " +
+                    db::Quoted(db::Name(from, suffix))));
+  return sp.Commit();
+}
+
+db::Status SaveRestoreRetSnapshot(db::Database& db, int16_t layer, UndoRecord& undo, bool save) {
+  UndoRecord u = undo;
+  db::Savepoint sp(db);
+  HGN_TRY(sp.status());
+  if (save) {
+    HGN_TRY_ASSIGN(db::Recordset ly, OpenLayerRow(db, layer));
+    HGN_TRY_ASSIGN(const int16_t nowLB, ly.Int16("NowLB"));
+    HGN_TRY_ASSIGN(u[kUndoRetEdg], ly.Int16("NowEdg"));
+    HGN_TRY_ASSIGN(const std::vector<FcsObjRow> sel, SelectionRows(db, "FcsObj"));
+    HGN_TRY(WriteSel(db, "RetObj", sel));
+    u[kUndoRetNow] = 0;
+    u[kUndoLayer] = layer;
+    HGN_TRY(RoadLinksClear(db));
+    if (!sel.empty()) {
+      for (size_t i = 0; i < sel.size(); ++i)
+        if (sel[i].Lns == nowLB) {
+          u[kUndoRetNow] = static_cast<int16_t>(i + 1);
+          break;
+        }
+      HGN_TRY(CopyFcsRetLines(db, true));
+      u[kUndoRetBMLDsp] = u[kUndoFcsBMLDsp];
+    }
+  } else {
+    // The outgoing selection's rows lose their marks first, so that the list
+    // flags name exactly the restored selection.
+    HGN_TRY_ASSIGN(LayerList lb, LayerList::Read(db, layer));
+    HGN_TRY_ASSIGN(const std::vector<FcsObjRow> out, SelectionRows(db, "FcsObj"));
+    for (const FcsObjRow& r : out)
+      if (r.Lns > 0) HGN_TRY(lb.SetFcs(r.Lns, false));
+    HGN_TRY_ASSIGN(const std::vector<FcsObjRow> ret, SelectionRows(db, "RetObj"));
+    HGN_TRY(WriteSel(db, "FcsObj", ret));
+    if (!ret.empty()) {
+      for (const FcsObjRow& r : ret)
+        if (r.Lns > 0) HGN_TRY(lb.SetFcs(r.Lns, true));
+      HGN_TRY(CopyFcsRetLines(db, false));
+      u[kUndoFcsBMLDsp] = u[kUndoRetBMLDsp];
+    }
+  }
+  HGN_TRY(sp.Commit());
+  undo = u;
+  return db::Ok();
+}
+
+db::Status SaveRestoreAnsSnapshot(db::Database& db, int16_t layer, UndoRecord& undo, bool save) {
+  UndoRecord u = undo;
+  db::Savepoint sp(db);
+  HGN_TRY(sp.status());
+  HGN_TRY_ASSIGN(LayerList lb, LayerList::Read(db, layer));
+  if (save) {
+    HGN_TRY_ASSIGN(db::Recordset ly, OpenLayerRow(db, layer));
+    HGN_TRY_ASSIGN(const int16_t nowLB, ly.Int16("NowLB"));
+    HGN_TRY_ASSIGN(const std::vector<FcsObjRow> sel, SelectionRows(db, "FcsObj"));
+    std::vector<FcsObjRow> ans;
+    u[kUndoLayer] = layer;
+    u[kUndoAnsNow] = 0;
+    for (const FcsObjRow& r : sel) {
+      if (lb.Find(r.Obj, r.Dms, true) == 0) continue;
+      ans.push_back(r);
+      if (r.Lns == nowLB) u[kUndoAnsNow] = static_cast<int16_t>(ans.size());
+    }
+    HGN_TRY(WriteSel(db, "AnsObj", ans));
+  } else {
+    HGN_TRY_ASSIGN(const std::vector<FcsObjRow> out, SelectionRows(db, "FcsObj"));
+    for (const FcsObjRow& r : out)
+      if (r.Lns > 0) HGN_TRY(lb.SetFcs(r.Lns, false));
+    HGN_TRY_ASSIGN(const std::vector<FcsObjRow> ans, SelectionRows(db, "AnsObj"));
+    HGN_TRY(WriteSel(db, "FcsObj", ans));
+    for (const FcsObjRow& r : ans)
+      if (r.Lns > 0) HGN_TRY(lb.SetFcs(r.Lns, true));
+  }
+  HGN_TRY(sp.Commit());
+  undo = u;
+  return db::Ok();
+}
+
+db::Status ObjectListRebuild(db::Database& db, int16_t layer) {
+  HGN_TRY_ASSIGN(LayerList lb, LayerList::Read(db, layer));
+  std::vector<ObjListEntry> entries;
+  HGN_TRY_ASSIGN(ObjListEntry head, ObjectListEntryOf(db, layer, kKindLayer, 0));
+  entries.push_back(head);
+  for (size_t i = 1; i < lb.rows.size(); ++i) {
+    if (!lb.rows[i].Dsp) continue;
+    HGN_TRY_ASSIGN(ObjListEntry e, ObjectListEntryOf(db, layer, lb.rows[i].Obj, lb.rows[i].Dms));
+    entries.push_back(e);
+  }
+  ObjListState& s = ObjList();
+  const auto oldCount = static_cast<int32_t>(s.ObjListTexts.size());
+  s.ObjListTexts = std::move(entries);
+  ObjListSort();
+  const auto newCount = static_cast<int32_t>(s.ObjListTexts.size());
+  for (int32_t i = 0; i < newCount; ++i) {
+    const QString& text = s.ObjListTexts[static_cast<size_t>(i)].text;
+    if (i < oldCount)
+      ObjListRowSet(i, text);
+    else if (s.window)
+      s.window->richAdd(text, i);
+  }
+  // Rows beyond a shortened list would still show objects that are gone.
+  if (s.window)
+    for (int32_t i = newCount; i < oldCount; ++i) s.window->RowLabelsSet(i, QString(), QString());
+  return db::Ok();
+}
+
+db::Status FcsRowMakeCurrent(db::Database& db, int16_t layer, int16_t row, int16_t edge) {
+  if (row > 0) {
+    HGN_TRY_ASSIGN(const std::vector<FcsObjRow> sel, SelectionRows(db, "FcsObj"));
+    if (static_cast<size_t>(row) > sel.size()) return Fail(QStringLiteral("the selection has no row %1").arg(row));
+    const FcsObjRow& r = sel[static_cast<size_t>(row - 1)];
+    HGN_TRY_ASSIGN(ObjList().ObjListCurrent, ObjectListIndex(r.Obj, r.Dms));
+    return NowObjSet(db, layer, r.Lns, edge);
+  }
+  HGN_TRY_ASSIGN(ObjList().ObjListCurrent, ObjectListIndex(kKindLayer, 0));
+  return NowObjSet(db, layer, 0, 0);
+}
+
+db::Status ReshowRetObjects(db::Database& db, int16_t layer, UndoRecord& undo, LayerStateService* canDsp) {
+  UndoRecord u = undo;
+  db::Savepoint sp(db);
+  HGN_TRY(sp.status());
+  HGN_TRY_ASSIGN(LayerList lb, LayerList::Read(db, layer));
+  HGN_TRY_ASSIGN(const std::vector<FcsObjRow> ret, SelectionRows(db, "RetObj"));
+  bool lines = false, marker = false, parts = false, groupWork = false;
+  for (const FcsObjRow& r : ret) {
+    if (r.Obj < kKindCompas || r.Obj > kKindPicture) continue;  // the origin or the margin frame
+    HGN_TRY(lb.SetFlags(r.Lns, true, true));
+    const bool member = PathMemberKind(r.Obj) || SolidMemberKind(r.Obj);
+    int16_t grp = 0;
+    if (member) {
+      HGN_TRY_ASSIGN(grp, KindRowGrp(db, r.Obj, r.Dms));
+    }
+    HGN_TRY(KindRowWrite(db, r.Obj, r.Dms, {{"Disp", true}}));
+    lines = lines || r.Obj == kKindPlot || r.Obj == kKindRoad;
+    parts = parts || r.Obj == kKindPlot || r.Obj == kKindPlane || r.Obj == kKindSolid;
+    marker = marker || r.Obj == kKindMarker;
+    const int16_t ownerKind = PathMemberKind(r.Obj) ? kKindPath : kKindSolid;
+    if (grp > 0) {
+      HGN_TRY_ASSIGN(const int16_t index, MemberIndex(db, ownerKind, grp, r.Obj, r.Dms));
+      HGN_TRY(MemberDispSet(db, ownerKind, grp, index, true));
+      groupWork = true;
+    } else if (r.Obj == kKindPath || r.Obj == kKindSolid) {
+      const std::string name = MemberTable(r.Obj, r.Dms);
+      if (db.TableExists(name)) {
+        HGN_TRY_ASSIGN(db::Recordset list, db.OpenTable(name));
+        while (!list.Eof()) {
+          HGN_TRY_ASSIGN(const bool disp, list.Bool("Disp"));
+          if (disp) {
+            HGN_TRY_ASSIGN(const int16_t mk, list.Int16("Obj"));
+            HGN_TRY_ASSIGN(const int16_t md, list.Int16("Dms"));
+            HGN_TRY(KindRowWrite(db, mk, md, {{"Grp", r.Dms}}));
+          }
+          HGN_TRY(list.MoveNext());
+        }
+      }
+      groupWork = true;
+    }
+  }
+  if (groupWork)
+    for (const FcsObjRow& r : ret)
+      if (r.Obj == kKindPath || r.Obj == kKindSolid) HGN_TRY(GroupFrameRefresh(db, r.Obj, r.Dms));
+  if (lines) HGN_TRY(BMLCopy(db, layer, "Ret", false));
+  // The roads that the deletion of a site detached are attached again.
+  if (lines) HGN_TRY(RoadLinksRestore(db));
+  HGN_TRY(SaveRestoreRetSnapshot(db, layer, u, false));
+  HGN_TRY(ObjectListRebuild(db, layer));
+  HGN_TRY(FcsRowMakeCurrent(db, layer, u[kUndoRetNow], u[kUndoRetNow] ? u[kUndoRetEdg] : int16_t{0}));
+  if (lines || marker || parts) {
+    if (parts) HGN_TRY(BuildLayerParts(db, layer));
+    HGN_TRY_ASSIGN(db::Recordset ly, OpenLayerRow(db, layer));
+    if (lines) HGN_TRY(ly.Write("BMLDsp", u[kUndoRetBMLDsp] != 0));
+    if (marker || parts) HGN_TRY(ly.Write("PTCng", true));
+    if (parts)
+      HGN_TRY(ly.Write({{"SLCng", true}, {"TLCng", true}, {"GLCng", true}, {"MSLDsp", false}, {"MTLDsp", false}}));
+    if (parts && canDsp) HGN_TRY(canDsp->CanDspSave(db, layer));
+  }
+  HGN_TRY(sp.Commit());
+  undo = u;
+  return db::Ok();
+}
+
+db::Status UndoRedoPathGroup(db::Database& db, int16_t layer, int16_t row) {
+  return GroupRelink(db, layer, row, kPathSide);
+}
+
+db::Status UndoRedoSolidGroup(db::Database& db, int16_t layer, int16_t row) {
+  return GroupRelink(db, layer, row, kSolidSide);
+}
+
+db::Status UndoRedoGeomSwap(db::Database& db, int16_t layer, UndoRecord& undo, SelectionCommitService& commit,
+                            PropertyRefreshService* refresh, const std::function<db::Status()>& wipe) {
+  UndoRecord u = undo;
+  db::Savepoint sp(db);
+  HGN_TRY(sp.status());
+  HGN_TRY(SaveRestoreRetSnapshot(db, layer, u, false));
+  if (wipe) HGN_TRY(wipe());
+  HGN_TRY_ASSIGN(std::vector<FcsObjRow> sel, SelectionRows(db, "FcsObj"));
+  if (sel.empty()) {
+    HGN_TRY(sp.Commit());
+    undo = u;
+    return db::Ok();
+  }
+  if (sel.size() == 1 && sel[0].Obj == kKindLayer) {
+    HGN_TRY_ASSIGN(db::Recordset ly, OpenLayerRow(db, layer));
+    HGN_TRY_ASSIGN(const float originLeft, ly.Single("OriginLeft"));
+    HGN_TRY_ASSIGN(const float originTop, ly.Single("OriginTop"));
+    FrameRect merge;
+    HGN_TRY(RectFieldRW(ly, "Merge", merge, false));
+    HGN_TRY(FcsRowMakeCurrent(db, layer, 0, 0));
+    FcsObjRow r = sel[0];
+    const FcsObjRow target = r;
+    if (r.Dms == 1) {
+      r.P.Pt[0] = PointXY{originLeft, originTop};
+      HGN_TRY(WriteSel(db, "RetObj", {r}));
+      HGN_TRY(LayerOriginMove(db, layer, target.P.Pt[0], true));
+    } else if (r.Dms == 2) {
+      r.P.Pt[0] = PointXY{merge.Left, merge.Top};
+      r.P.Pt[1] = PointXY{merge.Right, merge.Bottom};
+      HGN_TRY(WriteSel(db, "RetObj", {r}));
+      FrameRect next{target.P.Pt[0].X, target.P.Pt[0].Y, target.P.Pt[1].X, target.P.Pt[1].Y};
+      HGN_TRY_ASSIGN(db::Recordset ly2, OpenLayerRow(db, layer));
+      HGN_TRY(RectFieldRW(ly2, "Merge", next, true));
+    }
+    HGN_TRY(sp.Commit());
+    undo = u;
+    return db::Ok();
+  }
+  {
+    HGN_TRY_ASSIGN(db::Recordset ly, OpenLayerRow(db, layer));
+    HGN_TRY_ASSIGN(const bool bml, ly.Bool("BMLDsp"));
+    HGN_TRY(MarkerRstSet(db, layer, bml));
+    HGN_TRY(ly.Write("NowEdg", u[kUndoRetEdg]));
+  }
+  HGN_TRY(commit.CommitSelectionEdit(db, layer, u));
+  if (u[kUndoMirror] != 0 && (u[kUndoRetEdg] == 1 || u[kUndoRetEdg] == 2))
+    u[kUndoRetEdg] = static_cast<int16_t>(3 - u[kUndoRetEdg]);
+  if (u[kUndoRetNow] != 0) {
+    if (static_cast<size_t>(u[kUndoRetNow]) > sel.size())
+      return Fail(QStringLiteral("the selection has no row %1").arg(u[kUndoRetNow]));
+    const FcsObjRow& r = sel[static_cast<size_t>(u[kUndoRetNow] - 1)];
+    HGN_TRY_ASSIGN(const int16_t i, ObjectListIndex(r.Obj, r.Dms));
+    if (i == ObjList().ObjListCurrent) {
+      Pick() = PickState{r.Obj, 1, r.Dms, r.Lns, 0, 0, 0};
+      if (refresh) refresh->FgDataRefresh(db, layer);
+      Pick().Part = 0;
+    } else {
+      ObjList().ObjListCurrent = i;
+      HGN_TRY(NowObjSet(db, layer, r.Lns, u[kUndoRetEdg]));
+    }
+  } else {
+    HGN_TRY(FcsRowMakeCurrent(db, layer, 0, 0));
+  }
+  HGN_TRY(sp.Commit());
+  undo = u;
+  return db::Ok();
+}
+
+}  // namespace hgn

@@ -1,0 +1,131 @@
+#pragma once
+// What the commits of the property grids ask of the active drawing window and
+// of the main window: recording and replaying the drawing, erasing objects
+// before their values change, captions, single cells of the object grid, the
+// derived tables that follow a value, the selection adders and the numeric
+// moves of geometry. The drawing window implements it; tests use a recording
+// fake. Every step has a default that does nothing, so a window can take the
+// steps over one by one.
+
+#include <cstdint>
+
+#include <QString>
+
+#include "geometry/point.h"
+#include "model/command_services.h"
+#include "platform/db/db.h"
+
+namespace hgn {
+
+// How an object joins the selection (the adders of the selection set).
+enum class FcsAdder { Compas, VertexObject, Path, Solid, Object };
+
+// The handle that a numeric move drags (the pick state) and where to.
+struct NumericMoveSpec {
+  int16_t kind = 0;
+  int16_t part = 0;
+  int16_t record = 0;
+  int16_t listRow = 0;
+  int16_t vertex = 0;
+  int16_t shift = 0;
+  PointXY target;  // real millimetres
+  int16_t undoCode = kUndoOtherGeometricEdit;
+};
+
+class CommitWindow {
+ public:
+  virtual ~CommitWindow() = default;
+
+  // Recorded drawings and replays of the drawing area.
+  virtual void hndFcsDraw() {}
+  virtual void hndZmnSet() {}
+  virtual void hndZmnFcsSet() {}
+  virtual void hndWakuSet() {}
+  virtual void hndWakuDraw() {}
+  virtual void hndFcsSetDraw() {}
+  virtual void ZumenClear() {}
+  virtual void AllDraw() {}
+  virtual void LockUpdates(bool /*locked*/) {}
+  virtual void LayerChange(int16_t /*layer*/) {}
+  virtual void EButtonReset() {}
+  virtual void MButtonReset() {}
+
+  // Paints an object over in white with its values stored so far (kinds 1 to 11).
+  virtual db::Status EraseObject(int16_t /*layer*/, int16_t /*kind*/, int16_t /*dms*/) { return db::Ok(); }
+  // Paints over the shown lines that show data item `code` on the layers the
+  // layer shows; true when there was one.
+  virtual db::Result<bool> LineDataErase(int16_t /*layer*/, int16_t /*code*/) { return false; }
+  // Drops the recorded drawings of the other layers that show data item `code`.
+  virtual db::Status LineDataLayersInvalidate(int16_t /*layer*/, int16_t /*code*/) { return db::Ok(); }
+  // Draws the layer's origin symbol in XOR at the stored origin.
+  virtual void DrawLayerOrigin(int16_t /*layer*/) {}
+  // Paints the shown shadow lines of a family ("MSL", "MTL") over in white.
+  virtual db::Status EraseShadowLines(int16_t /*layer*/, const QString& /*family*/, int16_t /*interval*/) {
+    return db::Ok();
+  }
+
+  // Captions: the drawing window's, the main window's, the layer tab's tool tip.
+  virtual void DocCaptionSet(const QString& /*text*/) {}
+  virtual void MainCaptionSet(const QString& /*text*/) {}
+  virtual void LayerTabToolTipSet(const QString& /*text*/) {}
+
+  // Column 1 of a row of the object grid (and the editor on it).
+  virtual void FgValueSet(int32_t /*row*/, const QString& /*text*/) {}
+  // Fills the object grid for the current object (after the current object changed).
+  virtual void FgObjectShow(int16_t /*layer*/, int16_t /*kind*/, int16_t /*dms*/) {}
+  // Recomputes the derived rows of the object grid.
+  virtual void FgDataRefresh(int16_t /*layer*/) {}
+  // Text of the current-object box (the current entry of the object list).
+  virtual void ActiveListTextSet(const QString& /*text*/) {}
+
+  // Derived tables that follow a value.
+  virtual db::Status PointShadowCalc(int16_t /*layer*/) { return db::Ok(); }
+  virtual db::Status PointTableLayersRefresh() { return db::Ok(); }
+  virtual db::Status CompasLayersInvalidate() { return db::Ok(); }
+  virtual db::Status BuildLayerParts(int16_t /*layer*/) { return db::Ok(); }
+  virtual db::Status BuildPictureParts(int16_t /*dataLayer*/, int16_t /*record*/) { return db::Ok(); }
+
+  // The selection: adds an object (row `lbRow` of the layer's list); the
+  // undo snapshot of the margin frame or the origin pseudo-row.
+  virtual db::Status AddToFcs(FcsAdder /*how*/, int16_t /*layer*/, int16_t /*kind*/, int16_t /*dms*/,
+                              int16_t /*lbRow*/) {
+    return db::Ok();
+  }
+  // The selection as it is into the undo snapshot.
+  virtual db::Status SnapshotSelection(int16_t /*layer*/, UndoRecord& /*undo*/) { return db::Ok(); }
+  // The selection row of the object on row `lbRow` read again from its kind table.
+  virtual db::Status RefreshFcsRow(int16_t /*layer*/, int16_t /*lbRow*/) { return db::Ok(); }
+  // Makes the entry current and selects its object, as a pick in the object list.
+  virtual db::Status ObjListSelect(int16_t /*layer*/, UndoRecord& /*undo*/, int32_t /*index*/) { return db::Ok(); }
+  virtual db::Status SnapshotMergeFrame(int16_t /*layer*/, UndoRecord& /*undo*/) { return db::Ok(); }
+  virtual db::Status SnapshotOrigin(int16_t /*layer*/, UndoRecord& /*undo*/) { return db::Ok(); }
+  // Puts the road on its newly stored site side as an undoable edit, from the
+  // previous side; true when refused (the road would cross the site).
+  virtual db::Result<bool> RoadRefSet(int16_t /*layer*/, UndoRecord& /*undo*/, int16_t /*road*/, int32_t /*prevSite*/,
+                                      int32_t /*prevEdge*/) {
+    return false;
+  }
+  // The program's message box with the information icon and OK.
+  virtual void ShowMessage(const QString& /*text*/) {}
+  // The head of the edit operation's name of an undo code ("ECom").
+  virtual QString ECommandHead(int16_t /*undoCode*/) { return {}; }
+  // Moves the layer's origin (paper millimetres) keeping the objects on the sheet.
+  virtual db::Status LayerOriginMove(int16_t /*layer*/, PointXY /*origin*/) { return db::Ok(); }
+
+  // Drags one handle of the selected object to the target as a mouse edit
+  // would (undo snapshot, refusals with their messages, commit). A refused
+  // move is no failure: the stored values stay as they were.
+  virtual db::Status NumericMove(int16_t /*layer*/, UndoRecord& /*undo*/, const NumericMoveSpec& /*move*/) {
+    return db::Ok();
+  }
+
+  // The sheet: the window's paper size (millimetres), a turn, a new size in
+  // an orientation (1 landscape), the origins of centred layers, the layout.
+  virtual void PaperSize(int32_t& /*width*/, int32_t& /*height*/) {}
+  virtual void PaperTurn() {}
+  virtual void PaperSizeSet(int16_t /*code*/, int16_t /*orientation*/) {}
+  virtual db::Status AllGentenSet() { return db::Ok(); }
+  virtual void FrmReset() {}
+};
+
+}  // namespace hgn

@@ -1,0 +1,61 @@
+#include "properties/grid_views.h"
+
+#include <QColor>
+#include <QHeaderView>
+#include <QSignalBlocker>
+
+#include "model/object_list.h"
+
+namespace hgn {
+
+void GridTableShow(const PropertyGrid& grid, QTableWidget& table) {
+  const QSignalBlocker block(&table);
+  table.setColumnCount(2);
+  table.setRowCount(static_cast<int>(grid.rows.size()));
+  table.horizontalHeader()->hide();
+  table.verticalHeader()->hide();
+  // One line of text per row, as a property grid has.
+  table.verticalHeader()->setDefaultSectionSize(table.fontMetrics().height() + 4);
+  for (int r = 0; r < static_cast<int>(grid.rows.size()); ++r) {
+    const PropertyGridRow& g = grid.rows[static_cast<size_t>(r)];
+    auto* caption = new QTableWidgetItem(g.caption);
+    caption->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    caption->setData(kGridTypeRole, g.type);
+    caption->setData(kGridMemoRole, g.memo);
+    caption->setToolTip(g.memo);
+    table.setItem(r, 0, caption);
+    auto* value = new QTableWidgetItem(g.value);
+    table.setItem(r, 1, value);
+  }
+  table.resizeColumnToContents(0);
+  table.horizontalHeader()->setStretchLastSection(true);
+}
+
+void ObjectGridShow(const PropertyGrid& grid, const GridSwatches& swatches, QTableWidget& table) {
+  GridTableShow(grid, table);
+  const QSignalBlocker block(&table);
+  size_t swatch = 0;
+  for (int r = 0; r < static_cast<int>(grid.rows.size()) && swatch < swatches.size(); ++r) {
+    if (!grid.rows[static_cast<size_t>(r)].caption.contains(QStringLiteral("Color"))) continue;
+    const GridSwatch& s = swatches[swatch++];
+    // Stored colours hold red in the low byte.
+    if (s.used)
+      table.item(r, 1)->setData(Qt::DecorationRole,
+                                QColor(s.colour & 0xFF, (s.colour >> 8) & 0xFF, (s.colour >> 16) & 0xFF));
+  }
+}
+
+void ObjListShow(QListWidget& list) {
+  const QSignalBlocker block(&list);
+  list.clear();
+  const ObjListState& ol = ObjList();
+  for (const ObjListEntry& e : ol.ObjListTexts) {
+    auto* item = new QListWidgetItem(e.text);
+    item->setData(kObjListKindRole, static_cast<int>(e.Obj));
+    item->setData(kObjListDmsRole, static_cast<int>(e.Dms));
+    list.addItem(item);
+  }
+  if (ol.ObjListCurrent >= 0 && ol.ObjListCurrent < list.count()) list.setCurrentRow(ol.ObjListCurrent);
+}
+
+}  // namespace hgn

@@ -1,0 +1,34 @@
+#pragma once
+// The widgets that show the property grids and the object list until the
+// panels' own grid controls take over: a table of captions and values, and
+// a list of the object list's entries.
+
+#include <QListWidget>
+#include <QTableWidget>
+
+#include "properties/object_page.h"
+#include "properties/property_grid.h"
+
+namespace hgn {
+
+// Item data roles of the object list's rows: the entry's kind and row.
+inline constexpr int kObjListKindRole = Qt::UserRole;
+inline constexpr int kObjListDmsRole = Qt::UserRole + 1;
+// Item data roles of a grid row's caption cell: the value type and the description.
+inline constexpr int kGridTypeRole = Qt::UserRole;
+inline constexpr int kGridMemoRole = Qt::UserRole + 1;
+
+// The grid's rows as two columns, caption (read-only) and value; the value
+// type and the description ride on the caption cell.
+void GridTableShow(const PropertyGrid& grid, QTableWidget& table);
+
+// The object grid: the rows as GridTableShow shows them, and a swatch of
+// the colour beside the value of each colour row in use, the first colour
+// row taking swatch 0.
+void ObjectGridShow(const PropertyGrid& grid, const GridSwatches& swatches, QTableWidget& table);
+
+// The entries of the object list, the current one selected; the text is
+// for display, the kind and row are the items' data.
+void ObjListShow(QListWidget& list);
+
+}  // namespace hgn

@@ -1,0 +1,43 @@
+#pragma once
+// The drawing window's side of the property-grid commits: recording and
+// replaying its layers, its captions, its sheet and the main window's
+// palettes. Steps whose owners are not built yet (the selection adders, the
+// numeric moves, the line-data erase) keep the defaults of CommitWindow.
+
+#include "properties/commit_window.h"
+
+namespace hgn {
+
+class GRPFrm;
+class DocFrame;
+
+class DocCommitWindow : public CommitWindow {
+ public:
+  DocCommitWindow(GRPFrm& window, DocFrame& frame) : w_(window), frame_(frame) {}
+
+  void hndFcsDraw() override;
+  void hndZmnSet() override;
+  void hndZmnFcsSet() override;
+  void hndWakuSet() override;
+  void hndWakuDraw() override;
+  void hndFcsSetDraw() override;
+  void AllDraw() override;
+  void LockUpdates(bool locked) override;
+  void LayerChange(int16_t layer) override;
+  void EButtonReset() override;
+  void MButtonReset() override;
+  void DocCaptionSet(const QString& text) override;
+  void MainCaptionSet(const QString& text) override;
+  void PaperSize(int32_t& width, int32_t& height) override;
+  void PaperTurn() override;
+  void PaperSizeSet(int16_t code, int16_t orientation) override;
+  void FrmReset() override;
+  db::Status BuildLayerParts(int16_t layer) override;
+  db::Status BuildPictureParts(int16_t dataLayer, int16_t record) override;
+
+ private:
+  GRPFrm& w_;
+  DocFrame& frame_;
+};
+
+}  // namespace hgn

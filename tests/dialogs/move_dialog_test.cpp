@@ -1,0 +1,122 @@
+// The move dialog: the coupled offsets, its checks and messages, and what
+// its OK hands to the drawing window.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "dialogs/typing.h"
+
+#include "dialogs/move_dialog.h"
+
+namespace hgn {
+namespace {
+
+class MoveDialogTest : public ::testing::Test {
+ protected:
+  void Open(bool fl, float az) {
+    dialog = std::make_unique<MoveFrm>(
+        [this](const QString& m) { messages.push_back(m); },
+        MoveCallbacks{[this](const MoveValues& v) {
+                        checked.push_back(v);
+                        return refuse;
+                      },
+                      [this](const MoveValues& v) { applied.push_back(v); }});
+    dialog->Prepare(fl, az);
+    dialog->show();
+    QApplication::processEvents();
+  }
+  void Type(int box, const QString& text) { testing::TypeInto(dialog->Box(box), text); }
+
+  std::unique_ptr<MoveFrm> dialog;
+  std::vector<QString> messages;
+  std::vector<MoveValues> checked;
+  std::vector<MoveValues> applied;
+  bool refuse = false;
+};
+
+TEST_F(MoveDialogTest, TypedOffsetsReachTheMoveAfterTheCheck) {
+  Open(false, 0.0f);
+  EXPECT_EQ(dialog->windowTitle(), QStringLiteral("移動"));
+  EXPECT_FALSE(dialog->Box(2)->isEnabled());
+  EXPECT_TRUE(dialog->Box(2)->text().isEmpty());
+  Type(0, QStringLiteral("1,500"));
+  QTest::keyClick(dialog->Box(0), Qt::Key_Return);
+  EXPECT_EQ(dialog->Box(0)->text(), QStringLiteral("1,500"));
+  Type(1, QStringLiteral("-2a50.5"));  // the letter is dropped
+  QTest::keyClick(dialog->Box(1), Qt::Key_Down);  // round to box 0, accepting box 1
+  EXPECT_TRUE(dialog->Box(0)->hasFocus());
+  EXPECT_EQ(dialog->Box(1)->text(), QStringLiteral("-250.5"));
+  QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+  ASSERT_EQ(applied.size(), 1u);
+  EXPECT_FLOAT_EQ(applied[0].Hn, 1500.0f);
+  EXPECT_FLOAT_EQ(applied[0].Vn, -250.5f);
+  EXPECT_EQ(checked.size(), 1u);
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MoveDialogTest, NoOffsetClosesWithoutCallingAnything) {
+  Open(true, 0.3f);
+  QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+  EXPECT_TRUE(checked.empty());
+  EXPECT_TRUE(applied.empty());
+  EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(MoveDialogTest, ARefusedMoveKeepsTheDialogOpen) {
+  Open(false, 0.0f);
+  refuse = true;
+  Type(0, QStringLiteral("100"));
+  QTest::keyClick(dialog->Box(0), Qt::Key_Return);
+  QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+  EXPECT_EQ(messages, std::vector<QString>{QStringLiteral("道路が敷地内を通るため、移動できません。")});
+  EXPECT_TRUE(applied.empty());
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->Box(0)->text(), QStringLiteral("100"));
+}
+
+TEST_F(MoveDialogTest, ParallelAndAzimuthFollowTheAxes) {
+  const float az = static_cast<float>(M_PI / 2);
+  Open(true, az);
+  Type(2, QStringLiteral("10"));
+  QTest::keyClick(dialog->Box(2), Qt::Key_Return);
+  // Along a direction of 90 degrees: 10 up the Y axis.
+  EXPECT_NEAR(dialog->Values().Hn, 0.0f, 1e-5);
+  EXPECT_FLOAT_EQ(dialog->Values().Vn, 10.0f);
+  EXPECT_EQ(dialog->Box(1)->text(), QStringLiteral("10"));
+  // And back: an X offset of 3 at 30 degrees.
+  Open(true, static_cast<float>(M_PI / 6));
+  Type(0, QStringLiteral("3"));
+  QTest::keyClick(dialog->Box(0), Qt::Key_Return);
+  EXPECT_NEAR(dialog->Values().Pn, 3 * std::cos(M_PI / 6), 1e-5);
+  EXPECT_NEAR(dialog->Values().An, -3 * std::sin(M_PI / 6), 1e-5);
+  EXPECT_EQ(dialog->Box(2)->text(), QStringLiteral("2.6"));
+  EXPECT_EQ(dialog->Box(3)->text(), QStringLiteral("-1.5"));
+}
+
+TEST_F(MoveDialogTest, NotANumberIsRefusedAndTheRestorePointComesBack) {
+  Open(false, 0.0f);
+  Type(0, QStringLiteral("25"));
+  QTest::keyClick(dialog->Box(0), Qt::Key_Return);
+  Type(0, QStringLiteral("-"));
+  dialog->Box(1)->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(messages, std::vector<QString>{QStringLiteral("データ（実数型）が不正です。")});
+  EXPECT_EQ(dialog->Box(0)->text(), QStringLiteral("25"));
+  EXPECT_TRUE(dialog->Box(0)->hasFocus());
+  // Cancel after an invalid text: no message, nothing moved.
+  messages.clear();
+  Type(0, QStringLiteral("."));
+  QTest::mouseClick(dialog->CancelButton(), Qt::LeftButton);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(applied.empty());
+  EXPECT_FALSE(dialog->isVisible());
+}
+
+}  // namespace
+}  // namespace hgn
