@@ -198,20 +198,11 @@ void GRPFrm::AddOperations() {
   ops_.Add(QStringLiteral("OverWrite"), [this](OpArgs& a) { OverWrite(a.Flag); });
   ops_.Add(QStringLiteral("SaveNameFile"), [this](OpArgs& a) { SaveNameFile(a.Flag); });
   ops_.Add(QStringLiteral("ExportSet"), [this](OpArgs&) { ExportSet(); });
-<<<<<<< HEAD
   // The page dialogs and their callback.
   ops_.Add(QStringLiteral("PageSelect"), [this](OpArgs& a) { PageSelect(a.N); });
   ops_.Add(QStringLiteral("ArrangePage"), [this](OpArgs&) { ArrangePage(); });
   ops_.Add(QStringLiteral("FcsColor"), [this](OpArgs& a) { FcsColor(a.N); });
   ops_.Add(QStringLiteral("ArrangeColor"), [this](OpArgs& a) { ArrangeColor(a.N); });
-  // The tool palette's choice: the kind of object the drawing area draws.
-  ops_.Add(QStringLiteral("ToolChange"), [this](OpArgs& a) {
-    if (a.N < 0 || a.N > 11) return;
-    nowTool_ = a.N;
-    zumen_->setCursor(nowTool_ == 0 ? Qt::ArrowCursor : Qt::CrossCursor);
-  });
-=======
->>>>>>> main
   // The zoom step of the current layer (0 the whole page .. 7 the user's own).
   ops_.Add(QStringLiteral("CheckZoom"), [this](OpArgs& a) {
     auto rs = doc_detail::OpenLayerRow(work_, nowLayer_);
