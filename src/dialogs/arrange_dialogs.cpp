@@ -241,6 +241,14 @@ RolFrm::RolFrm(ParamDialogHost& host, QWidget* parent) : ParamDialog(host, QStri
   unit_ = new QLabel(QStringLiteral("度"), frame);
   unit_->setTextFormat(Qt::PlainText);
   unit_->setGeometry(TwipsRect(2790, 1710, 240, 255));
+  // The rotation's caption ends in "：" right of which the box stands: the
+  // box and its unit move right as far as the caption needs.
+  const int overlap = option_[4]->x() + option_[4]->sizeHint().width() - box_->x();
+  if (overlap > 0) {
+    option_[4]->resize(option_[4]->sizeHint().width(), option_[4]->height());
+    box_->move(box_->x() + overlap + 2, box_->y());
+    unit_->move(unit_->x() + overlap + 2, unit_->y());
+  }
   Watch(box_);
   Watch(unit_);
   connect(box_, &NumberBox::enterPressed, this, [this] {

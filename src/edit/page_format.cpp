@@ -28,14 +28,14 @@ void UndoDiscard(UndoRecord& undo) {
 
 }  // namespace
 
-db::Result<CurrentObject> CurrentObjectGet(db::Database& db, int16_t layer) {
+db::Result<NowObject> CurrentObjectGet(db::Database& db, int16_t layer) {
   HGN_TRY_ASSIGN(db::Recordset ly, OpenLayerRow(db, layer));
   HGN_TRY_ASSIGN(int16_t row, ly.Int16("NowLB"));
   HGN_TRY_ASSIGN(db::Recordset lb, db.OpenTable(LBTable(layer)));
   HGN_TRY(MoveToRow(lb, row));
   HGN_TRY_ASSIGN(int16_t obj, lb.Int16("Obj"));
   HGN_TRY_ASSIGN(int16_t dms, lb.Int16("Dms"));
-  return CurrentObject{obj, dms, row};
+  return NowObject{obj, dms, row};
 }
 
 db::Result<PageChoice> LayerZoomGet(db::Database& db, int16_t layer) {
@@ -46,7 +46,7 @@ db::Result<PageChoice> LayerZoomGet(db::Database& db, int16_t layer) {
 }
 
 db::Result<std::optional<PageChoice>> PageScaleGet(db::Database& db, int16_t layer) {
-  HGN_TRY_ASSIGN(CurrentObject now, CurrentObjectGet(db, layer));
+  HGN_TRY_ASSIGN(NowObject now, CurrentObjectGet(db, layer));
   if (now.Obj == 0) {
     HGN_TRY_ASSIGN(db::Recordset ly, OpenLayerRow(db, layer));
     HGN_TRY_ASSIGN(int16_t scale, ly.Int16("LayerScale"));
@@ -76,7 +76,7 @@ db::Result<std::optional<int16_t>> LayerZoomApply(db::Database& db, int16_t laye
 
 db::Result<std::optional<int16_t>> PageScaleApply(db::Database& db, int16_t layer, const PageChoice& choice,
                                                   UndoRecord& undo) {
-  HGN_TRY_ASSIGN(CurrentObject now, CurrentObjectGet(db, layer));
+  HGN_TRY_ASSIGN(NowObject now, CurrentObjectGet(db, layer));
   const bool picture = now.Obj == kKindPicture;
   if (now.Obj != 0 && !picture) return std::optional<int16_t>();
   HGN_TRY_ASSIGN(db::Recordset ly, OpenLayerRow(db, layer));

@@ -13,12 +13,12 @@
 namespace hgn {
 
 // The object named by the layer's NowLB row of LB(n) (kind 0: the layer).
-struct CurrentObject {
+struct NowObject {
   int16_t Obj = 0;
   int16_t Dms = 0;
   int16_t Row = 0;
 };
-[[nodiscard]] db::Result<CurrentObject> CurrentObjectGet(db::Database& db, int16_t layer);
+[[nodiscard]] db::Result<NowObject> CurrentObjectGet(db::Database& db, int16_t layer);
 
 // A zoom or scale choice with its user value, as the dialogs hand it over.
 struct PageChoice {

@@ -108,7 +108,7 @@ db::Result<db::Recordset> KindRow(db::Database& db, const FcsRow& r) {
 // What an apply walks: the layer's current object (when it can be read),
 // whether the selection is the origin mark or the margin frame, the rows.
 struct ApplyScan {
-  std::optional<CurrentObject> now;
+  std::optional<NowObject> now;
   bool layerRow = false;
   std::vector<FcsRow> rows;
 };
@@ -123,7 +123,7 @@ db::Result<ApplyScan> ScanForApply(db::Database& db, int16_t layer) {
 bool IsGroupKind(int16_t kind) { return kind == kKindPath || kind == kKindPlane || kind == kKindSolid; }
 
 // Whether the object is the layer's current object.
-bool IsCurrent(const std::optional<CurrentObject>& now, const FcsRow& r) {
+bool IsCurrent(const std::optional<NowObject>& now, const FcsRow& r) {
   return now.has_value() && now->Obj == r.Obj && now->Dms == r.Dms;
 }
 

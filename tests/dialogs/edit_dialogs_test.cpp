@@ -507,6 +507,13 @@ TEST_F(TurnDialogTest, AnInvalidAngleAtOkIsReportedOnce) {
 // Pictures of the dialogs for the eye, written under a virtual X server:
 //   HGN_SHOT_DIR=out test_dialogs --gtest_also_run_disabled_tests --gtest_filter=EditDialogWindows.*
 
+// Shows a dialog as the active window, as its opener does.
+void ShowActive(QWidget& w) {
+  w.show();
+  QApplication::setActiveWindow(&w);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+}
+
 void Shoot(QWidget& w, const QString& name) {
   QTest::qWait(250);
   const QString out = QString::fromLocal8Bit(qgetenv("HGN_SHOT_DIR"));
@@ -518,11 +525,11 @@ TEST(EditDialogWindows, DISABLED_Screenshots) {
   testing::RecordingHost host;
   PstFrm paste(host);
   paste.Prepare(false, 0.0f);
-  paste.show();
+  ShowActive(paste);
   Shoot(paste, QStringLiteral("paste-dialog"));
   paste.hide();
   paste.Prepare(true, 0.5f);
-  paste.show();
+  ShowActive(paste);
   testing::TypeInto(paste.Box(0), QStringLiteral("1500"));
   QTest::keyClick(paste.Box(0), Qt::Key_Return);
   Shoot(paste, QStringLiteral("paste-dialog-direction"));
@@ -530,11 +537,11 @@ TEST(EditDialogWindows, DISABLED_Screenshots) {
 
   ArgFrm scale(host);
   scale.Prepare(false);
-  scale.show();
+  ShowActive(scale);
   Shoot(scale, QStringLiteral("scale-dialog"));
   scale.hide();
   scale.Prepare(true);
-  scale.show();
+  ShowActive(scale);
   QTest::mouseClick(scale.Option(2), Qt::LeftButton);
   testing::TypeInto(scale.Box(2), QStringLiteral("50"));
   Shoot(scale, QStringLiteral("scale-dialog-direction"));
@@ -542,11 +549,11 @@ TEST(EditDialogWindows, DISABLED_Screenshots) {
 
   RolFrm turn(host);
   turn.Prepare(false);
-  turn.show();
+  ShowActive(turn);
   Shoot(turn, QStringLiteral("turn-dialog"));
   turn.hide();
   turn.Prepare(true);
-  turn.show();
+  ShowActive(turn);
   QTest::mouseClick(turn.Option(4), Qt::LeftButton);
   testing::TypeInto(turn.AngleBox(), QStringLiteral("-45"));
   Shoot(turn, QStringLiteral("turn-dialog-angle"));

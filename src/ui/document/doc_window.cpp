@@ -215,6 +215,7 @@ void GRPFrm::AddOperations() {
   ops_.Add(QStringLiteral("InsatuSet"), [this](OpArgs&) { InsatuSet(); });
   ops_.Add(QStringLiteral("PrinterSet"), [this](OpArgs&) { PrinterSet(); });
   AddEditOperations();
+  AddDialogOperations();
 }
 
 void GRPFrm::SetZoom(int16_t step) {

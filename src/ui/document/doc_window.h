@@ -238,6 +238,14 @@ class GRPFrm : public QWidget, public DocWindow {
   void PageSelect(int16_t kind);
   // PageDialogApply: the values of the page dialog that called back.
   void ArrangePage();
+  // The move (1), flip/rotate (2) and enlarge/shrink (3) dialogs over the
+  // selection (ArrangeDialogOpen); their OK calls ArrangeCheck and
+  // ArrangeFcs while the dialog is still shown.
+  void ArrangeDialogOpen(int16_t kind);
+  // The site contour dialog on the current layer (ContourDialogOpen) and its
+  // callback, which writes the settings into the layer and redraws it.
+  void ContourDialogOpen();
+  void ContaFrmSet();
   // The line (0) and fill (1) dialogs over the selection (StyleDialogOpen),
   // and their callback (StyleDialogApply).
   void FcsColor(int16_t kind);
@@ -335,6 +343,8 @@ class GRPFrm : public QWidget, public DocWindow {
   // The Project row's PaperForm (0 when it cannot be read).
   [[nodiscard]] int16_t PaperFormOf();
   void AddEditOperations();
+  // The parameter dialogs of the edit commands and their callbacks.
+  void AddDialogOperations();
   // The coordinate state for the current layer and the drawing area.
   void ConvForLayer();
   // Background press outside the drawing box.

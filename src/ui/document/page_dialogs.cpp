@@ -36,21 +36,17 @@ int16_t& PageDialogKind() {
 
 }  // namespace
 
-namespace {
-
 // The host lives with the dialogs as a child of the main window.
-ActiveDocHost& HostOf(QWidget& owner, ShellServices& shell, DocFrame& frame) {
+ActiveDocHost& DialogHostOf(QWidget& owner, ShellServices& shell, DocFrame& frame) {
   auto* holder = owner.findChild<HostHolder*>(QString(), Qt::FindDirectChildrenOnly);
   if (holder == nullptr) holder = new HostHolder(shell, frame, &owner);
   return holder->host;
 }
 
-}  // namespace
-
 void GRPFrm::PageSelect(int16_t kind) {
   if (kind != 0 && kind != 1) return;
   QWidget& owner = *window();
-  ActiveDocHost& host = HostOf(owner, shell_, frame_);
+  ActiveDocHost& host = DialogHostOf(owner, shell_, frame_);
   UserOptionDialog* dialog = nullptr;
   if (kind == 0) {
     const db::Result<std::optional<PageChoice>> scale = PageScaleGet(work_, nowLayer_);
@@ -88,7 +84,7 @@ void GRPFrm::ArrangePage() {
   } else if (kind == 0) {
     auto* d = owner.findChild<SclFrm*>(QString(), Qt::FindDirectChildrenOnly);
     if (d == nullptr) return;
-    const db::Result<CurrentObject> now = CurrentObjectGet(work_, nowLayer_);
+    const db::Result<NowObject> now = CurrentObjectGet(work_, nowLayer_);
     ReportOnce(now.status());
     if (!now.ok()) return;
     const db::Result<std::optional<int16_t>> scale = PageScaleApply(work_, nowLayer_, {d->Sn(), d->Sy6()}, undo_);
@@ -109,7 +105,7 @@ void GRPFrm::ArrangePage() {
 
 void GRPFrm::FcsColor(int16_t kind) {
   QWidget& owner = *window();
-  ActiveDocHost& host = HostOf(owner, shell_, frame_);
+  ActiveDocHost& host = DialogHostOf(owner, shell_, frame_);
   if (kind == 0) {
     const db::Result<LineValues> v = LineStyleRead(work_, nowStyle_);
     ReportOnce(v.status());

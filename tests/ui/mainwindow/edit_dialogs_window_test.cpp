@@ -1,0 +1,194 @@
+// The edit commands' parameter dialogs on the real main window: the
+// TransForm rows open them on the current object, and their OK calls the
+// active drawing window back by name while the dialog is still shown.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include "dialogs/arrange_dialogs.h"
+#include "dialogs/contour_dialog.h"
+#include "dialogs/move_dialog.h"
+#include "model/kind_rows.h"
+#include "model/object_queries.h"
+#include "model/rowaccess.h"
+#include "model/tables.h"
+#include "ui/document/doc_window.h"
+#include "ui/mainwindow/main_window.h"
+#include "ui/support/main_window_fixture.h"
+
+namespace hgn {
+namespace {
+
+class EditDialogWindowTest : public testing::MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    doc = static_cast<GRPFrm*>(main->NewDocWindow());
+    ASSERT_NE(doc, nullptr);
+  }
+  void TearDown() override {
+    if (doc != nullptr) doc->SetDBChanged(false);
+    MainWindowTest::TearDown();
+  }
+
+  // A shown line from a to b on the window's layer, selected and current.
+  void AddCurrentLine(PointXY a, PointXY b) {
+    db::Database& work = doc->WorkDB();
+    auto t = work.OpenTable(std::string(KindTableName(2)));
+    ASSERT_TRUE(t.ok());
+    auto id = ObjRowDuplicate(*t, doc->nowLayer(), 0, 0);
+    ASSERT_TRUE(id.ok());
+    ASSERT_TRUE(t->Write({{"ObjName", QStringLiteral("x")}, {"Disp", true}, {"Pt(1)_X", a.X}, {"Pt(1)_Y", a.Y},
+                          {"Pt(2)_X", b.X}, {"Pt(2)_Y", b.Y}})
+                    .ok());
+    auto lb = work.OpenTable(LBTable(doc->nowLayer()));
+    ASSERT_TRUE(lb->Append({{"Obj", int16_t{2}}, {"Dms", *id}, {"Fcs", true}, {"Dsp", true}}).ok());
+    lns = static_cast<int16_t>(lb->RecordCount().value() - 1);
+    auto sel = work.OpenTable("FcsObj");
+    ASSERT_TRUE(sel->Append({{"Obj", int16_t{2}}, {"Dms", *id}, {"Lns", lns}}).ok());
+    auto ly = OpenLayerRow(work, doc->nowLayer());
+    ASSERT_TRUE(ly.ok());
+    ASSERT_TRUE(ly->Write("NowLB", lns).ok());
+  }
+
+  // Runs the TransForm row of `kind` and, once its dialog is up, answers it.
+  template <class Dialog>
+  void Arrange(int16_t kind, const std::function<void(Dialog&)>& answer) {
+    bool answered = false;
+    QTimer::singleShot(0, main, [&] {
+      auto* d = main->findChild<Dialog*>();
+      ASSERT_NE(d, nullptr);
+      ASSERT_TRUE(d->isVisible());
+      QApplication::setActiveWindow(d);
+      ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+      answer(*d);
+      if (d->isVisible()) QTest::mouseClick(d->CancelButton(), Qt::LeftButton);
+      answered = true;
+    });
+    OpArgs args;
+    args.N = kind;
+    ASSERT_TRUE(doc->Operations().Run(QStringLiteral("FcsArrange"), args));
+    EXPECT_TRUE(answered);
+  }
+
+  // Records the calls of the dialogs' check and apply operations with the
+  // values the dialog holds at the call.
+  void RecordCallbacks(bool refuse) {
+    for (const char* name : {"ArrangeCheck", "ArrangeArcCheck", "ArrangeFcs"}) {
+      const QString op = QString::fromLatin1(name);
+      doc->Operations().Add(op, [this, op, refuse](OpArgs& a) {
+        calls.push_back(QStringLiteral("%1(%2)").arg(op).arg(a.N));
+        if (auto* m = main->findChild<MoveFrm*>(); m != nullptr && m->isVisible()) moved = m->Values();
+        if (op != QStringLiteral("ArrangeFcs")) a.Flag = refuse;
+      });
+    }
+  }
+
+  GRPFrm* doc = nullptr;
+  int16_t lns = 0;
+  std::vector<QString> calls;
+  OffsetValues moved;
+};
+
+TEST_F(EditDialogWindowTest, TheMoveDialogHandsItsOffsetToTheActiveWindow) {
+  AddCurrentLine({0.0f, 0.0f}, {0.0f, 100.0f});
+  RecordCallbacks(false);
+  const db::Result<float> az = ObjDirAngle(doc->WorkDB(), doc->nowLayer(), lns);
+  ASSERT_TRUE(az.ok());
+  Arrange<MoveFrm>(1, [&](MoveFrm& d) {
+    // A line has a direction: the parallel and azimuth boxes are offered.
+    EXPECT_TRUE(d.Box(2)->isEnabled());
+    EXPECT_FLOAT_EQ(d.Values().Az, *az);
+    d.Box(0)->setFocus();
+    d.Box(0)->selectAll();
+    QTest::keyClicks(d.Box(0), QStringLiteral("1,500"));
+    QTest::keyClick(d.Box(0), Qt::Key_Return);
+    QTest::mouseClick(d.OkButton(), Qt::LeftButton);
+    EXPECT_FALSE(d.isVisible());
+  });
+  EXPECT_EQ(calls, (std::vector<QString>{"ArrangeCheck(1)", "ArrangeFcs(1)"}));
+  EXPECT_FLOAT_EQ(moved.Hn, 1500.0f);
+  EXPECT_FLOAT_EQ(moved.Vn, 0.0f);
+}
+
+TEST_F(EditDialogWindowTest, ARefusedTransformKeepsTheDialogOpen) {
+  AddCurrentLine({0.0f, 0.0f}, {100.0f, 0.0f});
+  RecordCallbacks(true);
+  Arrange<RolFrm>(2, [&](RolFrm& d) {
+    EXPECT_TRUE(d.Option(2)->isEnabled());
+    QTest::mouseClick(d.OkButton(), Qt::LeftButton);
+    EXPECT_TRUE(d.isVisible());
+  });
+  EXPECT_EQ(calls, (std::vector<QString>{"ArrangeCheck(2)"}));
+  ASSERT_FALSE(shell.messages.empty());
+  EXPECT_EQ(shell.messages.back(), QStringLiteral("道路が敷地内を通るため、反転できません。"));
+}
+
+TEST_F(EditDialogWindowTest, WithTheLayerCurrentOnlyTheAxesAreOffered) {
+  RecordCallbacks(false);
+  Arrange<ArgFrm>(3, [&](ArgFrm& d) {
+    EXPECT_FALSE(d.Option(2)->isEnabled());
+    EXPECT_FALSE(d.Option(3)->isEnabled());
+    d.Box(0)->selectAll();
+    QTest::keyClicks(d.Box(0), QStringLiteral("50"));
+    QTest::mouseClick(d.OkButton(), Qt::LeftButton);
+    EXPECT_FALSE(d.isVisible());
+  });
+  EXPECT_EQ(calls, (std::vector<QString>{"ArrangeCheck(3)", "ArrangeArcCheck(0)", "ArrangeFcs(3)"}));
+}
+
+TEST_F(EditDialogWindowTest, TheContourDialogProposesAnIncrementAndWritesTheLayer) {
+  {
+    auto ly = OpenLayerRow(doc->WorkDB(), doc->nowLayer());
+    ASSERT_TRUE(ly.ok());
+    ASSERT_TRUE(ly->Write({{"Zp(1)_X", 1250.0f}, {"Zp(1)_Y", 130.0f}, {"Zp(2)_X", 0.0f}, {"Zp(2)_Y", 0.0f},
+                           {"Zf", false}})
+                    .ok());
+  }
+  const auto open = [&](const std::function<void(CntFrm&)>& answer) {
+    bool answered = false;
+    QTimer::singleShot(0, main, [&] {
+      auto* d = main->findChild<CntFrm*>();
+      ASSERT_NE(d, nullptr);
+      QApplication::setActiveWindow(d);
+      ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+      answer(*d);
+      answered = true;
+    });
+    OpArgs args;
+    ASSERT_TRUE(doc->Operations().Run(QStringLiteral("ContaSet"), args));
+    EXPECT_TRUE(answered);
+  };
+  open([&](CntFrm& d) {
+    // A tenth of the range, to one digit, and the start below the lowest height.
+    EXPECT_EQ(d.Box(1)->text(), QStringLiteral("100"));
+    EXPECT_EQ(d.Box(0)->text(), QStringLiteral("100"));
+    QTest::mouseClick(d.CancelButton(), Qt::LeftButton);
+  });
+  // The proposal is stored; Cancel wrote nothing else.
+  auto ly = OpenLayerRow(doc->WorkDB(), doc->nowLayer());
+  EXPECT_FLOAT_EQ(ly->Single("Zp(2)_Y").value(), 100.0f);
+  EXPECT_FALSE(ly->Bool("Zf").value());
+  EXPECT_FALSE(doc->DBChanged());
+  open([&](CntFrm& d) {
+    QTest::mouseClick(d.Option(0), Qt::LeftButton);
+    d.Box(1)->setFocus();
+    d.Box(1)->selectAll();
+    QTest::keyClicks(d.Box(1), QStringLiteral("250"));
+    QTest::mouseClick(d.OkButton(), Qt::LeftButton);
+    EXPECT_FALSE(d.isVisible());
+  });
+  ly = OpenLayerRow(doc->WorkDB(), doc->nowLayer());
+  EXPECT_TRUE(ly->Bool("Zf").value());
+  EXPECT_FLOAT_EQ(ly->Single("Zp(2)_Y").value(), 250.0f);
+  EXPECT_TRUE(doc->DBChanged());
+}
+
+}  // namespace
+}  // namespace hgn
