@@ -5,8 +5,11 @@
 #include "dialogs/arrange_dialogs.h"
 #include "dialogs/contour_dialog.h"
 #include "dialogs/move_dialog.h"
+#include "dialogs/paste_dialog.h"
 #include "edit/contour_settings.h"
+#include "edit/copy_direction.h"
 #include "edit/page_format.h"
+#include "model/kind_rows.h"
 #include "model/object_queries.h"
 #include "ui/document/page_dialogs.h"
 
@@ -49,6 +52,44 @@ void GRPFrm::ArrangeDialogOpen(int16_t kind) {
     dialog = &d;
   }
   shell_.ShowModalDialog(*dialog);
+}
+
+void GRPFrm::SpecialPasteDialog(db::Database& store, int16_t current) {
+  // The offsets go along and across the direction of the object that was
+  // current at the copy, when it has one.
+  bool fl = false;
+  float az = 0.0f;
+  if (current > 0) {
+    auto con = store.OpenTable("Con");
+    db::Status s = con.status();
+    if (con.ok()) s = MoveToRow(*con, current - 1);
+    const db::Result<int16_t> kind = s.ok() ? con->Int16("Obj") : db::Result<int16_t>(s);
+    ReportOnce(kind.status());
+    if (!kind.ok()) return;
+    if (HasDirection(*kind)) {
+      const db::Result<float> angle = CopyObjDirAngle(store, current);
+      ReportOnce(angle.status());
+      if (!angle.ok()) return;
+      fl = true;
+      az = *angle;
+    }
+  }
+  QWidget& owner = *window();
+  auto& d = DialogInstance<PstFrm>(owner, DialogHostOf(owner, shell_, frame_));
+  d.Prepare(fl, az);
+  d.SetCheck([this](int16_t count) {
+    OpArgs a;
+    a.N = count;
+    if (!ops_.Run(QStringLiteral("SpecialPasteCheck"), a)) return PasteAnswer{};
+    return PasteAnswer{a.Flag, a.N, a.Text};
+  });
+  shell_.ShowModalDialog(d);
+}
+
+std::optional<PasteRequest> GRPFrm::SpecialPasteValues() const {
+  auto* d = window()->findChild<PstFrm*>(QString(), Qt::FindDirectChildrenOnly);
+  if (d == nullptr) return std::nullopt;
+  return PasteRequest{d->Offsets().Hn, d->Offsets().Vn, d->Kn()};
 }
 
 void GRPFrm::ContourDialogOpen() {

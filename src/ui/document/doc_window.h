@@ -104,6 +104,14 @@ class DocSaver {
 
 
 // Text colours for new objects.
+// What the conditional paste reads of its dialog: the offset from one
+// pasted copy to the next and the number of copies.
+struct PasteRequest {
+  float Hn = 0.0f;
+  float Vn = 0.0f;
+  int16_t Kn = 0;
+};
+
 struct TextColorRec {
   int32_t CC = 0;
   int16_t CBS = 0;
@@ -246,6 +254,14 @@ class GRPFrm : public QWidget, public DocWindow {
   // callback, which writes the settings into the layer and redraws it.
   void ContourDialogOpen();
   void ContaFrmSet();
+  // The conditional paste dialog (SpecialPasteDialog) over the copy store,
+  // whose Con row `current` (from 1; 0 none) holds the object that was
+  // current at the copy. Its OK asks this window's SpecialPasteCheck (N in:
+  // the count; out: Flag refused, N the count left, Text the message of
+  // PasteRefusalText) and runs SpecialPasteSet, which reads the dialog's
+  // values through SpecialPasteValues (nothing before the first opening).
+  void SpecialPasteDialog(db::Database& store, int16_t current);
+  [[nodiscard]] std::optional<PasteRequest> SpecialPasteValues() const;
   // The line (0) and fill (1) dialogs over the selection (StyleDialogOpen),
   // and their callback (StyleDialogApply).
   void FcsColor(int16_t kind);

@@ -14,6 +14,7 @@
 #include "dialogs/arrange_dialogs.h"
 #include "dialogs/contour_dialog.h"
 #include "dialogs/move_dialog.h"
+#include "dialogs/paste_dialog.h"
 #include "model/kind_rows.h"
 #include "model/object_queries.h"
 #include "model/rowaccess.h"
@@ -141,6 +142,66 @@ TEST_F(EditDialogWindowTest, WithTheLayerCurrentOnlyTheAxesAreOffered) {
     EXPECT_FALSE(d.isVisible());
   });
   EXPECT_EQ(calls, (std::vector<QString>{"ArrangeCheck(3)", "ArrangeArcCheck(0)", "ArrangeFcs(3)"}));
+}
+
+TEST_F(EditDialogWindowTest, ThePasteDialogTakesTheCopiedLinesDirectionAndAsksTheWindow) {
+  auto made = db::Database::CopyOfTemplate(db::DataFilePath(QStringLiteral("HGNcopy.dat")));
+  ASSERT_TRUE(made.ok());
+  db::Database store = std::move(made).value();
+  // A line going up the Y axis: its right-hand normal points along +X, 0.
+  auto line = store.OpenTable(KindTableName(kKindLine));
+  ASSERT_TRUE(line->Append({{"id", int16_t{0}}, {"Pt(1)_X", 0.0f}, {"Pt(1)_Y", 0.0f}, {"Pt(2)_X", 0.0f},
+                            {"Pt(2)_Y", 10.0f}})
+                  .ok());
+  ASSERT_TRUE(store.OpenTable("Con")->Append({{"Obj", kKindLine}}).ok());
+  std::vector<int16_t> asked;
+  std::vector<PasteRequest> pasted;
+  doc->Operations().Add(QStringLiteral("SpecialPasteCheck"), [&](OpArgs& a) {
+    asked.push_back(a.N);
+    a.Flag = a.N > 3;
+    if (a.Flag) {
+      a.N = 3;
+      a.Text = PasteRefusalText(3, 3);
+    }
+  });
+  doc->Operations().Add(QStringLiteral("SpecialPasteSet"), [&](OpArgs&) {
+    const auto v = doc->SpecialPasteValues();
+    ASSERT_TRUE(v.has_value());
+    pasted.push_back(*v);
+  });
+  bool answered = false;
+  QTimer::singleShot(0, main, [&] {
+    auto* d = main->findChild<PstFrm*>();
+    ASSERT_NE(d, nullptr);
+    QApplication::setActiveWindow(d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    EXPECT_TRUE(d->Box(2)->isEnabled());
+    // Along the direction (+X) 50, across it 0: the axes follow.
+    d->Box(2)->setFocus();
+    d->Box(2)->selectAll();
+    QTest::keyClicks(d->Box(2), QStringLiteral("50"));
+    QTest::keyClick(d->Box(2), Qt::Key_Return);
+    EXPECT_EQ(d->Box(0)->text(), QStringLiteral("50"));
+    d->CountBox()->setFocus();
+    d->CountBox()->selectAll();
+    QTest::keyClicks(d->CountBox(), QStringLiteral("5"));
+    QTest::mouseClick(d->OkButton(), Qt::LeftButton);
+    // Refused beyond three: the count box offers three.
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(d->CountBox()->text(), QStringLiteral("3"));
+    QTest::mouseClick(d->OkButton(), Qt::LeftButton);
+    EXPECT_FALSE(d->isVisible());
+    answered = true;
+  });
+  doc->SpecialPasteDialog(store, 1);
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(asked, (std::vector<int16_t>{5, 3}));
+  ASSERT_EQ(pasted.size(), 1u);
+  EXPECT_FLOAT_EQ(pasted[0].Hn, 50.0f);
+  EXPECT_NEAR(pasted[0].Vn, 0.0f, 1e-4);
+  EXPECT_EQ(pasted[0].Kn, 3);
+  ASSERT_FALSE(shell.messages.empty());
+  EXPECT_EQ(shell.messages.back(), QStringLiteral("道路が敷地内を通るため、3回しか貼り付けできません。"));
 }
 
 TEST_F(EditDialogWindowTest, TheContourDialogProposesAnIncrementAndWritesTheLayer) {
