@@ -257,9 +257,10 @@ class GRPFrm : public QWidget, public DocWindow {
   // The conditional paste dialog (SpecialPasteDialog) over the copy store,
   // whose Con row `current` (from 1; 0 none) holds the object that was
   // current at the copy. Its OK asks this window's SpecialPasteCheck (N in:
-  // the count; out: Flag refused, N the count left, Text the message of
-  // PasteRefusalText) and runs SpecialPasteSet, which reads the dialog's
-  // values through SpecialPasteValues (nothing before the first opening).
+  // the count, -1 when the repeat asks for the dialog's own; out: Flag
+  // refused, N the count left, Text the message of PasteRefusalText) and
+  // runs SpecialPasteSet, which reads the dialog's values through
+  // SpecialPasteValues (nothing before the first opening).
   void SpecialPasteDialog(db::Database& store, int16_t current);
   [[nodiscard]] std::optional<PasteRequest> SpecialPasteValues() const;
   // The line (0) and fill (1) dialogs over the selection (StyleDialogOpen),
