@@ -28,16 +28,6 @@ void UndoDiscard(UndoRecord& undo) {
 
 }  // namespace
 
-db::Result<NowObject> CurrentObjectGet(db::Database& db, int16_t layer) {
-  HGN_TRY_ASSIGN(db::Recordset ly, OpenLayerRow(db, layer));
-  HGN_TRY_ASSIGN(int16_t row, ly.Int16("NowLB"));
-  HGN_TRY_ASSIGN(db::Recordset lb, db.OpenTable(LBTable(layer)));
-  HGN_TRY(MoveToRow(lb, row));
-  HGN_TRY_ASSIGN(int16_t obj, lb.Int16("Obj"));
-  HGN_TRY_ASSIGN(int16_t dms, lb.Int16("Dms"));
-  return NowObject{obj, dms, row};
-}
-
 db::Result<PageChoice> LayerZoomGet(db::Database& db, int16_t layer) {
   HGN_TRY_ASSIGN(db::Recordset ly, OpenLayerRow(db, layer));
   HGN_TRY_ASSIGN(int16_t zoom, ly.Int16("LayerZoom"));
@@ -46,16 +36,16 @@ db::Result<PageChoice> LayerZoomGet(db::Database& db, int16_t layer) {
 }
 
 db::Result<std::optional<PageChoice>> PageScaleGet(db::Database& db, int16_t layer) {
-  HGN_TRY_ASSIGN(NowObject now, CurrentObjectGet(db, layer));
-  if (now.Obj == 0) {
+  HGN_TRY_ASSIGN(CurrentObject now, CurrentObjectOf(db, layer));
+  if (now.kind == 0) {
     HGN_TRY_ASSIGN(db::Recordset ly, OpenLayerRow(db, layer));
     HGN_TRY_ASSIGN(int16_t scale, ly.Int16("LayerScale"));
     HGN_TRY_ASSIGN(int16_t sy6, ly.Int16("Sy6"));
     return std::optional<PageChoice>(PageChoice{ScaleToIndex(scale, sy6), sy6});
   }
-  if (now.Obj != kKindPicture) return std::optional<PageChoice>();
+  if (now.kind != kKindPicture) return std::optional<PageChoice>();
   HGN_TRY_ASSIGN(db::Recordset pic, db.OpenTable("Picture"));
-  HGN_TRY(MoveToRow(pic, now.Dms));
+  HGN_TRY(MoveToRow(pic, now.dms));
   HGN_TRY_ASSIGN(int16_t scale, pic.Int16("PicScale"));
   HGN_TRY_ASSIGN(int16_t sy6, pic.Int16("Sy6"));
   return std::optional<PageChoice>(PageChoice{ScaleToIndex(scale, sy6), sy6});
@@ -76,14 +66,14 @@ db::Result<std::optional<int16_t>> LayerZoomApply(db::Database& db, int16_t laye
 
 db::Result<std::optional<int16_t>> PageScaleApply(db::Database& db, int16_t layer, const PageChoice& choice,
                                                   UndoRecord& undo) {
-  HGN_TRY_ASSIGN(NowObject now, CurrentObjectGet(db, layer));
-  const bool picture = now.Obj == kKindPicture;
-  if (now.Obj != 0 && !picture) return std::optional<int16_t>();
+  HGN_TRY_ASSIGN(CurrentObject now, CurrentObjectOf(db, layer));
+  const bool picture = now.kind == kKindPicture;
+  if (now.kind != 0 && !picture) return std::optional<int16_t>();
   HGN_TRY_ASSIGN(db::Recordset ly, OpenLayerRow(db, layer));
   db::Recordset pic;
   if (picture) {
     HGN_TRY_ASSIGN(pic, db.OpenTable("Picture"));
-    HGN_TRY(MoveToRow(pic, now.Dms));
+    HGN_TRY(MoveToRow(pic, now.dms));
   }
   db::Recordset& rs = picture ? pic : ly;
   const char* scaleField = picture ? "PicScale" : "LayerScale";
@@ -98,7 +88,7 @@ db::Result<std::optional<int16_t>> PageScaleApply(db::Database& db, int16_t laye
   HGN_TRY(sp.status());
   HGN_TRY(rs.Write({{"Sy6", user}, {scaleField, scale}}));
   if (picture) {
-    HGN_TRY_ASSIGN(int16_t parts, PartCount(db, now.Dms));
+    HGN_TRY_ASSIGN(int16_t parts, PartCount(db, now.dms));
     if (parts > 0 && oldScale > 0 && scale > 0) {
       FrameRect r;
       HGN_TRY(RectFieldRW(pic, "PRect_", r, false));

@@ -8,17 +8,10 @@
 #include <optional>
 
 #include "model/command_services.h"
+#include "model/current_object.h"
 #include "platform/db/db.h"
 
 namespace hgn {
-
-// The object named by the layer's NowLB row of LB(n) (kind 0: the layer).
-struct NowObject {
-  int16_t Obj = 0;
-  int16_t Dms = 0;
-  int16_t Row = 0;
-};
-[[nodiscard]] db::Result<NowObject> CurrentObjectGet(db::Database& db, int16_t layer);
 
 // A zoom or scale choice with its user value, as the dialogs hand it over.
 struct PageChoice {

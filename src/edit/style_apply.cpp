@@ -108,14 +108,14 @@ db::Result<db::Recordset> KindRow(db::Database& db, const FcsRow& r) {
 // What an apply walks: the layer's current object (when it can be read),
 // whether the selection is the origin mark or the margin frame, the rows.
 struct ApplyScan {
-  std::optional<NowObject> now;
+  std::optional<CurrentObject> now;
   bool layerRow = false;
   std::vector<FcsRow> rows;
 };
 
 db::Result<ApplyScan> ScanForApply(db::Database& db, int16_t layer) {
   ApplyScan scan;
-  if (auto c = CurrentObjectGet(db, layer); c.ok()) scan.now = *c;
+  if (auto c = CurrentObjectOf(db, layer); c.ok()) scan.now = *c;
   HGN_TRY_ASSIGN(scan.rows, SelectionRows(db, scan.layerRow));
   return scan;
 }
@@ -123,8 +123,8 @@ db::Result<ApplyScan> ScanForApply(db::Database& db, int16_t layer) {
 bool IsGroupKind(int16_t kind) { return kind == kKindPath || kind == kKindPlane || kind == kKindSolid; }
 
 // Whether the object is the layer's current object.
-bool IsCurrent(const std::optional<NowObject>& now, const FcsRow& r) {
-  return now.has_value() && now->Obj == r.Obj && now->Dms == r.Dms;
+bool IsCurrent(const std::optional<CurrentObject>& now, const FcsRow& r) {
+  return now.has_value() && now->kind == r.Obj && now->dms == r.Dms;
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "dialogs/paste_dialog.h"
 #include "edit/contour_settings.h"
 #include "edit/copy_direction.h"
-#include "edit/page_format.h"
+#include "model/current_object.h"
 #include "model/kind_rows.h"
 #include "model/object_queries.h"
 #include "ui/document/page_dialogs.h"
@@ -24,13 +24,13 @@ bool HasDirection(int16_t kind) { return kind >= 2 && kind <= 8; }
 
 void GRPFrm::ArrangeDialogOpen(int16_t kind) {
   if (kind < 1 || kind > 3) return;
-  const db::Result<NowObject> now = CurrentObjectGet(work_, nowLayer_);
+  const db::Result<CurrentObject> now = CurrentObjectOf(work_, nowLayer_);
   ReportOnce(now.status());
   if (!now.ok()) return;
-  const bool fl = HasDirection(now->Obj);
+  const bool fl = HasDirection(now->kind);
   float az = 0.0f;
   if (fl) {
-    const db::Result<float> angle = ObjDirAngle(work_, nowLayer_, now->Row);
+    const db::Result<float> angle = ObjDirAngle(work_, nowLayer_, now->nowLB);
     ReportOnce(angle.status());
     if (!angle.ok()) return;
     az = *angle;

@@ -1048,6 +1048,7 @@ void GRPFrm::AddEditOperations() {
   ops_.Add(QStringLiteral("hndZmnCls"), [this](OpArgs& a) { hndZmnCls(a.N); });
   ops_.Add(QStringLiteral("AllDraw"), [this](OpArgs&) { AllDraw(); });
   ops_.Add(QStringLiteral("FrmReset"), [this](OpArgs&) { FrmReset(); });
+  ops_.Add(QStringLiteral("KeyObjSet"), [this](OpArgs&) { KeyObjSet(); });
 }
 
 void GRPFrm::ConvForLayer() {

@@ -102,21 +102,12 @@ class DocSaver {
   virtual bool OverWrite(GRPFrm& window) = 0;
 };
 
-
-// Text colours for new objects.
 // What the conditional paste reads of its dialog: the offset from one
 // pasted copy to the next and the number of copies.
 struct PasteRequest {
   float Hn = 0.0f;
   float Vn = 0.0f;
   int16_t Kn = 0;
-};
-
-struct TextColorRec {
-  int32_t CC = 0;
-  int16_t CBS = 0;
-  int32_t CBC = 0xFFFFFF;
-  friend bool operator==(const TextColorRec&, const TextColorRec&) = default;
 };
 
 // The scroll state of one bar: its range and steps from the layout, and the
@@ -337,6 +328,15 @@ class GRPFrm : public QWidget, public DocWindow {
   void SetMouseActions(MouseActions* actions) { actions_ = actions; }
   [[nodiscard]] PointXY PressOffset() const { return pressOffset_; }
   void SetGripDrawer(DocDrawHost::GripDrawer drawer);
+  // Registers a new object of the current tool from the click points: the
+  // mouse-up commit passes the drawer of the rubber band to erase, the
+  // keyboard entry none. False when nothing was registered (a failure has
+  // been reported and nothing changed).
+  bool NewObjectRegist(bool fromMouse, FeedbackDrawer* band = nullptr);
+  // The keyboard entry of a new object of the current tool (Enter on the
+  // tool palette): a default figure in the middle of the visible drawing.
+  void KeyObjSet();
+  [[nodiscard]] std::array<PointXY, 4>& ClickPoints() { return clickPoints_; }
   // The layer tabs' tool tips: each layer's name, two blanks and its scale.
   [[nodiscard]] QStringList LayerTabTips();
 
@@ -374,6 +374,8 @@ class GRPFrm : public QWidget, public DocWindow {
   // A display flag of the current layer (LayerDisplayFlag); false when it cannot be read.
   [[nodiscard]] bool LayerFlag(int16_t sw);
   [[nodiscard]] bool IsActive() const;
+  // The redraw after a registration (NewObjectRegist).
+  void NewObjectRedraw(bool recordAgain, int16_t kind, int16_t dms);
 
   int16_t number_ = 0;
   ShellServices& shell_;
