@@ -241,6 +241,14 @@ class GRPFrm : public QWidget, public DocWindow {
   // selection (ArrangeDialogOpen); their OK calls ArrangeCheck and
   // ArrangeFcs while the dialog is still shown.
   void ArrangeDialogOpen(int16_t kind);
+  // Their checks: a selected road that the dialog's transform would bring
+  // across the site (not when a site is selected), an arc whose ellipse
+  // the enlarge/shrink would take beyond an axis ratio of 10 either way.
+  // True refuses.
+  bool ArrangeCheck(int16_t kind);
+  bool ArrangeArcCheck();
+  // Applies the dialog of that kind to the selection as one undoable step.
+  void ArrangeFcs(int16_t kind);
   // The site contour dialog on the current layer (ContourDialogOpen) and its
   // callback, which writes the settings into the layer and redraws it.
   void ContourDialogOpen();
