@@ -15,6 +15,9 @@
 #include "dialogs/contour_dialog.h"
 #include "dialogs/move_dialog.h"
 #include "dialogs/paste_dialog.h"
+#include "edit/commit.h"
+#include "edit/selection_rows.h"
+#include "edit/undo.h"
 #include "model/kind_rows.h"
 #include "model/object_queries.h"
 #include "model/rowaccess.h"
@@ -56,6 +59,44 @@ class EditDialogWindowTest : public testing::MainWindowTest {
     auto ly = OpenLayerRow(work, doc->nowLayer());
     ASSERT_TRUE(ly.ok());
     ASSERT_TRUE(ly->Write("NowLB", lns).ok());
+  }
+
+  // A shown object of `kind` with its fields, made the selection and the
+  // current object as a click on it makes them.
+  int16_t AddSelected(int16_t kind, std::initializer_list<std::pair<std::string_view, db::Value>> fields) {
+    db::Database& work = doc->WorkDB();
+    auto t = work.OpenTable(std::string(KindTableName(kind)));
+    EXPECT_TRUE(t.ok());
+    auto id = ObjRowDuplicate(*t, doc->nowLayer(), 0, 0);
+    EXPECT_TRUE(id.ok());
+    EXPECT_TRUE(t->Write({{"ObjName", QStringLiteral("x")}, {"Disp", true}, {"Grp", int16_t{0}}}).ok());
+    EXPECT_TRUE(t->Write(fields).ok());
+    auto lb = work.OpenTable(LBTable(doc->nowLayer()));
+    EXPECT_TRUE(lb->Append({{"Obj", kind}, {"Dms", *id}, {"Fcs", true}, {"Dsp", true}}).ok());
+    lns = static_cast<int16_t>(lb->RecordCount().value() - 1);
+    EXPECT_TRUE(FcsObjFromLB(work, doc->nowLayer(), lns).ok());
+    auto ly = OpenLayerRow(work, doc->nowLayer());
+    EXPECT_TRUE(ly->Write({{"NowLB", lns}, {"NowEdg", int16_t{0}}}).ok());
+    // The object list's entries, as the layer panel builds them.
+    EXPECT_TRUE(ObjectListRebuild(work, doc->nowLayer()).ok());
+    return *id;
+  }
+  PointXY Pt(int16_t kind, int16_t id, int i) {
+    auto rs = doc->WorkDB().OpenTable(std::string(KindTableName(kind)));
+    EXPECT_TRUE(rs.ok() && rs->MoveTo(id).ok());
+    const std::string n = std::to_string(i);
+    return PointXY{rs->Single("Pt(" + n + ")_X").value(), rs->Single("Pt(" + n + ")_Y").value()};
+  }
+  // The Edit menu's undo of the last geometric step.
+  void Undo() {
+    SelectionCommit commit;
+    const db::Status s = UndoRedoGeomSwap(doc->WorkDB(), doc->nowLayer(), doc->UndoRec(), commit);
+    ASSERT_TRUE(s.ok()) << s.message().toStdString();
+  }
+  static void Type(NumberBox* box, const char* text) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QString::fromLatin1(text));
   }
 
   // Runs the TransForm row of `kind` and, once its dialog is up, answers it.
@@ -142,6 +183,75 @@ TEST_F(EditDialogWindowTest, WithTheLayerCurrentOnlyTheAxesAreOffered) {
     EXPECT_FALSE(d.isVisible());
   });
   EXPECT_EQ(calls, (std::vector<QString>{"ArrangeCheck(3)", "ArrangeArcCheck(0)", "ArrangeFcs(3)"}));
+}
+
+// Through the window's own callbacks, with the distances of the window's
+// round trip between real millimetres and window units.
+constexpr float kNear = 0.05f;
+
+TEST_F(EditDialogWindowTest, TheMoveDialogMovesTheSelectionByTheTypedOffset) {
+  const int16_t l = AddSelected(kKindLine, {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", 0.0f}, {"Pt(2)_X", 100.0f}, {"Pt(2)_Y", 0.0f}});
+  Arrange<MoveFrm>(1, [&](MoveFrm& d) {
+    Type(d.Box(0), "250");
+    Type(d.Box(1), "-40");
+    QTest::mouseClick(d.OkButton(), Qt::LeftButton);
+    EXPECT_FALSE(d.isVisible());
+  });
+  EXPECT_NEAR(Pt(kKindLine, l, 1).X, 250.0f, kNear);
+  EXPECT_NEAR(Pt(kKindLine, l, 1).Y, -40.0f, kNear);
+  EXPECT_NEAR(Pt(kKindLine, l, 2).X, 350.0f, kNear);
+  EXPECT_NEAR(Pt(kKindLine, l, 2).Y, -40.0f, kNear);
+  EXPECT_TRUE(doc->DBChanged());
+  EXPECT_EQ(doc->UndoRec()[kUndoCode], kUndoMove);
+  Undo();
+  EXPECT_NEAR(Pt(kKindLine, l, 1).X, 0.0f, kNear);
+  EXPECT_NEAR(Pt(kKindLine, l, 2).X, 100.0f, kNear);
+  EXPECT_NEAR(Pt(kKindLine, l, 2).Y, 0.0f, kNear);
+}
+
+TEST_F(EditDialogWindowTest, EnlargeShrinkAtFiftyPercentHalvesALine) {
+  const int16_t l = AddSelected(kKindLine, {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", 0.0f}, {"Pt(2)_X", 100.0f}, {"Pt(2)_Y", 0.0f}});
+  Arrange<ArgFrm>(3, [&](ArgFrm& d) {
+    Type(d.Box(0), "50");
+    QTest::mouseClick(d.OkButton(), Qt::LeftButton);
+    EXPECT_FALSE(d.isVisible());
+  });
+  // Halved about its middle (50, 0).
+  EXPECT_NEAR(Pt(kKindLine, l, 1).X, 25.0f, kNear);
+  EXPECT_NEAR(Pt(kKindLine, l, 2).X, 75.0f, kNear);
+  EXPECT_NEAR(Pt(kKindLine, l, 2).Y, 0.0f, kNear);
+  EXPECT_TRUE(doc->DBChanged());
+  Undo();
+  EXPECT_NEAR(Pt(kKindLine, l, 1).X, 0.0f, kNear);
+  EXPECT_NEAR(Pt(kKindLine, l, 2).X, 100.0f, kNear);
+}
+
+TEST_F(EditDialogWindowTest, FlipRotateAtNinetyDegreesTurnsABuilding) {
+  // A building block 100 x 50, 10 high, its stored centre (50, 25).
+  const int16_t p = AddSelected(kKindPlane, {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", 0.0f}, {"Pt(2)_X", 100.0f},
+                                              {"Pt(2)_Y", 0.0f}, {"Pt(3)_X", 100.0f}, {"Pt(3)_Y", 50.0f},
+                                              {"Pt(4)_X", 0.0f}, {"Pt(4)_Y", 50.0f}, {"Pt(5)_X", 50.0f},
+                                              {"Pt(5)_Y", 25.0f}, {"Zp(1)", 10.0f}, {"Zp(2)", 10.0f},
+                                              {"Zp(3)", 10.0f}, {"Zp(4)", 10.0f}});
+  Arrange<RolFrm>(2, [&](RolFrm& d) {
+    QTest::mouseClick(d.Option(4), Qt::LeftButton);
+    Type(d.AngleBox(), "90");
+    QTest::mouseClick(d.OkButton(), Qt::LeftButton);
+    EXPECT_FALSE(d.isVisible());
+  });
+  // A quarter turn counter-clockwise about (50, 25): (x, y) -> (75 - y, x - 25).
+  const PointXY before[4] = {{0, 0}, {100, 0}, {100, 50}, {0, 50}};
+  for (int i = 0; i < 4; ++i) {
+    const PointXY got = Pt(kKindPlane, p, i + 1);
+    EXPECT_NEAR(got.X, 75.0f - before[i].Y, kNear) << i;
+    EXPECT_NEAR(got.Y, before[i].X - 25.0f, kNear) << i;
+  }
+  EXPECT_TRUE(doc->DBChanged());
+  Undo();
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NEAR(Pt(kKindPlane, p, i + 1).X, before[i].X, kNear) << i;
+    EXPECT_NEAR(Pt(kKindPlane, p, i + 1).Y, before[i].Y, kNear) << i;
+  }
 }
 
 TEST_F(EditDialogWindowTest, ThePasteDialogTakesTheCopiedLinesDirectionAndAsksTheWindow) {
