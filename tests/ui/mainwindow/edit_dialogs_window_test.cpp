@@ -69,7 +69,7 @@ class EditDialogWindowTest : public testing::MainWindowTest {
     EXPECT_TRUE(t.ok());
     auto id = ObjRowDuplicate(*t, doc->nowLayer(), 0, 0);
     EXPECT_TRUE(id.ok());
-    EXPECT_TRUE(t->Write({{"ObjName", QStringLiteral("x")}, {"Disp", true}, {"Grp", int16_t{0}}}).ok());
+    EXPECT_TRUE(t->Write({{"ObjName", QStringLiteral("x")}, {"Disp", true}}).ok());
     EXPECT_TRUE(t->Write(fields).ok());
     auto lb = work.OpenTable(LBTable(doc->nowLayer()));
     EXPECT_TRUE(lb->Append({{"Obj", kind}, {"Dms", *id}, {"Fcs", true}, {"Dsp", true}}).ok());
@@ -252,6 +252,53 @@ TEST_F(EditDialogWindowTest, FlipRotateAtNinetyDegreesTurnsABuilding) {
     EXPECT_NEAR(Pt(kKindPlane, p, i + 1).X, before[i].X, kNear) << i;
     EXPECT_NEAR(Pt(kKindPlane, p, i + 1).Y, before[i].Y, kNear) << i;
   }
+}
+
+TEST_F(EditDialogWindowTest, ARoadBroughtAcrossTheSiteIsRefused) {
+  // A site triangle, not selected, and a free road beside it, selected.
+  {
+    db::Database& work = doc->WorkDB();
+    auto plot = work.OpenTable(std::string(KindTableName(kKindPlot)));
+    auto id = ObjRowDuplicate(*plot, doc->nowLayer(), 0, 0);
+    ASSERT_TRUE(id.ok());
+    ASSERT_TRUE(plot->Write({{"ObjName", QStringLiteral("s")}, {"Disp", true}, {"Pt(1)_X", 0.0f}, {"Pt(1)_Y", 0.0f},
+                             {"Pt(2)_X", 100.0f}, {"Pt(2)_Y", 0.0f}, {"Pt(3)_X", 0.0f}, {"Pt(3)_Y", 100.0f}})
+                    .ok());
+    auto lb = work.OpenTable(LBTable(doc->nowLayer()));
+    ASSERT_TRUE(lb->Append({{"Obj", kKindPlot}, {"Dms", *id}, {"Fcs", false}, {"Dsp", true}}).ok());
+  }
+  const int16_t r = AddSelected(kKindRoad, {{"Pt(1)_X", 40.0f}, {"Pt(1)_Y", 120.0f}, {"Pt(2)_X", 120.0f},
+                                             {"Pt(2)_Y", 40.0f}, {"RRef_X", int16_t{0}}, {"RRef_Y", int16_t{0}}});
+  // Moved 20 to the left and 70 down, the road would cross the site's bottom side.
+  Arrange<MoveFrm>(1, [&](MoveFrm& d) {
+    Type(d.Box(0), "-20");
+    Type(d.Box(1), "-70");
+    QTest::mouseClick(d.OkButton(), Qt::LeftButton);
+    EXPECT_TRUE(d.isVisible());
+  });
+  ASSERT_FALSE(shell.messages.empty());
+  EXPECT_EQ(shell.messages.back(), QStringLiteral("道路が敷地内を通るため、移動できません。"));
+  // A quarter turn about its middle (80, 80) lays it along y = x, across the site.
+  Arrange<RolFrm>(2, [&](RolFrm& d) {
+    QTest::mouseClick(d.Option(4), Qt::LeftButton);
+    Type(d.AngleBox(), "90");
+    QTest::mouseClick(d.OkButton(), Qt::LeftButton);
+    EXPECT_TRUE(d.isVisible());
+  });
+  EXPECT_EQ(shell.messages.back(), QStringLiteral("道路が敷地内を通るため、回転できません。"));
+  // Nothing moved and nothing to undo.
+  EXPECT_EQ(Pt(kKindRoad, r, 1), (PointXY{40.0f, 120.0f}));
+  EXPECT_EQ(Pt(kKindRoad, r, 2), (PointXY{120.0f, 40.0f}));
+  EXPECT_FALSE(doc->DBChanged());
+  // A turn that keeps it clear goes through.
+  Arrange<RolFrm>(2, [&](RolFrm& d) {
+    QTest::mouseClick(d.Option(4), Qt::LeftButton);
+    Type(d.AngleBox(), "180");
+    QTest::mouseClick(d.OkButton(), Qt::LeftButton);
+    EXPECT_FALSE(d.isVisible());
+  });
+  EXPECT_NEAR(Pt(kKindRoad, r, 1).X, 120.0f, kNear);
+  EXPECT_NEAR(Pt(kKindRoad, r, 1).Y, 40.0f, kNear);
 }
 
 TEST_F(EditDialogWindowTest, ThePasteDialogTakesTheCopiedLinesDirectionAndAsksTheWindow) {
