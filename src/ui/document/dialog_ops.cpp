@@ -114,7 +114,7 @@ void GRPFrm::ArrangeDialogOpen(int16_t kind) {
   // The transforms take the current object from the pick state.
   Pick() = PickState{now->kind, 0, now->dms, now->nowLB, now->nowEdg, 0, 0};
   QWidget& owner = *window();
-  ActiveDocHost& host = DialogHostOf(owner, shell_, frame_);
+  ActiveDocHost& host = PageDialogHost();
   ParamDialog* dialog = nullptr;
   if (kind == 1) {
     auto& d = DialogInstance<MoveFrm>(owner, host);
@@ -262,7 +262,7 @@ void GRPFrm::SpecialPasteDialog(db::Database& store, int16_t current) {
     }
   }
   QWidget& owner = *window();
-  auto& d = DialogInstance<PstFrm>(owner, DialogHostOf(owner, shell_, frame_));
+  auto& d = DialogInstance<PstFrm>(owner, PageDialogHost());
   d.Prepare(fl, az);
   d.SetCheck([this](int16_t count) {
     OpArgs a;
@@ -284,7 +284,7 @@ void GRPFrm::ContourDialogOpen() {
   ReportOnce(s.status());
   if (!s.ok()) return;
   QWidget& owner = *window();
-  auto& d = DialogInstance<CntFrm>(owner, DialogHostOf(owner, shell_, frame_));
+  auto& d = DialogInstance<CntFrm>(owner, PageDialogHost());
   d.Prepare(ContourValues{s->Top, s->Bottom, s->Start, s->Step, s->Shown});
   shell_.ShowModalDialog(d);
 }

@@ -199,7 +199,7 @@ void GRPFrm::AddOperations() {
   ops_.Add(QStringLiteral("SaveNameFile"), [this](OpArgs& a) { SaveNameFile(a.Flag); });
   ops_.Add(QStringLiteral("ExportSet"), [this](OpArgs&) { ExportSet(); });
   // The page dialogs and their callback.
-  ops_.Add(QStringLiteral("PageSelect"), [this](OpArgs& a) { PageSelect(a.N); });
+  ops_.Add(QStringLiteral("PageSelect"), [this](OpArgs& a) { PageSelect(a.N, a.Flag); });
   ops_.Add(QStringLiteral("ArrangePage"), [this](OpArgs&) { ArrangePage(); });
   ops_.Add(QStringLiteral("FcsColor"), [this](OpArgs& a) { FcsColor(a.N); });
   ops_.Add(QStringLiteral("ArrangeColor"), [this](OpArgs& a) { ArrangeColor(a.N); });
@@ -215,6 +215,7 @@ void GRPFrm::AddOperations() {
   ops_.Add(QStringLiteral("InsatuSet"), [this](OpArgs&) { InsatuSet(); });
   ops_.Add(QStringLiteral("PrinterSet"), [this](OpArgs&) { PrinterSet(); });
   AddEditOperations();
+  AddFormatOperations();
   AddDialogOperations();
 }
 

@@ -18,6 +18,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "edit/font_format.h"
+#include "edit/grid_colour.h"
 #include "edit/style_apply.h"
 #include "model/command_services.h"
 #include "model/rows.h"
@@ -34,6 +36,8 @@ class QScrollBar;
 class QSizeGrip;
 
 namespace hgn {
+
+class ActiveDocHost;
 
 class GRPFrm;
 class PrnFrm;
@@ -232,9 +236,11 @@ class GRPFrm : public QWidget, public DocWindow {
                PropertyGrid* objectGrid = nullptr);
   void ProjectSelect(PropertyGrid& grid, int32_t row, const QString& chosen, const ValueListProvider& lists);
 
-  // The page dialogs (PageDialogOpen): kind 0 scale, 1 zoom. Returns when
-  // the dialog is closed; its OK calls ArrangePage while it is still shown.
-  void PageSelect(int16_t kind);
+  // The page dialogs (PageDialogOpen): kind 0 scale, 1 zoom, 2 font (for
+  // the grid's current object with `fontForCurrent`, else for the
+  // selection). Returns when the dialog is closed; its OK calls ArrangePage
+  // while it is still shown.
+  void PageSelect(int16_t kind, bool fontForCurrent = false);
   // PageDialogApply: the values of the page dialog that called back.
   void ArrangePage();
   // The move (1), flip/rotate (2) and enlarge/shrink (3) dialogs over the
@@ -267,6 +273,13 @@ class GRPFrm : public QWidget, public DocWindow {
   void FcsColor(int16_t kind);
   void ArrangeColor(int16_t kind);
   [[nodiscard]] const StyleRec& Style() const { return nowStyle_; }
+  // A colour row of the object grid committed with a colour of the colour
+  // palette (`committed`, the cell's "&H00BBGGRR&" text): the current
+  // object's field, and the members of a path or solid, take it; the layer
+  // is drawn again when the colour can be seen. What the row's cell and
+  // swatch show, or nothing when the text is no palette colour.
+  std::optional<GridColourResult> PaletteColorApply(const QString& key, const QString& committed,
+                                                    const std::array<int32_t, 48>& palette);
 
   // Unload: asks about saving when changed; false when the window stays open.
   // Otherwise the window's recordings and working database are gone.
@@ -370,6 +383,17 @@ class GRPFrm : public QWidget, public DocWindow {
   void AddEditOperations();
   // The parameter dialogs of the edit commands and their callbacks.
   void AddDialogOperations();
+  // The font and alignment commands (format_ops.cpp), the font dialog and
+  // the ending shared by the format commands: the redraw after a change,
+  // and the grid of the current object shown anew when it was written.
+  void AddFormatOperations();
+  void FontDialogOpen(bool current);
+  void FontDialogApply();
+  void FormatDone(const db::Result<FormatResult>& result);
+  void FormatEnd(bool written, bool currentWritten);
+  void FormatRedraw();
+  // The host of the page and style dialogs, kept beside them.
+  ActiveDocHost& PageDialogHost();
   // The coordinate state for the current layer and the drawing area.
   void ConvForLayer();
   // Background press outside the drawing box.

@@ -34,9 +34,6 @@ class HostHolder : public QObject {
   ActiveDocHost host;
 };
 
-// The host of the main window `owner`'s dialogs, made at its first use.
-ActiveDocHost& DialogHostOf(QWidget& owner, ShellServices& shell, DocFrame& frame);
-
 // The one instance of a dialog class, owned by the top-level window `owner`
 // (the main window) and made at its first use.
 template <class Dialog, class Host>
