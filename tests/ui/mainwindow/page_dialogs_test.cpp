@@ -312,5 +312,53 @@ TEST_F(PageDialogTest, FontOfTwoTextsThroughTheFormatMenuAndTheirAlignment) {
   EXPECT_EQ(Field(kKindLine, a, "Sty"), 2);
 }
 
+TEST_F(PageDialogTest, AGridColourRowTakesAPaletteColour) {
+  const int16_t p = AddSelected(kKindPlane, {{"BWidth", 3}, {"DStyle", 1}, {"DColor", 0}, {"BColor", 0xFFFFFF},
+                                             {"BStyle", 0}, {"FColor", 0}, {"FStyle", 0}, {"Grp", 0},
+                                             {"Pt(1)_X", 0.0F}, {"Pt(1)_Y", 0.0F}, {"Pt(2)_X", 20000.0F},
+                                             {"Pt(2)_Y", 0.0F}, {"Pt(3)_X", 20000.0F}, {"Pt(3)_Y", 10000.0F},
+                                             {"Pt(4)_X", 0.0F}, {"Pt(4)_Y", 10000.0F}, {"Pt(5)_X", 0.0F},
+                                             {"Pt(5)_Y", 0.0F}});
+  {
+    auto lb = doc->WorkDB().OpenTable(LBTable(doc->nowLayer()));
+    const auto lns = static_cast<int16_t>(lb->RecordCount().value() - 1);
+    auto ly = OpenLayerRow(doc->WorkDB(), doc->nowLayer());
+    ASSERT_TRUE(ly->Write("NowLB", lns).ok());
+  }
+  std::array<int32_t, 48> palette{};
+  palette[1] = 0x00FF00;
+  palette[2] = 0x0000FF;
+  doc->FrmReset();
+  const QImage before = doc->Zumen()->buffer().copy();
+  // A text that is no colour, and a colour outside the palette: nothing.
+  EXPECT_FALSE(doc->PaletteColorApply(QStringLiteral("BackColor"), QStringLiteral("abc"), palette));
+  EXPECT_FALSE(doc->PaletteColorApply(QStringLiteral("BackColor"), QStringLiteral("&H00123456&"), palette));
+  EXPECT_FALSE(doc->DBChanged());
+  // The back style is 0: stored without a redraw.
+  auto r = doc->PaletteColorApply(QStringLiteral("BackColor"), QStringLiteral("   &H0000FF00&"), palette);
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->Written);
+  EXPECT_EQ(r->Swatch, 0);
+  EXPECT_EQ(Field(kKindPlane, p, "BColor"), 0x00FF00);
+  EXPECT_TRUE(doc->DBChanged());
+  EXPECT_EQ(doc->Zumen()->buffer(), before);
+  // The line colour of a drawn line shows: drawn again.
+  const int16_t line = AddSelected(kKindLine, {{"BWidth", 3}, {"LStyle", 1}, {"LColor", 0}, {"Grp", 0},
+                                               {"Pt(1)_X", 0.0F}, {"Pt(1)_Y", 0.0F}, {"Pt(2)_X", 20000.0F},
+                                               {"Pt(2)_Y", 0.0F}});
+  {
+    auto lb = doc->WorkDB().OpenTable(LBTable(doc->nowLayer()));
+    auto ly = OpenLayerRow(doc->WorkDB(), doc->nowLayer());
+    ASSERT_TRUE(ly->Write("NowLB", static_cast<int16_t>(lb->RecordCount().value() - 1)).ok());
+  }
+  doc->FrmReset();
+  const QImage black = doc->Zumen()->buffer().copy();
+  r = doc->PaletteColorApply(QStringLiteral("BorderColor"), QStringLiteral("&H000000FF&"), palette);
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->Visible);
+  EXPECT_EQ(Field(kKindLine, line, "LColor"), 0x0000FF);
+  EXPECT_NE(doc->Zumen()->buffer(), black);
+}
+
 }  // namespace
 }  // namespace hgn
