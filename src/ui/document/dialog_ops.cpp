@@ -228,12 +228,7 @@ void GRPFrm::ArrangeFcs(int16_t kind) {
     }
   }
   if (done) {
-    zumen_->setUpdatesEnabled(false);
-    hndZmnFcsSet();
-    AllDraw();
-    zumen_->setUpdatesEnabled(true);
-    dbChanged_ = true;
-    LayerChange(nowLayer_);
+    FormatRedraw();
   } else {
     hndFcsDraw();  // the marks back
   }
@@ -297,12 +292,7 @@ void GRPFrm::ContaFrmSet() {
   ReportOnce(changed.status());
   if (!changed.ok() || !*changed) return;
   // The layer is recorded and drawn again; no undo record.
-  zumen_->setUpdatesEnabled(false);
-  hndZmnFcsSet();
-  AllDraw();
-  zumen_->setUpdatesEnabled(true);
-  dbChanged_ = true;
-  LayerChange(nowLayer_);
+  FormatRedraw();
 }
 
 void GRPFrm::AddDialogOperations() {
