@@ -47,6 +47,19 @@ class FontFrm : public ParamDialog {
   // True: for the grid's current object; false: for the selection.
   bool FC = false;
 
+  // All eight values at once, as the font commands hand them over.
+  void SetValues(const FontValues& v) {
+    Fn = v.Fn;
+    Sz = v.Sz;
+    Sty = v.Sty;
+    Scn = v.Scn;
+    Sud = v.Sud;
+    CC = v.CC;
+    CBS = v.CBS;
+    CBC = v.CBC;
+  }
+  [[nodiscard]] FontValues Values() const { return FontValues{Fn, Sz, Sty, Scn, Sud, CC, CBS, CBC}; }
+
   // SampCheck: every value defined, so the sample can be shown.
   [[nodiscard]] bool SampCheck() const {
     return !Fn.isEmpty() && Sz != -1.0F && Sty != -1 && Scn != -1 && Sud != -1 && CC != -1 && CBS != -1 && CBC != -1;

@@ -40,7 +40,10 @@ void GRPFrm::AddFormatOperations() {
   ops_.Add(QStringLiteral("NewFontSet"), [this](OpArgs& a) {
     bool ok = false;
     const float typed = a.Text.toFloat(&ok);
-    FormatDone(FcsFontSet(work_, nowLayer_, a.N, a.Text, ok ? typed : a.Value, nowFont_));
+    const float size = ok ? typed : a.Value;
+    // No face, or a size out of the font dialog's range, changes nothing.
+    if ((a.N == 0 && a.Text.isEmpty()) || (a.N == 1 && (size <= 0.0F || size > 1638.0F))) return;
+    FormatDone(FcsFontSet(work_, nowLayer_, a.N, a.Text, size, nowFont_));
     frame_.Panels().PanelTitleActivate(0);
     SetFocus();
   });
@@ -81,22 +84,14 @@ void GRPFrm::FontDialogOpen(bool current) {
   auto& d = DialogInstance<FontFrm>(*window(), PageDialogHost());
   d.FC = current;
   d.SetCn(0);
-  d.Fn = v->Fn;
-  d.Sz = v->Sz;
-  d.Sty = v->Sty;
-  d.Scn = v->Scn;
-  d.Sud = v->Sud;
-  d.CC = v->CC;
-  d.CBS = v->CBS;
-  d.CBC = v->CBC;
+  d.SetValues(*v);
   shell_.ShowModalDialog(d);
 }
 
 void GRPFrm::FontDialogApply() {
   auto* d = window()->findChild<FontFrm*>(QString(), Qt::FindDirectChildrenOnly);
   if (d == nullptr) return;
-  const FontValues v{d->Fn, d->Sz, d->Sty, d->Scn, d->Sud, d->CC, d->CBS, d->CBC};
-  FormatDone(FontApply(work_, nowLayer_, v, d->FC, nowFont_, nowColor_));
+  FormatDone(FontApply(work_, nowLayer_, d->Values(), d->FC, nowFont_, nowColor_));
   frame_.Panels().EButtonReset();
 }
 

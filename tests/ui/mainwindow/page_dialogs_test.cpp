@@ -310,6 +310,17 @@ TEST_F(PageDialogTest, FontOfTwoTextsThroughTheFormatMenuAndTheirAlignment) {
   bold.Flag = true;
   ASSERT_TRUE(doc->Operations().Run(QStringLiteral("NewStySet"), bold));
   EXPECT_EQ(Field(kKindLine, a, "Sty"), 2);
+  // A size of 0 or an empty face from a cell changes nothing.
+  for (int16_t k : {0, 1}) {
+    OpArgs bad;
+    bad.N = k;
+    bad.Text = k == 0 ? QString() : QStringLiteral("0");
+    ASSERT_TRUE(doc->Operations().Run(QStringLiteral("NewFontSet"), bad));
+  }
+  auto rs = doc->WorkDB().OpenTable("Line");
+  ASSERT_TRUE(rs->MoveTo(a).ok());
+  EXPECT_EQ(rs->Single("Sz").value(), 12.0F);
+  EXPECT_EQ(rs->Text("Fn").value(), QStringLiteral("IPAMincho"));
 }
 
 TEST_F(PageDialogTest, AGridColourRowTakesAPaletteColour) {
