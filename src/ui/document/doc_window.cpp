@@ -219,6 +219,7 @@ void GRPFrm::AddOperations() {
   ops_.Add(QStringLiteral("PrinterSet"), [this](OpArgs&) { PrinterSet(); });
   AddEditOperations();
   AddFormatOperations();
+  AddDialogOperations();
 }
 
 void GRPFrm::SetZoom(int16_t step) {

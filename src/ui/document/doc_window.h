@@ -111,6 +111,14 @@ class DocSaver {
   virtual bool OverWrite(GRPFrm& window) = 0;
 };
 
+// What the conditional paste reads of its dialog: the offset from one
+// pasted copy to the next and the number of copies.
+struct PasteRequest {
+  float Hn = 0.0f;
+  float Vn = 0.0f;
+  int16_t Kn = 0;
+};
+
 // The scroll state of one bar: its range and steps from the layout, and the
 // position (minus the drawing box's top or left, in sheet units).
 struct BarState {
@@ -240,6 +248,31 @@ class GRPFrm : public QWidget, public DocWindow {
   void PageSelect(int16_t kind, bool fontForCurrent = false);
   // PageDialogApply: the values of the page dialog that called back.
   void ArrangePage();
+  // The move (1), flip/rotate (2) and enlarge/shrink (3) dialogs over the
+  // selection (ArrangeDialogOpen); their OK calls ArrangeCheck and
+  // ArrangeFcs while the dialog is still shown.
+  void ArrangeDialogOpen(int16_t kind);
+  // Their checks: a selected road that the dialog's transform would bring
+  // across the site (not when a site is selected), an arc whose ellipse
+  // the enlarge/shrink would take beyond an axis ratio of 10 either way.
+  // True refuses.
+  bool ArrangeCheck(int16_t kind);
+  bool ArrangeArcCheck();
+  // Applies the dialog of that kind to the selection as one undoable step.
+  void ArrangeFcs(int16_t kind);
+  // The site contour dialog on the current layer (ContourDialogOpen) and its
+  // callback, which writes the settings into the layer and redraws it.
+  void ContourDialogOpen();
+  void ContaFrmSet();
+  // The conditional paste dialog (SpecialPasteDialog) over the copy store,
+  // whose Con row `current` (from 1; 0 none) holds the object that was
+  // current at the copy. Its OK asks this window's SpecialPasteCheck (N in:
+  // the count, -1 when the repeat asks for the dialog's own; out: Flag
+  // refused, N the count left, Text the message of PasteRefusalText) and
+  // runs SpecialPasteSet, which reads the dialog's values through
+  // SpecialPasteValues (nothing before the first opening).
+  void SpecialPasteDialog(db::Database& store, int16_t current);
+  [[nodiscard]] std::optional<PasteRequest> SpecialPasteValues() const;
   // The line (0) and fill (1) dialogs over the selection (StyleDialogOpen),
   // and their callback (StyleDialogApply).
   void FcsColor(int16_t kind);
@@ -359,6 +392,8 @@ class GRPFrm : public QWidget, public DocWindow {
   // The Project row's PaperForm (0 when it cannot be read).
   [[nodiscard]] int16_t PaperFormOf();
   void AddEditOperations();
+  // The parameter dialogs of the edit commands and their callbacks.
+  void AddDialogOperations();
   // The font and alignment commands (format_ops.cpp), the font dialog and
   // the ending shared by the format commands: the redraw after a change,
   // and the grid of the current object shown anew when it was written.
