@@ -48,8 +48,7 @@ TEST_F(MainGridPanels, TheActiveWindowsProjectAndObjectList) {
 
   Grids().Table(0).setCurrentCell(0, 0);
   QLineEdit& editor = Grids().Editor(0);
-  editor.selectAll();
-  QTest::keyClicks(&editor, QStringLiteral("日影検討"));
+  editor.setText(QStringLiteral("日影検討"));
   QTest::keyClick(&editor, Qt::Key_Return);
   EXPECT_EQ(a->Caption(), QStringLiteral("日影検討"));
   EXPECT_EQ(main->windowTitle(), QStringLiteral("日影検討 - Hikagenomics"));

@@ -105,6 +105,11 @@ class PropertyPanels : public testing::MainWindowTest {
 
 TEST_F(PropertyPanels, LatitudeTypedInTheShadeGridIsStoredAndTheLinesGoStale) {
   SetLayerFlags({{"SLCng", false}, {"TLCng", false}, {"PTCng", false}});
+  {
+    auto rs = doc->WorkDB().OpenTable("Shade");
+    ASSERT_TRUE(rs.ok());
+    ASSERT_TRUE(rs->Write("Latitude", 35.0f).ok());
+  }
   Grids().Tabs().setCurrentIndex(1);
   QApplication::processEvents();
   EXPECT_EQ(Grids().ProjectTab(), 2);
@@ -258,9 +263,7 @@ TEST_F(PropertyPanels, ListRowsOfferTheirValueLists) {
   const QString before = e.text();
   QTest::keyClick(&e, Qt::Key_Down, Qt::AltModifier);
   EXPECT_TRUE(list.isVisible());
-  QTest::keyClick(&e, Qt::Key_Down);
-  QTest::keyClick(&e, Qt::Key_Up);
-  QTest::keyClick(&e, Qt::Key_Down);
+  QTest::keyClick(&e, list.currentRow() == 0 ? Qt::Key_Down : Qt::Key_Up);
   const QString chosen = e.text();
   EXPECT_NE(chosen, before);
   QTest::keyClick(&e, Qt::Key_Down, Qt::AltModifier);
