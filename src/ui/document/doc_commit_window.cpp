@@ -2,6 +2,9 @@
 
 #include "edit/picture_parts.h"
 #include "edit/selection_rows.h"
+#include "model/layer_queries.h"
+#include "regulation/layer_results.h"
+#include "ui/document/render_table.h"
 #include "model/part_tables.h"
 #include "model/rowaccess.h"
 #include "platform/db/try.h"
@@ -70,6 +73,26 @@ void DocCommitWindow::LayerTabToolTipSet(const QString&) { frame_.Panels().Layer
 
 void DocCommitWindow::FgObjectShow(int16_t layer, int16_t kind, int16_t dms) {
   frame_.Panels().FgObjectShow(w_.WorkDB(), layer, kind, dms);
+}
+
+// The ground-level groups need a site on the layer.
+db::Result<bool> DocCommitWindow::GroundLevelCompute(int16_t layer) {
+  HGN_TRY_ASSIGN(const bool site, LayerHasSite(w_.WorkDB(), layer));
+  if (!site) return false;
+  HGN_TRY(ProgramRenderServices().GroundLevelCalc(w_.WorkDB(), layer));
+  return true;
+}
+
+db::Status DocCommitWindow::GroundLevelCheck(int16_t layer) {
+  return hgn::GroundLevelCheck(w_.WorkDB(), layer, QuietShadowUi());
+}
+
+db::Status DocCommitWindow::ReportTableSizeOf(int16_t dataLayer, int16_t kind, float& width, float& height) {
+  return ProgramRenderServices().ReportTableSize(w_.WorkDB(), dataLayer, kind, width, height);
+}
+
+db::Status DocCommitWindow::RefreshFcsRow(int16_t layer, int16_t lbRow) {
+  return hgn::RefreshFcsRow(w_.WorkDB(), layer, lbRow);
 }
 
 }  // namespace hgn
