@@ -106,6 +106,12 @@ GridPanels::GridPanels(QWidget& projectHost, QWidget& layerHost, db::Database& f
   BuildLayerWindow(layerHost);
   ObjList().window = this;
   qApp->installEventFilter(this);
+  // The panels' widgets go before this object when the main window closes.
+  for (QWidget* host : {&projectHost, &layerHost})
+    connect(host, &QObject::destroyed, this, [this] {
+      hostsGone_ = true;
+      qApp->removeEventFilter(this);
+    });
 }
 
 GridPanels::~GridPanels() {
@@ -653,7 +659,10 @@ void GridPanels::DropDownShow(int i) {
     ColorSelect(2, row);
     return;
   }
-  QWidget* main = list->parentWidget();
+  // The list floats over the window that holds the grid (the main window, or
+  // the panel itself while it floats).
+  QWidget* main = t.window();
+  if (list->parentWidget() != main) list->setParent(main);
   const QRect cell = t.visualRect(t.model()->index(row, 1));
   const int rowPx = list->sizeHintForRow(0) > 0 ? list->sizeHintForRow(0) : 14;
   const int shown = std::min(list->count(), 5);
@@ -757,6 +766,7 @@ void GridPanels::EditorKey(int i, QKeyEvent* key, bool& handled) {
 }
 
 bool GridPanels::eventFilter(QObject* watched, QEvent* event) {
+  if (hostsGone_ || objWindow_ == nullptr) return QObject::eventFilter(watched, event);
   const QEvent::Type type = event->type();
   for (int i : {0, 1}) {
     const auto n = static_cast<int16_t>(i);
@@ -893,11 +903,15 @@ void GridPanels::ObjListWindowShow() {
     const QSignalBlocker block(list_);
     ObjListShow(*list_);
   }
-  const int rowPx = list_->sizeHintForRow(0) > 0 ? list_->sizeHintForRow(0) : 16;
-  QWidget* main = objWindow_->parentWidget();
+  // Rows of one fixed height, so that the window holds whole rows.
+  const int rowPx = list_->fontMetrics().height() + 2;
+  for (int k = 0; k < list_->count(); ++k) list_->item(k)->setSizeHint(QSize(0, rowPx));
   QWidget* box = activeList_->parentWidget();
+  QWidget* main = box->window();
+  if (objWindow_->parentWidget() != main) objWindow_->setParent(main);
   QPoint at = box->mapTo(main, box->rect().bottomLeft());
-  const int h = rows.shownRows * rowPx + 2 * objWindow_->frameWidth() + 2;
+  const QMargins m = objWindow_->layout()->contentsMargins();
+  const int h = rows.shownRows * rowPx + 2 * objWindow_->frameWidth() + m.top() + m.bottom();
   if (at.y() + h > main->height() + 4) at.setY(at.y() - h - box->height());
   list_->setVerticalScrollBarPolicy(rows.scrollShown ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
   objWindow_->setGeometry(at.x(), at.y(), box->width(), h);
@@ -907,7 +921,9 @@ void GridPanels::ObjListWindowShow() {
   list_->setFocus();
 }
 
-void GridPanels::ObjListWindowHide() { objWindow_->hide(); }
+void GridPanels::ObjListWindowHide() {
+  if (objWindow_ != nullptr) objWindow_->hide();
+}
 
 void GridPanels::ActiveListTextSet(const QString& text) {
   const int head = RichHeadLength(text);

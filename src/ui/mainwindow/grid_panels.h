@@ -120,7 +120,7 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   void PanelFocus(int16_t grid) override;
   void ShowMessage(const QString& text) override;
   void ListHide(int16_t list) override;
-  bool ObjListWindowOpen() override { return objWindow_->isVisible(); }
+  bool ObjListWindowOpen() override { return objWindow_ != nullptr && objWindow_->isVisible(); }
   void ObjListWindowHide() override;
   bool PaletteOpen() override { return paletteShown_ && paletteShown_(); }
   void PaletteHide() override {
@@ -185,7 +185,7 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   std::array<int32_t, 2> memoHeight_{};
   QLabel* activeList_ = nullptr;
   QToolButton* objListButton_ = nullptr;
-  QFrame* objWindow_ = nullptr;
+  QPointer<QFrame> objWindow_;
   QListWidget* list_ = nullptr;
   std::array<PropertyGrid, 2> grid_{};
   GridEditProtocol edit_{*this};
@@ -200,6 +200,7 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   int16_t anchor_ = -1;
   bool committing_ = false;
   bool picking_ = false;
+  bool hostsGone_ = false;  // a panel's widgets are being destroyed
 };
 
 }  // namespace hgn

@@ -86,18 +86,23 @@ class PropertyPanels : public testing::MainWindowTest {
     main->Palettes().ObjListBuild(doc->WorkDB(), 1);
     QApplication::processEvents();
   }
-  void Shot(QWidget* w, const char* name, QSize size) {
-    const QString dir = qEnvironmentVariable("HGN_SHOT_DIR");
-    if (dir.isEmpty()) return;
-    QWidget* shot = w;
+  // The panel holding the widget floats at the size, so that it shows whole.
+  QWidget* Float(QWidget* w, QSize size) {
+    QWidget* panel = w->window();
     for (QWidget* p = w; p != nullptr; p = p->parentWidget())
       if (auto* dock = qobject_cast<QDockWidget*>(p)) {
         dock->setFloating(true);
         dock->resize(size);
-        shot = dock;
+        panel = dock;
       }
     QApplication::processEvents();
-    shot->grab().save(QDir(dir).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
+    return panel;
+  }
+  void Shot(QWidget* w, const char* name, QSize size) {
+    const QString dir = qEnvironmentVariable("HGN_SHOT_DIR");
+    if (dir.isEmpty()) return;
+    QWidget* panel = Float(w, size);
+    panel->grab().save(QDir(dir).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
   }
 
   GRPFrm* doc = nullptr;
@@ -212,11 +217,17 @@ TEST_F(PropertyPanels, ObjectListWindowRowsAndScrolling) {
   Grids().ObjListChoose(doc, 5);
   QApplication::processEvents();
   EXPECT_EQ(ObjList().ObjListCurrent, 5);
+  QWidget* panel = Float(&Grids().ObjectTable(), QSize(320, 520));
   Grids().ObjListWindowShow();
   QApplication::processEvents();
   EXPECT_EQ(list.verticalScrollBar()->value(), 4);
   EXPECT_EQ(list.indexAt(QPoint(2, 2)).row(), 4);
-  Shot(&Grids().ObjectTable(), "object_list_window", QSize(320, 520));
+  // It drops down under the current-object box, inside the panel.
+  const QWidget* box = Grids().ActiveList().parentWidget();
+  EXPECT_EQ(Grids().ObjListWindow().parentWidget(), panel);
+  EXPECT_EQ(Grids().ObjListWindow().y(), box->mapTo(panel, box->rect().bottomLeft()).y());
+  const QString dir = qEnvironmentVariable("HGN_SHOT_DIR");
+  if (!dir.isEmpty()) panel->grab().save(QDir(dir).filePath(QStringLiteral("object_list_window.png")));
   Grids().ObjListWindowHide();
 }
 
@@ -272,6 +283,34 @@ TEST_F(PropertyPanels, ListRowsOfferTheirValueLists) {
   EXPECT_EQ(Grids().ProjectGrid().Value(Grids().ProjectGrid().RowOf(QStringLiteral("PaperForm"))), chosen);
   EXPECT_TRUE(doc->DBChanged());
   Shot(&Grids().ProjectTable(), "project_window", QSize(300, 420));
+}
+
+TEST_F(PropertyPanels, TheLayerWindowOnASiteWithItsSwatchesAndAListOpen) {
+  testing::AddObject(doc->WorkDB(), 5, QStringLiteral("敷地"),
+                     {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", 0.0f}, {"Pt(2)_X", 40000.0f}, {"Pt(2)_Y", 0.0f},
+                      {"Pt(3)_X", 0.0f}, {"Pt(3)_Y", 30000.0f}, {"KBColor", int32_t{0x80FF80}}});
+  main->Palettes().ObjListBuild(doc->WorkDB(), 1);
+  QApplication::processEvents();
+  QListWidget& list = Grids().ObjectList();
+  for (int r = 0; r < list.count(); ++r)
+    if (list.item(r)->text().contains(QStringLiteral("敷地"))) list.setCurrentRow(r);
+  QApplication::processEvents();
+  ASSERT_EQ(Grids().ObjectTable().rowCount(), 45);
+  QWidget* panel = Float(&Grids().ObjectTable(), QSize(330, 560));
+  RowOf(1, QStringLiteral("BackStyle"));
+  EXPECT_TRUE(Grids().DropButton(1).isVisible());
+  QTest::keyClick(&Grids().Editor(1), Qt::Key_Down, Qt::AltModifier);
+  QApplication::processEvents();
+  QListWidget& values = Grids().ValueList(1);
+  EXPECT_TRUE(values.isVisible());
+  EXPECT_EQ(values.parentWidget(), panel);
+  EXPECT_EQ(Grids().MemoCaption(1).text(), QStringLiteral("BackStyle"));
+  const QString dir = qEnvironmentVariable("HGN_SHOT_DIR");
+  if (!dir.isEmpty()) panel->grab().save(QDir(dir).filePath(QStringLiteral("layer_window_site.png")));
+  // Esc puts the stored value back; the list closes at the next commit.
+  QTest::keyClick(&Grids().Editor(1), Qt::Key_Escape);
+  EXPECT_FALSE(Grids().LostAllEditCheck());
+  EXPECT_FALSE(values.isVisible());
 }
 
 }  // namespace
