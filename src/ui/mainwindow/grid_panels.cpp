@@ -261,6 +261,13 @@ void GridPanels::BuildLayerWindow(QWidget& host) {
   pageButton_ = NewOverlayButton(viewport, QStringLiteral("…"));
   zoomButtons_[0] = NewOverlayButton(viewport, QStringLiteral("－"));
   zoomButtons_[1] = NewOverlayButton(viewport, QStringLiteral("＋"));
+  // The zoom step buttons of the "Zoom" row: one step smaller, one larger.
+  for (int16_t b : {int16_t{0}, int16_t{1}})
+    connect(zoomButtons_[static_cast<size_t>(b)], &QToolButton::clicked, this, [this, b] {
+      if (doc_ == nullptr || LostAllEditCheck()) return;
+      doc_->ZoomStepChange(b);
+      CurrentObjectShow();
+    });
   connect(tabs, &QTabBar::currentChanged, this, [this](int index) { LayerTabChosen(index); });
   connect(objListButton_, &QToolButton::clicked, this, [this] {
     if (objWindow_->isVisible()) {

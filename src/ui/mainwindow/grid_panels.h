@@ -92,6 +92,8 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   [[nodiscard]] GridTable& Table(int i) { return *table_[static_cast<size_t>(i)]; }
   [[nodiscard]] QLineEdit& Editor(int i) { return *editor_[static_cast<size_t>(i)]; }
   [[nodiscard]] QToolButton& DropButton(int i) { return *drop_[static_cast<size_t>(i)]; }
+  [[nodiscard]] QToolButton& PageButton() { return *pageButton_; }
+  [[nodiscard]] QToolButton& ZoomButton(int i) { return *zoomButtons_[static_cast<size_t>(i)]; }
   [[nodiscard]] QListWidget& ValueList(int i) { return *valueList_[static_cast<size_t>(i)]; }
   [[nodiscard]] QListWidget& LayerList() { return *layerList_; }
   [[nodiscard]] QLabel& MemoCaption(int i) { return *memoCaption_[static_cast<size_t>(i)]; }

@@ -248,6 +248,26 @@ TEST_F(PropertyPanels, ShiftEnterOnTheBoxThenDownSelectsThePair) {
   EXPECT_EQ(ObjList().ObjListCurrent, 0);
 }
 
+TEST_F(PropertyPanels, TheZoomRowHasItsStepButtons) {
+  RowOf(1, QStringLiteral("Zoom"));
+  EXPECT_TRUE(Grids().PageButton().isVisible());
+  EXPECT_TRUE(Grids().ZoomButton(0).isVisible());
+  EXPECT_TRUE(Grids().ZoomButton(1).isVisible());
+  EXPECT_FALSE(Grids().DropButton(1).isVisible());
+  // The page button stands rightmost, the larger step left of it.
+  EXPECT_LT(Grids().ZoomButton(0).x(), Grids().ZoomButton(1).x());
+  EXPECT_LT(Grids().ZoomButton(1).x(), Grids().PageButton().x());
+  const QString before = Grids().ObjectGrid().Value(Grids().ObjectGrid().RowOf(QStringLiteral("Zoom")));
+  Grids().ZoomButton(1).click();
+  QApplication::processEvents();
+  EXPECT_NE(Grids().ObjectGrid().Value(Grids().ObjectGrid().RowOf(QStringLiteral("Zoom"))), before);
+  // A typed row has no buttons.
+  RowOf(1, QStringLiteral("(ﾚｲﾔ名)"));
+  EXPECT_FALSE(Grids().PageButton().isVisible());
+  EXPECT_FALSE(Grids().ZoomButton(0).isVisible());
+  EXPECT_FALSE(Grids().Editor(1).isReadOnly());
+}
+
 TEST_F(PropertyPanels, LayoutNumbers) {
   EXPECT_EQ(Grids().MemoHeight(0), 43);
   EXPECT_EQ(Grids().MemoHeight(1), 43);
