@@ -157,8 +157,6 @@ db::Status NowObjSet(db::Database& db, int16_t layer, int16_t row, int16_t edge)
     return Fail(QStringLiteral("current object list entry %1 does not exist").arg(s.ObjListCurrent));
   HGN_TRY_ASSIGN(db::Recordset lb, db.OpenTable(LBTable(layer)));
   HGN_TRY(MoveToRow(lb, row));
-  HGN_TRY_ASSIGN(int16_t kind, lb.Int16("Obj"));
-  HGN_TRY_ASSIGN(int16_t dms, lb.Int16("Dms"));
   {
     db::Savepoint sp(db);
     HGN_TRY(sp.status());
@@ -168,13 +166,24 @@ db::Status NowObjSet(db::Database& db, int16_t layer, int16_t row, int16_t edge)
     if (row > 0) HGN_TRY(lb.Write("Fcs", true));  // the layer itself (the template row) is never selected
     HGN_TRY(sp.Commit());
   }
-  if (ObjectListWindow* w = s.window) {
-    w->ActiveListTextSet(s.ObjListTexts[static_cast<std::size_t>(s.ObjListCurrent)].text);
-    w->RichHeadBold(RichBox::ActiveList);
-    w->FgObjectShow(db, layer, kind, dms);
-    w->ActiveListTagSet(QString::number(kind));
-    w->LayerReset();
-  }
+  return NowObjShow(db, layer, row);
+}
+
+db::Status NowObjShow(db::Database& db, int16_t layer, int16_t row) {
+  ObjListState& s = ObjList();
+  ObjectListWindow* w = s.window;
+  if (w == nullptr) return db::Ok();
+  if (s.ObjListCurrent < 0 || static_cast<std::size_t>(s.ObjListCurrent) >= s.ObjListTexts.size())
+    return Fail(QStringLiteral("current object list entry %1 does not exist").arg(s.ObjListCurrent));
+  HGN_TRY_ASSIGN(db::Recordset lb, db.OpenTable(LBTable(layer)));
+  HGN_TRY(MoveToRow(lb, row));
+  HGN_TRY_ASSIGN(int16_t kind, lb.Int16("Obj"));
+  HGN_TRY_ASSIGN(int16_t dms, lb.Int16("Dms"));
+  w->ActiveListTextSet(s.ObjListTexts[static_cast<std::size_t>(s.ObjListCurrent)].text);
+  w->RichHeadBold(RichBox::ActiveList);
+  w->FgObjectShow(db, layer, kind, dms);
+  w->ActiveListTagSet(QString::number(kind));
+  w->LayerReset();
   return db::Ok();
 }
 

@@ -103,6 +103,10 @@ ObjListState& ObjList();
 // ObjListCurrent first. A row past the list's end or an ObjListCurrent
 // outside the entries is a failure that writes nothing and shows nothing.
 [[nodiscard]] db::Status NowObjSet(db::Database& db, int16_t layer, int16_t row, int16_t edge);
+// The window half of NowObjSet alone: the current-object bar, the property
+// grid and the layer panel show row `row` of LB(layer) as the current object
+// (entry ObjListCurrent); nothing is written.
+[[nodiscard]] db::Status NowObjShow(db::Database& db, int16_t layer, int16_t row);
 
 // The list rows ----------------------------------------------------------------
 

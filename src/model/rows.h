@@ -53,6 +53,25 @@ struct FontRec {
   friend bool operator==(const FontRec&, const FontRec&) = default;
 };
 
+// Line and fill style for new objects.
+struct StyleRec {
+  int16_t LW = 1;
+  int16_t LS = 1;
+  int32_t LC = 0;
+  int16_t FS = 0;
+  int32_t FC = 0;
+  int16_t BS = 0;
+  int32_t BC = 0xFFFFFF;
+};
+
+// Text colours for new objects.
+struct TextColorRec {
+  int32_t CC = 0;
+  int16_t CBS = 0;
+  int32_t CBC = 0xFFFFFF;
+  friend bool operator==(const TextColorRec&, const TextColorRec&) = default;
+};
+
 // The values of one FcsObj row besides its four integers.
 struct SelPoints {
   std::array<PointXY, 4> Pt{};  // Pt(1..4)

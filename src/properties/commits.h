@@ -16,6 +16,7 @@
 
 #include "geometry/value_texts.h"
 #include "model/command_services.h"
+#include "model/current_object.h"
 #include "platform/db/db.h"
 #include "properties/commit_window.h"
 #include "properties/property_grid.h"
@@ -83,15 +84,6 @@ struct ChoiceList {
                                        int32_t paperWidth, int32_t paperHeight);
 
 // Helpers shared by the commits ---------------------------------------------------
-
-// NowLB, NowEdg, the current object's kind (0 the layer) and its row.
-struct CurrentObject {
-  int16_t nowLB = 0;
-  int16_t nowEdg = 0;
-  int16_t kind = 0;
-  int16_t dms = 0;
-};
-[[nodiscard]] db::Result<CurrentObject> CurrentObjectOf(db::Database& db, int16_t layer);
 
 // The current layer recorded anew and the whole drawing shown again under
 // the update lock, then the layers showing it told.

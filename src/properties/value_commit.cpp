@@ -372,21 +372,6 @@ db::Status OriginMoveTo(CommitContext& c, PointXY origin, bool visible) {
   return db::Ok();
 }
 
-db::Result<CurrentObject> CurrentObjectOf(db::Database& db, int16_t layer) {
-  CurrentObject o;
-  {
-    HGN_TRY_ASSIGN(db::Recordset rs, LayerRow(db, layer));
-    HGN_TRY_ASSIGN(o.nowLB, rs.Int16("NowLB"));
-    HGN_TRY_ASSIGN(o.nowEdg, rs.Int16("NowEdg"));
-  }
-  if (o.nowLB <= 0) return o;
-  HGN_TRY_ASSIGN(db::Recordset lb, db.OpenTable(db::Indexed("LB", layer)));
-  HGN_TRY(lb.MoveTo(o.nowLB));
-  HGN_TRY_ASSIGN(o.kind, lb.Int16("Obj"));
-  HGN_TRY_ASSIGN(o.dms, lb.Int16("Dms"));
-  return o;
-}
-
 db::Status OtherLayersShadeReset(db::Database& db, int16_t layer) {
   db::Savepoint sp(db);
   HGN_TRY(sp.status());

@@ -30,19 +30,6 @@ class Reshape : public EditDb {
     Pick() = PickState{};
     EditDb::TearDown();
   }
-  std::pair<int16_t, int16_t> Site(PointXY a, PointXY b, PointXY c, std::array<float, 3> z = {0, 0, 0}) {
-    return Obj(kKindPlot, {{"Pt(1)_X", a.X}, {"Pt(1)_Y", a.Y}, {"Pt(2)_X", b.X}, {"Pt(2)_Y", b.Y}, {"Pt(3)_X", c.X},
-                           {"Pt(3)_Y", c.Y}, {"Zp(1)", z[0]}, {"Zp(2)", z[1]}, {"Zp(3)", z[2]}, {"Zp(4)", 1.0f}});
-  }
-  std::pair<int16_t, int16_t> Road(PointXY a, PointXY b, float z1 = 0, float z2 = 0) {
-    return Obj(kKindRoad, {{"Pt(1)_X", a.X}, {"Pt(1)_Y", a.Y}, {"Pt(2)_X", b.X}, {"Pt(2)_Y", b.Y}, {"Zp(1)", z1},
-                           {"Zp(2)", z2}, {"RDist_X", 0.0f}, {"RDist_Y", 0.0f}, {"RRef_X", 0}, {"RRef_Y", 0}});
-  }
-  std::pair<int16_t, int16_t> Arc(PointXY c, PointXY axis, float a1, float a2, PointXY p1, PointXY p2) {
-    return Obj(kKindArc, {{"At(1)_X", c.X}, {"At(1)_Y", c.Y}, {"At(2)_X", axis.X}, {"At(2)_Y", axis.Y}, {"At(3)_X", a1},
-                          {"At(3)_Y", a2}, {"At(4)_X", 1.0f}, {"At(4)_Y", 0.0f}, {"Pt(1)_X", p1.X}, {"Pt(1)_Y", p1.Y},
-                          {"Pt(2)_X", p2.X}, {"Pt(2)_Y", p2.Y}, {"TFlag", false}, {"Grp", 0}});
-  }
   static FcsListEntry SiteEntry(int16_t dms, int16_t lns, PointXY a, PointXY b, PointXY c,
                                 std::array<float, 3> z = {0, 0, 0}) {
     return {kKindPlot, dms, lns, 0, {W(a.X, a.Y), W(b.X, b.Y), W(c.X, c.Y), W(a.X, a.Y)}, {z[0], z[1], z[2], 1}};

@@ -198,6 +198,11 @@ void GRPFrm::AddOperations() {
   ops_.Add(QStringLiteral("OverWrite"), [this](OpArgs& a) { OverWrite(a.Flag); });
   ops_.Add(QStringLiteral("SaveNameFile"), [this](OpArgs& a) { SaveNameFile(a.Flag); });
   ops_.Add(QStringLiteral("ExportSet"), [this](OpArgs&) { ExportSet(); });
+  // The page dialogs and their callback.
+  ops_.Add(QStringLiteral("PageSelect"), [this](OpArgs& a) { PageSelect(a.N); });
+  ops_.Add(QStringLiteral("ArrangePage"), [this](OpArgs&) { ArrangePage(); });
+  ops_.Add(QStringLiteral("FcsColor"), [this](OpArgs& a) { FcsColor(a.N); });
+  ops_.Add(QStringLiteral("ArrangeColor"), [this](OpArgs& a) { ArrangeColor(a.N); });
   // The zoom step of the current layer (0 the whole page .. 7 the user's own).
   ops_.Add(QStringLiteral("CheckZoom"), [this](OpArgs& a) {
     auto rs = doc_detail::OpenLayerRow(work_, nowLayer_);
@@ -1042,6 +1047,7 @@ void GRPFrm::AddEditOperations() {
   ops_.Add(QStringLiteral("hndZmnCls"), [this](OpArgs& a) { hndZmnCls(a.N); });
   ops_.Add(QStringLiteral("AllDraw"), [this](OpArgs&) { AllDraw(); });
   ops_.Add(QStringLiteral("FrmReset"), [this](OpArgs&) { FrmReset(); });
+  ops_.Add(QStringLiteral("KeyObjSet"), [this](OpArgs&) { KeyObjSet(); });
 }
 
 void GRPFrm::ConvForLayer() {

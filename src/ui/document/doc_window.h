@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include <QImage>
 #include <QMdiSubWindow>
@@ -17,6 +18,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "edit/style_apply.h"
 #include "model/command_services.h"
 #include "model/rows.h"
 #include "platform/db/db.h"
@@ -81,6 +83,11 @@ class DocFrame {
   // The program's file dialog in save mode, shown modally: false when
   // cancelled; else the chosen file's full path and name. The dialog is
   // unloaded after an accepted choice.
+  // The colour palette opened below a box of a style dialog for target
+  // `target` (IroTarget); the chosen colour, or nothing.
+  virtual std::optional<int32_t> ChooseColour(int16_t /*target*/, int32_t /*colour*/, const QPoint& /*below*/) {
+    return std::nullopt;
+  }
   virtual bool RunSaveDialog(const OpenDialogSetup& /*setup*/, QString& /*fileName*/, QString& /*fileTitle*/) {
     return false;
   }
@@ -93,25 +100,6 @@ class DocSaver {
   virtual ~DocSaver() = default;
   // OverWrite: true when the window's content is safe in a file afterwards.
   virtual bool OverWrite(GRPFrm& window) = 0;
-};
-
-// Line and fill style for new objects.
-struct StyleRec {
-  int16_t LW = 1;
-  int16_t LS = 1;
-  int32_t LC = 0;
-  int16_t FS = 0;
-  int32_t FC = 0;
-  int16_t BS = 0;
-  int32_t BC = 0xFFFFFF;
-};
-
-// Text colours for new objects.
-struct TextColorRec {
-  int32_t CC = 0;
-  int16_t CBS = 0;
-  int32_t CBC = 0xFFFFFF;
-  friend bool operator==(const TextColorRec&, const TextColorRec&) = default;
 };
 
 // The scroll state of one bar: its range and steps from the layout, and the
@@ -237,6 +225,17 @@ class GRPFrm : public QWidget, public DocWindow {
                PropertyGrid* objectGrid = nullptr);
   void ProjectSelect(PropertyGrid& grid, int32_t row, const QString& chosen, const ValueListProvider& lists);
 
+  // The page dialogs (PageDialogOpen): kind 0 scale, 1 zoom. Returns when
+  // the dialog is closed; its OK calls ArrangePage while it is still shown.
+  void PageSelect(int16_t kind);
+  // PageDialogApply: the values of the page dialog that called back.
+  void ArrangePage();
+  // The line (0) and fill (1) dialogs over the selection (StyleDialogOpen),
+  // and their callback (StyleDialogApply).
+  void FcsColor(int16_t kind);
+  void ArrangeColor(int16_t kind);
+  [[nodiscard]] const StyleRec& Style() const { return nowStyle_; }
+
   // Unload: asks about saving when changed; false when the window stays open.
   // Otherwise the window's recordings and working database are gone.
   bool QueryUnload();
@@ -305,6 +304,15 @@ class GRPFrm : public QWidget, public DocWindow {
   void SetMouseActions(MouseActions* actions) { actions_ = actions; }
   [[nodiscard]] PointXY PressOffset() const { return pressOffset_; }
   void SetGripDrawer(DocDrawHost::GripDrawer drawer);
+  // Registers a new object of the current tool from the click points: the
+  // mouse-up commit passes the drawer of the rubber band to erase, the
+  // keyboard entry none. False when nothing was registered (a failure has
+  // been reported and nothing changed).
+  bool NewObjectRegist(bool fromMouse, FeedbackDrawer* band = nullptr);
+  // The keyboard entry of a new object of the current tool (Enter on the
+  // tool palette): a default figure in the middle of the visible drawing.
+  void KeyObjSet();
+  [[nodiscard]] std::array<PointXY, 4>& ClickPoints() { return clickPoints_; }
   // The layer tabs' tool tips: each layer's name, two blanks and its scale.
   [[nodiscard]] QStringList LayerTabTips();
 
@@ -340,6 +348,8 @@ class GRPFrm : public QWidget, public DocWindow {
   // A display flag of the current layer (LayerDisplayFlag); false when it cannot be read.
   [[nodiscard]] bool LayerFlag(int16_t sw);
   [[nodiscard]] bool IsActive() const;
+  // The redraw after a registration (NewObjectRegist).
+  void NewObjectRedraw(bool recordAgain, int16_t kind, int16_t dms);
 
   int16_t number_ = 0;
   ShellServices& shell_;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -169,6 +170,40 @@ bool FrmMDI::RunFileDialog(const OpenDialogSetup& setup, QString& fileName, QStr
 
 bool FrmMDI::Run(const OpenDialogSetup& setup, QString& fileName, QString& fileTitle) {
   return RunFileDialog(setup, fileName, fileTitle, false);
+}
+
+namespace {
+
+// Ends a local event loop when the watched window hides.
+class HideQuit : public QObject {
+ public:
+  explicit HideQuit(QEventLoop& loop) : loop_(loop) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Hide) loop_.quit();
+    return false;
+  }
+
+ private:
+  QEventLoop& loop_;
+};
+
+}  // namespace
+
+std::optional<int32_t> FrmMDI::ChooseColour(int16_t target, int32_t colour, const QPoint& below) {
+  ColourPalette* iro = palettes_->Iro();
+  std::optional<int32_t> chosen;
+  QEventLoop loop;
+  HideQuit quit(loop);
+  iro->installEventFilter(&quit);
+  const QMetaObject::Connection c = connect(iro, &ColourPalette::ColourChosen, &loop, [&](int16_t t, int32_t picked) {
+    if (t == target) chosen = picked;
+    loop.quit();
+  });
+  palettes_->IroShow(target, colour, below);
+  if (iro->isVisible()) loop.exec();
+  disconnect(c);
+  iro->removeEventFilter(&quit);
+  return chosen;
 }
 
 bool FrmMDI::RunSaveDialog(const OpenDialogSetup& setup, QString& fileName, QString& fileTitle) {

@@ -59,6 +59,9 @@ class FrmMDI : public QMainWindow,
   void MainTakeFocus() override;
 
   bool RunSaveDialog(const OpenDialogSetup& setup, QString& fileName, QString& fileTitle) override;
+  // The colour palette below a style dialog's box; returns once a colour is
+  // clicked (that colour) or the palette closes (nothing).
+  std::optional<int32_t> ChooseColour(int16_t target, int32_t colour, const QPoint& below) override;
 
   // DocWindows
   DocWindow* ActiveDocWindow() override;

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QMdiArea>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include "geometry/coords.h"
@@ -152,14 +154,29 @@ TEST_F(WindowOpsTest, EveryOperationDispatches) {
     EXPECT_TRUE(w->Operations().Has(QString::fromLatin1(name))) << name;
   // Every one of them runs on an empty project without harm; printing talks
   // to the printer and has its own tests.
+  // The page and style operations open their modal dialogs: each one that
+  // opens is closed again like Cancel, and noted.
   const QStringList printing{QStringLiteral("Insatu"), QStringLiteral("InsatuSet"), QStringLiteral("PrinterSet")};
+  QStringList opened;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&opened] {
+    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      opened << QString::fromLatin1(d->metaObject()->className());
+      d->reject();
+    }
+  });
+  closer.start(20);
   for (const QString& name : w->Operations().Names()) {
     if (printing.contains(name)) continue;
     OpArgs a;
     a.N = 1;
     EXPECT_TRUE(w->Operations().Run(name, a)) << name.toStdString();
   }
+  closer.stop();
   EXPECT_TRUE(shell.messages.empty()) << shell.messages.front().toStdString();
+  // PageSelect 1 opened the zoom dialog, FcsColor 1 the fill dialog.
+  EXPECT_TRUE(opened.contains(QStringLiteral("hgn::ZmFrm"))) << opened.join(u' ').toStdString();
+  EXPECT_TRUE(opened.contains(QStringLiteral("hgn::FilFrm"))) << opened.join(u' ').toStdString();
 }
 
 TEST_F(WindowOpsTest, RecordsForNewObjectsComeBackAsSet) {

@@ -336,14 +336,12 @@ TEST_F(MenuTest, DigitsAndLetterMOfTheWindowMenu) {
 TEST_F(MenuTest, LettersOfTheFormatMenu) {
   GRPFrm* doc = NewDoc();
   ASSERT_NE(doc, nullptr);
-  // Line style not built yet: its letter closes the menu and runs nothing.
-  QMenu* format = Open(4);
-  QTest::keyClick(format, Qt::Key_L);
-  EXPECT_FALSE(format->isVisible());
+  // The line and fill rows run FcsColor (recorded here instead of opening
+  // the dialogs).
   std::vector<int> styles;
   doc->Operations().Add(QStringLiteral("FcsColor"), [&styles](OpArgs& a) { styles.push_back(a.N); });
   // A letter that is no mnemonic does nothing; L is row 0, P row 1.
-  format = Open(4);
+  QMenu* format = Open(4);
   QTest::keyClick(format, Qt::Key_Q);
   EXPECT_TRUE(format->isVisible());
   QTest::keyClick(format, Qt::Key_L);

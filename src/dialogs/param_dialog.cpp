@@ -1,0 +1,208 @@
+#include "dialogs/param_dialog.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPalette>
+#include <QPushButton>
+
+#include "geometry/numbers.h"
+#include "platform/vb/vb.h"
+
+namespace hgn {
+
+namespace paramdlg {
+
+bool AdmitsChar(BoxChars kind, QChar c) {
+  if (c.isDigit() && c.unicode() < 128) return true;
+  if (c == QChar(8)) return true;
+  switch (kind) {
+    case BoxChars::Digits: return false;
+    case BoxChars::Decimal: return c == u'.';
+    case BoxChars::Signed: return c == u'.' || c == u'-';
+    case BoxChars::Offset: return c == u'.' || c == u'-' || c == u',';
+  }
+  return false;
+}
+
+bool IsNumericText(const QString& text) {
+  const QString t = text.trimmed();
+  int i = 0;
+  if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) ++i;
+  int digits = 0;
+  int points = 0;
+  for (; i < t.size(); ++i) {
+    const QChar c = t[i];
+    if (c.isDigit() && c.unicode() < 128) {
+      ++digits;
+    } else if (c == u'.') {
+      if (++points > 1) return false;
+    } else if (c != u',') {
+      return false;
+    }
+  }
+  return digits > 0;
+}
+
+double ReadNumber(const QString& text, BoxChars kind) {
+  return kind == BoxChars::Offset ? vb::ReadTypedNumber(text) : vb::Val(text);
+}
+
+std::optional<int16_t> ToInteger(double x) { return vb::CInt(x); }
+
+QString ShowSingle(float v) {
+  // Single: seven significant digits are all a single-precision value holds.
+  return QString::number(static_cast<double>(v), 'g', 7);
+}
+
+QString ShowOffset(float v) { return FmtNum(v); }
+
+}  // namespace paramdlg
+
+// ---------------------------------------------------------------------------
+
+NumberBox::NumberBox(paramdlg::BoxChars kind, QWidget* parent) : QLineEdit(parent), kind_(kind) {
+  SetGrey(true);
+}
+
+void NumberBox::SetGrey(bool grey) {
+  grey_ = grey;
+  if (grey) clear();
+  QPalette p = palette();
+  p.setColor(QPalette::Base, grey ? QApplication::palette().color(QPalette::Disabled, QPalette::Window)
+                                  : QApplication::palette().color(QPalette::Active, QPalette::Base));
+  setPalette(p);
+}
+
+void NumberBox::ShowText(const QString& text) {
+  setText(text);
+  setCursorPosition(0);
+}
+
+void NumberBox::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      // Enter never closes a dialog: it only accepts the box.
+      emit enterPressed();
+      return;
+    case Qt::Key_Escape:
+      QApplication::beep();
+      emit escPressed();
+      return;
+    case Qt::Key_Up: emit upPressed(); return;
+    case Qt::Key_Down: emit downPressed(); return;
+    default: break;
+  }
+  if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Copy) ||
+      event->matches(QKeySequence::Cut)) {
+    QApplication::beep();
+    return;
+  }
+  const QString typed = event->text();
+  if (event->key() == Qt::Key_Backspace || typed.isEmpty()) {
+    QLineEdit::keyPressEvent(event);
+    return;
+  }
+  for (const QChar c : typed) {
+    if (!paramdlg::AdmitsChar(kind_, c)) {
+      QApplication::beep();
+      return;
+    }
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+// ---------------------------------------------------------------------------
+
+ParamDialog::ParamDialog(ParamDialogHost& host, const QString& caption, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      host_(host) {
+  setWindowTitle(caption);
+  setModal(true);
+  setSizeGripEnabled(false);
+}
+
+void ParamDialog::Watch(QWidget* w) { w->installEventFilter(this); }
+
+QPushButton* ParamDialog::MakeButton(const QString& text, bool cancel) {
+  auto* b = new QPushButton(text, this);
+  b->setAutoDefault(false);
+  b->setDefault(false);
+  if (cancel) b->setFocusPolicy(Qt::TabFocus);
+  return b;
+}
+
+void ParamDialog::ShowMessage(const QString& text) {
+  host_.DlgMsgShow(text, 0, QString::fromUtf8(kParamMsgCaption));
+  Activate();
+}
+
+bool ParamDialog::CallBack(const QString& check, int16_t checkN, const QString& refusal, const QString& apply,
+                           int16_t applyN) {
+  if (!check.isEmpty() && host_.AskActive(check, checkN)) {
+    if (!refusal.isEmpty()) ShowMessage(refusal);
+    return false;
+  }
+  host_.RunActive(apply, applyN);
+  hide();
+  return true;
+}
+
+void ParamDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) Activate();
+}
+
+void ParamDialog::closeEvent(QCloseEvent* event) {
+  ClosedByUser();
+  QDialog::closeEvent(event);
+}
+
+void ParamDialog::keyPressEvent(QKeyEvent* event) {
+  // No default button, and Esc only restores the box it was pressed in.
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape: event->accept(); return;
+    default: QDialog::keyPressEvent(event);
+  }
+}
+
+bool ParamDialog::eventFilter(QObject* watched, QEvent* event) {
+  auto* w = qobject_cast<QWidget*>(watched);
+  if (w != nullptr) {
+    switch (event->type()) {
+      case QEvent::FocusIn:
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) {
+          // The widget's own focus handling first, then the dialog's.
+          w->removeEventFilter(this);
+          QApplication::sendEvent(w, event);
+          w->installEventFilter(this);
+          FocusArrived(w);
+          return true;
+        }
+        break;
+      case QEvent::FocusOut:
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+          w->removeEventFilter(this);
+          QApplication::sendEvent(w, event);
+          w->installEventFilter(this);
+          FocusLeft(w);
+          return true;
+        }
+        break;
+      case QEvent::MouseButtonPress: Pressed(w); break;
+      case QEvent::KeyPress:
+        if (KeyPreview(static_cast<QKeyEvent*>(event))) return true;
+        break;
+      default: break;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace hgn

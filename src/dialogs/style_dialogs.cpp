@@ -1,0 +1,409 @@
+#include "dialogs/style_dialogs.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "geometry/coords.h"
+#include "geometry/value_texts.h"
+#include "model/value_lists.h"
+#include "platform/gdi/painter_dc.h"
+#include "render/fill_patterns.h"
+#include "render/primitives.h"
+
+namespace hgn {
+
+namespace {
+
+constexpr int kTpp = 15;  // layouts are in twips at 15 a pixel
+
+QRect Tw(int left, int top, int width, int height) {
+  return QRect(left / kTpp, top / kTpp, width / kTpp, height / kTpp);
+}
+
+// The value lists of the list database, opened once.
+const ValueListProvider* Lists() {
+  static std::optional<ValueLists> lists = [] {
+    auto l = ValueLists::Open();
+    return l.ok() ? std::optional<ValueLists>(std::move(l).value()) : std::nullopt;
+  }();
+  return lists ? &*lists : nullptr;
+}
+
+void FillList(QComboBox* box, const char* property, int rows) {
+  box->clear();
+  for (int16_t i = 0; i < rows; ++i) {
+    const QString text =
+        Lists() != nullptr ? ValueListText(*Lists(), QString::fromLatin1(property), i) : QString::number(i);
+    box->addItem(text);
+  }
+}
+
+QLabel* Label(const QString& text, QWidget* buddy, QWidget* parent, const QRect& r) {
+  auto* l = new QLabel(text, parent);
+  l->setBuddy(buddy);
+  l->setGeometry(r);
+  return l;
+}
+
+QToolButton* DropButton(QWidget* parent, const QRect& r) {
+  auto* b = new QToolButton(parent);
+  b->setArrowType(Qt::DownArrow);
+  b->setFocusPolicy(Qt::NoFocus);
+  b->setGeometry(r);
+  return b;
+}
+
+// Drawing a sample in twips: one window unit is one twip at 15 a pixel.
+struct SampleScale {
+  SampleScale() {
+    Conv().ScreenTpp = PointXY{15.0F, 15.0F};
+    Conv().DeviceTpp = PointXY{15.0F, 15.0F};
+    Conv().PenScale = 1.0F;
+  }
+  ConvStateGuard guard;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+SamplePicture::SamplePicture(QWidget* parent) : QWidget(parent) {}
+
+void SamplePicture::Clear() {
+  if (image_.size() != size()) image_ = QImage(size(), QImage::Format_RGB32);
+  image_.fill(Qt::white);
+}
+
+void SamplePicture::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  if (!image_.isNull()) p.drawImage(0, 0, image_);
+}
+
+ColourBox::ColourBox(QWidget* parent) : QLineEdit(parent) {
+  setReadOnly(true);
+  // Room for the swatch on the left and the drop button on the right.
+  setTextMargins(15, 0, 16, 0);
+  // The eleven characters must fit beside the swatch and the button.
+  QFont f = font();
+  f.setPixelSize(10);
+  setFont(f);
+}
+
+void ColourBox::SetColour(int32_t colour) {
+  colour_ = colour;
+  setText(colour == -1 ? QString() : HexColorText(colour).trimmed());
+  setCursorPosition(0);
+  update();
+}
+
+void ColourBox::paintEvent(QPaintEvent* event) {
+  QLineEdit::paintEvent(event);
+  if (colour_ == -1) return;
+  QPainter p(this);
+  const QColor c(gdi::RedOf(colour_), gdi::GreenOf(colour_), gdi::BlueOf(colour_));
+  const int s = 12;
+  const QRect r(4, (height() - s) / 2, s, s);
+  p.fillRect(r, c);
+  p.setPen(Qt::black);
+  p.drawRect(r.adjusted(0, 0, -1, -1));
+}
+
+// ---------------------------------------------------------------------------
+
+SenFrm::SenFrm(StyleDialogHost& host, QWidget* parent) : ParamDialog(host, QStringLiteral("線"), parent) {
+  setFixedSize(3015 / kTpp, 3810 / kTpp - 30);
+  auto* frame = new QGroupBox(QStringLiteral("線"), this);
+  frame->setGeometry(Tw(120, 180, 2760, 1740));
+  style_ = new QComboBox(frame);
+  style_->setGeometry(Tw(990, 300, 1605, 300));
+  FillList(style_, "BorderStyle", 6);
+  Label(QStringLiteral("ｽﾀｲﾙ(&S)："), style_, frame, Tw(180, 330, 800, 255));
+  colour_ = new ColourBox(frame);
+  colour_->setGeometry(Tw(990, 780, 1605, 300));
+  colourDrop_ = DropButton(frame, Tw(2325, 810, 240, 240));
+  colourDrop_->raise();
+  Label(QStringLiteral("色(&C)："), colour_, frame, Tw(180, 810, 800, 255));
+  width_ = new NumberBox(paramdlg::BoxChars::Digits, frame);
+  width_->SetGrey(false);
+  width_->setGeometry(Tw(990, 1260, 1305, 300));
+  Label(QStringLiteral("太さ(&W)："), width_, frame, Tw(180, 1290, 800, 255));
+  for (int i = 0; i < 2; ++i) {
+    spin_[static_cast<size_t>(i)] = new QToolButton(frame);
+    spin_[static_cast<size_t>(i)]->setArrowType(i == 0 ? Qt::UpArrow : Qt::DownArrow);
+    spin_[static_cast<size_t>(i)]->setFocusPolicy(Qt::NoFocus);
+    spin_[static_cast<size_t>(i)]->setGeometry(Tw(2325, 1260 + 150 * i, 240, 150));
+  }
+  auto* samp = new QGroupBox(QStringLiteral("ｻﾝﾌﾟﾙ"), this);
+  samp->setGeometry(Tw(120, 2040, 2775, 975));
+  sample_ = new SamplePicture(samp);
+  sample_->setGeometry(Tw(120, 240, 2535, 600));
+  ok_ = MakeButton(QStringLiteral("OK"), false);
+  ok_->setGeometry(Tw(360, 3150, 975, 375));
+  cancel_ = MakeButton(QStringLiteral("ｷｬﾝｾﾙ"), true);
+  cancel_->setGeometry(Tw(1680, 3150, 975, 375));
+  for (QWidget* w : {static_cast<QWidget*>(style_), static_cast<QWidget*>(colour_), static_cast<QWidget*>(width_),
+                     static_cast<QWidget*>(ok_), static_cast<QWidget*>(cancel_)})
+    Watch(w);
+
+  connect(style_, &QComboBox::currentIndexChanged, this, [this](int i) {
+    if (filling_) return;
+    LS = static_cast<int16_t>(i);
+    DrawSen();
+  });
+  connect(colourDrop_, &QToolButton::clicked, this, [this, &host] {
+    if (SenWidthError()) return WidthRefusal();
+    colour_->setFocus(Qt::MouseFocusReason);
+    if (auto c = host.ChooseColour(4, LC, colour_->mapToGlobal(QPoint(0, colour_->height())))) {
+      LC = *c;
+      colour_->SetColour(LC);
+      DrawSen();
+    }
+  });
+  connect(width_, &NumberBox::enterPressed, this, [this] {
+    if (SenWidthError()) {
+      held_ = std::max<int16_t>(oldLW_, 0);
+      WidthRefusal();
+      return;
+    }
+    TakeWidth();
+    oldLW_ = LW;
+    width_->setCursorPosition(0);
+    width_->selectAll();
+  });
+  connect(width_, &NumberBox::escPressed, this, [this] {
+    LW = oldLW_;
+    width_->ShowText(LW == -1 ? QString() : QString::number(LW));
+    held_ = LW == -1 ? 0 : LW;
+    width_->selectAll();
+    DrawSen();
+  });
+  connect(width_, &NumberBox::upPressed, this, [this] { SenWidthStep(true); });
+  connect(width_, &NumberBox::downPressed, this, [this] { SenWidthStep(false); });
+  for (int i = 0; i < 2; ++i) {
+    connect(spin_[static_cast<size_t>(i)], &QToolButton::clicked, this, [this, i] {
+      width_->setFocus(Qt::MouseFocusReason);
+      senFocus_ = 2;
+      SenWidthStep(i == 0);
+    });
+  }
+  connect(ok_, &QPushButton::clicked, this, [this] {
+    if (SenWidthError()) return WidthRefusal();
+    CallBack(QString(), 0, QString(), QStringLiteral("ArrangeColor"), 0);
+  });
+  connect(cancel_, &QPushButton::clicked, this, [this] { hide(); });
+}
+
+bool SenFrm::SenWidthError() const {
+  if (width_->text().isEmpty()) return false;
+  const double x = paramdlg::ReadNumber(width_->text(), width_->Kind());
+  return x <= 0 || x > 8192;
+}
+
+void SenFrm::WidthRefusal() {
+  width_->ShowText(oldLW_ == -1 ? QString() : QString::number(oldLW_));
+  senFocus_ = 2;
+  ShowMessage(QString::fromUtf8(kLineWidthMsg));
+}
+
+void SenFrm::TakeWidth() {
+  if (width_->text().isEmpty()) {
+    LW = -1;
+  } else {
+    LW = paramdlg::ToInteger(paramdlg::ReadNumber(width_->text(), width_->Kind())).value_or(-1);
+  }
+  held_ = LW == -1 ? 0 : LW;
+  DrawSen();
+}
+
+void SenFrm::SenWidthStep(bool up) {
+  if (width_->text().isEmpty() && up) return;
+  // A text beyond the width's range is refused like a typed one.
+  if (SenWidthError()) return WidthRefusal();
+  int d = width_->text().isEmpty() ? 0 : static_cast<int>(paramdlg::ReadNumber(width_->text(), width_->Kind()));
+  if (up && d > 0) --d;
+  if (!up && d < 8192) ++d;
+  held_ = static_cast<int16_t>(d);
+  SenWidthSet();
+}
+
+void SenFrm::SenWidthSet() {
+  if (held_ != 0) {
+    LW = held_;
+    width_->ShowText(QString::number(LW));
+    if (SenCheck()) {
+      DrawSen();
+      width_->selectAll();
+    }
+  } else if (LW == -1) {
+    width_->clear();
+  } else {
+    held_ = 1;  // Up stops at 1
+  }
+}
+
+void SenFrm::Activate() {
+  filling_ = true;
+  style_->setCurrentIndex(LS);
+  filling_ = false;
+  colour_->SetColour(LC);
+  width_->ShowText(LW == -1 ? QString() : QString::number(LW));
+  held_ = LW == -1 ? 0 : LW;
+  oldLS_ = LS;
+  oldLW_ = LW;
+  DrawSen();
+  QWidget* boxes[] = {style_, colour_, width_};
+  boxes[std::clamp<int>(senFocus_, 0, 2)]->setFocus(Qt::OtherFocusReason);
+}
+
+void SenFrm::FocusArrived(QWidget* w) {
+  if ((w == style_ || w == colour_ || w == width_ || w == ok_) && SenWidthError()) {
+    WidthRefusal();
+    return;
+  }
+  if (w == style_) senFocus_ = 0;
+  if (w == colour_) senFocus_ = 1;
+  if (w == width_) {
+    senFocus_ = 2;
+    width_->selectAll();
+  }
+  if (w != ok_) {
+    // The restore copies of the other boxes take their values.
+    if (w != style_) oldLS_ = LS;
+    if (w != colour_) oldLC_ = LC;
+    if (w != width_) oldLW_ = LW;
+  }
+}
+
+void SenFrm::FocusLeft(QWidget* w) {
+  if (w == width_ && !SenWidthError()) TakeWidth();
+}
+
+void SenFrm::Pressed(QWidget* w) {
+  if (w == cancel_) width_->ShowText(oldLW_ == -1 ? QString() : QString::number(oldLW_));
+}
+
+void SenFrm::DrawSen() {
+  sample_->Clear();
+  if (SenCheck()) {
+    SampleScale scale;
+    gdi::ImageDc dc(sample_->Image());
+    const int p = SamplePenWidth(LW);
+    const float h = 106.0F * static_cast<float>(p) * 15.0F;
+    const float w = static_cast<float>(sample_->width() * kTpp);
+    const float y = static_cast<float>(sample_->height() * kTpp) / 2.0F - 2.0F * 15.0F;
+    const gdi::Pen old = dc.SelectPen(gdi::SolidPen(p, LC));
+    DrawWideLine(dc, static_cast<int16_t>(p), LS, Segment{PointXY{w / 2 - h, y}, PointXY{w / 2 + h, y}});
+    dc.SelectPen(old);
+  }
+  sample_->update();
+}
+
+// ---------------------------------------------------------------------------
+
+FilFrm::FilFrm(StyleDialogHost& host, QWidget* parent) : ParamDialog(host, QStringLiteral("塗り"), parent) {
+  setFixedSize(5520 / kTpp, 3000 / kTpp);
+  auto* fore = new QGroupBox(QStringLiteral("前景"), this);
+  fore->setGeometry(Tw(120, 180, 3945, 1260));
+  fillStyle_ = new QComboBox(fore);
+  fillStyle_->setGeometry(Tw(990, 300, 2745, 300));
+  Label(QStringLiteral("ｽﾀｲﾙ(&S)："), fillStyle_, fore, Tw(180, 330, 800, 255));
+  fillColour_ = new ColourBox(fore);
+  fillColour_->setGeometry(Tw(990, 780, 1605, 300));
+  drops_[0] = DropButton(fore, Tw(2325, 810, 240, 240));
+  drops_[0]->raise();
+  Label(QStringLiteral("色(&C)："), fillColour_, fore, Tw(180, 810, 800, 255));
+  auto* back = new QGroupBox(QStringLiteral("背景"), this);
+  back->setGeometry(Tw(120, 1560, 2775, 1260));
+  backStyle_ = new QComboBox(back);
+  backStyle_->setGeometry(Tw(990, 300, 1605, 300));
+  FillList(backStyle_, "BackStyle", 2);
+  Label(QStringLiteral("ｽﾀｲﾙ(&G)："), backStyle_, back, Tw(180, 330, 800, 255));
+  backColour_ = new ColourBox(back);
+  backColour_->setGeometry(Tw(990, 780, 1605, 300));
+  drops_[1] = DropButton(back, Tw(2325, 810, 240, 240));
+  drops_[1]->raise();
+  Label(QStringLiteral("色(&B)："), backColour_, back, Tw(180, 840, 800, 255));
+  auto* samp = new QGroupBox(QStringLiteral("ｻﾝﾌﾟﾙ"), this);
+  samp->setGeometry(Tw(3120, 1560, 2295, 1260));
+  sample_ = new SamplePicture(samp);
+  sample_->setGeometry(Tw(120, 240, 2055, 870));
+  ok_ = MakeButton(QStringLiteral("OK"), false);
+  ok_->setGeometry(Tw(4320, 360, 975, 375));
+  cancel_ = MakeButton(QStringLiteral("ｷｬﾝｾﾙ"), true);
+  cancel_->setGeometry(Tw(4320, 960, 975, 375));
+
+  connect(fillStyle_, &QComboBox::currentIndexChanged, this, [this](int i) {
+    if (filling_) return;
+    FS = static_cast<int16_t>(i);
+    DrawSamp();
+  });
+  connect(backStyle_, &QComboBox::currentIndexChanged, this, [this](int i) {
+    if (filling_) return;
+    BS = static_cast<int16_t>(i);
+    DrawSamp();
+  });
+  for (int i = 0; i < 2; ++i) {
+    connect(drops_[static_cast<size_t>(i)], &QToolButton::clicked, this, [this, i, &host] {
+      ColourBox* box = i == 0 ? fillColour_ : backColour_;
+      int32_t& value = i == 0 ? FC : BC;
+      box->setFocus(Qt::MouseFocusReason);
+      if (auto c = host.ChooseColour(static_cast<int16_t>(5 + i), value, box->mapToGlobal(QPoint(0, box->height())))) {
+        value = *c;
+        box->SetColour(value);
+        DrawSamp();
+      }
+    });
+  }
+  connect(ok_, &QPushButton::clicked, this,
+          [this] { CallBack(QString(), 0, QString(), QStringLiteral("ArrangeColor"), 1); });
+  connect(cancel_, &QPushButton::clicked, this, [this] { hide(); });
+}
+
+void FilFrm::Activate() {
+  filling_ = true;
+  FillList(fillStyle_, "FillStyle", PF ? 7 : 20);
+  fillStyle_->setCurrentIndex(FS);
+  backStyle_->setCurrentIndex(BS);
+  filling_ = false;
+  fillColour_->SetColour(FC);
+  backColour_->SetColour(BC);
+  DrawSamp();
+}
+
+void FilFrm::DrawSamp() {
+  sample_->Clear();
+  const bool fore = FS != -1 && FC != -1;
+  const bool backDefined = BS != -1 && BC != -1;
+  {
+    gdi::ImageDc dc(sample_->Image());
+    if (fore || backDefined) {
+      SampleScale scale;
+      const gdi::Region r = gdi::Region::FromRect(12, 13, 121, 42);
+      if (backDefined && BS == 1) dc.FillRgn(r, gdi::SolidBrush(BC));
+      if (fore && FS > 0) {
+        const int saved = dc.SaveDc();
+        dc.SelectClipRgn(&r);
+        // Single: the quarter turn as the program has always drawn it.
+        DrawFillPattern(dc, -1.570795F, PointXY{180.0F, 615.0F}, {PointXY{180.0F, 195.0F}, PointXY{1800.0F, 615.0F}},
+                        FS, FC);
+        dc.RestoreDc(saved);
+      }
+    }
+    // The sample's outline stays over the drawing.
+    SampleScale scale;
+    const std::array<PointXY, 5> outline{PointXY{180.0F, 195.0F}, PointXY{1800.0F, 195.0F}, PointXY{1800.0F, 615.0F},
+                                         PointXY{180.0F, 615.0F}, PointXY{180.0F, 195.0F}};
+    DrawPolylinePen(dc, outline, 0);
+  }
+  sample_->update();
+}
+
+}  // namespace hgn

@@ -1,0 +1,89 @@
+#pragma once
+// The shared state and steps of one registration (new_object.cpp), used by
+// the work of each kind (new_site_road.cpp, new_plane_solid.cpp,
+// new_marker_table.cpp). Not for use outside the registration.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "edit/new_object.h"
+#include "geometry/faces.h"
+#include "geometry/point.h"
+#include "platform/db/db.h"
+
+namespace hgn::new_object_detail {
+
+struct Reg {
+  Reg(db::Database& d, NewObjectCall& c, NewObjectHost& h) : db(d), call(c), host(h) {}
+  db::Database& db;
+  NewObjectCall& call;
+  NewObjectHost& host;
+  int16_t kind = 0;
+  // The layer's current list row's object and the template row.
+  int16_t curObj = 0;
+  int16_t curDms = 0;
+  int16_t templ = 0;
+  float azimuth = 0.0f;
+  // The new object's selection points (window units) and heights.
+  std::array<PointXY, 5> FcsPts{};
+  std::array<float, 5> FcsZp{};
+  // The change marks.
+  bool BoundaryChange = false;
+  bool ShadeChange = false;
+  bool MarkerChange = false;
+  // The new object's row in its kind table.
+  int16_t dms = 0;
+  // Set by a kind that refuses its figure: nothing is registered.
+  bool refused = false;
+  // LB(layer) and FcsObj, open for the whole registration.
+  db::Recordset lb;
+  db::Recordset fcs;
+
+  [[nodiscard]] ClickPointSet& cp() { return *call.clickPoints; }
+  [[nodiscard]] PickState& pick() { return *call.pick; }
+  [[nodiscard]] const NewObjectDefaults& d() const { return call.defaults; }
+  [[nodiscard]] bool erase() const { return call.FromMouse && call.band != nullptr; }
+};
+
+// Window units to real millimetres, and back, of a copy.
+[[nodiscard]] PointXY ToReal(PointXY p);
+[[nodiscard]] PointXY ToZmn(PointXY p);
+[[nodiscard]] PointXY ToPaper(PointXY p);
+[[nodiscard]] PointXY PaperToWindow(PointXY p);
+
+// Steps 1 to 3 of a kind's new row: the kind table `t` (opened by the
+// caller) gets a copy of row `templ` with the ObjIndex that is free for the
+// template's name on the layer; `t` stays on the new row. The new row's
+// position.
+[[nodiscard]] db::Result<int16_t> NewKindRow(Reg& r, db::Recordset& t, int16_t kind, int16_t templ);
+
+// Sets the window's defaults of the kind into the pending edit of `t` (for a
+// template row 0).
+[[nodiscard]] db::Status SetDefaults(Reg& r, db::Recordset& t, int16_t kind);
+
+// An object made on the way (a member, an earlier marker): its list row
+// after the last one, its selection row and its object-list entry (the list
+// rows are rebuilt once at the end). Its list row.
+[[nodiscard]] db::Result<int16_t> AppendListed(Reg& r, int16_t kind, int16_t dms, int16_t grp,
+                                               const std::array<PointXY, 4>& pts, const std::array<float, 4>& zp);
+
+// The plane of three corners (FacePlane2); corners in one line give the
+// level plane through corner 1.
+void PlaneOrLevel(const TriPts& pts, const TriVals& zs, PointXYZ& n, float& d);
+
+// The corners of the rectangle dragged from click point 1 to click point 2
+// in real millimetres, anticlockwise from the press corner; [4] = [0].
+[[nodiscard]] std::array<PointXY, 5> RectCornersOf(const ClickPointSet& cp);
+
+// The work of the kinds beyond compass, line and arc.
+[[nodiscard]] db::Status PathKind(Reg& r);
+[[nodiscard]] db::Status SiteKind(Reg& r);
+[[nodiscard]] db::Status RoadKind(Reg& r);
+[[nodiscard]] db::Status PlaneKind(Reg& r);
+[[nodiscard]] db::Status SolidKind(Reg& r);
+[[nodiscard]] db::Status MarkerKind(Reg& r);
+[[nodiscard]] db::Status TableKind(Reg& r);
+[[nodiscard]] db::Status PictureKind(Reg& r);
+
+}  // namespace hgn::new_object_detail

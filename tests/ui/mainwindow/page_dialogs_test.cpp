@@ -1,0 +1,247 @@
+// The zoom and scale dialogs on the real main window: opened through the
+// drawing window's PageSelect as the layer grid opens them, answered as a
+// user would, and checked on the window, the layer row and the flags.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <QComboBox>
+#include <QToolButton>
+
+#include "dialogs/style_dialogs.h"
+#include "dialogs/zoom_scale_dialogs.h"
+#include "model/rowaccess.h"
+#include "model/tables.h"
+#include "geometry/coords.h"
+#include "model/kind_rows.h"
+#include "ui/document/doc_window.h"
+#include "ui/mainwindow/main_palettes.h"
+#include "ui/mainwindow/main_window.h"
+#include "ui/support/main_window_fixture.h"
+
+namespace hgn {
+namespace {
+
+class PageDialogTest : public testing::MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    doc = static_cast<GRPFrm*>(main->NewDocWindow());
+    ASSERT_NE(doc, nullptr);
+  }
+  void TearDown() override {
+    // Nothing to save: the window closes without asking.
+    if (doc != nullptr) doc->SetDBChanged(false);
+    MainWindowTest::TearDown();
+  }
+
+  // Opens page dialog `kind` and, once it is up, chooses option `option`
+  // (typing `typed` into the user box when given) and clicks OK.
+  template <class Dialog>
+  void Answer(int16_t kind, int option, const char* typed = nullptr) {
+    bool answered = false;
+    QTimer::singleShot(0, main, [&] {
+      auto* d = main->findChild<Dialog*>();
+      ASSERT_NE(d, nullptr);
+      ASSERT_TRUE(d->isVisible());
+      QApplication::setActiveWindow(d);
+      ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+      d->OptionButton(option)->setFocus(Qt::MouseFocusReason);
+      if (typed != nullptr) {
+        d->UserBox()->selectAll();
+        QTest::keyClicks(d->UserBox(), typed);
+      }
+      QTest::mouseClick(d->OkButton(), Qt::LeftButton);
+      answered = true;
+    });
+    OpArgs args;
+    args.N = kind;
+    ASSERT_TRUE(doc->Operations().Run(QStringLiteral("PageSelect"), args));
+    EXPECT_TRUE(answered);
+  }
+
+  int16_t LayerInt(const char* field) {
+    auto rs = OpenLayerRow(doc->WorkDB(), doc->nowLayer());
+    EXPECT_TRUE(rs.ok());
+    return rs->Int16(field).value();
+  }
+
+  // A new shown object on the window's layer with its fields, selected.
+  int16_t AddSelected(int16_t kind, std::initializer_list<std::pair<std::string_view, db::Value>> fields) {
+    db::Database& work = doc->WorkDB();
+    auto t = work.OpenTable(std::string(KindTableName(kind)));
+    EXPECT_TRUE(t.ok());
+    auto id = ObjRowDuplicate(*t, doc->nowLayer(), 0, 0);
+    EXPECT_TRUE(id.ok());
+    EXPECT_TRUE(t->Write({{"ObjName", QStringLiteral("x")}, {"Disp", true}}).ok());
+    EXPECT_TRUE(t->Write(fields).ok());
+    auto lb = work.OpenTable(LBTable(doc->nowLayer()));
+    EXPECT_TRUE(lb->Append({{"Obj", kind}, {"Dms", *id}, {"Fcs", true}, {"Dsp", true}}).ok());
+    const auto lns = static_cast<int16_t>(lb->RecordCount().value() - 1);
+    auto sel = work.OpenTable("FcsObj");
+    EXPECT_TRUE(sel->Append({{"Obj", kind}, {"Dms", *id}, {"Lns", lns}}).ok());
+    return *id;
+  }
+  int32_t Field(int16_t kind, int16_t pos, const char* field) {
+    auto rs = doc->WorkDB().OpenTable(std::string(KindTableName(kind)));
+    EXPECT_TRUE(rs.ok() && rs->MoveTo(pos).ok());
+    return rs->Long(field).value();
+  }
+  // Runs the Format menu's line or fill row and answers its dialog.
+  template <class Dialog>
+  void Style(int16_t kind, const std::function<void(Dialog&)>& answer) {
+    bool answered = false;
+    QTimer::singleShot(0, main, [&] {
+      auto* d = main->findChild<Dialog*>();
+      ASSERT_NE(d, nullptr);
+      QApplication::setActiveWindow(d);
+      ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+      answer(*d);
+      QTest::mouseClick(d->OkButton(), Qt::LeftButton);
+      answered = true;
+    });
+    OpArgs args;
+    args.N = kind;
+    ASSERT_TRUE(doc->Operations().Run(QStringLiteral("FcsColor"), args));
+    EXPECT_TRUE(answered);
+  }
+
+  GRPFrm* doc = nullptr;
+};
+
+TEST_F(PageDialogTest, ZoomTo200PercentLaysTheWindowOutAgain) {
+  // 100 % first, then 200 %: the sheet is drawn twice as wide.
+  Answer<ZmFrm>(1, 4);
+  EXPECT_EQ(LayerInt("LayerZoom"), 4);
+  const int w100 = doc->SheetRect().width();
+  Answer<ZmFrm>(1, 5);
+  EXPECT_EQ(LayerInt("LayerZoom"), 5);
+  EXPECT_NEAR(doc->SheetRect().width(), 2 * w100, 2);
+  // A zoom is not a change of the document.
+  EXPECT_FALSE(doc->DBChanged());
+  // The user percentage: slot 7 follows it.
+  Answer<ZmFrm>(1, 7, "150");
+  EXPECT_EQ(LayerInt("LayerZoom"), 7);
+  EXPECT_EQ(LayerInt("Zm7"), 150);
+  EXPECT_EQ(shell.Sheet().ZoomSteps[7], 150);
+  EXPECT_NEAR(doc->SheetRect().width(), 1.5 * w100, 2);
+  // Only one dialog of each kind is ever made.
+  EXPECT_EQ(main->findChildren<ZmFrm*>().size(), 1);
+}
+
+TEST_F(PageDialogTest, ScaleTo500ChangesTheLayerAndDiscardsUndo) {
+  ASSERT_FALSE(doc->DBChanged());
+  const int16_t sy6 = LayerInt("Sy6");
+  Answer<SclFrm>(0, 5);
+  EXPECT_EQ(LayerInt("LayerScale"), 500);
+  EXPECT_EQ(LayerInt("Sy6"), sy6);
+  EXPECT_EQ(Conv().LayerScale, 500);
+  EXPECT_TRUE(doc->DBChanged());
+  EXPECT_EQ(doc->UndoRec()[1], -1);
+  // Confirmed unchanged: nothing happens.
+  doc->SetDBChanged(false);
+  Answer<SclFrm>(0, 5);
+  EXPECT_FALSE(doc->DBChanged());
+  // A user denominator.
+  Answer<SclFrm>(0, 6, "300");
+  EXPECT_EQ(LayerInt("LayerScale"), 300);
+  EXPECT_EQ(LayerInt("Sy6"), 300);
+}
+
+TEST_F(PageDialogTest, LineAndFillStyleOfTwoLinesAndAPlane) {
+  const int16_t a = AddSelected(kKindLine, {{"BWidth", 1}, {"LStyle", 1}, {"LColor", 0}, {"Grp", 0},
+                                            {"Pt(1)_X", 0.0F}, {"Pt(1)_Y", 0.0F}, {"Pt(2)_X", 20000.0F},
+                                            {"Pt(2)_Y", 0.0F}});
+  const int16_t b = AddSelected(kKindLine, {{"BWidth", 2}, {"LStyle", 1}, {"LColor", 0}, {"Grp", 0},
+                                            {"Pt(1)_X", 0.0F}, {"Pt(1)_Y", 5000.0F}, {"Pt(2)_X", 20000.0F},
+                                            {"Pt(2)_Y", 5000.0F}});
+  const int16_t p = AddSelected(kKindPlane, {{"BWidth", 1}, {"DStyle", 1}, {"DColor", 0}, {"BColor", 0},
+                                             {"BStyle", 0}, {"FColor", 0}, {"FStyle", 0}, {"Grp", 0}});
+  ASSERT_FALSE(doc->DBChanged());
+  doc->FrmReset();
+  const QImage before = doc->Zumen()->buffer().copy();
+  // The line dialog opens with the common values: the widths differ.
+  Style<SenFrm>(0, [](SenFrm& d) {
+    EXPECT_EQ(d.WidthBox()->text(), "");
+    EXPECT_EQ(d.StyleBox()->currentIndex(), 1);
+    d.WidthBox()->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(d.WidthBox(), "4");
+    QTest::keyClick(d.WidthBox(), Qt::Key_Return);
+    d.StyleBox()->setCurrentIndex(2);
+  });
+  for (int16_t line : {a, b}) {
+    EXPECT_EQ(Field(kKindLine, line, "BWidth"), 4);
+    EXPECT_EQ(Field(kKindLine, line, "LStyle"), 2);
+  }
+  EXPECT_EQ(Field(kKindPlane, p, "BWidth"), 4);
+  EXPECT_EQ(Field(kKindPlane, p, "DStyle"), 2);
+  EXPECT_TRUE(doc->DBChanged());
+  EXPECT_EQ(doc->Style().LW, 1);  // objects changed: the window's style stays
+  // The drawing was drawn again with the wider lines.
+  EXPECT_NE(doc->Zumen()->buffer(), before);
+  // The colour from the program's colour palette, opened by the box's button.
+  int32_t picked = -1;
+  Style<SenFrm>(0, [&](SenFrm& d) {
+    QTimer::singleShot(0, main, [&] {
+      ColourPalette* iro = main->Palettes().Iro();
+      ASSERT_TRUE(iro->isVisible());
+      EXPECT_EQ(iro->Target(), 4);
+      QTest::mouseClick(iro, Qt::LeftButton, {}, QPoint(2 + 17 * 2 + 8, 2 + 17 * 1 + 8));
+    });
+    QTest::mouseClick(d.ColourButton(), Qt::LeftButton);
+    picked = d.LC;
+  });
+  EXPECT_NE(picked, -1);
+  EXPECT_EQ(Field(kKindLine, a, "LColor"), picked);
+  EXPECT_EQ(Field(kKindPlane, p, "DColor"), picked);
+  // The fill dialog: only the plane has fill fields; the lists offer 7 rows.
+  doc->SetDBChanged(false);
+  Style<FilFrm>(1, [](FilFrm& d) {
+    EXPECT_EQ(d.FillStyleBox()->count(), 7);
+    d.FillStyleBox()->setCurrentIndex(3);
+    d.BackStyleBox()->setCurrentIndex(1);
+  });
+  EXPECT_EQ(Field(kKindPlane, p, "FStyle"), 3);
+  EXPECT_EQ(Field(kKindPlane, p, "BStyle"), 1);
+  EXPECT_TRUE(doc->DBChanged());
+  // Confirmed unchanged: nothing is written, the values become the style.
+  doc->SetDBChanged(false);
+  Style<FilFrm>(1, [](FilFrm&) {});
+  EXPECT_FALSE(doc->DBChanged());
+  EXPECT_EQ(doc->Style().FS, 3);
+}
+
+TEST_F(PageDialogTest, LineWidthMessagesAndSteps) {
+  Style<SenFrm>(0, [this](SenFrm& d) {
+    EXPECT_EQ(d.WidthBox()->text(), "1");  // nothing selected: the window's style
+    d.WidthBox()->setFocus(Qt::MouseFocusReason);
+    d.WidthBox()->selectAll();
+    QTest::keyClicks(d.WidthBox(), "0");
+    QTest::keyClick(d.WidthBox(), Qt::Key_Return);
+    ASSERT_EQ(shell.messages.size(), 1U);
+    EXPECT_EQ(shell.messages[0], QStringLiteral("データ（0 < 整数型 <= 8192）が不正です。"));
+    EXPECT_EQ(d.WidthBox()->text(), "1");
+    // Up makes the width smaller and stops at 1; Down makes it larger.
+    QTest::keyClick(d.WidthBox(), Qt::Key_Up);
+    EXPECT_EQ(d.WidthBox()->text(), "1");
+    QTest::keyClick(d.WidthBox(), Qt::Key_Down);
+    QTest::keyClick(d.WidthBox(), Qt::Key_Down);
+    EXPECT_EQ(d.WidthBox()->text(), "3");
+    QTest::mouseClick(d.SpinUp(), Qt::LeftButton);
+    EXPECT_EQ(d.LW, 2);
+    EXPECT_EQ(SenFrm::SamplePenWidth(3), 1);
+    EXPECT_EQ(SenFrm::SamplePenWidth(4), 2);
+    EXPECT_EQ(SenFrm::SamplePenWidth(8192), 2731);
+  });
+  EXPECT_EQ(doc->Style().LW, 2);
+  EXPECT_FALSE(doc->DBChanged());
+}
+
+}  // namespace
+}  // namespace hgn
