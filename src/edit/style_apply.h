@@ -7,20 +7,10 @@
 
 #include <cstdint>
 
+#include "model/rows.h"
 #include "platform/db/db.h"
 
 namespace hgn {
-
-// Line and fill style for new objects (one per drawing window).
-struct StyleRec {
-  int16_t LW = 1;
-  int16_t LS = 1;
-  int32_t LC = 0;
-  int16_t FS = 0;
-  int32_t FC = 0;
-  int16_t BS = 0;
-  int32_t BC = 0xFFFFFF;
-};
 
 // The line dialog's values; -1 is mixed.
 struct LineValues {
