@@ -261,6 +261,15 @@ void GridPanels::BuildLayerWindow(QWidget& host) {
   pageButton_ = NewOverlayButton(viewport, QStringLiteral("…"));
   zoomButtons_[0] = NewOverlayButton(viewport, QStringLiteral("－"));
   zoomButtons_[1] = NewOverlayButton(viewport, QStringLiteral("＋"));
+  // The page dialog of the "Scale" (kind 0) and "Zoom" (1) rows; the font
+  // dialog of the "Font" row is the format commands'.
+  connect(pageButton_, &QToolButton::clicked, this, [this] {
+    if (doc_ == nullptr || LostAllEditCheck()) return;
+    const QString caption = grid_[1].Caption(edit_.Grid(1).current);
+    if (caption == QLatin1String("Font")) return;
+    doc_->PageSelect(caption == QLatin1String("Zoom") ? int16_t{1} : int16_t{0});
+    if (doc_ != nullptr) CurrentObjectShow();
+  });
   // The zoom step buttons of the "Zoom" row: one step smaller, one larger.
   for (int16_t b : {int16_t{0}, int16_t{1}})
     connect(zoomButtons_[static_cast<size_t>(b)], &QToolButton::clicked, this, [this, b] {
@@ -753,6 +762,10 @@ void GridPanels::EditorKey(int i, QKeyEvent* key, bool& handled) {
     } else {
       DropDownShow(i);
     }
+    return;
+  }
+  if (!IsListType(code) && alt && (k == Qt::Key_Up || k == Qt::Key_Down)) {
+    pageButton_->click();  // the page dialog of a "Scale" or "Zoom" row
     return;
   }
   if (!IsListType(code) || alt || IsColourCaption(caption)) return;
