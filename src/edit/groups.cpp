@@ -360,4 +360,23 @@ db::Status SolidFromOwnerRemove(db::Database& db, int16_t layer, int16_t m, int1
   return FromOwnerRemove(db, kSolids, layer, m, o);
 }
 
+db::Status GroupFrameStore(db::Database& db, int16_t kind, int16_t dms, FrameRect& frame,
+                           std::array<float, 2>& z) {
+  if (kind == kKindPath) {
+    HGN_TRY(PathRectGet(db, dms, frame));
+    HGN_TRY_ASSIGN(db::Recordset t, db.OpenTable("Path"));
+    HGN_TRY(MoveToRow(t, dms));
+    return RectFieldRW(t, "PRect_", frame, true);
+  }
+  HGN_TRY_ASSIGN(db::Recordset t, db.OpenTable("Solid"));
+  HGN_TRY(MoveToRow(t, dms));
+  HGN_TRY(RectFieldRW(t, "SRect_", frame, false));
+  HGN_TRY_ASSIGN(z[0], t.Single("SRz(1)"));
+  HGN_TRY_ASSIGN(z[1], t.Single("SRz(2)"));
+  HGN_TRY(SolidRectGet(db, dms, frame, z));
+  HGN_TRY(MoveToRow(t, dms));
+  HGN_TRY(RectFieldRW(t, "SRect_", frame, true));
+  return t.Write({{"SRz(1)", z[0]}, {"SRz(2)", z[1]}});
+}
+
 }  // namespace hgn

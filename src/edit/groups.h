@@ -67,4 +67,10 @@ namespace hgn {
 // The same for solids (frame and height range).
 [[nodiscard]] db::Status SolidFromOwnerRemove(db::Database& db, int16_t layer, int16_t m, int16_t o);
 
+// Recomputes the stored frame of path `dms` (kind 4), or the frame and
+// height range of solid `dms` (kind 8), from its shown members and returns
+// them. A solid without a shown plane keeps its frame and heights.
+[[nodiscard]] db::Status GroupFrameStore(db::Database& db, int16_t kind, int16_t dms, FrameRect& frame,
+                                         std::array<float, 2>& z);
+
 }  // namespace hgn

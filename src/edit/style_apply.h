@@ -12,6 +12,9 @@
 
 namespace hgn {
 
+// StyleRec (line and fill style for new objects, one per drawing window) is
+// the model's.
+
 // The line dialog's values; -1 is mixed.
 struct LineValues {
   int16_t LW = -1;

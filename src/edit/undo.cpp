@@ -73,27 +73,11 @@ db::Result<int16_t> KindRowGrp(db::Database& db, int16_t kind, int16_t dms) {
   return t.Int16("Grp");
 }
 
-// Recomputes the stored frame of a path, or the frame and height range of a
-// solid, from its shown members.
+// Recomputes the stored frame of a path or solid from its shown members.
 db::Status GroupFrameRefresh(db::Database& db, int16_t kind, int16_t dms) {
-  if (kind == kKindPath) {
-    FrameRect f;
-    HGN_TRY(PathRectGet(db, dms, f));
-    HGN_TRY_ASSIGN(db::Recordset t, db.OpenTable("Path"));
-    HGN_TRY(MoveToRow(t, dms));
-    return RectFieldRW(t, "PRect_", f, true);
-  }
-  HGN_TRY_ASSIGN(db::Recordset t, db.OpenTable("Solid"));
-  HGN_TRY(MoveToRow(t, dms));
   FrameRect f;
-  HGN_TRY(RectFieldRW(t, "SRect_", f, false));
   std::array<float, 2> z{};
-  HGN_TRY_ASSIGN(z[0], t.Single("SRz(1)"));
-  HGN_TRY_ASSIGN(z[1], t.Single("SRz(2)"));
-  HGN_TRY(SolidRectGet(db, dms, f, z));
-  HGN_TRY(MoveToRow(t, dms));
-  HGN_TRY(RectFieldRW(t, "SRect_", f, true));
-  return t.Write({{"SRz(1)", z[0]}, {"SRz(2)", z[1]}});
+  return GroupFrameStore(db, kind, dms, f, z);
 }
 
 db::Status GroupRelink(db::Database& db, int16_t layer, int16_t row, const GroupSide& side) {

@@ -11,8 +11,12 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "edit/pick_scene.h"
+#include "edit/selection_rows.h"
+#include "edit/undo.h"
+#include "model/command_services.h"
 #include "geometry/coords.h"
 #include "model/tables.h"
 #include "model/work_fixture.h"
@@ -20,6 +24,15 @@
 namespace hgn::testing {
 
 inline PointXY W(float x, float y) { return {10000.0f + x, 20000.0f - y}; }
+
+// The program's message box, recording what it was asked to show.
+struct RecordedMessages : MessageService {
+  std::vector<QString> shown;
+  int16_t MsgFrm(const QString& text, int16_t) override {
+    shown.push_back(text);
+    return 0;
+  }
+};
 
 class EditDb : public WorkDb {
  protected:
@@ -98,6 +111,14 @@ class EditDb : public WorkDb {
   }
   int16_t L1 = 0, L2 = 0, L3 = 0, A = 0, B = 0;
   int16_t L1r = 0, L2r = 0, L3r = 0, Ar = 0, Br = 0;
+
+  // Selects list row lns of layer 1 as a click does (a member with its
+  // outermost group); the object list is brought up to date first, as the
+  // window keeps it.
+  void PickListed(int16_t lns) {
+    ASSERT_TRUE(ObjectListRebuild(work, 1).ok());
+    ASSERT_TRUE(FcsObjFromLB(work, 1, lns).ok());
+  }
 
   PickScene Scene() {
     auto s = PickScene::Load(work, 1);

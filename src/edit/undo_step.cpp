@@ -1,0 +1,92 @@
+#include "edit/undo_step.h"
+
+#include <vector>
+
+#include "edit/commit.h"
+#include "edit/delete.h"
+#include "edit/list_rows.h"
+#include "model/object_list.h"
+#include "platform/db/try.h"
+
+namespace hgn {
+
+namespace {
+
+// The step that hid what a new object or a paste added: the snapshot's
+// objects selected again, wiped and hidden.
+db::Status HideRetObjects(db::Database& db, int16_t layer, UndoRecord& u, const UndoStepServices& s) {
+  HGN_TRY_ASSIGN(const std::vector<FcsObjRow> ret, SelectionRows(db, "RetObj"));
+  if (ret.empty()) return db::Ok();
+  HGN_TRY(SaveRestoreRetSnapshot(db, layer, u, false));
+  if (s.wipe) HGN_TRY(s.wipe());
+  return DeleteSelection(db, layer, s.canDsp);
+}
+
+db::Status GroupStep(db::Database& db, int16_t layer, UndoRecord& u, bool undoing, bool solid) {
+  if (undoing) {
+    HGN_TRY_ASSIGN(const std::vector<FcsObjRow> ret, SelectionRows(db, "RetObj"));
+    if (!ret.empty()) HGN_TRY(SaveRestoreRetSnapshot(db, layer, u, false));
+    const int16_t row = u[kUndoRetNow];
+    return solid ? UndoRedoSolidGroup(db, layer, row) : UndoRedoPathGroup(db, layer, row);
+  }
+  HGN_TRY_ASSIGN(const std::vector<FcsObjRow> ans, SelectionRows(db, "AnsObj"));
+  if (!ans.empty()) HGN_TRY(SaveRestoreAnsSnapshot(db, layer, u, false));
+  const int16_t row = u[kUndoAnsNow];
+  return solid ? UndoRedoSolidGroup(db, layer, row) : UndoRedoPathGroup(db, layer, row);
+}
+
+db::Status Step(db::Database& db, int16_t layer, UndoRecord& u, const UndoStepServices& s) {
+  const bool undoing = u[kUndoIsUndo] != 0;
+  switch (u[kUndoCode]) {
+    case kUndoNone:
+      return db::Ok();
+    case kUndoNewObject:
+    case kUndoPaste:
+    case kUndoCondPaste:
+      return undoing ? HideRetObjects(db, layer, u, s) : ReshowRetObjects(db, layer, u, s.canDsp);
+    case kUndoCut:
+    case kUndoDelete:
+      return undoing ? ReshowRetObjects(db, layer, u, s.canDsp) : HideRetObjects(db, layer, u, s);
+    case kUndoOtherGeometricEdit:
+    case kUndoMove:
+    case kUndoFlip:
+    {
+      SelectionCommit own;
+      return UndoRedoGeomSwap(db, layer, u, s.commit ? *s.commit : own, s.refresh, s.wipe);
+    }
+    case kUndoPathRegister:
+    case kUndoPathDissolve:
+      return GroupStep(db, layer, u, undoing, false);
+    case kUndoSolidRegister:
+    case kUndoSolidDissolve:
+      return GroupStep(db, layer, u, undoing, true);
+    default:
+      return db::Status::Error(QStringLiteral("undo code %1 names no step").arg(u[kUndoCode]));
+  }
+}
+
+}  // namespace
+
+db::Status UndoRedoStep(db::Database& db, int16_t layer, UndoRecord& undo, const UndoStepServices& services,
+                        MessageService& msg) {
+  const ObjListState saved = ObjList();
+  UndoRecord u = undo;
+  auto run = [&]() -> db::Status {
+    db::Savepoint sp(db);
+    HGN_TRY(sp.status());
+    HGN_TRY(Step(db, layer, u, services));
+    HGN_TRY(sp.Commit());
+    return db::Ok();
+  };
+  db::Status s = run();
+  if (!s.ok()) {
+    ObjList() = saved;  // the object list as it was
+    msg.MsgFrm(db::kUnexpectedError, 0);
+    return s;
+  }
+  if (u[kUndoCode] != kUndoNone) u[kUndoIsUndo] = UndoBool(u[kUndoIsUndo] == 0);
+  undo = u;
+  return db::Ok();
+}
+
+}  // namespace hgn
