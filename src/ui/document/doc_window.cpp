@@ -369,7 +369,7 @@ void GRPFrm::DocWindowActivate() {
   }
   panels.OptionMenuReset();
   panels.PanelDispSet(true);
-  panels.fgiStr(1);
+  panels.fgiStr(panels.ProjectTab());
   panels.InitReset();
   // The shared zoom slots follow the active window: its fit zoom and its
   // current layer's user zoom.

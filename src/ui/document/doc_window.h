@@ -173,6 +173,7 @@ class GRPFrm : public QWidget, public DocWindow {
   [[nodiscard]] const BarState& Bar(int bar) const { return bars_[static_cast<size_t>(bar & 1)]; }
   [[nodiscard]] const LayerCache& Cache() const { return cache_; }
   [[nodiscard]] UndoRecord& UndoRec() { return undo_; }
+  [[nodiscard]] ShellServices& Shell() { return shell_; }
   [[nodiscard]] QString FileStr() const { return fileStr_; }
   [[nodiscard]] QString ShortStr() const { return shortStr_; }
   [[nodiscard]] int16_t FrmBarTag() const { return frmBarTag_; }
