@@ -355,7 +355,6 @@ class GRPFrm : public QWidget, public DocWindow {
   // Drops the pick snapshot: the next Scene() reads the layer again.
   void SceneReset();
   [[nodiscard]] DocFrame& Frame() { return frame_; }
-  [[nodiscard]] ShellServices& Shell() { return shell_; }
   void SetMouseActions(MouseActions* actions) { actions_ = actions; }
   [[nodiscard]] PointXY PressOffset() const { return pressOffset_; }
   void SetGripDrawer(DocDrawHost::GripDrawer drawer);
