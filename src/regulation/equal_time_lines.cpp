@@ -519,7 +519,7 @@ db::Status SameTmRun(gdi::Dc& dc, db::Database& db, int16_t layer, ShadowUi& ui,
     TableSink sink(dc, drawing, window, show);
     HGN_TRY(sink.Prepare(db, layer));
     shadow_detail::RegionPixels groundPixels(ground);
-    HGN_TRY(SameTmScan(start.ctx, start.cond, grid, groundPixels, sink, ShadowWorkers(ui.CancelFlag())));
+    HGN_TRY(SameTmScan(start.ctx, start.cond, grid, groundPixels, sink, ShadowWorkers(ui.CancelFlag(), [&ui] { ui.WhileWaiting(); })));
     HGN_TRY(sink.Flush());
   }
   HGN_TRY(WriteLayerFlags(db, layer, {{"SLCng", false}, {"MSLDsp", true}}));

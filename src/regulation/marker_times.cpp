@@ -147,7 +147,7 @@ db::Status PointShadowRun(db::Database& db, int16_t layer, ShadowUi& ui, bool& s
     // The points' minutes on the shadow threads, stored in point order.
     const ShadeGridFrame frame = GridFrame(start.cond);
     std::vector<std::vector<ShadeRun>> minutes(markers.size());
-    const ShadowWorkers workers(ui.CancelFlag());
+    const ShadowWorkers workers(ui.CancelFlag(), [&ui] { ui.WhileWaiting(); });
     const int64_t count = static_cast<int64_t>(markers.size());
     const int64_t chunks = ShadowWorkers::ChunksFor(count, 2);
     const bool finished = workers.Run(count, chunks, [&](int64_t, int64_t begin, int64_t end) {

@@ -37,6 +37,9 @@ class ShadowUi {
   // window); none by default. A cancelled computation changes nothing and
   // shows no message.
   [[nodiscard]] virtual const std::atomic<bool>* CancelFlag() const { return nullptr; }
+  // Called on the calling thread about every 50 ms while worker threads
+  // compute: where a window keeps itself responsive and offers its cancel.
+  virtual void WhileWaiting() {}
 };
 
 // The drawing of one computation's results on the drawing area, in the

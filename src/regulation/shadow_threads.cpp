@@ -1,6 +1,9 @@
 #include "regulation/shadow_threads.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -44,11 +47,26 @@ bool ShadowWorkers::Run(int64_t count, int64_t chunks,
   const ConvState state = Conv();
   std::vector<std::thread> helpers;
   helpers.reserve(static_cast<std::size_t>(threads));
+  std::mutex m;
+  std::condition_variable finished;
+  int64_t running = threads;
   for (int64_t t = 0; t < threads; ++t) {
     helpers.emplace_back([&] {
-      ConvSnapshot own(state);
-      work();
+      {
+        ConvSnapshot own(state);
+        work();
+      }
+      const std::lock_guard<std::mutex> lock(m);
+      if (--running == 0) finished.notify_one();
     });
+  }
+  if (waiting_) {
+    std::unique_lock<std::mutex> lock(m);
+    while (!finished.wait_for(lock, std::chrono::milliseconds(50), [&] { return running == 0; })) {
+      lock.unlock();
+      waiting_();
+      lock.lock();
+    }
   }
   for (std::thread& h : helpers) h.join();
   return !Cancelled();

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 namespace hgn {
 
@@ -21,7 +22,11 @@ void SetShadowThreadCount(int threads);
 
 class ShadowWorkers {
  public:
-  explicit ShadowWorkers(const std::atomic<bool>* cancel = nullptr) : cancel_(cancel) {}
+  // `waiting`, when given, is called on the calling thread about every 50 ms
+  // while worker threads compute (the window shows its progress box there and
+  // takes the press of its cancel button).
+  explicit ShadowWorkers(const std::atomic<bool>* cancel = nullptr, std::function<void()> waiting = {})
+      : cancel_(cancel), waiting_(std::move(waiting)) {}
 
   // Calls body(chunk, begin, end) for the chunks 0 .. chunks - 1 of
   // [0, count) (chunk c runs from count * c / chunks to count * (c + 1) /
@@ -39,6 +44,7 @@ class ShadowWorkers {
 
  private:
   const std::atomic<bool>* cancel_;
+  std::function<void()> waiting_;
 };
 
 }  // namespace hgn

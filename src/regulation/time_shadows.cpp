@@ -232,7 +232,7 @@ db::Status TmShadeRun(gdi::Dc& dc, db::Database& db, int16_t layer, ShadowUi& ui
       shadow_detail::WindowState ws(window);
       drawing.ClipToMargins(dc, flags.Margins);
     }
-    const ShadowWorkers workers(ui.CancelFlag());
+    const ShadowWorkers workers(ui.CancelFlag(), [&ui] { ui.WhileWaiting(); });
     std::vector<ShadowQuad> morning, afternoon;
     std::vector<Segment> pieces;
     for (int16_t b = 0; b <= 8; ++b) {

@@ -497,3 +497,87 @@ TEST(GdiHatch, GapsKeepTheBackgroundOnTheImage) {
     EXPECT_GT(lines, 0);
   }
 }
+
+// Everything a drawing uses, drawn straight onto an image and recorded then
+// replayed onto another: the two images are the same pixel for pixel, also
+// when the replay is moved by a transform of the target.
+namespace {
+
+void DrawSampleScene(Dc& dc) {
+  dc.SelectPen(SolidPen(1, MakeRgb(200, 0, 0)));
+  dc.MoveTo(3, 3);
+  dc.LineTo(97, 61);
+  dc.SelectPen(Pen{PenStyle::Dash, 1, MakeRgb(0, 0, 200)});
+  const PointL zig[] = {{5, 70}, {30, 40}, {55, 70}, {80, 40}};
+  dc.Polyline(zig, 4);
+  dc.SelectPen(SolidPen(3, MakeRgb(0, 120, 0)));
+  dc.SelectBrush(SolidBrush(MakeRgb(250, 220, 0)));
+  const PointL tri[] = {{110, 10}, {150, 70}, {100, 60}};
+  dc.Polygon(tri, 3);
+  dc.SelectBrush(HatchBrush(HatchStyle::DiagCross, MakeRgb(0, 0, 0)));
+  dc.Ellipse(20, 80, 70, 110);
+  dc.SetTextColor(MakeRgb(0, 0, 0));
+  dc.SetBkMode(BkMode::Transparent);
+  LogFont font;
+  font.faceName = QStringLiteral("ＭＳ ゴシック");
+  font.height = -14;
+  dc.SelectFont(font);
+  dc.TextOut(90, 85, QStringLiteral("日影 5m"));
+  const Region clip = Region::FromRect(0, 0, 60, 60);
+  dc.SelectClipRgn(&clip);
+  dc.SelectPen(SolidPen(1, MakeRgb(90, 0, 90)));
+  for (int i = 0; i < 40; i += 4) {
+    dc.MoveTo(i, 0);
+    dc.LineTo(i + 50, 120);
+  }
+  dc.SelectClipRgn(nullptr);
+  for (int i = 0; i < 30; ++i) dc.SetPixel(150 + i % 10, 100 + i / 10, MakeRgb(i * 8, 0, 255 - i * 8));
+}
+
+}  // namespace
+
+TEST(GdiRecording, AReplayDrawsTheSamePixelsAsTheDrawingItself) {
+  QImage direct = WhiteImage(170, 120);
+  {
+    ImageDc dc(direct);
+    DrawSampleScene(dc);
+  }
+  Recording rec;
+  {
+    PictureDc pic;
+    DrawSampleScene(pic);
+    rec = pic.Finish();
+  }
+  QImage replayed = WhiteImage(170, 120);
+  {
+    ImageDc dc(replayed);
+    dc.PlayRecording(rec);
+  }
+  EXPECT_GT(CountNonWhite(direct), 500);
+  EXPECT_EQ(replayed, direct);
+
+
+  // Moved by the target's own transform: the same pixels, moved.
+  QImage moved = WhiteImage(190, 140);
+  {
+    QPainter painter(&moved);
+    painter.translate(20, 20);
+    PainterDc dc(painter);
+    dc.PlayRecording(rec);
+  }
+  EXPECT_EQ(moved.copy(20, 20, 170, 120), direct);
+
+  // Recorded into a recording and replayed from there: still the same.
+  Recording outer;
+  {
+    PictureDc pic;
+    pic.PlayRecording(rec);
+    outer = pic.Finish();
+  }
+  QImage twice = WhiteImage(170, 120);
+  {
+    ImageDc dc(twice);
+    dc.PlayRecording(outer);
+  }
+  EXPECT_EQ(twice, direct);
+}

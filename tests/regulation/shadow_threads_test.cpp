@@ -4,6 +4,9 @@
 // a computation without changing anything.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -217,6 +220,39 @@ TEST(ShadowWorkers, WorkersComputeUnderACopyOfTheCallersConversionState) {
   for (size_t i = 0; i < seen.size(); ++i) EXPECT_TRUE(seen[i] == 321 || seen[i] == 999) << i;
   EXPECT_EQ(seen[0], 321);
   Conv() = saved;
+}
+
+// The calling thread is not idle while the workers compute: it is called
+// back there, and a cancel set from that call (the window's cancel button)
+// stops rows still to come.
+TEST(ShadowWorkers, TheCallerIsCalledBackWhileWorkersRunAndItsCancelStopsThem) {
+  Threads t(4);
+  std::atomic<bool> cancel{false};
+  std::atomic<int> calls{0};
+  const std::thread::id caller = std::this_thread::get_id();
+  bool onCaller = true;
+  const ShadowWorkers workers(&cancel, [&] {
+    onCaller = onCaller && std::this_thread::get_id() == caller;
+    if (++calls == 2) cancel = true;
+  });
+  std::atomic<int64_t> rows{0};
+  const bool finished = workers.Run(1000, 8, [&](int64_t, int64_t begin, int64_t end) {
+    for (int64_t i = begin; i < end && !workers.Cancelled(); ++i) {
+      ++rows;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));  // a slow row
+    }
+  });
+  EXPECT_FALSE(finished);
+  EXPECT_GE(calls.load(), 2);
+  EXPECT_TRUE(onCaller);
+  EXPECT_LT(rows.load(), 1000);
+  // Without a cancel the call-backs change nothing of the result.
+  std::atomic<bool> never{false};
+  std::vector<int> seen(200, 0);
+  EXPECT_TRUE(ShadowWorkers(&never, [] {}).Run(200, 8, [&](int64_t, int64_t begin, int64_t end) {
+    for (int64_t i = begin; i < end; ++i) seen[static_cast<size_t>(i)] = 1;
+  }));
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), 200);
 }
 
 TEST_F(ShadowThreads, ACancelledComputationChangesNothingAndSaysNothing) {

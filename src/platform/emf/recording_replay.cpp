@@ -223,7 +223,7 @@ void EmfDc::PlayRecording(const gdi::Recording& recording) {
   ReplayDevice device(engine);
   {
     QPainter painter(&device);
-    if (painter.isActive()) painter.drawPicture(0, 0, *recording.picture());
+    if (painter.isActive()) recording.Play(painter);
   }
   RestoreDc(level);
 }

@@ -45,11 +45,17 @@ Qt::PenStyle ToQtPenStyle(PenStyle s) {
 // recording cannot know the mode it will be replayed in (the window replays
 // under Source), so there the hatch carries its own mode between a saved and
 // a restored state: the replay's mode holds again after it.
+bool IsRecording(const QPainter& p) {
+  const QPaintEngine* engine = p.paintEngine();
+  return engine != nullptr && (engine->type() == QPaintEngine::Picture ||
+                               static_cast<int>(engine->type()) == RecordingDevice::kEngineType);
+}
+
 class HatchOver {
  public:
   explicit HatchOver(QPainter& p)
       : p_(p), mode_(p.compositionMode()),
-        recording_(p.device() != nullptr && p.device()->devType() == QInternal::Picture) {
+        recording_(IsRecording(p)) {
     if (recording_) {
       p_.save();
       // Set twice so that the state change is recorded even when the mode
@@ -113,7 +119,8 @@ void PainterDc::Attach(QPainter* painter) {
   p_->setRenderHint(QPainter::SmoothPixmapTransform, false);
   xorSupported_ = p_->paintEngine() != nullptr && p_->paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
   const QPaintEngine::Type type = p_->paintEngine() != nullptr ? p_->paintEngine()->type() : QPaintEngine::User;
-  exactPixels_ = type == QPaintEngine::Raster || type == QPaintEngine::Picture;
+  exactPixels_ = type == QPaintEngine::Raster || type == QPaintEngine::Picture ||
+                 static_cast<int>(type) == RecordingDevice::kEngineType;
 }
 
 void PainterDc::Detach() {
@@ -506,7 +513,7 @@ std::optional<Region> PainterDc::PathToRegion() {
 
 void PainterDc::PlayRecording(const Recording& recording) {
   if (recording.IsEmpty() || !Prepare()) return;
-  p_->drawPicture(0, 0, *recording.picture());
+  recording.Play(*p_);
 }
 
 ImageDc::ImageDc(QImage& image) {
@@ -522,7 +529,7 @@ ImageDc::~ImageDc() {
 }
 
 PictureDc::PictureDc() {
-  if (painter_.begin(&picture_)) Attach(&painter_);
+  if (painter_.begin(&device_)) Attach(&painter_);
 }
 
 PictureDc::~PictureDc() {
@@ -535,7 +542,7 @@ Recording PictureDc::Finish() {
   finished_ = true;
   Detach();
   if (painter_.isActive()) painter_.end();
-  return Recording(picture_);
+  return device_.Take();
 }
 
 }  // namespace hgn::gdi

@@ -10,9 +10,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPicture>
 
 #include "platform/gdi/dc.h"
+#include "platform/gdi/recording.h"
 
 namespace hgn::gdi {
 
@@ -131,7 +131,7 @@ class PictureDc : public PainterDc {
   [[nodiscard]] Recording Finish();
 
  private:
-  QPicture picture_;
+  RecordingDevice device_;
   QPainter painter_;
   bool finished_ = false;
 };

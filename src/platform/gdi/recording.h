@@ -3,25 +3,62 @@
 // replayed onto another device context in the same order and with the same
 // clipping. A recording sets no mix mode of its own, so replaying it while
 // the target is in XOR mode draws every recorded primitive in XOR.
+//
+// The recording is a list of painter operations kept as they were made
+// (paths, polygons, rectangle runs, ellipses, texts and the state changes
+// between them); replaying walks the list and makes the same calls on the
+// target painter. Runs of rectangles drawn in one state are kept as one
+// operation, so the pixel runs of the exact line drawing replay in one call.
 
 #include <memory>
 
-#include <QPicture>
+#include <QPaintDevice>
+
+class QPainter;
+class QPaintEngine;
 
 namespace hgn::gdi {
+
+struct DisplayList;
 
 class Recording {
  public:
   Recording() = default;
-  explicit Recording(QPicture picture) : pic_(std::make_shared<const QPicture>(std::move(picture))) {}
+  explicit Recording(std::shared_ptr<const DisplayList> list) : list_(std::move(list)) {}
 
   // An empty slot: nothing was ever recorded (the platform's handle 0).
-  [[nodiscard]] bool IsEmpty() const { return pic_ == nullptr; }
-  void Clear() { pic_.reset(); }
-  [[nodiscard]] const QPicture* picture() const { return pic_.get(); }
+  [[nodiscard]] bool IsEmpty() const { return list_ == nullptr; }
+  void Clear() { list_.reset(); }
+
+  // Makes the recorded calls on painter, inside a save and restore of its
+  // state; the recording's transforms apply on top of the painter's.
+  void Play(QPainter& painter) const;
 
  private:
-  std::shared_ptr<const QPicture> pic_;
+  std::shared_ptr<const DisplayList> list_;
+};
+
+// The device a recording is drawn on: begin a QPainter on it, draw, end the
+// painter, then Take() the recording.
+class RecordingDevice final : public QPaintDevice {
+ public:
+  RecordingDevice();
+  ~RecordingDevice() override;
+  RecordingDevice(const RecordingDevice&) = delete;
+  RecordingDevice& operator=(const RecordingDevice&) = delete;
+
+  [[nodiscard]] QPaintEngine* paintEngine() const override;
+  [[nodiscard]] Recording Take();
+
+  // The engine type that tells a painter it draws onto a recording.
+  static constexpr int kEngineType = 60;  // QPaintEngine::User + 10
+
+ protected:
+  int metric(PaintDeviceMetric metric) const override;
+
+ private:
+  class Engine;
+  std::unique_ptr<Engine> engine_;
 };
 
 }  // namespace hgn::gdi

@@ -57,6 +57,7 @@ class WindowResultsUi : public ShadowUi, public ShadowDrawing, public MeasureLin
   db::Status GroundLevelCalc(db::Database& db, int16_t layer) override;
   db::Status GroundRgnMake(db::Database& db, int16_t layer, gdi::Region& region, int32_t grow) override;
   [[nodiscard]] const std::atomic<bool>* CancelFlag() const override { return &cancel_; }
+  void WhileWaiting() override { Tick(); }
 
   // ShadowDrawing
   db::Status EraseShownLines(gdi::Dc& dc, db::Database& db, int16_t layer, const QString& family,

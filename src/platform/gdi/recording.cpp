@@ -1,0 +1,328 @@
+#include "platform/gdi/recording.h"
+
+#include <variant>
+#include <vector>
+
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPicture>
+#include <QPixmap>
+#include <QTextItem>
+
+namespace hgn::gdi {
+
+namespace {
+
+// One change of the painter's state, as the engine was told of it.
+struct StateOp {
+  QPaintEngine::DirtyFlags dirty;
+  QPen pen;
+  QBrush brush;
+  QPointF brushOrigin;
+  QBrush background;
+  Qt::BGMode backgroundMode = Qt::TransparentMode;
+  QFont font;
+  QTransform transform;
+  Qt::ClipOperation clipOperation = Qt::NoClip;
+  QRegion clipRegion;
+  QPainterPath clipPath;
+  bool clipEnabled = false;
+  QPainter::RenderHints hints;
+  QPainter::CompositionMode composition = QPainter::CompositionMode_SourceOver;
+  qreal opacity = 1.0;
+};
+
+struct RectsOp {
+  std::vector<QRect> rects;
+};
+struct RectsFOp {
+  std::vector<QRectF> rects;
+};
+struct PolygonOp {
+  QPolygonF points;
+  QPaintEngine::PolygonDrawMode mode;
+};
+struct PathOp {
+  QPainterPath path;
+};
+struct EllipseOp {
+  QRectF rect;
+};
+struct LinesOp {
+  std::vector<QLineF> lines;
+};
+struct PointsOp {
+  QPolygonF points;
+};
+struct TextOp {
+  QPointF at;
+  QString text;
+  QFont font;
+};
+struct PixmapOp {
+  QRectF target;
+  QPixmap pixmap;
+  QRectF source;
+};
+struct ImageOp {
+  QRectF target;
+  QImage image;
+  QRectF source;
+  Qt::ImageConversionFlags flags;
+};
+
+using Op = std::variant<StateOp, RectsOp, RectsFOp, PolygonOp, PathOp, EllipseOp, LinesOp, PointsOp, TextOp, PixmapOp,
+                        ImageOp>;
+
+// The dots per inch a recording reports, the same as the platform's other
+// recordings, so that fonts sized in points keep their size.
+int RecordingDpi() {
+  static const int dpi = QPicture().logicalDpiX();
+  return dpi;
+}
+
+}  // namespace
+
+struct DisplayList {
+  std::vector<Op> ops;
+};
+
+class RecordingDevice::Engine final : public QPaintEngine {
+ public:
+  Engine() : QPaintEngine(AllFeatures), list_(std::make_shared<DisplayList>()) {}
+
+  bool begin(QPaintDevice*) override { return true; }
+  bool end() override { return true; }
+  Type type() const override { return static_cast<Type>(kEngineType); }
+
+  // Records what really changed: a painter marks a value changed whenever it
+  // is set (a filled rectangle sets the pen and brush and puts them back), and
+  // only real changes may stand between two runs of rectangles that are to be
+  // kept as one. Nothing is known before the first change.
+  void updateState(const QPaintEngineState& state) override {
+    StateOp op;
+    const DirtyFlags dirty = state.state();
+    auto changed = [&](DirtyFlag flag, bool differs) {
+      if (!(dirty & flag) || ((known_ & flag) && !differs)) return false;
+      known_ |= flag;
+      op.dirty |= flag;
+      return true;
+    };
+    if (changed(DirtyPen, state.pen() != cur_.pen)) cur_.pen = op.pen = state.pen();
+    if (changed(DirtyBrush, state.brush() != cur_.brush)) cur_.brush = op.brush = state.brush();
+    if (changed(DirtyBrushOrigin, state.brushOrigin() != cur_.brushOrigin))
+      cur_.brushOrigin = op.brushOrigin = state.brushOrigin();
+    if (changed(DirtyBackground, state.backgroundBrush() != cur_.background))
+      cur_.background = op.background = state.backgroundBrush();
+    if (changed(DirtyBackgroundMode, state.backgroundMode() != cur_.backgroundMode))
+      cur_.backgroundMode = op.backgroundMode = state.backgroundMode();
+    if (changed(DirtyFont, state.font() != cur_.font)) cur_.font = op.font = state.font();
+    if (changed(DirtyTransform, state.transform() != cur_.transform))
+      cur_.transform = op.transform = state.transform();
+    // Clip changes are kept as they come: each combines with the clip before it.
+    if (dirty & (DirtyClipRegion | DirtyClipPath)) op.clipOperation = state.clipOperation();
+    if (dirty & DirtyClipRegion) {
+      op.dirty |= DirtyClipRegion;
+      op.clipRegion = state.clipRegion();
+    }
+    if (dirty & DirtyClipPath) {
+      op.dirty |= DirtyClipPath;
+      op.clipPath = state.clipPath();
+    }
+    if (changed(DirtyClipEnabled, state.isClipEnabled() != cur_.clipEnabled))
+      cur_.clipEnabled = op.clipEnabled = state.isClipEnabled();
+    if (changed(DirtyHints, state.renderHints() != cur_.hints)) cur_.hints = op.hints = state.renderHints();
+    // A mode is kept whenever it is set (a hatch sets its own mode even when
+    // it is the one in force, so that it holds in whatever mode the recording
+    // is replayed), except the painter's initial one.
+    if ((dirty & DirtyCompositionMode) &&
+        !(first_ && state.compositionMode() == QPainter::CompositionMode_SourceOver)) {
+      op.dirty |= DirtyCompositionMode;
+      cur_.composition = op.composition = state.compositionMode();
+    }
+    first_ = false;
+    if (changed(DirtyOpacity, state.opacity() != cur_.opacity)) cur_.opacity = op.opacity = state.opacity();
+    if (op.dirty != 0) Push(std::move(op));
+  }
+
+  void drawRects(const QRect* rects, int n) override {
+    if (n <= 0) return;
+    auto* last = list_->ops.empty() ? nullptr : std::get_if<RectsOp>(&list_->ops.back());
+    if (last == nullptr) {
+      Push(RectsOp{});
+      last = std::get_if<RectsOp>(&list_->ops.back());
+    }
+    last->rects.insert(last->rects.end(), rects, rects + n);
+  }
+  void drawRects(const QRectF* rects, int n) override {
+    if (n <= 0) return;
+    auto* last = list_->ops.empty() ? nullptr : std::get_if<RectsFOp>(&list_->ops.back());
+    if (last == nullptr) {
+      Push(RectsFOp{});
+      last = std::get_if<RectsFOp>(&list_->ops.back());
+    }
+    last->rects.insert(last->rects.end(), rects, rects + n);
+  }
+  void drawPolygon(const QPointF* pts, int n, PolygonDrawMode mode) override {
+    Push(PolygonOp{QPolygonF(QList<QPointF>(pts, pts + n)), mode});
+  }
+  void drawPolygon(const QPoint* pts, int n, PolygonDrawMode mode) override {
+    QPolygonF poly;
+    poly.reserve(n);
+    for (int i = 0; i < n; ++i) poly << QPointF(pts[i]);
+    Push(PolygonOp{std::move(poly), mode});
+  }
+  void drawPath(const QPainterPath& path) override { Push(PathOp{path}); }
+  void drawEllipse(const QRectF& rect) override { Push(EllipseOp{rect}); }
+  void drawEllipse(const QRect& rect) override { Push(EllipseOp{QRectF(rect)}); }
+  void drawLines(const QLineF* lines, int n) override { Push(LinesOp{std::vector<QLineF>(lines, lines + n)}); }
+  void drawLines(const QLine* lines, int n) override {
+    LinesOp op;
+    for (int i = 0; i < n; ++i) op.lines.emplace_back(lines[i]);
+    Push(std::move(op));
+  }
+  void drawPoints(const QPointF* pts, int n) override { Push(PointsOp{QPolygonF(QList<QPointF>(pts, pts + n))}); }
+  void drawPoints(const QPoint* pts, int n) override {
+    QPolygonF poly;
+    for (int i = 0; i < n; ++i) poly << QPointF(pts[i]);
+    Push(PointsOp{std::move(poly)});
+  }
+  void drawTextItem(const QPointF& p, const QTextItem& item) override { Push(TextOp{p, item.text(), item.font()}); }
+  void drawPixmap(const QRectF& r, const QPixmap& pm, const QRectF& sr) override { Push(PixmapOp{r, pm, sr}); }
+  void drawImage(const QRectF& r, const QImage& image, const QRectF& sr, Qt::ImageConversionFlags flags) override {
+    Push(ImageOp{r, image, sr, flags});
+  }
+
+  // A recording that drew nothing is still a recording (not an empty slot).
+  Recording Take() {
+    Recording out(std::move(list_));
+    list_ = std::make_shared<DisplayList>();
+    cur_ = StateOp{};
+    known_ = {};
+    first_ = true;
+    return out;
+  }
+
+ private:
+  template <class T>
+  void Push(T&& op) {
+    list_->ops.emplace_back(std::forward<T>(op));
+  }
+
+  std::shared_ptr<DisplayList> list_;
+  StateOp cur_;
+  DirtyFlags known_;
+  bool first_ = true;
+};
+
+RecordingDevice::RecordingDevice() : engine_(std::make_unique<Engine>()) {}
+
+RecordingDevice::~RecordingDevice() = default;
+
+QPaintEngine* RecordingDevice::paintEngine() const { return engine_.get(); }
+
+Recording RecordingDevice::Take() { return engine_->Take(); }
+
+int RecordingDevice::metric(PaintDeviceMetric metric) const {
+  // As large as any sheet at any zoom; what lies outside a target is clipped
+  // when the recording is replayed.
+  constexpr int kSide = 1 << 24;
+  const int dpi = RecordingDpi();
+  switch (metric) {
+    case PdmWidth:
+    case PdmHeight: return kSide;
+    case PdmWidthMM:
+    case PdmHeightMM: return static_cast<int>(static_cast<double>(kSide) * 25.4 / dpi);
+    case PdmNumColors: return INT_MAX;
+    case PdmDepth: return 32;
+    case PdmDpiX:
+    case PdmDpiY:
+    case PdmPhysicalDpiX:
+    case PdmPhysicalDpiY: return dpi;
+    case PdmDevicePixelRatio: return 1;
+    case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+  }
+  return 0;
+}
+
+namespace {
+
+// Applies one recorded state change; the recorded transform is relative to
+// the painter's transform when the replay began.
+void ApplyState(QPainter& painter, const StateOp& s, const QTransform& base) {
+  using E = QPaintEngine;
+  if (s.dirty & E::DirtyPen) painter.setPen(s.pen);
+  if (s.dirty & E::DirtyBrush) painter.setBrush(s.brush);
+  if (s.dirty & E::DirtyBrushOrigin) painter.setBrushOrigin(s.brushOrigin);
+  if (s.dirty & E::DirtyBackground) painter.setBackground(s.background);
+  if (s.dirty & E::DirtyBackgroundMode) painter.setBackgroundMode(s.backgroundMode);
+  if (s.dirty & E::DirtyFont) painter.setFont(s.font);
+  if (s.dirty & E::DirtyTransform) painter.setWorldTransform(s.transform * base);
+  if (s.dirty & E::DirtyClipRegion) painter.setClipRegion(s.clipRegion, s.clipOperation);
+  if (s.dirty & E::DirtyClipPath) painter.setClipPath(s.clipPath, s.clipOperation);
+  if (s.dirty & E::DirtyClipEnabled) painter.setClipping(s.clipEnabled);
+  if (s.dirty & E::DirtyHints) {
+    painter.setRenderHints(~s.hints, false);
+    painter.setRenderHints(s.hints, true);
+  }
+  if (s.dirty & E::DirtyCompositionMode) {
+    // Set even when it is the painter's mode already, so that a recording
+    // replayed into another recording keeps it.
+    if (painter.compositionMode() == s.composition)
+      painter.setCompositionMode(s.composition == QPainter::CompositionMode_Source
+                                     ? QPainter::CompositionMode_SourceOver
+                                     : QPainter::CompositionMode_Source);
+    painter.setCompositionMode(s.composition);
+  }
+  if (s.dirty & E::DirtyOpacity) painter.setOpacity(s.opacity);
+}
+
+}  // namespace
+
+void Recording::Play(QPainter& painter) const {
+  if (list_ == nullptr || !painter.isActive()) return;
+  painter.save();
+  const QTransform base = painter.worldTransform();
+  for (const Op& op : list_->ops) {
+    std::visit(
+        [&](const auto& o) {
+          using T = std::decay_t<decltype(o)>;
+          if constexpr (std::is_same_v<T, StateOp>) {
+            ApplyState(painter, o, base);
+          } else if constexpr (std::is_same_v<T, RectsOp>) {
+            painter.drawRects(o.rects.data(), static_cast<int>(o.rects.size()));
+          } else if constexpr (std::is_same_v<T, RectsFOp>) {
+            painter.drawRects(o.rects.data(), static_cast<int>(o.rects.size()));
+          } else if constexpr (std::is_same_v<T, PolygonOp>) {
+            switch (o.mode) {
+              case QPaintEngine::PolylineMode: painter.drawPolyline(o.points); break;
+              case QPaintEngine::WindingMode: painter.drawPolygon(o.points, Qt::WindingFill); break;
+              case QPaintEngine::ConvexMode: painter.drawConvexPolygon(o.points); break;
+              default: painter.drawPolygon(o.points, Qt::OddEvenFill); break;
+            }
+          } else if constexpr (std::is_same_v<T, PathOp>) {
+            painter.drawPath(o.path);
+          } else if constexpr (std::is_same_v<T, EllipseOp>) {
+            painter.drawEllipse(o.rect);
+          } else if constexpr (std::is_same_v<T, LinesOp>) {
+            painter.drawLines(o.lines.data(), static_cast<int>(o.lines.size()));
+          } else if constexpr (std::is_same_v<T, PointsOp>) {
+            painter.drawPoints(o.points);
+          } else if constexpr (std::is_same_v<T, TextOp>) {
+            const QFont font = painter.font();
+            painter.setFont(o.font);
+            painter.drawText(o.at, o.text);
+            painter.setFont(font);
+          } else if constexpr (std::is_same_v<T, PixmapOp>) {
+            painter.drawPixmap(o.target, o.pixmap, o.source);
+          } else if constexpr (std::is_same_v<T, ImageOp>) {
+            painter.drawImage(o.target, o.image, o.source, o.flags);
+          }
+        },
+        op);
+  }
+  painter.restore();
+}
+
+}  // namespace hgn::gdi
