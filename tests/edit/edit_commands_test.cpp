@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <vector>
 
 #include "edit/copy_store.h"
@@ -207,8 +208,8 @@ TEST_F(EditCommands, SelectAllTakesShownTopLevelObjectsOnce) {
   const auto [free, freeR] = Line(0, 300, 100, 300);
   const auto [hidden, hiddenR] = Line(0, 400, 100, 400);
   Fields("Line", hidden, {{"Disp", false}});
-  const auto [other, otherR] = Line(0, 500, 100, 500);
-  Fields("Line", other, {{"LayerNo", 2}});
+  Fields(LBTable(1), hiddenR, {{"Dsp", false}});
+  const auto [other, otherR] = Add(kKindLine, 2);  // on layer 2
   ASSERT_TRUE(ObjectListRebuild(work, 1).ok());
   for (int pass = 0; pass < 2; ++pass) {  // once, then repeated
     ASSERT_TRUE(SelectAllCommand(work, 1, undo, msg).ok());
