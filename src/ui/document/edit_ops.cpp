@@ -10,6 +10,7 @@
 #include "edit/edit_availability.h"
 #include "edit/group_register.h"
 #include "edit/paste.h"
+#include "edit/pick_scene.h"
 #include "edit/undo_step.h"
 #include "model/value_lists.h"
 #include "regulation/layer_results.h"

@@ -6,11 +6,13 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QToolButton>
 
 #include "edit/copy_store.h"
 #include "model/tables.h"
 #include "ui/document/doc_window.h"
 #include "ui/mainwindow/main_menus.h"
+#include "ui/mainwindow/main_palettes.h"
 #include "ui/mainwindow/menu_table.h"
 #include "ui/support/main_window_fixture.h"
 
@@ -22,11 +24,14 @@ class EditCommandsWindow : public testing::MainWindowTest {
   void SetUp() override {
     MainWindowTest::SetUp();
     CopyStoreCurrent() = 0;
+    main->Panels().DockBarPalettes();
     doc = static_cast<GRPFrm*>(main->NewDocWindow());
     ASSERT_NE(doc, nullptr);
     QApplication::processEvents();
   }
   void TearDown() override {
+    // Closed without the question about saving.
+    if (doc != nullptr) doc->SetDBChanged(false);
     CopyStoreCurrent() = 0;
     MainWindowTest::TearDown();
   }
@@ -58,8 +63,9 @@ class EditCommandsWindow : public testing::MainWindowTest {
   QString EditRowText(int16_t row) {
     main->Menus().Fill(kMenuEdit);
     QAction* a = main->Menus().RowAction(kMenuEdit, row);
-    return a != nullptr ? a->text() : QString();
+    return a != nullptr ? a->text().section(QLatin1Char('\t'), 0, 0) : QString();
   }
+  QString Tip(int i) { return main->Palettes().MButton(i)->toolTip(); }
   GRPFrm* doc = nullptr;
 };
 
@@ -78,6 +84,8 @@ TEST_F(EditCommandsWindow, KeysAndMenusRunTheEditCommands) {
   EXPECT_EQ(doc->UndoRec()[0], 2);
   EXPECT_EQ(EditRowText(0), QStringLiteral("元に戻せません"));
   EXPECT_EQ(EditRowText(1), QStringLiteral("繰り返し (&R)ｺﾋﾟｰ"));
+  EXPECT_EQ(Tip(7), QStringLiteral("元に戻せません"));
+  EXPECT_EQ(Tip(8), QStringLiteral("繰り返し ｺﾋﾟｰ"));
 
   // Ctrl+V: a second line, the only selected object
   Key(Qt::Key_V, Qt::ControlModifier);
@@ -93,12 +101,15 @@ TEST_F(EditCommandsWindow, KeysAndMenusRunTheEditCommands) {
   EXPECT_EQ(Selected(), 0);
   EXPECT_EQ(doc->UndoRec()[1], 5);
   EXPECT_EQ(EditRowText(0), QStringLiteral("元に戻す (&U)削除"));
+  EXPECT_EQ(Tip(7), QStringLiteral("元に戻す 削除"));
+  EXPECT_EQ(Tip(8), QStringLiteral("繰り返し出来ません"));  // nothing selected to delete
 
   // Ctrl+Z undoes (shown and selected again), Ctrl+Z again redoes
   Key(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(ShownLines(), 2);
   EXPECT_EQ(Selected(), 1);
   EXPECT_EQ(EditRowText(0), QStringLiteral("やり直し (&U)削除"));
+  EXPECT_EQ(Tip(7), QStringLiteral("やり直し 削除"));
   Key(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(ShownLines(), 1);
   EXPECT_EQ(Selected(), 0);
