@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "edit/list_rows.h"
 #include "geometry/point.h"
 #include "model/current_object.h"
 #include "model/kind_rows.h"
@@ -17,34 +18,12 @@ namespace hgn {
 
 namespace {
 
-struct SelRow {
-  int16_t Obj = 0;
-  int16_t Dms = 0;
-  int16_t Lns = 0;
-  int16_t Grp = 0;
-};
-
 struct ListRow {
   int16_t Obj = 0;
   int16_t Dms = 0;
   bool Fcs = false;
   bool Dsp = false;
 };
-
-db::Result<std::vector<SelRow>> ReadSelection(db::Database& db) {
-  HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable("FcsObj"));
-  std::vector<SelRow> rows;
-  while (!rs.Eof()) {
-    SelRow r;
-    HGN_TRY_ASSIGN(r.Obj, rs.Int16("Obj"));
-    HGN_TRY_ASSIGN(r.Dms, rs.Int16("Dms"));
-    HGN_TRY_ASSIGN(r.Lns, rs.Int16("Lns"));
-    HGN_TRY_ASSIGN(r.Grp, rs.Int16("Grp"));
-    rows.push_back(r);
-    HGN_TRY(rs.MoveNext());
-  }
-  return rows;
-}
 
 // Rows 1, 2, ... of LB(layer); element 0 of the result is row 1.
 db::Result<std::vector<ListRow>> ReadLayerList(db::Database& db, int16_t layer) {
@@ -71,20 +50,20 @@ db::Result<bool> TableHasRows(db::Database& db, std::string_view table) {
 
 // Register (paths: kinds 2, 3 in 4; solids: kind 7 in 8): more than one free
 // selected object, or one free member beside rows of two different groups.
-bool RegisterPossible(const std::vector<SelRow>& sel, bool solid) {
+bool RegisterPossible(const std::vector<FcsObjRow>& sel, bool solid) {
   const auto isMember = [solid](int16_t k) { return solid ? k == 7 : (k == 2 || k == 3); };
   const int16_t group = solid ? 8 : 4;
   int count = 0;
   int16_t memberKind = 0;
-  for (const SelRow& r : sel) {
+  for (const FcsObjRow& r : sel) {
     if ((isMember(r.Obj) || r.Obj == group) && r.Grp == 0) {
       if (++count > 1) return true;
       memberKind = r.Obj;
     }
   }
   if (count != 1 || !isMember(memberKind)) return false;
-  const SelRow* reference = nullptr;
-  for (const SelRow& r : sel) {
+  const FcsObjRow* reference = nullptr;
+  for (const FcsObjRow& r : sel) {
     if (r.Obj != group) continue;
     if (reference == nullptr)
       reference = &r;
@@ -95,20 +74,20 @@ bool RegisterPossible(const std::vector<SelRow>& sel, bool solid) {
 }
 
 // Dissolve: the current object's selection row decides, else any selected member of a group.
-db::Result<bool> DissolvePossible(db::Database& db, int16_t layer, const std::vector<SelRow>& sel, bool solid) {
+db::Result<bool> DissolvePossible(db::Database& db, int16_t layer, const std::vector<FcsObjRow>& sel, bool solid) {
   const auto isMember = [solid](int16_t k) { return solid ? k == 7 : (k == 2 || k == 3); };
   const int16_t group = solid ? 8 : 4;
   HGN_TRY_ASSIGN(const CurrentObject cur, CurrentObjectOf(db, layer));
   if (cur.kind != 0) {
     const auto it = std::find_if(sel.begin(), sel.end(),
-                                 [&cur](const SelRow& r) { return r.Obj == cur.kind && r.Dms == cur.dms; });
+                                 [&cur](const FcsObjRow& r) { return r.Obj == cur.kind && r.Dms == cur.dms; });
     // A current object outside the selection offers nothing.
     if (it == sel.end()) return false;
     if (isMember(it->Obj)) return it->Grp > 0;
     return it->Obj == group;
   }
   return std::any_of(sel.begin(), sel.end(),
-                     [&](const SelRow& r) { return (isMember(r.Obj) || r.Obj == group) && r.Grp > 0; });
+                     [&](const FcsObjRow& r) { return (isMember(r.Obj) || r.Obj == group) && r.Grp > 0; });
 }
 
 // Class 7: a shown site piece of the layer whose corners differ in height.
@@ -147,7 +126,7 @@ db::Result<bool> EditCommandCheck(db::Database& db, db::Database* store, int16_t
     default: break;
   }
   if (cls < -2 || cls > 13) return false;
-  HGN_TRY_ASSIGN(const std::vector<SelRow> sel, ReadSelection(db));
+  HGN_TRY_ASSIGN(const std::vector<FcsObjRow> sel, SelectionRows(db, "FcsObj"));
   if (sel.empty()) return false;
   switch (cls) {
     case -1: {
@@ -158,7 +137,7 @@ db::Result<bool> EditCommandCheck(db::Database& db, db::Database* store, int16_t
     case 2:
     case 3: {
       HGN_TRY_ASSIGN(const std::vector<ListRow> lb, ReadLayerList(db, layer));
-      const auto lns = [](const SelRow& a, const SelRow& b) { return a.Lns < b.Lns; };
+      const auto lns = [](const FcsObjRow& a, const FcsObjRow& b) { return a.Lns < b.Lns; };
       const auto free = [](const ListRow& r) { return r.Dsp && !r.Fcs; };
       if (cls == 2) {
         const int m = std::max_element(sel.begin(), sel.end(), lns)->Lns;

@@ -31,20 +31,8 @@ struct Names : ValueListProvider {
   }
 };
 
-class EditCommands : public EditDb {
+class EditCommands : public StoreDb {
  protected:
-  void SetUp() override {
-    EditDb::SetUp();
-    auto s = CopyStoreCreate();
-    ASSERT_TRUE(s.ok()) << s.message().toStdString();
-    store = std::move(s).value();
-    CopyStoreCurrent() = 0;
-  }
-  void TearDown() override {
-    store.Close();
-    CopyStoreCurrent() = 0;
-    EditDb::TearDown();
-  }
   bool Check(EditCmdClass cls) {
     auto r = EditCommandCheck(work, &store, 1, cls);
     EXPECT_TRUE(r.ok()) << r.status().message().toStdString();
@@ -59,7 +47,6 @@ class EditCommands : public EditDb {
     }
     Fields("Layer", 0, {{"NowLB", now}});
   }
-  db::Database store;
   RecordedMessages msg;
   UndoRecord undo{0, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 };

@@ -160,5 +160,36 @@ TEST_F(EditCommandsWindow, KeysAndMenusRunTheEditCommands) {
   EXPECT_EQ(ShownLines(2), 0);
 }
 
+TEST_F(EditCommandsWindow, PathRegistrationByKeysIsOneUndoStep) {
+  doc->Zumen()->setFocus();
+  Run("ToolChange", kKindLine);
+  Run("KeyObjSet");
+  Run("KeyObjSet");
+  ASSERT_EQ(ShownLines(), 2);
+  const auto shownPaths = [this] {
+    return Scalar("SELECT COUNT(*) FROM \"Path\" WHERE \"Disp\" <> 0 AND \"id\" > 0");
+  };
+  Key(Qt::Key_A, Qt::ControlModifier);
+  ASSERT_EQ(Selected(), 2);
+  // Ctrl+U: one path of the two lines
+  Key(Qt::Key_U, Qt::ControlModifier);
+  EXPECT_EQ(shownPaths(), 1);
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM \"Line\" WHERE \"id\" > 0 AND \"Grp\" > 0"), 2);
+  EXPECT_EQ(doc->UndoRec()[1], 10);
+  EXPECT_EQ(Tip(7), QStringLiteral("元に戻す ﾊﾟｽ登録"));
+  // undo takes it back, the second undo makes it again
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(shownPaths(), 0);
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM \"Line\" WHERE \"id\" > 0 AND \"Grp\" > 0"), 0);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(shownPaths(), 1);
+  // Ctrl+D with the path selected dissolves it
+  Key(Qt::Key_A, Qt::ControlModifier);
+  Key(Qt::Key_D, Qt::ControlModifier);
+  EXPECT_EQ(shownPaths(), 0);
+  EXPECT_EQ(doc->UndoRec()[1], 11);
+  EXPECT_EQ(ShownLines(), 2);
+}
+
 }  // namespace
 }  // namespace hgn
