@@ -401,7 +401,9 @@ MoveOutcome MoveSelection(db::Database& db, int16_t layer, UndoRecord& undo, con
     // A refused or failed edit is rolled back here, the snapshot with it.
   }
   if (!st.ok()) {
+    // The pick state as the caller set it, with no edit running any more.
     Pick() = pickBefore;
+    Pick().Part = 0;
     point = pointBefore;
     sv.msg.MsgFrm(db::kUnexpectedError, 0);
     return MoveOutcome::Failed;

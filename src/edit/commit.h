@@ -149,7 +149,7 @@ enum class MoveOutcome {
 // the site): the message, nothing written (no table, no flag), undo[3] and
 // undo[7] 0, undo[0] 0, undo[1] -1, undo[8] the refusal, undoCode 0.
 // Either way the grid is refreshed and Pick().Part ends at 0. A failure puts
-// back the undo record, the pick state, `point` and `undoCode`.
+// back the undo record, the pick state (Part 0), `point` and `undoCode`.
 [[nodiscard]] MoveOutcome MoveSelection(db::Database& db, int16_t layer, UndoRecord& undo, const DragPoints& drag,
                                         PointXY& point, int16_t& undoCode, const MoveSelectionServices& services);
 

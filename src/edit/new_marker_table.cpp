@@ -90,12 +90,10 @@ db::Status MarkerKind(Reg& r) {
     HGN_TRY_ASSIGN(const int16_t m, NewKindRow(r, t, kKindMarker, r.templ));
     HGN_TRY_ASSIGN(const int16_t k, t.Int16("ObjIndex"));
     const PointXY real = ToReal(points[i]);
-    HGN_TRY(t.Edit());
-    if (r.templ == 0) HGN_TRY(SetDefaults(r, t, kKindMarker));
+    HGN_TRY(EditNewRow(r, t, kKindMarker, r.templ));
     HGN_TRY(t.Set("Cap", MarkerCaption(k)));
     HGN_TRY(t.Set("Rst", rst[i]));
-    HGN_TRY(t.Set("Pt(1)_X", real.X));
-    HGN_TRY(t.Set("Pt(1)_Y", real.Y));
+    HGN_TRY(SetPoint(t, "Pt(1)_", real));
     HGN_TRY(t.Update());
     if (i + 1 < points.size()) {
       HGN_TRY_ASSIGN(const int16_t lns, AppendListed(r, kKindMarker, m, 0, {points[i], PointXY{}, PointXY{}, PointXY{}},
@@ -116,11 +114,8 @@ db::Status TableKind(Reg& r) {
   HGN_TRY_ASSIGN(const MarginFrame margins, LayerMargins(r));
   HGN_TRY_ASSIGN(db::Recordset t, r.db.OpenTable("Table"));
   HGN_TRY_ASSIGN(r.dms, NewKindRow(r, t, kKindTable, r.templ));
-  if (r.templ == 0) {
-    HGN_TRY(t.Edit());
-    HGN_TRY(SetDefaults(r, t, kKindTable));
-    HGN_TRY(t.Update());
-  }
+  HGN_TRY(EditNewRow(r, t, kKindTable, r.templ));
+  HGN_TRY(t.Update());
   HGN_TRY_ASSIGN(const int16_t knd, t.Int16("Knd"));
   HGN_TRY_ASSIGN(const int16_t data, t.Int16("CData"));
   float w = 0.0f;
@@ -158,9 +153,8 @@ db::Status PictureKind(Reg& r) {
   HGN_TRY_ASSIGN(r.dms, NewKindRow(r, t, kKindPicture, r.templ));
   r.FcsPts[0] = TopLeftOf(cp[0], cp[1]);
   const PointXY top = ToPaper(r.FcsPts[0]);
-  HGN_TRY(t.Edit());
+  HGN_TRY(EditNewRow(r, t, kKindPicture, r.templ));
   if (r.templ == 0) {
-    HGN_TRY(SetDefaults(r, t, kKindPicture));
     HGN_TRY(t.Set("PicScale", scale));
     // The reference plane: the current plane, the first shown face of the
     // current solid, or the layer's first shown plane.
@@ -185,8 +179,7 @@ db::Status PictureKind(Reg& r) {
     if (ref > 0) {
       PointXY view;
       HGN_TRY(PlanePtsGet(r.db, ref, view));
-      HGN_TRY(t.Set("PA_X", view.X));
-      HGN_TRY(t.Set("PA_Y", view.Y));
+      HGN_TRY(SetPoint(t, "PA_", view));
     }
   }
   HGN_TRY(t.Set("PRect_Left", top.X));

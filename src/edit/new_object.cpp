@@ -7,6 +7,7 @@
 #include "edit/undo.h"
 #include "geometry/arcs.h"
 #include "geometry/coords.h"
+#include "model/free_index.h"
 #include "model/kind_rows.h"
 #include "model/object_list.h"
 #include "model/part_tables.h"
@@ -18,23 +19,6 @@
 namespace hgn {
 
 namespace new_object_detail {
-
-PointXY ToReal(PointXY p) {
-  ZmnToReal(p);
-  return p;
-}
-PointXY ToZmn(PointXY p) {
-  RealToZmn(p);
-  return p;
-}
-PointXY ToPaper(PointXY p) {
-  ZmnToPaper(p);
-  return p;
-}
-PointXY PaperToWindow(PointXY p) {
-  PaperToZmn(p);
-  return p;
-}
 
 db::Result<int16_t> NewKindRow(Reg& r, db::Recordset& t, int16_t kind, int16_t templ) {
   HGN_TRY(MoveToRow(t, templ));
@@ -123,6 +107,31 @@ db::Result<int16_t> AppendListed(Reg& r, int16_t kind, int16_t dms, int16_t grp,
   return lns;
 }
 
+db::Status EditNewRow(Reg& r, db::Recordset& t, int16_t kind, int16_t templ) {
+  HGN_TRY(t.Edit());
+  return templ == 0 ? SetDefaults(r, t, kind) : db::Ok();
+}
+
+db::Status SetPoint(db::Recordset& t, const std::string& prefix, const PointXY& p) {
+  HGN_TRY(t.Set(prefix + "X", p.X));
+  return t.Set(prefix + "Y", p.Y);
+}
+
+db::Result<GroupStart> NewGroupRow(Reg& r, db::Recordset& t, int16_t kind, int16_t memberKind) {
+  HGN_TRY_ASSIGN(r.dms, NewKindRow(r, t, kind, r.templ));
+  HGN_TRY(EditNewRow(r, t, kind, r.templ));
+  HGN_TRY(t.Update());
+  GroupStart g;
+  const std::string listName = kind == kKindPath ? PListTable(r.dms) : SListTable(r.dms);
+  HGN_TRY(WorkTableCreate(r.db, listName, "List"));
+  HGN_TRY_ASSIGN(g.members, r.db.OpenTable(listName));
+  HGN_TRY_ASSIGN(g.memberTable, r.db.OpenTable(KindTableName(memberKind)));
+  HGN_TRY(MoveToRow(g.memberTable, 0));
+  HGN_TRY_ASSIGN(g.memberName, g.memberTable.Text("ObjName"));
+  HGN_TRY_ASSIGN(g.names, ObjIndexFreeGet(r.db, r.call.layer, memberKind));
+  return g;
+}
+
 namespace {
 
 // Compass: its centre at the press point, its length the drag's, pointing to
@@ -145,11 +154,9 @@ db::Status CompasKind(Reg& r) {
   const PointXY c = ToPaper(cp[0]);
   const PointXY tip = ToPaper(cp[1]);
   const float len = Sng(std::hypot(static_cast<double>(tip.X) - c.X, static_cast<double>(tip.Y) - c.Y));
-  HGN_TRY(t.Edit());
-  if (r.templ == 0) HGN_TRY(SetDefaults(r, t, kKindCompas));
+  HGN_TRY(EditNewRow(r, t, kKindCompas, r.templ));
   HGN_TRY(t.Set("CStyle", 0));
-  HGN_TRY(t.Set("Pt_X", c.X));
-  HGN_TRY(t.Set("Pt_Y", c.Y));
+  HGN_TRY(SetPoint(t, "Pt_", c));
   HGN_TRY(t.Set("CLeng", len));
   return t.Update();
 }
@@ -162,12 +169,9 @@ db::Status LineKind(Reg& r) {
   HGN_TRY_ASSIGN(r.dms, NewKindRow(r, t, kKindLine, r.templ));
   const PointXY p1 = ToReal(cp[0]);
   const PointXY p2 = ToReal(cp[1]);
-  HGN_TRY(t.Edit());
-  if (r.templ == 0) HGN_TRY(SetDefaults(r, t, kKindLine));
-  HGN_TRY(t.Set("Pt(1)_X", p1.X));
-  HGN_TRY(t.Set("Pt(1)_Y", p1.Y));
-  HGN_TRY(t.Set("Pt(2)_X", p2.X));
-  HGN_TRY(t.Set("Pt(2)_Y", p2.Y));
+  HGN_TRY(EditNewRow(r, t, kKindLine, r.templ));
+  HGN_TRY(SetPoint(t, "Pt(1)_", p1));
+  HGN_TRY(SetPoint(t, "Pt(2)_", p2));
   HGN_TRY(t.Set("Grp", 0));
   HGN_TRY(t.Update());
   if (r.erase()) r.call.band->PolylinePen({cp[0], cp[1]}, kXorWhite);
@@ -184,17 +188,11 @@ db::Status ArcKind(Reg& r) {
   PointXY p2;
   ArcEndPt(at, 1, p1);
   ArcEndPt(at, 2, p2);
-  HGN_TRY(t.Edit());
-  if (r.templ == 0) HGN_TRY(SetDefaults(r, t, kKindArc));
-  for (int i = 0; i < 4; ++i) {
-    const std::string n = "At(" + std::to_string(i + 1) + ")_";
-    HGN_TRY(t.Set(n + "X", at[static_cast<size_t>(i)].X));
-    HGN_TRY(t.Set(n + "Y", at[static_cast<size_t>(i)].Y));
-  }
-  HGN_TRY(t.Set("Pt(1)_X", p1.X));
-  HGN_TRY(t.Set("Pt(1)_Y", p1.Y));
-  HGN_TRY(t.Set("Pt(2)_X", p2.X));
-  HGN_TRY(t.Set("Pt(2)_Y", p2.Y));
+  HGN_TRY(EditNewRow(r, t, kKindArc, r.templ));
+  for (int i = 0; i < 4; ++i)
+    HGN_TRY(SetPoint(t, "At(" + std::to_string(i + 1) + ")_", at[static_cast<size_t>(i)]));
+  HGN_TRY(SetPoint(t, "Pt(1)_", p1));
+  HGN_TRY(SetPoint(t, "Pt(2)_", p2));
   HGN_TRY(t.Set("Grp", 0));
   HGN_TRY(t.Update());
   r.FcsPts[0] = cp[0];

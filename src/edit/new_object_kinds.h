@@ -5,11 +5,14 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "edit/new_object.h"
+#include "geometry/coords.h"
 #include "geometry/faces.h"
 #include "geometry/point.h"
+#include "geometry/value_texts.h"
 #include "platform/db/db.h"
 
 namespace hgn::new_object_detail {
@@ -46,17 +49,29 @@ struct Reg {
   [[nodiscard]] bool erase() const { return call.FromMouse && call.band != nullptr; }
 };
 
-// Window units to real millimetres, and back, of a copy.
-[[nodiscard]] PointXY ToReal(PointXY p);
-[[nodiscard]] PointXY ToZmn(PointXY p);
-[[nodiscard]] PointXY ToPaper(PointXY p);
-[[nodiscard]] PointXY PaperToWindow(PointXY p);
+// A copy of p converted in place by one of the coordinate transforms.
+[[nodiscard]] inline PointXY Converted(PointXY p, void (*to)(PointXY&)) {
+  to(p);
+  return p;
+}
+// Window units to real millimetres and paper millimetres, and back.
+[[nodiscard]] inline PointXY ToReal(PointXY p) { return Converted(p, ZmnToReal); }
+[[nodiscard]] inline PointXY ToZmn(PointXY p) { return Converted(p, RealToZmn); }
+[[nodiscard]] inline PointXY ToPaper(PointXY p) { return Converted(p, ZmnToPaper); }
+[[nodiscard]] inline PointXY PaperToWindow(PointXY p) { return Converted(p, PaperToZmn); }
 
 // Steps 1 to 3 of a kind's new row: the kind table `t` (opened by the
 // caller) gets a copy of row `templ` with the ObjIndex that is free for the
 // template's name on the layer; `t` stays on the new row. The new row's
 // position.
 [[nodiscard]] db::Result<int16_t> NewKindRow(Reg& r, db::Recordset& t, int16_t kind, int16_t templ);
+
+// Starts the edit of the new row that `t` stands on, with the window's
+// defaults set when it was copied from row 0.
+[[nodiscard]] db::Status EditNewRow(Reg& r, db::Recordset& t, int16_t kind, int16_t templ);
+
+// Sets <prefix>X and <prefix>Y of the pending edit ("Pt(1)_", "At(2)_").
+[[nodiscard]] db::Status SetPoint(db::Recordset& t, const std::string& prefix, const PointXY& p);
 
 // Sets the window's defaults of the kind into the pending edit of `t` (for a
 // template row 0).
@@ -67,6 +82,18 @@ struct Reg {
 // rows are rebuilt once at the end). Its list row.
 [[nodiscard]] db::Result<int16_t> AppendListed(Reg& r, int16_t kind, int16_t dms, int16_t grp,
                                                const std::array<PointXY, 4>& pts, const std::array<float, 4>& zp);
+
+// The start of a new path or solid: its row by the common pattern with the
+// window's defaults written (template row 0), `t` left on it; its member
+// list created; the name of the members' template row and the free numbers
+// of the members' kind on the layer.
+struct GroupStart {
+  db::Recordset members;
+  db::Recordset memberTable;  // the members' kind table
+  QString memberName;
+  NameSerialTable names;
+};
+[[nodiscard]] db::Result<GroupStart> NewGroupRow(Reg& r, db::Recordset& t, int16_t kind, int16_t memberKind);
 
 // The plane of three corners (FacePlane2); corners in one line give the
 // level plane through corner 1.

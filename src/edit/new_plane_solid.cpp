@@ -48,8 +48,7 @@ Face MakeFace(const std::array<PointXY, 4>& corners, const std::array<float, 4>&
 db::Status SetFace(db::Recordset& t, const Face& f, int16_t grp) {
   for (int i = 1; i <= 5; ++i) {
     const std::string k = std::to_string(i);
-    HGN_TRY(t.Set("Pt(" + k + ")_X", f.pts[static_cast<size_t>(i - 1)].X));
-    HGN_TRY(t.Set("Pt(" + k + ")_Y", f.pts[static_cast<size_t>(i - 1)].Y));
+    HGN_TRY(SetPoint(t, "Pt(" + k + ")_", f.pts[static_cast<size_t>(i - 1)]));
     HGN_TRY(t.Set("Zp(" + k + ")", f.zs[static_cast<size_t>(i - 1)]));
   }
   HGN_TRY(t.Set("a_X", f.n.X));
@@ -114,8 +113,7 @@ db::Status PlaneKind(Reg& r) {
   }
   HGN_TRY_ASSIGN(db::Recordset t, r.db.OpenTable("Plane"));
   HGN_TRY_ASSIGN(r.dms, NewKindRow(r, t, kKindPlane, templ));
-  HGN_TRY(t.Edit());
-  if (templ == 0) HGN_TRY(SetDefaults(r, t, kKindPlane));
+  HGN_TRY(EditNewRow(r, t, kKindPlane, templ));
   HGN_TRY(SetFace(t, MakeFace(corners, heights), 0));
   HGN_TRY(t.Update());
   r.ShadeChange = true;
@@ -128,26 +126,14 @@ db::Status SolidKind(Reg& r) {
   const std::array<PointXY, 5> p = RectCornersOf(cp);
   const float h = std::min(PlanDist(p[0], p[1]), PlanDist(p[1], p[2]));
   HGN_TRY_ASSIGN(db::Recordset solid, r.db.OpenTable("Solid"));
-  HGN_TRY_ASSIGN(r.dms, NewKindRow(r, solid, kKindSolid, r.templ));
-  if (r.templ == 0) {
-    HGN_TRY(solid.Edit());
-    HGN_TRY(SetDefaults(r, solid, kKindSolid));
-    HGN_TRY(solid.Update());
-  }
+  HGN_TRY_ASSIGN(GroupStart g, NewGroupRow(r, solid, kKindSolid, kKindPlane));
   HGN_TRY_ASSIGN(const int32_t backColor, solid.Long("SBColor"));
   HGN_TRY_ASSIGN(const int32_t lineColor, solid.Long("SColor"));
   HGN_TRY_ASSIGN(const int16_t lineStyle, solid.Int16("SStyle"));
   HGN_TRY_ASSIGN(const int16_t width, solid.Int16("BWidth"));
   HGN_TRY_ASSIGN(const int32_t fillColor, solid.Long("SFColor"));
   HGN_TRY_ASSIGN(const int16_t fillStyle, solid.Int16("SFStyle"));
-  const std::string listName = SListTable(r.dms);
-  HGN_TRY(WorkTableCreate(r.db, listName, "List"));
-  HGN_TRY_ASSIGN(db::Recordset members, r.db.OpenTable(listName));
-
-  HGN_TRY_ASSIGN(db::Recordset plane, r.db.OpenTable("Plane"));
-  HGN_TRY(MoveToRow(plane, 0));
-  HGN_TRY_ASSIGN(const QString name, plane.Text("ObjName"));
-  HGN_TRY_ASSIGN(NameSerialTable names, ObjIndexFreeGet(r.db, r.call.layer, kKindPlane));
+  db::Recordset& plane = g.memberTable;
   for (int f = 1; f <= 6; ++f) {
     std::array<PointXY, 4> c{};
     std::array<float, 4> z{};
@@ -161,7 +147,7 @@ db::Status SolidKind(Reg& r) {
       c = {p[0], p[1], p[2], p[3]};  // the roof
       z = {h, h, h, h};
     }
-    HGN_TRY_ASSIGN(const int16_t face, ObjRowDuplicate(plane, r.call.layer, 0, NameSerialNext(names, name)));
+    HGN_TRY_ASSIGN(const int16_t face, ObjRowDuplicate(plane, r.call.layer, 0, NameSerialNext(g.names, g.memberName)));
     HGN_TRY(plane.Edit());
     HGN_TRY(plane.Set("BColor", backColor));
     HGN_TRY(plane.Set("DColor", lineColor));
@@ -174,7 +160,7 @@ db::Status SolidKind(Reg& r) {
     HGN_TRY_ASSIGN(const int16_t lns,
                    AppendListed(r, kKindPlane, face, r.dms, {ToZmn(c[0]), ToZmn(c[1]), ToZmn(c[2]), ToZmn(c[3])}, z));
     (void)lns;
-    HGN_TRY(members.Append({{"Obj", kKindPlane}, {"Dms", face}, {"Disp", true}}));
+    HGN_TRY(g.members.Append({{"Obj", kKindPlane}, {"Dms", face}, {"Disp", true}}));
   }
   FrameRect frame;
   std::array<float, 2> range{};

@@ -25,7 +25,6 @@ namespace hgn::new_object_detail {
 
 namespace {
 
-std::string Pt(int i, const char* xy) { return "Pt(" + std::to_string(i) + ")_" + xy; }
 std::string Zp(int i) { return "Zp(" + std::to_string(i) + ")"; }
 
 // The corners of a dragged rectangle in real millimetres, anticlockwise from
@@ -58,28 +57,16 @@ db::Status PathKind(Reg& r) {
   ClickPointSet& cp = r.cp();
   const std::array<PointXY, 5> p = RectCorners(cp[0], cp[1]);
   HGN_TRY_ASSIGN(db::Recordset path, r.db.OpenTable("Path"));
-  HGN_TRY_ASSIGN(r.dms, NewKindRow(r, path, kKindPath, r.templ));
-  if (r.templ == 0) {
-    HGN_TRY(path.Edit());
-    HGN_TRY(SetDefaults(r, path, kKindPath));
-    HGN_TRY(path.Update());
-  }
+  HGN_TRY_ASSIGN(GroupStart g, NewGroupRow(r, path, kKindPath, kKindLine));
   HGN_TRY_ASSIGN(const int32_t color, path.Long("PColor"));
   HGN_TRY_ASSIGN(const int16_t style, path.Int16("PStyle"));
   HGN_TRY_ASSIGN(const int16_t width, path.Int16("BWidth"));
-  const std::string listName = PListTable(r.dms);
-  HGN_TRY(WorkTableCreate(r.db, listName, "List"));
-  HGN_TRY_ASSIGN(db::Recordset members, r.db.OpenTable(listName));
-
-  HGN_TRY_ASSIGN(db::Recordset line, r.db.OpenTable("Line"));
-  HGN_TRY(MoveToRow(line, 0));
-  HGN_TRY_ASSIGN(const QString name, line.Text("ObjName"));
-  HGN_TRY_ASSIGN(NameSerialTable names, ObjIndexFreeGet(r.db, r.call.layer, kKindLine));
+  db::Recordset& line = g.memberTable;
   const NewObjectDefaults& d = r.d();
   for (int k = 0; k < 4; ++k) {
     const PointXY a = p[static_cast<size_t>(k)];
     const PointXY b = p[static_cast<size_t>(k + 1)];
-    HGN_TRY_ASSIGN(const int16_t m, ObjRowDuplicate(line, r.call.layer, 0, NameSerialNext(names, name)));
+    HGN_TRY_ASSIGN(const int16_t m, ObjRowDuplicate(line, r.call.layer, 0, NameSerialNext(g.names, g.memberName)));
     HGN_TRY(line.Write({{"LColor", color},
                         {"LStyle", style},
                         {"BWidth", width},
@@ -100,7 +87,7 @@ db::Status PathKind(Reg& r) {
     HGN_TRY_ASSIGN(const int16_t lns, AppendListed(r, kKindLine, m, r.dms, {ToZmn(a), ToZmn(b), PointXY{}, PointXY{}},
                                                    std::array<float, 4>{}));
     (void)lns;
-    HGN_TRY(members.Append({{"Obj", kKindLine}, {"Dms", m}, {"Disp", true}}));
+    HGN_TRY(g.members.Append({{"Obj", kKindLine}, {"Dms", m}, {"Disp", true}}));
   }
   FrameRect frame;
   HGN_TRY(PathRectGet(r.db, r.dms, frame));
@@ -122,6 +109,14 @@ db::Status SiteKind(Reg& r) {
   if (attached) {
     if (c < 1 || c > 3) return db::Status::Error(QStringLiteral("no side %1 to join a site triangle to").arg(c));
     if (r.erase()) r.call.band->PolylinePen({cp[2], cp[1], cp[3]}, kXorWhite);
+    // A side shared by two pieces has no outside: a triangle there would
+    // overlap the neighbour.
+    int16_t neighbour = 0;
+    HGN_TRY_ASSIGN(const bool outer, SiteEdgeIsOuter(r.db, r.call.layer, picked, c, neighbour));
+    if (!outer) {
+      r.refused = true;
+      return db::Ok();
+    }
     // The roads of the covered side become free roads.
     std::vector<int16_t> roads;
     HGN_TRY_ASSIGN(const bool any, RoadsOnSiteEdge(r.db, r.call.layer, picked, c, roads));
@@ -167,12 +162,10 @@ db::Status SiteKind(Reg& r) {
   PointXYZ n;
   float dd = 0.0f;
   PlaneOrLevel(pts, zs, n, dd);
-  HGN_TRY(t.Edit());
-  if (r.templ == 0) HGN_TRY(SetDefaults(r, t, kKindPlot));
+  HGN_TRY(EditNewRow(r, t, kKindPlot, r.templ));
   HGN_TRY(t.Set("Cap", IndexToLetter(index)));
   for (int i = 1; i <= 3; ++i) {
-    HGN_TRY(t.Set(Pt(i, "X"), pts[static_cast<size_t>(i - 1)].X));
-    HGN_TRY(t.Set(Pt(i, "Y"), pts[static_cast<size_t>(i - 1)].Y));
+    HGN_TRY(SetPoint(t, "Pt(" + std::to_string(i) + ")_", pts[static_cast<size_t>(i - 1)]));
     HGN_TRY(t.Set(Zp(i), zs[static_cast<size_t>(i - 1)]));
   }
   HGN_TRY(t.Set("a_X", n.X));
@@ -229,12 +222,9 @@ db::Status RoadKind(Reg& r) {
     HGN_TRY_ASSIGN(const float h, RoadHeight(r.db, pick.Dms, pick.Vertex));
     z = {h, h};
   }
-  HGN_TRY(road.Edit());
-  if (r.templ == 0) HGN_TRY(SetDefaults(r, road, kKindRoad));
-  HGN_TRY(road.Set("Pt(1)_X", p1.X));
-  HGN_TRY(road.Set("Pt(1)_Y", p1.Y));
-  HGN_TRY(road.Set("Pt(2)_X", p2.X));
-  HGN_TRY(road.Set("Pt(2)_Y", p2.Y));
+  HGN_TRY(EditNewRow(r, road, kKindRoad, r.templ));
+  HGN_TRY(SetPoint(road, "Pt(1)_", p1));
+  HGN_TRY(SetPoint(road, "Pt(2)_", p2));
   HGN_TRY(road.Set("Zp(1)", z[0]));
   HGN_TRY(road.Set("Zp(2)", z[1]));
   HGN_TRY(road.Set("RDist_X", w));

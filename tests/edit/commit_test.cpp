@@ -424,7 +424,6 @@ TEST_F(Move, ARoadMovedThroughTheSiteIsRefusedAndChangesNothing) {
   Site({0, 0}, {1000, 0}, {0, 1000});
   const auto [r, rr] = Road({-500, -100}, {500, -100});
   SelectAs(kKindRoad, r, rr, {W(-500, -100), W(500, -100), {}, {}}, {});
-  ASSERT_TRUE(work.Exec("UPDATE \"RetObj\" SET \"Obj\" = 0").ok());
   undo = UndoRecord{3, 7, 1, -1, 0, 0, 0, -1, 0, -1, -1};
   const std::string before = DumpTables();
   PointXY offset{0, 200};
@@ -453,6 +452,7 @@ TEST_F(Move, AFailedMovePutsEverythingBack) {
   EXPECT_EQ(undo, undoBefore);
   EXPECT_EQ(offset, (PointXY{10, 10}));
   EXPECT_EQ(code, kUndoMove);
+  EXPECT_EQ(Pick().Part, 0);
   ASSERT_EQ(win.messages.size(), 1u);
   EXPECT_EQ(win.messages[0], QStringLiteral("予期しないエラーが発生しました。"));
 }

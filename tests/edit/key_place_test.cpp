@@ -18,20 +18,6 @@ const PointXY kC{20000.0f, 15000.0f};  // real (10000, 5000)
 
 class KeyPlace : public NewObjectTest {
  protected:
-  int16_t Piece(PointXY a, PointXY b, PointXY c) {
-    auto r = Add(kKindPlot, 1, QStringLiteral("敷地"));
-    pieceRows[r.first] = r.second;
-    Fields("Plot", r.first, {{"Pt(1)_X", a.X}, {"Pt(1)_Y", a.Y}, {"Pt(2)_X", b.X}, {"Pt(2)_Y", b.Y},
-                             {"Pt(3)_X", c.X}, {"Pt(3)_Y", c.Y}, {"Zp(1)", 0.0f}, {"Zp(2)", 0.0f},
-                             {"Zp(3)", 0.0f}, {"Zp(4)", 1.0f}});
-    return r.first;
-  }
-  int16_t Road(PointXY a, PointXY b, int16_t piece = 0, int16_t side = 0) {
-    auto r = Add(kKindRoad, 1, QStringLiteral("道路"));
-    Fields("Road", r.first, {{"Pt(1)_X", a.X}, {"Pt(1)_Y", a.Y}, {"Pt(2)_X", b.X}, {"Pt(2)_Y", b.Y},
-                             {"RRef_X", piece}, {"RRef_Y", side}});
-    return r.first;
-  }
   void Current(int16_t piece, int16_t edge) {
     Fields("Layer", 0, {{"NowLB", pieceRows[piece]}, {"NowEdg", edge}});
   }
@@ -46,7 +32,6 @@ class KeyPlace : public NewObjectTest {
     EXPECT_NEAR(got.X, want.X, 0.02);
     EXPECT_NEAR(got.Y, want.Y, 0.02);
   }
-  std::map<int16_t, int16_t> pieceRows;
   const PointXY a1{0, 0}, a2{10000, 0}, a3{0, 10000};
 };
 
@@ -96,7 +81,7 @@ TEST_F(KeyPlace, FirstSiteTriangleIsCentredOrBesideTheFirstFreeRoad) {
   Near(clicks[1], {20000 + kP, 15000 + kP / std::sqrt(3.0f)});
   // A road through the middle: the triangle goes beside it, 25 pixels off
   // its middle on the left of its direction on the sheet.
-  (void)Road({9000, 5000}, {11000, 5000});
+  (void)AttachedRoad({9000, 5000}, {11000, 5000}, 0, 0);
   ASSERT_TRUE(Figure(kKindPlot).isEmpty());
   EXPECT_EQ(Pick().Kind, 0);
   Near(clicks[0], {19625, 14625});
@@ -107,8 +92,8 @@ TEST_F(KeyPlace, FirstSiteTriangleIsCentredOrBesideTheFirstFreeRoad) {
 }
 
 TEST_F(KeyPlace, FirstSiteTriangleIsRefusedWhenEveryRoadIsCrowded) {
-  for (float y : {4500.0f, 5000.0f, 5500.0f}) (void)Road({8000, y}, {12000, y});
-  for (float x : {9000.0f, 9500.0f, 10000.0f, 10500.0f, 11000.0f}) (void)Road({x, 4000}, {x, 6500});
+  for (float y : {4500.0f, 5000.0f, 5500.0f}) (void)AttachedRoad({8000, y}, {12000, y}, 0, 0);
+  for (float x : {9000.0f, 9500.0f, 10000.0f, 10500.0f, 11000.0f}) (void)AttachedRoad({x, 4000}, {x, 6500}, 0, 0);
   const ClickPointSet before = clicks;
   EXPECT_EQ(Figure(kKindPlot), QStringLiteral("所定位置に道路があるために、敷地を入力できません。"));
   EXPECT_EQ(clicks, before);
@@ -116,7 +101,7 @@ TEST_F(KeyPlace, FirstSiteTriangleIsRefusedWhenEveryRoadIsCrowded) {
 
 TEST_F(KeyPlace, SiteTriangleJoinsTheCurrentPieceOnAFreeOuterSide) {
   const int16_t a = Piece(a1, a2, a3);
-  (void)Road({12000, 2000}, {2000, 12000}, a, 2);
+  (void)AttachedRoad({12000, 2000}, {2000, 12000}, a, 2);
   const float h = 10000.0f * std::sqrt(3.0f) / 2.0f;
   struct Case {
     int16_t edge;
@@ -139,7 +124,7 @@ TEST_F(KeyPlace, SiteTriangleJoinsTheCurrentPieceOnAFreeOuterSide) {
   }
   // A road across the triangle of side 3 sends it to side 1.
   Current(a, 0);
-  (void)Road({-5000, 2000}, {-5000, 8000});
+  (void)AttachedRoad({-5000, 2000}, {-5000, 8000}, 0, 0);
   int16_t piece = 0, side = 0;
   Triangle t{};
   ASSERT_FALSE(Ok(KeySitePlace(work, 1, piece, side, t)));
@@ -157,9 +142,9 @@ TEST_F(KeyPlace, SiteTriangleJoinsTheCurrentPieceOnAFreeOuterSide) {
 
 TEST_F(KeyPlace, SiteTriangleRefusedWhenEverySideCarriesARoad) {
   const int16_t a = Piece(a1, a2, a3);
-  (void)Road({12000, 2000}, {2000, 12000}, a, 2);
-  (void)Road({0, -3000}, {10000, -3000}, a, 1);
-  (void)Road({-3000, 10000}, {-3000, 0}, a, 3);
+  (void)AttachedRoad({12000, 2000}, {2000, 12000}, a, 2);
+  (void)AttachedRoad({0, -3000}, {10000, -3000}, a, 1);
+  (void)AttachedRoad({-3000, 10000}, {-3000, 0}, a, 3);
   Current(a, 0);
   EXPECT_EQ(Figure(kKindPlot), QStringLiteral("所定位置に、敷地を入力できません。"));
 }
@@ -185,7 +170,7 @@ TEST_F(KeyPlace, TriangleClosingANotchIsAcceptedAlthoughItMeetsTheOutline) {
 
 TEST_F(KeyPlace, RoadAlongTheCurrentSide) {
   const int16_t a = Piece(a1, a2, a3);
-  (void)Road({12000, 2000}, {2000, 12000}, a, 2);
+  (void)AttachedRoad({12000, 2000}, {2000, 12000}, a, 2);
   // A free side: attached, 25 pixels wide, outside the piece.
   Current(a, 1);
   ASSERT_TRUE(Figure(kKindRoad).isEmpty());
@@ -226,7 +211,7 @@ TEST_F(KeyPlace, RoadRefusals) {
 TEST_F(KeyPlace, RoadWithoutACurrentPieceGoesToTheFirstPieceWithAFreeSide) {
   const int16_t a = Piece(a1, a2, a3);
   const int16_t b = Piece({20000, 0}, {30000, 0}, {20000, 10000});
-  for (int16_t s : {1, 2, 3}) (void)Road({0, 0}, {1, 1}, a, s);
+  for (int16_t s : {1, 2, 3}) (void)AttachedRoad({0, 0}, {1, 1}, a, s);
   int16_t piece = 0, side = 0;
   std::array<PointXY, 2> e{};
   ASSERT_FALSE(Ok(KeyRoadPlace(work, 1, piece, side, e)));

@@ -4,13 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "edit/new_object.h"
 #include "edit/list_rows.h"
 #include "edit/undo.h"
-#include "edit/edit_fixture.h"
+#include "edit/object_fixture.h"
 
 namespace hgn::testing {
 
@@ -46,10 +47,10 @@ class BandRecorder : public FeedbackDrawer {
   std::vector<std::string> calls;
 };
 
-class NewObjectTest : public EditDb {
+class NewObjectTest : public ObjectDb {
  protected:
   void SetUp() override {
-    EditDb::SetUp();
+    ObjectDb::SetUp();
     // The object list as the window shows it: the layer's own entry.
     ASSERT_TRUE(ObjectListRebuild(work, 1).ok());
     // Nothing stale yet, so that what a registration marks shows.
@@ -78,9 +79,19 @@ class NewObjectTest : public EditDb {
     return Regist(tool, ClickPointSet{a, b, a, a}, fromMouse);
   }
 
-  float F(const std::string& table, int64_t pos, const std::string& field) {
-    return static_cast<float>(db::ToDouble(Get(table, pos, field)).value_or(-99999.0));
+  // A shown site piece (real mm) and its list row.
+  int16_t Piece(PointXY a, PointXY b, PointXY c, std::array<float, 3> z = {}) {
+    auto [pos, row] = Site(a, b, c, z);
+    pieceRows[pos] = row;
+    return pos;
   }
+  // A road attached to side `side` of `piece` (0 and 0: a free road).
+  int16_t AttachedRoad(PointXY a, PointXY b, int16_t piece, int16_t side, std::array<float, 2> z = {}) {
+    const int16_t r = Road(a, b, z[0], z[1]).first;
+    Fields("Road", r, {{"RRef_X", piece}, {"RRef_Y", side}});
+    return r;
+  }
+  std::map<int16_t, int16_t> pieceRows;
   QString T(const std::string& table, int64_t pos, const std::string& field) {
     return Get(table, pos, field).asText();
   }
@@ -88,7 +99,6 @@ class NewObjectTest : public EditDb {
   int16_t NowLB() { return static_cast<int16_t>(Int("Layer", 0, "NowLB")); }
 
   NewObjectDefaults defaults;
-  UndoRecord undo{0, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   ClickPointSet clicks{};
   RecordingHost host;
   BandRecorder band;

@@ -174,17 +174,12 @@ TEST_F(NewObject, DatabaseFailureLeavesEverythingAsItWas) {
   ASSERT_TRUE(Regist(kKindLine, W(0, 0), W(100, 0)));
   const UndoRecord undoBefore = undo;
   const ObjListState listBefore = ObjList();
-  const auto selBefore = Selection();
-  const int64_t retBefore = Count("RetObj");
   // The layer list refuses new rows from now on.
   ASSERT_TRUE(work.Exec("CREATE TRIGGER fail_lb BEFORE INSERT ON \"LB(1)\" BEGIN SELECT RAISE(ABORT, 'full'); END").ok());
+  const std::string before = DumpTables();
   Pick().Part = 1;
   EXPECT_FALSE(Regist(kKindLine, W(0, 100), W(100, 100)));
-  EXPECT_EQ(Count("Line"), 2);
-  EXPECT_EQ(Count("LB(1)"), 2);
-  EXPECT_EQ(Selection(), selBefore);
-  EXPECT_EQ(Count("RetObj"), retBefore);
-  EXPECT_EQ(NowLB(), 1);
+  EXPECT_EQ(DumpTables(), before);
   EXPECT_EQ(undo, undoBefore);
   EXPECT_EQ(ObjList().ObjListTexts, listBefore.ObjListTexts);
   EXPECT_EQ(ObjList().ObjListCurrent, listBefore.ObjListCurrent);

@@ -7,6 +7,7 @@
 
 #include "edit/new_object_fixture.h"
 #include "model/row_geometry.h"
+#include "model/tables.h"
 
 namespace hgn::testing {
 namespace {
@@ -223,6 +224,27 @@ TEST_F(NewPlaneMarker, MarkerLineReferences) {
     std::vector<int64_t> rst;
     for (int64_t m = before; m < Count("Marker"); ++m) rst.push_back(Int("Marker", m, "Rst"));
     EXPECT_EQ(rst, c.rst);
+  }
+}
+
+TEST_F(NewPlaneMarker, MarkersAlongTheMeasurementLineFromRow3ToRow6) {
+  // A stair of six segments of the 5 m line (real mm).
+  ASSERT_TRUE(WorkTableCreate(work, MeasureLineTable(1, "ML5"), "Sen").ok());
+  const std::array<PointXY, 7> v{{{0, 0}, {1000, 0}, {1000, 1000}, {2000, 1000}, {2000, 2000}, {3000, 2000}, {3000, 3000}}};
+  for (size_t i = 0; i + 1 < v.size(); ++i)
+    ASSERT_TRUE(Open(MeasureLineTable(1, "ML5"))
+                    .Append({{"Pt(1)_X", v[i].X}, {"Pt(1)_Y", v[i].Y}, {"Pt(2)_X", v[i + 1].X}, {"Pt(2)_Y", v[i + 1].Y}})
+                    .ok());
+  // Pressed on row 3, released on row 6 of the same line.
+  Pick() = PickState{kKindMarker, 1, 1, 6, 1, 3, 0};
+  ASSERT_TRUE(Regist(kKindMarker, W(1500, 1000), W(3000, 2500)));
+  // The way is 3000 mm long: four pieces of 750 mm along the stair.
+  const PointXY want[] = {{1500, 1000}, {2000, 1250}, {2000, 2000}, {2750, 2000}, {3000, 2500}};
+  ASSERT_EQ(Count("Marker"), 6);
+  for (int64_t m = 1; m <= 5; ++m) {
+    EXPECT_NEAR(F("Marker", m, "Pt(1)_X"), want[m - 1].X, 0.05) << m;
+    EXPECT_NEAR(F("Marker", m, "Pt(1)_Y"), want[m - 1].Y, 0.05) << m;
+    EXPECT_EQ(Int("Marker", m, "Rst"), 1);
   }
 }
 

@@ -11,22 +11,6 @@ namespace {
 
 class NewSiteRoad : public NewObjectTest {
  protected:
-  // A shown site triangle with corners (real mm) and heights.
-  int16_t Piece(PointXY a, PointXY b, PointXY c, std::array<float, 3> z = {}, bool live = true) {
-    auto r = Add(kKindPlot, 1, QStringLiteral("敷地"), 0, live);
-    Fields("Plot", r.first, {{"Pt(1)_X", a.X}, {"Pt(1)_Y", a.Y}, {"Pt(2)_X", b.X}, {"Pt(2)_Y", b.Y},
-                             {"Pt(3)_X", c.X}, {"Pt(3)_Y", c.Y}, {"Zp(1)", z[0]}, {"Zp(2)", z[1]},
-                             {"Zp(3)", z[2]}, {"Zp(4)", 1.0f}});
-    if (!live) Fields("LB(1)", r.second, {{"Dsp", false}});
-    return r.first;
-  }
-  int16_t Road(PointXY a, PointXY b, int16_t piece, int16_t side, std::array<float, 2> z = {}) {
-    auto r = Add(kKindRoad, 1, QStringLiteral("道路"));
-    Fields("Road", r.first, {{"Pt(1)_X", a.X}, {"Pt(1)_Y", a.Y}, {"Pt(2)_X", b.X}, {"Pt(2)_Y", b.Y},
-                             {"RRef_X", piece}, {"RRef_Y", side}, {"Zp(1)", z[0]}, {"Zp(2)", z[1]},
-                             {"RDist_X", 0.0f}, {"RDist_Y", 0.0f}});
-    return r.first;
-  }
   PointXY RealPt(const std::string& table, int64_t pos, int i) {
     const std::string k = std::to_string(i);
     return {F(table, pos, "Pt(" + k + ")_X"), F(table, pos, "Pt(" + k + ")_Y")};
@@ -133,8 +117,8 @@ TEST_F(NewSiteRoad, FreeSiteTriangleIsEquilateralWithLabelA) {
 TEST_F(NewSiteRoad, AttachedTriangleTakesTheSidesHeightsAndFreesItsRoads) {
   const PointXY q1{0, 0}, q2{10000, 0}, q3{0, 10000};
   const int16_t p = Piece(q1, q2, q3, {100, 200, 300});
-  const int16_t road = Road({20000, 0}, {0, 20000}, p, 2);
-  const int16_t other = Road({0, -5000}, {10000, -5000}, p, 1);
+  const int16_t road = AttachedRoad({20000, 0}, {0, 20000}, p, 2);
+  const int16_t other = AttachedRoad({0, -5000}, {10000, -5000}, p, 1);
   Pick() = PickState{kKindPlot, 1, p, 0, 0, 2, 0};
   // Side 2 runs from Q2 to Q3: click point 3 its end, 4 its start.
   ASSERT_TRUE(Regist(kKindPlot, ClickPointSet{W(0, 0), W(10000, 10000), W(0, 10000), W(10000, 0)}));
@@ -160,6 +144,17 @@ TEST_F(NewSiteRoad, AttachedTriangleTakesTheSidesHeightsAndFreesItsRoads) {
   EXPECT_EQ(sel[0].P.Zp, (std::array<float, 4>{300, 200, 250, 2}));
 }
 
+TEST_F(NewSiteRoad, TriangleOnASharedSideIsNotMade) {
+  const int16_t p = Piece({0, 0}, {10000, 0}, {0, 10000});
+  (void)Piece({0, 10000}, {10000, 0}, {10000, 10000});  // shares side 2 of p
+  const std::string before = DumpTables();
+  Pick() = PickState{kKindPlot, 1, p, 0, 0, 2, 0};
+  EXPECT_FALSE(Regist(kKindPlot, ClickPointSet{W(0, 0), W(8000, 8000), W(0, 10000), W(10000, 0)}, true));
+  EXPECT_EQ(DumpTables(), before);
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(Selection().empty());
+}
+
 TEST_F(NewSiteRoad, CollinearCornersGiveALevelPlaneThroughCorner1) {
   const int16_t p = Piece({0, 0}, {10000, 0}, {0, 10000}, {100, 200, 300});
   Pick() = PickState{kKindPlot, 1, p, 0, 0, 2, 0};
@@ -173,7 +168,11 @@ TEST_F(NewSiteRoad, CollinearCornersGiveALevelPlaneThroughCorner1) {
 
 TEST_F(NewSiteRoad, RoadAlongASideTakesItsWidthReferenceAndHeights) {
   // Piece 4 (three hidden ones before it).
-  for (int i = 0; i < 3; ++i) (void)Piece({0, 0}, {1, 0}, {0, 1}, {}, false);
+  for (int i = 0; i < 3; ++i) {
+    const int16_t hidden = Piece({0, 0}, {1, 0}, {0, 1});
+    Fields("Plot", hidden, {{"Disp", false}});
+    Fields("LB(1)", pieceRows[hidden], {{"Dsp", false}});
+  }
   const int16_t p = Piece({0, 0}, {10000, 0}, {0, 10000}, {100, 200, 300});
   ASSERT_EQ(p, 4);
   Pick() = PickState{kKindPlot, 1, p, 0, 0, 1, 0};
@@ -198,7 +197,7 @@ TEST_F(NewSiteRoad, RoadAlongASideTakesItsWidthReferenceAndHeights) {
 }
 
 TEST_F(NewSiteRoad, FreeRoadKeepsTheDraggedSegmentAndItsStartHeights) {
-  const int16_t old = Road({0, 0}, {1000, 0}, 0, 0, {700, 800});
+  const int16_t old = Road({0, 0}, {1000, 0}, 700, 800).first;
   struct Case {
     const char* name;
     PickState pick;
@@ -226,11 +225,9 @@ TEST_F(NewSiteRoad, FreeRoadKeepsTheDraggedSegmentAndItsStartHeights) {
 
 TEST_F(NewSiteRoad, RoadWithoutABaseIsNotMade) {
   ASSERT_TRUE(Regist(kKindLine, W(0, 0), W(100, 0)));
-  const int64_t roads = Count("Road");
-  const auto sel = Selection();
+  const std::string before = DumpTables();
   EXPECT_FALSE(Regist(kKindRoad, ClickPointSet{W(5, 5), W(5, 5), W(5, 5), W(5, 5)}, true));
-  EXPECT_EQ(Count("Road"), roads);
-  EXPECT_EQ(Selection(), sel);
+  EXPECT_EQ(DumpTables(), before);
   EXPECT_TRUE(host.messages.empty());
   EXPECT_EQ(undo[kUndoCode], kUndoNewObject);
 }

@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include "edit/style_apply.h"
+#include "edit/mouse_action.h"
 #include "model/command_services.h"
 #include "model/rows.h"
 #include "platform/db/db.h"
@@ -45,13 +46,17 @@ class PickScene;
 
 // The mouse actions of the current tool (interactive drawing): started on a
 // press that picked something, fed with the moves, snapped and committed at
-// the release. Without them a press picks and nothing more runs.
+// the release. Without them a press picks and nothing more runs. Points are
+// window units as the events give them; `offset` is what the pick moved the
+// press point by. The actions draw on the window's back buffer themselves.
 class MouseActions {
  public:
   virtual ~MouseActions() = default;
   virtual void MouseDownAction(GRPFrm& window, const PointXY& point) = 0;
-  virtual void DragFeedback(GRPFrm& window, FeedbackDrawer& dc, const PointXY& point, const PointXY& offset) = 0;
-  virtual void DragEndSnap(GRPFrm& window, FeedbackDrawer& dc, const PointXY& point, const PointXY& offset) = 0;
+  virtual void DragFeedback(GRPFrm& window, const PointXY& point, const PointXY& offset) = 0;
+  // At every release while an action runs; the action decides whether the
+  // band ended far enough from the press to be snapped.
+  virtual void DragEndSnap(GRPFrm& window, const PointXY& point, const PointXY& offset) = 0;
   virtual void MouseUpCommit(GRPFrm& window) = 0;
 };
 
@@ -305,18 +310,24 @@ class GRPFrm : public QWidget, public DocWindow {
   [[nodiscard]] PointXY PaperMmAt(const QPointF& at) const;
   // The pick snapshot of the current layer, read again after a change.
   PickScene* Scene();
+  // Drops the pick snapshot: the next Scene() reads the layer again.
+  void SceneReset();
+  [[nodiscard]] DocFrame& Frame() { return frame_; }
+  [[nodiscard]] ShellServices& Shell() { return shell_; }
   void SetMouseActions(MouseActions* actions) { actions_ = actions; }
   [[nodiscard]] PointXY PressOffset() const { return pressOffset_; }
   void SetGripDrawer(DocDrawHost::GripDrawer drawer);
-  // Registers a new object of the current tool from the click points: the
-  // mouse-up commit passes the drawer of the rubber band to erase, the
+  // Registers a new object of the current tool from the click points (the
+  // window's own, or `points` when given; a compass turns point 2): the
+  // mouse-up commit may pass the drawer of the rubber band to erase, the
   // keyboard entry none. False when nothing was registered (a failure has
   // been reported and nothing changed).
-  bool NewObjectRegist(bool fromMouse, FeedbackDrawer* band = nullptr);
+  bool NewObjectRegist(bool fromMouse, FeedbackDrawer* band = nullptr, std::array<PointXY, 4>* points = nullptr);
   // The keyboard entry of a new object of the current tool (Enter on the
   // tool palette): a default figure in the middle of the visible drawing.
   void KeyObjSet();
-  [[nodiscard]] std::array<PointXY, 4>& ClickPoints() { return clickPoints_; }
+  // The click points of the running mouse action (or of the keyboard entry).
+  [[nodiscard]] std::array<PointXY, 4>& ClickPoints() { return MouseAction().ClickPoints; }
   // The layer tabs' tool tips: each layer's name, two blanks and its scale.
   [[nodiscard]] QStringList LayerTabTips();
 
@@ -405,7 +416,6 @@ class GRPFrm : public QWidget, public DocWindow {
   bool printing_ = false;
   MouseActions* actions_ = nullptr;
   PointXY pressOffset_{};
-  std::array<PointXY, 4> clickPoints_{};
   std::unique_ptr<PickScene> scene_;
   DocDrawHost::GripDrawer grips_;
 

@@ -32,14 +32,14 @@ class WindowNewObjectHost : public NewObjectHost {
 
 }  // namespace
 
-bool GRPFrm::NewObjectRegist(bool fromMouse, FeedbackDrawer* band) {
+bool GRPFrm::NewObjectRegist(bool fromMouse, FeedbackDrawer* band, std::array<PointXY, 4>* points) {
   ConvForLayer();
   NewObjectCall call;
   call.layer = nowLayer_;
   call.tool = nowTool_;
   call.FromMouse = fromMouse;
   call.band = band;
-  call.clickPoints = &clickPoints_;
+  call.clickPoints = points != nullptr ? points : &ClickPoints();
   call.pick = &Pick();
   call.defaults = NewObjectDefaults{nowStyle_, nowFont_, nowAlg_, nowColor_};
   WindowNewObjectHost host(*this, shell_, &GRPFrm::NewObjectRedraw);
