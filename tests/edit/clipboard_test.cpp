@@ -28,20 +28,11 @@
 namespace hgn::testing {
 namespace {
 
-class Clipboard : public EditDb {
+class Clipboard : public StoreDb {
  protected:
   void SetUp() override {
-    EditDb::SetUp();
-    auto s = CopyStoreCreate();
-    ASSERT_TRUE(s.ok()) << s.message().toStdString();
-    store = std::move(s).value();
-    CopyStoreCurrent() = 0;
+    StoreDb::SetUp();
     ASSERT_TRUE(ObjectListRebuild(work, 1).ok());
-  }
-  void TearDown() override {
-    store.Close();
-    CopyStoreCurrent() = 0;
-    EditDb::TearDown();
   }
   std::pair<int16_t, int16_t> NamedLine(const QString& name, int16_t index, float y) {
     auto r = Line(0, y, 100, y);
@@ -90,7 +81,6 @@ class Clipboard : public EditDb {
   }
   db::Status Paste() { return PasteCommand(work, store, 1, undo, msg, &refused); }
 
-  db::Database store;
   RecordedMessages msg;
   bool refused = false;
   UndoRecord undo{0, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0};

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "edit/copy_store.h"
 #include "edit/pick_scene.h"
 #include "edit/selection_rows.h"
 #include "edit/undo.h"
@@ -128,6 +129,24 @@ class EditDb : public WorkDb {
 
  private:
   ConvState saved_;
+};
+
+// A working database with an empty copy store of its own.
+class StoreDb : public EditDb {
+ protected:
+  void SetUp() override {
+    EditDb::SetUp();
+    auto s = CopyStoreCreate();
+    ASSERT_TRUE(s.ok()) << s.message().toStdString();
+    store = std::move(s).value();
+    CopyStoreCurrent() = 0;
+  }
+  void TearDown() override {
+    store.Close();
+    CopyStoreCurrent() = 0;
+    EditDb::TearDown();
+  }
+  db::Database store;
 };
 
 }  // namespace hgn::testing

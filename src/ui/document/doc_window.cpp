@@ -220,6 +220,7 @@ void GRPFrm::AddOperations() {
   AddEditOperations();
   AddFormatOperations();
   AddDialogOperations();
+  AddEditCommandOps();
 }
 
 void GRPFrm::SetZoom(int16_t step) {
@@ -1019,21 +1020,6 @@ void GRPFrm::AddEditOperations() {
       CalcCommandRun(kind);
     });
   }
-  // Which commands can run now: the regulation lines need a shown site
-  // (class 8), the shadow results a site with a building on it (class 12).
-  // The classes of the edit commands answer with those commands.
-  ops_.Add(QStringLiteral("CheckSet"), [this](OpArgs& a) {
-    a.Flag = false;
-    if (a.N == 8) {
-      auto site = LayerHasSite(work_, nowLayer_);
-      ReportOnce(site.status());
-      a.Flag = site.ok() && *site;
-    } else if (a.N == 12) {
-      auto can = CanShowShadows(work_, nowLayer_);
-      ReportOnce(can.status());
-      a.Flag = can.ok() && *can;
-    }
-  });
   ops_.Add(QStringLiteral("richChange"), [this](OpArgs& a) { frame_.Panels().ObjListChoose(work_, nowLayer_, a.N); });
   // The tool palette's choice: the kind of object the drawing area draws.
   ops_.Add(QStringLiteral("ToolChange"), [this](OpArgs& a) {

@@ -100,6 +100,8 @@ class DocFrame {
   virtual bool RunSaveDialog(const OpenDialogSetup& /*setup*/, QString& /*fileName*/, QString& /*fileTitle*/) {
     return false;
   }
+  // The copy store shared by every drawing window; nullptr when none.
+  virtual db::Database* CopyStore() { return nullptr; }
 };
 
 // Saving comes with the project-file commands; without a saver a changed
@@ -329,6 +331,9 @@ class GRPFrm : public QWidget, public DocWindow {
   void ZN_Change(int16_t layer);
   // Repeat of the last repeatable edit command.
   void RepSet();
+  // The conditional paste's values: the offset from one pasted copy to the
+  // next (real millimetres) and the number of copies.
+  void SetConditionalPaste(float hn, float vn, int16_t kn);
   // The records for new objects: the font and the text colours that the
   // next new object gets while nothing is selected.
   [[nodiscard]] FontRec GetFont() const { return nowFont_; }
@@ -405,6 +410,12 @@ class GRPFrm : public QWidget, public DocWindow {
   void FormatRedraw();
   // The host of the page and style dialogs, kept beside them.
   ActiveDocHost& PageDialogHost();
+  // The edit commands' operations (edit_ops.cpp) and what ends each command
+  // that changed the layer: the redraw, the object list and the palettes.
+  void AddEditCommandOps();
+  void EditCommandDone();
+  // The copy store of the program's run; nullptr without one.
+  [[nodiscard]] db::Database* CopyStore();
   // The coordinate state for the current layer and the drawing area.
   void ConvForLayer();
   // Background press outside the drawing box.
@@ -443,6 +454,9 @@ class GRPFrm : public QWidget, public DocWindow {
   int16_t nowLayer_ = 1;
   float viewRatio_ = 10.0f;
   UndoRecord undo_{0, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  float pasteHn_ = 0.0f;
+  float pasteVn_ = 0.0f;
+  int16_t pasteKn_ = 1;
   db::Database work_;
   QString workPath_;
   FontRec nowFont_;

@@ -57,6 +57,7 @@ class FrmMDI : public QMainWindow,
   void SetMainCaption(const QString& text) override { setWindowTitle(text); }
   GRPFrm* DocByNumber(int16_t number) override;
   void MainTakeFocus() override;
+  db::Database* CopyStore() override { return &dbs_.CopyDb; }
 
   bool RunSaveDialog(const OpenDialogSetup& setup, QString& fileName, QString& fileTitle) override;
   // The colour palette below a style dialog's box; returns once a colour is

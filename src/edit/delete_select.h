@@ -1,0 +1,23 @@
+#pragma once
+// The delete and select-all commands of a layer.
+
+#include <cstdint>
+
+#include "edit/undo.h"
+#include "platform/db/db.h"
+
+namespace hgn {
+
+// Delete: the undo snapshot of the selection, the selection hidden
+// (DeleteSelection), UndoCode and RepeatCode 5, UndoNext True, Mirror False.
+// One transaction: a failure shows "予期しないエラーが発生しました。" and
+// leaves the document and the record as they were.
+[[nodiscard]] db::Status DeleteCommand(db::Database& db, int16_t layer, UndoRecord& undo, MessageService& msg,
+                                       LayerStateService* canDsp = nullptr);
+
+// Select all: the selection emptied, then every shown object of the layer's
+// list selected (a member of a path or solid through its owner), RepeatCode
+// 6 and nothing to undo (UndoCode -1). One transaction, reported as delete.
+[[nodiscard]] db::Status SelectAllCommand(db::Database& db, int16_t layer, UndoRecord& undo, MessageService& msg);
+
+}  // namespace hgn

@@ -1,0 +1,251 @@
+#include "edit/edit_availability.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "edit/list_rows.h"
+#include "geometry/point.h"
+#include "model/current_object.h"
+#include "model/kind_rows.h"
+#include "model/layer_queries.h"
+#include "model/plane_cut.h"
+#include "model/site_rules.h"
+#include "model/tables.h"
+#include "regulation/layer_results.h"
+
+namespace hgn {
+
+namespace {
+
+struct ListRow {
+  int16_t Obj = 0;
+  int16_t Dms = 0;
+  bool Fcs = false;
+  bool Dsp = false;
+};
+
+// Rows 1, 2, ... of LB(layer); element 0 of the result is row 1.
+db::Result<std::vector<ListRow>> ReadLayerList(db::Database& db, int16_t layer) {
+  HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable(LBTable(layer)));
+  std::vector<ListRow> rows;
+  if (rs.Eof()) return rows;
+  HGN_TRY(rs.MoveNext());
+  while (!rs.Eof()) {
+    ListRow r;
+    HGN_TRY_ASSIGN(r.Obj, rs.Int16("Obj"));
+    HGN_TRY_ASSIGN(r.Dms, rs.Int16("Dms"));
+    HGN_TRY_ASSIGN(r.Fcs, rs.Bool("Fcs"));
+    HGN_TRY_ASSIGN(r.Dsp, rs.Bool("Dsp"));
+    rows.push_back(r);
+    HGN_TRY(rs.MoveNext());
+  }
+  return rows;
+}
+
+db::Result<bool> TableHasRows(db::Database& db, std::string_view table) {
+  HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable(table));
+  return !rs.Eof();
+}
+
+// Register (paths: kinds 2, 3 in 4; solids: kind 7 in 8): more than one free
+// selected object, or one free member beside rows of two different groups.
+bool RegisterPossible(const std::vector<FcsObjRow>& sel, bool solid) {
+  const auto isMember = [solid](int16_t k) { return solid ? k == 7 : (k == 2 || k == 3); };
+  const int16_t group = solid ? 8 : 4;
+  int count = 0;
+  int16_t memberKind = 0;
+  for (const FcsObjRow& r : sel) {
+    if ((isMember(r.Obj) || r.Obj == group) && r.Grp == 0) {
+      if (++count > 1) return true;
+      memberKind = r.Obj;
+    }
+  }
+  if (count != 1 || !isMember(memberKind)) return false;
+  const FcsObjRow* reference = nullptr;
+  for (const FcsObjRow& r : sel) {
+    if (r.Obj != group) continue;
+    if (reference == nullptr)
+      reference = &r;
+    else if (r.Dms != reference->Dms)
+      return true;
+  }
+  return false;
+}
+
+// Dissolve: the current object's selection row decides, else any selected member of a group.
+db::Result<bool> DissolvePossible(db::Database& db, int16_t layer, const std::vector<FcsObjRow>& sel, bool solid) {
+  const auto isMember = [solid](int16_t k) { return solid ? k == 7 : (k == 2 || k == 3); };
+  const int16_t group = solid ? 8 : 4;
+  HGN_TRY_ASSIGN(const CurrentObject cur, CurrentObjectOf(db, layer));
+  if (cur.kind != 0) {
+    const auto it = std::find_if(sel.begin(), sel.end(),
+                                 [&cur](const FcsObjRow& r) { return r.Obj == cur.kind && r.Dms == cur.dms; });
+    // A current object outside the selection offers nothing.
+    if (it == sel.end()) return false;
+    if (isMember(it->Obj)) return it->Grp > 0;
+    return it->Obj == group;
+  }
+  return std::any_of(sel.begin(), sel.end(),
+                     [&](const FcsObjRow& r) { return (isMember(r.Obj) || r.Obj == group) && r.Grp > 0; });
+}
+
+// Class 7: a shown site piece of the layer whose corners differ in height.
+db::Result<bool> SiteHasSlope(db::Database& db, int16_t layer) {
+  HGN_TRY_ASSIGN(const std::vector<int32_t> rows, LiveRowPositions(db, "Plot", layer));
+  if (rows.empty()) return false;
+  HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable("Plot"));
+  for (const int32_t p : rows) {
+    HGN_TRY(MoveToRow(rs, p));
+    HGN_TRY_ASSIGN(const float z1, rs.Single("Zp(1)"));
+    HGN_TRY_ASSIGN(const float z2, rs.Single("Zp(2)"));
+    HGN_TRY_ASSIGN(const float z3, rs.Single("Zp(3)"));
+    if (z2 != z1 || z3 != z1) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+db::Result<bool> EditCommandCheck(db::Database& db, db::Database* store, int16_t layer, EditCmdClass cls) {
+  switch (cls) {
+    case -2:
+      if (store == nullptr) return false;
+      return TableHasRows(*store, "Con");
+    case 7: return SiteHasSlope(db, layer);
+    case 8: return LayerHasSite(db, layer);
+    case 12: return CanShowShadows(db, layer);
+    case 13: {
+      HGN_TRY_ASSIGN(const int32_t first, FirstLiveRow(db, "Marker", layer));
+      return first > 0;
+    }
+    case 0: {
+      HGN_TRY_ASSIGN(const std::vector<ListRow> lb, ReadLayerList(db, layer));
+      return std::any_of(lb.begin(), lb.end(), [](const ListRow& r) { return r.Dsp; });
+    }
+    default: break;
+  }
+  if (cls < -2 || cls > 13) return false;
+  HGN_TRY_ASSIGN(const std::vector<FcsObjRow> sel, SelectionRows(db, "FcsObj"));
+  if (sel.empty()) return false;
+  switch (cls) {
+    case -1: {
+      HGN_TRY_ASSIGN(const CurrentObject cur, CurrentObjectOf(db, layer));
+      return !(cur.kind == 1 || cur.kind == 9 || cur.kind == 10 || cur.kind == 11);
+    }
+    case 1: return true;
+    case 2:
+    case 3: {
+      HGN_TRY_ASSIGN(const std::vector<ListRow> lb, ReadLayerList(db, layer));
+      const auto lns = [](const FcsObjRow& a, const FcsObjRow& b) { return a.Lns < b.Lns; };
+      const auto free = [](const ListRow& r) { return r.Dsp && !r.Fcs; };
+      if (cls == 2) {
+        const int m = std::max_element(sel.begin(), sel.end(), lns)->Lns;
+        for (size_t i = static_cast<size_t>(std::max(m, 0)); i < lb.size(); ++i)
+          if (free(lb[i])) return true;
+        return false;
+      }
+      const int m = std::min_element(sel.begin(), sel.end(), lns)->Lns;
+      for (int i = 1; i < m && static_cast<size_t>(i) <= lb.size(); ++i)
+        if (free(lb[static_cast<size_t>(i - 1)])) return true;
+      return false;
+    }
+    case 4: {
+      if (sel.size() != 2) return false;
+      const auto lineOrArc = [](int16_t k) { return k == 2 || k == 3; };
+      return (sel[0].Obj == 6 && sel[1].Obj == 6) || (lineOrArc(sel[0].Obj) && lineOrArc(sel[1].Obj));
+    }
+    case 5:
+      if (sel.size() == 1) return sel[0].Obj == 3;
+      if (sel[0].Obj == 0) return false;
+      return RegisterPossible(sel, false);
+    case 6: return DissolvePossible(db, layer, sel, false);
+    case 9: {
+      if (sel.size() != 2 || sel[0].Obj != 7 || sel[1].Obj != 7) return false;
+      HGN_TRY_ASSIGN(const CurrentObject cur, CurrentObjectOf(db, layer));
+      return PlaneCutCompute(db, cur.kind, cur.dms, {sel[0].Dms, sel[1].Dms}, true);
+    }
+    case 10: return RegisterPossible(sel, true);
+    case 11: return DissolvePossible(db, layer, sel, true);
+    default: return false;
+  }
+}
+
+db::Result<bool> UndoRepeatCheck(db::Database& db, db::Database* store, int16_t layer, const UndoRecord& undo,
+                                 int16_t kind, const ValueListProvider* lists, QString& caption) {
+  caption.clear();
+  int16_t code = -1;
+  bool available = false;
+  if (kind == 7) {
+    code = undo[1];
+    available = code >= 0;
+  } else if (kind == 8) {
+    code = undo[0];
+    switch (code) {
+      case 1:
+      case 2:
+      case 5: {
+        HGN_TRY_ASSIGN(available, TableHasRows(db, "FcsObj"));
+        break;
+      }
+      case 3:
+      case 4: {
+        if (store == nullptr) break;
+        HGN_TRY_ASSIGN(available, TableHasRows(*store, "Con"));
+        break;
+      }
+      case 6: {
+        HGN_TRY_ASSIGN(available, EditCommandCheck(db, store, layer, 0));
+        break;
+      }
+      default: break;
+    }
+  }
+  if (available && lists != nullptr) caption = lists->ValueListHead(QStringLiteral("ECom"), code).value_or(QString());
+  return available;
+}
+
+db::Result<bool> SpecialPasteValid(db::Database& db, db::Database& store, int16_t layer, float hn, float vn,
+                                   int16_t& code, int16_t& count) {
+  HGN_TRY_ASSIGN(const bool storeSite, TableHasRows(store, "Plot"));
+  HGN_TRY_ASSIGN(const bool layerSite, LayerHasSite(db, layer));
+  if (layerSite && storeSite) {
+    code = 0;
+    count = 0;
+    return true;
+  }
+  if (count >= 2 && storeSite) {
+    code = 1;
+    count = 1;
+    return true;
+  }
+  if (!layerSite) return false;
+  std::vector<Segment> roads;
+  {
+    HGN_TRY_ASSIGN(db::Recordset rs, store.OpenTable("Road"));
+    while (!rs.Eof()) {
+      Segment s{};
+      HGN_TRY_ASSIGN(s[0].X, rs.Single("Pt(1)_X"));
+      HGN_TRY_ASSIGN(s[0].Y, rs.Single("Pt(1)_Y"));
+      HGN_TRY_ASSIGN(s[1].X, rs.Single("Pt(2)_X"));
+      HGN_TRY_ASSIGN(s[1].Y, rs.Single("Pt(2)_Y"));
+      roads.push_back(s);
+      HGN_TRY(rs.MoveNext());
+    }
+  }
+  for (int16_t i = 1; i <= count && !roads.empty(); ++i) {
+    const float dx = static_cast<float>(i) * hn;
+    const float dy = static_cast<float>(i) * vn;
+    for (const Segment& road : roads) {
+      const Segment moved{PointXY{road[0].X + dx, road[0].Y + dy}, PointXY{road[1].X + dx, road[1].Y + dy}};
+      HGN_TRY_ASSIGN(const bool crosses, SiteOverlaps(db, layer, moved));
+      if (!crosses) continue;
+      code = i == 1 ? int16_t{2} : int16_t{3};
+      count = static_cast<int16_t>(i - 1);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace hgn

@@ -1,0 +1,242 @@
+// The edit commands of the drawing window: which of them can run now, delete
+// and select all, cut, copy and paste, the conditional paste, undo and redo,
+// and the registration of paths and solids. The edit logic does the work;
+// here the window hands it its layer and undo record, then redraws.
+
+#include <memory>
+
+#include "edit/copy_store.h"
+#include "edit/delete_select.h"
+#include "edit/edit_availability.h"
+#include "edit/group_register.h"
+#include "edit/paste.h"
+#include "edit/pick_scene.h"
+#include "edit/undo_step.h"
+#include "model/value_lists.h"
+#include "regulation/layer_results.h"
+#include "ui/document/doc_window.h"
+#include "ui/document/render_table.h"
+
+namespace hgn {
+
+namespace {
+
+class WindowMessages : public MessageService {
+ public:
+  explicit WindowMessages(ShellServices& shell) : shell_(shell) {}
+  int16_t MsgFrm(const QString& text, int16_t kind) override { return shell_.MsgShow(text, kind); }
+
+ private:
+  ShellServices& shell_;
+};
+
+class WindowCanDsp : public LayerStateService {
+ public:
+  db::Status CanDspSave(db::Database& db, int16_t layer) override { return hgn::CanDspSave(db, layer); }
+};
+
+// The operation names of the undo and repeat tips, from the list database
+// beside the program (none without it).
+const ValueListProvider* OperationNames() {
+  static const std::unique_ptr<ValueLists> lists = [] {
+    auto opened = ValueLists::Open();
+    return opened.ok() ? std::make_unique<ValueLists>(std::move(opened.value())) : nullptr;
+  }();
+  return lists.get();
+}
+
+// The message of a refused conditional paste with the count it allows.
+QString PasteRefusalMessage(int16_t code, int16_t count) {
+  switch (code) {
+    case 0: return kPasteSiteRefusal;
+    case 1: return QStringLiteral("敷地ﾃﾞｰﾀは１回しか貼り付けできません。");
+    case 2: return QStringLiteral("道路が敷地内を通るため、貼り付けできません。");
+    default:
+      return QStringLiteral("道路が敷地内を通るため、") + QString::number(count) +
+             QStringLiteral("回しか貼り付けできません。");
+  }
+}
+
+}  // namespace
+
+db::Database* GRPFrm::CopyStore() {
+  db::Database* store = frame_.CopyStore();
+  return store != nullptr && store->isOpen() ? store : nullptr;
+}
+
+void GRPFrm::SetConditionalPaste(float hn, float vn, int16_t kn) {
+  pasteHn_ = hn;
+  pasteVn_ = vn;
+  pasteKn_ = kn;
+}
+
+void GRPFrm::EditCommandDone() {
+  scene_.reset();  // the layer changed: pick from a fresh snapshot
+  if (zumen_ != nullptr) zumen_->setUpdatesEnabled(false);
+  hndZmnSet();
+  hndFcsSet();
+  hndWakuSet();
+  AllDraw();
+  if (zumen_ != nullptr) zumen_->setUpdatesEnabled(true);
+  dbChanged_ = true;
+  LayerChange(nowLayer_);
+  frame_.Panels().ObjListBuild(work_, nowLayer_);
+  frame_.Panels().MButtonReset(work_, nowLayer_, undo_);
+  frame_.Panels().EButtonReset();
+  SetFocus();
+}
+
+void GRPFrm::AddEditCommandOps() {
+  // Which commands can run now, and the undo and repeat answers with the
+  // operation's name. Nothing is written.
+  ops_.Add(QStringLiteral("CheckSet"), [this](OpArgs& a) {
+    a.Flag = false;
+    const db::Result<bool> r = EditCommandCheck(work_, CopyStore(), nowLayer_, a.N);
+    ReportOnce(r.status());
+    a.Flag = r.ok() && *r;
+  });
+  ops_.Add(QStringLiteral("CheckReP"), [this](OpArgs& a) {
+    a.Flag = false;
+    a.Text.clear();
+    const db::Result<bool> r = UndoRepeatCheck(work_, CopyStore(), nowLayer_, undo_, a.N,
+                                               OperationNames(), a.Text);
+    ReportOnce(r.status());
+    a.Flag = r.ok() && *r;
+    if (!a.Flag) a.Text.clear();
+  });
+
+  // Delete and select all.
+  ops_.Add(QStringLiteral("FcsDel"), [this](OpArgs&) {
+    ConvForLayer();
+    hndFcsDraw();
+    WindowMessages msg(shell_);
+    WindowCanDsp canDsp;
+    if (DeleteCommand(work_, nowLayer_, undo_, msg, &canDsp).ok()) EditCommandDone();
+  });
+  ops_.Add(QStringLiteral("FcsAll"), [this](OpArgs&) {
+    ConvForLayer();
+    hndFcsDraw();
+    WindowMessages msg(shell_);
+    (void)SelectAllCommand(work_, nowLayer_, undo_, msg);
+    scene_.reset();
+    hndFcsSet();
+    AllDraw();
+    frame_.Panels().ObjListBuild(work_, nowLayer_);
+    frame_.Panels().MButtonReset(work_, nowLayer_, undo_);
+    frame_.Panels().EButtonReset();
+  });
+
+  // Cut, copy and paste through the copy store.
+  ops_.Add(QStringLiteral("FcsObjCopy"), [this](OpArgs&) {
+    db::Database* store = CopyStore();
+    if (store == nullptr) return;
+    ConvForLayer();
+    WindowMessages msg(shell_);
+    (void)CopyCommand(work_, nowLayer_, *store, undo_, msg, &ProgramRenderServices());
+    frame_.Panels().MButtonReset(work_, nowLayer_, undo_);
+    frame_.Panels().EButtonReset();
+  });
+  ops_.Add(QStringLiteral("FcsObjCut"), [this](OpArgs&) {
+    db::Database* store = CopyStore();
+    if (store == nullptr) return;
+    ConvForLayer();
+    WindowMessages msg(shell_);
+    WindowCanDsp canDsp;
+    hndFcsDraw();
+    if (CutCommand(work_, nowLayer_, *store, undo_, msg, &ProgramRenderServices(), &canDsp).ok())
+      EditCommandDone();
+    else
+      hndFcsDraw();
+  });
+  ops_.Add(QStringLiteral("CpyPaste"), [this](OpArgs&) {
+    db::Database* store = CopyStore();
+    if (store == nullptr) return;
+    ConvForLayer();
+    WindowMessages msg(shell_);
+    bool refused = false;
+    hndFcsDraw();
+    if (PasteCommand(work_, *store, nowLayer_, undo_, msg, &refused).ok() && !refused)
+      EditCommandDone();
+    else
+      hndFcsDraw();
+  });
+
+  // The conditional paste: its check (count in N, -1 for the last count;
+  // refused in Flag, the allowed count back in N, the message in Text) and
+  // the paste with the last values.
+  ops_.Add(QStringLiteral("SpecialPasteCheck"), [this](OpArgs& a) {
+    a.Flag = false;
+    a.Text.clear();
+    db::Database* store = CopyStore();
+    if (store == nullptr) return;
+    int16_t count = a.N < 0 ? pasteKn_ : a.N;
+    int16_t code = 0;
+    const db::Result<bool> r = SpecialPasteValid(work_, *store, nowLayer_, pasteHn_, pasteVn_, code, count);
+    ReportOnce(r.status());
+    if (!r.ok() || !*r) return;
+    a.Flag = true;
+    a.N = count;
+    a.Text = PasteRefusalMessage(code, count);
+  });
+  ops_.Add(QStringLiteral("SpecialPasteSet"), [this](OpArgs&) {
+    db::Database* store = CopyStore();
+    if (store == nullptr || pasteKn_ < 1) return;
+    ConvForLayer();
+    WindowMessages msg(shell_);
+    bool refused = false;
+    hndFcsDraw();
+    if (ConditionalPasteCommand(work_, *store, nowLayer_, undo_, pasteKn_, pasteHn_, pasteVn_, msg, &refused)
+            .ok() &&
+        !refused)
+      EditCommandDone();
+    else
+      hndFcsDraw();
+  });
+
+  // Undo and redo: on the layer of the recorded edit.
+  ops_.Add(QStringLiteral("BackObj"), [this](OpArgs&) {
+    // Nothing to undo (copy, select all) or a code of no edit: nothing changes.
+    const int16_t code = undo_[kUndoCode];
+    if (code < 0 || code == 2 || code == 6 || code > 13) return;
+    const int16_t layer = undo_[kUndoLayer];
+    if (layer >= 1 && layer <= 10 && layer != nowLayer_) ZN_Change(layer);
+    ConvForLayer();
+    hndFcsDraw();
+    WindowMessages msg(shell_);
+    WindowCanDsp canDsp;
+    UndoStepServices services;
+    services.canDsp = &canDsp;
+    if (UndoRedoStep(work_, nowLayer_, undo_, services, msg).ok()) {
+      EditCommandDone();
+      frame_.Panels().PanelTitleActivate(0);
+    } else {
+      hndFcsDraw();
+    }
+  });
+
+  // Paths and solids: register and dissolve.
+  const struct {
+    const char* Name;
+    bool Solid;
+    bool Dissolve;
+  } groups[] = {{"PathRegist", false, false}, {"PathDel", false, true}, {"SolidRegist", true, false},
+                {"SolidDel", true, true}};
+  for (const auto& g : groups) {
+    const bool solid = g.Solid;
+    const bool dissolve = g.Dissolve;
+    ops_.Add(QString::fromLatin1(g.Name), [this, solid, dissolve](OpArgs&) {
+      ConvForLayer();
+      hndFcsDraw();
+      WindowMessages msg(shell_);
+      bool refused = false;
+      const db::Status s = dissolve ? GroupDissolveCommand(work_, nowLayer_, undo_, solid, msg, {}, &refused)
+                                    : GroupRegisterCommand(work_, nowLayer_, undo_, solid, msg);
+      if (s.ok() && !refused)
+        EditCommandDone();
+      else
+        hndFcsDraw();
+    });
+  }
+}
+
+}  // namespace hgn
