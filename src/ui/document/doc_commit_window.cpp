@@ -4,6 +4,8 @@
 #include "model/part_tables.h"
 #include "model/rowaccess.h"
 #include "platform/db/try.h"
+#include "properties/geometry_edits.h"
+#include "ui/document/shell_services.h"
 #include "ui/document/doc_window.h"
 
 namespace hgn {
@@ -46,6 +48,29 @@ db::Status DocCommitWindow::BuildPictureParts(int16_t dataLayer, int16_t record)
   }
   const MarginFrame margins{merge.Left, merge.Top, merge.Right, merge.Bottom};
   return hgn::BuildPictureParts(w_.WorkDB(), dataLayer, record, margins);
+}
+
+namespace {
+
+class ShellMessages final : public MessageService {
+ public:
+  explicit ShellMessages(ShellServices& shell) : shell_(shell) {}
+  int16_t MsgFrm(const QString& text, int16_t kind) override { return shell_.MsgShow(text, kind); }
+
+ private:
+  ShellServices& shell_;
+};
+
+}  // namespace
+
+void DocCommitWindow::ShowMessage(const QString& text) {
+  if (shell_) shell_->MsgShow(text, kMsgError);
+}
+
+db::Status DocCommitWindow::NumericMove(int16_t layer, UndoRecord& undo, const NumericMoveSpec& move) {
+  if (!lists_ || !shell_) return db::Ok();
+  ShellMessages msg(*shell_);
+  return NumericMoveSelection(w_.WorkDB(), layer, undo, move, msg, *lists_, nullptr);
 }
 
 }  // namespace hgn

@@ -1,8 +1,9 @@
 #pragma once
 // The drawing window's side of the property-grid commits: recording and
 // replaying its layers, its captions, its sheet and the main window's
-// palettes. Steps whose owners are not built yet (the selection adders, the
-// numeric moves, the line-data erase) keep the defaults of CommitWindow.
+// palettes, and the numeric moves of the selection (given the list texts and
+// the message box). Steps whose owners are not built yet (the selection
+// adders, the line-data erase) keep the defaults of CommitWindow.
 
 #include "properties/commit_window.h"
 
@@ -10,10 +11,13 @@ namespace hgn {
 
 class GRPFrm;
 class DocFrame;
+class ShellServices;
 
 class DocCommitWindow : public CommitWindow {
  public:
-  DocCommitWindow(GRPFrm& window, DocFrame& frame) : w_(window), frame_(frame) {}
+  DocCommitWindow(GRPFrm& window, DocFrame& frame, const ValueListProvider* lists = nullptr,
+                  ShellServices* shell = nullptr)
+      : w_(window), frame_(frame), lists_(lists), shell_(shell) {}
 
   void hndFcsDraw() override;
   void hndZmnSet() override;
@@ -34,10 +38,14 @@ class DocCommitWindow : public CommitWindow {
   void FrmReset() override;
   db::Status BuildLayerParts(int16_t layer) override;
   db::Status BuildPictureParts(int16_t dataLayer, int16_t record) override;
+  void ShowMessage(const QString& text) override;
+  db::Status NumericMove(int16_t layer, UndoRecord& undo, const NumericMoveSpec& move) override;
 
  private:
   GRPFrm& w_;
   DocFrame& frame_;
+  const ValueListProvider* lists_;
+  ShellServices* shell_;
 };
 
 }  // namespace hgn
