@@ -21,7 +21,7 @@ namespace hgn {
 
 namespace {
 
-constexpr float kPi = 3.14159f;
+constexpr float kPiSingle = 3.14159f;
 
 bool Unchanged(float typed, float shown) { return Round2(typed) == Round2(shown); }
 
@@ -363,7 +363,7 @@ struct RoadEnds {
   float Slope() const {
     const float l = L();
     if (!(l > 0.0f)) return z1 == z2 ? 0.0f : 90.0f;
-    return std::atan(std::fabs(z2 - z1) / l) * 180.0f / kPi;
+    return std::atan(std::fabs(z2 - z1) / l) * 180.0f / kPiSingle;
   }
 };
 
@@ -385,7 +385,7 @@ db::Status RoadInclineSet(Edit& e, QString& text, bool& changed) {
   const float l = r.L();
   // The lower end stays (end 1 when both are level); the other one moves.
   const bool firstLower = !(r.z1 > r.z2);
-  const float h = (firstLower ? r.z1 : r.z2) + l * std::tan(typed * kPi / 180.0f);
+  const float h = (firstLower ? r.z1 : r.z2) + l * std::tan(typed * kPiSingle / 180.0f);
   if (!std::isfinite(typed) || !(l > 0.0f) || !std::isfinite(h)) {
     text = FmtNum(Round2(shown));
     return db::Ok();
@@ -462,7 +462,7 @@ PointXY AzimuthDirection(float azimuth) {
   return {std::cos(t), std::sin(t)};
 }
 
-float AzimuthOf(PointXY d) { return VecNormalAngle(d.X, d.Y) * 180.0f / kPi; }
+float AzimuthOf(PointXY d) { return VecNormalAngle(d.X, d.Y) * 180.0f / kPiSingle; }
 
 db::Status NumericMoveSelection(db::Database& db, int16_t layer, UndoRecord& undo, const NumericMoveSpec& move,
                                 MessageService& msg, const ValueListProvider& lists, PropertyRefreshService* grid) {
