@@ -6,6 +6,7 @@
 #include "edit/reshape.h"
 #include "edit/selection_list.h"
 #include "edit/selection_rows.h"
+#include "edit/transforms.h"
 #include "edit/undo.h"
 #include "geometry/coords.h"
 #include "geometry/lines.h"
@@ -190,22 +191,34 @@ db::Status AzimuthSet(Edit& e, QString& text, bool& changed) {
     return db::Ok();
   }
   if (Unchanged(typed, AzimuthOf(d))) return db::Ok();
-  HGN_TRY(e.MarksOff());
   const PointXY u = AzimuthDirection(typed);
   const int16_t edge = e.cur.nowEdg;
-  if (kind == kKindArc) {
+  if (kind == kKindPlot) {
+    // The whole site turns about the piece's centroid or its current corner.
+    HGN_TRY(e.SiteWithRoads());
+    HGN_TRY(e.MarksOff());
+    const float turn = AngleDiff(AzimuthOf(d) * kPiSingle / 180.0f, typed * kPiSingle / 180.0f);
+    Pick() = PickState{kKindPlot, 2, e.cur.dms, e.cur.nowLB, 1, 0, 0};
+    HGN_TRY(FlipRotateSelection(e.c.db, e.c.layer, e.c.undo, kRotate, turn * 180.0f / kPiSingle));
+    e.c.win.FgDataRefresh(e.c.layer);
+    Pick().Part = 0;
+  } else if (kind == kKindArc) {
+    HGN_TRY(e.MarksOff());
     if (edge >= 0 && edge <= 2) {
       HGN_TRY(e.Move(3, 3, Add(a, Scaled(u, r)), b));
     } else if (edge == 3) {
       HGN_TRY(e.Move(3, 0, Sub(b, Scaled(u, r)), a));
     }
-  } else if (edge == 0) {
-    const PointXY m = Add(a, Scaled(d, 0.5f));
-    HGN_TRY(e.TwoStep(Sub(m, Scaled(u, r / 2)), Add(m, Scaled(u, r / 2)), edge));
-  } else if (edge == 1) {
-    HGN_TRY(e.Move(2, 2, Add(a, Scaled(u, r)), b));
-  } else if (edge == 2) {
-    HGN_TRY(e.Move(2, 1, Sub(b, Scaled(u, r)), a));
+  } else {
+    HGN_TRY(e.MarksOff());
+    if (edge == 0) {
+      const PointXY m = Add(a, Scaled(d, 0.5f));
+      HGN_TRY(e.TwoStep(Sub(m, Scaled(u, r / 2)), Add(m, Scaled(u, r / 2)), edge));
+    } else if (edge == 1) {
+      HGN_TRY(e.Move(2, 2, Add(a, Scaled(u, r)), b));
+    } else if (edge == 2) {
+      HGN_TRY(e.Move(2, 1, Sub(b, Scaled(u, r)), a));
+    }
   }
   HGN_TRY_ASSIGN(const auto now, ReadAxis(e.c.db, kind, e.cur.dms));
   text = FmtNum(AzimuthOf(Sub(now.second, now.first)));
@@ -485,7 +498,8 @@ db::Status GeometryRowCommit(CommitContext& c, const CurrentObject& cur, const Q
   Edit e{c, cur};
   const int16_t kind = cur.kind;
   const bool lineOrRoad = kind == kKindLine || kind == kKindRoad;
-  if (caption == QStringLiteral("Azimuth [deg]") && (lineOrRoad || kind == kKindArc)) return AzimuthSet(e, text, changed);
+  if (caption == QStringLiteral("Azimuth [deg]") && (lineOrRoad || kind == kKindArc || kind == kKindPlot))
+    return AzimuthSet(e, text, changed);
   if (caption == QStringLiteral("Length") && lineOrRoad) return LengthSet(e, text, changed);
   for (const QChar axis : {QChar(u'X'), QChar(u'Y')}) {
     const std::optional<int> n = CaptionIndex(caption, axis);

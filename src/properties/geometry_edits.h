@@ -38,7 +38,8 @@ namespace hgn {
 
 // The geometry writers. `served` comes back true when the caption belongs
 // to a geometry row of the object's kind (the writer ran), false otherwise.
-//   "Azimuth [deg]"  line, road, arc (the current point stays)
+//   "Azimuth [deg]"  line, road, arc (the current point stays); site piece
+//                    (every site piece and road turns with it)
 //   "Length"         line, road (the current point stays)
 //   "X(n)", "Y(n)"   line, arc, site piece, road, plane, marker
 //   "Distance(1)", "Distance(2)", "Inclination [deg]"   road

@@ -168,6 +168,49 @@ TEST_F(GeometryEdits, CoordinatesMoveThePointAndAMarkerMovesTheSelection) {
   ExpectPt("Line", l, 2, 1300, 250, "line with the marker");
 }
 
+TEST_F(GeometryEdits, ArcAzimuthTurnsAboutTheCentreOrTheSourcePoint) {
+  struct Case {
+    int16_t edge;
+    double cx, cy, sx, sy;
+  };
+  for (const Case c : {Case{0, 0, 0, 0, 1000}, Case{3, 1000, -1000, 1000, 0}}) {
+    const auto [a, ar] = Arc({0, 0}, {1000, 0}, 0, 90, {1000, 0}, {0, 1000});
+    Current(ar, c.edge);
+    EXPECT_EQ(Type(QStringLiteral("Azimuth [deg]"), QStringLiteral("0")), QStringLiteral("0")) << c.edge;
+    EXPECT_NEAR(F("Arc", a, "At(1)_X"), c.cx, kTol) << c.edge;
+    EXPECT_NEAR(F("Arc", a, "At(1)_Y"), c.cy, kTol) << c.edge;
+    EXPECT_NEAR(F("Arc", a, "At(2)_X"), c.sx, kTol) << c.edge;
+    EXPECT_NEAR(F("Arc", a, "At(2)_Y"), c.sy, kTol) << c.edge;
+  }
+}
+
+TEST_F(GeometryEdits, SiteAzimuthTurnsTheWholeSite) {
+  const auto [s, sr] = Site({0, 0}, {3000, 0}, {0, 3000});
+  const auto [t, tr] = Site({3000, 0}, {3000, 3000}, {0, 3000});
+  const auto [r, rr] = Road({0, -1000}, {3000, -1000});
+  Current(sr, 0);
+  // Side 1 points right (-90); typed 0 turns everything a quarter turn
+  // counter-clockwise about the piece's centroid (1000, 1000).
+  EXPECT_EQ(Type(QStringLiteral("Azimuth [deg]"), QStringLiteral("0")), QStringLiteral("0"));
+  auto turned = [](double x, double y) { return std::pair{1000 - (y - 1000), 1000 + (x - 1000)}; };
+  struct Want {
+    const char* table;
+    int16_t dms;
+    int n;
+    double x, y;
+  };
+  const Want wants[] = {{"Plot", s, 1, 0, 0}, {"Plot", s, 2, 3000, 0}, {"Plot", t, 2, 3000, 3000},
+                        {"Road", r, 1, 0, -1000}, {"Road", r, 2, 3000, -1000}};
+  for (const Want& w : wants) {
+    const auto [x, y] = turned(w.x, w.y);
+    ExpectPt(w.table, w.dms, w.n, x, y, w.table);
+  }
+  EXPECT_EQ(undo[kUndoCode], kUndoOtherGeometricEdit);
+  ASSERT_OK(Undo());
+  ExpectPt("Plot", t, 2, 3000, 3000, "undone");
+  ExpectPt("Road", r, 1, 0, -1000, "undone");
+}
+
 TEST_F(GeometryEdits, RefusedEditsChangeNothingAndLeaveNothingToUndo) {
   // A counter-clockwise site and a free road 1000 below its first side.
   const auto [s, sr] = Site({0, 0}, {10000, 0}, {0, 10000});

@@ -5,6 +5,7 @@
 // the message box). Steps whose owners are not built yet (the selection
 // adders, the line-data erase) keep the defaults of CommitWindow.
 
+#include "geometry/value_texts.h"
 #include "properties/commit_window.h"
 
 namespace hgn {
