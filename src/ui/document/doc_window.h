@@ -18,7 +18,10 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "edit/font_format.h"
+#include "edit/grid_colour.h"
 #include "edit/style_apply.h"
+#include "edit/mouse_action.h"
 #include "model/command_services.h"
 #include "model/rows.h"
 #include "platform/db/db.h"
@@ -35,6 +38,8 @@ class QSizeGrip;
 
 namespace hgn {
 
+class ActiveDocHost;
+
 class GRPFrm;
 class PrnFrm;
 
@@ -45,13 +50,17 @@ class PickScene;
 
 // The mouse actions of the current tool (interactive drawing): started on a
 // press that picked something, fed with the moves, snapped and committed at
-// the release. Without them a press picks and nothing more runs.
+// the release. Without them a press picks and nothing more runs. Points are
+// window units as the events give them; `offset` is what the pick moved the
+// press point by. The actions draw on the window's back buffer themselves.
 class MouseActions {
  public:
   virtual ~MouseActions() = default;
   virtual void MouseDownAction(GRPFrm& window, const PointXY& point) = 0;
-  virtual void DragFeedback(GRPFrm& window, FeedbackDrawer& dc, const PointXY& point, const PointXY& offset) = 0;
-  virtual void DragEndSnap(GRPFrm& window, FeedbackDrawer& dc, const PointXY& point, const PointXY& offset) = 0;
+  virtual void DragFeedback(GRPFrm& window, const PointXY& point, const PointXY& offset) = 0;
+  // At every release while an action runs; the action decides whether the
+  // band ended far enough from the press to be snapped.
+  virtual void DragEndSnap(GRPFrm& window, const PointXY& point, const PointXY& offset) = 0;
   virtual void MouseUpCommit(GRPFrm& window) = 0;
 };
 
@@ -100,6 +109,14 @@ class DocSaver {
   virtual ~DocSaver() = default;
   // OverWrite: true when the window's content is safe in a file afterwards.
   virtual bool OverWrite(GRPFrm& window) = 0;
+};
+
+// What the conditional paste reads of its dialog: the offset from one
+// pasted copy to the next and the number of copies.
+struct PasteRequest {
+  float Hn = 0.0f;
+  float Vn = 0.0f;
+  int16_t Kn = 0;
 };
 
 // The scroll state of one bar: its range and steps from the layout, and the
@@ -224,16 +241,50 @@ class GRPFrm : public QWidget, public DocWindow {
                PropertyGrid* objectGrid = nullptr);
   void ProjectSelect(PropertyGrid& grid, int32_t row, const QString& chosen, const ValueListProvider& lists);
 
-  // The page dialogs (PageDialogOpen): kind 0 scale, 1 zoom. Returns when
-  // the dialog is closed; its OK calls ArrangePage while it is still shown.
-  void PageSelect(int16_t kind);
+  // The page dialogs (PageDialogOpen): kind 0 scale, 1 zoom, 2 font (for
+  // the grid's current object with `fontForCurrent`, else for the
+  // selection). Returns when the dialog is closed; its OK calls ArrangePage
+  // while it is still shown.
+  void PageSelect(int16_t kind, bool fontForCurrent = false);
   // PageDialogApply: the values of the page dialog that called back.
   void ArrangePage();
+  // The move (1), flip/rotate (2) and enlarge/shrink (3) dialogs over the
+  // selection (ArrangeDialogOpen); their OK calls ArrangeCheck and
+  // ArrangeFcs while the dialog is still shown.
+  void ArrangeDialogOpen(int16_t kind);
+  // Their checks: a selected road that the dialog's transform would bring
+  // across the site (not when a site is selected), an arc whose ellipse
+  // the enlarge/shrink would take beyond an axis ratio of 10 either way.
+  // True refuses.
+  bool ArrangeCheck(int16_t kind);
+  bool ArrangeArcCheck();
+  // Applies the dialog of that kind to the selection as one undoable step.
+  void ArrangeFcs(int16_t kind);
+  // The site contour dialog on the current layer (ContourDialogOpen) and its
+  // callback, which writes the settings into the layer and redraws it.
+  void ContourDialogOpen();
+  void ContaFrmSet();
+  // The conditional paste dialog (SpecialPasteDialog) over the copy store,
+  // whose Con row `current` (from 1; 0 none) holds the object that was
+  // current at the copy. Its OK asks this window's SpecialPasteCheck (N in:
+  // the count, -1 when the repeat asks for the dialog's own; out: Flag
+  // refused, N the count left, Text the message of PasteRefusalText) and
+  // runs SpecialPasteSet, which reads the dialog's values through
+  // SpecialPasteValues (nothing before the first opening).
+  void SpecialPasteDialog(db::Database& store, int16_t current);
+  [[nodiscard]] std::optional<PasteRequest> SpecialPasteValues() const;
   // The line (0) and fill (1) dialogs over the selection (StyleDialogOpen),
   // and their callback (StyleDialogApply).
   void FcsColor(int16_t kind);
   void ArrangeColor(int16_t kind);
   [[nodiscard]] const StyleRec& Style() const { return nowStyle_; }
+  // A colour row of the object grid committed with a colour of the colour
+  // palette (`committed`, the cell's "&H00BBGGRR&" text): the current
+  // object's field, and the members of a path or solid, take it; the layer
+  // is drawn again when the colour can be seen. What the row's cell and
+  // swatch show, or nothing when the text is no palette colour.
+  std::optional<GridColourResult> PaletteColorApply(const QString& key, const QString& committed,
+                                                    const std::array<int32_t, 48>& palette);
 
   // Unload: asks about saving when changed; false when the window stays open.
   // Otherwise the window's recordings and working database are gone.
@@ -300,6 +351,10 @@ class GRPFrm : public QWidget, public DocWindow {
   [[nodiscard]] PointXY PaperMmAt(const QPointF& at) const;
   // The pick snapshot of the current layer, read again after a change.
   PickScene* Scene();
+  // Drops the pick snapshot: the next Scene() reads the layer again.
+  void SceneReset();
+  [[nodiscard]] DocFrame& Frame() { return frame_; }
+  [[nodiscard]] ShellServices& Shell() { return shell_; }
   void SetMouseActions(MouseActions* actions) { actions_ = actions; }
   [[nodiscard]] PointXY PressOffset() const { return pressOffset_; }
   void SetGripDrawer(DocDrawHost::GripDrawer drawer);
@@ -312,7 +367,8 @@ class GRPFrm : public QWidget, public DocWindow {
   // The keyboard entry of a new object of the current tool (Enter on the
   // tool palette): a default figure in the middle of the visible drawing.
   void KeyObjSet();
-  [[nodiscard]] std::array<PointXY, 4>& ClickPoints() { return clickPoints_; }
+  // The click points of the running mouse action (or of the keyboard entry).
+  [[nodiscard]] std::array<PointXY, 4>& ClickPoints() { return MouseAction().ClickPoints; }
   // The layer tabs' tool tips: each layer's name, two blanks and its scale.
   [[nodiscard]] QStringList LayerTabTips();
 
@@ -336,6 +392,19 @@ class GRPFrm : public QWidget, public DocWindow {
   // The Project row's PaperForm (0 when it cannot be read).
   [[nodiscard]] int16_t PaperFormOf();
   void AddEditOperations();
+  // The parameter dialogs of the edit commands and their callbacks.
+  void AddDialogOperations();
+  // The font and alignment commands (format_ops.cpp), the font dialog and
+  // the ending shared by the format commands: the redraw after a change,
+  // and the grid of the current object shown anew when it was written.
+  void AddFormatOperations();
+  void FontDialogOpen(bool current);
+  void FontDialogApply();
+  void FormatDone(const db::Result<FormatResult>& result);
+  void FormatEnd(bool written, bool currentWritten);
+  void FormatRedraw();
+  // The host of the page and style dialogs, kept beside them.
+  ActiveDocHost& PageDialogHost();
   // The coordinate state for the current layer and the drawing area.
   void ConvForLayer();
   // Background press outside the drawing box.
@@ -392,7 +461,6 @@ class GRPFrm : public QWidget, public DocWindow {
   bool printing_ = false;
   MouseActions* actions_ = nullptr;
   PointXY pressOffset_{};
-  std::array<PointXY, 4> clickPoints_{};
   std::unique_ptr<PickScene> scene_;
   DocDrawHost::GripDrawer grips_;
 
