@@ -12,13 +12,11 @@ namespace hgn {
 
 class GRPFrm;
 class DocFrame;
-class ShellServices;
 
 class DocCommitWindow : public CommitWindow {
  public:
-  DocCommitWindow(GRPFrm& window, DocFrame& frame, const ValueListProvider* lists = nullptr,
-                  ShellServices* shell = nullptr)
-      : w_(window), frame_(frame), lists_(lists), shell_(shell) {}
+  DocCommitWindow(GRPFrm& window, DocFrame& frame, const ValueListProvider* lists = nullptr)
+      : w_(window), frame_(frame), lists_(lists) {}
 
   void hndFcsDraw() override;
   void hndZmnSet() override;
@@ -39,14 +37,20 @@ class DocCommitWindow : public CommitWindow {
   void FrmReset() override;
   db::Status BuildLayerParts(int16_t layer) override;
   db::Status BuildPictureParts(int16_t dataLayer, int16_t record) override;
-  void ShowMessage(const QString& text) override;
   db::Status NumericMove(int16_t layer, UndoRecord& undo, const NumericMoveSpec& move) override;
+  db::Result<bool> GroundLevelCompute(int16_t layer) override;
+  db::Status GroundLevelCheck(int16_t layer) override;
+  db::Status ReportTableSizeOf(int16_t dataLayer, int16_t kind, float& width, float& height) override;
+  db::Status RefreshFcsRow(int16_t layer, int16_t lbRow) override;
+  db::Status AddToFcs(FcsAdder how, int16_t layer, int16_t kind, int16_t dms, int16_t lbRow) override;
+  void ShowMessage(const QString& text) override;
+  void LayerTabToolTipSet(const QString& text) override;
+  void FgObjectShow(int16_t layer, int16_t kind, int16_t dms) override;
 
  private:
   GRPFrm& w_;
   DocFrame& frame_;
   const ValueListProvider* lists_;
-  ShellServices* shell_;
 };
 
 }  // namespace hgn

@@ -369,7 +369,7 @@ void GRPFrm::DocWindowActivate() {
   }
   panels.OptionMenuReset();
   panels.PanelDispSet(true);
-  panels.fgiStr(1);
+  panels.fgiStr(panels.ProjectTab());
   panels.InitReset();
   // The shared zoom slots follow the active window: its fit zoom and its
   // current layer's user zoom.
@@ -1459,7 +1459,7 @@ void GRPFrm::CaptionSet(const QString& text) {
 
 void GRPFrm::DataSet(PropertyGrid& grid, int32_t row, QString& text, const ValueListProvider& lists,
                      PropertyGrid* objectGrid) {
-  DocCommitWindow win(*this, frame_, &lists, &shell_);
+  DocCommitWindow win(*this, frame_, &lists);
   CommitContext c{work_, nowLayer_, undo_, dbChanged_, win, lists};
   c.objectGrid = objectGrid;
   const db::Status s = FgValueCommit(c, grid, row, text);

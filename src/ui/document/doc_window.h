@@ -173,6 +173,7 @@ class GRPFrm : public QWidget, public DocWindow {
   [[nodiscard]] const BarState& Bar(int bar) const { return bars_[static_cast<size_t>(bar & 1)]; }
   [[nodiscard]] const LayerCache& Cache() const { return cache_; }
   [[nodiscard]] UndoRecord& UndoRec() { return undo_; }
+  [[nodiscard]] ShellServices& Shell() { return shell_; }
   [[nodiscard]] QString FileStr() const { return fileStr_; }
   [[nodiscard]] QString ShortStr() const { return shortStr_; }
   [[nodiscard]] int16_t FrmBarTag() const { return frmBarTag_; }
@@ -354,7 +355,6 @@ class GRPFrm : public QWidget, public DocWindow {
   // Drops the pick snapshot: the next Scene() reads the layer again.
   void SceneReset();
   [[nodiscard]] DocFrame& Frame() { return frame_; }
-  [[nodiscard]] ShellServices& Shell() { return shell_; }
   void SetMouseActions(MouseActions* actions) { actions_ = actions; }
   [[nodiscard]] PointXY PressOffset() const { return pressOffset_; }
   void SetGripDrawer(DocDrawHost::GripDrawer drawer);
