@@ -29,6 +29,7 @@ struct NumericMoveSpec {
   int16_t vertex = 0;
   int16_t shift = 0;
   PointXY target;  // real millimetres
+  PointXY from;    // real millimetres: where the handle is (a marker: the whole selection's reference)
   int16_t undoCode = kUndoOtherGeometricEdit;
 };
 

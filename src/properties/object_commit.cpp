@@ -13,6 +13,7 @@
 #include "platform/db/try.h"
 #include "properties/arc_edits.h"
 #include "properties/commits.h"
+#include "properties/geometry_edits.h"
 
 namespace hgn {
 
@@ -304,7 +305,10 @@ db::Status ObjPropertyCommit(CommitContext& c, const QString& caption, QString& 
   if (cur.kind < 1 || cur.kind > 11) return db::Ok();
   Target t{c, cur};
   bool changed = false;
-  if (caption == QStringLiteral("(ｵﾌﾞｼﾞｪｸﾄ名)")) {
+  bool geometry = false;
+  HGN_TRY(GeometryRowCommit(c, cur, caption, text, changed, geometry));
+  if (geometry) {
+  } else if (caption == QStringLiteral("(ｵﾌﾞｼﾞｪｸﾄ名)")) {
     HGN_TRY(ObjectName(t, text));
   } else if (cur.kind == 1 && caption == QStringLiteral("Length")) {
     HGN_TRY(CompasLength(t, text, changed));

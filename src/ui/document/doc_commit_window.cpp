@@ -8,6 +8,8 @@
 #include "model/part_tables.h"
 #include "model/rowaccess.h"
 #include "platform/db/try.h"
+#include "properties/geometry_edits.h"
+#include "ui/document/shell_services.h"
 #include "ui/document/doc_window.h"
 
 namespace hgn {
@@ -50,6 +52,25 @@ db::Status DocCommitWindow::BuildPictureParts(int16_t dataLayer, int16_t record)
   }
   const MarginFrame margins{merge.Left, merge.Top, merge.Right, merge.Bottom};
   return hgn::BuildPictureParts(w_.WorkDB(), dataLayer, record, margins);
+}
+
+namespace {
+
+class ShellMessages final : public MessageService {
+ public:
+  explicit ShellMessages(ShellServices& shell) : shell_(shell) {}
+  int16_t MsgFrm(const QString& text, int16_t kind) override { return shell_.MsgShow(text, kind); }
+
+ private:
+  ShellServices& shell_;
+};
+
+}  // namespace
+
+db::Status DocCommitWindow::NumericMove(int16_t layer, UndoRecord& undo, const NumericMoveSpec& move) {
+  if (!lists_) return db::Ok();
+  ShellMessages msg(w_.Shell());
+  return NumericMoveSelection(w_.WorkDB(), layer, undo, move, msg, *lists_, nullptr);
 }
 
 // The object joins the layer's selection with its members (a path or a

@@ -1,9 +1,11 @@
 #pragma once
 // The drawing window's side of the property-grid commits: recording and
 // replaying its layers, its captions, its sheet and the main window's
-// palettes. Steps whose owners are not built yet (the selection adders, the
-// numeric moves, the line-data erase) keep the defaults of CommitWindow.
+// palettes, and the numeric moves of the selection (given the list texts and
+// the message box). Steps whose owners are not built yet (the selection
+// adders, the line-data erase) keep the defaults of CommitWindow.
 
+#include "geometry/value_texts.h"
 #include "properties/commit_window.h"
 
 namespace hgn {
@@ -13,7 +15,8 @@ class DocFrame;
 
 class DocCommitWindow : public CommitWindow {
  public:
-  DocCommitWindow(GRPFrm& window, DocFrame& frame) : w_(window), frame_(frame) {}
+  DocCommitWindow(GRPFrm& window, DocFrame& frame, const ValueListProvider* lists = nullptr)
+      : w_(window), frame_(frame), lists_(lists) {}
 
   void hndFcsDraw() override;
   void hndZmnSet() override;
@@ -34,6 +37,7 @@ class DocCommitWindow : public CommitWindow {
   void FrmReset() override;
   db::Status BuildLayerParts(int16_t layer) override;
   db::Status BuildPictureParts(int16_t dataLayer, int16_t record) override;
+  db::Status NumericMove(int16_t layer, UndoRecord& undo, const NumericMoveSpec& move) override;
   db::Result<bool> GroundLevelCompute(int16_t layer) override;
   db::Status GroundLevelCheck(int16_t layer) override;
   db::Status ReportTableSizeOf(int16_t dataLayer, int16_t kind, float& width, float& height) override;
@@ -46,6 +50,7 @@ class DocCommitWindow : public CommitWindow {
  private:
   GRPFrm& w_;
   DocFrame& frame_;
+  const ValueListProvider* lists_;
 };
 
 }  // namespace hgn

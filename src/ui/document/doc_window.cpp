@@ -1445,7 +1445,7 @@ void GRPFrm::CaptionSet(const QString& text) {
 
 void GRPFrm::DataSet(PropertyGrid& grid, int32_t row, QString& text, const ValueListProvider& lists,
                      PropertyGrid* objectGrid) {
-  DocCommitWindow win(*this, frame_);
+  DocCommitWindow win(*this, frame_, &lists);
   CommitContext c{work_, nowLayer_, undo_, dbChanged_, win, lists};
   c.objectGrid = objectGrid;
   const db::Status s = FgValueCommit(c, grid, row, text);

@@ -1,0 +1,50 @@
+#pragma once
+// The geometry rows of the object grid: a typed azimuth, length, point
+// coordinate, road distance, road inclination or corner height becomes one
+// undoable edit of the selection, as the mouse edit it stands for would be,
+// with the same refusals.
+//
+// Every writer first compares the typed number (read without its ",") with
+// the value the row shows, both rounded to 0.01; when they agree nothing at
+// all happens and the text stays as typed. Otherwise the edit runs, the text
+// becomes the value the row shows afterwards (the unchanged one after a
+// refusal) and `changed` is set; the caller then re-records and repaints.
+// A degenerate object (a road on a side of length 0, a road whose ends
+// coincide) or a typed number that is not finite refuses the edit: the text
+// shows the stored value and `changed` stays false. A refused edit leaves
+// every table as it was and nothing to undo.
+
+#include <QString>
+
+#include "edit/commit.h"
+#include "model/current_object.h"
+#include "properties/commits.h"
+
+namespace hgn {
+
+// A typed azimuth in degrees (0 up the sheet, 90 left) as the unit vector of
+// that direction: (-sin A, cos A), with pi taken as 3.14159.
+[[nodiscard]] PointXY AzimuthDirection(float azimuth);
+
+// The azimuth of a vector in degrees, from -180 up to but not including 180.
+[[nodiscard]] float AzimuthOf(PointXY d);
+
+// The numeric move of a handle of the selected object: the pick state from
+// the spec, then MoveSelection with the window's message box, list texts and
+// grid refresh. A refusal is no failure.
+[[nodiscard]] db::Status NumericMoveSelection(db::Database& db, int16_t layer, UndoRecord& undo,
+                                              const NumericMoveSpec& move, MessageService& msg,
+                                              const ValueListProvider& lists, PropertyRefreshService* grid);
+
+// The geometry writers. `served` comes back true when the caption belongs
+// to a geometry row of the object's kind (the writer ran), false otherwise.
+//   "Azimuth [deg]"  line, road, arc (the current point stays); site piece
+//                    (every site piece and road turns with it)
+//   "Length"         line, road (the current point stays)
+//   "X(n)", "Y(n)"   line, arc, site piece, road, plane, marker
+//   "Distance(1)", "Distance(2)", "Inclination [deg]"   road
+//   "Z(n)"           site piece, road
+[[nodiscard]] db::Status GeometryRowCommit(CommitContext& c, const CurrentObject& cur, const QString& caption,
+                                           QString& text, bool& changed, bool& served);
+
+}  // namespace hgn
