@@ -1048,6 +1048,8 @@ void GRPFrm::AddEditOperations() {
   ops_.Add(QStringLiteral("AllDraw"), [this](OpArgs&) { AllDraw(); });
   ops_.Add(QStringLiteral("FrmReset"), [this](OpArgs&) { FrmReset(); });
   ops_.Add(QStringLiteral("KeyObjSet"), [this](OpArgs&) { KeyObjSet(); });
+  ops_.Add(QStringLiteral("MoveLB"), [this](OpArgs& a) { MoveLB(a.N); });
+  ops_.Add(QStringLiteral("CrossCut"), [this](OpArgs&) { CrossCut(); });
 }
 
 void GRPFrm::ConvForLayer() {

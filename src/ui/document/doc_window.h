@@ -312,6 +312,10 @@ class GRPFrm : public QWidget, public DocWindow {
   // The keyboard entry of a new object of the current tool (Enter on the
   // tool palette): a default figure in the middle of the visible drawing.
   void KeyObjSet();
+  // The stacking order of the selection (back 0: to the front, 1: to the
+  // back) and the cross cut of the two selected objects.
+  void MoveLB(int16_t back);
+  void CrossCut();
   [[nodiscard]] std::array<PointXY, 4>& ClickPoints() { return clickPoints_; }
   // The layer tabs' tool tips: each layer's name, two blanks and its scale.
   [[nodiscard]] QStringList LayerTabTips();

@@ -1,0 +1,72 @@
+// The drawing window's stacking-order and cross-cut commands.
+
+#include "edit/cross_cut.h"
+#include "edit/stacking.h"
+#include "model/value_lists.h"
+#include "regulation/layer_results.h"
+#include "ui/document/doc_window.h"
+
+namespace hgn {
+
+namespace {
+
+// The shell's message box as the edit commands ask for it.
+struct ShellMessageBox final : MessageService {
+  explicit ShellMessageBox(ShellServices& shell) : shell_(shell) {}
+  int16_t MsgFrm(const QString& text, int16_t kind) override { return shell_.MsgShow(text, kind); }
+  ShellServices& shell_;
+};
+
+// Whether the layer can show shadow results, stored after its parts changed.
+struct LayerCanDsp final : LayerStateService {
+  db::Status CanDspSave(db::Database& db, int16_t layer) override { return hgn::CanDspSave(db, layer); }
+};
+
+}  // namespace
+
+void GRPFrm::MoveLB(int16_t back) {
+  if (back != kStackToFront && back != kStackToBack) return;
+  LayerCanDsp canDsp;
+  const db::Status s = StackOrderCmd(work_, nowLayer_, undo_, back, &canDsp);
+  if (!s.ok()) {
+    shell_.MsgShow(db::kUnexpectedError, kMsgError);
+    return;
+  }
+  frame_.Panels().PanelTitleActivate(0);
+  zumen_->setUpdatesEnabled(false);
+  hndZmnSet();
+  AllDraw();
+  zumen_->setUpdatesEnabled(true);
+  dbChanged_ = true;
+  LayerChange(nowLayer_);
+  SetFocus();
+  frame_.Panels().MButtonReset(work_, nowLayer_, undo_);
+  frame_.Panels().EButtonReset();
+}
+
+void GRPFrm::CrossCut() {
+  auto lists = ValueLists::Open();
+  if (!lists.ok()) {
+    shell_.MsgShow(db::kUnexpectedError, kMsgError);
+    return;
+  }
+  ShellMessageBox messages(shell_);
+  const CrossCutServices services{messages, *lists, nullptr};
+  hndFcsDraw();  // the selection marks off while the selection changes
+  const CrossCutOutcome done = CrossCutCmd(work_, nowLayer_, undo_, services);
+  if (done != CrossCutOutcome::Cut) {
+    hndFcsDraw();  // the marks back
+    return;
+  }
+  zumen_->setUpdatesEnabled(false);
+  hndZmnFcsSet();
+  AllDraw();
+  zumen_->setUpdatesEnabled(true);
+  dbChanged_ = true;
+  LayerChange(nowLayer_);
+  SetFocus();
+  frame_.Panels().MButtonReset(work_, nowLayer_, undo_);
+  frame_.Panels().EButtonReset();
+}
+
+}  // namespace hgn
