@@ -1,6 +1,7 @@
-// The drawing window's stacking-order and cross-cut commands.
+// The drawing window's stacking-order, cross-cut and plane-cut commands.
 
 #include "edit/cross_cut.h"
+#include "edit/plane_cut_cmd.h"
 #include "edit/stacking.h"
 #include "model/value_lists.h"
 #include "regulation/layer_results.h"
@@ -53,8 +54,18 @@ void GRPFrm::CrossCut() {
   ShellMessageBox messages(shell_);
   const CrossCutServices services{messages, *lists, nullptr};
   hndFcsDraw();  // the selection marks off while the selection changes
-  const CrossCutOutcome done = CrossCutCmd(work_, nowLayer_, undo_, services);
-  if (done != CrossCutOutcome::Cut) {
+  const bool done = CrossCutCmd(work_, nowLayer_, undo_, services) == CrossCutOutcome::Cut;
+  CutRedraw(done);
+}
+
+void GRPFrm::PlaneCut() {
+  ShellMessageBox messages(shell_);
+  hndFcsDraw();  // the selection marks off while the selection changes
+  CutRedraw(PlaneCutCmd(work_, nowLayer_, undo_, messages) == PlaneCutOutcome::Cut);
+}
+
+void GRPFrm::CutRedraw(bool done) {
+  if (!done) {
     hndFcsDraw();  // the marks back
     return;
   }

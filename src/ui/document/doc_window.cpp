@@ -1050,6 +1050,7 @@ void GRPFrm::AddEditOperations() {
   ops_.Add(QStringLiteral("KeyObjSet"), [this](OpArgs&) { KeyObjSet(); });
   ops_.Add(QStringLiteral("MoveLB"), [this](OpArgs& a) { MoveLB(a.N); });
   ops_.Add(QStringLiteral("CrossCut"), [this](OpArgs&) { CrossCut(); });
+  ops_.Add(QStringLiteral("PlaneCut"), [this](OpArgs&) { PlaneCut(); });
 }
 
 void GRPFrm::ConvForLayer() {

@@ -313,9 +313,11 @@ class GRPFrm : public QWidget, public DocWindow {
   // tool palette): a default figure in the middle of the visible drawing.
   void KeyObjSet();
   // The stacking order of the selection (back 0: to the front, 1: to the
-  // back) and the cross cut of the two selected objects.
+  // back), the cross cut of the two selected objects and the plane cut of
+  // the two selected planes.
   void MoveLB(int16_t back);
   void CrossCut();
+  void PlaneCut();
   [[nodiscard]] std::array<PointXY, 4>& ClickPoints() { return clickPoints_; }
   // The layer tabs' tool tips: each layer's name, two blanks and its scale.
   [[nodiscard]] QStringList LayerTabTips();
@@ -342,6 +344,8 @@ class GRPFrm : public QWidget, public DocWindow {
   void AddEditOperations();
   // The coordinate state for the current layer and the drawing area.
   void ConvForLayer();
+  // The redraw after a cut (the marks back when nothing was cut).
+  void CutRedraw(bool done);
   // Background press outside the drawing box.
   void BackgroundPress();
   void ShowMonitors(const QPointF& at);
