@@ -109,8 +109,13 @@ TEST_F(CrossCutPlanTest, AWholeEllipseAlwaysMovesItsStartAngle) {
 TEST_F(CrossCutPlanTest, ArcsWhoseEllipsesDoNotMeetAreLeftAlone) {
   std::array<CutEdit, 2> e;
   EXPECT_FALSE(CrossCutPlan(Circle(0, 0, 100, 0, 90), Circle(500, 0, 100, 90, 180), e));
-  // Two circles of radius 100 whose centres are 100 apart meet at x = 50.
-  ASSERT_TRUE(CrossCutPlan(Circle(0, 0, 100, -90, 0), Circle(100, 0, 100, 180, 270), e));
+  // Circles of radius 100 about (0, 0) and 80 about (100, 0) meet at
+  // x = 68, y = +-73.32, at +-47.2 degrees on the first.
+  ASSERT_TRUE(CrossCutPlan(Circle(0, 0, 100, -90, 0), Circle(100, 0, 80, 180, -90), e));
+  const double a1 = std::atan2(std::sqrt(10000.0 - 68.0 * 68), 68.0) / kDeg;
+  ASSERT_TRUE(e[0].Changed);
+  for (size_t k = 0; k < 2; ++k)
+    if (e[0].AngleSet[k]) EXPECT_NEAR(std::fabs(e[0].Angle[k]), a1, 0.05) << k;
 }
 
 class CrossCutCmdTest : public EditDb {

@@ -58,15 +58,22 @@ TEST_F(PlaneCutCmdTest, TwoPlanesApartAreBothCutAtTheirBisector) {
 }
 
 TEST_F(PlaneCutCmdTest, TheCurrentPlaneAloneIsCut) {
-  auto [p1, r1] = Level(0, 0, 2000, 1000, 3000);
-  auto [p2, r2] = Level(4000, 0, 6000, 1000, 3000);
+  // A level plane at 3000 and a wall at x = 3000 from the ground to 6000;
+  // the level plane is current, so only it is trimmed, at the wall.
+  auto [p1, r1] = Level(0, 0, 4000, 2000, 3000);
+  auto [p2, r2] = Plane({PointXY{3000, -1000}, {3000, 3000}, {3000, 3000}, {3000, -1000}}, {0, 0, 6000, 6000});
+  Fields("Plane", p2, {{"Pt(5)_X", 3000.0f}, {"Pt(5)_Y", 1000.0f}, {"Zp(5)", 3000.0f}, {"a_X", 1.0f},
+                       {"a_Y", 0.0f}, {"a_Z", 0.0f}, {"d", -3000.0f}});
   SelectRows({r1, r2});
-  Fields("Layer", 0, {{"NowLB", r2}});
+  Fields("Layer", 0, {{"NowLB", r1}});
   ASSERT_EQ(PlaneCutCmd(work, 1, undo, msg), PlaneCutOutcome::Cut);
-  EXPECT_NEAR(F("Plane", p1, "Pt(2)_X"), 2000.0f, 0.01);
-  EXPECT_NEAR(F("Plane", p2, "Pt(1)_X"), 3000.0f, 0.01);
+  EXPECT_NEAR(F("Plane", p1, "Pt(1)_X"), 0.0f, 0.01);
+  EXPECT_NEAR(F("Plane", p1, "Pt(2)_X"), 3000.0f, 0.01);
+  EXPECT_NEAR(F("Plane", p1, "Pt(3)_X"), 3000.0f, 0.01);
+  EXPECT_NEAR(F("Plane", p2, "Pt(1)_Y"), -1000.0f, 0.01);
+  EXPECT_NEAR(F("Plane", p2, "Zp(3)"), 6000.0f, 0.01);
   EXPECT_EQ(Pick().Kind, kKindPlane);
-  EXPECT_EQ(Pick().Dms, p2);
+  EXPECT_EQ(Pick().Dms, p1);
 }
 
 TEST_F(PlaneCutCmdTest, ARefusedCutLeavesTheFlagsAndTheRecord) {
