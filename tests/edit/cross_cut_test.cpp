@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "edit/commit.h"
 #include "edit/cross_cut.h"
 #include "edit/edit_fixture.h"
 #include "edit/selection_rows.h"
@@ -158,6 +159,20 @@ TEST_F(CrossCutCmdTest, TwoLinesAreTrimmedAsOneUndoableEdit) {
   EXPECT_NEAR(F("RetObj", 0, "Pt(1)_X"), W(0, 0).X, 0.01);
   EXPECT_NEAR(F("RetObj", 1, "Pt(1)_Y"), W(30, -10).Y, 0.01);
   EXPECT_TRUE(msg.shown.empty());
+}
+
+TEST_F(CrossCutCmdTest, UndoPutsBothObjectsBackAndRedoCutsAgain) {
+  auto [r1, rr1] = Road({300, 300}, {300, 200});
+  auto [r2, rr2] = Road({150, -50}, {200, -50});
+  SelectRows({rr1, rr2});
+  ASSERT_EQ(Run(), CrossCutOutcome::Cut);
+  SelectionCommit commit;
+  ASSERT_TRUE(UndoRedoGeomSwap(work, 1, undo, commit).ok());
+  EXPECT_NEAR(F("Road", r1, "Pt(2)_Y"), 200.0f, 0.01);
+  EXPECT_NEAR(F("Road", r2, "Pt(2)_X"), 200.0f, 0.01);
+  ASSERT_TRUE(UndoRedoGeomSwap(work, 1, undo, commit).ok());
+  EXPECT_NEAR(F("Road", r1, "Pt(2)_Y"), -50.0f, 0.01);
+  EXPECT_NEAR(F("Road", r2, "Pt(2)_X"), 300.0f, 0.01);
 }
 
 TEST_F(CrossCutCmdTest, ParallelLinesChangeNothing) {
