@@ -14,6 +14,7 @@
 #include "bench_layers.h"
 #include "geometry/coords.h"
 #include "model/part_tables.h"
+#include "edit/dc_feedback.h"
 #include "geometry/drag_feedback.h"
 #include "platform/db/db.h"
 #include "platform/gdi/painter_dc.h"

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "edit/edit_support.h"
+#include "edit/hit_tests.h"
 #include "edit/member_drag.h"
+#include "edit/mouse_action.h"
 #include "edit/plane_reshape.h"
 #include "edit/selection_rows.h"
 #include "geometry/arcs.h"
@@ -192,6 +194,23 @@ bool VerticesCoincide(const PointXY& a, const PointXY& b) {
   return std::fabs(a.X - b.X) < 0.2f && std::fabs(a.Y - b.Y) < 0.2f;
 }
 
+namespace {
+
+// The pick of the member of nested path m under the press point: the path m
+// with that member's index, the picked part and vertex kept, no shift.
+db::Status NestedPathRepick(db::Database& db, int16_t layer, int16_t m, const PointXY& press) {
+  HGN_TRY_ASSIGN(const PickScene scene, PickScene::Load(db, layer));
+  const int16_t row = scene.ListRowOf(kKindPath, m);
+  PointXY pt = press;
+  HGN_TRY(PickAtPoint(scene, 0, pt));
+  const PickState hit = Pick();
+  HGN_TRY_ASSIGN(const int16_t index, PathMemberIndex(db, m, hit.Kind, hit.Dms, true));
+  PickStateSet(kKindPath, hit.Part, m, row, hit.Vertex, index, 0);
+  return db::Ok();
+}
+
+}  // namespace
+
 db::Status FcsDragMove(db::Database& db, int16_t layer, FcsList& list, const DragPoints& drag, MoveRefusal& refusal,
                        PointXY& point) {
   refusal = kMoveAccepted;
@@ -239,19 +258,29 @@ db::Status FcsDragMove(db::Database& db, int16_t layer, FcsList& list, const Dra
         rotate = true;
         break;
       }
-      HGN_TRY_ASSIGN(const std::vector<edit_detail::Member> members,
+      HGN_TRY_ASSIGN(std::vector<edit_detail::Member> members,
                      edit_detail::ReadMembers(db, db::Name("PList(", pick.Dms, ")")));
-      const int16_t s = pick.SubIndex;
-      // A nested path member is dragged by its own pick, which the window
-      // sets from the press point; here only a line or arc member moves.
-      if (s < 1 || static_cast<size_t>(s) > members.size() || members[Ix(s)].Obj == kKindPath) break;
+      int16_t s = pick.SubIndex;
+      int16_t pathEntry = e;
+      // A nested path member: the member under the press point inside it is
+      // picked again, one level further down while members are paths.
+      for (int depth = 0; s >= 1 && static_cast<size_t>(s) <= members.size() && members[Ix(s)].Obj == kKindPath;
+           ++depth) {
+        if (depth >= 32) return db::Ok();  // a damaged file's cycle of paths
+        HGN_TRY(NestedPathRepick(db, layer, members[Ix(s)].Dms, drag.Press));
+        pathEntry = FindFcsEntry(list, kKindPath, Pick().Dms);
+        if (pathEntry == 0) return db::Ok();
+        HGN_TRY_ASSIGN(members, edit_detail::ReadMembers(db, db::Name("PList(", Pick().Dms, ")")));
+        s = Pick().SubIndex;
+      }
+      if (s < 1 || static_cast<size_t>(s) > members.size()) break;
       HGN_TRY(PathMemberVertexMove(
           db, list,
           [&db](FcsList& l, int16_t entry, int16_t row, int16_t end, PointXY& p) {
             return MoveArcEndPoint(db, l, entry, row, end, p);
           },
           point));
-      HGN_TRY(PathFrameFromMembers(db, layer, list, e));
+      HGN_TRY(PathFrameFromMembers(db, layer, list, pathEntry));
       break;
     }
     case kKindPlot:

@@ -100,7 +100,7 @@ bool OpenProjectFile(const QString& path, const QString& title, DocWindows& wind
   } else {
     ui.MsgShow(db::kUnexpectedError);
   }
-  QFile::remove(scratchPath);
+  db::RemoveDatabaseFiles(scratchPath);
   return window != nullptr;
 }
 

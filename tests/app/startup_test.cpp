@@ -88,6 +88,12 @@ class StartupTest : public testing::ProgramFolders {
     });
   }
   QStringList TempFiles() const { return QDir(tmp_.path()).entryList(QDir::Files); }
+  // The databases among them (a working copy keeps shard files beside it).
+  QStringList TempDatabases() const {
+    QStringList files = TempFiles();
+    files.removeIf([](const QString& f) { return f.contains(QStringLiteral(".tmp-shard")); });
+    return files;
+  }
 
   std::vector<QString> messages;
 };
@@ -132,7 +138,7 @@ TEST_F(StartupTest, NoCommandLineOneEmptyWindowAndTheExitCleansUp) {
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->Caption(), QStringLiteral("Project1"));
   // The working database and the two settings copies are in the temporary folder.
-  EXPECT_EQ(TempFiles().size(), 3);
+  EXPECT_EQ(TempDatabases().size(), 3);
   // Two more windows: the order, and closing one.
   auto* second = static_cast<GRPFrm*>(main->NewDocWindow());
   auto* third = static_cast<GRPFrm*>(main->NewDocWindow());
@@ -144,7 +150,7 @@ TEST_F(StartupTest, NoCommandLineOneEmptyWindowAndTheExitCleansUp) {
   EXPECT_EQ(shell.DocOrder(), (std::vector<int16_t>{0, 1, 3, 2}));
   ASSERT_TRUE(third->SubWindow()->close());
   EXPECT_EQ(shell.DocOrder(), (std::vector<int16_t>{0, 1, 2}));
-  EXPECT_EQ(TempFiles().size(), 4);
+  EXPECT_EQ(TempDatabases().size(), 4);
 
   shell.Settings().MRUList = {QStringLiteral("/p/a.hgn"), QString(), QString(), QString()};
   EXPECT_TRUE(main->close());
@@ -172,7 +178,7 @@ TEST_F(StartupTest, CommandLineOpensTheProjectIntoTheFirstWindow) {
   EXPECT_EQ(w->FileStr(), sample);
   EXPECT_EQ(shell.Settings().MRUList[0], sample);
   EXPECT_EQ(main->windowTitle(), QStringLiteral("sample - Hikagenomics"));
-  EXPECT_EQ(TempFiles().size(), 3);  // the scratch copy of the reading is gone
+  EXPECT_EQ(TempDatabases().size(), 3);  // the scratch copy of the reading is gone
   EXPECT_TRUE(main->close());
   EXPECT_TRUE(TempFiles().isEmpty());
   shell.SetPanels(nullptr);

@@ -350,6 +350,31 @@ TEST_F(Reshape, ANestedPathFrameIsUpdatedInnerFirst) {
   EXPECT_EQ(list[4].Pt[1], W(300, 0));
 }
 
+TEST_F(Reshape, AMemberOfANestedPathIsPickedAgainAtThePress) {
+  BuildNest();
+  // A is current; its member B was grabbed by the end of L2 at (0, 100).
+  Fields("Layer", 0, {{"NowLB", Ar}});
+  FcsList list{LineEntry(L1, L1r, {0, 0}, {100, 0}, A), LineEntry(L2, L2r, {0, 100}, {100, 100}, B),
+               LineEntry(L3, L3r, {0, 200}, {100, 200}, B),
+               {kKindPath, B, Br, A, {W(0, 200), W(100, 100), {}, {}}, {}},
+               {kKindPath, A, Ar, 0, {W(0, 200), W(100, 0), {}, {}}, {}}};
+  DragPoints drag;
+  drag.Press = W(0, 100);
+  drag.Previous = drag.Press;
+  PointXY point = W(-300, 100);
+  Step(list, {kKindPath, 2, A, Ar, 1, 2, 0}, point, drag);
+  // The pick now names L2 inside B, and L2's first end went to the pointer.
+  EXPECT_EQ(Pick().Kind, kKindPath);
+  EXPECT_EQ(Pick().Dms, B);
+  EXPECT_EQ(Pick().Lns, Br);
+  EXPECT_EQ(Pick().SubIndex, 1);
+  EXPECT_EQ(Pick().Vertex, 1);
+  EXPECT_EQ(list[1].Pt[0], W(-300, 100));
+  EXPECT_EQ(list[2].Pt[0], W(0, 200));  // L3 stays
+  // B's frame took in the moved end.
+  EXPECT_EQ(list[3].Pt[0], W(-300, 200));
+}
+
 // ---- planes ----------------------------------------------------------------------------
 
 TEST_F(Reshape, AWallOutlineIsItsTrueRectangleBesideIt) {

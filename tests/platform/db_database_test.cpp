@@ -2,6 +2,9 @@
 // from templates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <QDir>
 #include <QFileInfo>
 
 #include "platform/db_fixture.h"
@@ -124,6 +127,137 @@ TEST_F(DbDatabase, QueryWalksRows) {
   EXPECT_EQ(dms, (std::vector<int64_t>{1, 3}));
   EXPECT_EQ(q->ColumnName(0), "Dms");
   EXPECT_FALSE(work.Prepare("SELECT * FROM \"Nothing\"").ok());
+}
+
+// A working copy keeps its per-object tables in shard schemas beside main
+// (files beside its own); callers see one set of tables all the same.
+TEST_F(DbDatabase, PerObjectTablesInShardsBehaveAsOthers) {
+  const QString typePath = MakeFile(QStringLiteral("HGNtype.dat"), hgn::testing::kTypeSchema);
+  auto types = Database::Open(typePath, OpenMode::ReadOnly);
+  ASSERT_TRUE(types.ok());
+  const QString templ = MakeFile(QStringLiteral("HGNstd.dat"), hgn::testing::kFixtureSchema);
+  auto copy = Database::CopyOfTemplate(templ, QStringLiteral("tw"), dir.path());
+  ASSERT_TRUE(copy.ok()) << copy.message().toStdString();
+  Database& w = *copy;
+  // Which schema holds a table, read from the catalogues themselves.
+  auto schemaOf = [&w](const char* table) -> std::string {
+    auto list = w.Prepare("PRAGMA database_list");
+    EXPECT_TRUE(list.ok());
+    std::vector<std::string> schemas;
+    while (list->Step().value_or(false)) schemas.push_back(list->Column(1).asText().toStdString());
+    std::string found;
+    for (const std::string& s : schemas) {
+      auto n = w.Scalar("SELECT count(*) FROM \"" + s + "\".sqlite_master WHERE type = 'table' AND name = ?1",
+                        {Value(QString::fromUtf8(table))});
+      if (n.ok() && n->asInt() > 0) found += (found.empty() ? "" : "+") + s;
+    }
+    return found;
+  };
+
+  // Made from a template: in a shard when the name ends in "(k)", else in main.
+  ASSERT_TRUE(w.CreateTableFromTemplate("SList(12)", *types, "List").ok());
+  ASSERT_TRUE(w.CreateTableFromTemplate("Ly1Gp1", *types, "D3").ok());
+  EXPECT_NE(schemaOf("SList(12)").find("hgn_shard"), std::string::npos) << schemaOf("SList(12)");
+  EXPECT_EQ(schemaOf("Ly1Gp1"), "main");
+  EXPECT_TRUE(w.TableExists("SList(12)"));
+  EXPECT_FALSE(w.TableExists("slist(12)"));
+  auto names = w.TableNames();
+  ASSERT_TRUE(names.ok());
+  EXPECT_EQ(std::count(names->begin(), names->end(), "SList(12)"), 1);
+  EXPECT_EQ(std::count(names->begin(), names->end(), "Layer"), 1);
+
+  // Unqualified statements, record sets and column lists reach it.
+  ASSERT_TRUE(w.Exec("INSERT INTO \"SList(12)\" (\"Obj\", \"Dms\") VALUES (7, 3)").ok());
+  {
+    auto rs = w.OpenTable("SList(12)");
+    ASSERT_TRUE(rs.ok());
+    EXPECT_EQ(rs->RecordCount().value(), 1);
+    EXPECT_EQ(rs->Int16("Dms").value(), 3);
+    ASSERT_TRUE(rs->Append({{"Obj", 7}, {"Dms", 4}}).ok());
+  }
+  EXPECT_EQ(w.Columns("SList(12)")->size(), 4u);  // the hidden key and the three of "List"
+
+  // One name is one table whatever the schema: a name of main, or of a shard,
+  // cannot be made again.
+  EXPECT_FALSE(w.CreateTableFromTemplate("LB(1)", *types, "List").ok());
+  EXPECT_FALSE(w.CreateTableFromTemplate("SList(12)", *types, "List").ok());
+  EXPECT_EQ(schemaOf("LB(1)"), "main");
+  EXPECT_EQ(w.Scalar("SELECT count(*) FROM \"SList(12)\"")->asInt(), 2);
+
+  // A savepoint rolled back takes shard tables with it, one kept keeps them.
+  {
+    Savepoint sp(w);
+    ASSERT_TRUE(w.CreateTableFromTemplate("PList(3)", *types, "List").ok());
+    ASSERT_TRUE(w.DropTable("SList(12)").ok());
+    EXPECT_TRUE(w.TableExists("PList(3)"));
+    EXPECT_FALSE(w.TableExists("SList(12)"));
+  }
+  EXPECT_FALSE(w.TableExists("PList(3)"));
+  EXPECT_FALSE(w.Exec("INSERT INTO \"PList(3)\" (\"Obj\") VALUES (2)").ok());
+  EXPECT_TRUE(w.TableExists("SList(12)"));
+  EXPECT_EQ(w.Scalar("SELECT count(*) FROM \"SList(12)\"")->asInt(), 2);
+  {
+    Savepoint sp(w);
+    ASSERT_TRUE(w.CreateTableFromTemplate("PList(3)", *types, "List").ok());
+    ASSERT_TRUE(sp.Commit().ok());
+  }
+  EXPECT_TRUE(w.TableExists("PList(3)"));
+
+  // Dropped by plain statements, a comment first or not.
+  ASSERT_TRUE(w.Exec("/* gone */ DROP TABLE \"PList(3)\"").ok());
+  EXPECT_FALSE(w.TableExists("PList(3)"));
+  ASSERT_TRUE(w.CreateTableFromTemplate("mS(5)", *types, "mS").ok());
+  ASSERT_TRUE(w.ExecScript("DROP TABLE \"mS(5)\";").ok());
+  EXPECT_FALSE(w.TableExists("mS(5)"));
+
+  // A copy of the working file (a project read into a scratch copy and taken
+  // by a window) and a backup carry the shard tables and their rows.
+  const QString workPath = w.path();
+  {
+    auto again = Database::CopyOfTemplate(workPath, QStringLiteral("tw"), dir.path());
+    ASSERT_TRUE(again.ok()) << again.message().toStdString();
+    EXPECT_TRUE(again->TableExists("SList(12)"));
+    EXPECT_EQ(again->Scalar("SELECT sum(\"Dms\") FROM \"SList(12)\"")->asInt(), 7);
+    ASSERT_TRUE(again->CreateTableFromTemplate("SList(13)", *types, "List").ok());
+    EXPECT_FALSE(w.TableExists("SList(13)"));
+  }
+  const QString backup = dir.filePath(QStringLiteral("backup.dat"));
+  ASSERT_TRUE(w.BackupTo(backup).ok());
+  {
+    auto b = Database::Open(backup, OpenMode::ReadOnly);
+    ASSERT_TRUE(b.ok());
+    EXPECT_TRUE(b->TableExists("SList(12)"));
+    EXPECT_TRUE(b->TableExists("Ly1Gp1"));
+    EXPECT_EQ(b->Scalar("SELECT count(*) FROM \"SList(12)\"")->asInt(), 2);
+  }
+
+  // Closing deletes the shard files with the file; the backup's go with it.
+  auto shardFiles = [this](const QString& path) {
+    int n = 0;
+    for (const QFileInfo& f : QDir(dir.path()).entryInfoList(QDir::Files))
+      if (f.absoluteFilePath().startsWith(path + QStringLiteral("-"))) ++n;
+    return n;
+  };
+  EXPECT_GT(shardFiles(workPath), 0);
+  w.Close();
+  EXPECT_FALSE(QFileInfo::exists(workPath));
+  EXPECT_EQ(shardFiles(workPath), 0);
+  EXPECT_GT(shardFiles(backup), 0);
+  RemoveDatabaseFiles(backup);
+  EXPECT_FALSE(QFileInfo::exists(backup));
+  EXPECT_EQ(shardFiles(backup), 0);
+}
+
+// A memory database has shards too (private temporary ones).
+TEST(DbMemory, PerObjectTablesInShards) {
+  auto m = Database::OpenMemory();
+  ASSERT_TRUE(m.ok());
+  ASSERT_TRUE(m->Exec("CREATE TABLE \"List\" (\"_ord\" INTEGER PRIMARY KEY, \"Obj\" INT16)").ok());
+  ASSERT_TRUE(m->CreateTableFromTemplate("PList(9)", *m, "List").ok());
+  EXPECT_TRUE(m->TableExists("PList(9)"));
+  EXPECT_EQ(m->Scalar("SELECT count(*) FROM main.sqlite_master WHERE name = 'PList(9)'")->asInt(), 0);
+  ASSERT_TRUE(m->Exec("INSERT INTO \"PList(9)\" (\"Obj\") VALUES (4)").ok());
+  EXPECT_EQ(m->Scalar("SELECT \"Obj\" FROM \"PList(9)\"")->asInt(), 4);
 }
 
 TEST_F(DbDatabase, TemplateCopyIsAFreshTempFile) {

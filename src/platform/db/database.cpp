@@ -32,8 +32,23 @@ void Connection::Close() {
     sqlite3_close_v2(db);
     db = nullptr;
   }
-  if (open && deleteOnClose && !path.isEmpty()) QFile::remove(path);
+  if (open && deleteOnClose && !path.isEmpty()) RemoveDatabaseFiles(path);
+  shards.clear();
   open = false;
+}
+
+const Shard* Connection::ShardFor(std::string_view table) const {
+  if (shards.empty() || table.size() < 3 || table.back() != ')') return nullptr;
+  std::size_t i = table.size() - 1;
+  uint64_t number = 0, scale = 1;
+  const uint64_t count = shards.size();
+  while (i > 0 && table[i - 1] >= '0' && table[i - 1] <= '9') {
+    --i;
+    number = (number + static_cast<uint64_t>(table[i] - '0') * scale) % count;
+    scale = scale * 10 % count;
+  }
+  if (i == table.size() - 1 || i == 0 || table[i - 1] != '(') return nullptr;
+  return &shards[static_cast<std::size_t>(number)];
 }
 
 int64_t Connection::SchemaVersion() {
@@ -53,8 +68,10 @@ const std::unordered_set<std::string>* Connection::TableNameSet() {
   const int64_t version = SchemaVersion();
   if (version < 0) return nullptr;
   if (tableNamesValid && version == tableNamesVersion) return &tableNames;
+  std::string sql = "SELECT name FROM main.sqlite_master WHERE type='table'";
+  for (const Shard& s : shards) sql += " UNION ALL SELECT name FROM " + s.schema + ".sqlite_master WHERE type='table'";
   sqlite3_stmt* raw = nullptr;
-  if (!Prepare(db, "SELECT name FROM sqlite_master WHERE type='table'", &raw, false).ok()) return nullptr;
+  if (!Prepare(db, sql, &raw, false).ok()) return nullptr;
   StmtHolder st(raw);
   tableNames.clear();
   int rc;
@@ -157,6 +174,7 @@ Status Prepare(sqlite3* db, std::string_view sql, sqlite3_stmt** out, bool persi
 }  // namespace internal
 
 using internal::Connection;
+using internal::Shard;
 using internal::StmtHolder;
 
 namespace {
@@ -170,12 +188,91 @@ Status InvalidName(std::string_view name) {
 
 bool Usable(const std::shared_ptr<Connection>& c) { return c && c->open && c->db; }
 
-// "ROLLBACK TO" a savepoint does not reach the rollback hook, yet it may take
-// back tables created or dropped after the savepoint.
-void AfterStatement(Connection& c, std::string_view sql) {
+// The first word of a statement, after blanks and comments.
+std::string_view FirstWord(std::string_view sql) {
   std::size_t i = 0;
-  while (i < sql.size() && (sql[i] == ' ' || sql[i] == '\t' || sql[i] == '\n' || sql[i] == '\r')) ++i;
-  if (NamesEqualNoCase(sql.substr(i, 8), "ROLLBACK")) c.ForgetTableNames();
+  while (i < sql.size()) {
+    const char ch = sql[i];
+    if (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f') {
+      ++i;
+    } else if (sql.substr(i, 2) == "--") {
+      const std::size_t end = sql.find('\n', i);
+      i = end == std::string_view::npos ? sql.size() : end + 1;
+    } else if (sql.substr(i, 2) == "/*") {
+      const std::size_t end = sql.find("*/", i + 2);
+      i = end == std::string_view::npos ? sql.size() : end + 2;
+    } else {
+      break;
+    }
+  }
+  std::size_t j = i;
+  while (j < sql.size() && ((sql[j] >= 'A' && sql[j] <= 'Z') || (sql[j] >= 'a' && sql[j] <= 'z'))) ++j;
+  return sql.substr(i, j - i);
+}
+
+// A statement that creates, drops or alters may change the tables of a shard,
+// whose changes main's schema version does not show; "ROLLBACK TO" a
+// savepoint does not reach the rollback hook, yet it may take back tables
+// created or dropped after the savepoint.
+void AfterStatement(Connection& c, std::string_view sql) {
+  const std::string_view word = FirstWord(sql);
+  for (const char* w : {"ROLLBACK", "CREATE", "DROP", "ALTER"})
+    if (NamesEqualNoCase(word, w)) c.ForgetTableNames();
+}
+
+QString ShardFilePath(const QString& dbPath, int index) {
+  return dbPath + QStringLiteral("-shard") + QString::number(index);
+}
+
+// Attaches shard `index`: the file beside the database, or a private
+// temporary database when file is empty.
+Status AttachShard(Connection& c, int index, const QString& file) {
+  Shard shard{index, "hgn_shard" + std::to_string(index)};
+  sqlite3_stmt* raw = nullptr;
+  Status s = internal::Prepare(c.db, "ATTACH ?1 AS " + shard.schema, &raw, false);
+  if (!s.ok()) return s;
+  StmtHolder st(raw);
+  s = internal::BindValue(c.db, raw, 1, Value(file));
+  if (!s.ok()) return s;
+  if (sqlite3_step(raw) != SQLITE_DONE) return internal::SqlError(c.db, "attach");
+  c.shards.push_back(std::move(shard));
+  c.ForgetTableNames();
+  return Ok();
+}
+
+// The shard files that exist beside a file database.
+Status AttachExistingShards(Connection& c) {
+  for (int k = 0; k < internal::kShardCount; ++k) {
+    const QString file = ShardFilePath(c.path, k);
+    if (!QFileInfo::exists(file)) continue;
+    Status s = AttachShard(c, k, file);
+    if (!s.ok()) return s;
+  }
+  return Ok();
+}
+
+// All shards, files beside a file database (made when missing) or private
+// temporary ones beside a memory database.
+Status AttachAllShards(Connection& c) {
+  const int limit = sqlite3_limit(c.db, SQLITE_LIMIT_ATTACHED, -1);
+  for (int k = 0; k < internal::kShardCount && k < limit; ++k) {
+    Status s = AttachShard(c, k, c.path.isEmpty() ? QString() : ShardFilePath(c.path, k));
+    if (!s.ok()) return s;
+  }
+  return Ok();
+}
+
+void RemoveShardFiles(const QString& dbPath) {
+  for (int k = 0; k < internal::kShardCount; ++k) QFile::remove(ShardFilePath(dbPath, k));
+}
+
+// No protection against power loss for a working copy, shards included.
+void SynchronousOff(Connection& c) {
+  sqlite3_exec(c.db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+  for (const Shard& s : c.shards) {
+    const std::string sql = "PRAGMA " + s.schema + ".synchronous=OFF";
+    sqlite3_exec(c.db, sql.c_str(), nullptr, nullptr, nullptr);
+  }
 }
 
 Result<std::shared_ptr<Connection>> OpenConnection(const QString& path, int flags) {
@@ -197,8 +294,8 @@ Result<std::shared_ptr<Connection>> OpenConnection(const QString& path, int flag
   return c;
 }
 
-Status Backup(sqlite3* src, sqlite3* dst) {
-  sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
+Status Backup(sqlite3* src, sqlite3* dst, const char* srcSchema = "main", const char* dstSchema = "main") {
+  sqlite3_backup* b = sqlite3_backup_init(dst, dstSchema, src, srcSchema);
   if (!b) return internal::SqlError(dst, "backup");
   sqlite3_backup_step(b, -1);
   int rc = sqlite3_backup_finish(b);
@@ -206,7 +303,28 @@ Status Backup(sqlite3* src, sqlite3* dst) {
   return Ok();
 }
 
+// Copies the tables of every shard of src into the shard of the same number
+// of dst (attached already).
+Status BackupShards(Connection& src, Connection& dst) {
+  for (const Shard& from : src.shards) {
+    const Shard* to = nullptr;
+    for (const Shard& d : dst.shards)
+      if (d.index == from.index) to = &d;
+    if (!to) return Status::Error(QStringLiteral("no shard %1 in the copy").arg(from.index));
+    Status s = Backup(src.db, dst.db, from.schema.c_str(), to->schema.c_str());
+    if (!s.ok()) return s;
+  }
+  dst.ForgetTableNames();
+  return Ok();
+}
+
 }  // namespace
+
+void RemoveDatabaseFiles(const QString& path) {
+  if (path.isEmpty()) return;
+  QFile::remove(path);
+  RemoveShardFiles(path);
+}
 
 QString EngineVersion() { return QString::fromLatin1(sqlite3_libversion()); }
 
@@ -242,12 +360,16 @@ Result<Database> Database::Open(const QString& path, OpenMode mode) {
   int flags = mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
   auto c = OpenConnection(path, flags);
   if (!c.ok()) return c.status();
-  return Database(std::move(c).value());
+  Database d(std::move(c).value());
+  Status s = AttachExistingShards(*d.conn_);
+  if (!s.ok()) return s;
+  return d;
 }
 
 Result<Database> Database::Create(const QString& path) {
   if (QFileInfo::exists(path) && !QFile::remove(path))
     return Status::Error(QStringLiteral("cannot replace file: ") + path);
+  RemoveShardFiles(path);  // of a database that was there
   auto c = OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   if (!c.ok()) return c.status();
   return Database(std::move(c).value());
@@ -257,7 +379,10 @@ Result<Database> Database::OpenMemory() {
   auto c = OpenConnection(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   if (!c.ok()) return c.status();
   (*c)->path.clear();
-  return Database(std::move(c).value());
+  Database d(std::move(c).value());
+  Status s = AttachAllShards(*d.conn_);
+  if (!s.ok()) return s;
+  return d;
 }
 
 Result<Database> Database::CopyTemplateTo(const QString& templatePath, const QString& destPath) {
@@ -266,6 +391,9 @@ Result<Database> Database::CopyTemplateTo(const QString& templatePath, const QSt
   auto dst = Create(destPath);
   if (!dst.ok()) return dst.status();
   Status s = Backup(src->conn_->db, dst->conn_->db);
+  for (const Shard& shard : src->conn_->shards)
+    if (s.ok()) s = AttachShard(*dst->conn_, shard.index, ShardFilePath(destPath, shard.index));
+  if (s.ok()) s = BackupShards(*src->conn_, *dst->conn_);
   if (!s.ok()) {
     dst->setDeleteOnClose(true);
     return s;
@@ -288,18 +416,23 @@ Result<Database> Database::CopyOfTemplate(const QString& templatePath, const QSt
     QFile::remove(path);
     return src.status();
   }
-  // The empty file is an empty database.
-  auto c = OpenConnection(path, SQLITE_OPEN_READWRITE);
+  // The file name is ours now: shard files of an earlier database of that
+  // name are left-overs.
+  RemoveShardFiles(path);
+  // The empty file is an empty database (CREATE: the shard files are new).
+  auto c = OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   if (!c.ok()) {
-    QFile::remove(path);
+    RemoveDatabaseFiles(path);
     return c.status();
   }
   Database dst(std::move(c).value());
   dst.setDeleteOnClose(true);
   Status s = Backup(src->conn_->db, dst.conn_->db);
-  if (!s.ok()) return s;  // dst's destructor deletes the file
+  if (s.ok()) s = AttachAllShards(*dst.conn_);
+  if (s.ok()) s = BackupShards(*src->conn_, *dst.conn_);
+  if (!s.ok()) return s;  // dst's destructor deletes the files
   // A working copy needs no protection against power loss; keep rollback.
-  sqlite3_exec(dst.conn_->db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+  SynchronousOff(*dst.conn_);
   return dst;
 }
 
@@ -391,10 +524,11 @@ bool Database::TableExists(std::string_view name) {
 
 Result<std::vector<std::string>> Database::TableNames() {
   if (!Usable(conn_)) return ClosedError();
+  const std::string where = ".sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'";
+  std::string sql = "SELECT name FROM main" + where;
+  for (const Shard& shard : conn_->shards) sql += " UNION ALL SELECT name FROM " + shard.schema + where;
   sqlite3_stmt* raw = nullptr;
-  Status s = internal::Prepare(
-      conn_->db, "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
-      &raw, false);
+  Status s = internal::Prepare(conn_->db, sql, &raw, false);
   if (!s.ok()) return s;
   StmtHolder st(raw);
   std::vector<std::string> names;
@@ -451,14 +585,48 @@ Status Database::CreateTableFromTemplate(std::string_view newName, Database& tem
   if (!IsValidName(newName)) return InvalidName(newName);
   if (!IsValidName(templateName)) return InvalidName(templateName);
   if (!templates.isOpen()) return ClosedError();
-  if (!templates.TableExists(templateName))
+  auto body = templates.TemplateColumnsSql(templateName);
+  if (!body.ok()) return body.status();
+  // A name is one table in all the schemas (the engine would only refuse a
+  // name of the same schema).
+  const auto* names = conn_->TableNameSet();
+  if (names && names->count(std::string(newName)) > 0)
+    return Status::Error(QStringLiteral("table %1 already exists")
+                             .arg(QString::fromUtf8(newName.data(), static_cast<qsizetype>(newName.size()))));
+  const bool namesCurrent = names != nullptr;
+  const internal::Shard* shard = conn_->ShardFor(newName);
+  const std::string sql =
+      "CREATE TABLE " + (shard ? shard->schema + "." : std::string()) + Quoted(newName) + " " + *body;
+  Status s = Exec(sql);
+  if (s.ok()) conn_->NoteTable(newName, true, namesCurrent);
+  return s;
+}
+
+Result<std::string> Database::TemplateColumnsSql(std::string_view templateName) {
+  if (!Usable(conn_)) return ClosedError();
+  // Kept while the templates' schema stays as it is. A read-only templates
+  // database (the program's type database) is taken as it was when this
+  // connection first used it: asking for its version on every table made
+  // would lock and look at the file each time.
+  const bool readOnly = sqlite3_db_readonly(conn_->db, "main") == 1;
+  const int64_t version =
+      readOnly && conn_->templateBodiesVersion >= 0 ? conn_->templateBodiesVersion : conn_->SchemaVersion();
+  if (version < 0 || version != conn_->templateBodiesVersion) {
+    conn_->templateBodies.clear();
+    conn_->templateBodiesVersion = version;
+  }
+  if (version >= 0) {
+    auto kept = conn_->templateBodies.find(std::string(templateName));
+    if (kept != conn_->templateBodies.end()) return kept->second;
+  }
+  if (!TableExists(templateName))
     return Status::Error(QStringLiteral("no template table named ") +
                          QString::fromUtf8(templateName.data(), static_cast<qsizetype>(templateName.size())));
-  auto cols = templates.Columns(templateName);
+  auto cols = Columns(templateName);
   if (!cols.ok()) return cols.status();
   bool hasKey = false;
   for (const ColumnInfo& c : *cols) hasKey = hasKey || c.isKey;
-  std::string sql = "CREATE TABLE " + Quoted(newName) + " (";
+  std::string sql = "(";
   bool first = true;
   if (!hasKey) {
     sql += "\"_ord\" INTEGER PRIMARY KEY";
@@ -480,10 +648,8 @@ Status Database::CreateTableFromTemplate(std::string_view newName, Database& tem
     if (!c.defaultSql.empty()) sql += " DEFAULT (" + c.defaultSql + ")";
   }
   sql += ")";
-  const bool namesCurrent = conn_->TableNamesCurrent();
-  Status s = Exec(sql);
-  if (s.ok()) conn_->NoteTable(newName, true, namesCurrent);
-  return s;
+  if (version >= 0) conn_->templateBodies.emplace(std::string(templateName), sql);
+  return sql;
 }
 
 Status Database::DropTable(std::string_view name) {
@@ -505,6 +671,9 @@ Status Database::BackupTo(const QString& destPath) {
   auto dst = Create(destPath);
   if (!dst.ok()) return dst.status();
   Status s = Backup(conn_->db, dst->conn_->db);
+  for (const Shard& shard : conn_->shards)
+    if (s.ok()) s = AttachShard(*dst->conn_, shard.index, ShardFilePath(destPath, shard.index));
+  if (s.ok()) s = BackupShards(*conn_, *dst->conn_);
   if (!s.ok()) dst->setDeleteOnClose(true);
   return s;
 }

@@ -55,6 +55,10 @@ QString DataFilePath(const QString& fileName);
 // The version of the database engine the program runs on ("3.40.1").
 QString EngineVersion();
 
+// Deletes a database file and the shard files beside it (see
+// CreateTableFromTemplate); a file that is not there is no failure.
+void RemoveDatabaseFiles(const QString& path);
+
 class Database {
  public:
   Database();
@@ -64,20 +68,23 @@ class Database {
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
 
-  // Opens an existing database file.
+  // Opens an existing database file, with the shard files beside it.
   static Result<Database> Open(const QString& path, OpenMode mode = OpenMode::ReadWrite);
   // Creates a new empty database file (an existing file at path is replaced).
   static Result<Database> Create(const QString& path);
-  // A private in-memory database (tests, scratch work).
+  // A private in-memory database (tests, scratch work), its shards private
+  // temporary databases.
   static Result<Database> OpenMemory();
   // "Compact a template into a working copy": copies the template (backup API)
   // into a new uniquely named file "<prefix>XXXXXX.tmp" in folder (the
-  // system's temporary folder when empty) and opens it. The copy is deleted
+  // system's temporary folder when empty) and opens it, with all its shards
+  // as files beside it (those of the template copied). The copy is deleted
   // when it closes unless setDeleteOnClose(false) is called.
   static Result<Database> CopyOfTemplate(const QString& templatePath, const QString& prefix = QStringLiteral("tw"),
                                          const QString& folder = QString());
-  // The same into a given file name (an existing file there is replaced); the
-  // file is not deleted on close unless asked.
+  // The same into a given file name (an existing file there is replaced),
+  // with only the shards the template has; the files are not deleted on close
+  // unless asked.
   static Result<Database> CopyTemplateTo(const QString& templatePath, const QString& destPath);
 
   bool isOpen() const;
@@ -85,7 +92,7 @@ class Database {
   void setDeleteOnClose(bool on);
   bool deleteOnClose() const;
   // Closes; record sets and queries still alive fail from now on. Deletes the
-  // file when deleteOnClose() is set.
+  // file and its shard files when deleteOnClose() is set.
   void Close();
 
   // One statement with values bound to ?1, ?2, ... (or ? in order).
@@ -115,16 +122,21 @@ class Database {
   // Creates table newName with the columns (names, types, NOT NULL, defaults,
   // key) of table templateName of the templates database, and no rows. The
   // template is found by an exact, case-sensitive comparison; when none has
-  // that name nothing is created and the result is a failure. A template
-  // without an INTEGER PRIMARY KEY gets the hidden "_ord" key first.
+  // that name, or a table newName exists already, nothing is created and the
+  // result is a failure. A template without an INTEGER PRIMARY KEY gets the
+  // hidden "_ord" key first. A per-object table (a name ending in a number in
+  // parentheses, "SList(12)") goes into one of the database's shards when it
+  // has them (internal.h); callers see no difference.
   Status CreateTableFromTemplate(std::string_view newName, Database& templates,
                                  std::string_view templateName);
+
   // Drops the table; a missing table is a failure.
   Status DropTable(std::string_view name);
   // Empties the table ("DELETE FROM").
   Status ClearTable(std::string_view name);
 
-  // Writes a copy of the whole database into a file (replaced when present).
+  // Writes a copy of the whole database into a file (replaced when present),
+  // with its shard files beside it.
   Status BackupTo(const QString& destPath);
 
   // For the layer's own classes.
@@ -132,6 +144,10 @@ class Database {
 
  private:
   explicit Database(std::shared_ptr<internal::Connection> c);
+  // The column list "(...)" of a CREATE TABLE statement for a table like
+  // templateName of this (templates) database, as CreateTableFromTemplate
+  // describes; kept while this database's schema does not change.
+  Result<std::string> TemplateColumnsSql(std::string_view templateName);
   std::shared_ptr<internal::Connection> conn_;
 };
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -15,6 +16,22 @@
 #include "platform/db/value.h"
 
 namespace hgn::db::internal {
+
+// The per-object tables ("SList(12)", "PList(3)", "Part(5)", "mS(2)": one
+// table per object, thousands in a large project) are kept in a few attached
+// schemas, the shards "hgn_shard0" ..., beside the main one. Creating a table
+// costs the engine time in proportion to the tables of the schema it goes
+// into, so one big schema makes reading a large project quadratic. Unqualified
+// names find a table in any of them; everything else (savepoints, drops, the
+// names kept below) spans them all. A file database keeps its shards in files
+// beside it ("<file>-shard0" ...), which go with it when it is copied or
+// deleted; a memory database in private temporary ones.
+inline constexpr int kShardCount = 8;
+
+struct Shard {
+  int index = 0;       // in the file name and the schema name
+  std::string schema;  // "hgn_shard<index>"
+};
 
 struct Connection {
   sqlite3* db = nullptr;
@@ -36,15 +53,29 @@ struct Connection {
     for (sqlite3_stmt* s : walks) sqlite3_reset(s);
   }
 
-  // The names of the tables (exact letter case), read from the catalogue once
-  // and kept in step with the schema: the layer's own creates and drops update
-  // them, any other schema change (the schema version moves) re-reads them,
-  // and a rollback forgets them (it can take the version back to a value that
-  // later means another set of tables).
+  std::vector<Shard> shards;
+
+  // The names of the tables of main and the shards (exact letter case), read
+  // from the catalogues once and kept in step with them: the layer's own
+  // creates and drops update them; any other statement that creates, drops or
+  // alters forgets them, and so does any other change of main's schema (its
+  // schema version moves: another connection may change the file) and a
+  // rollback (it can take the version back to a value that later means
+  // another set of tables).
   std::unordered_set<std::string> tableNames;
   bool tableNamesValid = false;
   int64_t tableNamesVersion = -1;
   sqlite3_stmt* schemaVersionStmt = nullptr;
+
+  // On a templates database: the column part of the CREATE TABLE statement
+  // of each template used so far, valid while the schema version is
+  // templateBodiesVersion.
+  std::unordered_map<std::string, std::string> templateBodies;
+  int64_t templateBodiesVersion = -1;
+
+  // The shard that takes a table made from a template: a name ending in a
+  // number in parentheses goes to shard number % count; nullptr for main.
+  const Shard* ShardFor(std::string_view table) const;
 
   // The schema version of the main database; -1 when it cannot be read.
   int64_t SchemaVersion();

@@ -39,11 +39,22 @@ bool Convert(const char* to, const char* from, const QByteArray& in, QByteArray&
   return ok;
 }
 
+// Whether every byte is below 0x80, where both encodings are ASCII.
+bool IsAscii(const QByteArray& bytes) {
+  for (char c : bytes)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
 }  // namespace
 
 Cp932Encoded ToCp932(const QString& text) {
   Cp932Encoded result;
   QByteArray utf8 = text.toUtf8();
+  if (IsAscii(utf8)) {
+    result.bytes = utf8;
+    return result;
+  }
   qsizetype consumed = 0;
   if (Convert("CP932", "UTF-8", utf8, result.bytes, consumed)) return result;
   // Map the failing UTF-8 offset back to a UTF-16 index.
@@ -54,6 +65,10 @@ Cp932Encoded ToCp932(const QString& text) {
 
 Cp932Decoded FromCp932(const QByteArray& bytes) {
   Cp932Decoded result;
+  if (IsAscii(bytes)) {
+    result.text = QString::fromLatin1(bytes);
+    return result;
+  }
   QByteArray utf8;
   qsizetype consumed = 0;
   if (Convert("UTF-8", "CP932", bytes, utf8, consumed)) {

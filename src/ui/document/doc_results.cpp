@@ -121,27 +121,4 @@ db::Status WindowResultsUi::EraseMeasureLines(db::Database& db, int16_t layer) {
   return DrawMeasureLines(dc_, db, layer, false);
 }
 
-// DcFeedbackDrawer --------------------------------------------------------------------
-
-void DcFeedbackDrawer::PolylinePen(const std::vector<PointXY>& pts, uint32_t rgb) {
-  DrawPolylinePen(dc_, pts, static_cast<gdi::Rgb>(rgb));
-}
-
-void DcFeedbackDrawer::ArcRecord(const ClickPointSet& clickPoints, uint32_t rgb) {
-  // The quarter arc of the box from the press to the current point.
-  const ArcAt arc{clickPoints[0], clickPoints[1], PointXY{0.0f, 90.0f}, PointXY{1.0f, 0.0f}};
-  DrawArcPolyline(dc_, arc, static_cast<gdi::Rgb>(rgb));
-}
-
-void DcFeedbackDrawer::RectFrame(const PointXY& a, const PointXY& b, uint32_t rgb) {
-  DrawRectFrame(dc_, {a, b}, static_cast<gdi::Rgb>(rgb));
-}
-
-void DcFeedbackDrawer::DottedPolyline(const std::vector<PointXY>& pts, uint32_t rgb) {
-  gdi::Pen pen{gdi::PenStyle::Dot, 1, static_cast<gdi::Rgb>(rgb)};
-  const gdi::Pen old = dc_.SelectPen(pen);
-  DrawPolyline(dc_, pts);
-  dc_.SelectPen(old);
-}
-
 }  // namespace hgn

@@ -89,17 +89,4 @@ class WindowResultsUi : public ShadowUi, public ShadowDrawing, public MeasureLin
   std::unique_ptr<QProgressDialog> progress_;
 };
 
-// The drag feedback drawn in XOR on a device context (the back buffer).
-class DcFeedbackDrawer : public FeedbackDrawer {
- public:
-  explicit DcFeedbackDrawer(gdi::Dc& dc) : dc_(dc) {}
-  void PolylinePen(const std::vector<PointXY>& pts, uint32_t rgb) override;
-  void ArcRecord(const ClickPointSet& clickPoints, uint32_t rgb) override;
-  void RectFrame(const PointXY& a, const PointXY& b, uint32_t rgb) override;
-  void DottedPolyline(const std::vector<PointXY>& pts, uint32_t rgb) override;
-
- private:
-  gdi::Dc& dc_;
-};
-
 }  // namespace hgn

@@ -30,10 +30,13 @@
 #include "render/metafile_export.h"
 #include "render/print_pages.h"
 #include "ui/document/doc_commit_window.h"
+#include "ui/document/mouse_actions.h"
 #include "ui/document/render_table.h"
 #include "ui/document/shell_file_ui.h"
 #include "edit/hit_tests.h"
+#include "edit/mouse_action.h"
 #include "edit/pick_scene.h"
+#include "edit/plane_reshape.h"
 #include "edit/selection_grips.h"
 #include "geometry/value_texts.h"
 #include "model/key_walk.h"
@@ -178,9 +181,9 @@ GRPFrm::GRPFrm(int16_t number, ShellServices& shell, DocFrame& frame, QWidget* p
   }
   corner_ = new QSizeGrip(this);
   // The selection marks: the grips and outlines of the selected objects,
-  // their rows flagged as selected. Plane outlines wait for the reshape.
+  // their rows flagged as selected, the current plane's laid-out face.
   grips_ = [](gdi::Dc& dc, db::Database& db, int16_t layer, bool& boundaryFlag) {
-    return DrawSelectionGrips(dc, db, layer, boundaryFlag, true, PlaneOutlineFn{});
+    return DrawSelectionGrips(dc, db, layer, boundaryFlag, true, PlaneOutlineFn(ScenePlaneOutline));
   };
   setAutoFillBackground(true);
   setBackgroundRole(QPalette::Dark);  // the platform's application-workspace colour
@@ -248,6 +251,7 @@ GRPFrm* GRPFrm::Create(int16_t number, ShellServices& shell, DocFrame& frame, QS
     delete w;
     return nullptr;
   }
+  w->SetMouseActions(&ProgramMouseActions());
   return w;
 }
 
@@ -1214,9 +1218,13 @@ PickScene* GRPFrm::Scene() {
     ReportOnce(loaded.status());
     if (!loaded.ok()) return nullptr;
     scene_ = std::make_unique<PickScene>(std::move(loaded).value());
+    // The handles of the laid-out face of the current plane can be grabbed.
+    scene_->PlaneOutline = ScenePlaneOutline;
   }
   return scene_.get();
 }
+
+void GRPFrm::SceneReset() { scene_.reset(); }
 
 // The mouse -----------------------------------------------------------------------
 
@@ -1276,9 +1284,8 @@ void GRPFrm::ZumenMouseDown(Qt::MouseButton button, Qt::MouseButtons buttons, in
   PointXY point = mouse;
   Pick() = PickState{};
   Pick().Shift = shift;
-  if (PickScene* scene = Scene()) ReportOnce(LayerHitTest(*scene, nowTool_, point));
+  if (PickScene* scene = Scene()) ReportOnce(PickAtPoint(*scene, nowTool_, point));
   pressOffset_ = PointXY{Sng(static_cast<double>(point.X) - mouse.X), Sng(static_cast<double>(point.Y) - mouse.Y)};
-  clickPoints_ = {point, point, point, point};
   if (Pick().Part > 0) {
     if (actions_ != nullptr)
       actions_->MouseDownAction(*this, point);
@@ -1297,28 +1304,14 @@ void GRPFrm::ZumenMouseMove(Qt::MouseButtons buttons, int16_t shift, const QPoin
     frame_.Panels().HoverReset();
     return;
   }
-  const PointXY point = WindowUnitsAt(at);
-  clickPoints_[1] = point;
-  {
-    BufferDc dc(zumen_->buffer(), sheetRect_);
-    DcFeedbackDrawer drawer(dc.dc());
-    actions_->DragFeedback(*this, drawer, point, pressOffset_);
-  }
+  actions_->DragFeedback(*this, WindowUnitsAt(at), pressOffset_);
   zumen_->update();
 }
 
 void GRPFrm::ZumenMouseUp(Qt::MouseButton button, Qt::MouseButtons buttons, int16_t shift, const QPointF& at) {
   (void)shift;
   if (button != Qt::LeftButton || buttons != Qt::NoButton || Pick().Part <= 0 || actions_ == nullptr) return;
-  const PointXY point = WindowUnitsAt(at);
-  clickPoints_[1] = point;
-  const double d = std::hypot(static_cast<double>(clickPoints_[0].X) - clickPoints_[1].X,
-                              static_cast<double>(clickPoints_[0].Y) - clickPoints_[1].Y);
-  {
-    BufferDc dc(zumen_->buffer(), sheetRect_);
-    DcFeedbackDrawer drawer(dc.dc());
-    if (d > 3.0 * Conv().DeviceTpp.X) actions_->DragEndSnap(*this, drawer, point, pressOffset_);
-  }
+  actions_->DragEndSnap(*this, WindowUnitsAt(at), pressOffset_);
   actions_->MouseUpCommit(*this);
   Pick().Part = 0;
   zumen_->update();

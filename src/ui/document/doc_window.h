@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include "edit/style_apply.h"
+#include "edit/mouse_action.h"
 #include "model/command_services.h"
 #include "model/rows.h"
 #include "platform/db/db.h"
@@ -45,13 +46,17 @@ class PickScene;
 
 // The mouse actions of the current tool (interactive drawing): started on a
 // press that picked something, fed with the moves, snapped and committed at
-// the release. Without them a press picks and nothing more runs.
+// the release. Without them a press picks and nothing more runs. Points are
+// window units as the events give them; `offset` is what the pick moved the
+// press point by. The actions draw on the window's back buffer themselves.
 class MouseActions {
  public:
   virtual ~MouseActions() = default;
   virtual void MouseDownAction(GRPFrm& window, const PointXY& point) = 0;
-  virtual void DragFeedback(GRPFrm& window, FeedbackDrawer& dc, const PointXY& point, const PointXY& offset) = 0;
-  virtual void DragEndSnap(GRPFrm& window, FeedbackDrawer& dc, const PointXY& point, const PointXY& offset) = 0;
+  virtual void DragFeedback(GRPFrm& window, const PointXY& point, const PointXY& offset) = 0;
+  // At every release while an action runs; the action decides whether the
+  // band ended far enough from the press to be snapped.
+  virtual void DragEndSnap(GRPFrm& window, const PointXY& point, const PointXY& offset) = 0;
   virtual void MouseUpCommit(GRPFrm& window) = 0;
 };
 
@@ -300,6 +305,10 @@ class GRPFrm : public QWidget, public DocWindow {
   [[nodiscard]] PointXY PaperMmAt(const QPointF& at) const;
   // The pick snapshot of the current layer, read again after a change.
   PickScene* Scene();
+  // Drops the pick snapshot: the next Scene() reads the layer again.
+  void SceneReset();
+  [[nodiscard]] DocFrame& Frame() { return frame_; }
+  [[nodiscard]] ShellServices& Shell() { return shell_; }
   void SetMouseActions(MouseActions* actions) { actions_ = actions; }
   [[nodiscard]] PointXY PressOffset() const { return pressOffset_; }
   void SetGripDrawer(DocDrawHost::GripDrawer drawer);
@@ -318,7 +327,8 @@ class GRPFrm : public QWidget, public DocWindow {
   void MoveLB(int16_t back);
   void CrossCut();
   void PlaneCut();
-  [[nodiscard]] std::array<PointXY, 4>& ClickPoints() { return clickPoints_; }
+  // The click points of the running mouse action (or of the keyboard entry).
+  [[nodiscard]] std::array<PointXY, 4>& ClickPoints() { return MouseAction().ClickPoints; }
   // The layer tabs' tool tips: each layer's name, two blanks and its scale.
   [[nodiscard]] QStringList LayerTabTips();
 
@@ -400,7 +410,6 @@ class GRPFrm : public QWidget, public DocWindow {
   bool printing_ = false;
   MouseActions* actions_ = nullptr;
   PointXY pressOffset_{};
-  std::array<PointXY, 4> clickPoints_{};
   std::unique_ptr<PickScene> scene_;
   DocDrawHost::GripDrawer grips_;
 

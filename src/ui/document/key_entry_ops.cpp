@@ -20,7 +20,7 @@ void GRPFrm::KeyObjSet() {
   const PointXY c = WindowUnitsAt(middle);
   const PointXY p{Sng(25.0 * Conv().ScreenTpp.X), Sng(25.0 * Conv().ScreenTpp.Y)};
   QString refusal;
-  const db::Status s = KeyEntryFigure(work_, nowLayer_, nowTool_, c, p, clickPoints_, Pick(), refusal);
+  const db::Status s = KeyEntryFigure(work_, nowLayer_, nowTool_, c, p, ClickPoints(), Pick(), refusal);
   if (!s.ok()) {
     shell_.MsgShow(db::kUnexpectedError, kMsgError);
     return;

@@ -39,7 +39,7 @@ bool GRPFrm::NewObjectRegist(bool fromMouse, FeedbackDrawer* band, std::array<Po
   call.tool = nowTool_;
   call.FromMouse = fromMouse;
   call.band = band;
-  call.clickPoints = points != nullptr ? points : &clickPoints_;
+  call.clickPoints = points != nullptr ? points : &ClickPoints();
   call.pick = &Pick();
   call.defaults = NewObjectDefaults{nowStyle_, nowFont_, nowAlg_, nowColor_};
   WindowNewObjectHost host(*this, shell_, &GRPFrm::NewObjectRedraw);

@@ -50,8 +50,8 @@ class Actions : public MouseActions {
  public:
   int downs = 0, moves = 0, snaps = 0, commits = 0;
   void MouseDownAction(GRPFrm&, const PointXY&) override { ++downs; }
-  void DragFeedback(GRPFrm&, FeedbackDrawer&, const PointXY&, const PointXY&) override { ++moves; }
-  void DragEndSnap(GRPFrm&, FeedbackDrawer&, const PointXY&, const PointXY&) override { ++snaps; }
+  void DragFeedback(GRPFrm&, const PointXY&, const PointXY&) override { ++moves; }
+  void DragEndSnap(GRPFrm&, const PointXY&, const PointXY&) override { ++snaps; }
   void MouseUpCommit(GRPFrm&) override { ++commits; }
 };
 
