@@ -34,15 +34,7 @@ void GRPFrm::MoveLB(int16_t back) {
     return;
   }
   frame_.Panels().PanelTitleActivate(0);
-  zumen_->setUpdatesEnabled(false);
-  hndZmnSet();
-  AllDraw();
-  zumen_->setUpdatesEnabled(true);
-  dbChanged_ = true;
-  LayerChange(nowLayer_);
-  SetFocus();
-  frame_.Panels().MButtonReset(work_, nowLayer_, undo_);
-  frame_.Panels().EButtonReset();
+  EditRedraw(false);
 }
 
 void GRPFrm::CrossCut() {
@@ -65,12 +57,14 @@ void GRPFrm::PlaneCut() {
 }
 
 void GRPFrm::CutRedraw(bool done) {
-  if (!done) {
-    hndFcsDraw();  // the marks back
-    return;
-  }
+  if (done) EditRedraw(true);
+  else hndFcsDraw();  // the marks back
+}
+
+void GRPFrm::EditRedraw(bool withSelection) {
   zumen_->setUpdatesEnabled(false);
-  hndZmnFcsSet();
+  if (withSelection) hndZmnFcsSet();
+  else hndZmnSet();
   AllDraw();
   zumen_->setUpdatesEnabled(true);
   dbChanged_ = true;

@@ -356,6 +356,10 @@ class GRPFrm : public QWidget, public DocWindow {
   void ConvForLayer();
   // The redraw after a cut (the marks back when nothing was cut).
   void CutRedraw(bool done);
+  // The common end of an edit command: the drawing again (with the
+  // selection's marks or without), DBChanged, the layer's panels, the focus
+  // and the palettes.
+  void EditRedraw(bool withSelection);
   // Background press outside the drawing box.
   void BackgroundPress();
   void ShowMonitors(const QPointF& at);
