@@ -1,23 +1,18 @@
 #include "dialogs/contour_dialog.h"
 
-#include <QApplication>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "dialogs/number_box.h"
 #include "geometry/numbers.h"
-#include "platform/vb/vb.h"
 
 namespace hgn {
 
-CntFrm::CntFrm(MessageFn message, std::function<void(const ContourValues&)> apply, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      message_(std::move(message)),
-      apply_(std::move(apply)) {
-  setWindowTitle(QStringLiteral("敷地等高線"));
+using paramdlg::BoxChars;
+
+CntFrm::CntFrm(ParamDialogHost& host, QWidget* parent) : ParamDialog(host, QStringLiteral("敷地等高線"), parent) {
   setFixedSize(TwipsRect(0, 0, 2430, 4005).size());
   auto* show = new QGroupBox(QStringLiteral("表示/非表示"), this);
   show->setGeometry(TwipsRect(120, 195, 2175, 1095));
@@ -44,48 +39,70 @@ CntFrm::CntFrm(MessageFn message, std::function<void(const ContourValues&)> appl
   }
   const std::array<QString, 2> captions{QStringLiteral("開始(&S)："), QStringLiteral("増分(&D)：")};
   for (int i = 0; i < 2; ++i) {
-    auto* box = new QLineEdit(z);
+    auto* box = new NumberBox(BoxChars::Offset, z);
     box->setGeometry(TwipsRect(900, 975 + 360 * i, 1095, 300));
-    box->installEventFilter(this);
-    box_[static_cast<size_t>(i)] = box;
+    box->SetGrey(false);
     auto* l = new QLabel(captions[static_cast<size_t>(i)], z);
     l->setGeometry(TwipsRect(180, 1020 + 360 * i, 720, 240));
     l->setBuddy(box);
+    box_[static_cast<size_t>(i)] = box;
+    caption_[static_cast<size_t>(i)] = l;
+    Watch(box);
+    Watch(l);
+    connect(box, &NumberBox::enterPressed, this, [this, i] {
+      QString message;
+      if (Check(i, message))
+        last_[static_cast<size_t>(i)] = i == 0 ? v_.Zs : v_.Zd;
+      else
+        Refuse(i, message);
+    });
+    connect(box, &NumberBox::escPressed, this, [this, i] { ShowRestorePoint(i); });
+    connect(box, &NumberBox::upPressed, this, [this, i] { box_[static_cast<size_t>(1 - i)]->setFocus(Qt::TabFocusReason); });
+    connect(box, &NumberBox::downPressed, this,
+            [this, i] { box_[static_cast<size_t>(1 - i)]->setFocus(Qt::TabFocusReason); });
   }
-  const OkCancel buttons = AddOkCancel(*this, QPoint(120, 3435), QPoint(1320, 3435), this);
-  ok_ = buttons.Ok;
-  cancel_ = buttons.Cancel;
+  ok_ = MakeButton(QStringLiteral("OK"), false);
+  ok_->setGeometry(TwipsRect(120, 3435, 975, 375));
+  cancel_ = MakeButton(QStringLiteral("ｷｬﾝｾﾙ"), true);
+  cancel_->setGeometry(TwipsRect(1320, 3435, 975, 375));
+  Watch(cancel_);
   connect(ok_, &QPushButton::clicked, this, &CntFrm::Ok);
+  connect(cancel_, &QPushButton::clicked, this, [this] { hide(); });
 }
 
 void CntFrm::Prepare(const ContourValues& values) {
   v_ = values;
-  cn_ = 0;
+  SetCn(0);
   last_ = {v_.Zs, v_.Zd};
+}
+
+void CntFrm::Activate() {
   max_[0]->setText(FmtNum(v_.Zt));
   max_[0]->adjustSize();
   max_[1]->setText(FmtNum(v_.Zb));
   max_[1]->adjustSize();
-  box_[0]->setText(FmtNum(v_.Zs));
-  box_[1]->setText(FmtNum(v_.Zd));
+  box_[0]->ShowText(FmtNum(v_.Zs));
+  box_[1]->ShowText(FmtNum(v_.Zd));
   option_[v_.Zf ? 0 : 1]->setChecked(true);
+  box_[static_cast<size_t>(Cn() == 1 ? 1 : 0)]->setFocus(Qt::OtherFocusReason);
 }
 
-void CntFrm::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  box_[static_cast<size_t>(cn_)]->setFocus();
+int CntFrm::IndexOf(const QWidget* w) const {
+  for (int i = 0; i < 2; ++i)
+    if (w == box_[static_cast<size_t>(i)]) return i;
+  return -1;
 }
 
-void CntFrm::ShowRestorePoint(int i) { box_[static_cast<size_t>(i)]->setText(FmtNum(last_[static_cast<size_t>(i)])); }
+void CntFrm::ShowRestorePoint(int i) { box_[static_cast<size_t>(i)]->ShowText(FmtNum(last_[static_cast<size_t>(i)])); }
 
 bool CntFrm::Check(int i, QString& message) {
   const QString text = box_[static_cast<size_t>(i)]->text();
-  if (!IsTypedNumber(text)) {
+  if (!paramdlg::IsNumericText(text)) {
     ShowRestorePoint(i);
-    message = kBadRealMsg;
+    message = QString::fromUtf8(kNotRealNumberMsg);
     return false;
   }
-  const float value = static_cast<float>(vb::Val(DelComma(text)));
+  const auto value = static_cast<float>(paramdlg::ReadNumber(text, BoxChars::Offset));
   if (i == 0) {
     v_.Zs = value;
     return true;
@@ -102,12 +119,38 @@ bool CntFrm::Check(int i, QString& message) {
 }
 
 void CntFrm::Refuse(int i, const QString& message) {
-  cn_ = i;
-  refusing_ = true;
-  message_(message);
-  box_[static_cast<size_t>(i)]->setFocus();
+  SetCn(static_cast<int16_t>(i));
+  ShowMessage(message);
+}
+
+void CntFrm::FocusArrived(QWidget* w) {
+  const int i = IndexOf(w);
+  if (i < 0) return;
+  // Nothing more while the box that activation names is refused.
+  if (i != Cn()) {
+    QString quiet;
+    if (!Check(Cn(), quiet)) return;
+  }
+  last_[static_cast<size_t>(i)] = i == 0 ? v_.Zs : v_.Zd;
   box_[static_cast<size_t>(i)]->selectAll();
-  refusing_ = false;
+}
+
+void CntFrm::FocusLeft(QWidget* w) {
+  const int i = IndexOf(w);
+  if (i < 0 || !isVisible()) return;
+  QString message;
+  if (!Check(i, message)) Refuse(i, message);
+}
+
+void CntFrm::Pressed(QWidget* w) {
+  if (w == cancel_) {
+    // Cancel puts both boxes back before the focused one is checked.
+    ShowRestorePoint(0);
+    ShowRestorePoint(1);
+    return;
+  }
+  for (int i = 0; i < 2; ++i)
+    if (w == caption_[static_cast<size_t>(i)]) box_[static_cast<size_t>(i)]->setFocus(Qt::MouseFocusReason);
 }
 
 void CntFrm::Ok() {
@@ -117,60 +160,7 @@ void CntFrm::Ok() {
   for (int i = 0; i < 2; ++i) {
     if (!Check(i, message)) return;
   }
-  if (apply_) apply_(v_);
-  done(QDialog::Accepted);
-}
-
-bool CntFrm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == cancel_ && event->type() == QEvent::MouseButtonPress) {
-    // Cancel puts both boxes back before the focused one is checked.
-    ShowRestorePoint(0);
-    ShowRestorePoint(1);
-    return false;
-  }
-  for (int i = 0; i < 2; ++i) {
-    QLineEdit* box = box_[static_cast<size_t>(i)];
-    if (watched != box) continue;
-    QString message;
-    switch (event->type()) {
-      case QEvent::FocusIn: {
-        if (refusing_) break;
-        if (i != cn_) {
-          QString quiet;
-          if (!Check(cn_, quiet)) break;
-        }
-        last_[static_cast<size_t>(i)] = i == 0 ? v_.Zs : v_.Zd;
-        box->selectAll();
-        break;
-      }
-      case QEvent::FocusOut:
-        if (refusing_ || !isVisible()) break;
-        if (!Check(i, message)) Refuse(i, message);
-        break;
-      case QEvent::KeyPress: {
-        auto* k = static_cast<QKeyEvent*>(event);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-          if (Check(i, message))
-            last_[static_cast<size_t>(i)] = i == 0 ? v_.Zs : v_.Zd;
-          else
-            Refuse(i, message);
-          return true;
-        }
-        if (k->key() == Qt::Key_Escape) {
-          QApplication::beep();
-          ShowRestorePoint(i);
-          return true;
-        }
-        if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) {
-          box_[static_cast<size_t>(1 - i)]->setFocus();
-          return true;
-        }
-        return DropTypedKey(*k, QStringLiteral(".-,"));
-      }
-      default: break;
-    }
-  }
-  return QDialog::eventFilter(watched, event);
+  CallBack(QString(), 0, QString(), QStringLiteral("ContaFrmSet"), 0);
 }
 
 }  // namespace hgn

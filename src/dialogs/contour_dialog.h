@@ -2,19 +2,14 @@
 // The site contour dialog (CntFrm, "敷地等高線"): shows or hides the contour
 // lines of the current layer's site and sets the height of the first line
 // and the increment between lines, with the site's highest and lowest
-// heights for reference. Its OK hands the values to the drawing window.
+// heights for reference. Its OK calls ContaFrmSet of the active drawing
+// window, which reads the values.
 
 #include <array>
-#include <functional>
 
-#include <QDialog>
-#include <QString>
-
-#include "dialogs/number_box.h"
+#include "dialogs/param_dialog.h"
 
 class QLabel;
-class QLineEdit;
-class QPushButton;
 class QRadioButton;
 
 namespace hgn {
@@ -30,29 +25,29 @@ struct ContourValues {
   bool Zf = false;  // the contour lines are shown
 };
 
-class CntFrm : public QDialog {
+class CntFrm : public ParamDialog {
   Q_OBJECT
  public:
-  using MessageFn = std::function<void(const QString&)>;
-  // apply is ContaFrmSet of the active drawing window: it reads the values.
-  CntFrm(MessageFn message, std::function<void(const ContourValues&)> apply, QWidget* parent = nullptr);
+  explicit CntFrm(ParamDialogHost& host, QWidget* parent = nullptr);
 
   // The opener's values for the next showing; the focus goes to the start box.
   void Prepare(const ContourValues& values);
   [[nodiscard]] const ContourValues& Values() const { return v_; }
-  [[nodiscard]] int Cn() const { return cn_; }
 
-  QLineEdit* Box(int i) const { return box_[static_cast<size_t>(i)]; }
-  QRadioButton* Option(int i) const { return option_[static_cast<size_t>(i)]; }
-  QPushButton* OkButton() const { return ok_; }
-  QPushButton* CancelButton() const { return cancel_; }
-  QLabel* MaxLabel(int i) const { return max_[static_cast<size_t>(i)]; }
+  [[nodiscard]] NumberBox* Box(int i) const { return box_[static_cast<size_t>(i)]; }
+  [[nodiscard]] QRadioButton* Option(int i) const { return option_[static_cast<size_t>(i)]; }
+  [[nodiscard]] QPushButton* OkButton() const { return ok_; }
+  [[nodiscard]] QPushButton* CancelButton() const { return cancel_; }
+  [[nodiscard]] QLabel* MaxLabel(int i) const { return max_[static_cast<size_t>(i)]; }
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void showEvent(QShowEvent* event) override;
+  void Activate() override;
+  void FocusArrived(QWidget* w) override;
+  void FocusLeft(QWidget* w) override;
+  void Pressed(QWidget* w) override;
 
  private:
+  [[nodiscard]] int IndexOf(const QWidget* w) const;
   // The check of box i: stores the number, or shows the restore point and
   // gives the message text.
   bool Check(int i, QString& message);
@@ -60,13 +55,10 @@ class CntFrm : public QDialog {
   void ShowRestorePoint(int i);
   void Ok();
 
-  MessageFn message_;
-  std::function<void(const ContourValues&)> apply_;
   ContourValues v_;
   std::array<float, 2> last_{};  // LastZs, LastZd
-  int cn_ = 0;
-  bool refusing_ = false;
-  std::array<QLineEdit*, 2> box_{};
+  std::array<NumberBox*, 2> box_{};
+  std::array<QLabel*, 2> caption_{};
   std::array<QRadioButton*, 2> option_{};
   std::array<QLabel*, 2> max_{};
   QPushButton* ok_ = nullptr;

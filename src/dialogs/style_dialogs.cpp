@@ -90,10 +90,10 @@ void SamplePicture::paintEvent(QPaintEvent*) {
 ColourBox::ColourBox(QWidget* parent) : QLineEdit(parent) {
   setReadOnly(true);
   // Room for the swatch on the left and the drop button on the right.
-  setTextMargins(15, 0, 16, 0);
+  setTextMargins(14, 0, 16, 0);
   // The eleven characters must fit beside the swatch and the button.
   QFont f = font();
-  f.setPixelSize(10);
+  f.setPixelSize(9);
   setFont(f);
 }
 
@@ -119,7 +119,8 @@ void ColourBox::paintEvent(QPaintEvent* event) {
 // ---------------------------------------------------------------------------
 
 SenFrm::SenFrm(StyleDialogHost& host, QWidget* parent) : ParamDialog(host, QStringLiteral("線"), parent) {
-  setFixedSize(3015 / kTpp, 3810 / kTpp - 30);
+  // Tall enough for the buttons at the bottom: the client area, no caption.
+  setFixedSize(3015 / kTpp, 3705 / kTpp);
   auto* frame = new QGroupBox(QStringLiteral("線"), this);
   frame->setGeometry(Tw(120, 180, 2760, 1740));
   style_ = new QComboBox(frame);

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "edit/page_format.h"
+#include "edit/format_walk.h"
 #include "model/kind_rows.h"
 #include "model/tables.h"
 #include "platform/db/try.h"
@@ -74,36 +74,10 @@ struct Merge {
   }
 };
 
-struct FcsRow {
-  int16_t Obj = 0;
-  int16_t Dms = 0;
-};
-
-// The selection in table order, up to (not including) a row of kind 0,
-// which ends it; `layerRow` tells whether such a row was met.
-db::Result<std::vector<FcsRow>> SelectionRows(db::Database& db, bool& layerRow) {
-  layerRow = false;
-  std::vector<FcsRow> rows;
-  HGN_TRY_ASSIGN(db::Recordset sel, db.OpenTable("FcsObj"));
-  HGN_TRY(sel.MoveFirst());
-  while (!sel.Eof()) {
-    HGN_TRY_ASSIGN(int16_t obj, sel.Int16("Obj"));
-    if (obj == 0) {
-      layerRow = true;
-      break;
-    }
-    HGN_TRY_ASSIGN(int16_t dms, sel.Int16("Dms"));
-    rows.push_back({obj, dms});
-    HGN_TRY(sel.MoveNext());
-  }
-  return rows;
-}
-
-db::Result<db::Recordset> KindRow(db::Database& db, const FcsRow& r) {
-  HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable(std::string(KindTableName(r.Obj))));
-  HGN_TRY(MoveToRow(rs, r.Dms));
-  return rs;
-}
+using format_walk::FcsRow;
+using format_walk::IsCurrent;
+using format_walk::KindRow;
+using format_walk::SelectionRows;
 
 // What an apply walks: the layer's current object (when it can be read),
 // whether the selection is the origin mark or the margin frame, the rows.
@@ -115,17 +89,13 @@ struct ApplyScan {
 
 db::Result<ApplyScan> ScanForApply(db::Database& db, int16_t layer) {
   ApplyScan scan;
-  if (auto c = CurrentObjectOf(db, layer); c.ok()) scan.now = *c;
+  scan.now = format_walk::CurrentOf(db, layer);
   HGN_TRY_ASSIGN(scan.rows, SelectionRows(db, scan.layerRow));
   return scan;
 }
 
 bool IsGroupKind(int16_t kind) { return kind == kKindPath || kind == kKindPlane || kind == kKindSolid; }
 
-// Whether the object is the layer's current object.
-bool IsCurrent(const std::optional<CurrentObject>& now, const FcsRow& r) {
-  return now.has_value() && now->kind == r.Obj && now->dms == r.Dms;
-}
 
 }  // namespace
 
@@ -184,7 +154,9 @@ db::Result<FillValues> FillStyleRead(db::Database& db, const StyleRec& style) {
 db::Result<StyleApplyResult> LineStyleApply(db::Database& db, int16_t layer, const LineValues& v,
                                             StyleRec& style) {
   HGN_TRY_ASSIGN(ApplyScan scan, ScanForApply(db, layer));
-  const auto& [now, layerRow, rows] = scan;
+  const std::optional<CurrentObject>& now = scan.now;
+  const bool layerRow = scan.layerRow;
+  const std::vector<FcsRow>& rows = scan.rows;
   StyleApplyResult result;
   db::Savepoint sp(db);
   HGN_TRY(sp.status());
@@ -230,7 +202,9 @@ db::Result<StyleApplyResult> LineStyleApply(db::Database& db, int16_t layer, con
 db::Result<StyleApplyResult> FillStyleApply(db::Database& db, int16_t layer, const FillValues& v,
                                             StyleRec& style) {
   HGN_TRY_ASSIGN(ApplyScan scan, ScanForApply(db, layer));
-  const auto& [now, layerRow, rows] = scan;
+  const std::optional<CurrentObject>& now = scan.now;
+  const bool layerRow = scan.layerRow;
+  const std::vector<FcsRow>& rows = scan.rows;
   StyleApplyResult result;
   int memberWrites = 0;
   db::Savepoint sp(db);

@@ -64,7 +64,8 @@ struct StyleRec {
   int32_t BC = 0xFFFFFF;
 };
 
-// Text colours for new objects.
+// Text colours: the text colour, the back style (0 transparent, 1 opaque)
+// and the back colour.
 struct TextColorRec {
   int32_t CC = 0;
   int16_t CBS = 0;

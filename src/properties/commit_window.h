@@ -84,6 +84,17 @@ class CommitWindow {
   virtual db::Status CompasLayersInvalidate() { return db::Ok(); }
   virtual db::Status BuildLayerParts(int16_t /*layer*/) { return db::Ok(); }
   virtual db::Status BuildPictureParts(int16_t /*dataLayer*/, int16_t /*record*/) { return db::Ok(); }
+  // The ground-level groups of the layer computed when the shadow
+  // computations can run there; true when they were.
+  virtual db::Result<bool> GroundLevelCompute(int16_t /*layer*/) { return false; }
+  // The ground level of a layer recomputed when it is stale.
+  virtual db::Status GroundLevelCheck(int16_t /*layer*/) { return db::Ok(); }
+  // The size (paper millimetres) of a report table of kind `kind` on the data layer.
+  virtual db::Status ReportTableSizeOf(int16_t /*dataLayer*/, int16_t /*kind*/, float& width, float& height) {
+    width = 0;
+    height = 0;
+    return db::Ok();
+  }
 
   // The selection: adds an object (row `lbRow` of the layer's list); the
   // undo snapshot of the margin frame or the origin pseudo-row.

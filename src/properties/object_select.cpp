@@ -8,6 +8,12 @@
 #include "platform/db/try.h"
 #include "properties/commits.h"
 #include "properties/ref_lists.h"
+#include "properties/site_labels.h"
+#include "geometry/coords.h"
+#include "geometry/hit_snap.h"
+#include "model/row_geometry.h"
+#include "model/rowaccess.h"
+#include "model/site_rules.h"
 
 namespace hgn {
 
@@ -70,6 +76,47 @@ db::Status EdgesOff(Select& s, db::Recordset& rs, int32_t row1, int32_t row2) {
   return db::Ok();
 }
 
+// The layer's ground-level groups shown or not: computed first when the
+// layer has none yet and the computations can run on it.
+db::Status GroundGroupsToggle(Select& s, bool value) {
+  CommitContext& c = s.c;
+  HGN_TRY_ASSIGN(db::Recordset rs, LayerRowOf(s));
+  HGN_TRY_ASSIGN(const bool stored, rs.Bool("GpDsp"));
+  if (stored == value) return db::Ok();
+  HGN_TRY(rs.Write("GpDsp", value));
+  rs.Close();
+  bool shown = TableExists(c.db, db::Name("Ly", c.layer, "Gp1"));
+  if (!shown) {
+    HGN_TRY_ASSIGN(shown, c.win.GroundLevelCompute(c.layer));
+  }
+  if (!shown) {
+    c.DBChanged = true;
+    return db::Ok();
+  }
+  if (stored) c.win.hndFcsDraw();
+  c.win.hndZmnSet();
+  c.win.LayerChange(c.layer);
+  s.redraw = true;
+  return db::Ok();
+}
+
+// The labels and side sizes of every shown site piece of the layer.
+db::Status SiteLabelsToggle(Select& s, bool value) {
+  CommitContext& c = s.c;
+  HGN_TRY_ASSIGN(db::Recordset rs, LayerRowOf(s));
+  HGN_TRY_ASSIGN(const bool stored, rs.Bool("PSzDsp"));
+  if (stored == value) return db::Ok();
+  c.win.hndFcsDraw();
+  HGN_TRY_ASSIGN(const std::vector<SitePieceEdges> pieces, SiteOuterEdges(c.db, c.layer));
+  for (const SitePieceEdges& p : pieces) HGN_TRY(c.win.EraseObject(c.layer, 5, p.pos));
+  HGN_TRY(rs.Write("PSzDsp", value));
+  rs.Close();
+  HGN_TRY(PropSiteLabelSet(c.db, c.layer, value));
+  c.win.hndZmnSet();
+  s.redraw = true;
+  return db::Ok();
+}
+
 // Type 7 -----------------------------------------------------------------------
 
 db::Status Toggle(Select& s, bool value) {
@@ -102,6 +149,8 @@ db::Status Toggle(Select& s, bool value) {
     c.DBChanged = true;
     return db::Ok();
   }
+  if (cap == QStringLiteral("CornerLabelDisp")) return GroundGroupsToggle(s, value);
+  if (cap == QStringLiteral("DispInPlot")) return SiteLabelsToggle(s, value);
   struct Flag {
     int16_t kind;
     const char* caption;
@@ -260,6 +309,184 @@ db::Status FaceBackStyle(Select& s, int16_t code) {
   return db::Ok();
 }
 
+// Tables and pictures ---------------------------------------------------------------
+
+const char* BoxRectField(int16_t kind) { return kind == 10 ? "CRect_" : "PRect_"; }
+
+// The report table's box sized for its data layer and kind, its selection
+// row following.
+db::Status TableResize(Select& s, db::Recordset& rs, int16_t dataLayer, int16_t knd) {
+  float w = 0, h = 0;
+  HGN_TRY(s.c.win.ReportTableSizeOf(dataLayer, knd, w, h));
+  FrameRect r;
+  HGN_TRY(RectFieldRW(rs, "CRect_", r, false));
+  r.Right = r.Left + w;
+  r.Bottom = r.Top + h;
+  HGN_TRY(RectFieldRW(rs, "CRect_", r, true));
+  rs.Close();
+  HGN_TRY(s.c.win.RefreshFcsRow(s.c.layer, s.cur.nowLB));
+  s.c.win.hndZmnFcsSet();
+  s.redraw = true;
+  return db::Ok();
+}
+
+// The box placed at one of the nine places of the sheet, moved as the
+// selection moves. A move the drawing refuses leaves the box and its
+// stored place as they were.
+db::Status BoxPosition(Select& s, int16_t code) {
+  CommitContext& c = s.c;
+  HGN_TRY_ASSIGN(db::Recordset rs, ObjectRow(s));
+  HGN_TRY_ASSIGN(const int16_t stored, rs.Int16("Pos"));
+  if (stored == code) return db::Ok();
+  HGN_TRY(Erase(s));
+  HGN_TRY(rs.Write("Pos", code));
+  FrameRect before;
+  HGN_TRY(RectFieldRW(rs, BoxRectField(s.cur.kind), before, false));
+  rs.Close();
+  FrameRect merge;
+  {
+    HGN_TRY_ASSIGN(db::Recordset ly, LayerRowOf(s));
+    HGN_TRY(RectFieldRW(ly, "Merge", merge, false));
+  }
+  const MarginFrame margins{merge.Left, merge.Top, merge.Right, merge.Bottom};
+  const std::array<PointXY, 2> box{PointXY{before.Left, before.Top}, PointXY{before.Right, before.Bottom}};
+  PointXY target = box[0];
+  PlacePosGet(margins, code, box, target);
+  const bool moves = std::fabs(target.X - box[0].X) > 0.001f || std::fabs(target.Y - box[0].Y) > 0.001f;
+  PaperToReal(target);
+  NumericMoveSpec m;
+  m.kind = s.cur.kind;
+  m.part = 1;
+  m.record = s.cur.dms;
+  m.listRow = s.cur.nowLB;
+  m.target = target;
+  m.undoCode = 8;
+  HGN_TRY(c.win.NumericMove(c.layer, c.undo, m));
+  HGN_TRY_ASSIGN(db::Recordset again, ObjectRow(s));
+  FrameRect after;
+  HGN_TRY(RectFieldRW(again, BoxRectField(s.cur.kind), after, false));
+  int16_t shown = code;
+  if (moves && after.Left == before.Left && after.Top == before.Top) {
+    // Refused: the place the box still stands at.
+    HGN_TRY(again.Write("Pos", stored));
+    shown = stored;
+  }
+  again.Close();
+  s.cell = ValueListText(c.lists, s.caption, shown);
+  c.win.hndZmnFcsSet();
+  s.redraw = true;
+  return db::Ok();
+}
+
+db::Status TableDataLayer(Select& s, ChoiceList& list) {
+  CommitContext& c = s.c;
+  int16_t old = 0;
+  {
+    HGN_TRY_ASSIGN(db::Recordset rs, ObjectRow(s));
+    HGN_TRY_ASSIGN(old, rs.Int16("CData"));
+  }
+  HGN_TRY(DataLayerListFill(c.db, c.layer, 10, list, kListApply));
+  HGN_TRY_ASSIGN(db::Recordset rs, ObjectRow(s));
+  HGN_TRY_ASSIGN(const int16_t data, rs.Int16("CData"));
+  if (data == old) return db::Ok();
+  HGN_TRY_ASSIGN(const int16_t knd, rs.Int16("Knd"));
+  if (knd == 1 || knd == 2) HGN_TRY(c.win.GroundLevelCheck(data));
+  HGN_TRY(Erase(s));
+  return TableResize(s, rs, data, knd);
+}
+
+db::Status TableKind(Select& s, int16_t code) {
+  CommitContext& c = s.c;
+  HGN_TRY_ASSIGN(db::Recordset rs, ObjectRow(s));
+  HGN_TRY_ASSIGN(const int16_t stored, rs.Int16("Knd"));
+  if (stored == code) return db::Ok();
+  HGN_TRY_ASSIGN(const int16_t data, rs.Int16("CData"));
+  if (code == 1 || code == 2) HGN_TRY(c.win.GroundLevelCheck(data));
+  HGN_TRY(Erase(s));
+  HGN_TRY(rs.Write("Knd", code));
+  s.cell = ValueListText(c.lists, s.caption, code);
+  return TableResize(s, rs, data, code);
+}
+
+// The picture's view from its reference plane; the parts built again and
+// the view rows of the grid shown anew.
+db::Status PictureViewSet(Select& s, db::Recordset& rs, int16_t dataLayer, int16_t plane) {
+  CommitContext& c = s.c;
+  HGN_TRY_ASSIGN(float ax, rs.Single("PA_X"));
+  HGN_TRY_ASSIGN(float ay, rs.Single("PA_Y"));
+  if (plane > 0) {
+    PointXY view;
+    HGN_TRY(PlanePtsGet(c.db, plane, view));
+    ax = view.X;
+    ay = view.Y;
+    HGN_TRY(rs.Write({{"PA_X", ax}, {"PA_Y", ay}}));
+  }
+  rs.Close();
+  HGN_TRY(c.win.BuildPictureParts(dataLayer, s.cur.dms));
+  HGN_TRY(c.win.RefreshFcsRow(c.layer, s.cur.nowLB));
+  c.win.FgValueSet(RowOf(s, QStringLiteral("Altitude [deg]"), 1), FmtNum(ax));
+  c.win.FgValueSet(RowOf(s, QStringLiteral("Azimuth [deg]"), 2), FmtNum(ay));
+  c.win.hndZmnFcsSet();
+  s.redraw = true;
+  return db::Ok();
+}
+
+// The plane text of a picture's reference: "(なし)" for none.
+db::Result<QString> PlaneRefText(db::Database& db, int16_t plane) {
+  if (plane <= 0) return NameNumberText(0, QString(), 0);
+  HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable("Plane"));
+  HGN_TRY(rs.MoveTo(plane));
+  HGN_TRY_ASSIGN(const QString name, rs.Text("ObjName"));
+  HGN_TRY_ASSIGN(const int16_t index, rs.Int16("ObjIndex"));
+  return NameNumberText(plane, name, index);
+}
+
+db::Status PictureDataLayer(Select& s, ChoiceList& list) {
+  CommitContext& c = s.c;
+  int16_t old = 0;
+  {
+    HGN_TRY_ASSIGN(db::Recordset rs, ObjectRow(s));
+    HGN_TRY_ASSIGN(old, rs.Int16("PData"));
+  }
+  HGN_TRY(DataLayerListFill(c.db, c.layer, 11, list, kListApply));
+  HGN_TRY_ASSIGN(db::Recordset rs, ObjectRow(s));
+  HGN_TRY_ASSIGN(const int16_t data, rs.Int16("PData"));
+  if (data == old) return db::Ok();
+  HGN_TRY(Erase(s));
+  int16_t scale = 0;
+  {
+    HGN_TRY_ASSIGN(db::Recordset ly, c.db.OpenTable("Layer"));
+    HGN_TRY(ly.MoveTo(data - 1));
+    HGN_TRY_ASSIGN(scale, ly.Int16("LayerScale"));
+  }
+  HGN_TRY_ASSIGN(const int16_t plane, LayerFirstPlane(c.db, data));
+  HGN_TRY(rs.Write({{"PicScale", scale}, {"PRef", plane}}));
+  HGN_TRY_ASSIGN(const QString planeText, PlaneRefText(c.db, plane));
+  HGN_TRY(PictureViewSet(s, rs, data, plane));
+  c.win.FgValueSet(RowOf(s, QStringLiteral("Reference"), 9), planeText);
+  c.win.FgValueSet(RowOf(s, QStringLiteral("Scale"), 10), ScaleText(scale));
+  return db::Ok();
+}
+
+db::Status PictureReference(Select& s, ChoiceList& list) {
+  CommitContext& c = s.c;
+  int16_t old = 0;
+  {
+    HGN_TRY_ASSIGN(db::Recordset rs, ObjectRow(s));
+    HGN_TRY_ASSIGN(old, rs.Int16("PRef"));
+  }
+  HGN_TRY(PlaneRefListFill(c.db, c.layer, list, kListApply));
+  HGN_TRY_ASSIGN(db::Recordset rs, ObjectRow(s));
+  HGN_TRY_ASSIGN(const int16_t plane, rs.Int16("PRef"));
+  HGN_TRY_ASSIGN(const int16_t data, rs.Int16("PData"));
+  if (plane != old) {
+    HGN_TRY(Erase(s));
+    HGN_TRY(PictureViewSet(s, rs, data, plane));
+  }
+  HGN_TRY_ASSIGN(s.cell, PlaneRefText(c.db, plane));
+  return db::Ok();
+}
+
 db::Status Choice(Select& s, ChoiceList& list) {
   CommitContext& c = s.c;
   const QString& cap = s.caption;
@@ -309,6 +536,9 @@ db::Status Choice(Select& s, ChoiceList& list) {
     s.cell = NameNumberPairText(name, index, static_cast<int16_t>(nx), static_cast<int16_t>(ny));
     return db::Ok();
   }
+  if (s.cur.kind == 10 && cap == QStringLiteral("DataLayer")) return TableDataLayer(s, list);
+  if (s.cur.kind == 11 && cap == QStringLiteral("DataLayer")) return PictureDataLayer(s, list);
+  if (s.cur.kind == 11 && cap == QStringLiteral("Reference")) return PictureReference(s, list);
   const std::optional<int16_t> code = ChosenCode(list.Text());
   if (!code) return db::Ok();
   if (s.cur.kind == 0) return LayerCode(s, *code);
@@ -324,6 +554,8 @@ db::Status Choice(Select& s, ChoiceList& list) {
     s.redraw = true;
     return db::Ok();
   }
+  if ((s.cur.kind == 10 || s.cur.kind == 11) && cap == QStringLiteral("Position")) return BoxPosition(s, *code);
+  if (s.cur.kind == 10 && cap == QStringLiteral("Kind")) return TableKind(s, *code);
   if (s.cur.kind == 4 || s.cur.kind == 8) return GroupStyle(s, *code);
   if ((s.cur.kind == 5 || s.cur.kind == 7) && cap == QStringLiteral("BackStyle")) return FaceBackStyle(s, *code);
   return db::Ok();

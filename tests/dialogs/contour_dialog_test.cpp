@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "dialogs/recording_host.h"
 #include "dialogs/typing.h"
 
 #include "dialogs/contour_dialog.h"
@@ -16,26 +17,29 @@
 namespace hgn {
 namespace {
 
-TEST(IsTypedNumber, WhatTheBoxesTakeForANumber) {
+TEST(IsNumericText, WhatTheBoxesTakeForANumber) {
   for (const char* yes : {"0", "12", "-3", "+4", "1.5", ".5", "5.", "1,500", "-1,000.25"})
-    EXPECT_TRUE(IsTypedNumber(QString::fromLatin1(yes))) << yes;
+    EXPECT_TRUE(paramdlg::IsNumericText(QString::fromLatin1(yes))) << yes;
   for (const char* no : {"", "-", ".", ",", "1.2.3", "1-2", "--1", "1e3", "a", " "})
-    EXPECT_FALSE(IsTypedNumber(QString::fromLatin1(no))) << no;
+    EXPECT_FALSE(paramdlg::IsNumericText(QString::fromLatin1(no))) << no;
 }
 
 class ContourDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dialog = std::make_unique<CntFrm>([this](const QString& m) { messages.push_back(m); },
-                                      [this](const ContourValues& v) { applied.push_back(v); });
+    dialog = std::make_unique<CntFrm>(host);
+    host.onCall = [this](const QString& call) {
+      if (call == QStringLiteral("ContaFrmSet(0)")) applied.push_back(dialog->Values());
+    };
     dialog->Prepare(ContourValues{12.5f, -1.0f, 0.0f, 500.0f, true});
     dialog->show();
     QApplication::processEvents();
   }
   void Type(int box, const QString& text) { testing::TypeInto(dialog->Box(box), text); }
 
+  testing::RecordingHost host;
+  std::vector<QString>& messages = host.messages;
   std::unique_ptr<CntFrm> dialog;
-  std::vector<QString> messages;
   std::vector<ContourValues> applied;
 };
 

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "dialogs/recording_host.h"
 #include "dialogs/typing.h"
 
 #include "dialogs/move_dialog.h"
@@ -19,23 +20,23 @@ namespace {
 class MoveDialogTest : public ::testing::Test {
  protected:
   void Open(bool fl, float az) {
-    dialog = std::make_unique<MoveFrm>(
-        [this](const QString& m) { messages.push_back(m); },
-        MoveCallbacks{[this](const MoveValues& v) {
-                        checked.push_back(v);
-                        return refuse;
-                      },
-                      [this](const MoveValues& v) { applied.push_back(v); }});
+    dialog = std::make_unique<MoveFrm>(host);
+    host.onCall = [this](const QString& call) {
+      if (call == QStringLiteral("ArrangeCheck(1)")) checked.push_back(dialog->Values());
+      if (call == QStringLiteral("ArrangeFcs(1)")) applied.push_back(dialog->Values());
+    };
+    if (refuse) host.refused.insert(QStringLiteral("ArrangeCheck(1)"));
     dialog->Prepare(fl, az);
     dialog->show();
     QApplication::processEvents();
   }
   void Type(int box, const QString& text) { testing::TypeInto(dialog->Box(box), text); }
 
+  testing::RecordingHost host;
+  std::vector<QString>& messages = host.messages;
   std::unique_ptr<MoveFrm> dialog;
-  std::vector<QString> messages;
-  std::vector<MoveValues> checked;
-  std::vector<MoveValues> applied;
+  std::vector<OffsetValues> checked;
+  std::vector<OffsetValues> applied;
   bool refuse = false;
 };
 
@@ -69,8 +70,8 @@ TEST_F(MoveDialogTest, NoOffsetClosesWithoutCallingAnything) {
 }
 
 TEST_F(MoveDialogTest, ARefusedMoveKeepsTheDialogOpen) {
-  Open(false, 0.0f);
   refuse = true;
+  Open(false, 0.0f);
   Type(0, QStringLiteral("100"));
   QTest::keyClick(dialog->Box(0), Qt::Key_Return);
   QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);

@@ -8,6 +8,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "dialogs/recording_host.h"
+
 #include "dialogs/contour_dialog.h"
 #include "dialogs/move_dialog.h"
 #include "dialogs/print_dialog.h"
@@ -180,17 +182,20 @@ TEST(DialogWindows, DISABLED_Screenshots) {
   splash.show();
   QTest::qWait(300);
   EXPECT_TRUE(splash.grab().save(out + QStringLiteral("/splash.png")));
-  CntFrm contour([](const QString&) {}, {});
+  testing::RecordingHost host;
+  CntFrm contour(host);
   contour.Prepare(ContourValues{1250.0f, 0.0f, 0.0f, 250.0f, true});
   contour.show();
   QTest::qWait(300);
   EXPECT_TRUE(contour.grab().save(out + QStringLiteral("/contour-dialog.png")));
-  MoveFrm move([](const QString&) {}, {});
+  MoveFrm move(host);
   move.Prepare(false, 0.0f);
   move.show();
   QTest::qWait(300);
   EXPECT_TRUE(move.grab().save(out + QStringLiteral("/move-dialog.png")));
+  move.hide();
   move.Prepare(true, 0.5f);
+  move.show();
   QTest::qWait(200);
   EXPECT_TRUE(move.grab().save(out + QStringLiteral("/move-dialog-direction.png")));
 }

@@ -1,4 +1,4 @@
-// Pictures of the line style, fill style, zoom and scale dialogs with their
+// Pictures of the line style, fill style, font, zoom and scale dialogs with their
 // samples, for the eye (only when HGN_SHOT_DIR is set; see
 // scripts/screenshot-style-dialogs). The line dialog's sample pen width and
 // the fill dialog's list lengths are checked on the way.
@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QTest>
 
+#include "dialogs/font_dialog.h"
 #include "dialogs/style_dialogs.h"
 #include "dialogs/zoom_scale_dialogs.h"
 
@@ -65,6 +66,22 @@ TEST(StyleDialogScreens, LineAndFill) {
     if (QColor(s.pixel(x, 27)) == QColor(0xFF, 0xFF, 0xC0)) ++back;
   EXPECT_GT(back, 10);
   fill.hide();
+}
+
+TEST(StyleDialogScreens, Font) {
+  FakeHost host;
+  FontFrm font(host);
+  font.Fn = QStringLiteral("IPAMincho");
+  font.Sz = 20.0F;
+  font.Sty = 3;
+  font.Scn = 1;
+  font.Sud = 0;
+  font.CC = 0x800000;  // dark blue
+  font.CBS = 1;
+  font.CBC = 0xC0FFFF;
+  Shoot(font, QStringLiteral("font_dialog"));
+  EXPECT_TRUE(font.SampleShown());
+  font.hide();
 }
 
 TEST(StyleDialogScreens, ZoomAndScale) {

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <functional>
 // A working database with the settings databases of the property grids and
 // a recording fake of the window side of the commits.
 
@@ -22,6 +24,9 @@ class RecordingWindow : public CommitWindow {
  public:
   QStringList log;
   std::vector<NumericMoveSpec> moves;
+  // What a numeric move does to the stored geometry (nothing: refused).
+  std::function<db::Status(const NumericMoveSpec&)> moveHook;
+  float reportW = 0, reportH = 0;
   std::vector<std::pair<int32_t, QString>> cells;  // FgValueSet
   std::vector<FcsAdder> adders;
   std::vector<std::pair<int16_t, int16_t>> added;  // kind, dms
@@ -69,6 +74,20 @@ class RecordingWindow : public CommitWindow {
   }
   db::Status NumericMove(int16_t, UndoRecord&, const NumericMoveSpec& m) override {
     moves.push_back(m);
+    return moveHook ? moveHook(m) : db::Ok();
+  }
+  db::Status ReportTableSizeOf(int16_t dataLayer, int16_t kind, float& w, float& h) override {
+    log << QStringLiteral("ReportTableSize %1 %2").arg(dataLayer).arg(kind);
+    w = reportW;
+    h = reportH;
+    return db::Ok();
+  }
+  db::Status GroundLevelCheck(int16_t layer) override {
+    log << QStringLiteral("GroundLevelCheck %1").arg(layer);
+    return db::Ok();
+  }
+  db::Status BuildPictureParts(int16_t dataLayer, int16_t record) override {
+    log << QStringLiteral("BuildPictureParts %1 %2").arg(dataLayer).arg(record);
     return db::Ok();
   }
   void PaperSize(int32_t& w, int32_t& h) override {

@@ -1,6 +1,10 @@
 #include "ui/document/doc_commit_window.h"
 
 #include "edit/picture_parts.h"
+#include "edit/selection_rows.h"
+#include "model/layer_queries.h"
+#include "regulation/layer_results.h"
+#include "ui/document/render_table.h"
 #include "model/part_tables.h"
 #include "model/rowaccess.h"
 #include "platform/db/try.h"
@@ -46,6 +50,49 @@ db::Status DocCommitWindow::BuildPictureParts(int16_t dataLayer, int16_t record)
   }
   const MarginFrame margins{merge.Left, merge.Top, merge.Right, merge.Bottom};
   return hgn::BuildPictureParts(w_.WorkDB(), dataLayer, record, margins);
+}
+
+// The object joins the layer's selection with its members (a path or a
+// solid) and its handle points.
+db::Status DocCommitWindow::AddToFcs(FcsAdder how, int16_t layer, int16_t, int16_t, int16_t lbRow) {
+  HGN_TRY_ASSIGN(SelectionAdder adder, SelectionAdder::Open(w_.WorkDB(), layer));
+  switch (how) {
+    case FcsAdder::Compas: return adder.AddCompasToFcs(lbRow);
+    case FcsAdder::VertexObject: return adder.AddVertexObjectToFcs(lbRow);
+    case FcsAdder::Path: return adder.AddPathToFcs(lbRow);
+    case FcsAdder::Solid: return adder.AddSolidToFcs(lbRow);
+    case FcsAdder::Object: return adder.AddObjectToFcs(lbRow);
+  }
+  return db::Ok();
+}
+
+void DocCommitWindow::ShowMessage(const QString& text) { w_.Shell().MsgShow(text, kMsgError); }
+
+// The tab shows every layer's name and scale again (the text is the edited layer's).
+void DocCommitWindow::LayerTabToolTipSet(const QString&) { frame_.Panels().LayerTabTipsSet(w_.LayerTabTips()); }
+
+void DocCommitWindow::FgObjectShow(int16_t layer, int16_t kind, int16_t dms) {
+  frame_.Panels().FgObjectShow(w_.WorkDB(), layer, kind, dms);
+}
+
+// The ground-level groups need a site on the layer.
+db::Result<bool> DocCommitWindow::GroundLevelCompute(int16_t layer) {
+  HGN_TRY_ASSIGN(const bool site, LayerHasSite(w_.WorkDB(), layer));
+  if (!site) return false;
+  HGN_TRY(ProgramRenderServices().GroundLevelCalc(w_.WorkDB(), layer));
+  return true;
+}
+
+db::Status DocCommitWindow::GroundLevelCheck(int16_t layer) {
+  return hgn::GroundLevelCheck(w_.WorkDB(), layer, QuietShadowUi());
+}
+
+db::Status DocCommitWindow::ReportTableSizeOf(int16_t dataLayer, int16_t kind, float& width, float& height) {
+  return ProgramRenderServices().ReportTableSize(w_.WorkDB(), dataLayer, kind, width, height);
+}
+
+db::Status DocCommitWindow::RefreshFcsRow(int16_t layer, int16_t lbRow) {
+  return hgn::RefreshFcsRow(w_.WorkDB(), layer, lbRow);
 }
 
 }  // namespace hgn

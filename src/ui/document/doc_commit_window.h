@@ -34,6 +34,14 @@ class DocCommitWindow : public CommitWindow {
   void FrmReset() override;
   db::Status BuildLayerParts(int16_t layer) override;
   db::Status BuildPictureParts(int16_t dataLayer, int16_t record) override;
+  db::Result<bool> GroundLevelCompute(int16_t layer) override;
+  db::Status GroundLevelCheck(int16_t layer) override;
+  db::Status ReportTableSizeOf(int16_t dataLayer, int16_t kind, float& width, float& height) override;
+  db::Status RefreshFcsRow(int16_t layer, int16_t lbRow) override;
+  db::Status AddToFcs(FcsAdder how, int16_t layer, int16_t kind, int16_t dms, int16_t lbRow) override;
+  void ShowMessage(const QString& text) override;
+  void LayerTabToolTipSet(const QString& text) override;
+  void FgObjectShow(int16_t layer, int16_t kind, int16_t dms) override;
 
  private:
   GRPFrm& w_;

@@ -202,7 +202,7 @@ void GRPFrm::AddOperations() {
   ops_.Add(QStringLiteral("SaveNameFile"), [this](OpArgs& a) { SaveNameFile(a.Flag); });
   ops_.Add(QStringLiteral("ExportSet"), [this](OpArgs&) { ExportSet(); });
   // The page dialogs and their callback.
-  ops_.Add(QStringLiteral("PageSelect"), [this](OpArgs& a) { PageSelect(a.N); });
+  ops_.Add(QStringLiteral("PageSelect"), [this](OpArgs& a) { PageSelect(a.N, a.Flag); });
   ops_.Add(QStringLiteral("ArrangePage"), [this](OpArgs&) { ArrangePage(); });
   ops_.Add(QStringLiteral("FcsColor"), [this](OpArgs& a) { FcsColor(a.N); });
   ops_.Add(QStringLiteral("ArrangeColor"), [this](OpArgs& a) { ArrangeColor(a.N); });
@@ -218,6 +218,8 @@ void GRPFrm::AddOperations() {
   ops_.Add(QStringLiteral("InsatuSet"), [this](OpArgs&) { InsatuSet(); });
   ops_.Add(QStringLiteral("PrinterSet"), [this](OpArgs&) { PrinterSet(); });
   AddEditOperations();
+  AddFormatOperations();
+  AddDialogOperations();
 }
 
 void GRPFrm::SetZoom(int16_t step) {
@@ -367,7 +369,7 @@ void GRPFrm::DocWindowActivate() {
   }
   panels.OptionMenuReset();
   panels.PanelDispSet(true);
-  panels.fgiStr(1);
+  panels.fgiStr(panels.ProjectTab());
   panels.InitReset();
   // The shared zoom slots follow the active window: its fit zoom and its
   // current layer's user zoom.

@@ -18,6 +18,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "edit/font_format.h"
+#include "edit/grid_colour.h"
 #include "edit/style_apply.h"
 #include "edit/mouse_action.h"
 #include "model/command_services.h"
@@ -35,6 +37,8 @@ class QScrollBar;
 class QSizeGrip;
 
 namespace hgn {
+
+class ActiveDocHost;
 
 class GRPFrm;
 class PrnFrm;
@@ -107,6 +111,14 @@ class DocSaver {
   virtual bool OverWrite(GRPFrm& window) = 0;
 };
 
+// What the conditional paste reads of its dialog: the offset from one
+// pasted copy to the next and the number of copies.
+struct PasteRequest {
+  float Hn = 0.0f;
+  float Vn = 0.0f;
+  int16_t Kn = 0;
+};
+
 // The scroll state of one bar: its range and steps from the layout, and the
 // position (minus the drawing box's top or left, in sheet units).
 struct BarState {
@@ -161,6 +173,7 @@ class GRPFrm : public QWidget, public DocWindow {
   [[nodiscard]] const BarState& Bar(int bar) const { return bars_[static_cast<size_t>(bar & 1)]; }
   [[nodiscard]] const LayerCache& Cache() const { return cache_; }
   [[nodiscard]] UndoRecord& UndoRec() { return undo_; }
+  [[nodiscard]] ShellServices& Shell() { return shell_; }
   [[nodiscard]] QString FileStr() const { return fileStr_; }
   [[nodiscard]] QString ShortStr() const { return shortStr_; }
   [[nodiscard]] int16_t FrmBarTag() const { return frmBarTag_; }
@@ -229,16 +242,50 @@ class GRPFrm : public QWidget, public DocWindow {
                PropertyGrid* objectGrid = nullptr);
   void ProjectSelect(PropertyGrid& grid, int32_t row, const QString& chosen, const ValueListProvider& lists);
 
-  // The page dialogs (PageDialogOpen): kind 0 scale, 1 zoom. Returns when
-  // the dialog is closed; its OK calls ArrangePage while it is still shown.
-  void PageSelect(int16_t kind);
+  // The page dialogs (PageDialogOpen): kind 0 scale, 1 zoom, 2 font (for
+  // the grid's current object with `fontForCurrent`, else for the
+  // selection). Returns when the dialog is closed; its OK calls ArrangePage
+  // while it is still shown.
+  void PageSelect(int16_t kind, bool fontForCurrent = false);
   // PageDialogApply: the values of the page dialog that called back.
   void ArrangePage();
+  // The move (1), flip/rotate (2) and enlarge/shrink (3) dialogs over the
+  // selection (ArrangeDialogOpen); their OK calls ArrangeCheck and
+  // ArrangeFcs while the dialog is still shown.
+  void ArrangeDialogOpen(int16_t kind);
+  // Their checks: a selected road that the dialog's transform would bring
+  // across the site (not when a site is selected), an arc whose ellipse
+  // the enlarge/shrink would take beyond an axis ratio of 10 either way.
+  // True refuses.
+  bool ArrangeCheck(int16_t kind);
+  bool ArrangeArcCheck();
+  // Applies the dialog of that kind to the selection as one undoable step.
+  void ArrangeFcs(int16_t kind);
+  // The site contour dialog on the current layer (ContourDialogOpen) and its
+  // callback, which writes the settings into the layer and redraws it.
+  void ContourDialogOpen();
+  void ContaFrmSet();
+  // The conditional paste dialog (SpecialPasteDialog) over the copy store,
+  // whose Con row `current` (from 1; 0 none) holds the object that was
+  // current at the copy. Its OK asks this window's SpecialPasteCheck (N in:
+  // the count, -1 when the repeat asks for the dialog's own; out: Flag
+  // refused, N the count left, Text the message of PasteRefusalText) and
+  // runs SpecialPasteSet, which reads the dialog's values through
+  // SpecialPasteValues (nothing before the first opening).
+  void SpecialPasteDialog(db::Database& store, int16_t current);
+  [[nodiscard]] std::optional<PasteRequest> SpecialPasteValues() const;
   // The line (0) and fill (1) dialogs over the selection (StyleDialogOpen),
   // and their callback (StyleDialogApply).
   void FcsColor(int16_t kind);
   void ArrangeColor(int16_t kind);
   [[nodiscard]] const StyleRec& Style() const { return nowStyle_; }
+  // A colour row of the object grid committed with a colour of the colour
+  // palette (`committed`, the cell's "&H00BBGGRR&" text): the current
+  // object's field, and the members of a path or solid, take it; the layer
+  // is drawn again when the colour can be seen. What the row's cell and
+  // swatch show, or nothing when the text is no palette colour.
+  std::optional<GridColourResult> PaletteColorApply(const QString& key, const QString& committed,
+                                                    const std::array<int32_t, 48>& palette);
 
   // Unload: asks about saving when changed; false when the window stays open.
   // Otherwise the window's recordings and working database are gone.
@@ -308,7 +355,6 @@ class GRPFrm : public QWidget, public DocWindow {
   // Drops the pick snapshot: the next Scene() reads the layer again.
   void SceneReset();
   [[nodiscard]] DocFrame& Frame() { return frame_; }
-  [[nodiscard]] ShellServices& Shell() { return shell_; }
   void SetMouseActions(MouseActions* actions) { actions_ = actions; }
   [[nodiscard]] PointXY PressOffset() const { return pressOffset_; }
   void SetGripDrawer(DocDrawHost::GripDrawer drawer);
@@ -352,6 +398,19 @@ class GRPFrm : public QWidget, public DocWindow {
   // The Project row's PaperForm (0 when it cannot be read).
   [[nodiscard]] int16_t PaperFormOf();
   void AddEditOperations();
+  // The parameter dialogs of the edit commands and their callbacks.
+  void AddDialogOperations();
+  // The font and alignment commands (format_ops.cpp), the font dialog and
+  // the ending shared by the format commands: the redraw after a change,
+  // and the grid of the current object shown anew when it was written.
+  void AddFormatOperations();
+  void FontDialogOpen(bool current);
+  void FontDialogApply();
+  void FormatDone(const db::Result<FormatResult>& result);
+  void FormatEnd(bool written, bool currentWritten);
+  void FormatRedraw();
+  // The host of the page and style dialogs, kept beside them.
+  ActiveDocHost& PageDialogHost();
   // The coordinate state for the current layer and the drawing area.
   void ConvForLayer();
   // The redraw after a cut (the marks back when nothing was cut).

@@ -43,6 +43,8 @@ class MainPanels {
   // Brings the panels to a drawing window's project and layer.
   virtual void OptionMenuReset() {}
   virtual void fgiStr(int16_t) {}
+  // The page the project window has selected: 1 project rows, 2 shade rows.
+  virtual int16_t ProjectTab() { return 1; }
   virtual void InitReset() {}
   virtual void ObjListBuild(db::Database&, int16_t) {}
   virtual void FgObjectShow(db::Database&, int16_t, int16_t, int16_t) {}

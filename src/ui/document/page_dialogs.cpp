@@ -36,21 +36,23 @@ int16_t& PageDialogKind() {
 
 }  // namespace
 
-namespace {
-
 // The host lives with the dialogs as a child of the main window.
-ActiveDocHost& HostOf(QWidget& owner, ShellServices& shell, DocFrame& frame) {
+ActiveDocHost& GRPFrm::PageDialogHost() {
+  QWidget& owner = *window();
   auto* holder = owner.findChild<HostHolder*>(QString(), Qt::FindDirectChildrenOnly);
-  if (holder == nullptr) holder = new HostHolder(shell, frame, &owner);
+  if (holder == nullptr) holder = new HostHolder(shell_, frame_, &owner);
   return holder->host;
 }
 
-}  // namespace
-
-void GRPFrm::PageSelect(int16_t kind) {
+void GRPFrm::PageSelect(int16_t kind, bool fontForCurrent) {
+  if (kind == 2) {
+    PageDialogKind() = kind;
+    FontDialogOpen(fontForCurrent);
+    return;
+  }
   if (kind != 0 && kind != 1) return;
   QWidget& owner = *window();
-  ActiveDocHost& host = HostOf(owner, shell_, frame_);
+  ActiveDocHost& host = PageDialogHost();
   UserOptionDialog* dialog = nullptr;
   if (kind == 0) {
     const db::Result<std::optional<PageChoice>> scale = PageScaleGet(work_, nowLayer_);
@@ -103,13 +105,14 @@ void GRPFrm::ArrangePage() {
     ReportOnce(cache_.LayerChange(work_, nowLayer_));
     panels.MButtonReset(work_, nowLayer_, undo_);
     panels.EButtonReset();
+  } else if (kind == 2) {
+    FontDialogApply();
   }
 }
 
-
 void GRPFrm::FcsColor(int16_t kind) {
   QWidget& owner = *window();
-  ActiveDocHost& host = HostOf(owner, shell_, frame_);
+  ActiveDocHost& host = PageDialogHost();
   if (kind == 0) {
     const db::Result<LineValues> v = LineStyleRead(work_, nowStyle_);
     ReportOnce(v.status());
@@ -148,16 +151,7 @@ void GRPFrm::ArrangeColor(int16_t kind) {
     return;
   }
   ReportOnce(result.status());
-  if (!result.ok() || !result->Written) return;
-  // The layer is recorded and drawn again with its marks; no undo record.
-  zumen_->setUpdatesEnabled(false);
-  hndZmnSet();
-  hndWakuSet();
-  hndFcsSet();
-  AllDraw();
-  zumen_->setUpdatesEnabled(true);
-  dbChanged_ = true;
-  ReportOnce(cache_.LayerChange(work_, nowLayer_));
+  if (result.ok()) FormatEnd(result->Written, result->CurrentWritten);
 }
 
 }  // namespace hgn

@@ -28,6 +28,11 @@ class DrawingShadowUi : public ShadowUi {
 
 }  // namespace
 
+ShadowUi& QuietShadowUi() {
+  static DrawingShadowUi ui;
+  return ui;
+}
+
 const RenderServices& ProgramRenderServices() {
   // Built once: the renderers of every kind, the value-list texts of the list
   // database beside the program (checked at start-up; without it captions

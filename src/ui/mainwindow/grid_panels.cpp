@@ -1,131 +1,1016 @@
 #include "ui/mainwindow/grid_panels.h"
 
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 #include "model/kind_rows.h"
-#include "model/object_list.h"
 #include "model/tables.h"
-#include "properties/commits.h"
+#include "properties/grid_check.h"
+#include "properties/grid_rows.h"
 #include "properties/grid_views.h"
-#include "properties/object_page.h"
 #include "properties/object_list_ops.h"
+#include "properties/panel_layout.h"
+#include "properties/ref_lists.h"
 #include "ui/document/doc_commit_window.h"
 #include "ui/document/doc_window.h"
 
 namespace hgn {
 
-GridPanels::GridPanels(QWidget& projectHost, QWidget& layerHost, db::Database& fg, DocFrame& frame)
-    : QObject(&projectHost), fg_(fg), frame_(frame) {
-  auto l = ValueLists::Open();
-  if (l.ok()) lists_ = std::make_unique<ValueLists>(std::move(l).value());
-  auto* projectLayout = new QVBoxLayout(&projectHost);
-  projectLayout->setContentsMargins(0, 0, 0, 0);
-  projectLayout->setSpacing(0);
-  tabs_ = new QTabBar(&projectHost);
-  tabs_->addTab(QStringLiteral("Project"));
-  tabs_->addTab(QStringLiteral("Shade"));
-  table_ = new QTableWidget(&projectHost);
-  projectLayout->addWidget(tabs_);
-  projectLayout->addWidget(table_);
-  auto* layerLayout = new QVBoxLayout(&layerHost);
-  layerLayout->setContentsMargins(0, 0, 0, 0);
-  list_ = new QListWidget(&layerHost);
-  layerLayout->addWidget(list_, 1);
-  objTable_ = new QTableWidget(&layerHost);
-  objTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  layerLayout->addWidget(objTable_, 3);
-  connect(tabs_, &QTabBar::currentChanged, this, [this](int index) { fgiStr(doc_, static_cast<int16_t>(index + 1)); });
-  connect(table_, &QTableWidget::cellChanged, this, &GridPanels::CellEdited);
-  connect(list_, &QListWidget::currentRowChanged, this, &GridPanels::RowPicked);
+namespace {
+
+// The caption label of the description area is 12 pixels high, as the
+// panel's small font is.
+constexpr int kMemoCaptionPx = 12;
+constexpr int kSwatchPx = 18;
+
+// The commit context of the active window, DBChanged carried back on close.
+class DocCommit {
+ public:
+  DocCommit(GRPFrm& doc, DocFrame& frame, const ValueListProvider& lists, PropertyGrid* objectGrid)
+      : doc_(doc), win_(doc, frame), changed_(doc.DBChanged()),
+        c_{doc.WorkDB(), doc.nowLayer(), doc.UndoRec(), changed_, win_, lists, objectGrid} {}
+  ~DocCommit() { doc_.SetDBChanged(changed_); }
+  CommitContext& operator*() { return c_; }
+
+ private:
+  GRPFrm& doc_;
+  DocCommitWindow win_;
+  bool changed_;
+  CommitContext c_;
+};
+
+void ReportFailure(ShellServices& shell, const db::Status& s) {
+  if (!s.ok()) shell.MsgShow(db::kUnexpectedError, kMsgError);
 }
 
-GridPanels::~GridPanels() = default;
+QListWidget* NewDropList(QWidget* parent, bool multi) {
+  auto* list = new QListWidget(parent);
+  list->setFocusPolicy(Qt::NoFocus);
+  list->setSelectionMode(multi ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
+  list->setUniformItemSizes(true);
+  list->hide();
+  return list;
+}
+
+QToolButton* NewOverlayButton(QWidget* parent, const QString& text, Qt::ArrowType arrow = Qt::NoArrow) {
+  auto* b = new QToolButton(parent);
+  b->setFocusPolicy(Qt::NoFocus);
+  if (arrow != Qt::NoArrow) b->setArrowType(arrow);
+  else b->setText(text);
+  b->hide();
+  return b;
+}
+
+}  // namespace
+
+// GridTable ----------------------------------------------------------------------
+
+int GridTable::RowPx() const { return verticalHeader()->defaultSectionSize(); }
+
+int GridTable::PageStep() const {
+  return GridScrollStepsFor(viewport()->height(), RowPx(), rowCount()).pageStep;
+}
+
+void GridTable::updateGeometries() {
+  QTableWidget::updateGeometries();
+  // One row per arrow, the visible rows less one per page.
+  verticalScrollBar()->setSingleStep(1);
+  verticalScrollBar()->setPageStep(PageStep());
+}
+
+// GridPanels ---------------------------------------------------------------------
+
+GridPanels::GridPanels(QWidget& projectHost, QWidget& layerHost, db::Database& fg, DocFrame& frame,
+                       ShellServices& shell)
+    : QObject(&projectHost), fg_(fg), frame_(frame), shell_(shell) {
+  auto l = ValueLists::Open();
+  if (l.ok()) lists_ = std::make_unique<ValueLists>(std::move(l).value());
+  QWidget* main = projectHost.window();
+  for (int i : {0, 1}) valueList_[static_cast<size_t>(i)] = NewDropList(main, false);
+  layerList_ = NewDropList(main, true);
+  for (int i : {0, 1}) {
+    QListWidget* v = valueList_[static_cast<size_t>(i)];
+    connect(v, &QListWidget::itemClicked, this, [this, i](QListWidgetItem* item) { ListPicked(i, item); });
+  }
+  connect(layerList_, &QListWidget::itemClicked, this, [this](QListWidgetItem*) {
+    edit_.Grid(1).layerListChanged = true;
+  });
+  BuildProjectWindow(projectHost);
+  BuildLayerWindow(layerHost);
+  ObjList().window = this;
+  qApp->installEventFilter(this);
+  // The panels' widgets go before this object when the main window closes.
+  for (QWidget* host : {&projectHost, &layerHost})
+    connect(host, &QObject::destroyed, this, [this] {
+      hostsGone_ = true;
+      qApp->removeEventFilter(this);
+    });
+}
+
+GridPanels::~GridPanels() {
+  qApp->removeEventFilter(this);
+  if (ObjList().window == this) ObjList().window = nullptr;
+  delete objWindow_;
+}
+
+void GridPanels::BuildGrid(int i, QWidget& host) {
+  auto* table = new GridTable(&host);
+  table_[static_cast<size_t>(i)] = table;
+  table->setColumnCount(2);
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table->setSelectionMode(QAbstractItemView::SingleSelection);
+  table->setSelectionBehavior(QAbstractItemView::SelectItems);
+  table->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  table->horizontalHeader()->hide();
+  table->verticalHeader()->hide();
+  table->setTabKeyNavigation(false);
+  auto* editor = new QLineEdit(table->viewport());
+  editor->setFrame(false);
+  editor->hide();
+  editor_[static_cast<size_t>(i)] = editor;
+  drop_[static_cast<size_t>(i)] = NewOverlayButton(table->viewport(), QString(), Qt::DownArrow);
+  connect(table, &QTableWidget::currentCellChanged, this, [this, i](int row, int col, int prevRow, int) {
+    if (col != 0 && row >= 0) {
+      const QSignalBlocker block(table_[static_cast<size_t>(i)]);
+      table_[static_cast<size_t>(i)]->setCurrentCell(row, 0);
+    }
+    if (row != prevRow && row >= 0) RowChanged(i, row, prevRow);
+  });
+  connect(table->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, i](int) { OverlaysFollow(i); });
+  connect(editor, &QLineEdit::textEdited, this, [this, i](const QString& t) { edit_.Grid(static_cast<int16_t>(i)).editorText = t; });
+  connect(drop_[static_cast<size_t>(i)], &QToolButton::clicked, this, [this, i] {
+    QListWidget* list = i == 1 && layerList_->isVisible() ? layerList_ : valueList_[static_cast<size_t>(i)];
+    if (list->isVisible()) {
+      LostAllEditCheck();  // closes the drop-down and applies it
+      return;
+    }
+    if (LostAllEditCheck()) return;
+    DropDownShow(i);
+  });
+  edit_.Grid(static_cast<int16_t>(i)).grid = &grid_[static_cast<size_t>(i)];
+}
+
+void GridPanels::BuildMemo(int i, QWidget& host) {
+  auto* area = new QFrame(&host);
+  area->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  memoArea_[static_cast<size_t>(i)] = area;
+  memoHeight_[static_cast<size_t>(i)] = MemoHeightFirst(kMemoCaptionPx);
+  auto* caption = new QLabel(area);
+  auto* text = new QLabel(area);
+  QFont f = host.font();
+  f.setPixelSize(11);
+  caption->setFont(f);
+  text->setFont(f);
+  caption->setFixedHeight(kMemoCaptionPx);
+  text->setWordWrap(true);
+  text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  memoCaption_[static_cast<size_t>(i)] = caption;
+  memoText_[static_cast<size_t>(i)] = text;
+  if (i == 0) {
+    caption->setText(QStringLiteral("(ﾌｧｲﾙ名)"));
+    text->setText(QStringLiteral("保存（選択）する時にﾌﾟﾛｼﾞｪｸﾄを識別する名前を設定します。"));
+  } else {
+    caption->setText(QStringLiteral("(ﾚｲﾔ名)"));
+    text->setText(QStringLiteral("図面を識別する名前を設定します。値の取得も可能です。"));
+  }
+  auto* v = new QVBoxLayout(area);
+  v->setContentsMargins(2, 2, 2, 0);
+  v->setSpacing(2);
+  v->addWidget(caption);
+  v->addWidget(text);
+  v->addStretch(1);
+  area->setMinimumHeight(kMemoHeightLeast);
+  const auto fit = [this, i] {
+    QWidget* a = memoArea_[static_cast<size_t>(i)];
+    memoText_[static_cast<size_t>(i)]->setFixedHeight(MemoLabelHeight(a->height() > 0 ? a->height()
+                                                                                    : memoHeight_[static_cast<size_t>(i)]));
+  };
+  text->setFixedHeight(MemoLabelHeight(memoHeight_[static_cast<size_t>(i)]));
+  auto* split = new QSplitter(Qt::Vertical, &host);
+  split->setChildrenCollapsible(false);
+  split->setHandleWidth(3);
+  split->addWidget(table_[static_cast<size_t>(i)]);
+  split->addWidget(area);
+  split->setStretchFactor(0, 1);
+  split->setStretchFactor(1, 0);
+  split->setSizes({400, memoHeight_[static_cast<size_t>(i)]});
+  connect(split, &QSplitter::splitterMoved, this, [this, i, fit](int, int) {
+    memoHeight_[static_cast<size_t>(i)] = std::max(kMemoHeightLeast, memoArea_[static_cast<size_t>(i)]->height());
+    fit();
+  });
+  host.layout()->addWidget(split);
+}
+
+void GridPanels::BuildProjectWindow(QWidget& host) {
+  auto* layout = new QVBoxLayout(&host);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  auto* tabs = new QTabBar(&host);
+  tabs->addTab(QStringLiteral("ﾌﾟﾛｼﾞｪｸﾄ"));
+  tabs->addTab(QStringLiteral("日影ﾃﾞｰﾀ"));
+  tabs->setFocusPolicy(Qt::TabFocus);
+  tabs_[0] = tabs;
+  layout->addWidget(tabs);
+  BuildGrid(0, host);
+  BuildMemo(0, host);
+  connect(tabs, &QTabBar::currentChanged, this, [this](int index) {
+    tab_ = static_cast<int16_t>(index + 1);
+    DropButtonsHide(0);
+    fgiStr(doc_, tab_);
+    InitReset();
+  });
+}
+
+void GridPanels::BuildLayerWindow(QWidget& host) {
+  auto* layout = new QVBoxLayout(&host);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  auto* tabs = new QTabBar(&host);
+  for (int k = 1; k <= 10; ++k) tabs->addTab(QString::number(k));
+  tabs->setFocusPolicy(Qt::TabFocus);
+  tabs->setUsesScrollButtons(true);
+  tabs->setExpanding(false);
+  tabs_[1] = tabs;
+  layout->addWidget(tabs);
+  auto* box = new QFrame(&host);
+  box->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  auto* boxLayout = new QHBoxLayout(box);
+  boxLayout->setContentsMargins(1, 1, 1, 1);
+  boxLayout->setSpacing(1);
+  activeList_ = new QLabel(box);
+  activeList_->setTextFormat(Qt::RichText);
+  activeList_->setFocusPolicy(Qt::StrongFocus);
+  activeList_->setAutoFillBackground(true);
+  objListButton_ = new QToolButton(box);
+  objListButton_->setArrowType(Qt::DownArrow);
+  objListButton_->setFocusPolicy(Qt::NoFocus);
+  boxLayout->addWidget(activeList_, 1);
+  boxLayout->addWidget(objListButton_);
+  layout->addWidget(box);
+  BuildGrid(1, host);
+  BuildMemo(1, host);
+  QWidget* viewport = table_[1]->viewport();
+  pageButton_ = NewOverlayButton(viewport, QStringLiteral("…"));
+  zoomButtons_[0] = NewOverlayButton(viewport, QStringLiteral("－"));
+  zoomButtons_[1] = NewOverlayButton(viewport, QStringLiteral("＋"));
+  // The page dialog of the "Scale" (kind 0) and "Zoom" (1) rows; the font
+  // dialog of the "Font" row is the format commands'.
+  connect(pageButton_, &QToolButton::clicked, this, [this] {
+    if (doc_ == nullptr || LostAllEditCheck()) return;
+    const QString caption = grid_[1].Caption(edit_.Grid(1).current);
+    if (caption == QLatin1String("Font")) return;
+    doc_->PageSelect(caption == QLatin1String("Zoom") ? int16_t{1} : int16_t{0});
+    if (doc_ != nullptr) CurrentObjectShow();
+  });
+  // The zoom step buttons of the "Zoom" row: one step smaller, one larger.
+  for (int16_t b : {int16_t{0}, int16_t{1}})
+    connect(zoomButtons_[static_cast<size_t>(b)], &QToolButton::clicked, this, [this, b] {
+      if (doc_ == nullptr || LostAllEditCheck()) return;
+      doc_->ZoomStepChange(b);
+      CurrentObjectShow();
+    });
+  connect(tabs, &QTabBar::currentChanged, this, [this](int index) { LayerTabChosen(index); });
+  connect(objListButton_, &QToolButton::clicked, this, [this] {
+    if (objWindow_->isVisible()) {
+      ObjListWindowHide();
+      return;
+    }
+    if (LostAllEditCheck()) return;
+    ObjListWindowShow();
+    anchor_ = -1;
+  });
+  // The object list window drops down under the box.
+  objWindow_ = new QFrame(host.window());
+  objWindow_->setFrameStyle(QFrame::Box | QFrame::Plain);
+  objWindow_->setLineWidth(1);
+  objWindow_->hide();
+  auto* v = new QVBoxLayout(objWindow_);
+  v->setContentsMargins(1, 1, 1, 1);
+  list_ = new QListWidget(objWindow_);
+  list_->setUniformItemSizes(true);
+  list_->setFrameStyle(QFrame::NoFrame);
+  list_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  v->addWidget(list_);
+  connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (!picking_ && row >= 0 && row != ObjList().ObjListCurrent) Pick(row);
+  });
+}
+
+// Filling ------------------------------------------------------------------------
+
+void GridPanels::GridShow(int i) {
+  QTableWidget& t = *table_[static_cast<size_t>(i)];
+  const PropertyGrid& g = grid_[static_cast<size_t>(i)];
+  const int keep = std::clamp(edit_.Grid(static_cast<int16_t>(i)).current, 0,
+                              std::max(0, static_cast<int>(g.rows.size()) - 1));
+  const QSignalBlocker block(&t);
+  if (i == 0) GridTableShow(g, t);
+  else ObjectGridShow(g, swatches_, t);
+  // A colour value leaves room for its swatch.
+  t.setColumnWidth(0, t.columnWidth(0) + 6);
+  if (!g.rows.empty()) t.setCurrentCell(keep, 0);
+  edit_.Grid(static_cast<int16_t>(i)).current = g.rows.empty() ? 0 : keep;
+}
 
 void GridPanels::fgiStr(GRPFrm* doc, int16_t tab) {
   doc_ = doc;
   tab_ = tab;
   {
-    const QSignalBlocker block(tabs_);
-    tabs_->setCurrentIndex(tab - 1);
+    const QSignalBlocker block(tabs_[0]);
+    tabs_[0]->setCurrentIndex(tab - 1);
   }
-  if (doc == nullptr || !lists_) {
-    grid_ = PropertyGrid{};
-  } else if (!ProjectGridFill(doc->WorkDB(), fg_, *lists_, tab, grid_).ok()) {
-    grid_ = PropertyGrid{};
-  }
-  GridTableShow(grid_, *table_);
+  if (!Usable() || !ProjectGridFill(doc->WorkDB(), fg_, *lists_, tab, grid_[0]).ok()) grid_[0] = PropertyGrid{};
+  GridShow(0);
+  grid_[0].editorRow = edit_.Grid(0).current;
+  CellEditSet(0);
 }
 
 void GridPanels::ObjListBuild(GRPFrm* doc) {
   doc_ = doc;
-  if (doc != nullptr && lists_) {
-    DocCommitWindow win(*doc, frame_);
-    bool changed = doc->DBChanged();
-    CommitContext c{doc->WorkDB(), doc->nowLayer(), doc->UndoRec(), changed, win, *lists_};
-    if (!hgn::ObjListBuild(c).ok()) ObjList().ObjListTexts.clear();
+  if (Usable()) {
+    const QSignalBlocker block(tabs_[1]);
+    tabs_[1]->setCurrentIndex(doc->nowLayer() - 1);
+    DocCommit c(*doc, frame_, *lists_, &grid_[1]);
+    if (!hgn::ObjListBuild(*c).ok()) ObjList().ObjListTexts.clear();
   } else {
     ObjList().ObjListTexts.clear();
   }
-  ObjListShow(*list_);
+  {
+    const QSignalBlocker block(list_);
+    ObjListShow(*list_);
+  }
   CurrentObjectShow();
 }
 
 void GridPanels::FgObjectShow(GRPFrm* doc, int16_t layer, int16_t kind, int16_t dms) {
   if (doc == nullptr || !lists_) {
-    objGrid_ = PropertyGrid{};
+    grid_[1] = PropertyGrid{};
     swatches_ = GridSwatches{};
   } else {
-    ObjectPageContext c{doc->WorkDB(), fg_, *lists_, zoomSteps_ != nullptr ? *zoomSteps_ : std::array<int16_t, 8>{}};
-    if (!ObjectPageFill(c, layer, kind, dms, objGrid_, swatches_).ok()) {
-      objGrid_ = PropertyGrid{};
+    ObjectPageContext c{doc->WorkDB(), fg_, *lists_,
+                        zoomSteps_ != nullptr ? *zoomSteps_ : std::array<int16_t, 8>{}};
+    if (!ObjectPageFill(c, layer, kind, dms, grid_[1], swatches_).ok()) {
+      grid_[1] = PropertyGrid{};
       swatches_ = GridSwatches{};
     }
   }
-  ObjectGridShow(objGrid_, swatches_, *objTable_);
+  activeKind_ = kind;
+  GridShow(1);
+  grid_[1].editorRow = edit_.Grid(1).current;
+  CellEditSet(1);
+}
+
+void GridPanels::FgObjectShow(db::Database& db, int16_t layer, int16_t kind, int16_t dms) {
+  GRPFrm* doc = doc_ != nullptr && &doc_->WorkDB() == &db ? doc_.data() : nullptr;
+  FgObjectShow(doc, layer, kind, dms);
 }
 
 void GridPanels::CurrentObjectShow() {
   int16_t kind = 0, dms = 0;
   if (doc_ != nullptr) {
-    db::Database& work = doc_->WorkDB();
-    const int16_t layer = doc_->nowLayer();
-    if (auto ly = OpenLayerRow(work, layer); ly.ok()) {
-      if (auto lbRow = ly->Int16("NowLB"); lbRow.ok() && *lbRow > 0) {
-        if (auto lb = work.OpenTable(LBTable(layer)); lb.ok() && MoveToRow(*lb, *lbRow).ok()) {
-          kind = lb->Int16("Obj").value_or(0);
-          dms = lb->Int16("Dms").value_or(0);
-        }
-      }
+    if (auto cur = CurrentObjectOf(doc_->WorkDB(), doc_->nowLayer()); cur.ok()) {
+      kind = cur->kind;
+      dms = cur->dms;
     }
   }
+  const ObjListState& ol = ObjList();
+  if (ol.ObjListCurrent >= 0 && ol.ObjListCurrent < static_cast<int>(ol.ObjListTexts.size()))
+    ActiveListTextSet(ol.ObjListTexts[static_cast<size_t>(ol.ObjListCurrent)].text);
+  else
+    ActiveListTextSet(QString());
   FgObjectShow(doc_, doc_ != nullptr ? doc_->nowLayer() : int16_t{1}, kind, dms);
 }
 
-// A typed value of a typed row is committed; the choice rows take their
-// values from their lists.
-void GridPanels::CellEdited(int row, int column) {
-  if (column != 1 || doc_ == nullptr || !lists_) return;
-  const int16_t type = grid_.Type(row);
-  QString text = table_->item(row, 1)->text();
-  if (type >= 7 && type <= 11) {
-    doc_->ProjectSelect(grid_, row, text, *lists_);
-  } else {
-    grid_.editorRow = row;
-    doc_->DataSet(grid_, row, text, *lists_);
+void GridPanels::GridsRefresh() {
+  if (!Usable()) return;
+  if (ProjectGridFill(doc_->WorkDB(), fg_, *lists_, tab_, grid_[0]).ok()) GridShow(0);
+  CurrentObjectShow();
+  LayerTabTipsSet(doc_->LayerTabTips());
+  {
+    const QSignalBlocker block(list_);
+    ObjListShow(*list_);
   }
-  const QSignalBlocker block(table_);
-  table_->item(row, 1)->setText(grid_.Value(row));
 }
 
-void GridPanels::RowPicked(int row) {
-  if (doc_ == nullptr || !lists_ || row < 0 || row == ObjList().ObjListCurrent) return;
-  DocCommitWindow win(*doc_, frame_);
-  bool changed = doc_->DBChanged();
-  CommitContext c{doc_->WorkDB(), doc_->nowLayer(), doc_->UndoRec(), changed, win, *lists_};
-  (void)ObjListSelect(c, row);
-  doc_->SetDBChanged(changed);
+void GridPanels::LayerTabTipsSet(const QStringList& tips) {
+  for (int k = 0; k < tabs_[1]->count() && k < tips.size(); ++k) tabs_[1]->setTabToolTip(k, tips[k]);
+}
+
+// The editor on the current row ---------------------------------------------------
+
+void GridPanels::InitReset() {
+  DropButtonsHide(0);
+  CellEditSet(0);
+}
+
+void GridPanels::LayerReset() {
+  DropButtonsHide(1);
+  CellEditSet(1);
+}
+
+void GridPanels::DropButtonsHide(int i) {
+  drop_[static_cast<size_t>(i)]->hide();
+  if (i == 1) {
+    pageButton_->hide();
+    for (QToolButton* b : zoomButtons_) b->hide();
+  }
+}
+
+void GridPanels::CellEditSet(int i) {
+  const auto n = static_cast<int16_t>(i);
+  GridEditState& st = edit_.Grid(n);
+  const PropertyGrid& g = grid_[static_cast<size_t>(i)];
+  QLineEdit* editor = editor_[static_cast<size_t>(i)];
+  DropButtonsHide(i);
+  if (st.current < 0 || st.current >= static_cast<int32_t>(g.rows.size())) {
+    editor->hide();
+    st.editorText.clear();
+    return;
+  }
+  const int32_t row = st.current;
+  const QString caption = g.Caption(row);
+  const int16_t code = g.Type(row);
+  table_[static_cast<size_t>(i)]->scrollTo(table_[static_cast<size_t>(i)]->model()->index(row, 1));
+  st.editorText = i == 0 ? g.Value(row) : TrimLeadingBlanks(g.Value(row));
+  editor->setText(st.editorText);
+  editor->setReadOnly(IsChoiceType(code));
+  const RowEditKind kind = i == 0 ? ProjectRowEdit(caption) : LayerRowEdit(caption, activeKind_);
+  QListWidget* list = valueList_[static_cast<size_t>(i)];
+  switch (kind.edit) {
+    case RowEdit::List:
+      if (lists_) {
+        list->clear();
+        for (const QString& e : ValueListEntries(*lists_, caption, kind.entries)) list->addItem(e);
+        list->setCurrentRow(ListEntryOfValue(st.editorText));
+      }
+      drop_[static_cast<size_t>(i)]->show();
+      break;
+    case RowEdit::DrawnList:
+      if (Usable()) {
+        choice_ = ChoiceList{};
+        DocCommit c(*doc_, frame_, *lists_, &grid_[1]);
+        db::Status s = db::Ok();
+        if (caption == QLatin1String("ObjectList") && (activeKind_ == 4 || activeKind_ == 8)) {
+          s = GroupMemberListFill(*c, activeKind_, choice_, kListFill);
+          if (s.ok()) s = GroupMemberListFill(*c, activeKind_, choice_, kListMark);
+        } else if (caption == QLatin1String("Reference") && activeKind_ == 6) {
+          s = RoadRefListFill(doc_->WorkDB(), doc_->nowLayer(), choice_, kListFill);
+          if (s.ok()) s = RoadRefListFill(doc_->WorkDB(), doc_->nowLayer(), choice_, kListMark);
+        } else if (caption == QLatin1String("Reference") && activeKind_ == 11) {
+          s = PlaneRefListFill(doc_->WorkDB(), doc_->nowLayer(), choice_, kListFill);
+          if (s.ok()) s = PlaneRefListFill(doc_->WorkDB(), doc_->nowLayer(), choice_, kListMark);
+        } else if (caption == QLatin1String("DataLayer")) {
+          s = DataLayerListFill(doc_->WorkDB(), doc_->nowLayer(), activeKind_, choice_, kListFill);
+          if (s.ok()) s = DataLayerListFill(doc_->WorkDB(), doc_->nowLayer(), activeKind_, choice_, kListMark);
+        }
+        ReportFailure(shell_, s);
+        list->clear();
+        for (const QString& e : choice_.items) list->addItem(e);
+        list->setCurrentRow(choice_.listIndex);
+      }
+      drop_[1]->show();
+      break;
+    case RowEdit::DispLayer:
+      DispSelect(0);
+      drop_[1]->show();
+      break;
+    case RowEdit::Colour:
+      drop_[1]->show();
+      break;
+    case RowEdit::PageButton:
+      pageButton_->show();
+      break;
+    case RowEdit::ZoomButtons:
+      pageButton_->show();
+      for (QToolButton* b : zoomButtons_) b->show();
+      break;
+    case RowEdit::Text:
+      break;
+  }
+  memoCaption_[static_cast<size_t>(i)]->setText(caption);
+  memoText_[static_cast<size_t>(i)]->setText(g.rows[static_cast<size_t>(row)].memo);
+  editor->show();
+  OverlaysFollow(i);
+}
+
+void GridPanels::OverlaysFollow(int i) {
+  QTableWidget& t = *table_[static_cast<size_t>(i)];
+  QLineEdit* editor = editor_[static_cast<size_t>(i)];
+  const int32_t row = edit_.Grid(static_cast<int16_t>(i)).current;
+  if (row < 0 || row >= t.rowCount()) return;
+  QRect cell = t.visualRect(t.model()->index(row, 1));
+  const bool inView = cell.isValid() && cell.bottom() >= 0 && cell.top() < t.viewport()->height();
+  // Buttons from the right end of the value cell leftwards.
+  int right = cell.right() + 1;
+  std::vector<QToolButton*> buttons = {drop_[static_cast<size_t>(i)]};
+  if (i == 1) buttons = {drop_[1], pageButton_, zoomButtons_[1], zoomButtons_[0]};
+  for (QToolButton* b : buttons) {
+    if (b->isHidden()) continue;
+    const int w = std::min(cell.height() + 2, 20);
+    right -= w;
+    b->setGeometry(right, cell.top(), w, cell.height());
+    b->setVisible(inView);
+  }
+  int left = cell.left() + 3;
+  if (i == 1 && IsColourCaption(grid_[1].Caption(row))) left += kSwatchPx;
+  const int width = right - left;
+  editor->setGeometry(left, cell.top() + 1, width > 0 ? width : cell.width(), cell.height() - 2);
+  if (!editor->isHidden() || inView) editor->setVisible(inView);
+}
+
+void GridPanels::RowChanged(int i, int row, int previous) {
+  const auto n = static_cast<int16_t>(i);
+  if (previous >= 0) {
+    edit_.LeaveCell(n);
+    DropButtonsHide(i);
+  }
+  edit_.Grid(n).current = row;
+  PropertyGrid& g = grid_[static_cast<size_t>(i)];
+  if (g.editorRow == row) {
+    OverlaysFollow(i);
+    return;
+  }
+  if (LostAllEditCheck()) return;
+  g.editorRow = row;
+  CellEditSet(i);
+}
+
+void GridPanels::CurrentRowShow(int16_t grid, int32_t row) {
+  QTableWidget& t = *table_[static_cast<size_t>(grid)];
+  {
+    const QSignalBlocker block(&t);
+    t.setCurrentCell(row, 0);
+  }
+  CellEditSet(grid);
+}
+
+// The commit protocol ---------------------------------------------------------------
+
+bool GridPanels::LostAllEditCheck() {
+  if (committing_) return false;
+  committing_ = true;
+  for (int i : {0, 1}) edit_.Grid(static_cast<int16_t>(i)).editorText = editor_[static_cast<size_t>(i)]->text();
+  const int16_t r = edit_.LostAllEditCheck();
+  for (int i : {0, 1}) {
+    const QString& t = edit_.Grid(static_cast<int16_t>(i)).editorText;
+    if (editor_[static_cast<size_t>(i)]->text() != t) editor_[static_cast<size_t>(i)]->setText(t);
+  }
+  committing_ = false;
+  return r != 0;
+}
+
+void GridPanels::DataSet(int16_t grid, int32_t row, QString& text) {
+  if (!Usable()) return;
+  PropertyGrid& g = grid_[static_cast<size_t>(grid)];
+  doc_->DataSet(g, row, text, *lists_, &grid_[1]);
+  // Everything the value changed (derived rows, names, tool tips) shown again;
+  // the edited row keeps the text the commit handed back.
+  GridsRefresh();
+  g.SetValue(row, text);
+  if (QTableWidgetItem* item = table_[static_cast<size_t>(grid)]->item(row, 1)) {
+    const QSignalBlocker block(table_[static_cast<size_t>(grid)]);
+    item->setText(text);
+  }
+}
+
+void GridPanels::FgSelectList(int16_t grid, int32_t row) {
+  if (!Usable()) return;
+  QListWidget* list = valueList_[static_cast<size_t>(grid)];
+  if (grid == 0) {
+    const QString chosen = list->currentItem() != nullptr ? list->currentItem()->text() : QString();
+    if (ChosenCode(chosen) || chosen == QLatin1String("True") || chosen == QLatin1String("False"))
+      doc_->ProjectSelect(grid_[0], row, chosen, *lists_);
+  } else {
+    const RowEditKind kind = LayerRowEdit(grid_[1].Caption(row), activeKind_);
+    if (kind.edit != RowEdit::DrawnList) {
+      choice_ = ChoiceList{};
+      for (int k = 0; k < list->count(); ++k) choice_.items.push_back(list->item(k)->text());
+    }
+    choice_.listIndex = list->currentRow();
+    const int32_t nowPaperW = doc_->nowPaper().W;
+    const int32_t nowPaperH = doc_->nowPaper().H;
+    db::Status s = db::Ok();
+    {
+      DocCommit c(*doc_, frame_, *lists_, &grid_[1]);
+      s = ObjGridSelect(*c, grid_[1], row, choice_, nowPaperW, nowPaperH);
+    }
+    ReportFailure(shell_, s);
+  }
+  GridsRefresh();
+}
+
+void GridPanels::DispSelect(int16_t mode) {
+  if (!Usable()) return;
+  ChoiceList layers;
+  if (mode == kListApply) {
+    for (int k = 0; k < layerList_->count(); ++k) {
+      layers.items.push_back(layerList_->item(k)->text());
+      layers.selected.push_back(layerList_->item(k)->isSelected());
+    }
+  }
+  db::Status s = db::Ok();
+  {
+    DocCommit c(*doc_, frame_, *lists_, &grid_[1]);
+    if (mode != kListApply) s = LayerDispToggle(*c, layers, kListFill);
+    if (s.ok()) s = LayerDispToggle(*c, layers, mode == kListApply ? kListApply : kListMark);
+  }
+  ReportFailure(shell_, s);
+  if (mode != kListApply) {
+    const QSignalBlocker block(layerList_);
+    layerList_->clear();
+    for (size_t k = 0; k < layers.items.size(); ++k) {
+      layerList_->addItem(layers.items[k]);
+      layerList_->item(static_cast<int>(k))->setSelected(k < layers.selected.size() && layers.selected[k]);
+    }
+  } else {
+    GridsRefresh();
+  }
+}
+
+// Applying a palette colour to an object row is the drawing window's colour
+// command; the palette here only shows and marks the row's colour.
+void GridPanels::ColorSelect(int16_t mode, int32_t row) {
+  if (mode != 2 || !paletteOpen_) return;
+  QTableWidget& t = *table_[1];
+  const QRect cell = t.visualRect(t.model()->index(row, 1));
+  const QString hex = TrimLeadingBlanks(grid_[1].Value(row)).remove(QStringLiteral("&H"));
+  bool ok = false;
+  const int32_t colour = static_cast<int32_t>(hex.toUInt(&ok, 16));
+  paletteOpen_(ok ? colour : 0, t.viewport()->mapToGlobal(cell.bottomLeft()));
+}
+
+void GridPanels::FrmBarTagSet(int16_t) {}
+
+void GridPanels::DocFocus() {
+  if (doc_ != nullptr) doc_->SetFocus();
+}
+
+void GridPanels::PanelFocus(int16_t grid) { table_[static_cast<size_t>(grid)]->setFocus(); }
+
+void GridPanels::ShowMessage(const QString& text) { shell_.MsgShow(text, kMsgError); }
+
+void GridPanels::ListHide(int16_t list) {
+  if (list == 2) layerList_->hide();
+  else valueList_[static_cast<size_t>(list)]->hide();
+}
+
+void GridPanels::DropDownShow(int i) {
+  QTableWidget& t = *table_[static_cast<size_t>(i)];
+  const int32_t row = edit_.Grid(static_cast<int16_t>(i)).current;
+  const QString caption = grid_[static_cast<size_t>(i)].Caption(row);
+  QListWidget* list = valueList_[static_cast<size_t>(i)];
+  if (i == 1 && caption == QLatin1String("DispLayer")) {
+    DispSelect(kListMark);
+    list = layerList_;
+  } else if (i == 1 && IsColourCaption(caption)) {
+    ColorSelect(2, row);
+    return;
+  }
+  // The list floats over the window that holds the grid (the main window, or
+  // the panel itself while it floats).
+  QWidget* main = t.window();
+  if (list->parentWidget() != main) list->setParent(main);
+  const QRect cell = t.visualRect(t.model()->index(row, 1));
+  const int rowPx = list->sizeHintForRow(0) > 0 ? list->sizeHintForRow(0) : 14;
+  const int shown = std::min(list->count(), 5);
+  const int h = shown * rowPx + 2 * list->frameWidth();
+  QPoint at = t.viewport()->mapTo(main, cell.bottomLeft());
+  // Above the cell when the list would reach below the main window.
+  if (at.y() + h > main->height()) at.setY(at.y() - h - cell.height());
+  list->setGeometry(at.x(), at.y(), cell.width(), h);
+  list->raise();
+  list->show();
+  if (list == layerList_) edit_.Grid(1).layerListOpen = true;
+  else edit_.Grid(static_cast<int16_t>(i)).listOpen = true;
+  if (QListWidgetItem* cur = list->currentItem()) list->scrollToItem(cur);
+}
+
+void GridPanels::ListPicked(int i, QListWidgetItem* item) {
+  if (item == nullptr) return;
+  const auto n = static_cast<int16_t>(i);
+  editor_[static_cast<size_t>(i)]->setText(item->text());
+  edit_.Grid(n).editorText = item->text();
+  committing_ = true;
+  edit_.GridEditCommit(n);
+  editor_[static_cast<size_t>(i)]->setText(edit_.Grid(n).editorText);
+  committing_ = false;
+  table_[static_cast<size_t>(i)]->setFocus();
+}
+
+// Keys and focus -------------------------------------------------------------------
+
+void GridPanels::EditorKey(int i, QKeyEvent* key, bool& handled) {
+  const auto n = static_cast<int16_t>(i);
+  const PropertyGrid& g = grid_[static_cast<size_t>(i)];
+  const int32_t row = edit_.Grid(n).current;
+  const int16_t code = g.Type(row);
+  const QString caption = g.Caption(row);
+  QLineEdit* editor = editor_[static_cast<size_t>(i)];
+  const bool alt = (key->modifiers() & Qt::AltModifier) != 0;
+  const int k = key->key();
+  handled = true;
+  if (k == Qt::Key_Tab || k == Qt::Key_Backtab) {
+    if (k == Qt::Key_Backtab) table_[static_cast<size_t>(i)]->setFocus();
+    else tabs_[static_cast<size_t>(i)]->setFocus();
+    return;
+  }
+  if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+    if (code == kGridTypeLayers && layerList_->isVisible()) {
+      if (QListWidgetItem* cur = layerList_->currentItem()) {
+        cur->setSelected(!cur->isSelected());
+        edit_.Grid(1).layerListChanged = true;
+      }
+      return;
+    }
+    // The grid takes the focus; the editor's focus loss commits.
+    committing_ = true;
+    edit_.Grid(n).editorText = editor->text();
+    const int16_t refused = edit_.GridEditCommit(n);
+    editor->setText(edit_.Grid(n).editorText);
+    committing_ = false;
+    if (refused == 0) table_[static_cast<size_t>(i)]->setFocus();
+    return;
+  }
+  if (k == Qt::Key_Escape) {
+    editor->setText(TrimLeadingBlanks(g.Value(row)));
+    edit_.Grid(n).editorText = editor->text();
+    QListWidget* list = valueList_[static_cast<size_t>(i)];
+    list->setCurrentRow(ListEntryOfValue(editor->text()));
+    table_[static_cast<size_t>(i)]->setFocus();
+    return;
+  }
+  const bool arrow = k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_Left || k == Qt::Key_Right;
+  if (!IsChoiceType(code)) {
+    handled = false;  // typed rows: the editor handles every other key
+    return;
+  }
+  if (!arrow) return;  // cancelled on a choice row
+  if (IsListType(code) && alt && (k == Qt::Key_Up || k == Qt::Key_Down)) {
+    QListWidget* list = caption == QLatin1String("DispLayer") ? layerList_ : valueList_[static_cast<size_t>(i)];
+    if (list->isVisible()) {
+      table_[static_cast<size_t>(i)]->setFocus();
+      LostAllEditCheck();
+    } else {
+      DropDownShow(i);
+    }
+    return;
+  }
+  if (!IsListType(code) && alt && (k == Qt::Key_Up || k == Qt::Key_Down)) {
+    pageButton_->click();  // the page dialog of a "Scale" or "Zoom" row
+    return;
+  }
+  if (!IsListType(code) || alt || IsColourCaption(caption)) return;
+  const bool back = k == Qt::Key_Up || k == Qt::Key_Left;
+  if (caption == QLatin1String("DispLayer")) {
+    if (!layerList_->isVisible()) return;
+    const int r = layerList_->currentRow() + (back ? -1 : 1);
+    if (r >= 0 && r < layerList_->count()) layerList_->setCurrentRow(r, QItemSelectionModel::NoUpdate);
+    return;
+  }
+  QListWidget* list = valueList_[static_cast<size_t>(i)];
+  const int r = list->currentRow() + (back ? -1 : 1);
+  if (r < 0 || r >= list->count()) return;
+  list->setCurrentRow(r);
+  editor->setText(list->item(r)->text());
+  edit_.Grid(n).editorText = editor->text();
+  editor->selectAll();
+}
+
+bool GridPanels::eventFilter(QObject* watched, QEvent* event) {
+  if (hostsGone_ || objWindow_ == nullptr) return QObject::eventFilter(watched, event);
+  const QEvent::Type type = event->type();
+  for (int i : {0, 1}) {
+    const auto n = static_cast<int16_t>(i);
+    QLineEdit* editor = editor_[static_cast<size_t>(i)];
+    GridTable* table = table_[static_cast<size_t>(i)];
+    if (watched == editor) {
+      if (type == QEvent::KeyPress) {
+        bool handled = false;
+        EditorKey(i, static_cast<QKeyEvent*>(event), handled);
+        return handled;
+      }
+      if (type == QEvent::FocusIn) {
+        editor->selectAll();
+        return false;
+      }
+      if (type == QEvent::FocusOut && !committing_) {
+        QWidget* to = QApplication::focusWidget();
+        if (to == nullptr || to == valueList_[static_cast<size_t>(i)] || to == layerList_) return false;
+        committing_ = true;
+        edit_.Grid(n).editorText = editor->text();
+        edit_.GridEditCommit(n);
+        editor->setText(edit_.Grid(n).editorText);
+        committing_ = false;
+        return false;
+      }
+      if (type == QEvent::MouseButtonPress && IsChoiceType(grid_[static_cast<size_t>(i)].Type(edit_.Grid(n).current))) {
+        table->setFocus();
+        return true;
+      }
+    }
+    if (watched == table && type == QEvent::KeyPress) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      const int k = key->key();
+      if (k == Qt::Key_Escape) {
+        DocFocus();
+        return true;
+      }
+      if (k == Qt::Key_Tab) {
+        editor->setFocus();
+        return true;
+      }
+      const QString text = key->text();
+      if (!text.isEmpty() && text[0].unicode() > 32 && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        if (IsChoiceType(grid_[static_cast<size_t>(i)].Type(edit_.Grid(n).current))) return true;
+        // A typed character starts the edit with that character alone.
+        editor->setFocus();
+        editor->setText(text);
+        edit_.Grid(n).editorText = text;
+        return true;
+      }
+    }
+    if (watched == table->viewport() && type == QEvent::MouseButtonPress) {
+      if (LostAllEditCheck()) return true;  // a refused value keeps the row
+    }
+    if (watched == tabs_[static_cast<size_t>(i)] && type == QEvent::MouseButtonPress) {
+      auto* m = static_cast<QMouseEvent*>(event);
+      const int at = tabs_[static_cast<size_t>(i)]->tabAt(m->position().toPoint());
+      if (at >= 0 && at != tabs_[static_cast<size_t>(i)]->currentIndex() && LostAllEditCheck()) return true;
+    }
+  }
+  if (watched == activeList_) {
+    if (type == QEvent::MouseButtonPress) {
+      if (objWindow_->isVisible()) {
+        ObjListWindowHide();
+        table_[1]->setFocus();
+      } else if (!LostAllEditCheck()) {
+        ObjListWindowShow();
+      }
+      return true;
+    }
+    if (type == QEvent::KeyPress) {
+      bool handled = false;
+      BoxKey(static_cast<QKeyEvent*>(event), handled);
+      return handled;
+    }
+  }
+  if ((watched == list_ || watched == list_->viewport()) && type == QEvent::KeyPress) {
+    bool handled = false;
+    ObjWindowKey(static_cast<QKeyEvent*>(event), handled);
+    return handled;
+  }
+  if (watched == list_->viewport() && type == QEvent::MouseButtonPress) {
+    auto* m = static_cast<QMouseEvent*>(event);
+    if (m->modifiers() & Qt::ShiftModifier) {
+      const QModelIndex at = list_->indexAt(m->position().toPoint());
+      if (at.isValid() && at.row() == ObjList().ObjListCurrent) {
+        anchor_ = static_cast<int16_t>(at.row());
+        return true;
+      }
+      anchor_ = static_cast<int16_t>(ObjList().ObjListCurrent);
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+// The object list window ----------------------------------------------------------
+
+int16_t GridPanels::ObjListLastIndex() const { return static_cast<int16_t>(ObjList().ObjListTexts.size()) - 1; }
+
+int16_t GridPanels::ObjListIndexOf(int16_t kind, int16_t dms) const {
+  const auto& entries = ObjList().ObjListTexts;
+  for (size_t k = 0; k < entries.size(); ++k)
+    if (entries[k].Obj == kind && entries[k].Dms == dms) return static_cast<int16_t>(k);
+  return -1;
+}
+
+void GridPanels::ObjListChoose(GRPFrm* doc, int16_t index) {
+  doc_ = doc;
+  Pick(index);
+}
+
+void GridPanels::Pick(int32_t index) {
+  if (!Usable() || index < 0 || index >= static_cast<int32_t>(ObjList().ObjListTexts.size())) return;
+  db::Status s = db::Ok();
+  {
+    DocCommit c(*doc_, frame_, *lists_, &grid_[1]);
+    s = ObjListSelect(*c, index, anchor_);
+  }
+  ReportFailure(shell_, s);
+  picking_ = true;
+  {
+    const QSignalBlocker block(list_);
+    list_->setCurrentRow(ObjList().ObjListCurrent);
+  }
+  picking_ = false;
   CurrentObjectShow();
+}
+
+void GridPanels::ObjListWindowShow() {
+  const ObjListState& ol = ObjList();
+  const auto entries = static_cast<int32_t>(ol.ObjListTexts.size());
+  const ObjListWindowRows rows = ObjListWindowRowsFor(entries, ol.ObjListCurrent);
+  {
+    const QSignalBlocker block(list_);
+    ObjListShow(*list_);
+  }
+  // Rows of one fixed height, so that the window holds whole rows.
+  const int rowPx = list_->fontMetrics().height() + 2;
+  for (int k = 0; k < list_->count(); ++k) list_->item(k)->setSizeHint(QSize(0, rowPx));
+  QWidget* box = activeList_->parentWidget();
+  QWidget* main = box->window();
+  if (objWindow_->parentWidget() != main) objWindow_->setParent(main);
+  QPoint at = box->mapTo(main, box->rect().bottomLeft());
+  const QMargins m = objWindow_->layout()->contentsMargins();
+  const int h = rows.shownRows * rowPx + 2 * objWindow_->frameWidth() + m.top() + m.bottom();
+  if (at.y() + h > main->height() + 4) at.setY(at.y() - h - box->height());
+  list_->setVerticalScrollBarPolicy(rows.scrollShown ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  objWindow_->setGeometry(at.x(), at.y(), box->width(), h);
+  objWindow_->raise();
+  objWindow_->show();
+  list_->verticalScrollBar()->setValue(rows.firstRow);
+  list_->setFocus();
+}
+
+void GridPanels::ObjListWindowHide() {
+  if (objWindow_ != nullptr) objWindow_->hide();
+}
+
+void GridPanels::ActiveListTextSet(const QString& text) {
+  const int head = RichHeadLength(text);
+  activeList_->setText(QStringLiteral("<b>") + text.left(head).toHtmlEscaped() + QStringLiteral("</b>") +
+                       text.mid(head).toHtmlEscaped());
+  activeList_->setToolTip(text);
+}
+
+void GridPanels::richAdd(const QString& text, int32_t row) {
+  const QSignalBlocker block(list_);
+  while (list_->count() <= row) list_->addItem(QString());
+  list_->item(row)->setText(text);
+}
+
+void GridPanels::RowLabelsSet(int32_t row, const QString& head, const QString& rest) {
+  if (row < 0 || row >= list_->count()) return;
+  const QSignalBlocker block(list_);
+  list_->item(row)->setText(head + rest);
+}
+
+void GridPanels::BoxKey(QKeyEvent* key, bool& handled) {
+  handled = true;
+  const int k = key->key();
+  const bool alt = (key->modifiers() & Qt::AltModifier) != 0;
+  const bool shift = (key->modifiers() & Qt::ShiftModifier) != 0;
+  const int32_t cur = ObjList().ObjListCurrent;
+  if (k == Qt::Key_Tab || k == Qt::Key_Escape) {
+    table_[1]->setFocus();
+  } else if (k == Qt::Key_Backtab) {
+    tabs_[1]->setFocus();
+  } else if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+    if (shift) anchor_ = static_cast<int16_t>(cur);
+    else table_[1]->setFocus();
+  } else if (alt && (k == Qt::Key_Up || k == Qt::Key_Down)) {
+    ObjListWindowShow();
+  } else if (!alt && (k == Qt::Key_Up || k == Qt::Key_Left)) {
+    if (cur > 0) Pick(cur - 1);
+  } else if (!alt && (k == Qt::Key_Down || k == Qt::Key_Right)) {
+    if (cur < ObjListLastIndex()) Pick(cur + 1);
+  }
+}
+
+void GridPanels::ObjWindowKey(QKeyEvent* key, bool& handled) {
+  const int k = key->key();
+  const bool shift = (key->modifiers() & Qt::ShiftModifier) != 0;
+  handled = true;
+  if ((k == Qt::Key_Return || k == Qt::Key_Enter) && shift) {
+    anchor_ = static_cast<int16_t>(list_->currentRow());
+  } else if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape || k == Qt::Key_Tab) {
+    ObjListWindowHide();
+    table_[1]->setFocus();
+  } else if (k == Qt::Key_Backtab) {
+    ObjListWindowHide();
+    tabs_[1]->setFocus();
+  } else if ((key->modifiers() & Qt::AltModifier) && (k == Qt::Key_Up || k == Qt::Key_Down)) {
+    ObjListWindowHide();
+  } else {
+    handled = false;  // the arrows move the current row, which picks
+  }
+}
+
+void GridPanels::LayerTabChosen(int index) {
+  if (doc_ == nullptr) return;
+  DropButtonsHide(1);
+  doc_->ZN_Change(static_cast<int16_t>(index + 1));
+  LayerReset();
+  table_[1]->setFocus();
 }
 
 }  // namespace hgn

@@ -1,72 +1,208 @@
 #pragma once
-// The contents of the project window and the layer window until the panels'
-// own grid controls come: the project and shade grid as a table under a
-// two-tab strip, and the object list of the current layer as a list. A
-// value typed into the table is committed to the active drawing window; a
-// click on a list row picks that entry.
+// The project window and the layer window: their tab strips, the property
+// grids with the in-place editor, drop-down buttons and value lists on the
+// current row, the descriptions under the grids, the current-object box of
+// the layer window and the object list window it drops down. A table view
+// stands in for the hand-drawn grid and its scroll bar, a line edit for the
+// overlay editor, list widgets for the drop-downs. Every edit is settled by
+// the commit protocol before anything else acts (LostAllEditCheck).
 
 #include <array>
+#include <functional>
 #include <memory>
 
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QObject>
 #include <QPointer>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QToolButton>
 
+#include "model/object_list.h"
 #include "model/value_lists.h"
+#include "properties/commits.h"
+#include "properties/grid_edit.h"
 #include "properties/object_page.h"
 #include "properties/property_grid.h"
+#include "ui/document/shell_services.h"
 
 namespace hgn {
 
 class DocFrame;
 class GRPFrm;
 
-class GridPanels : public QObject {
+// The grid control: two visible columns (caption, value), whole rows, its
+// own scroll bar stepping one row and, per page, the visible rows less one.
+class GridTable : public QTableWidget {
+  Q_OBJECT
+ public:
+  using QTableWidget::QTableWidget;
+  [[nodiscard]] int RowPx() const;
+  [[nodiscard]] int PageStep() const;
+
+ protected:
+  void updateGeometries() override;
+};
+
+class GridPanels : public QObject, public GridEditHost, public ObjectListWindow {
   Q_OBJECT
  public:
   // Lays the controls into the two hosts (the panels' client widgets). `fg`
   // is the property-grid database the main window keeps open.
-  GridPanels(QWidget& projectHost, QWidget& layerHost, db::Database& fg, DocFrame& frame);
+  GridPanels(QWidget& projectHost, QWidget& layerHost, db::Database& fg, DocFrame& frame, ShellServices& shell);
   ~GridPanels() override;
 
   // The project window shows tab 1 (Project) or 2 (Shade) of the window.
   void fgiStr(GRPFrm* doc, int16_t tab);
+  // The tab the project window has selected (1 or 2).
+  [[nodiscard]] int16_t ProjectTab() const { return tab_; }
   // The layer window lists the current layer of the window.
   void ObjListBuild(GRPFrm* doc);
   // The layer window's grid shows the page of the layer (kind 0) or of the
   // object at row `dms` of its kind table in the window's database.
   void FgObjectShow(GRPFrm* doc, int16_t layer, int16_t kind, int16_t dms);
+  // The editor placed on the current row of the project or the layer grid.
+  void InitReset();
+  void LayerReset();
+  // Settles a pending edit; true when its value was refused.
+  bool LostAllEditCheck();
+  // The layer tabs' tool tips, one per layer.
+  void LayerTabTipsSet(const QStringList& tips);
+  // The object list: the last entry index, an object's entry, a pick.
+  [[nodiscard]] int16_t ObjListLastIndex() const;
+  [[nodiscard]] int16_t ObjListIndexOf(int16_t kind, int16_t dms) const;
+  void ObjListChoose(GRPFrm* doc, int16_t index);
   // The zoom percent of every zoom step, for the layer page's zoom row.
   void SetZoomSteps(const std::array<int16_t, 8>* steps) { zoomSteps_ = steps; }
+  // Opens the colour palette for a colour row at a screen point.
+  void SetPaletteOpener(std::function<void(int32_t colour, const QPoint& at)> open,
+                        std::function<bool()> shown, std::function<void()> hide) {
+    paletteOpen_ = std::move(open);
+    paletteShown_ = std::move(shown);
+    paletteHide_ = std::move(hide);
+  }
 
-  [[nodiscard]] QTabBar& Tabs() { return *tabs_; }
-  [[nodiscard]] QTableWidget& ProjectTable() { return *table_; }
+  [[nodiscard]] QTabBar& Tabs() { return *tabs_[0]; }
+  [[nodiscard]] QTabBar& LayerTabs() { return *tabs_[1]; }
+  [[nodiscard]] QTableWidget& ProjectTable() { return *table_[0]; }
+  [[nodiscard]] QTableWidget& ObjectTable() { return *table_[1]; }
+  [[nodiscard]] GridTable& Table(int i) { return *table_[static_cast<size_t>(i)]; }
+  [[nodiscard]] QLineEdit& Editor(int i) { return *editor_[static_cast<size_t>(i)]; }
+  [[nodiscard]] QToolButton& DropButton(int i) { return *drop_[static_cast<size_t>(i)]; }
+  [[nodiscard]] QToolButton& PageButton() { return *pageButton_; }
+  [[nodiscard]] QToolButton& ZoomButton(int i) { return *zoomButtons_[static_cast<size_t>(i)]; }
+  [[nodiscard]] QListWidget& ValueList(int i) { return *valueList_[static_cast<size_t>(i)]; }
+  [[nodiscard]] QListWidget& LayerList() { return *layerList_; }
+  [[nodiscard]] QLabel& MemoCaption(int i) { return *memoCaption_[static_cast<size_t>(i)]; }
+  [[nodiscard]] QLabel& MemoText(int i) { return *memoText_[static_cast<size_t>(i)]; }
   [[nodiscard]] QListWidget& ObjectList() { return *list_; }
-  [[nodiscard]] PropertyGrid& ProjectGrid() { return grid_; }
-  [[nodiscard]] QTableWidget& ObjectTable() { return *objTable_; }
-  [[nodiscard]] PropertyGrid& ObjectGrid() { return objGrid_; }
+  [[nodiscard]] QFrame& ObjListWindow() { return *objWindow_; }
+  [[nodiscard]] QLabel& ActiveList() { return *activeList_; }
+  [[nodiscard]] QToolButton& ObjListButton() { return *objListButton_; }
+  [[nodiscard]] PropertyGrid& ProjectGrid() { return grid_[0]; }
+  [[nodiscard]] PropertyGrid& ObjectGrid() { return grid_[1]; }
+  [[nodiscard]] GridEditProtocol& Protocol() { return edit_; }
+  [[nodiscard]] int32_t MemoHeight(int i) const { return memoHeight_[static_cast<size_t>(i)]; }
+  [[nodiscard]] int16_t ObjListAnchor() const { return anchor_; }
+  // Opens the object list window under the current-object box.
+  void ObjListWindowShow();
+
+  // GridEditHost
+  void DataSet(int16_t grid, int32_t row, QString& text) override;
+  void FgSelectList(int16_t grid, int32_t row) override;
+  bool DispCheck() override { return doc_ != nullptr; }
+  void DispSelect(int16_t mode) override;
+  void ColorSelect(int16_t mode, int32_t row) override;
+  bool OtherDocAbove() override { return false; }
+  void FrmBarTagSet(int16_t tag) override;
+  void DocFocus() override;
+  void PanelFocus(int16_t grid) override;
+  void ShowMessage(const QString& text) override;
+  void ListHide(int16_t list) override;
+  bool ObjListWindowOpen() override { return objWindow_ != nullptr && objWindow_->isVisible(); }
+  void ObjListWindowHide() override;
+  bool PaletteOpen() override { return paletteShown_ && paletteShown_(); }
+  void PaletteHide() override {
+    if (paletteHide_) paletteHide_();
+  }
+  void CurrentRowShow(int16_t grid, int32_t row) override;
+
+  // ObjectListWindow
+  void richAdd(const QString& text, int32_t row) override;
+  void RowLabelsSet(int32_t row, const QString& head, const QString& rest) override;
+  void RowLabelsPlace(int32_t /*row*/) override {}
+  void ActiveListTextSet(const QString& text) override;
+  void RichHeadBold(RichBox /*box*/) override {}
+  void ActiveListTagSet(const QString& tag) override { activeKind_ = static_cast<int16_t>(tag.toInt()); }
+  void FgObjectShow(db::Database& db, int16_t layer, int16_t kind, int16_t dms) override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void CellEdited(int row, int column);
-  void RowPicked(int row);
-  // The page of the layer's current entry of the object list.
+  void BuildProjectWindow(QWidget& host);
+  void BuildLayerWindow(QWidget& host);
+  void BuildGrid(int i, QWidget& host);
+  void BuildMemo(int i, QWidget& host);
+  // The grid's rows shown again; the current row kept.
+  void GridShow(int i);
+  // The editor, buttons and description on the current row (Cell edit set).
+  void CellEditSet(int i);
+  void OverlaysFollow(int i);
+  void DropButtonsHide(int i);
+  // The grid's current row changed by the user (leave-cell, row change).
+  void RowChanged(int i, int row, int previous);
+  // The drop-down of the current row opens.
+  void DropDownShow(int i);
+  void ListPicked(int i, QListWidgetItem* item);
+  void EditorKey(int i, QKeyEvent* key, bool& handled);
+  // Refreshes both grids from the window's database after a commit.
+  void GridsRefresh();
   void CurrentObjectShow();
+  [[nodiscard]] bool Usable() const { return doc_ != nullptr && lists_ != nullptr; }
+  void LayerTabChosen(int index);
+  void ObjWindowKey(QKeyEvent* key, bool& handled);
+  void BoxKey(QKeyEvent* key, bool& handled);
+  void Pick(int32_t index);
 
   db::Database& fg_;
   DocFrame& frame_;
+  ShellServices& shell_;
   std::unique_ptr<ValueLists> lists_;
   QPointer<GRPFrm> doc_;
-  QTabBar* tabs_ = nullptr;
-  QTableWidget* table_ = nullptr;
+  std::array<QTabBar*, 2> tabs_{};
+  std::array<GridTable*, 2> table_{};
+  std::array<QLineEdit*, 2> editor_{};
+  std::array<QToolButton*, 2> drop_{};
+  QToolButton* pageButton_ = nullptr;
+  std::array<QToolButton*, 2> zoomButtons_{};
+  std::array<QListWidget*, 2> valueList_{};
+  QListWidget* layerList_ = nullptr;
+  std::array<QLabel*, 2> memoCaption_{};
+  std::array<QLabel*, 2> memoText_{};
+  std::array<QWidget*, 2> memoArea_{};
+  std::array<int32_t, 2> memoHeight_{};
+  QLabel* activeList_ = nullptr;
+  QToolButton* objListButton_ = nullptr;
+  QPointer<QFrame> objWindow_;
   QListWidget* list_ = nullptr;
-  PropertyGrid grid_;
-  QTableWidget* objTable_ = nullptr;
-  PropertyGrid objGrid_;
+  std::array<PropertyGrid, 2> grid_{};
+  GridEditProtocol edit_{*this};
   GridSwatches swatches_{};
+  ChoiceList choice_;
   const std::array<int16_t, 8>* zoomSteps_ = nullptr;
+  std::function<void(int32_t, const QPoint&)> paletteOpen_;
+  std::function<bool()> paletteShown_;
+  std::function<void()> paletteHide_;
   int16_t tab_ = 1;
+  int16_t activeKind_ = 0;
+  int16_t anchor_ = -1;
+  bool committing_ = false;
+  bool picking_ = false;
+  bool hostsGone_ = false;  // a panel's widgets are being destroyed
 };
 
 }  // namespace hgn

@@ -321,7 +321,7 @@ MainPalettes::MainPalettes(FrmMDI& main, MainMenus& menus, ShellServices& shell)
     MakePanel(panel, host);
     hosts[static_cast<size_t>(panel)] = host;
   }
-  grids_ = new GridPanels(*hosts[0], *hosts[1], main_.Databases().GridDb, main_);
+  grids_ = new GridPanels(*hosts[0], *hosts[1], main_.Databases().GridDb, main_, shell_);
   grids_->SetZoomSteps(&main_.Shell().Sheet().ZoomSteps);
   BuildToolPalette();
   BuildStdPalette();
@@ -334,6 +334,8 @@ MainPalettes::MainPalettes(FrmMDI& main, MainMenus& menus, ShellServices& shell)
   panels_[5] = nullptr;
   objList_ = list;
   iro_ = new ColourPalette(&main_);
+  grids_->SetPaletteOpener([this](int32_t colour, const QPoint& at) { IroShow(1, colour, at); },
+                           [this] { return iro_->isVisible(); }, [this] { iro_->hide(); });
   AddMainOperations();
   const QPalette pal = QApplication::palette();
   buttonColours_ = {pal.color(QPalette::Button).rgb(), pal.color(QPalette::Dark).rgb(), pal.color(QPalette::Light).rgb()};
@@ -928,7 +930,7 @@ void MainPalettes::PopupCloseAll() {
     if (c != nullptr) c->hidePopup();
 }
 
-bool MainPalettes::LostAllEditCheck() { return menus_.LostAllEditCheck(); }
+bool MainPalettes::LostAllEditCheck() { return menus_.LostAllEditCheck() || grids_->LostAllEditCheck(); }
 
 void MainPalettes::PanelDispSet(bool on) {
   menus_.PanelDispSet(on);
@@ -980,7 +982,10 @@ void MainPalettes::fgiStr(int16_t i) {
   menus_.fgiStr(i);
   grids_->fgiStr(main_.ActiveDoc(), i);
 }
-void MainPalettes::InitReset() { menus_.InitReset(); }
+void MainPalettes::InitReset() {
+  menus_.InitReset();
+  grids_->InitReset();
+}
 void MainPalettes::ObjListBuild(db::Database& d, int16_t layer) {
   menus_.ObjListBuild(d, layer);
   GRPFrm* doc = main_.ActiveDoc();
@@ -991,7 +996,18 @@ void MainPalettes::FgObjectShow(db::Database& d, int16_t a, int16_t b, int16_t c
   GRPFrm* doc = main_.ActiveDoc();
   grids_->FgObjectShow(doc != nullptr && &doc->WorkDB() == &d ? doc : nullptr, a, b, c);
 }
-void MainPalettes::LayerReset() { menus_.LayerReset(); }
+void MainPalettes::LayerReset() {
+  menus_.LayerReset();
+  grids_->LayerReset();
+}
+int16_t MainPalettes::ProjectTab() { return grids_->ProjectTab(); }
+void MainPalettes::LayerTabTipsSet(const QStringList& tips) { grids_->LayerTabTipsSet(tips); }
+int16_t MainPalettes::ObjListLastIndex() { return grids_->ObjListLastIndex(); }
+int16_t MainPalettes::ObjListIndexOf(int16_t kind, int16_t dms) { return grids_->ObjListIndexOf(kind, dms); }
+void MainPalettes::ObjListChoose(db::Database& d, int16_t, int16_t index) {
+  GRPFrm* doc = main_.ActiveDoc();
+  if (doc != nullptr && &doc->WorkDB() == &d) grids_->ObjListChoose(doc, index);
+}
 
 bool MainPalettes::PaletteShown(int16_t palette) {
   QDockWidget* d = Panel(3 + palette);

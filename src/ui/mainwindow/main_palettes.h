@@ -201,6 +201,11 @@ class MainPalettes : public QObject, public MainPanels {
   void ObjListBuild(db::Database& d, int16_t layer) override;
   void FgObjectShow(db::Database& d, int16_t a, int16_t b, int16_t c) override;
   void LayerReset() override;
+  int16_t ProjectTab() override;
+  void LayerTabTipsSet(const QStringList& tips) override;
+  int16_t ObjListLastIndex() override;
+  int16_t ObjListIndexOf(int16_t kind, int16_t dms) override;
+  void ObjListChoose(db::Database& d, int16_t layer, int16_t index) override;
   void MButtonReset(db::Database& d, int16_t layer, UndoRecord& undo) override;
   void EButtonReset() override;
   void ToolFollow(int16_t tool) override;

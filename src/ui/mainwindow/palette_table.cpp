@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "edit/font_format.h"
+
 namespace hgn {
 
 namespace {
@@ -151,41 +153,7 @@ QString DisplayToggleTip(int button, bool shown) {
   }
 }
 
-const std::array<float, 17>& FontSizes() {
-  static const std::array<float, 17> sizes{8.0f,  9.0f,  10.0f, 10.5f, 11.0f, 12.0f, 14.0f, 16.0f, 18.0f,
-                                           20.0f, 22.0f, 24.0f, 26.0f, 28.0f, 36.0f, 48.0f, 72.0f};
-  return sizes;
-}
-
-QString FontSizeText(float size) {
-  if (size == -1.0f) return QString();
-  // The shortest text that reads back as the same Single.
-  for (int digits = 1; digits <= 9; ++digits) {
-    const QString t = QString::number(static_cast<double>(size), 'g', digits);
-    if (t.toFloat() == size) return t;
-  }
-  return QString::number(static_cast<double>(size), 'g', 9);
-}
-
-void FontStyleStep(int16_t kind, int16_t on, int16_t& style) {
-  if (kind == 0) {
-    if (on != 0) {
-      if (style == 0) style = 2;
-      else if (style == 1) style = 3;
-    } else {
-      if (style == 2) style = 0;
-      else if (style == 3) style = 1;
-    }
-  } else if (kind == 1) {
-    if (on != 0) {
-      if (style == 0) style = 1;
-      else if (style == 2) style = 3;
-    } else {
-      if (style == 1) style = 0;
-      else if (style == 3) style = 2;
-    }
-  }
-}
+void FontStyleStep(int16_t kind, int16_t on, int16_t& style) { style = FontStyleStepped(kind, on != 0, style); }
 
 QSize FloatLayoutSize(int palette, int16_t layout) {
   static const QSize std[5] = {{667, 40}, {404, 68}, {352, 68}, {225, 96}, {127, 180}};

@@ -16,6 +16,7 @@
 #include <QSize>
 #include <QString>
 
+#include "edit/font_format.h"
 #include "ui/mainwindow/menu_table.h"
 
 namespace hgn {
@@ -56,10 +57,8 @@ inline const QString kNoRepeatTip = QStringLiteral("繰り返し出来ません"
 // The display toggles 15 to 17: the tip while the lines are hidden and shown.
 [[nodiscard]] QString DisplayToggleTip(int button, bool shown);
 
-// The font sizes of the size list, in order (10.5 is the start-up size).
-[[nodiscard]] const std::array<float, 17>& FontSizes();
-// The shortest text of a single-precision size ("10.5", "12"); empty for -1.
-[[nodiscard]] QString FontSizeText(float size);
+// The font sizes of the size list and their texts: FontSizes and
+// FontSizeText of the font commands.
 
 // Switches bold (kind 0) or italic (kind 1) in a style value 0..3 (0 regular,
 // 1 italic, 2 bold, 3 bold italic); other kinds leave it unchanged.

@@ -3,6 +3,8 @@
 // are shown again, the lines of the new latitude.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <QApplication>
 #include <QMdiArea>
 
@@ -49,7 +51,7 @@ class GridPanelsTest : public hgn::testing::ShadowDb {
     sub->showNormal();
     QApplication::processEvents();
     settings.Open();
-    panels = std::make_unique<GridPanels>(projectHost, layerHost, fg, frame);
+    panels = std::make_unique<GridPanels>(projectHost, layerHost, fg, frame, shell);
     (void)box;
   }
   void TearDown() override {
@@ -90,7 +92,11 @@ TEST_F(GridPanelsTest, ALatitudeTypedIntoTheShadeGridRecomputesTheLines) {
   ASSERT_EQ(table.rowCount(), 7);
   ASSERT_EQ(table.item(3, 0)->text(), QStringLiteral("NorthLatitude [deg]"));
   EXPECT_EQ(table.item(3, 1)->text(), QStringLiteral("35"));
-  table.item(3, 1)->setText(QStringLiteral("43"));  // typed into the cell
+  table.setCurrentCell(3, 0);
+  QLineEdit& editor = panels->Editor(0);
+  editor.selectAll();
+  QTest::keyClicks(&editor, QStringLiteral("43"));  // typed into the cell's editor
+  QTest::keyClick(&editor, Qt::Key_Return);
   EXPECT_EQ(table.item(3, 1)->text(), QStringLiteral("43"));
   EXPECT_TRUE(w->DBChanged());
   EXPECT_FALSE(DocFlag("MSLDsp"));

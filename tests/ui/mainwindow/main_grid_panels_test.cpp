@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMdiArea>
+#include <QTest>
 
 #include "model/object_list.h"
 #include "ui/document/doc_window.h"
@@ -45,7 +46,10 @@ TEST_F(MainGridPanels, TheActiveWindowsProjectAndObjectList) {
   ASSERT_EQ(Grids().ObjectList().count(), 1);
   EXPECT_TRUE(Grids().ObjectList().item(0)->text().endsWith(QStringLiteral(" Layer")));
 
-  table.item(0, 1)->setText(QStringLiteral("日影検討"));
+  Grids().Table(0).setCurrentCell(0, 0);
+  QLineEdit& editor = Grids().Editor(0);
+  editor.setText(QStringLiteral("日影検討"));
+  QTest::keyClick(&editor, Qt::Key_Return);
   EXPECT_EQ(a->Caption(), QStringLiteral("日影検討"));
   EXPECT_EQ(main->windowTitle(), QStringLiteral("日影検討 - Hikagenomics"));
   EXPECT_TRUE(a->DBChanged());

@@ -16,12 +16,11 @@
 #include "ui/mainwindow/grid_panels.h"
 #include "ui/mainwindow/main_palettes.h"
 #include "ui/mainwindow/main_window.h"
+#include "ui/support/layer_objects.h"
 #include "ui/support/main_window_fixture.h"
 
 namespace hgn {
 namespace {
-
-using Fields = std::initializer_list<std::pair<const char*, db::Value>>;
 
 class ObjectGridPanel : public testing::MainWindowTest {
  protected:
@@ -36,17 +35,8 @@ class ObjectGridPanel : public testing::MainWindowTest {
     ObjList() = ObjListState{};
   }
   GridPanels& Grids() { return main->Palettes().Grids(); }
-  // A new object of the kind on layer 1 with the fields, listed in LB(1).
-  void AddObject(db::Database& work, int16_t kind, const QString& name, Fields fields) {
-    auto t = work.OpenTable(std::string(KindTableName(kind)));
-    ASSERT_TRUE(t.ok());
-    auto id = ObjRowDuplicate(*t, 1, 0, 1);
-    ASSERT_TRUE(id.ok()) << id.message().toStdString();
-    ASSERT_TRUE(t->Write({{"ObjName", name}, {"Disp", true}}).ok());
-    for (const auto& [f, v] : fields) ASSERT_TRUE(t->Write(f, v).ok()) << f;
-    auto lb = work.OpenTable(LBTable(1));
-    ASSERT_TRUE(lb.ok());
-    ASSERT_TRUE(lb->Append({{"Obj", kind}, {"Dms", *id}, {"Fcs", false}, {"Dsp", true}}).ok());
+  static void AddObject(db::Database& work, int16_t kind, const QString& name, testing::Fields fields) {
+    testing::AddObject(work, kind, name, fields);
   }
   QString Value(const QString& caption) {
     QTableWidget& t = Grids().ObjectTable();

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QToolButton>
 
+#include "dialogs/font_dialog.h"
 #include "dialogs/style_dialogs.h"
 #include "dialogs/zoom_scale_dialogs.h"
 #include "model/rowaccess.h"
@@ -241,6 +242,133 @@ TEST_F(PageDialogTest, LineWidthMessagesAndSteps) {
   });
   EXPECT_EQ(doc->Style().LW, 2);
   EXPECT_FALSE(doc->DBChanged());
+}
+
+TEST_F(PageDialogTest, FontOfTwoTextsThroughTheFormatMenuAndTheirAlignment) {
+  const int16_t a = AddSelected(kKindLine, {{"Fn", QStringLiteral("IPAGothic")}, {"Sz", 12.0F}, {"Sty", 0},
+                                            {"Scn", false}, {"Sud", false}, {"LFColor", 0x0000FF},
+                                            {"LBStyle", 0}, {"LBColor", 0xFFFFFF}, {"LAlign", 1}, {"Grp", 0},
+                                            {"Pt(1)_X", 0.0F}, {"Pt(1)_Y", 0.0F}, {"Pt(2)_X", 20000.0F},
+                                            {"Pt(2)_Y", 0.0F}});
+  const int16_t b = AddSelected(kKindLine, {{"Fn", QStringLiteral("IPAGothic")}, {"Sz", 12.0F}, {"Sty", 0},
+                                            {"Scn", false}, {"Sud", false}, {"LFColor", 0x00FF00},
+                                            {"LBStyle", 0}, {"LBColor", 0xFFFFFF}, {"LAlign", 1}, {"Grp", 0},
+                                            {"Pt(1)_X", 0.0F}, {"Pt(1)_Y", 5000.0F}, {"Pt(2)_X", 20000.0F},
+                                            {"Pt(2)_Y", 5000.0F}});
+  ASSERT_FALSE(doc->DBChanged());
+  const FontRec windowFont = doc->GetFont();
+  // The Format menu's font row: the dialog shows the selection's values,
+  // the differing colours as an empty box; only the face is changed.
+  bool answered = false;
+  QTimer::singleShot(0, main, [&] {
+    auto* d = main->findChild<FontFrm*>();
+    ASSERT_NE(d, nullptr);
+    QApplication::setActiveWindow(d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    EXPECT_FALSE(d->FC);
+    EXPECT_EQ(d->SizeBox()->text(), "12");
+    EXPECT_EQ(d->ColourField()->text(), "");
+    const int mincho = d->FaceBox()->findText(QStringLiteral("IPAMincho"));
+    ASSERT_GE(mincho, 0);
+    d->FaceBox()->setCurrentIndex(mincho);
+    QTest::mouseClick(d->OkButton(), Qt::LeftButton);
+    answered = true;
+  });
+  OpArgs args;
+  args.N = 2;
+  ASSERT_TRUE(doc->Operations().Run(QStringLiteral("PageSelect"), args));
+  EXPECT_TRUE(answered);
+  for (int16_t line : {a, b}) {
+    auto rs = doc->WorkDB().OpenTable("Line");
+    ASSERT_TRUE(rs->MoveTo(line).ok());
+    EXPECT_EQ(rs->Text("Fn").value(), QStringLiteral("IPAMincho"));
+  }
+  EXPECT_EQ(Field(kKindLine, a, "LFColor"), 0x0000FF);
+  EXPECT_EQ(Field(kKindLine, b, "LFColor"), 0x00FF00);
+  EXPECT_TRUE(doc->DBChanged());
+  EXPECT_EQ(doc->GetFont(), windowFont);
+  // FontCheck as the edit palette asks it.
+  OpArgs font;
+  ASSERT_TRUE(doc->Operations().Run(QStringLiteral("FontCheck"), font));
+  EXPECT_EQ(font.Text, QStringLiteral("IPAMincho"));
+  EXPECT_EQ(font.Value, 12.0F);
+
+  // The Format menu's right alignment, then AlignCheck.
+  doc->SetDBChanged(false);
+  OpArgs right;
+  right.N = 2;
+  ASSERT_TRUE(doc->Operations().Run(QStringLiteral("NewAlgSet"), right));
+  EXPECT_EQ(Field(kKindLine, a, "LAlign"), 2);
+  EXPECT_EQ(Field(kKindLine, b, "LAlign"), 2);
+  EXPECT_TRUE(doc->DBChanged());
+  OpArgs align;
+  ASSERT_TRUE(doc->Operations().Run(QStringLiteral("AlignCheck"), align));
+  EXPECT_EQ(align.N, 2);
+  // Bold through the edit palette's operation.
+  OpArgs bold;
+  bold.N = 0;
+  bold.Flag = true;
+  ASSERT_TRUE(doc->Operations().Run(QStringLiteral("NewStySet"), bold));
+  EXPECT_EQ(Field(kKindLine, a, "Sty"), 2);
+  // A size of 0 or an empty face from a cell changes nothing.
+  for (int16_t k : {0, 1}) {
+    OpArgs bad;
+    bad.N = k;
+    bad.Text = k == 0 ? QString() : QStringLiteral("0");
+    ASSERT_TRUE(doc->Operations().Run(QStringLiteral("NewFontSet"), bad));
+  }
+  auto rs = doc->WorkDB().OpenTable("Line");
+  ASSERT_TRUE(rs->MoveTo(a).ok());
+  EXPECT_EQ(rs->Single("Sz").value(), 12.0F);
+  EXPECT_EQ(rs->Text("Fn").value(), QStringLiteral("IPAMincho"));
+}
+
+TEST_F(PageDialogTest, AGridColourRowTakesAPaletteColour) {
+  const int16_t p = AddSelected(kKindPlane, {{"BWidth", 3}, {"DStyle", 1}, {"DColor", 0}, {"BColor", 0xFFFFFF},
+                                             {"BStyle", 0}, {"FColor", 0}, {"FStyle", 0}, {"Grp", 0},
+                                             {"Pt(1)_X", 0.0F}, {"Pt(1)_Y", 0.0F}, {"Pt(2)_X", 20000.0F},
+                                             {"Pt(2)_Y", 0.0F}, {"Pt(3)_X", 20000.0F}, {"Pt(3)_Y", 10000.0F},
+                                             {"Pt(4)_X", 0.0F}, {"Pt(4)_Y", 10000.0F}, {"Pt(5)_X", 0.0F},
+                                             {"Pt(5)_Y", 0.0F}});
+  {
+    auto lb = doc->WorkDB().OpenTable(LBTable(doc->nowLayer()));
+    const auto lns = static_cast<int16_t>(lb->RecordCount().value() - 1);
+    auto ly = OpenLayerRow(doc->WorkDB(), doc->nowLayer());
+    ASSERT_TRUE(ly->Write("NowLB", lns).ok());
+  }
+  std::array<int32_t, 48> palette{};
+  palette[1] = 0x00FF00;
+  palette[2] = 0x0000FF;
+  doc->FrmReset();
+  const QImage before = doc->Zumen()->buffer().copy();
+  // A text that is no colour, and a colour outside the palette: nothing.
+  EXPECT_FALSE(doc->PaletteColorApply(QStringLiteral("BackColor"), QStringLiteral("abc"), palette));
+  EXPECT_FALSE(doc->PaletteColorApply(QStringLiteral("BackColor"), QStringLiteral("&H00123456&"), palette));
+  EXPECT_FALSE(doc->DBChanged());
+  // The back style is 0: stored without a redraw.
+  auto r = doc->PaletteColorApply(QStringLiteral("BackColor"), QStringLiteral("   &H0000FF00&"), palette);
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->Written);
+  EXPECT_EQ(r->Swatch, 0);
+  EXPECT_EQ(Field(kKindPlane, p, "BColor"), 0x00FF00);
+  EXPECT_TRUE(doc->DBChanged());
+  EXPECT_EQ(doc->Zumen()->buffer(), before);
+  // The line colour of a drawn line shows: drawn again.
+  const int16_t line = AddSelected(kKindLine, {{"BWidth", 3}, {"LStyle", 1}, {"LColor", 0}, {"Grp", 0},
+                                               {"Pt(1)_X", 0.0F}, {"Pt(1)_Y", 0.0F}, {"Pt(2)_X", 20000.0F},
+                                               {"Pt(2)_Y", 0.0F}});
+  {
+    auto lb = doc->WorkDB().OpenTable(LBTable(doc->nowLayer()));
+    auto ly = OpenLayerRow(doc->WorkDB(), doc->nowLayer());
+    ASSERT_TRUE(ly->Write("NowLB", static_cast<int16_t>(lb->RecordCount().value() - 1)).ok());
+  }
+  doc->FrmReset();
+  const QImage black = doc->Zumen()->buffer().copy();
+  r = doc->PaletteColorApply(QStringLiteral("BorderColor"), QStringLiteral("&H000000FF&"), palette);
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->Visible);
+  EXPECT_EQ(Field(kKindLine, line, "LColor"), 0x0000FF);
+  EXPECT_NE(doc->Zumen()->buffer(), black);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ TEST(PaletteTable, SeventeenFontSizesAndTheirTexts) {
   EXPECT_EQ(FontSizeText(10.5f), QStringLiteral("10.5"));
   EXPECT_EQ(FontSizeText(12.0f), QStringLiteral("12"));
   EXPECT_EQ(FontSizeText(72.0f), QStringLiteral("72"));
+  EXPECT_EQ(FontSizeText(20.0f), QStringLiteral("20"));  // not "2e+01"
   // Differing sizes (-1) leave the cell empty.
   EXPECT_EQ(FontSizeText(-1.0f), QString());
 }

@@ -1,0 +1,345 @@
+#include "dialogs/font_dialog.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "geometry/value_texts.h"
+#include "model/value_lists.h"
+#include "platform/gdi/fonts.h"
+#include "platform/gdi/painter_dc.h"
+
+namespace hgn {
+
+namespace {
+
+constexpr int kTpp = 15;  // layouts are in twips at 15 a pixel
+constexpr int kLastSize = 16;
+
+QRect Tw(int left, int top, int width, int height) {
+  return QRect(left / kTpp, top / kTpp, width / kTpp, height / kTpp);
+}
+
+const char* const kStyleNames[] = {"標準", "斜体", "太字", "太字斜体"};
+const char* const kSampleText = "Ａａあぁアァ亜字";
+
+QLabel* Label(const char* text, QWidget* buddy, QWidget* parent, int left, int top) {
+  auto* l = new QLabel(QString::fromUtf8(text), parent);
+  l->setBuddy(buddy);
+  l->setGeometry(Tw(left, top, 1000, 255));
+  l->adjustSize();
+  return l;
+}
+
+QToolButton* DropButton(QWidget* parent, int left, int top) {
+  auto* b = new QToolButton(parent);
+  b->setArrowType(Qt::DownArrow);
+  b->setFocusPolicy(Qt::NoFocus);
+  b->setGeometry(Tw(left, top, 240, 210));
+  return b;
+}
+
+QComboBox* ListBox(QWidget* parent, const QRect& r) {
+  auto* box = new QComboBox(parent);
+  box->setGeometry(r);
+  return box;
+}
+
+// The position of a size in the list, -1 when absent.
+int SizeIndexOf(float size) {
+  const auto& list = FontSizes();
+  const auto* it = std::find(list.begin(), list.end(), size);
+  return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+// The last list entry not above the size; -1 below 8 or above 72.
+int SizeIndexBelow(float size) {
+  const auto& list = FontSizes();
+  if (size < list.front() || size > list.back()) return -1;
+  int q = -1;
+  for (int i = 0; i <= kLastSize; ++i)
+    if (list[static_cast<size_t>(i)] <= size) q = i;
+  return q;
+}
+
+}  // namespace
+
+int16_t FntSizeError(const QString& text) {
+  if (text.isEmpty()) return 0;
+  if (!paramdlg::IsNumericText(text)) return 1;
+  const double x = paramdlg::ReadNumber(text, paramdlg::BoxChars::Decimal);
+  if (x <= 0) return 2;
+  if (x > 1638) return 3;
+  return 0;
+}
+
+float FontSizeStepped(float size, bool up) {
+  int q = SizeIndexOf(size);
+  if (q == -1 && size != -1.0F) {
+    q = SizeIndexBelow(size);
+    if (up && q < kLastSize) ++q;
+  }
+  const int from = q;
+  if (up && q > 0) --q;
+  if (!up && q < kLastSize) ++q;
+  return q == from || q < 0 ? size : FontSizes()[static_cast<size_t>(q)];
+}
+
+FontFrm::FontFrm(StyleDialogHost& host, QWidget* parent) : ParamDialog(host, QStringLiteral("ﾌｫﾝﾄの指定"), parent) {
+  // Tall enough for Cancel at the bottom: the client area, no caption.
+  setFixedSize(5895 / kTpp - 6, 3900 / kTpp);
+  face_ = ListBox(this, Tw(1320, 270, 2340, 300));
+  face_->addItems(QFontDatabase::families());
+  face_->setMaxVisibleItems(5);
+  Label("ﾌｫﾝﾄ名(&F)：", face_, this, 390, 300);
+  size_ = new NumberBox(paramdlg::BoxChars::Decimal, this);
+  size_->setGeometry(Tw(4500, 270, 975, 300));
+  sizeDrop_ = DropButton(this, 5205, 315);
+  sizeDrop_->raise();
+  Label("ｻｲｽﾞ(&S)：", size_, this, 3750, 300);
+  sizeList_ = new QMenu(this);
+  for (float s : FontSizes()) {
+    QAction* a = sizeList_->addAction(FontSizeText(s));
+    connect(a, &QAction::triggered, this, [this, s] {
+      Sz = s;
+      oldSz_ = s;
+      ShowSize(s);
+      DrawFont();
+    });
+  }
+  style_ = ListBox(this, Tw(1320, 765, 1410, 300));
+  for (const char* n : kStyleNames) style_->addItem(QString::fromUtf8(n));
+  Label("ｽﾀｲﾙ(&Y)：", style_, this, 390, 795);
+  colour_ = new ColourBox(this);
+  colour_->setGeometry(Tw(3870, 765, 1605, 300));
+  drops_[0] = DropButton(this, 5205, 810);
+  drops_[0]->raise();
+  Label("色(&C)：", colour_, this, 3270, 795);
+
+  auto* back = new QGroupBox(QStringLiteral("背景"), this);
+  back->setGeometry(Tw(2880, 1200, 2775, 1215));
+  backStyle_ = ListBox(back, Tw(990, 330, 1605, 300));
+  const auto lists = ValueLists::Open();
+  for (int16_t i = 0; i < 2; ++i)
+    backStyle_->addItem(lists.ok() ? ValueListText(*lists, QStringLiteral("BackStyle"), i) : QString::number(i));
+  Label("ｽﾀｲﾙ(&G)：", backStyle_, back, 150, 360);
+  backColour_ = new ColourBox(back);
+  backColour_->setGeometry(Tw(990, 750, 1605, 300));
+  drops_[1] = DropButton(back, 2325, 795);
+  drops_[1]->raise();
+  Label("色(&B)：", backColour_, back, 150, 780);
+
+  auto* deco = new QGroupBox(QStringLiteral("文字飾り"), this);
+  deco->setGeometry(Tw(240, 1200, 2415, 1215));
+  strike_ = ListBox(deco, Tw(1455, 330, 885, 300));
+  underline_ = ListBox(deco, Tw(1455, 750, 885, 300));
+  for (QComboBox* b : {strike_, underline_}) b->addItems({QStringLiteral("True"), QStringLiteral("False")});
+  Label("取り消し線(&K)：", strike_, deco, 150, 360);
+  Label("下線(&U)：", underline_, deco, 150, 780);
+
+  auto* samp = new QGroupBox(QStringLiteral("ｻﾝﾌﾟﾙ"), this);
+  samp->setGeometry(Tw(240, 2550, 3885, 1215));
+  sample_ = new SamplePicture(samp);
+  sample_->setGeometry(Tw(120, 240, 3615, 855));
+  ok_ = MakeButton(QStringLiteral("OK"), false);
+  ok_->setGeometry(Tw(4440, 2760, 1215, 375));
+  cancel_ = MakeButton(QStringLiteral("ｷｬﾝｾﾙ"), true);
+  cancel_->setGeometry(Tw(4440, 3360, 1215, 375));
+  for (QWidget* w : std::initializer_list<QWidget*>{face_, size_, style_, colour_, backStyle_, backColour_, strike_,
+                                                    underline_, ok_, cancel_})
+    Watch(w);
+
+  // The list boxes: a chosen row is the value.
+  auto chosen = [this](QComboBox* box, auto take) {
+    connect(box, &QComboBox::currentIndexChanged, this, [this, box, take](int i) {
+      if (filling_ || i < 0) return;
+      take(box, i);
+      DrawFont();
+    });
+  };
+  chosen(face_, [this](QComboBox* b, int i) { Fn = b->itemText(i); });
+  chosen(style_, [this](QComboBox*, int i) { Sty = static_cast<int16_t>(i); });
+  chosen(backStyle_, [this](QComboBox*, int i) { CBS = static_cast<int16_t>(i); });
+  chosen(strike_, [this](QComboBox*, int i) { Scn = static_cast<int16_t>(i); });
+  chosen(underline_, [this](QComboBox*, int i) { Sud = static_cast<int16_t>(i); });
+  for (int i = 0; i < 2; ++i) {
+    connect(drops_[static_cast<size_t>(i)], &QToolButton::clicked, this, [this, i, &host] {
+      if (!TakeSize()) return;
+      ColourBox* box = i == 0 ? colour_ : backColour_;
+      int32_t& value = i == 0 ? CC : CBC;
+      box->setFocus(Qt::MouseFocusReason);
+      SetCn(static_cast<int16_t>(i == 0 ? 3 : 5));
+      if (auto c = host.ChooseColour(static_cast<int16_t>(2 + i), value, box->mapToGlobal(QPoint(0, box->height())))) {
+        value = *c;
+        box->SetColour(value);
+        DrawFont();
+      }
+    });
+  }
+  connect(sizeDrop_, &QToolButton::clicked, this, [this] {
+    if (!TakeSize()) return;
+    OpenSizeList();
+  });
+  connect(size_, &NumberBox::enterPressed, this, [this] {
+    if (TakeSize()) {
+      oldSz_ = Sz;
+      size_->setCursorPosition(0);
+    }
+  });
+  connect(size_, &NumberBox::escPressed, this, [this] {
+    Sz = oldSz_;
+    ShowSize(Sz);
+    DrawFont();
+  });
+  connect(size_, &NumberBox::upPressed, this, [this] { StepSize(true); });
+  connect(size_, &NumberBox::downPressed, this, [this] { StepSize(false); });
+  connect(ok_, &QPushButton::clicked, this, [this] {
+    if (!TakeSize()) return;
+    Host().SetButtonPressFlag();
+    CallBack(QString(), 0, QString(), QStringLiteral("ArrangePage"), 0);
+  });
+  connect(cancel_, &QPushButton::clicked, this, [this] {
+    Host().SetButtonPressFlag();
+    hide();
+  });
+}
+
+void FontFrm::ShowSize(float size) {
+  size_->ShowText(FontSizeText(size));
+  size_->selectAll();
+}
+
+void FontFrm::OpenSizeList() {
+  SetCn(1);
+  size_->setFocus(Qt::MouseFocusReason);
+  const int q = SizeIndexOf(Sz);
+  if (q >= 0) sizeList_->setActiveAction(sizeList_->actions().at(q));
+  sizeList_->popup(size_->mapToGlobal(QPoint(0, size_->height())));
+}
+
+void FontFrm::SizeRefusal(int16_t code) {
+  size_->ShowText(FontSizeText(oldSz_));
+  SetCn(1);
+  const char* text = code == 1 ? kNotRealNumberMsg : code == 2 ? kFontSizeAboveZeroMsg : kFontSizeAtMostMsg;
+  ShowMessage(QString::fromUtf8(text));
+}
+
+bool FontFrm::TakeSize() {
+  if (const int16_t code = FntSizeError(size_->text()); code != 0) {
+    SizeRefusal(code);
+    return false;
+  }
+  Sz = size_->text().isEmpty() ? -1.0F
+                               : static_cast<float>(paramdlg::ReadNumber(size_->text(), paramdlg::BoxChars::Decimal));
+  DrawFont();
+  return true;
+}
+
+void FontFrm::StepSize(bool up) {
+  const float s = FontSizeStepped(Sz, up);
+  if (s == Sz) return;
+  Sz = s;
+  ShowSize(Sz);
+  DrawFont();
+}
+
+void FontFrm::Activate() {
+  filling_ = true;
+  face_->setCurrentIndex(Fn.isEmpty() ? -1 : face_->findText(Fn, Qt::MatchFixedString));
+  // A face that is not installed is shown as typed.
+  if (!Fn.isEmpty() && face_->currentIndex() < 0)
+    face_->setPlaceholderText(Fn);
+  else
+    face_->setPlaceholderText(QString());
+  style_->setCurrentIndex(Sty >= 0 && Sty <= 3 ? Sty : -1);
+  backStyle_->setCurrentIndex(CBS == 0 || CBS == 1 ? CBS : -1);
+  strike_->setCurrentIndex(Scn == 0 || Scn == 1 ? Scn : -1);
+  underline_->setCurrentIndex(Sud == 0 || Sud == 1 ? Sud : -1);
+  filling_ = false;
+  oldSz_ = Sz;
+  size_->ShowText(FontSizeText(Sz));
+  colour_->SetColour(CC);
+  backColour_->SetColour(CBC);
+  DrawFont();
+  QWidget* boxes[] = {face_, size_, style_, colour_, backStyle_, backColour_, strike_, underline_};
+  boxes[std::clamp<int>(Cn(), 0, 7)]->setFocus(Qt::OtherFocusReason);
+}
+
+void FontFrm::FocusArrived(QWidget* w) {
+  if (FntSizeError(size_->text()) != 0) return;
+  static const std::array<int, 8> order{0, 1, 2, 3, 4, 5, 6, 7};
+  QWidget* boxes[] = {face_, size_, style_, colour_, backStyle_, backColour_, strike_, underline_};
+  for (int i : order)
+    if (boxes[i] == w) SetCn(static_cast<int16_t>(i));
+  if (w == size_) size_->selectAll();
+}
+
+void FontFrm::FocusLeft(QWidget* w) {
+  if (w == size_) TakeSize();
+}
+
+void FontFrm::Pressed(QWidget* w) {
+  // Cancel puts the size back first, so that leaving the size box finds a
+  // valid size and no message comes.
+  if (w == cancel_) {
+    size_->ShowText(FontSizeText(oldSz_));
+    sizeList_->hide();
+  }
+}
+
+bool FontFrm::KeyPreview(QKeyEvent* event) {
+  // Backspace in the face box empties the face (a mixed value).
+  if (event->key() == Qt::Key_Backspace && face_->hasFocus()) {
+    filling_ = true;
+    face_->setCurrentIndex(-1);
+    face_->setPlaceholderText(QString());
+    filling_ = false;
+    Fn.clear();
+    DrawFont();
+    return true;
+  }
+  if (size_->hasFocus() && (event->modifiers() & Qt::AltModifier) &&
+      (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+    if (TakeSize()) OpenSizeList();
+    return true;
+  }
+  return false;
+}
+
+void FontFrm::ClosedByUser() { Host().SetButtonPressFlag(); }
+
+void FontFrm::DrawFont() {
+  sample_->Clear();
+  sampleShown_ = SampCheck();
+  if (sampleShown_) {
+    gdi::ImageDc dc(sample_->Image());
+    gdi::LogFont f;
+    // The em height in pixels at 96 dots an inch.
+    f.height = -static_cast<int32_t>(std::lround(static_cast<double>(Sz) * 96.0 / 72.0));
+    f.weight = Sty == 2 || Sty == 3 ? 700 : 400;
+    f.italic = Sty == 1 || Sty == 3;
+    f.strikeOut = Scn == 0;
+    f.underline = Sud == 0;
+    f.charSet = 128;
+    f.faceName = Fn;
+    const QString text = QString::fromUtf8(kSampleText);
+    const gdi::SizeL extent = gdi::MeasureTextOnScreen(f, text);
+    const gdi::LogFont old = dc.SelectFont(f);
+    dc.SetTextColor(CC);
+    dc.SetBkMode(CBS == 1 ? gdi::BkMode::Opaque : gdi::BkMode::Transparent);
+    dc.SetBkColor(CBC);
+    dc.TextOut((sample_->width() - extent.cx) / 2, (sample_->height() - extent.cy) / 2, text);
+    dc.SelectFont(old);
+  }
+  sample_->update();
+}
+
+}  // namespace hgn

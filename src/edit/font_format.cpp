@@ -1,0 +1,342 @@
+#include "edit/font_format.h"
+
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "edit/format_walk.h"
+#include "model/tables.h"
+#include "platform/db/try.h"
+
+namespace hgn {
+
+namespace {
+
+using format_walk::FcsRow;
+using format_walk::IsCurrent;
+using format_walk::KindRow;
+using format_walk::SelectionRows;
+
+// The text fields of a kind: text colour, back style, back colour (empty
+// where the kind has none) and alignment.
+struct TextFields {
+  std::string_view colour, backStyle, backColour, align;
+};
+
+TextFields TextFieldsOf(int16_t kind) {
+  switch (kind) {
+    case kKindCompas: return {"CFColor", "CBStyle", "CBColor", {}};
+    case kKindLine: return {"LFColor", "LBStyle", "LBColor", "LAlign"};
+    case kKindArc: return {"AFColor", "ABStyle", "ABColor", "ALign"};
+    case kKindPlot: return {"KRColor", "PBStyle", "PBColor", {}};
+    case kKindMarker: return {"FColor", "FBStyle", "FBColor", {}};
+    case kKindTable: return {"FColor", {}, {}, {}};
+    default: return {};
+  }
+}
+
+int16_t SwitchOf(bool on) { return on ? 0 : 1; }
+
+// The font fields of a font-kind row.
+struct StoredFont {
+  FontRec font;
+  TextColorRec colour;
+};
+
+db::Result<StoredFont> ReadFont(db::Recordset& rs, const TextFields& f) {
+  StoredFont s;
+  HGN_TRY_ASSIGN(s.font.Fn, rs.Text("Fn"));
+  HGN_TRY_ASSIGN(s.font.Sz, rs.Single("Sz"));
+  HGN_TRY_ASSIGN(s.font.Sty, rs.Int16("Sty"));
+  HGN_TRY_ASSIGN(s.font.Scn, rs.Bool("Scn"));
+  HGN_TRY_ASSIGN(s.font.Sud, rs.Bool("Sud"));
+  HGN_TRY_ASSIGN(s.colour.CC, rs.Long(f.colour));
+  HGN_TRY_ASSIGN(s.colour.CBS, rs.Int16(f.backStyle));
+  HGN_TRY_ASSIGN(s.colour.CBC, rs.Long(f.backColour));
+  return s;
+}
+
+using Writes = std::vector<std::pair<std::string_view, db::Value>>;
+
+// The font values that are not mixed and differ from the stored ones.
+void FontWrites(const FontValues& v, const FontRec& old, Writes& w) {
+  if (!v.Fn.isEmpty() && v.Fn != old.Fn) w.emplace_back("Fn", v.Fn);
+  if (v.Sz != -1.0F && v.Sz != old.Sz) w.emplace_back("Sz", v.Sz);
+  if (v.Sty != -1 && v.Sty != old.Sty) w.emplace_back("Sty", v.Sty);
+  if (v.Scn != -1 && (v.Scn == 0) != old.Scn) w.emplace_back("Scn", v.Scn == 0);
+  if (v.Sud != -1 && (v.Sud == 0) != old.Sud) w.emplace_back("Sud", v.Sud == 0);
+}
+
+void ColourWrites(const FontValues& v, const TextColorRec& old, const TextFields& f, Writes& w) {
+  if (v.CC != -1 && v.CC != old.CC) w.emplace_back(f.colour, v.CC);
+  if (v.CBS != -1 && v.CBS != old.CBS) w.emplace_back(f.backStyle, v.CBS);
+  if (v.CBC != -1 && v.CBC != old.CBC) w.emplace_back(f.backColour, v.CBC);
+}
+
+db::Status WriteAll(db::Recordset& rs, const Writes& w) {
+  for (const auto& [field, value] : w) HGN_TRY(rs.Write(field, value));
+  return db::Ok();
+}
+
+// The window's attributes take the values that are not mixed.
+void TakeIntoWindow(const FontValues& v, FontRec& font, TextColorRec& colour) {
+  if (!v.Fn.isEmpty()) font.Fn = v.Fn;
+  if (v.Sz != -1.0F) font.Sz = v.Sz;
+  if (v.Sty != -1) font.Sty = v.Sty;
+  if (v.Scn != -1) font.Scn = v.Scn == 0;
+  if (v.Sud != -1) font.Sud = v.Sud == 0;
+  if (v.CC != -1) colour.CC = v.CC;
+  if (v.CBS != -1) colour.CBS = v.CBS;
+  if (v.CBC != -1) colour.CBC = v.CBC;
+}
+
+// One writer over the selection's rows: `write` gives the changes of one
+// row; rows with changes are written and counted, as one transaction.
+template <class RowWrites>
+db::Result<FormatResult> WriteSelection(db::Database& db, int16_t layer, bool throughLayerRow, RowWrites write) {
+  const std::optional<CurrentObject> now = format_walk::CurrentOf(db, layer);
+  bool layerRow = false;
+  HGN_TRY_ASSIGN(const std::vector<FcsRow> rows, SelectionRows(db, layerRow, throughLayerRow));
+  FormatResult result;
+  db::Savepoint sp(db);
+  HGN_TRY(sp.status());
+  for (const FcsRow& r : rows) {
+    const TextFields f = TextFieldsOf(r.Obj);
+    if (f.colour.empty()) continue;
+    HGN_TRY_ASSIGN(db::Recordset rs, KindRow(db, r));
+    Writes w;
+    HGN_TRY(write(r, rs, f, w));
+    if (w.empty()) continue;
+    HGN_TRY(WriteAll(rs, w));
+    ++result.Count;
+    result.CurrentWritten = result.CurrentWritten || IsCurrent(now, r);
+  }
+  HGN_TRY(sp.Commit());
+  return result;
+}
+
+db::Result<bool> SelectionEmpty(db::Database& db) {
+  HGN_TRY_ASSIGN(db::Recordset sel, db.OpenTable("FcsObj"));
+  HGN_TRY(sel.MoveFirst());
+  return sel.Eof();
+}
+
+}  // namespace
+
+FontValues FontValuesOf(const FontRec& font, const TextColorRec& colour) {
+  return FontValues{font.Fn,   font.Sz,    font.Sty,  SwitchOf(font.Scn), SwitchOf(font.Sud),
+                    colour.CC, colour.CBS, colour.CBC};
+}
+
+bool IsFontKind(int16_t kind) {
+  return kind == kKindCompas || kind == kKindLine || kind == kKindArc || kind == kKindPlot || kind == kKindMarker;
+}
+
+const std::array<float, 17>& FontSizes() {
+  static const std::array<float, 17> sizes{8.0F,  9.0F,  10.0F, 10.5F, 11.0F, 12.0F, 14.0F, 16.0F, 18.0F,
+                                           20.0F, 22.0F, 24.0F, 26.0F, 28.0F, 36.0F, 48.0F, 72.0F};
+  return sizes;
+}
+
+QString FontSizeText(float size) {
+  if (size == -1.0F) return QString();
+  // Fixed notation: 20 is "20", not "2e+01".
+  for (int decimals = 0; decimals <= 9; ++decimals) {
+    const QString t = QString::number(static_cast<double>(size), 'f', decimals);
+    if (t.toFloat() == size) return t;
+  }
+  return QString::number(static_cast<double>(size), 'f', 9);
+}
+
+int16_t FontStyleStepped(int16_t k, bool on, int16_t style) {
+  if (k == 0) {
+    if (on) return style == 0 ? 2 : style == 1 ? 3 : style;
+    return style == 2 ? 0 : style == 3 ? 1 : style;
+  }
+  if (k == 1) {
+    if (on) return style == 0 ? 1 : style == 2 ? 3 : style;
+    return style == 1 ? 0 : style == 3 ? 2 : style;
+  }
+  return style;
+}
+
+db::Result<FontValues> FcsFontGet(db::Database& db, const FontRec& font, const TextColorRec& colour) {
+  bool layerRow = false;
+  HGN_TRY_ASSIGN(const std::vector<FcsRow> rows, SelectionRows(db, layerRow));
+  FontValues a;
+  bool fontSeen = false;
+  bool colourSeen = false;
+  auto colourAdd = [&](int32_t c) {
+    if (!colourSeen)
+      a.CC = c;
+    else if (c != a.CC)
+      a.CC = -1;
+    colourSeen = true;
+  };
+  for (const FcsRow& r : rows) {
+    const TextFields f = TextFieldsOf(r.Obj);
+    if (f.colour.empty()) continue;
+    HGN_TRY_ASSIGN(db::Recordset rs, KindRow(db, r));
+    if (!IsFontKind(r.Obj)) {
+      HGN_TRY_ASSIGN(int32_t c, rs.Long(f.colour));
+      colourAdd(c);
+      continue;
+    }
+    HGN_TRY_ASSIGN(const StoredFont s, ReadFont(rs, f));
+    const FontValues o = FontValuesOf(s.font, s.colour);
+    if (!fontSeen) {
+      const int32_t cc = a.CC;
+      a = o;
+      a.CC = cc;
+      fontSeen = true;
+    } else {
+      if (o.Fn != a.Fn) a.Fn.clear();
+      if (o.Sz != a.Sz) a.Sz = -1.0F;
+      if (o.Sty != a.Sty) a.Sty = -1;
+      if (o.Scn != a.Scn) a.Scn = -1;
+      if (o.Sud != a.Sud) a.Sud = -1;
+      if (o.CBS != a.CBS) a.CBS = -1;
+      if (o.CBC != a.CBC) a.CBC = -1;
+    }
+    colourAdd(o.CC);
+  }
+  if (!fontSeen && !colourSeen) return FontValuesOf(font, colour);
+  return a;
+}
+
+db::Result<FontValues> CurrentFontGet(db::Database& db, int16_t layer, const FontRec& font,
+                                      const TextColorRec& colour) {
+  HGN_TRY_ASSIGN(const CurrentObject now, CurrentObjectOf(db, layer));
+  if (!IsFontKind(now.kind)) return FontValuesOf(font, colour);
+  HGN_TRY_ASSIGN(db::Recordset rs, KindRow(db, FcsRow{now.kind, now.dms}));
+  HGN_TRY_ASSIGN(const StoredFont s, ReadFont(rs, TextFieldsOf(now.kind)));
+  return FontValuesOf(s.font, s.colour);
+}
+
+db::Result<int16_t> FcsAlignGet(db::Database& db, int16_t nowAlg) {
+  bool layerRow = false;
+  HGN_TRY_ASSIGN(const std::vector<FcsRow> rows, SelectionRows(db, layerRow, true));
+  if (rows.empty() && !layerRow) return nowAlg;
+  int16_t a = -1;
+  bool seen = false;
+  for (const FcsRow& r : rows) {
+    const TextFields f = TextFieldsOf(r.Obj);
+    if (f.align.empty()) continue;
+    HGN_TRY_ASSIGN(db::Recordset rs, KindRow(db, r));
+    HGN_TRY_ASSIGN(int16_t v, rs.Int16(f.align));
+    if (!seen)
+      a = v;
+    else if (v != a)
+      a = -1;
+    seen = true;
+  }
+  return a;
+}
+
+db::Result<FormatResult> FcsAlignSet(db::Database& db, int16_t layer, int16_t a, int16_t& nowAlg) {
+  HGN_TRY_ASSIGN(const bool empty, SelectionEmpty(db));
+  FormatResult result;
+  if (!empty) {
+    const auto write = [a](const FcsRow&, db::Recordset& rs, const TextFields& f, Writes& w) -> db::Status {
+      if (f.align.empty()) return db::Ok();
+      HGN_TRY_ASSIGN(int16_t old, rs.Int16(f.align));
+      if (old != a) w.emplace_back(f.align, a);
+      return db::Ok();
+    };
+    HGN_TRY_ASSIGN(result, WriteSelection(db, layer, true, write));
+  }
+  if (!result.Written()) nowAlg = a;
+  return result;
+}
+
+db::Result<FormatResult> FcsFontStyleSet(db::Database& db, int16_t layer, int16_t k, bool on, FontRec& font) {
+  HGN_TRY_ASSIGN(const bool empty, SelectionEmpty(db));
+  FormatResult result;
+  if (!empty) {
+    const auto write = [k, on](const FcsRow& r, db::Recordset& rs, const TextFields&, Writes& w) -> db::Status {
+      if (!IsFontKind(r.Obj)) return db::Ok();
+      if (k == 0 || k == 1) {
+        HGN_TRY_ASSIGN(int16_t old, rs.Int16("Sty"));
+        const int16_t sty = FontStyleStepped(k, on, old);
+        if (sty != old) w.emplace_back("Sty", sty);
+      } else if (k == 2) {
+        HGN_TRY_ASSIGN(bool old, rs.Bool("Sud"));
+        if (old != on) w.emplace_back("Sud", on);
+      }
+      return db::Ok();
+    };
+    HGN_TRY_ASSIGN(result, WriteSelection(db, layer, true, write));
+  }
+  if (!result.Written()) {
+    if (k == 0 || k == 1) font.Sty = FontStyleStepped(k, on, font.Sty);
+    if (k == 2) font.Sud = on;
+  }
+  return result;
+}
+
+db::Result<FormatResult> FcsFontSet(db::Database& db, int16_t layer, int16_t k, const QString& name, float size,
+                                    FontRec& font) {
+  HGN_TRY_ASSIGN(const bool empty, SelectionEmpty(db));
+  FormatResult result;
+  if (!empty) {
+    const auto write = [k, &name, size](const FcsRow& r, db::Recordset& rs, const TextFields&,
+                                        Writes& w) -> db::Status {
+      if (!IsFontKind(r.Obj)) return db::Ok();
+      if (k == 0) {
+        HGN_TRY_ASSIGN(QString old, rs.Text("Fn"));
+        if (old != name) w.emplace_back("Fn", name);
+      } else if (k == 1) {
+        HGN_TRY_ASSIGN(float old, rs.Single("Sz"));
+        if (old != size) w.emplace_back("Sz", size);
+      }
+      return db::Ok();
+    };
+    HGN_TRY_ASSIGN(result, WriteSelection(db, layer, true, write));
+  }
+  if (!result.Written()) {
+    if (k == 0) font.Fn = name;
+    if (k == 1) font.Sz = size;
+  }
+  return result;
+}
+
+db::Result<FormatResult> FontApply(db::Database& db, int16_t layer, const FontValues& v, bool current, FontRec& font,
+                                   TextColorRec& colour) {
+  FormatResult result;
+  if (current) {
+    HGN_TRY_ASSIGN(const CurrentObject now, CurrentObjectOf(db, layer));
+    if (!IsFontKind(now.kind)) return result;
+    const TextFields f = TextFieldsOf(now.kind);
+    HGN_TRY_ASSIGN(db::Recordset rs, KindRow(db, FcsRow{now.kind, now.dms}));
+    HGN_TRY_ASSIGN(const StoredFont s, ReadFont(rs, f));
+    Writes w;
+    FontWrites(v, s.font, w);
+    ColourWrites(v, s.colour, f, w);
+    if (w.empty()) return result;
+    db::Savepoint sp(db);
+    HGN_TRY(sp.status());
+    HGN_TRY(WriteAll(rs, w));
+    HGN_TRY(sp.Commit());
+    return FormatResult{1, true};
+  }
+  HGN_TRY_ASSIGN(const bool empty, SelectionEmpty(db));
+  if (!empty) {
+    const auto write = [&v](const FcsRow& r, db::Recordset& rs, const TextFields& f, Writes& w) -> db::Status {
+      if (!IsFontKind(r.Obj)) {
+        HGN_TRY_ASSIGN(int32_t old, rs.Long(f.colour));
+        if (v.CC != -1 && v.CC != old) w.emplace_back(f.colour, v.CC);
+        return db::Ok();
+      }
+      HGN_TRY_ASSIGN(const StoredFont s, ReadFont(rs, f));
+      FontWrites(v, s.font, w);
+      ColourWrites(v, s.colour, f, w);
+      return db::Ok();
+    };
+    HGN_TRY_ASSIGN(result, WriteSelection(db, layer, false, write));
+  }
+  if (!result.Written()) TakeIntoWindow(v, font, colour);
+  return result;
+}
+
+}  // namespace hgn

@@ -1,0 +1,36 @@
+#pragma once
+// The walk of the format commands over the selection: the rows of FcsObj
+// in table order, each opened in its kind table.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "model/current_object.h"
+#include "platform/db/db.h"
+
+namespace hgn::format_walk {
+
+struct FcsRow {
+  int16_t Obj = 0;
+  int16_t Dms = 0;
+};
+
+// The selection in table order, up to (not including) a row of kind 0 (the
+// origin mark or the margin frame), which ends it; `layerRow` tells whether
+// such a row was met. With `throughLayerRow` the walk goes past it.
+[[nodiscard]] db::Result<std::vector<FcsRow>> SelectionRows(db::Database& db, bool& layerRow,
+                                                            bool throughLayerRow = false);
+
+// The kind table standing on the object's row.
+[[nodiscard]] db::Result<db::Recordset> KindRow(db::Database& db, const FcsRow& r);
+
+// The layer's current object, when it can be read.
+[[nodiscard]] std::optional<CurrentObject> CurrentOf(db::Database& db, int16_t layer);
+
+// Whether the object is the layer's current object.
+[[nodiscard]] inline bool IsCurrent(const std::optional<CurrentObject>& now, const FcsRow& r) {
+  return now.has_value() && now->kind == r.Obj && now->dms == r.Dms;
+}
+
+}  // namespace hgn::format_walk

@@ -1,0 +1,131 @@
+// The check of typed grid values: every value type with its bounds and its
+// exact message.
+#include <gtest/gtest.h>
+
+#include "properties/grid_check.h"
+
+namespace hgn {
+namespace {
+
+struct Case {
+  int16_t code;
+  const char* text;
+  const char* message;  // nullptr: accepted
+};
+
+const char* const kReal = "データ（実数型）が不正です。";
+const char* const kInt = "データ（整数型）が不正です。";
+const char* const kName = "データ（文字列型）が不正です。";
+
+TEST(GridCheck, EveryTypeWithItsBoundsAndMessage) {
+  const Case cases[] = {
+      // -3: real >= 0
+      {-3, "0", nullptr},
+      {-3, "12.5", nullptr},
+      {-3, "-0.01", "データ（実数型 >= 0）が不正です。"},
+      {-3, "abc", kReal},
+      {-3, "", kReal},
+      {-3, "1E+39", kReal},
+      // -2: real <> 0
+      {-2, "-3", nullptr},
+      {-2, "0", "データ（実数型 ≠ 0）が不正です。"},
+      {-2, "-1E+39", kReal},
+      // -1: 0 .. 32767 whole
+      {-1, "0", nullptr},
+      {-1, "-0", nullptr},
+      {-1, "32767", nullptr},
+      {-1, "-1", "データ（整数型 ≧ 0）が不正です。"},
+      {-1, "32768", kInt},
+      {-1, "2.5", kInt},
+      {-1, "", kInt},
+      // 0: 1 .. 32767 whole
+      {0, "1", nullptr},
+      {0, "32767", nullptr},
+      {0, "1,000", nullptr},
+      {0, "0", "データ（整数型 > 0）が不正です。"},
+      {0, "0.5", "データ（整数型 > 0）が不正です。"},
+      {0, "1.5", kInt},
+      {0, "32768", kInt},
+      {0, "x1", kInt},
+      // 1: -32767 .. 32767 whole
+      {1, "-32767", nullptr},
+      {1, "-32768", kInt},
+      {1, "3.25", kInt},
+      // 2: real > 0
+      {2, "0.001", nullptr},
+      {2, "0", "データ（実数型 > 0）が不正です。"},
+      {2, "-5", "データ（実数型 > 0）が不正です。"},
+      {2, "1E+39", kReal},
+      {2, "3.4E+38", nullptr},
+      // 3: any real, with commas, blanks and exponents
+      {3, "-1,234.5", nullptr},
+      {3, " 35.68 ", nullptr},
+      {3, "2.5E3", nullptr},
+      {3, "1E+39", kReal},
+      {3, "35.68a", kReal},
+      {3, "", kReal},
+      // 4: a date or time
+      {4, "2001/2/3 9:05:00", nullptr},
+      {4, "2001/2/3", nullptr},
+      {4, "2001/2/30", "データ（日付型）が不正です。"},
+      {4, "昨日", "データ（日付型）が不正です。"},
+      // 5: names
+      {5, "", "名前を入力して下さい。"},
+      {5, "Site_01.dat", nullptr},
+      {5, "敷地ＡＢ", nullptr},
+      {5, "ｶﾞｲｺｳ", nullptr},
+      {5, ".hidden", kName},
+      {5, "a.b.c", kName},
+      {5, "a b", kName},
+      {5, "a-b", kName},
+      {5, "a,b", kName},
+      {5, "a(b)", kName},
+      // 6 to 11 and unknown codes accept anything
+      {6, "", nullptr},
+      {7, "abc", nullptr},
+      {11, "", nullptr},
+      {99, "anything", nullptr},
+      // 12: |v| <= 180
+      {12, "-180", nullptr},
+      {12, "-180.5", "データ（|実数型| <= 180）が不正です。"},
+      // 13: 0.1 .. 10
+      {13, "0.1", nullptr},
+      {13, "10", nullptr},
+      {13, "0.09", "データ（実数型 >= 0.1,<=10）が不正です。"},
+      {13, "10.01", "データ（実数型 >= 0.1,<=10）が不正です。"},
+      // 14: 0 .. 180
+      {14, "180", nullptr},
+      {14, "-1", "データ（0 <= 実数型 <= 180）が不正です。"},
+      {14, "180.5", "データ（0 <= 実数型 <= 180）が不正です。"},
+      // 15: 0 .. below 90
+      {15, "89.9", nullptr},
+      {15, "90", "データ（0 <= 実数型 < 90）が不正です。"},
+      {15, "-0.1", "データ（0 <= 実数型 < 90）が不正です。"},
+      // 16: above 0, below 180
+      {16, "0.001", nullptr},
+      {16, "0", "データ（0 < 実数型 < 180）が不正です。"},
+      {16, "180", "データ（0 < 実数型 < 180）が不正です。"},
+      {16, "q", kReal},
+  };
+  for (const Case& c : cases) {
+    const std::optional<QString> got = GridValueRefusal(c.code, QString::fromUtf8(c.text));
+    if (c.message == nullptr) {
+      EXPECT_FALSE(got.has_value()) << c.code << " '" << c.text << "' refused: " << got->toStdString();
+    } else {
+      ASSERT_TRUE(got.has_value()) << c.code << " '" << c.text << "' accepted";
+      EXPECT_EQ(got->toStdString(), c.message) << c.code << " '" << c.text << "'";
+    }
+  }
+}
+
+TEST(GridCheck, TheRowsTypeComesFromColumnTwo) {
+  PropertyGrid g;
+  g.rows = {{QStringLiteral("Height"), QStringLiteral("10"), QStringLiteral("-3"), QString()},
+            {QStringLiteral("(ﾚｲﾔ名)"), QStringLiteral("L1"), QStringLiteral("5"), QString()}};
+  EXPECT_TRUE(CheckGridValue(g, 0, QStringLiteral("-1")).has_value());
+  EXPECT_FALSE(CheckGridValue(g, 0, QStringLiteral("1")).has_value());
+  EXPECT_EQ(CheckGridValue(g, 1, QString()).value_or(QString()), QStringLiteral("名前を入力して下さい。"));
+}
+
+}  // namespace
+}  // namespace hgn

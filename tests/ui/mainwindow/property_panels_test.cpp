@@ -1,0 +1,337 @@
+// The property panels on the real main window: values typed into the grids
+// go through the commit protocol into the active drawing window, refusals
+// show the type's message and store nothing, the layer tabs show the layer
+// names, and the object list window picks and selects objects. With
+// HGN_SHOT_DIR set, the panels are saved there as pictures.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QDockWidget>
+#include <QScrollBar>
+#include <QTest>
+
+#include "edit/list_rows.h"
+#include "model/object_list.h"
+#include "properties/panel_layout.h"
+#include "ui/document/doc_window.h"
+#include "ui/mainwindow/grid_panels.h"
+#include "ui/mainwindow/main_palettes.h"
+#include "ui/mainwindow/main_window.h"
+#include "ui/support/layer_objects.h"
+#include "ui/support/main_window_fixture.h"
+
+namespace hgn {
+namespace {
+
+class PropertyPanels : public testing::MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    main->resize(1200, 900);
+    main->Panels().DockBarPalettes();
+    QApplication::processEvents();
+    doc = static_cast<GRPFrm*>(main->NewDocWindow());
+    ASSERT_NE(doc, nullptr);
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    if (doc != nullptr) doc->SetDBChanged(false);  // closing without the question about saving
+    MainWindowTest::TearDown();
+    ObjList() = ObjListState{};
+  }
+  GridPanels& Grids() { return main->Palettes().Grids(); }
+  // Puts grid i on the row of the caption.
+  void RowOf(int i, const QString& caption) {
+    PropertyGrid& g = i == 0 ? Grids().ProjectGrid() : Grids().ObjectGrid();
+    const int row = g.RowOf(caption);
+    ASSERT_GE(row, 0) << caption.toStdString();
+    Grids().Table(i).setCurrentCell(row, 0);
+    QApplication::processEvents();
+  }
+  // Types the text into grid i's editor, then Enter.
+  void Type(int i, const QString& text) {
+    QLineEdit& e = Grids().Editor(i);
+    e.selectAll();
+    QTest::keyClick(&e, Qt::Key_Delete);
+    QTest::keyClicks(&e, text);
+    QTest::keyClick(&e, Qt::Key_Return);
+    QApplication::processEvents();
+  }
+  float Latitude() {
+    auto rs = doc->WorkDB().OpenTable("Shade");
+    EXPECT_TRUE(rs.ok());
+    return rs->Single("Latitude").value_or(-1.0f);
+  }
+  bool LayerFlag(const char* field) {
+    auto rs = doc->WorkDB().OpenTable("Layer");
+    EXPECT_TRUE(rs.ok());
+    return rs->Bool(field).value_or(false);
+  }
+  void SetLayerFlags(std::initializer_list<std::pair<std::string_view, db::Value>> fields) {
+    auto rs = doc->WorkDB().OpenTable("Layer");
+    ASSERT_TRUE(rs.ok());
+    ASSERT_TRUE(rs->Write(fields).ok());
+  }
+  size_t Selected() {
+    auto rows = SelectionRows(doc->WorkDB(), "FcsObj");
+    EXPECT_TRUE(rows.ok());
+    return rows.ok() ? rows->size() : 0;
+  }
+  // Lines named L01, L02 ... on layer 1, the list built again.
+  void AddLines(int count) {
+    for (int k = 1; k <= count; ++k)
+      testing::AddObject(doc->WorkDB(), 2, QStringLiteral("L%1").arg(k, 2, 10, QLatin1Char('0')),
+                         {{"Pt(1)_X", 1000.0f * k}, {"Pt(1)_Y", 0.0f}, {"Pt(2)_X", 1000.0f * k}, {"Pt(2)_Y", 5000.0f}});
+    main->Palettes().ObjListBuild(doc->WorkDB(), 1);
+    QApplication::processEvents();
+  }
+  // The panel holding the widget floats at the size, so that it shows whole.
+  QWidget* Float(QWidget* w, QSize size) {
+    QWidget* panel = w->window();
+    for (QWidget* p = w; p != nullptr; p = p->parentWidget())
+      if (auto* dock = qobject_cast<QDockWidget*>(p)) {
+        dock->setFloating(true);
+        dock->resize(size);
+        panel = dock;
+      }
+    QApplication::processEvents();
+    return panel;
+  }
+  void Shot(QWidget* w, const char* name, QSize size) {
+    const QString dir = qEnvironmentVariable("HGN_SHOT_DIR");
+    if (dir.isEmpty()) return;
+    QWidget* panel = Float(w, size);
+    panel->grab().save(QDir(dir).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
+  }
+
+  GRPFrm* doc = nullptr;
+};
+
+TEST_F(PropertyPanels, LatitudeTypedInTheShadeGridIsStoredAndTheLinesGoStale) {
+  SetLayerFlags({{"SLCng", false}, {"TLCng", false}, {"PTCng", false}});
+  {
+    auto rs = doc->WorkDB().OpenTable("Shade");
+    ASSERT_TRUE(rs.ok());
+    ASSERT_TRUE(rs->Write("Latitude", 35.0f).ok());
+  }
+  Grids().Tabs().setCurrentIndex(1);
+  QApplication::processEvents();
+  EXPECT_EQ(Grids().ProjectTab(), 2);
+  EXPECT_EQ(Grids().ProjectTable().rowCount(), 7);
+  RowOf(0, QStringLiteral("NorthLatitude [deg]"));
+  EXPECT_EQ(Grids().MemoCaption(0).text(), QStringLiteral("NorthLatitude [deg]"));
+  Type(0, QStringLiteral("35.68"));
+  EXPECT_FLOAT_EQ(Latitude(), 35.68f);
+  EXPECT_EQ(Grids().ProjectGrid().Value(3), QStringLiteral("35.68"));
+  EXPECT_EQ(Grids().Editor(0).text(), QStringLiteral("35.68"));
+  EXPECT_TRUE(LayerFlag("SLCng"));
+  EXPECT_TRUE(LayerFlag("TLCng"));
+  EXPECT_TRUE(LayerFlag("PTCng"));
+  EXPECT_TRUE(doc->DBChanged());
+  EXPECT_TRUE(shell.messages.empty());
+}
+
+TEST_F(PropertyPanels, ARefusedValueShowsItsMessageStoresNothingAndKeepsTheTab) {
+  Grids().Tabs().setCurrentIndex(1);
+  QApplication::processEvents();
+  const float before = Latitude();
+  RowOf(0, QStringLiteral("NorthLatitude [deg]"));
+  const QString shown = Grids().ProjectGrid().Value(3);
+  Type(0, QStringLiteral("abc"));
+  ASSERT_EQ(shell.messages.size(), 1u);
+  EXPECT_EQ(shell.messages[0], QStringLiteral("データ（実数型）が不正です。"));
+  EXPECT_FLOAT_EQ(Latitude(), before);
+  EXPECT_EQ(Grids().Editor(0).text(), shown);
+  EXPECT_FALSE(doc->DBChanged());
+
+  // With a refused value pending, a click on the other tab keeps this one.
+  QLineEdit& e = Grids().Editor(0);
+  e.selectAll();
+  QTest::keyClicks(&e, QStringLiteral("x1"));
+  QTabBar& tabs = Grids().Tabs();
+  QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(0).center());
+  QApplication::processEvents();
+  EXPECT_EQ(tabs.currentIndex(), 1);
+  EXPECT_EQ(shell.messages.size(), 2u);
+  EXPECT_FLOAT_EQ(Latitude(), before);
+  // Nothing pending now: the click goes through.
+  QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(0).center());
+  QApplication::processEvents();
+  EXPECT_EQ(tabs.currentIndex(), 0);
+  EXPECT_EQ(tabs.tabText(0), QStringLiteral("ﾌﾟﾛｼﾞｪｸﾄ"));
+  EXPECT_EQ(tabs.tabText(1), QStringLiteral("日影ﾃﾞｰﾀ"));
+}
+
+TEST_F(PropertyPanels, ALayerNameShowsInItsTabsToolTip) {
+  QTabBar& tabs = Grids().LayerTabs();
+  ASSERT_EQ(tabs.count(), 10);
+  for (int k = 0; k < 10; ++k) EXPECT_EQ(tabs.tabText(k), QString::number(k + 1));
+  RowOf(1, QStringLiteral("(ﾚｲﾔ名)"));
+  Type(1, QStringLiteral("SitePlan"));
+  EXPECT_TRUE(tabs.tabToolTip(0).startsWith(QStringLiteral("SitePlan  "))) << tabs.tabToolTip(0).toStdString();
+  EXPECT_TRUE(shell.messages.empty());
+  // The name rule refuses a blank name with its own message.
+  Type(1, QString());
+  ASSERT_EQ(shell.messages.size(), 1u);
+  EXPECT_EQ(shell.messages[0], QStringLiteral("名前を入力して下さい。"));
+  EXPECT_TRUE(tabs.tabToolTip(0).startsWith(QStringLiteral("SitePlan  ")));
+}
+
+TEST_F(PropertyPanels, PickingInTheObjectListSelectsInTheDrawing) {
+  testing::AddObject(doc->WorkDB(), 5, QStringLiteral("敷地"),
+                     {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", 0.0f}, {"Pt(2)_X", 40000.0f}, {"Pt(2)_Y", 0.0f},
+                      {"Pt(3)_X", 0.0f}, {"Pt(3)_Y", 30000.0f}});
+  main->Palettes().ObjListBuild(doc->WorkDB(), 1);
+  QApplication::processEvents();
+  QListWidget& list = Grids().ObjectList();
+  ASSERT_EQ(list.count(), 2);
+  EXPECT_EQ(Selected(), 0u);
+  const int site = list.item(0)->text().contains(QStringLiteral("敷地")) ? 0 : 1;
+  list.setCurrentRow(site);
+  QApplication::processEvents();
+  ASSERT_EQ(Selected(), 1u);
+  EXPECT_EQ(SelectionRows(doc->WorkDB(), "FcsObj")->front().Obj, 5);
+  EXPECT_EQ(Grids().ObjectTable().rowCount(), 45);
+  EXPECT_TRUE(Grids().ActiveList().text().contains(QStringLiteral("敷地")));
+}
+
+TEST_F(PropertyPanels, ObjectListWindowRowsAndScrolling) {
+  AddLines(7);  // 8 entries with the layer's
+  Grids().ObjListWindowShow();
+  QApplication::processEvents();
+  QListWidget& list = Grids().ObjectList();
+  EXPECT_TRUE(Grids().ObjListWindow().isVisible());
+  EXPECT_EQ(list.count(), 8);
+  EXPECT_EQ(list.verticalScrollBar()->maximum(), 0);
+  Grids().ObjListWindowHide();
+
+  AddLines(1);  // 9 entries
+  Grids().ObjListWindowShow();
+  QApplication::processEvents();
+  EXPECT_EQ(list.verticalScrollBar()->minimum(), 0);
+  EXPECT_EQ(list.verticalScrollBar()->maximum(), 1);
+  Grids().ObjListWindowHide();
+
+  AddLines(3);  // 12 entries, entry 5 current: rows 4 to 11 shown
+  Grids().ObjListChoose(doc, 5);
+  QApplication::processEvents();
+  EXPECT_EQ(ObjList().ObjListCurrent, 5);
+  QWidget* panel = Float(&Grids().ObjectTable(), QSize(320, 520));
+  Grids().ObjListWindowShow();
+  QApplication::processEvents();
+  EXPECT_EQ(list.verticalScrollBar()->value(), 4);
+  EXPECT_EQ(list.indexAt(QPoint(2, 2)).row(), 4);
+  // It drops down under the current-object box, inside the panel.
+  const QWidget* box = Grids().ActiveList().parentWidget();
+  EXPECT_EQ(Grids().ObjListWindow().parentWidget(), panel);
+  EXPECT_EQ(Grids().ObjListWindow().y(), box->mapTo(panel, box->rect().bottomLeft()).y());
+  const QString dir = qEnvironmentVariable("HGN_SHOT_DIR");
+  if (!dir.isEmpty()) panel->grab().save(QDir(dir).filePath(QStringLiteral("object_list_window.png")));
+  Grids().ObjListWindowHide();
+}
+
+TEST_F(PropertyPanels, ShiftEnterOnTheBoxThenDownSelectsThePair) {
+  AddLines(3);
+  Grids().ObjListChoose(doc, 1);
+  QApplication::processEvents();
+  ASSERT_EQ(Selected(), 1u);
+  QLabel& box = Grids().ActiveList();
+  QTest::keyClick(&box, Qt::Key_Return, Qt::ShiftModifier);
+  QTest::keyClick(&box, Qt::Key_Down);
+  QApplication::processEvents();
+  EXPECT_EQ(ObjList().ObjListCurrent, 2);
+  EXPECT_EQ(Selected(), 2u);
+  // Up at the first entry and Down at the last do nothing.
+  Grids().ObjListChoose(doc, 0);
+  QTest::keyClick(&box, Qt::Key_Up);
+  EXPECT_EQ(ObjList().ObjListCurrent, 0);
+}
+
+TEST_F(PropertyPanels, TheZoomRowHasItsStepButtons) {
+  RowOf(1, QStringLiteral("Zoom"));
+  EXPECT_TRUE(Grids().PageButton().isVisible());
+  EXPECT_TRUE(Grids().ZoomButton(0).isVisible());
+  EXPECT_TRUE(Grids().ZoomButton(1).isVisible());
+  EXPECT_FALSE(Grids().DropButton(1).isVisible());
+  // The page button stands rightmost, the larger step left of it.
+  EXPECT_LT(Grids().ZoomButton(0).x(), Grids().ZoomButton(1).x());
+  EXPECT_LT(Grids().ZoomButton(1).x(), Grids().PageButton().x());
+  const QString before = Grids().ObjectGrid().Value(Grids().ObjectGrid().RowOf(QStringLiteral("Zoom")));
+  Grids().ZoomButton(1).click();
+  QApplication::processEvents();
+  EXPECT_NE(Grids().ObjectGrid().Value(Grids().ObjectGrid().RowOf(QStringLiteral("Zoom"))), before);
+  // A typed row has no buttons.
+  RowOf(1, QStringLiteral("(ﾚｲﾔ名)"));
+  EXPECT_FALSE(Grids().PageButton().isVisible());
+  EXPECT_FALSE(Grids().ZoomButton(0).isVisible());
+  EXPECT_FALSE(Grids().Editor(1).isReadOnly());
+}
+
+TEST_F(PropertyPanels, LayoutNumbers) {
+  EXPECT_EQ(Grids().MemoHeight(0), 43);
+  EXPECT_EQ(Grids().MemoHeight(1), 43);
+  EXPECT_EQ(Grids().MemoText(0).height(), 24);
+  EXPECT_EQ(Grids().MemoText(1).height(), 24);
+  // The grid's scroll bar steps one row, a page the visible rows less one.
+  GridTable& t = Grids().Table(1);
+  t.resize(t.width(), 5 * t.RowPx() + 2 * t.frameWidth());
+  QApplication::processEvents();
+  EXPECT_EQ(t.verticalScrollBar()->singleStep(), 1);
+  EXPECT_EQ(t.verticalScrollBar()->pageStep(), 4);
+}
+
+TEST_F(PropertyPanels, ListRowsOfferTheirValueLists) {
+  Grids().Tabs().setCurrentIndex(0);
+  RowOf(0, QStringLiteral("PaperForm"));
+  EXPECT_TRUE(Grids().DropButton(0).isVisible());
+  EXPECT_TRUE(Grids().Editor(0).isReadOnly());
+  QListWidget& list = Grids().ValueList(0);
+  ASSERT_EQ(list.count(), 2);
+  EXPECT_TRUE(list.item(0)->text().startsWith(QStringLiteral("0 - ")));
+  // Alt+Down opens the list, Down picks the other entry, Alt+Down commits it.
+  QLineEdit& e = Grids().Editor(0);
+  const QString before = e.text();
+  QTest::keyClick(&e, Qt::Key_Down, Qt::AltModifier);
+  EXPECT_TRUE(list.isVisible());
+  QTest::keyClick(&e, list.currentRow() == 0 ? Qt::Key_Down : Qt::Key_Up);
+  const QString chosen = e.text();
+  EXPECT_NE(chosen, before);
+  QTest::keyClick(&e, Qt::Key_Down, Qt::AltModifier);
+  QApplication::processEvents();
+  EXPECT_FALSE(list.isVisible());
+  EXPECT_EQ(Grids().ProjectGrid().Value(Grids().ProjectGrid().RowOf(QStringLiteral("PaperForm"))), chosen);
+  EXPECT_TRUE(doc->DBChanged());
+  Shot(&Grids().ProjectTable(), "project_window", QSize(300, 420));
+}
+
+TEST_F(PropertyPanels, TheLayerWindowOnASiteWithItsSwatchesAndAListOpen) {
+  testing::AddObject(doc->WorkDB(), 5, QStringLiteral("敷地"),
+                     {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", 0.0f}, {"Pt(2)_X", 40000.0f}, {"Pt(2)_Y", 0.0f},
+                      {"Pt(3)_X", 0.0f}, {"Pt(3)_Y", 30000.0f}, {"KBColor", int32_t{0x80FF80}}});
+  main->Palettes().ObjListBuild(doc->WorkDB(), 1);
+  QApplication::processEvents();
+  QListWidget& list = Grids().ObjectList();
+  for (int r = 0; r < list.count(); ++r)
+    if (list.item(r)->text().contains(QStringLiteral("敷地"))) list.setCurrentRow(r);
+  QApplication::processEvents();
+  ASSERT_EQ(Grids().ObjectTable().rowCount(), 45);
+  QWidget* panel = Float(&Grids().ObjectTable(), QSize(330, 560));
+  RowOf(1, QStringLiteral("BackStyle"));
+  EXPECT_TRUE(Grids().DropButton(1).isVisible());
+  QTest::keyClick(&Grids().Editor(1), Qt::Key_Down, Qt::AltModifier);
+  QApplication::processEvents();
+  QListWidget& values = Grids().ValueList(1);
+  EXPECT_TRUE(values.isVisible());
+  EXPECT_EQ(values.parentWidget(), panel);
+  EXPECT_EQ(Grids().MemoCaption(1).text(), QStringLiteral("BackStyle"));
+  const QString dir = qEnvironmentVariable("HGN_SHOT_DIR");
+  if (!dir.isEmpty()) panel->grab().save(QDir(dir).filePath(QStringLiteral("layer_window_site.png")));
+  // Esc puts the stored value back; the list closes at the next commit.
+  QTest::keyClick(&Grids().Editor(1), Qt::Key_Escape);
+  EXPECT_FALSE(Grids().LostAllEditCheck());
+  EXPECT_FALSE(values.isVisible());
+}
+
+}  // namespace
+}  // namespace hgn
