@@ -210,7 +210,7 @@ void GRPFrm::ArrangeFcs(int16_t kind) {
         RealToZmn(origin);
         PointXY point{d->Values().Hn, d->Values().Vn};
         int16_t code = kUndoMove;
-        EditFollowUps followUps(clickPoints_);
+        EditFollowUps followUps(ClickPoints());
         const MoveSelectionServices services{followUps, messages, *lists, nullptr};
         Pick().Part = 1;
         done = MoveSelection(work_, nowLayer_, undo_, DragPoints{origin, origin, {}}, point, code, services) ==
