@@ -51,6 +51,8 @@ db::Status StackOrder(db::Database& db, int16_t layer, int16_t back, LayerStateS
     if (r.Obj == kKindPlane) planeMoved = true;
   }
 
+  if (saved.empty()) return db::Ok();  // nothing selected in the list: nothing moves
+
   // The shown rows that stay, in their order, without the selection mark.
   std::vector<StackRow> kept;
   for (size_t p = 1; p < lb.rows.size(); ++p)
