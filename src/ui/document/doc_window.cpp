@@ -1040,6 +1040,9 @@ void GRPFrm::AddEditOperations() {
   ops_.Add(QStringLiteral("AllDraw"), [this](OpArgs&) { AllDraw(); });
   ops_.Add(QStringLiteral("FrmReset"), [this](OpArgs&) { FrmReset(); });
   ops_.Add(QStringLiteral("KeyObjSet"), [this](OpArgs&) { KeyObjSet(); });
+  ops_.Add(QStringLiteral("MoveLB"), [this](OpArgs& a) { MoveLB(a.N); });
+  ops_.Add(QStringLiteral("CrossCut"), [this](OpArgs&) { CrossCut(); });
+  ops_.Add(QStringLiteral("PlaneCut"), [this](OpArgs&) { PlaneCut(); });
 }
 
 void GRPFrm::ConvForLayer() {

@@ -372,6 +372,12 @@ class GRPFrm : public QWidget, public DocWindow {
   // The keyboard entry of a new object of the current tool (Enter on the
   // tool palette): a default figure in the middle of the visible drawing.
   void KeyObjSet();
+  // The stacking order of the selection (back 0: to the front, 1: to the
+  // back), the cross cut of the two selected objects and the plane cut of
+  // the two selected planes.
+  void MoveLB(int16_t back);
+  void CrossCut();
+  void PlaneCut();
   // The click points of the running mouse action (or of the keyboard entry).
   [[nodiscard]] std::array<PointXY, 4>& ClickPoints() { return MouseAction().ClickPoints; }
   // The layer tabs' tool tips: each layer's name, two blanks and its scale.
@@ -418,6 +424,12 @@ class GRPFrm : public QWidget, public DocWindow {
   [[nodiscard]] db::Database* CopyStore();
   // The coordinate state for the current layer and the drawing area.
   void ConvForLayer();
+  // The redraw after a cut (the marks back when nothing was cut).
+  void CutRedraw(bool done);
+  // The common end of an edit command: the drawing again (with the
+  // selection's marks or without), DBChanged, the layer's panels, the focus
+  // and the palettes.
+  void EditRedraw(bool withSelection);
   // Background press outside the drawing box.
   void BackgroundPress();
   void ShowMonitors(const QPointF& at);

@@ -1,0 +1,77 @@
+// The drawing window's stacking-order, cross-cut and plane-cut commands.
+
+#include "edit/cross_cut.h"
+#include "edit/plane_cut_cmd.h"
+#include "edit/stacking.h"
+#include "model/value_lists.h"
+#include "regulation/layer_results.h"
+#include "ui/document/doc_window.h"
+
+namespace hgn {
+
+namespace {
+
+// The shell's message box as the edit commands ask for it.
+struct ShellMessageBox final : MessageService {
+  explicit ShellMessageBox(ShellServices& shell) : shell_(shell) {}
+  int16_t MsgFrm(const QString& text, int16_t kind) override { return shell_.MsgShow(text, kind); }
+  ShellServices& shell_;
+};
+
+// Whether the layer can show shadow results, stored after its parts changed.
+struct LayerCanDsp final : LayerStateService {
+  db::Status CanDspSave(db::Database& db, int16_t layer) override { return hgn::CanDspSave(db, layer); }
+};
+
+}  // namespace
+
+void GRPFrm::MoveLB(int16_t back) {
+  if (back != kStackToFront && back != kStackToBack) return;
+  LayerCanDsp canDsp;
+  const db::Status s = StackOrderCmd(work_, nowLayer_, undo_, back, &canDsp);
+  if (!s.ok()) {
+    shell_.MsgShow(db::kUnexpectedError, kMsgError);
+    return;
+  }
+  frame_.Panels().PanelTitleActivate(0);
+  EditRedraw(false);
+}
+
+void GRPFrm::CrossCut() {
+  auto lists = ValueLists::Open();
+  if (!lists.ok()) {
+    shell_.MsgShow(db::kUnexpectedError, kMsgError);
+    return;
+  }
+  ShellMessageBox messages(shell_);
+  const CrossCutServices services{messages, *lists, nullptr};
+  hndFcsDraw();  // the selection marks off while the selection changes
+  const bool done = CrossCutCmd(work_, nowLayer_, undo_, services) == CrossCutOutcome::Cut;
+  CutRedraw(done);
+}
+
+void GRPFrm::PlaneCut() {
+  ShellMessageBox messages(shell_);
+  hndFcsDraw();  // the selection marks off while the selection changes
+  CutRedraw(PlaneCutCmd(work_, nowLayer_, undo_, messages) == PlaneCutOutcome::Cut);
+}
+
+void GRPFrm::CutRedraw(bool done) {
+  if (done) EditRedraw(true);
+  else hndFcsDraw();  // the marks back
+}
+
+void GRPFrm::EditRedraw(bool withSelection) {
+  zumen_->setUpdatesEnabled(false);
+  if (withSelection) hndZmnFcsSet();
+  else hndZmnSet();
+  AllDraw();
+  zumen_->setUpdatesEnabled(true);
+  dbChanged_ = true;
+  LayerChange(nowLayer_);
+  SetFocus();
+  frame_.Panels().MButtonReset(work_, nowLayer_, undo_);
+  frame_.Panels().EButtonReset();
+}
+
+}  // namespace hgn
