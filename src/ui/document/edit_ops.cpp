@@ -4,6 +4,7 @@
 // here the window hands it its layer and undo record, then redraws.
 
 #include <memory>
+#include <optional>
 
 #include "edit/copy_store.h"
 #include "edit/delete_select.h"
@@ -164,11 +165,20 @@ void GRPFrm::AddEditCommandOps() {
   // The conditional paste: its check (count in N, -1 for the last count;
   // refused in Flag, the allowed count back in N, the message in Text) and
   // the paste with the last values.
+  // The dialog over the copy store; its OK asks the check below and runs the
+  // paste with the values it shows.
+  ops_.Add(QStringLiteral("SpecialPaste"), [this](OpArgs&) {
+    if (db::Database* store = CopyStore(); store != nullptr) SpecialPasteDialog(*store, CopyStoreCurrent());
+  });
   ops_.Add(QStringLiteral("SpecialPasteCheck"), [this](OpArgs& a) {
     a.Flag = false;
     a.Text.clear();
     db::Database* store = CopyStore();
     if (store == nullptr) return;
+    if (const std::optional<PasteRequest> v = SpecialPasteValues(); v && a.N >= 0) {
+      pasteHn_ = v->Hn;
+      pasteVn_ = v->Vn;
+    }
     int16_t count = a.N < 0 ? pasteKn_ : a.N;
     int16_t code = 0;
     const db::Result<bool> r = SpecialPasteValid(work_, *store, nowLayer_, pasteHn_, pasteVn_, code, count);
@@ -179,6 +189,7 @@ void GRPFrm::AddEditCommandOps() {
     a.Text = PasteRefusalMessage(code, count);
   });
   ops_.Add(QStringLiteral("SpecialPasteSet"), [this](OpArgs&) {
+    if (const std::optional<PasteRequest> v = SpecialPasteValues()) SetConditionalPaste(v->Hn, v->Vn, v->Kn);
     db::Database* store = CopyStore();
     if (store == nullptr || pasteKn_ < 1) return;
     ConvForLayer();
