@@ -203,10 +203,8 @@ TEST_F(MenuTest, StateSettersAskTheActiveWindow) {
   EXPECT_EQ(edit[0], QStringLiteral("やり直し (&U)移動"));
   EXPECT_EQ(edit[1], QStringLiteral("繰り返し出来ません"));
   EXPECT_EQ(CheckedRows("Edit"), (std::vector<int>{0, 2, 3, 4, 5, 6, 7}));
-  // Only rows whose operation exists are offered: the conditional paste
-  // once its dialog's opener is there.
-  EXPECT_EQ(EnabledRows(2), (std::vector<int>{0, 2, 3, 4, 6, 7}));
-  ops.Add(QStringLiteral("SpecialPaste"), [](OpArgs&) {});
+  // Rows whose class is on and whose operation exists are offered (the
+  // conditional paste among them: its dialog's opener is there).
   EXPECT_EQ(EnabledRows(2), (std::vector<int>{0, 2, 3, 4, 5, 6, 7}));
   // View: the regulation lines shown on the current layer give the hide text.
   {
