@@ -439,7 +439,10 @@ void GridPanels::CellEditSet(int i) {
   const int32_t row = st.current;
   const QString caption = g.Caption(row);
   const int16_t code = g.Type(row);
-  table_[static_cast<size_t>(i)]->scrollTo(table_[static_cast<size_t>(i)]->model()->index(row, 1));
+  // Only the rows scroll: the captions stay in view on a narrow panel.
+  QTableWidget& shown = *table_[static_cast<size_t>(i)];
+  shown.scrollTo(shown.model()->index(row, 0));
+  shown.horizontalScrollBar()->setValue(0);
   st.editorText = i == 0 ? g.Value(row) : TrimLeadingBlanks(g.Value(row));
   editor->setText(st.editorText);
   editor->setReadOnly(IsChoiceType(code));
