@@ -26,6 +26,18 @@ constexpr float kPiSingle = 3.14159f;
 
 bool Unchanged(float typed, float shown) { return Round2(typed) == Round2(shown); }
 
+// The typed value when it asks for a change of `shown`: none when it equals
+// the shown value, and none when it is no number (the row shows `shown` again).
+std::optional<float> TypedChange(QString& text, float shown) {
+  const float typed = TypedNumber(text);
+  if (!std::isfinite(typed)) {
+    text = FmtNum(Round2(shown));
+    return std::nullopt;
+  }
+  if (Unchanged(typed, shown)) return std::nullopt;
+  return typed;
+}
+
 PointXY Add(PointXY a, PointXY b) { return {a.X + b.X, a.Y + b.Y}; }
 PointXY Sub(PointXY a, PointXY b) { return {a.X - b.X, a.Y - b.Y}; }
 PointXY Scaled(PointXY a, float f) { return {a.X * f, a.Y * f}; }
@@ -185,12 +197,9 @@ db::Status AzimuthSet(Edit& e, QString& text, bool& changed) {
   const auto [a, b] = axis;
   const PointXY d = Sub(b, a);
   const float r = Length(d);
-  const float typed = TypedNumber(text);
-  if (!std::isfinite(typed)) {
-    text = FmtNum(Round2(AzimuthOf(d)));
-    return db::Ok();
-  }
-  if (Unchanged(typed, AzimuthOf(d))) return db::Ok();
+  const std::optional<float> change = TypedChange(text, AzimuthOf(d));
+  if (!change) return db::Ok();
+  const float typed = *change;
   const PointXY u = AzimuthDirection(typed);
   const int16_t edge = e.cur.nowEdg;
   if (kind == kKindPlot) {
@@ -231,12 +240,9 @@ db::Status LengthSet(Edit& e, QString& text, bool& changed) {
   const auto [a, b] = axis;
   const PointXY d = Sub(b, a);
   const float r = Length(d);
-  const float typed = TypedNumber(text);
-  if (!std::isfinite(typed)) {
-    text = FmtNum(Round2(r));
-    return db::Ok();
-  }
-  if (Unchanged(typed, r)) return db::Ok();
+  const std::optional<float> change = TypedChange(text, r);
+  if (!change) return db::Ok();
+  const float typed = *change;
   HGN_TRY(e.MarksOff());
   // The object's own direction; a line of length 0 points up the sheet.
   const float angle = VecAngle(d.X, d.Y);
@@ -289,12 +295,9 @@ db::Status PointSet(Edit& e, int n, bool isX, QString& text, bool& changed) {
   };
   HGN_TRY_ASSIGN(const PointXY p, stored());
   const float shown = isX ? p.X : p.Y;
-  const float typed = TypedNumber(text);
-  if (!std::isfinite(typed)) {
-    text = FmtNum(Round2(shown));
-    return db::Ok();
-  }
-  if (Unchanged(typed, shown)) return db::Ok();
+  const std::optional<float> change = TypedChange(text, shown);
+  if (!change) return db::Ok();
+  const float typed = *change;
   if (kind == kKindPlot) HGN_TRY(e.SiteWithRoads());
   HGN_TRY(e.MarksOff());
   const PointXY target = isX ? PointXY{typed, p.Y} : PointXY{p.X, typed};
@@ -424,12 +427,9 @@ db::Status SiteRoadZSet(Edit& e, int n, QString& text, bool& changed) {
     HGN_TRY_ASSIGN(db::Recordset rs, KindRow(c.db, kind, e.cur.dms));
     HGN_TRY_ASSIGN(shown, rs.Single(db::Name("Zp(", n, ")")));
   }
-  const float typed = TypedNumber(text);
-  if (!std::isfinite(typed)) {
-    text = FmtNum(Round2(shown));
-    return db::Ok();
-  }
-  if (Unchanged(typed, shown)) return db::Ok();
+  const std::optional<float> change = TypedChange(text, shown);
+  if (!change) return db::Ok();
+  const float typed = *change;
   if (kind == kKindPlot) HGN_TRY(e.SiteWithRoads());
   HGN_TRY(e.MarksOff());
   FcsList list;

@@ -30,7 +30,7 @@ namespace hgn {
 [[nodiscard]] float AzimuthOf(PointXY d);
 
 // The numeric move of a handle of the selected object: the pick state from
-// the spec, then MoveSelection with the window's message box, list texts and
+// `move`, then MoveSelection with the window's message box, list texts and
 // grid refresh. A refusal is no failure.
 [[nodiscard]] db::Status NumericMoveSelection(db::Database& db, int16_t layer, UndoRecord& undo,
                                               const NumericMoveSpec& move, MessageService& msg,

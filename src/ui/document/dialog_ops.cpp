@@ -29,16 +29,6 @@ namespace {
 // Objects from a line (2) to a solid (8) have a direction of their own.
 bool HasDirection(int16_t kind) { return kind >= 2 && kind <= 8; }
 
-// The program's message box for the edit commands.
-class ShellMessages final : public MessageService {
- public:
-  explicit ShellMessages(ShellServices& shell) : shell_(shell) {}
-  int16_t MsgFrm(const QString& text, int16_t kind) override { return shell_.MsgShow(text, kind); }
-
- private:
-  ShellServices& shell_;
-};
-
 template <class Dialog>
 Dialog* Shown(QWidget& owner) {
   return owner.findChild<Dialog*>(QString(), Qt::FindDirectChildrenOnly);

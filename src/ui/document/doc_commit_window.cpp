@@ -54,19 +54,6 @@ db::Status DocCommitWindow::BuildPictureParts(int16_t dataLayer, int16_t record)
   return hgn::BuildPictureParts(w_.WorkDB(), dataLayer, record, margins);
 }
 
-namespace {
-
-class ShellMessages final : public MessageService {
- public:
-  explicit ShellMessages(ShellServices& shell) : shell_(shell) {}
-  int16_t MsgFrm(const QString& text, int16_t kind) override { return shell_.MsgShow(text, kind); }
-
- private:
-  ShellServices& shell_;
-};
-
-}  // namespace
-
 db::Status DocCommitWindow::NumericMove(int16_t layer, UndoRecord& undo, const NumericMoveSpec& move) {
   if (!lists_) return db::Ok();
   ShellMessages msg(w_.Shell());

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "dialogs/paste_dialog.h"
 #include "edit/copy_store.h"
 #include "edit/delete_select.h"
 #include "edit/edit_availability.h"
@@ -22,15 +23,6 @@ namespace hgn {
 
 namespace {
 
-class WindowMessages : public MessageService {
- public:
-  explicit WindowMessages(ShellServices& shell) : shell_(shell) {}
-  int16_t MsgFrm(const QString& text, int16_t kind) override { return shell_.MsgShow(text, kind); }
-
- private:
-  ShellServices& shell_;
-};
-
 class WindowCanDsp : public LayerStateService {
  public:
   db::Status CanDspSave(db::Database& db, int16_t layer) override { return hgn::CanDspSave(db, layer); }
@@ -44,18 +36,6 @@ const ValueListProvider* OperationNames() {
     return opened.ok() ? std::make_unique<ValueLists>(std::move(opened.value())) : nullptr;
   }();
   return lists.get();
-}
-
-// The message of a refused conditional paste with the count it allows.
-QString PasteRefusalMessage(int16_t code, int16_t count) {
-  switch (code) {
-    case 0: return kPasteSiteRefusal;
-    case 1: return QStringLiteral("敷地ﾃﾞｰﾀは１回しか貼り付けできません。");
-    case 2: return QStringLiteral("道路が敷地内を通るため、貼り付けできません。");
-    default:
-      return QStringLiteral("道路が敷地内を通るため、") + QString::number(count) +
-             QStringLiteral("回しか貼り付けできません。");
-  }
 }
 
 }  // namespace
@@ -110,14 +90,14 @@ void GRPFrm::AddEditCommandOps() {
   ops_.Add(QStringLiteral("FcsDel"), [this](OpArgs&) {
     ConvForLayer();
     hndFcsDraw();
-    WindowMessages msg(shell_);
+    ShellMessages msg(shell_);
     WindowCanDsp canDsp;
     if (DeleteCommand(work_, nowLayer_, undo_, msg, &canDsp).ok()) EditCommandDone();
   });
   ops_.Add(QStringLiteral("FcsAll"), [this](OpArgs&) {
     ConvForLayer();
     hndFcsDraw();
-    WindowMessages msg(shell_);
+    ShellMessages msg(shell_);
     (void)SelectAllCommand(work_, nowLayer_, undo_, msg);
     scene_.reset();
     hndFcsSet();
@@ -132,7 +112,7 @@ void GRPFrm::AddEditCommandOps() {
     db::Database* store = CopyStore();
     if (store == nullptr) return;
     ConvForLayer();
-    WindowMessages msg(shell_);
+    ShellMessages msg(shell_);
     (void)CopyCommand(work_, nowLayer_, *store, undo_, msg, &ProgramRenderServices());
     frame_.Panels().MButtonReset(work_, nowLayer_, undo_);
     frame_.Panels().EButtonReset();
@@ -141,7 +121,7 @@ void GRPFrm::AddEditCommandOps() {
     db::Database* store = CopyStore();
     if (store == nullptr) return;
     ConvForLayer();
-    WindowMessages msg(shell_);
+    ShellMessages msg(shell_);
     WindowCanDsp canDsp;
     hndFcsDraw();
     if (CutCommand(work_, nowLayer_, *store, undo_, msg, &ProgramRenderServices(), &canDsp).ok())
@@ -153,7 +133,7 @@ void GRPFrm::AddEditCommandOps() {
     db::Database* store = CopyStore();
     if (store == nullptr) return;
     ConvForLayer();
-    WindowMessages msg(shell_);
+    ShellMessages msg(shell_);
     bool refused = false;
     hndFcsDraw();
     if (PasteCommand(work_, *store, nowLayer_, undo_, msg, &refused).ok() && !refused)
@@ -186,14 +166,14 @@ void GRPFrm::AddEditCommandOps() {
     if (!r.ok() || !*r) return;
     a.Flag = true;
     a.N = count;
-    a.Text = PasteRefusalMessage(code, count);
+    a.Text = PasteRefusalText(code, count);
   });
   ops_.Add(QStringLiteral("SpecialPasteSet"), [this](OpArgs&) {
     if (const std::optional<PasteRequest> v = SpecialPasteValues()) SetConditionalPaste(v->Hn, v->Vn, v->Kn);
     db::Database* store = CopyStore();
     if (store == nullptr || pasteKn_ < 1) return;
     ConvForLayer();
-    WindowMessages msg(shell_);
+    ShellMessages msg(shell_);
     bool refused = false;
     hndFcsDraw();
     if (ConditionalPasteCommand(work_, *store, nowLayer_, undo_, pasteKn_, pasteHn_, pasteVn_, msg, &refused)
@@ -213,7 +193,7 @@ void GRPFrm::AddEditCommandOps() {
     if (layer >= 1 && layer <= 10 && layer != nowLayer_) ZN_Change(layer);
     ConvForLayer();
     hndFcsDraw();
-    WindowMessages msg(shell_);
+    ShellMessages msg(shell_);
     WindowCanDsp canDsp;
     UndoStepServices services;
     services.canDsp = &canDsp;
@@ -238,7 +218,7 @@ void GRPFrm::AddEditCommandOps() {
     ops_.Add(QString::fromLatin1(g.Name), [this, solid, dissolve](OpArgs&) {
       ConvForLayer();
       hndFcsDraw();
-      WindowMessages msg(shell_);
+      ShellMessages msg(shell_);
       bool refused = false;
       const db::Status s = dissolve ? GroupDissolveCommand(work_, nowLayer_, undo_, solid, msg, {}, &refused)
                                     : GroupRegisterCommand(work_, nowLayer_, undo_, solid, msg);

@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QString>
 
+#include "model/command_services.h"
 #include "model/rows.h"
 
 namespace hgn {
@@ -100,6 +101,16 @@ class ShellServices {
   virtual void MRUDel(const QString& name) = 0;
   // Writes the four recent-file entries to the per-user settings store.
   virtual void MRUSave() = 0;
+};
+
+// The program's message box as the edit commands' message service.
+class ShellMessages final : public MessageService {
+ public:
+  explicit ShellMessages(ShellServices& shell) : shell_(shell) {}
+  int16_t MsgFrm(const QString& text, int16_t kind) override { return shell_.MsgShow(text, kind); }
+
+ private:
+  ShellServices& shell_;
 };
 
 }  // namespace hgn
