@@ -805,27 +805,32 @@ bool GridPanels::MenuAltKey(QObject* watched, QEvent* event) {
     const bool alone = altAlone_;
     altAlone_ = false;
     if (!alone || main->menuBar()->actions().isEmpty()) return false;
-    main->activateWindow();
     main->menuBar()->setActiveAction(main->menuBar()->actions().first());
     return true;
   }
   if (k == Qt::Key_Alt) {
-    if (!key->isAutoRepeat()) altAlone_ = true;
+    if (event->type() == QEvent::KeyPress && !key->isAutoRepeat()) altAlone_ = true;
     return false;
   }
   altAlone_ = false;
   if (key->modifiers() != Qt::AltModifier) return false;
+  // The key comes here rather than to the bar's own shortcuts.
+  static const QString letters = QStringLiteral("FEVOIWH");
+  const bool letter = k >= Qt::Key_A && k <= Qt::Key_Z;
+  const qsizetype m = letter ? letters.indexOf(QChar(static_cast<char16_t>(k))) : -1;
+  if (event->type() == QEvent::ShortcutOverride) {
+    if (m < 0 && k != Qt::Key_Q) return false;
+    event->accept();
+    return true;
+  }
   if (k == Qt::Key_Q) {
     main->close();
     return true;
   }
   // The letters of the menu-bar boxes, File to Help.
-  static const QString letters = QStringLiteral("FEVOIWH");
-  const qsizetype m = k >= Qt::Key_A && k <= Qt::Key_Z ? letters.indexOf(QChar(static_cast<char16_t>(k))) : -1;
   const QList<QAction*> boxes = main->menuBar()->actions();
   if (m < 0 || m >= boxes.size()) return false;
   if (LostAllEditCheck()) return true;
-  main->activateWindow();
   main->menuBar()->setActiveAction(boxes[m]);
   return true;
 }
@@ -1000,7 +1005,9 @@ bool GridPanels::eventFilter(QObject* watched, QEvent* event) {
   if (hostsGone_ || objWindow_ == nullptr) return QObject::eventFilter(watched, event);
   const QEvent::Type type = event->type();
   if ((type == QEvent::FocusIn || type == QEvent::MouseButtonPress) && FrmBarTagEvent(watched, event)) return true;
-  if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && MenuAltKey(watched, event)) return true;
+  if ((type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride) &&
+      MenuAltKey(watched, event))
+    return true;
   // The correction runs once the panel's contents are laid out at the new size.
   if (type == QEvent::Resize && !sizing_)
     for (int i : {0, 1})

@@ -186,9 +186,11 @@ TEST_F(GridWiring, PaletteColourForABorderRowIsStoredAndShown) {
   QTableWidget& grid = Grids().Table(1);
   const QRect cell = grid.visualRect(grid.model()->index(row, 1));
   const QPoint cellBottom = grid.viewport()->mapToGlobal(cell.bottomLeft());
-  EXPECT_EQ(Iro().frameGeometry().top(), cellBottom.y() + 1);
-  EXPECT_EQ(Iro().frameGeometry().left() + Iro().width() - 1,
-            grid.viewport()->mapToGlobal(QPoint(grid.viewport()->width() - 1, 0)).x());
+  // Just under the cell, its right edge on the grid's (the offscreen platform
+  // may add its 2-pixel window frame).
+  EXPECT_NEAR(Iro().frameGeometry().top(), cellBottom.y() + 1, 2);
+  EXPECT_NEAR(Iro().frameGeometry().left() + Iro().width() - 1,
+              grid.viewport()->mapToGlobal(QPoint(grid.viewport()->width() - 1, 0)).x(), 2);
   // A pick is stored in the line, the cell and its swatch show it, the palette closes.
   const int16_t k = OtherCell(0, 20);
   const int32_t picked = table[static_cast<size_t>(k)];
