@@ -199,6 +199,9 @@ db::Result<GridColourResult> GridColourApply(db::Database& db, int16_t layer, co
   db::Savepoint sp(db);
   HGN_TRY(sp.status());
   HGN_TRY(rs.Write(f->Field, colour));
+  // The members of a path or solid take the colour too. When the property
+  // edits' shared member write (PropGroupColorSet) is at hand, this call is
+  // the place for it, with the same part code.
   if (now.kind == kKindPath || now.kind == kKindSolid)
     HGN_TRY(GroupColourSet(db, now.kind, f->GroupPart, now.dms, colour));
   HGN_TRY(sp.Commit());

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 
 #include <QApplication>
 #include <QDir>
@@ -39,7 +40,7 @@
 #include "ui/mainwindow/main_window.h"
 #include "properties/panel_layout.h"
 #include "ui/mainwindow/menu_table.h"
-#include "ui/support/main_window_fixture.h"
+#include "ui/support/mouse_fixture.h"
 
 namespace hgn {
 namespace {
@@ -78,49 +79,31 @@ TEST(GridColours, PaletteOpensUnderTheCellOrAboveItNearTheBottom) {
   EXPECT_EQ(ColourPalettePlace(499, cell, palette, 220 + 139 - 1).y(), 220);
 }
 
-class GridWiring : public testing::MainWindowTest {
+class GridWiring : public testing::MouseWindowTest {
  protected:
   void SetUp() override {
-    MainWindowTest::SetUp();
+    MouseWindowTest::SetUp();
     main->resize(1200, 900);
     main->Panels().DockBarPalettes();
-    QApplication::processEvents();
     // A palette of 48 different colours, black first.
     std::array<int32_t, 48> table{};
     for (int k = 1; k < 48; ++k) table[static_cast<size_t>(k)] = (k * 5) | ((255 - k * 5) << 8) | (((k * 37) % 256) << 16);
     main->Palettes().SetColorTable(table);
-    doc = static_cast<GRPFrm*>(main->NewDocWindow());
-    ASSERT_NE(doc, nullptr);
     QApplication::processEvents();
-  }
-  void TearDown() override {
-    if (doc != nullptr) doc->SetDBChanged(false);
-    MainWindowTest::TearDown();
-    ObjList() = ObjListState{};
   }
   GridPanels& Grids() { return main->Palettes().Grids(); }
   ColourPalette& Iro() { return *main->Palettes().Iro(); }
 
   // A shown object of `kind` with its fields, selected and current with the
   // current edge, the layer window showing it.
-  int16_t AddCurrent(int16_t kind, std::initializer_list<std::pair<std::string_view, db::Value>> fields,
-                     int16_t edge = 0) {
-    db::Database& work = doc->WorkDB();
-    auto t = work.OpenTable(std::string(KindTableName(kind)));
-    EXPECT_TRUE(t.ok());
-    auto id = ObjRowDuplicate(*t, doc->nowLayer(), 0, 0);
-    EXPECT_TRUE(id.ok());
-    EXPECT_TRUE(t->Write({{"ObjName", QStringLiteral("x")}, {"Disp", true}}).ok());
-    EXPECT_TRUE(t->Write(fields).ok());
-    auto lb = work.OpenTable(LBTable(doc->nowLayer()));
-    EXPECT_TRUE(lb->Append({{"Obj", kind}, {"Dms", *id}, {"Fcs", true}, {"Dsp", true}}).ok());
-    const auto lns = static_cast<int16_t>(lb->RecordCount().value() - 1);
-    EXPECT_TRUE(FcsObjFromLB(work, doc->nowLayer(), lns).ok());
-    auto ly = OpenLayerRow(work, doc->nowLayer());
+  int16_t AddCurrent(int16_t kind, Fields fields, int16_t edge = 0) {
+    const auto [id, lns] = AddObject(kind, fields);
+    EXPECT_TRUE(FcsObjFromLB(Work(), 1, lns).ok());
+    auto ly = OpenLayerRow(Work(), 1);
     EXPECT_TRUE(ly->Write({{"NowLB", lns}, {"NowEdg", edge}}).ok());
-    main->Palettes().ObjListBuild(work, doc->nowLayer());
+    main->Palettes().ObjListBuild(Work(), 1);
     QApplication::processEvents();
-    return *id;
+    return id;
   }
   int RowOf(const QString& caption) {
     const int row = Grids().ObjectGrid().RowOf(caption);
@@ -152,6 +135,21 @@ class GridWiring : public testing::MainWindowTest {
     QTest::mouseClick(&Iro(), Qt::LeftButton, {}, QPoint((k % 6) * 17 + 9, (k / 6) * 17 + 9));
     QApplication::processEvents();
   }
+  // Runs `open`, which shows the dialog modally; once it is up, `look` sees
+  // it and Cancel closes it. True when it was shown.
+  template <class Dialog>
+  bool CancelWhenShown(const std::function<void()>& open, const std::function<void(Dialog&)>& look = {}) {
+    bool shown = false;
+    QTimer::singleShot(0, main, [&] {
+      auto* d = main->findChild<Dialog*>();
+      if (d == nullptr) return;
+      shown = d->isVisible();
+      if (look) look(*d);
+      QTest::mouseClick(d->CancelButton(), Qt::LeftButton);
+    });
+    open();
+    return shown;
+  }
   void Shot(const char* name) {
     const QString dir = qEnvironmentVariable("HGN_SHOT_DIR");
     if (dir.isEmpty()) return;
@@ -166,7 +164,6 @@ class GridWiring : public testing::MainWindowTest {
     w->grab().save(QDir(dir).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
   }
 
-  GRPFrm* doc = nullptr;
 };
 
 TEST_F(GridWiring, PaletteColourForABorderRowIsStoredAndShown) {
@@ -245,45 +242,23 @@ TEST_F(GridWiring, FontRowOpensTheFontDialogForTheCurrentObject) {
   AddCurrent(kKindLine, {{"Pt(2)_X", 5000.0f}});
   RowOf(QStringLiteral("Font"));
   ASSERT_TRUE(Grids().PageButton().isVisible());
-  bool shown = false, forCurrent = false;
-  QTimer::singleShot(0, main, [&] {
-    auto* d = main->findChild<FontFrm*>();
-    ASSERT_NE(d, nullptr);
-    shown = d->isVisible();
-    forCurrent = d->FC;
-    QTest::mouseClick(d->CancelButton(), Qt::LeftButton);
-  });
-  QTest::mouseClick(&Grids().PageButton(), Qt::LeftButton);
-  EXPECT_TRUE(shown);
+  bool forCurrent = false;
+  EXPECT_TRUE(CancelWhenShown<FontFrm>([&] { QTest::mouseClick(&Grids().PageButton(), Qt::LeftButton); },
+                                       [&](FontFrm& d) { forCurrent = d.FC; }));
   EXPECT_TRUE(forCurrent);
   // Alt+Down in the row's editor opens it the same way.
-  shown = false;
-  QTimer::singleShot(0, main, [&] {
-    auto* d = main->findChild<FontFrm*>();
-    ASSERT_NE(d, nullptr);
-    shown = d->isVisible();
-    QTest::mouseClick(d->CancelButton(), Qt::LeftButton);
-  });
   Grids().Editor(1).setFocus();
-  QTest::keyClick(&Grids().Editor(1), Qt::Key_Down, Qt::AltModifier);
-  EXPECT_TRUE(shown);
+  EXPECT_TRUE(CancelWhenShown<FontFrm>(
+      [&] { QTest::keyClick(&Grids().Editor(1), Qt::Key_Down, Qt::AltModifier); }));
 }
 
 TEST_F(GridWiring, LayerWindowHasTheFocusAfterTheZoomDialog) {
-  main->Palettes().ObjListBuild(doc->WorkDB(), doc->nowLayer());
+  main->Palettes().ObjListBuild(Work(), 1);
   RowOf(QStringLiteral("Zoom"));
   doc->SetFocus();
   QApplication::processEvents();
-  bool answered = false;
-  QTimer::singleShot(0, main, [&] {
-    auto* d = main->findChild<ZmFrm*>();
-    ASSERT_NE(d, nullptr);
-    answered = d->isVisible();
-    QTest::mouseClick(d->CancelButton(), Qt::LeftButton);
-  });
-  QTest::mouseClick(&Grids().PageButton(), Qt::LeftButton);
+  EXPECT_TRUE(CancelWhenShown<ZmFrm>([&] { QTest::mouseClick(&Grids().PageButton(), Qt::LeftButton); }));
   QApplication::processEvents();
-  EXPECT_TRUE(answered);
   // The layer window's own focus is on its grid.
   EXPECT_EQ(Grids().Table(1).window()->focusWidget(), &Grids().Table(1));
 }
@@ -387,7 +362,7 @@ TEST_F(GridWiring, WhatsThisModeShowsHelpInsteadOfOpeningTheList) {
 }
 
 TEST_F(GridWiring, AltKeysInAPanelOpenTheMenuBar) {
-  main->Palettes().ObjListBuild(doc->WorkDB(), doc->nowLayer());
+  main->Palettes().ObjListBuild(Work(), 1);
   QLineEdit& editor = Grids().Editor(1);
   editor.setFocus();
   QApplication::processEvents();
