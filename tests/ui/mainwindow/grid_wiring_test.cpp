@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QMenu>
 #include <QMenuBar>
@@ -188,6 +189,8 @@ TEST_F(GridWiring, PaletteColourForABorderRowIsStoredAndShown) {
   EXPECT_NEAR(Iro().frameGeometry().top(), cellBottom.y() + 1, 2);
   EXPECT_NEAR(Iro().frameGeometry().left() + Iro().width() - 1,
               grid.viewport()->mapToGlobal(QPoint(grid.viewport()->width() - 1, 0)).x(), 2);
+  if (const QString dir = qEnvironmentVariable("HGN_SHOT_DIR"); !dir.isEmpty())
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(dir).filePath(QStringLiteral("colour_palette_open.png")));
   // A pick is stored in the line, the cell and its swatch show it, the palette closes.
   const int16_t k = OtherCell(0, 20);
   const int32_t picked = table[static_cast<size_t>(k)];
