@@ -1012,6 +1012,13 @@ bool GridPanels::eventFilter(QObject* watched, QEvent* event) {
   if (type == QEvent::Resize && !sizing_)
     for (int i : {0, 1})
       if (watched == PanelOf(i)) QTimer::singleShot(0, this, [this, i] { PanelSizeCorrect(i); });
+  // A press outside the palette closes it and then reaches the control under
+  // it: on the colour row's own button that press only closes the palette.
+  if (watched == iro_ && type == QEvent::Hide) {
+    paletteJustHid_ = true;
+    QTimer::singleShot(0, this, [this] { paletteJustHid_ = false; });
+  }
+  if (watched == drop_[1] && type == QEvent::MouseButtonPress && paletteJustHid_) return true;
   // The open palette holds the keyboard; the keys of the colour row it serves
   // act as they do in the row's editor.
   if (watched == iro_ && type == QEvent::KeyPress && iro_->Target() == 1 &&

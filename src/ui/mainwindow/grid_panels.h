@@ -216,6 +216,7 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   bool hostsGone_ = false;  // a panel's widgets are being destroyed
   bool altAlone_ = false;   // Alt is held with no other key yet
   bool sizing_ = false;     // a panel's size is being corrected
+  bool paletteJustHid_ = false;  // the palette closed in the event now handled
   std::array<QWidget*, 2> hosts_{};
 };
 

@@ -191,6 +191,13 @@ TEST_F(GridWiring, PaletteColourForABorderRowIsStoredAndShown) {
               grid.viewport()->mapToGlobal(QPoint(grid.viewport()->width() - 1, 0)).x(), 2);
   if (const QString dir = qEnvironmentVariable("HGN_SHOT_DIR"); !dir.isEmpty())
     QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(dir).filePath(QStringLiteral("colour_palette_open.png")));
+  // A second press on the button closes the palette and picks nothing.
+  QTest::mouseClick(&Grids().DropButton(1), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_FALSE(Iro().isVisible());
+  QTest::mouseClick(&Grids().DropButton(1), Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_TRUE(Iro().isVisible());
   // A pick is stored in the line, the cell and its swatch show it, the palette closes.
   const int16_t k = OtherCell(0, 20);
   const int32_t picked = table[static_cast<size_t>(k)];
