@@ -1078,6 +1078,12 @@ bool GridPanels::eventFilter(QObject* watched, QEvent* event) {
         editor->setFocus();
         return true;
       }
+      // Alt hands the keys to the editor, so that an arrow pressed while Alt
+      // is held opens the row's drop-down there.
+      if (k == Qt::Key_Alt && !editor->isHidden()) {
+        editor->setFocus();
+        return false;
+      }
       const QString text = key->text();
       if (!text.isEmpty() && text[0].unicode() > 32 && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         if (IsChoiceType(grid_[static_cast<size_t>(i)].Type(edit_.Grid(n).current))) return true;

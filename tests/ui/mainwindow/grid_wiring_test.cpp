@@ -394,6 +394,18 @@ TEST_F(GridWiring, AltKeysInAPanelOpenTheMenuBar) {
   EXPECT_TRUE(file->isVisible());
   file->hide();
   main->menuBar()->setActiveAction(nullptr);
+  // Alt on a grid hands the keys to its editor: Alt+Down there opens the row's list.
+  Grids().Tabs().setCurrentIndex(0);
+  Grids().Table(0).setCurrentCell(Grids().ProjectGrid().RowOf(QStringLiteral("PaperForm")), 0);
+  Grids().Table(0).setFocus();
+  QApplication::processEvents();
+  QTest::keyPress(&Grids().Table(0), Qt::Key_Alt, Qt::AltModifier);
+  EXPECT_EQ(Grids().Table(0).window()->focusWidget(), &Grids().Editor(0));
+  QTest::keyClick(&Grids().Editor(0), Qt::Key_Down, Qt::AltModifier);
+  QTest::keyRelease(&Grids().Editor(0), Qt::Key_Alt);
+  QApplication::processEvents();
+  EXPECT_TRUE(Grids().ValueList(0).isVisible());
+  EXPECT_FALSE(file->isVisible());
 }
 
 }  // namespace
