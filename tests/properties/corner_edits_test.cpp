@@ -334,23 +334,36 @@ TEST_F(CornerEdits, PlaneCornerHeights) {
 }
 
 TEST_F(CornerEdits, PlaneCornerAnglesAndEdgeLengths) {
-  {
-    // A level square: the angle at corner 1 opened to 120 swings corner 2
-    // about corner 1, clockwise in plan, corner 4 staying.
+  // A level square: the angle at corner n set anew swings corner n + 1 about
+  // corner n in plan, its other neighbour staying; row n + 1 shows the new
+  // angle there.
+  auto angleAt = [](XY at, XY a, XY b) {
+    const XY u{a.x - at.x, a.y - at.y}, v{b.x - at.x, b.y - at.y};
+    return std::acos((u.x * v.x + u.y * v.y) / (std::hypot(u.x, u.y) * std::hypot(v.x, v.y))) * 180 / kPi;
+  };
+  struct AngleCase {
+    const char* caption;
+    const char* typed;
+    int n;
+    XY swung, after;  // the swung corner n + 1 and the corner after it
+  };
+  const AngleCase angles[] = {
+      // Opened at corner 3: corner 4 turns away from corner 2.
+      {"Angle(3) [deg]", "120", 3, Polar({4000, 4000}, 4000, 150), {0, 0}},
+      // Closed at corner 2: corner 3 turns towards corner 1.
+      {"Angle(2) [deg]", "60", 2, Polar({4000, 0}, 4000, 120), {0, 4000}},
+  };
+  for (const AngleCase& c : angles) {
+    const std::array<XY, 4> sq{XY{0, 0}, {4000, 0}, {4000, 4000}, {0, 4000}};
     const auto [p, pr] = PlaneOf({XYZ{0, 0, 0}, {4000, 0, 0}, {4000, 4000, 0}, {0, 4000, 0}});
     Current(pr, 0);
     win.cells.clear();
-    EXPECT_EQ(Type("Angle(1) [deg]", "120"), QStringLiteral("120"));
-    const XY p2 = Polar({0, 0}, 4000, -30);
-    ExpectPt("Plane", p, 2, p2, "angle");
-    ExpectPt("Plane", p, 3, {4000, 4000}, "angle");
-    ExpectPt("Plane", p, 4, {0, 4000}, "angle");
-    // Row 2 shows the new angle at corner 2.
-    const XY a{0 - p2.x, 0 - p2.y}, b{4000 - p2.x, 4000 - p2.y};
-    const double at2 = std::acos((a.x * b.x + a.y * b.y) / (std::hypot(a.x, a.y) * std::hypot(b.x, b.y))) * 180 / kPi;
-    ASSERT_EQ(win.cells.size(), 1u);
-    EXPECT_EQ(win.cells[0].first, 2);
-    EXPECT_NEAR(win.cells[0].second.toDouble(), at2, 0.011);
+    EXPECT_EQ(Type(c.caption, c.typed), QString::fromUtf8(c.typed)) << c.caption;
+    const int k = c.n % 4 + 1;
+    for (int i = 1; i <= 4; ++i) ExpectPt("Plane", p, i, i == k ? c.swung : sq[i - 1], c.caption);
+    ASSERT_EQ(win.cells.size(), 1u) << c.caption;
+    EXPECT_EQ(win.cells[0].first, k) << c.caption;
+    EXPECT_NEAR(win.cells[0].second.toDouble(), angleAt(c.swung, sq[c.n - 1], c.after), 0.011) << c.caption;
   }
   {
     // Edge 1 lengthened: corner 2 slides along it; row 20 shows edge 2 anew.
