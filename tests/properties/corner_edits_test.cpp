@@ -194,6 +194,23 @@ TEST_F(CornerEdits, ASideWithNoCurrentEdgeIsBuiltAgainAboutTheOppositeCorner) {
     ASSERT_OK(Undo());
     ExpectPt("Plot", s, 2, {a + 5000, y}, "redone", 0.05);
   }
+  {
+    // A piece obtuse at corner 1: after the first end alone it would lie
+    // turned over, but both ends together make a sound piece. The edit is
+    // checked once, as it ends.
+    const XY o{-18000, 16000};
+    const double p = Dist({10000, 0}, o), q = Dist({0, 0}, o);
+    const auto [s, sr] = Site({0, 0}, {10000, 0}, {-18000, 16000});
+    Current(sr, 0);
+    EXPECT_EQ(Type("Length(1)", "20000"), QStringLiteral("20,000"));
+    const XY a1 = P("Plot", s, 1), a2 = P("Plot", s, 2);
+    EXPECT_NEAR(Dist(a1, a2), 20000, 0.05);
+    EXPECT_NEAR(a1.y, a2.y, 0.02);  // parallel to the old side
+    EXPECT_NEAR(Dist(a2, o), p, 0.05);
+    EXPECT_NEAR(Dist(a1, o), q, 0.05);
+    EXPECT_LT(a1.x, a2.x);
+    EXPECT_LT(a1.y, o.y);
+  }
   // Just below the sum of the other two sides still closes the triangle.
   const auto [s, sr] = Site({0, 0}, {4000, 0}, {0, 3000});
   Current(sr, 0);
