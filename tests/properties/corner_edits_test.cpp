@@ -403,6 +403,30 @@ TEST_F(CornerEdits, PlaneCornerAnglesAndEdgeLengths) {
   ExpectCorner(p, 4, {0, 3000, 3000}, "edge 2");
 }
 
+TEST_F(CornerEdits, APlaneEdgeEndsOnTheFacesHeightZeroLine) {
+  {
+    // The slope lifted by 1000: edge 4 runs down from corner 4 to corner 1;
+    // lengthened far, corner 1 stops where the face meets the ground, at
+    // y = -1000, and row 19 shows edge 1 anew.
+    const auto [p, pr] = PlaneOf({XYZ{0, 0, 1000}, {4000, 0, 1000}, {4000, 3000, 4000}, {0, 3000, 4000}});
+    Current(pr, 0);
+    win.cells.clear();
+    EXPECT_NEAR(Type("Length(4)", "10000").remove(u',').toDouble(), 4000 * std::sqrt(2.0), 0.011);
+    ExpectCorner(p, 1, {0, -1000, 0}, "cut");
+    ExpectCorner(p, 2, {4000, 0, 1000}, "cut");
+    ASSERT_EQ(win.cells.size(), 1u);
+    EXPECT_EQ(win.cells[0].first, 19);
+    EXPECT_NEAR(win.cells[0].second.remove(u',').toDouble(), std::hypot(4000.0, 1000.0, 1000.0), 0.011);
+  }
+  // On the ground already: corner 1 stays, the edit is still one step.
+  const auto [p, pr] = PlaneOf(Slope45());
+  Current(pr, 0);
+  EXPECT_EQ(Type("Length(4)", "6000"), QStringLiteral("4,242.64"));
+  EXPECT_TRUE(changed);
+  ExpectCorner(p, 1, {0, 0, 0}, "grounded");
+  EXPECT_EQ(undo[kUndoCode], kUndoOtherGeometricEdit);
+}
+
 TEST_F(CornerEdits, PlaneAzimuthTurnsTheSelectionAboutTheCentre) {
   const auto [p, pr] = PlaneOf(Slope45());
   const auto [l, lr] = Line(2000, 5000, 2000, 6000);
@@ -444,8 +468,12 @@ TEST_F(CornerEdits, PlaneInclinationTurnsTheFaceAboutItsLowestLine) {
   };
   for (const Case& c : cases) {
     const auto [p, pr] = PlaneOf(Slope45());
+    // A second plane on the same slope, beside it: it turns with the face.
+    const auto [q, qr] = PlaneOf({XYZ{5000, 0, 0}, {6000, 0, 0}, {6000, 3000, 3000}, {5000, 3000, 3000}});
     Current(pr, 0);
+    PickListed(qr);
     EXPECT_EQ(Type("Inclination [deg]", c.typed), QString::fromUtf8(c.shown)) << c.typed;
+    ExpectCorner(q, 3, {6000, c.y, c.z}, std::string("beside ") + c.typed);
     ExpectCorner(p, 1, {0, 0, 0}, c.typed);
     ExpectCorner(p, 2, {4000, 0, 0}, c.typed);
     ExpectCorner(p, 3, {4000, c.y, c.z}, c.typed);
