@@ -6,6 +6,7 @@
 #include "model/value_lists.h"
 #include "regulation/layer_results.h"
 #include "ui/document/doc_window.h"
+#include "ui/document/grid_refresh.h"
 
 namespace hgn {
 
@@ -44,7 +45,8 @@ void GRPFrm::CrossCut() {
     return;
   }
   ShellMessageBox messages(shell_);
-  const CrossCutServices services{messages, *lists, nullptr};
+  WindowGridRefresh grid(*this);
+  const CrossCutServices services{messages, *lists, &grid};
   hndFcsDraw();  // the selection marks off while the selection changes
   const bool done = CrossCutCmd(work_, nowLayer_, undo_, services) == CrossCutOutcome::Cut;
   CutRedraw(done);
@@ -52,8 +54,9 @@ void GRPFrm::CrossCut() {
 
 void GRPFrm::PlaneCut() {
   ShellMessageBox messages(shell_);
+  WindowGridRefresh grid(*this);
   hndFcsDraw();  // the selection marks off while the selection changes
-  CutRedraw(PlaneCutCmd(work_, nowLayer_, undo_, messages) == PlaneCutOutcome::Cut);
+  CutRedraw(PlaneCutCmd(work_, nowLayer_, undo_, messages, &grid) == PlaneCutOutcome::Cut);
 }
 
 void GRPFrm::CutRedraw(bool done) {

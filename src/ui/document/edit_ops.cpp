@@ -17,6 +17,7 @@
 #include "model/value_lists.h"
 #include "regulation/layer_results.h"
 #include "ui/document/doc_window.h"
+#include "ui/document/grid_refresh.h"
 #include "ui/document/render_table.h"
 
 namespace hgn {
@@ -195,8 +196,10 @@ void GRPFrm::AddEditCommandOps() {
     hndFcsDraw();
     ShellMessages msg(shell_);
     WindowCanDsp canDsp;
+    WindowGridRefresh grid(*this);
     UndoStepServices services;
     services.canDsp = &canDsp;
+    services.refresh = &grid;
     if (UndoRedoStep(work_, nowLayer_, undo_, services, msg).ok()) {
       EditCommandDone();
       frame_.Panels().PanelTitleActivate(0);
