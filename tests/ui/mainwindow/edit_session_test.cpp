@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDockWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -73,6 +74,8 @@ class EditSession : public testing::MouseWindowTest {
     main->Panels().DockBarPalettes();
     doc->SubWindow()->showMaximized();
     QApplication::processEvents();
+    // The layer window, whose grid shows the current object (View menu row 1).
+    Menu(kMenuDisp, 1);
   }
   void TearDown() override {
     CopyStoreCurrent() = 0;
@@ -170,6 +173,20 @@ class EditSession : public testing::MouseWindowTest {
     QApplication::processEvents();
     main->grab().save(QDir(dir).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
   }
+  // The layer window (a panel of its own beside the main window).
+  void GridShot(const char* name) {
+    const QString dir = qEnvironmentVariable("HGN_SHOT_DIR");
+    if (dir.isEmpty()) return;
+    QWidget* panel = main->Palettes().Grids().ObjectTable().window();
+    for (QWidget* p = &main->Palettes().Grids().ObjectTable(); p != nullptr; p = p->parentWidget())
+      if (auto* dock = qobject_cast<QDockWidget*>(p)) {
+        dock->setFloating(true);
+        dock->resize(300, 560);  // tall enough for the line's rows
+        panel = dock;
+      }
+    QApplication::processEvents();
+    panel->grab().save(QDir(dir).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
+  }
 };
 
 TEST_F(EditSession, CrossCutStackingAndPlaneCutThroughMenusKeysAndPalette) {
@@ -211,6 +228,7 @@ TEST_F(EditSession, CrossCutStackingAndPlaneCutThroughMenusKeysAndPalette) {
   EXPECT_NEAR(GridNumber("Y(2)"), cut2.b.Y, kMm);
   EXPECT_NEAR(GridNumber("Length"), Dist(cut2.a, cut2.b), kMm);
   Shot("edit_2_cross_cut");
+  GridShot("edit_2_cross_cut_layer_window");
 
   // Ctrl+Z undoes the cut, Ctrl+Z again redoes it, a third time undoes it.
   Key(Qt::Key_Z, Qt::ControlModifier);
