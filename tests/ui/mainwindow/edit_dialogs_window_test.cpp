@@ -36,10 +36,6 @@ class EditDialogWindowTest : public testing::MainWindowTest {
     doc = static_cast<GRPFrm*>(main->NewDocWindow());
     ASSERT_NE(doc, nullptr);
   }
-  void TearDown() override {
-    if (doc != nullptr) doc->SetDBChanged(false);
-    MainWindowTest::TearDown();
-  }
 
   // A shown line from a to b on the window's layer, selected and current.
   void AddCurrentLine(PointXY a, PointXY b) {

@@ -36,11 +36,6 @@ class PageDialogTest : public testing::MainWindowTest {
     doc = static_cast<GRPFrm*>(main->NewDocWindow());
     ASSERT_NE(doc, nullptr);
   }
-  void TearDown() override {
-    // Nothing to save: the window closes without asking.
-    if (doc != nullptr) doc->SetDBChanged(false);
-    MainWindowTest::TearDown();
-  }
 
   // Opens page dialog `kind` and, once it is up, chooses option `option`
   // (typing `typed` into the user box when given) and clicks OK.
