@@ -15,19 +15,14 @@
 #include "edit/pick_scene.h"
 #include "edit/undo_step.h"
 #include "model/value_lists.h"
-#include "regulation/layer_results.h"
 #include "ui/document/doc_window.h"
+#include "ui/document/edit_services.h"
 #include "ui/document/grid_refresh.h"
 #include "ui/document/render_table.h"
 
 namespace hgn {
 
 namespace {
-
-class WindowCanDsp : public LayerStateService {
- public:
-  db::Status CanDspSave(db::Database& db, int16_t layer) override { return hgn::CanDspSave(db, layer); }
-};
 
 // The operation names of the undo and repeat tips, from the list database
 // beside the program (none without it).

@@ -18,7 +18,6 @@
 #include <QDockWidget>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include "dialogs/paste_dialog.h"
@@ -33,6 +32,7 @@
 #include "ui/mainwindow/main_palettes.h"
 #include "ui/mainwindow/main_window.h"
 #include "ui/mainwindow/menu_table.h"
+#include "ui/support/dialog_answer.h"
 #include "ui/support/mouse_fixture.h"
 
 namespace hgn {
@@ -349,35 +349,24 @@ TEST_F(EditSession, TheConditionalPasteDialogPastesThreeCopiesAndOneUndoTakesThe
   Key(Qt::Key_C, Qt::ControlModifier);  // the line, selected since it was drawn
   ASSERT_EQ(Scalar("SELECT COUNT(*) FROM \"FcsObj\""), 1);
 
-  bool answered = false;
-  QTimer::singleShot(0, main, [&] {
-    auto* d = main->findChild<PstFrm*>();
-    ASSERT_NE(d, nullptr);
-    QApplication::setActiveWindow(d);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
-    // The line has a direction: the along and across boxes are offered too.
-    EXPECT_TRUE(d->Box(2)->isEnabled());
-    const auto type = [](NumberBox* box, const char* text) {
-      box->setFocus();
-      box->selectAll();
-      QTest::keyClicks(box, QString::fromLatin1(text));
-      QTest::keyClick(box, Qt::Key_Return);
-    };
-    type(d->Box(0), "1,500");
-    type(d->Box(1), "-2000");
-    // The line's direction for the paste is its right-hand normal, -Y for a
-    // line drawn towards +X: along it the offset is 2000.
-    EXPECT_EQ(d->Box(2)->text().remove(QLatin1Char(',')), QStringLiteral("2000"));
-    d->CountBox()->setFocus();
-    d->CountBox()->selectAll();
-    QTest::keyClicks(d->CountBox(), QStringLiteral("3"));
-    const QString dir = qEnvironmentVariable("HGN_SHOT_DIR");
-    if (!dir.isEmpty()) d->grab().save(QDir(dir).filePath(QStringLiteral("edit_6_paste_dialog.png")));
-    QTest::mouseClick(d->OkButton(), Qt::LeftButton);
-    EXPECT_FALSE(d->isVisible());
-    answered = true;
-  });
-  Menu(kMenuEdit, 5);
+  // The Edit menu's conditional paste; in its dialog the offset typed along
+  // the axes and the count, then OK.
+  const bool answered = testing::OpenAndAnswer<PstFrm>(
+      main, [&] { Menu(kMenuEdit, 5); },
+      [&](PstFrm& d) {
+        // The line has a direction: the along and across boxes are offered too.
+        EXPECT_TRUE(d.Box(2)->isEnabled());
+        testing::TypeInto(d.Box(0), QStringLiteral("1,500"), true);
+        testing::TypeInto(d.Box(1), QStringLiteral("-2000"), true);
+        // The line's direction for the paste is its right-hand normal, -Y for a
+        // line drawn towards +X: along it the offset is 2000.
+        EXPECT_EQ(d.Box(2)->text().remove(QLatin1Char(',')), QStringLiteral("2000"));
+        testing::TypeInto(d.CountBox(), QStringLiteral("3"));
+        const QString dir = qEnvironmentVariable("HGN_SHOT_DIR");
+        if (!dir.isEmpty()) d.grab().save(QDir(dir).filePath(QStringLiteral("edit_6_paste_dialog.png")));
+        QTest::mouseClick(d.OkButton(), Qt::LeftButton);
+        EXPECT_FALSE(d.isVisible());
+      });
   ASSERT_TRUE(answered);
 
   // Three new lines, the k-th shifted k times by (1500, -2000); they are the selection.
