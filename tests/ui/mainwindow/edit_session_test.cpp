@@ -1,7 +1,8 @@
 // An editing session on the real main window, driven as an architect drives
 // it: lines and walls drawn with the mouse, then the cross cut, the plane
-// cut and the stacking order through the menus, the keys and the palette
-// buttons, with undo and redo; and the conditional paste dialog typed into.
+// cut, the stacking order and the move dialog through the menus, the keys
+// and the palette buttons, with undo and redo, the layer window's grid
+// following; and the conditional paste dialog typed into.
 // The tables are checked after each step against values worked out here;
 // with HGN_SHOT_DIR set the main window is saved there after the steps
 // (scripts/edit-session runs this under a virtual X server).
@@ -20,6 +21,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "dialogs/move_dialog.h"
 #include "dialogs/paste_dialog.h"
 #include "edit/copy_store.h"
 #include "geometry/coords.h"
@@ -273,6 +275,27 @@ TEST_F(EditSession, CrossCutStackingAndPlaneCutThroughMenusKeysAndPalette) {
   Button(main->Palettes().EButton(6));
   EXPECT_EQ(ListRows(), (std::vector<std::pair<int16_t, int16_t>>{second, first}));
   Shot("edit_3_stacking");
+
+  // The move dialog (TransForm row 6) on line 2 alone: 500 to the right; the
+  // layer window's grid follows the move and its undo.
+  ClickReal(PointXY{cut2.a.X, (cut2.a.Y + cut2.b.Y) / 2});
+  ASSERT_EQ(Scalar("SELECT \"Dms\" FROM \"FcsObj\""), l2);
+  const bool moved = testing::OpenAndAnswer<MoveFrm>(
+      main, [&] { Menu(kMenuTransForm, 6); },
+      [&](MoveFrm& d) {
+        testing::TypeInto(d.Box(0), QStringLiteral("500"), true);
+        testing::TypeInto(d.Box(1), QStringLiteral("0"), true);
+        QTest::mouseClick(d.OkButton(), Qt::LeftButton);
+        EXPECT_FALSE(d.isVisible());
+      });
+  ASSERT_TRUE(moved);
+  const Seg movedLine{{cut2.a.X + 500, cut2.a.Y}, {cut2.b.X + 500, cut2.b.Y}};
+  ExpectLine(l2, movedLine, "moved line 2");
+  EXPECT_NEAR(GridNumber("X(1)"), movedLine.a.X, kMm);
+  EXPECT_NEAR(GridNumber("CenterX"), movedLine.a.X, kMm);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  ExpectLine(l2, cut2, "move undone: line 2");
+  EXPECT_NEAR(GridNumber("X(1)"), cut2.a.X, kMm);
 
   // Two walls drawn with the plane tool, each an upright square on its
   // dragged base: one along y = -1000, one across it at x = 5000.
