@@ -15,6 +15,7 @@
 #include "properties/arc_sweep_centre.h"
 #include "properties/commits.h"
 #include "properties/geometry_edits.h"
+#include "properties/plane_edits.h"
 
 namespace hgn {
 
@@ -310,6 +311,7 @@ db::Status ObjPropertyCommit(CommitContext& c, const QString& caption, QString& 
   bool changed = false;
   bool geometry = false;
   HGN_TRY(GeometryRowCommit(c, cur, caption, text, changed, geometry));
+  if (!geometry) HGN_TRY(CornerRowCommit(c, cur, caption, text, changed, geometry));
   if (geometry) {
   } else if (caption == QStringLiteral("(ｵﾌﾞｼﾞｪｸﾄ名)")) {
     HGN_TRY(ObjectName(t, text));
