@@ -41,6 +41,7 @@
 #include "ui/mainwindow/main_window.h"
 #include "properties/panel_layout.h"
 #include "ui/mainwindow/menu_table.h"
+#include "ui/support/dialog_answer.h"
 #include "ui/support/mouse_fixture.h"
 
 namespace hgn {
@@ -140,16 +141,10 @@ class GridWiring : public testing::MouseWindowTest {
   // it and Cancel closes it. True when it was shown.
   template <class Dialog>
   bool CancelWhenShown(const std::function<void()>& open, const std::function<void(Dialog&)>& look = {}) {
-    bool shown = false;
-    QTimer::singleShot(0, main, [&] {
-      auto* d = main->findChild<Dialog*>();
-      if (d == nullptr) return;
-      shown = d->isVisible();
-      if (look) look(*d);
-      QTest::mouseClick(d->CancelButton(), Qt::LeftButton);
+    return testing::OpenAndAnswer<Dialog>(main, open, [&](Dialog& d) {
+      if (look) look(d);
+      QTest::mouseClick(d.CancelButton(), Qt::LeftButton);
     });
-    open();
-    return shown;
   }
   void Shot(const char* name) {
     const QString dir = qEnvironmentVariable("HGN_SHOT_DIR");
