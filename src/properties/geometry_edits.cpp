@@ -26,18 +26,6 @@ constexpr float kPiSingle = 3.14159f;
 
 bool Unchanged(float typed, float shown) { return Round2(typed) == Round2(shown); }
 
-// The typed value when it asks for a change of `shown`: none when it equals
-// the shown value, and none when it is no number (the row shows `shown` again).
-std::optional<float> TypedChange(QString& text, float shown) {
-  const float typed = TypedNumber(text);
-  if (!std::isfinite(typed)) {
-    text = FmtNum(Round2(shown));
-    return std::nullopt;
-  }
-  if (Unchanged(typed, shown)) return std::nullopt;
-  return typed;
-}
-
 PointXY Add(PointXY a, PointXY b) { return {a.X + b.X, a.Y + b.Y}; }
 PointXY Sub(PointXY a, PointXY b) { return {a.X - b.X, a.Y - b.Y}; }
 PointXY Scaled(PointXY a, float f) { return {a.X * f, a.Y * f}; }
@@ -476,6 +464,16 @@ PointXY AzimuthDirection(float azimuth) {
 }
 
 float AzimuthOf(PointXY d) { return VecNormalAngle(d.X, d.Y) * 180.0f / kPiSingle; }
+
+std::optional<float> TypedChange(QString& text, float shown) {
+  const float typed = TypedNumber(text);
+  if (!std::isfinite(typed)) {
+    text = FmtNum(Round2(shown));
+    return std::nullopt;
+  }
+  if (Unchanged(typed, shown)) return std::nullopt;
+  return typed;
+}
 
 db::Status NumericMoveSelection(db::Database& db, int16_t layer, UndoRecord& undo, const NumericMoveSpec& move,
                                 MessageService& msg, const ValueListProvider& lists, PropertyRefreshService* grid) {
