@@ -4,11 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "edit/commit.h"
 #include "edit/edit_support.h"
 #include "edit/groups.h"
 #include "edit/plane_reshape.h"
-#include "edit/selection_rows.h"
 #include "edit/undo.h"
 #include "geometry/coords.h"
 #include "geometry/drag_feedback.h"
@@ -64,35 +62,9 @@ const char* FramePrefix(int16_t kind) {
   }
 }
 
-// The writer's context: the commit and the current object.
-struct Writer {
-  CommitContext& c;
-  const CurrentObject& cur;
-
-  // Takes the selection marks off and paints the object over.
-  db::Status MarksOff() {
-    c.win.hndFcsDraw();
-    return c.win.EraseObject(c.layer, cur.kind, cur.dms);
-  }
-
-  // The whole selection moved (part 1) or a handle dragged (part 3) from
-  // `from` to `target`, real millimetres, as one move step (undo code 8).
-  db::Status Move(int16_t part, PointXY target, PointXY from) {
-    NumericMoveSpec m;
-    m.kind = cur.kind;
-    m.part = part;
-    m.record = cur.dms;
-    m.listRow = cur.nowLB;
-    m.target = target;
-    m.from = from;
-    m.undoCode = kUndoMove;
-    return c.win.NumericMove(c.layer, c.undo, m);
-  }
-};
-
 // ---- frame edges ---------------------------------------------------------------------
 
-db::Status LeftTopSet(Writer& w, bool left, QString& text, bool& changed) {
+db::Status LeftTopSet(GeometryEdit& w, bool left, QString& text, bool& changed) {
   CommitContext& c = w.c;
   const int16_t kind = w.cur.kind;
   HGN_TRY_ASSIGN(const ShownFrame before, ShownFrameOf(c.db, kind, w.cur.dms));
@@ -112,7 +84,7 @@ db::Status LeftTopSet(Writer& w, bool left, QString& text, bool& changed) {
     return db::Ok();
   }
   HGN_TRY(w.MarksOff());
-  HGN_TRY(w.Move(1, target, from));
+  HGN_TRY(w.Move(1, 0, target, from, kUndoMove));
   HGN_TRY_ASSIGN(const ShownFrame after, ShownFrameOf(c.db, kind, w.cur.dms));
   text = FmtNum(left ? after.rect.Left : after.rect.Top);
   changed = true;
@@ -148,7 +120,7 @@ db::Status FcsPlaneZShift(db::Database& db, FcsList& list, float highest, float&
   return db::Ok();
 }
 
-db::Status SolidLevelSet(Writer& w, bool middle, QString& text, bool& changed) {
+db::Status SolidLevelSet(GeometryEdit& w, bool middle, QString& text, bool& changed) {
   CommitContext& c = w.c;
   HGN_TRY_ASSIGN(const ShownFrame before, ShownFrameOf(c.db, kKindSolid, w.cur.dms));
   const auto level = [middle](const ShownFrame& f) { return middle ? (f.z[0] + f.z[1]) / 2.0f : f.z[1]; };
@@ -166,17 +138,7 @@ db::Status SolidLevelSet(Writer& w, bool middle, QString& text, bool& changed) {
         return db::Ok();
       }
   HGN_TRY(w.MarksOff());
-  Pick().Kind = kKindSolid;
-  Pick().Dms = w.cur.dms;
-  UndoRecord u = c.undo;
-  u[kUndoIsUndo] = UndoBool(true);
-  u[kUndoMirror] = 0;
-  HGN_TRY(SaveRestoreRetSnapshot(c.db, c.layer, u, true));
-  HGN_TRY(SyncFcsList(c.db, list, false));
-  u[kUndoCode] = kUndoMove;
-  HGN_TRY(CommitSelectionEdit(c.db, c.layer, u));
-  c.undo = u;
-  c.win.FgDataRefresh(c.layer);
+  HGN_TRY(w.CommitList(list, kUndoMove));
   Pick().Part = 0;
   HGN_TRY_ASSIGN(const ShownFrame after, ShownFrameOf(c.db, kKindSolid, w.cur.dms));
   text = FmtNum(level(after));
@@ -269,7 +231,7 @@ db::Result<std::optional<PointXY>> HeightHandle(db::Database& db, int16_t kind, 
   return std::optional<PointXY>(RealOf(outline[4]));
 }
 
-db::Status CentreSet(Writer& w, char axis, QString& text, bool& changed) {
+db::Status CentreSet(GeometryEdit& w, char axis, QString& text, bool& changed) {
   CommitContext& c = w.c;
   const int16_t kind = w.cur.kind;
   HGN_TRY_ASSIGN(const Centre centre, CentreOf(c.db, kind, w.cur.dms));
@@ -302,9 +264,9 @@ db::Status CentreSet(Writer& w, char axis, QString& text, bool& changed) {
     text = old;
     return db::Ok();
   }
-  if (kind == kKindPlot) HGN_TRY(SelectSiteWithRoads(c.db, c.layer, c.undo[kUndoFcsBMLDsp]));
+  if (kind == kKindPlot) HGN_TRY(w.SiteWithRoads());
   HGN_TRY(w.MarksOff());
-  HGN_TRY(w.Move(part, target, from));
+  HGN_TRY(w.Move(part, 0, target, from, kUndoMove));
   HGN_TRY_ASSIGN(const Centre after, CentreOf(c.db, kind, w.cur.dms));
   text = FmtNum(Round2(component(after)));
   changed = true;
@@ -331,7 +293,7 @@ db::Result<ShownFrame> ShownFrameOf(db::Database& db, int16_t kind, int16_t dms)
 db::Status PositionRowCommit(CommitContext& c, const CurrentObject& cur, const QString& caption, QString& text,
                              bool& changed, bool& served) {
   served = true;
-  Writer w{c, cur};
+  GeometryEdit w{c, cur};
   const int16_t kind = cur.kind;
   const bool group = kind == kKindPath || kind == kKindSolid;
   const bool sheet = kind == kKindTable || kind == kKindPicture;

@@ -5,12 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "edit/commit.h"
 #include "edit/edit_support.h"
-#include "edit/undo.h"
 #include "geometry/coords.h"
 #include "geometry/numbers.h"
-#include "model/pick_state.h"
 #include "model/tables.h"
 #include "platform/db/try.h"
 #include "properties/geometry_edits.h"
@@ -113,19 +110,9 @@ db::Status GroupSizeSet(CommitContext& c, const CurrentObject& cur, GroupAxis ax
     text = FmtNum(Round2(size));
     return db::Ok();
   }
-  c.win.hndFcsDraw();
-  HGN_TRY(c.win.EraseObject(c.layer, cur.kind, cur.dms));
-  UndoRecord u = c.undo;
-  u[kUndoIsUndo] = UndoBool(true);
-  u[kUndoMirror] = 0;
-  HGN_TRY(SaveRestoreRetSnapshot(c.db, c.layer, u, true));
-  HGN_TRY(SyncFcsList(c.db, list, false));
-  HGN_TRY(CommitSelectionEdit(c.db, c.layer, u));
-  Pick().Kind = cur.kind;
-  Pick().Dms = cur.dms;
-  c.win.FgDataRefresh(c.layer);
-  u[kUndoCode] = kUndoOtherGeometricEdit;
-  c.undo = u;
+  GeometryEdit w{c, cur};
+  HGN_TRY(w.MarksOff());
+  HGN_TRY(w.CommitList(list, kUndoOtherGeometricEdit));
   HGN_TRY_ASSIGN(const ShownFrame after, ShownFrameOf(c.db, cur.kind, cur.dms));
   text = FmtNum(Round2(SizeOf(after, axis)));
   changed = true;

@@ -6,85 +6,22 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cmath>
-#include <memory>
 #include <string>
-#include <utility>
 
-#include "edit/commit.h"
-#include "edit/object_fixture.h"
-#include "edit/undo.h"
-#include "model/value_lists.h"
-#include "properties/commits.h"
-#include "properties/geometry_edits.h"
+#include "properties/typed_edits_fixture.h"
 
 namespace hgn::testing {
 namespace {
 
-// The window side: numeric moves through the real selection machinery, the
-// messages and the single cells it was asked to show recorded.
-struct MoveWindow final : CommitWindow, MessageService {
-  db::Database* db = nullptr;
-  const ValueListProvider* lists = nullptr;
-  std::vector<QString> messages;
-  std::vector<std::pair<int32_t, QString>> cells;
-  void ShowMessage(const QString& t) override { messages.push_back(t); }
-  int16_t MsgFrm(const QString& t, int16_t) override {
-    messages.push_back(t);
-    return 1;
-  }
-  void FgValueSet(int32_t row, const QString& t) override { cells.emplace_back(row, t); }
-  db::Status NumericMove(int16_t layer, UndoRecord& undo, const NumericMoveSpec& m) override {
-    return NumericMoveSelection(*db, layer, undo, m, *this, *lists, nullptr);
-  }
-};
-
-// Window units to real millimetres and back cost a few thousandths.
-constexpr float kTol = 0.01f;
-
-using Corners = std::array<PointXY, 4>;
 using Heights = std::array<float, 4>;
 
-class PositionEdits : public ObjectDb {
+class PositionEdits : public TypedEdits {
  protected:
-  void SetUp() override {
-    ObjectDb::SetUp();
-    auto l = ValueLists::Open();
-    ASSERT_TRUE(l.ok()) << l.message().toStdString();
-    lists = std::make_unique<ValueLists>(std::move(l).value());
-    win.db = &work;
-    win.lists = lists.get();
-  }
-  // Makes list row lns current and the only selected object (with its members).
-  void Current(int16_t lns) {
-    ASSERT_TRUE(work.ClearTable("FcsObj").ok());
-    Fields("Layer", 0, {{"NowLB", lns}, {"NowEdg", 0}});
-    PickListed(lns);
-  }
-  // The typed text through the object commit; the text the row shows after.
-  QString Type(const char* caption, const char* typed) {
-    changed = false;
-    CommitContext c{work, 1, undo, changed, win, *lists};
-    QString text = QString::fromUtf8(typed);
-    const db::Status s = ObjPropertyCommit(c, QString::fromUtf8(caption), text);
-    EXPECT_TRUE(s.ok()) << s.message().toStdString();
-    return text;
-  }
-  void ExpectPt(const char* table, int16_t dms, int n, double x, double y, const std::string& what) {
-    const std::string p = "Pt(" + std::to_string(n) + ")_";
-    EXPECT_NEAR(F(table, dms, p + "X"), x, kTol) << what << " point " << n;
-    EXPECT_NEAR(F(table, dms, p + "Y"), y, kTol) << what << " point " << n;
-  }
   void ExpectHeights(int16_t plane, const Heights& z, const std::string& what) {
     for (int i = 0; i < 4; ++i)
       EXPECT_NEAR(F("Plane", plane, "Zp(" + std::to_string(i + 1) + ")"), z[static_cast<size_t>(i)], kTol)
           << what << " corner " << i + 1;
   }
-  db::Status Undo() {
-    SelectionCommit commit;
-    return UndoRedoGeomSwap(work, 1, undo, commit);
-  }
-
   // A solid (or a solid nested in `owner`) holding the planes.
   std::pair<int16_t, int16_t> SolidOf(std::initializer_list<int16_t> planes, int16_t owner = 0) {
     const auto s = Obj(kKindSolid, {{"Grp", owner}});
@@ -103,10 +40,6 @@ class PositionEdits : public ObjectDb {
     return Plane({PointXY{x, y}, PointXY{x + 1000, y}, PointXY{x + 1000, y + 1000}, PointXY{x, y + 1000}},
                  {low, low, low + rise, low + rise});
   }
-
-  MoveWindow win;
-  std::unique_ptr<ValueLists> lists;
-  bool changed = false;
 };
 
 TEST_F(PositionEdits, FrameEdgesOfPathsAndSolidsMoveTheWholeSelection) {
@@ -218,7 +151,7 @@ TEST_F(PositionEdits, LevelAndMiddleHeightLiftEveryPlaneOfTheSolid) {
     const auto [p2, p2r] = Slope(0, 1000, 500, 2000);
     const auto [p3, p3r] = Slope(2000, 0, 1000, 1000);
     const auto [outer, outerr] = SolidOf({p1});
-    const auto [inner, innerr] = SolidOf({p2, p3}, outer);
+    SolidOf({p2, p3}, outer);
     Current(outerr);
     Settle();
     undo[kUndoCode] = kUndoNone;
@@ -451,7 +384,7 @@ TEST_F(PositionEdits, EqualDegenerateOrUnreadableValuesChangeNothing) {
 }
 
 TEST_F(PositionEdits, ARoadMovedIntoTheSiteIsRefused) {
-  const auto [s, sr] = Site({0, 0}, {10000, 0}, {0, 10000});
+  Site({0, 0}, {10000, 0}, {0, 10000});
   const auto [r, rr] = Road({2000, -1000}, {6000, -1000});
   Current(rr);
   undo = UndoRecord{3, 7, 1, -1, 0, 0, 0, 0, 0, 0, 0};
