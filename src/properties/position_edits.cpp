@@ -35,12 +35,12 @@ bool Reachable(PointXY real) {
   return Finite(real);
 }
 
-PointXY RealOf(PointXY window) {
+PointXY RealFromWindow(PointXY window) {
   ZmnToReal(window);
   return window;
 }
 
-PointXY Paper(PointXY p) {
+PointXY RealFromPaper(PointXY p) {
   PaperToReal(p);
   return p;
 }
@@ -76,8 +76,8 @@ db::Status LeftTopSet(GeometryEdit& w, bool left, QString& text, bool& changed) 
   PointXY from{f.Left, f.Top};
   PointXY target = left ? PointXY{*change, f.Top} : PointXY{f.Left, *change};
   if (sheet) {
-    from = Paper(from);
-    target = Paper(target);
+    from = RealFromPaper(from);
+    target = RealFromPaper(target);
   }
   if (!Reachable(target)) {
     text = FmtNum(Round2(shown));
@@ -206,7 +206,7 @@ db::Result<std::optional<PointXY>> HeightHandle(db::Database& db, int16_t kind, 
     if (!PlotBaseLinePts({PointXY{v[0], v[1]}, PointXY{v[2], v[3]}, PointXY{v[4], v[5]}},
                          {v[6] + lift, v[7] + lift, v[8] + lift, v[9]}, marks))
       return std::optional<PointXY>();
-    return std::optional<PointXY>(RealOf(marks[3]));
+    return std::optional<PointXY>(RealFromWindow(marks[3]));
   }
   if (kind == kKindRoad) {
     std::vector<std::string> cols = PointColumns("Pt", 1, 2);
@@ -215,7 +215,7 @@ db::Result<std::optional<PointXY>> HeightHandle(db::Database& db, int16_t kind, 
     std::array<PointXY, 3> out{};
     if (!OffsetSegmentPoints(Segment{PointXY{v[0], v[1]}, PointXY{v[2], v[3]}}, v[4] + lift, v[5] + lift, out))
       return std::optional<PointXY>();
-    return std::optional<PointXY>(RealOf(out[2]));
+    return std::optional<PointXY>(RealFromWindow(out[2]));
   }
   std::vector<std::string> cols = PointColumns("Pt", 1, 4);
   cols.insert(cols.end(), {"Zp(1)", "Zp(2)", "Zp(3)", "Zp(4)", "a_X", "a_Y", "a_Z"});
@@ -228,7 +228,7 @@ db::Result<std::optional<PointXY>> HeightHandle(db::Database& db, int16_t kind, 
   }
   PlaneOutlinePts outline{};
   CalcPlaneOutline(PointXYZ{v[12], v[13], v[14]}, 1, corners, heights, outline);
-  return std::optional<PointXY>(RealOf(outline[4]));
+  return std::optional<PointXY>(RealFromWindow(outline[4]));
 }
 
 db::Status CentreSet(GeometryEdit& w, char axis, QString& text, bool& changed) {
@@ -256,8 +256,8 @@ db::Status CentreSet(GeometryEdit& w, char axis, QString& text, bool& changed) {
   } else {
     (axis == 'X' ? target.X : target.Y) = *change;
     if (kind == kKindCompas) {
-      from = Paper(from);
-      target = Paper(target);
+      from = RealFromPaper(from);
+      target = RealFromPaper(target);
     }
   }
   if (!Reachable(target)) {

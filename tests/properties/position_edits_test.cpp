@@ -287,6 +287,14 @@ TEST_F(PositionEdits, CentreHeightsDragTheHeightHandleAndStayAboveGround) {
   ASSERT_OK(Undo());
   ExpectHeights(p, {1, 1, 1001, 1001}, "undone");
   ExpectHeights(q, {3, 3, 1003, 1003}, "undone");
+  // A level plane at 500 lifted to 800.
+  const auto [h, hr] = Plane({PointXY{0, 5000}, PointXY{2000, 5000}, PointXY{2000, 6000}, PointXY{0, 6000}},
+                             {500, 500, 500, 500});
+  Current(hr);
+  Settle();
+  EXPECT_EQ(Type("CenterZ", "800"), QStringLiteral("800"));
+  ExpectHeights(h, {800, 800, 800, 800}, "level plane");
+  ExpectPt("Plane", h, 3, 2000, 6000, "level plane");
 }
 
 TEST_F(PositionEdits, SizesStretchTheMembersAboutTheFrameCentre) {
