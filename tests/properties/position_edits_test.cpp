@@ -130,6 +130,28 @@ TEST_F(PositionEdits, TablesAndPicturesMoveOnTheSheetAndTakeTheirPlacement) {
   }
 }
 
+TEST_F(PositionEdits, APlacementChosenFromTheListMovesTheBoxThere) {
+  // Margins of 20 mm: the centre placement puts a 100 x 50 box at
+  // (420 / 2 - 50, 297 / 2 - 25) = (160, 123.5).
+  Fields("Layer", 0, {{"MergeLeft", 20.0f}, {"MergeTop", 20.0f}, {"MergeRight", 20.0f}, {"MergeBottom", 20.0f}});
+  const auto [b, br] = Obj(kKindTable, {{"CRect_Left", 30.0f}, {"CRect_Top", 30.0f}, {"CRect_Right", 130.0f},
+                                        {"CRect_Bottom", 80.0f}, {"Pos", 1}});
+  Current(br);
+  PropertyGrid grid;
+  grid.rows.push_back({QStringLiteral("Position"), QString(), QStringLiteral("8"), QString()});
+  ChoiceList choice;
+  choice.items = {QStringLiteral("5 - 中央")};
+  choice.listIndex = 0;
+  CommitContext c{work, 1, undo, changed, win, *lists};
+  c.objectGrid = &grid;
+  ASSERT_OK(ObjGridSelect(c, grid, 0, choice, 420, 297));
+  EXPECT_NEAR(F("Table", b, "CRect_Left"), 160, 0.001);
+  EXPECT_NEAR(F("Table", b, "CRect_Top"), 123.5, 0.001);
+  EXPECT_NEAR(F("Table", b, "CRect_Right"), 260, 0.001);
+  EXPECT_EQ(Int("Table", b, "Pos"), 5);
+  EXPECT_EQ(undo[kUndoCode], kUndoMove);
+}
+
 TEST_F(PositionEdits, LevelAndMiddleHeightLiftEveryPlaneOfTheSolid) {
   struct Case {
     const char* caption;
