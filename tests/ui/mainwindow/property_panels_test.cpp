@@ -392,6 +392,7 @@ TEST_F(PropertyPanels, ASolidsDepthTypedInTheGridStretchesItsPlanesAndCtrlZTakes
   for (const char* flag : {"SLCng", "TLCng", "PTCng", "GLCng"}) EXPECT_TRUE(LayerFlag(flag)) << flag;
   EXPECT_TRUE(doc->DBChanged());
   EXPECT_TRUE(shell.messages.empty());
+  Shot(&Grids().ObjectTable(), "layer_window_solid_depth", QSize(330, 560));
 
   // One Ctrl+Z: the heights as they were.
   QTest::keyClick(doc->Zumen(), Qt::Key_Z, Qt::ControlModifier);
