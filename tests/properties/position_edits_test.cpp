@@ -85,6 +85,9 @@ TEST_F(PositionEdits, FrameEdgesOfPathsAndSolidsMoveTheWholeSelection) {
       EXPECT_NEAR(F("Path", B, "PRect_Bottom"), 100 + c.dy, kTol) << what;
     }
     ExpectPt("Line", o, 1, 5000 + c.dx, 5000 + c.dy, what);
+    ASSERT_OK(Undo());
+    ExpectPt("Line", o, 1, 5000, 5000, what + " undone");
+    ExpectPt(c.solid ? "Plane" : "Line", c.solid ? p : L1, 1, 0, 0, what + " undone");
   }
 }
 
@@ -189,6 +192,9 @@ TEST_F(PositionEdits, LevelAndMiddleHeightLiftEveryPlaneOfTheSolid) {
     EXPECT_NEAR(F("Solid", outer, "SRz(2)"), c.lift, kTol) << what;
     EXPECT_EQ(Type("CenterZ", c.middle), QString::fromUtf8(c.middle)) << what;
     EXPECT_FALSE(changed) << what;
+    ASSERT_OK(Undo());
+    ExpectHeights(p1, {0, 0, 3000, 3000}, what + " undone");
+    ExpectHeights(p3, {1000, 1000, 2000, 2000}, what + " undone");
   }
 }
 
