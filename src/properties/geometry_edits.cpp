@@ -430,13 +430,15 @@ db::Status GeometryEdit::MarksOff() {
 
 db::Status GeometryEdit::SiteWithRoads() { return SelectSiteWithRoads(c.db, c.layer, c.undo[kUndoFcsBMLDsp]); }
 
-db::Status GeometryEdit::Move(int16_t part, int16_t vertex, PointXY target, PointXY from, int16_t undoCode) {
+db::Status GeometryEdit::Move(int16_t part, int16_t vertex, PointXY target, PointXY from, int16_t undoCode,
+                              int16_t shift) {
   NumericMoveSpec m;
   m.kind = cur.kind;
   m.part = part;
   m.record = cur.dms;
   m.listRow = cur.nowLB;
   m.vertex = vertex;
+  m.shift = shift;
   m.target = target;
   m.from = from;
   m.undoCode = undoCode;

@@ -55,9 +55,9 @@ struct GeometryEdit {
   [[nodiscard]] db::Status SiteWithRoads();
   // The move path: the selection moved (part 1) or handle `vertex` of the
   // object (part 2 a point, 3 a handle) dragged from `from` to `target`
-  // (real mm), with the mouse edit's refusals.
+  // (real mm), with the mouse edit's refusals; `shift` as the drag's.
   [[nodiscard]] db::Status Move(int16_t part, int16_t vertex, PointXY target, PointXY from,
-                                int16_t undoCode = kUndoOtherGeometricEdit);
+                                int16_t undoCode = kUndoOtherGeometricEdit, int16_t shift = 0);
   // The snapshot path: the undo snapshot, the loaded selection list as the
   // writer changed it stored and committed as one step with the undo code,
   // the object named in the pick state and the grid refreshed.
