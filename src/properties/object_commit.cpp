@@ -16,6 +16,7 @@
 #include "properties/commits.h"
 #include "properties/geometry_edits.h"
 #include "properties/plane_edits.h"
+#include "properties/position_edits.h"
 
 namespace hgn {
 
@@ -312,6 +313,7 @@ db::Status ObjPropertyCommit(CommitContext& c, const QString& caption, QString& 
   bool geometry = false;
   HGN_TRY(GeometryRowCommit(c, cur, caption, text, changed, geometry));
   if (!geometry) HGN_TRY(CornerRowCommit(c, cur, caption, text, changed, geometry));
+  if (!geometry) HGN_TRY(PositionRowCommit(c, cur, caption, text, changed, geometry));
   if (geometry) {
   } else if (caption == QStringLiteral("(ｵﾌﾞｼﾞｪｸﾄ名)")) {
     HGN_TRY(ObjectName(t, text));
