@@ -8,6 +8,7 @@
 
 #include "geometry/numbers.h"
 #include "geometry/value_texts.h"
+#include "model/kind_rows.h"
 #include "model/layer_queries.h"
 #include "model/object_list.h"
 #include "model/tables.h"
@@ -124,23 +125,6 @@ db::Status EntriesRewrite(CommitContext& c, const CurrentObject& cur, const std:
   HGN_TRY_ASSIGN(db::Recordset layerRow, c.db.OpenTable("Layer"));
   HGN_TRY(layerRow.MoveTo(c.layer - 1));
   return layerRow.Write("NowObj", ol.ObjListCurrent);
-}
-
-// The shown objects of the kind on the layer other than the object itself:
-// their rows.
-db::Result<std::vector<int16_t>> ShownOthers(CommitContext& c, const CurrentObject& cur) {
-  HGN_TRY_ASSIGN(db::Recordset lb, c.db.OpenTable(LBTable(c.layer)));
-  std::vector<int16_t> rows;
-  if (lb.Eof()) return rows;
-  HGN_TRY(lb.MoveNext());  // row 0 is the template
-  while (!lb.Eof()) {
-    HGN_TRY_ASSIGN(const bool shown, lb.Bool("Dsp"));
-    HGN_TRY_ASSIGN(const int16_t obj, lb.Int16("Obj"));
-    HGN_TRY_ASSIGN(const int16_t dms, lb.Int16("Dms"));
-    if (shown && obj == cur.kind && dms != cur.dms) rows.push_back(dms);
-    HGN_TRY(lb.MoveNext());
-  }
-  return rows;
 }
 
 // List rows ---------------------------------------------------------------------------
@@ -332,10 +316,12 @@ db::Status PropIndexSet(CommitContext& c, const CurrentObject& cur, QString& tex
   const int16_t index = *typed;
   if (index == stored) return db::Ok();
   // The same-named objects at or above the new number, each one up.
-  HGN_TRY_ASSIGN(const std::vector<int16_t> others, ShownOthers(c, cur));
+  HGN_TRY_ASSIGN(const std::vector<int32_t> shown, LiveRowPositions(c.db, KindTableName(cur.kind), c.layer));
   HGN_TRY_ASSIGN(db::Recordset table, c.db.OpenTable(KindTableName(cur.kind)));
   std::vector<std::pair<int16_t, int16_t>> moves;  // row, its number
-  for (const int16_t dms : others) {
+  for (const int32_t pos : shown) {
+    if (pos == cur.dms) continue;
+    const auto dms = static_cast<int16_t>(pos);
     HGN_TRY(table.MoveTo(dms));
     HGN_TRY_ASSIGN(const QString other, table.Text("ObjName"));
     HGN_TRY_ASSIGN(const int16_t number, table.Int16("ObjIndex"));
