@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QDockWidget>
 #include <QTest>
 
 #include "model/object_list.h"
@@ -82,6 +84,22 @@ class AttributeEditsWindow : public testing::MainWindowTest {
     return rs->Get(field).value_or(db::Value());
   }
 
+  // With HGN_SHOT_DIR set, the widget's window (its panel, floated whole)
+  // is saved there as a picture.
+  void Shot(QWidget* w, const char* name) {
+    const QString dir = qEnvironmentVariable("HGN_SHOT_DIR");
+    if (dir.isEmpty()) return;
+    QWidget* panel = w->window();
+    for (QWidget* p = w; p != nullptr; p = p->parentWidget())
+      if (auto* dock = qobject_cast<QDockWidget*>(p)) {
+        dock->setFloating(true);
+        dock->resize(330, 640);
+        panel = dock;
+      }
+    QApplication::processEvents();
+    panel->grab().save(QDir(dir).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
+  }
+
   GRPFrm* doc = nullptr;
 };
 
@@ -110,6 +128,7 @@ TEST_F(AttributeEditsWindow, ANameAndANumberTypedIntoTheGridRenameTheListEntry) 
   // The current entry is still the edited line's.
   EXPECT_EQ(entries.value(ObjList().ObjListCurrent), QStringLiteral("W(1) Line"));
   EXPECT_TRUE(Grids().ActiveList().text().contains(QStringLiteral("W(1)")));
+  Shot(&Grids().ObjectTable(), "renamed_line");
 
   // A blank cannot be part of a name: refused with the type's message.
   RowOf(QStringLiteral("(ｵﾌﾞｼﾞｪｸﾄ名)"));
@@ -146,6 +165,13 @@ TEST_F(AttributeEditsWindow, LinesShowTheDrawingNameOfTheSelectedLayer) {
     ASSERT_TRUE(rs->MoveTo(2).ok());
     ASSERT_TRUE(rs->Write({{"DrawingName", QStringLiteral("日影図")}, {"LayerScale", int16_t{300}}}).ok());
   }
+  // A line showing the drawing name as its data text.
+  testing::AddObject(doc->WorkDB(), 2, QStringLiteral("L"),
+                     {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", 0.0f}, {"Pt(2)_X", 20000.0f}, {"Pt(2)_Y", 0.0f},
+                      {"LData", int16_t{7}}, {"Cap", QStringLiteral("図面:")}});
+  doc->hndZmnSet();
+  doc->AllDraw();
+  Shot(doc->Zumen(), "line_data_text");
   const RenderServices& services = ProgramRenderServices();
   ASSERT_TRUE(services.ProjectSummaryText);
   EXPECT_EQ(services.ProjectSummaryText(doc->WorkDB(), 7), QStringLiteral("配置図"));
