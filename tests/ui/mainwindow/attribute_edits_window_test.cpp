@@ -16,26 +16,18 @@
 #include "ui/mainwindow/main_palettes.h"
 #include "ui/mainwindow/main_window.h"
 #include "ui/support/layer_objects.h"
-#include "ui/support/main_window_fixture.h"
+#include "ui/support/mouse_fixture.h"
 
 namespace hgn {
 namespace {
 
-class AttributeEditsWindow : public testing::MainWindowTest {
+class AttributeEditsWindow : public testing::MouseWindowTest {
  protected:
   void SetUp() override {
-    MainWindowTest::SetUp();
+    MouseWindowTest::SetUp();
     main->resize(1200, 900);
     main->Panels().DockBarPalettes();
     QApplication::processEvents();
-    doc = static_cast<GRPFrm*>(main->NewDocWindow());
-    ASSERT_NE(doc, nullptr);
-    QApplication::processEvents();
-  }
-  void TearDown() override {
-    if (doc != nullptr) doc->SetDBChanged(false);
-    MainWindowTest::TearDown();
-    ObjList() = ObjListState{};
   }
   GridPanels& Grids() { return main->Palettes().Grids(); }
   // Two lines, "L" (row 1) and "W" (row 2), both numbered 1; "L" current.
@@ -99,8 +91,6 @@ class AttributeEditsWindow : public testing::MainWindowTest {
     QApplication::processEvents();
     panel->grab().save(QDir(dir).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
   }
-
-  GRPFrm* doc = nullptr;
 };
 
 TEST_F(AttributeEditsWindow, ANameAndANumberTypedIntoTheGridRenameTheListEntry) {
@@ -129,6 +119,11 @@ TEST_F(AttributeEditsWindow, ANameAndANumberTypedIntoTheGridRenameTheListEntry) 
   EXPECT_EQ(entries.value(ObjList().ObjListCurrent), QStringLiteral("W(1) Line"));
   EXPECT_TRUE(Grids().ActiveList().text().contains(QStringLiteral("W(1)")));
   Shot(&Grids().ObjectTable(), "renamed_line");
+  // 0 is a number too: the other "W" (2) moves up again.
+  Type(QStringLiteral("0"));
+  EXPECT_EQ(db::ToInt64(Field(1, "ObjIndex")).value_or(-1), 0);
+  EXPECT_EQ(db::ToInt64(Field(2, "ObjIndex")).value_or(-1), 3);
+  EXPECT_TRUE(Entries().contains(QStringLiteral("W(0) Line")));
 
   // A blank cannot be part of a name: refused with the type's message.
   RowOf(QStringLiteral("(ｵﾌﾞｼﾞｪｸﾄ名)"));
