@@ -14,6 +14,7 @@
 #include "properties/attribute_edits.h"
 #include "properties/commits.h"
 #include "properties/geometry_edits.h"
+#include "properties/plane_edits.h"
 
 namespace hgn {
 
@@ -270,6 +271,7 @@ db::Status ObjPropertyCommit(CommitContext& c, const QString& caption, QString& 
   bool changed = false;
   bool geometry = false;
   HGN_TRY(GeometryRowCommit(c, cur, caption, text, changed, geometry));
+  if (!geometry) HGN_TRY(CornerRowCommit(c, cur, caption, text, changed, geometry));
   // Attribute rows, names and numbers; `geometry` then tells that the row was handled.
   if (!geometry) HGN_TRY(AttributeRowCommit(c, cur, caption, text, changed, geometry));
   if (geometry) {
