@@ -31,6 +31,16 @@ FrmMDI::FrmMDI(ShellServices& shell) : shell_(shell) {
 
 FrmMDI::~FrmMDI() {
   SelectedLayerSourceSet({});
+  // The drawing windows still open (a changed one whose closing was turned
+  // down) go first, while the frame they call back is whole: left to the
+  // widget destructor, they would be hidden and told of their state change
+  // after this part of the main window is gone.
+  disconnect(area_, nullptr, this, nullptr);
+  const QList<QMdiSubWindow*> subs = area_->subWindowList();
+  for (QMdiSubWindow* sub : subs) {
+    if (auto* doc = qobject_cast<GRPFrm*>(sub->widget())) shell_.DocOrderSet(kDocOrderRemove, doc->Number());
+    delete sub;
+  }
   Unload();
 }
 
