@@ -15,6 +15,7 @@
 #include "properties/commits.h"
 #include "properties/geometry_edits.h"
 #include "properties/plane_edits.h"
+#include "properties/position_edits.h"
 
 namespace hgn {
 
@@ -272,6 +273,7 @@ db::Status ObjPropertyCommit(CommitContext& c, const QString& caption, QString& 
   bool geometry = false;
   HGN_TRY(GeometryRowCommit(c, cur, caption, text, changed, geometry));
   if (!geometry) HGN_TRY(CornerRowCommit(c, cur, caption, text, changed, geometry));
+  if (!geometry) HGN_TRY(PositionRowCommit(c, cur, caption, text, changed, geometry));
   // Attribute rows, names and numbers; `geometry` then tells that the row was handled.
   if (!geometry) HGN_TRY(AttributeRowCommit(c, cur, caption, text, changed, geometry));
   if (geometry) {

@@ -361,6 +361,9 @@ db::Status BoxPosition(Select& s, int16_t code) {
   m.record = s.cur.dms;
   m.listRow = s.cur.nowLB;
   m.target = target;
+  // The move runs from the box's present corner.
+  m.from = box[0];
+  PaperToReal(m.from);
   m.undoCode = 8;
   HGN_TRY(c.win.NumericMove(c.layer, c.undo, m));
   HGN_TRY_ASSIGN(db::Recordset again, ObjectRow(s));
