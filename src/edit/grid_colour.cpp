@@ -165,7 +165,6 @@ db::Result<GridColourResult> GridColourApply(db::Database& db, int16_t layer, co
   db::Savepoint sp(db);
   HGN_TRY(sp.status());
   HGN_TRY(rs.Write(f->Field, colour));
-  // The members of a path or solid take the colour too.
   if (now.kind == kKindPath || now.kind == kKindSolid)
     HGN_TRY(PropGroupColorSet(db, now.kind, f->GroupPart, now.dms, colour));
   HGN_TRY(sp.Commit());
