@@ -35,7 +35,6 @@ class MouseWindowTest : public MainWindowTest {
     QApplication::processEvents();
   }
   void TearDown() override {
-    if (doc != nullptr) doc->SetDBChanged(false);
     MainWindowTest::TearDown();
     ObjList() = ObjListState{};
     Pick() = PickState{};
