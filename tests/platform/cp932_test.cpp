@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "platform/text/cp932.h"
 
 using namespace hgn::text;
@@ -38,6 +42,35 @@ TEST(Cp932, UnconvertibleCharactersAreReported) {
   EXPECT_FALSE(dec.ok());
   EXPECT_EQ(dec.badOffset, 2);
   EXPECT_FALSE(FromCp932(QByteArray("\xA0", 1)).ok() && FromCp932(QByteArray("\x85\x40", 2)).ok());
+}
+
+// A failed conversion leaves nothing behind for the next one, and threads
+// converting at once each get their own right results.
+TEST(Cp932, ConversionsAfterFailuresAndOnSeveralThreads) {
+  const QString text = QStringLiteral("日影規制 ﾃｽﾄ～①");
+  const QByteArray bytes = ToCp932(text).bytes;
+  ASSERT_FALSE(bytes.isEmpty());
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_FALSE(FromCp932(QByteArray("ab\x82", 3)).ok());  // cut off after a lead byte
+    EXPECT_FALSE(ToCp932(QStringLiteral("x😀")).ok());
+    Cp932Decoded dec = FromCp932(bytes);
+    ASSERT_TRUE(dec.ok());
+    EXPECT_EQ(dec.text, text);
+    EXPECT_EQ(ToCp932(text).bytes, bytes);
+  }
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      const QString own = text + QString::number(t);
+      for (int i = 0; i < 200; ++i) {
+        const Cp932Encoded enc = ToCp932(own);
+        const Cp932Decoded dec = FromCp932(enc.bytes);
+        if (!enc.ok() || !dec.ok() || dec.text != own || enc.bytes != bytes + QByteArray::number(t)) ++wrong;
+      }
+    });
+  for (std::thread& th : threads) th.join();
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST(Cp932, LeadBytes) {

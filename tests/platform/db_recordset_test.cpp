@@ -231,6 +231,45 @@ TEST_F(DbRecordset, AppendAndLastModified) {
   EXPECT_EQ(line.RecordCount().value(), 3);
 }
 
+// Each append or edit stores the fields set for it and nothing left over
+// from the one before, also when it sets the same fields to Null.
+TEST_F(DbRecordset, EachChangeStoresOnlyItsOwnFields) {
+  ASSERT_TRUE(work.ExecScript(R"SQL(CREATE TABLE "Members" ("_ord" INTEGER PRIMARY KEY, "Obj" INT16, "Dms" INT16,
+                                  "Disp" BOOL DEFAULT 0))SQL")
+                  .ok());
+  Recordset list = Open("Members");
+  ASSERT_TRUE(list.AddNew().ok());
+  ASSERT_TRUE(list.Set("Obj", 7).ok());
+  ASSERT_TRUE(list.Set("Dms", 12).ok());
+  ASSERT_TRUE(list.Set("Disp", true).ok());
+  ASSERT_TRUE(list.Update().ok());
+  ASSERT_TRUE(list.AddNew().ok());
+  EXPECT_TRUE(list.Get("Dms")->isNull());  // nothing pending from the last append
+  ASSERT_TRUE(list.Set("Obj", 8).ok());
+  ASSERT_TRUE(list.Update().ok());
+  ASSERT_TRUE(list.AddNew().ok());
+  ASSERT_TRUE(list.Set("Obj", 9).ok());
+  ASSERT_TRUE(list.Set("Dms", Value()).ok());
+  ASSERT_TRUE(list.Set("Disp", Value()).ok());
+  ASSERT_TRUE(list.Update().ok());
+  EXPECT_EQ(Scalar("SELECT group_concat(coalesce(\"Obj\", 'n') || ',' || coalesce(\"Dms\", 'n') || ',' || "
+                   "coalesce(\"Disp\", 'n'), ';') FROM (SELECT * FROM \"Members\" ORDER BY \"_ord\")")
+                .asText(),
+            QStringLiteral("7,12,-1;8,n,0;9,n,n"));
+
+  // An edit of one field keeps the others, the next edit of another field too.
+  ASSERT_TRUE(list.MoveToLastModified().ok());
+  ASSERT_TRUE(list.Edit().ok());
+  ASSERT_TRUE(list.Set("Dms", 3).ok());
+  ASSERT_TRUE(list.Update().ok());
+  ASSERT_TRUE(list.Edit().ok());
+  ASSERT_TRUE(list.Set("Obj", 10).ok());
+  ASSERT_TRUE(list.Update().ok());
+  EXPECT_EQ(list.Int16("Obj").value(), 10);
+  EXPECT_EQ(list.Int16("Dms").value(), 3);
+  EXPECT_TRUE(list.IsNull("Disp").value());
+}
+
 TEST_F(DbRecordset, TakeRowMovesOn) {
   Recordset layer = Open("Layer");
   auto row = layer.TakeRow();

@@ -275,10 +275,24 @@ void SynchronousOff(Connection& c) {
   }
 }
 
+// The engine keeps no count of the memory it uses (nothing here asks for it),
+// which spares a lock around every allocation. Only possible before the
+// engine starts: the first connection asks for it.
+void EngineSetupOnce() {
+  static const bool done = [] {
+    (void)sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return true;
+  }();
+  (void)done;
+}
+
+// A connection is used by one thread at a time (the shadow threads never
+// touch a database), so it does without its own lock.
 Result<std::shared_ptr<Connection>> OpenConnection(const QString& path, int flags) {
+  EngineSetupOnce();
   auto c = std::make_shared<Connection>();
   QByteArray p = QFile::encodeName(path);
-  int rc = sqlite3_open_v2(p.constData(), &c->db, flags, nullptr);
+  int rc = sqlite3_open_v2(p.constData(), &c->db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     Status s = internal::SqlError(c->db, "open");
     s = Status::Error(s.message() + QStringLiteral(" (") + path + QStringLiteral(")"));

@@ -10,6 +10,8 @@
 // orders by the table's INTEGER PRIMARY KEY (by rowid when it has none).
 // Names are validated (names.h) and double-quoted; values are always bound.
 // Nothing here throws: failures come back as Status / Result.
+// A database (with its record sets and queries) is used by one thread at a
+// time: its connection has no lock of its own.
 
 #include <cstdint>
 #include <initializer_list>

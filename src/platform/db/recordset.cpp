@@ -74,8 +74,11 @@ struct Recordset::Impl {
   bool posValid = false;
 
   Mode mode = Mode::None;
-  Row buf;
+  Row buf;                // a field's pending value; looked at only while set
   std::vector<char> set;
+  // Update's scratch: the fields set as '0'/'1' and their indices.
+  std::string changeMask;
+  std::vector<int> changeCols;
   Status poison;
   std::optional<int64_t> lastModified;
 
@@ -101,13 +104,14 @@ struct Recordset::Impl {
   bool Usable() const { return conn && conn->open && conn->db; }
 
   // The statement in slot, reset; prepared from makeSql() the first time
-  // (the text is built only then).
+  // (the text is built only then). Its bindings are cleared unless the
+  // caller binds every parameter anew (keepBindings).
   template <class MakeSql>
-  Status Stmt(sqlite3_stmt*& slot, MakeSql makeSql) {
+  Status Stmt(sqlite3_stmt*& slot, MakeSql makeSql, bool keepBindings = false) {
     if (!Usable()) return Status::Error(QStringLiteral("database not open"));
     if (slot) {
       sqlite3_reset(slot);
-      sqlite3_clear_bindings(slot);
+      if (!keepBindings) sqlite3_clear_bindings(slot);
       return Ok();
     }
     return internal::Prepare(conn->db, makeSql(), &slot, true);
@@ -307,6 +311,11 @@ struct Recordset::Impl {
     return values[i];
   }
 
+  // No field set; the values of an earlier change stay in buf unseen.
+  void PendingClear() {
+    if (buf.size() != fields.size()) buf.assign(fields.size(), Value());
+    set.assign(fields.size(), 0);
+  }
   Status Move(int64_t n);
   Status Update();
   // The statement that stores the given fields: an INSERT or an UPDATE of the current row.
@@ -600,8 +609,7 @@ Result<Row> Recordset::TakeRow() {
 Status Recordset::AddNew() {
   if (!isOpen()) return NotOpen();
   d_->mode = Impl::Mode::Add;
-  d_->buf.assign(d_->fields.size(), Value());
-  d_->set.assign(d_->fields.size(), 0);
+  d_->PendingClear();
   d_->poison = Ok();
   return Ok();
 }
@@ -612,8 +620,7 @@ Status Recordset::Edit() {
   Status s = d_->EnsureCurrent();
   if (!s.ok()) return s;
   d_->mode = Impl::Mode::Edit;
-  d_->buf.assign(d_->fields.size(), Value());
-  d_->set.assign(d_->fields.size(), 0);
+  d_->PendingClear();
   d_->poison = Ok();
   return Ok();
 }
@@ -674,11 +681,15 @@ Status Recordset::Impl::Update() {
   const Mode m = mode;
   mode = Mode::None;
   if (!poison.ok()) return poison;
-  std::string mask(set.begin(), set.end());
-  for (char& c : mask) c = c ? '1' : '0';
-  std::vector<int> cols;
+  std::string& mask = changeMask;
+  std::vector<int>& cols = changeCols;
+  mask.assign(set.size(), '0');
+  cols.clear();
   for (std::size_t i = 0; i < set.size(); ++i)
-    if (set[i]) cols.push_back(static_cast<int>(i));
+    if (set[i]) {
+      mask[i] = '1';
+      cols.push_back(static_cast<int>(i));
+    }
 
   if (m == Mode::Edit) {
     Status s = EnsureCurrent();
@@ -687,7 +698,8 @@ Status Recordset::Impl::Update() {
   }
   auto& cache = m == Mode::Add ? inserts : updates;
   sqlite3_stmt*& st = cache[mask];
-  Status s = Stmt(st, [&] { return ChangeSql(m, cols); });
+  // Every parameter is bound below.
+  Status s = Stmt(st, [&] { return ChangeSql(m, cols); }, true);
   if (!s.ok()) {
     cache.erase(mask);
     return s;

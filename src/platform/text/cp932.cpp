@@ -7,11 +7,35 @@ namespace hgn::text {
 
 namespace {
 
+enum class Direction { ToCp932, FromCp932 };
+
+// The conversion descriptors of one thread, opened on first use (opening one
+// costs far more than converting a short text) and closed with the thread.
+class Descriptors {
+ public:
+  ~Descriptors() {
+    for (iconv_t cd : cds_)
+      if (cd != kNone) iconv_close(cd);
+  }
+  // The descriptor in its initial state; kNone when it cannot be opened.
+  iconv_t Get(Direction d) {
+    iconv_t& cd = cds_[d == Direction::ToCp932 ? 0 : 1];
+    if (cd == kNone) cd = d == Direction::ToCp932 ? iconv_open("CP932", "UTF-8") : iconv_open("UTF-8", "CP932");
+    if (cd != kNone) iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    return cd;
+  }
+  static inline const iconv_t kNone = reinterpret_cast<iconv_t>(-1);
+
+ private:
+  iconv_t cds_[2] = {kNone, kNone};
+};
+
 // One iconv conversion; returns false on a sequence it cannot convert and
 // sets consumed to the input bytes read before it.
-bool Convert(const char* to, const char* from, const QByteArray& in, QByteArray& out, qsizetype& consumed) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
+bool Convert(Direction direction, const QByteArray& in, QByteArray& out, qsizetype& consumed) {
+  thread_local Descriptors descriptors;
+  iconv_t cd = descriptors.Get(direction);
+  if (cd == Descriptors::kNone) {
     consumed = 0;
     return false;
   }
@@ -35,7 +59,6 @@ bool Convert(const char* to, const char* from, const QByteArray& in, QByteArray&
   }
   consumed = in.size() - static_cast<qsizetype>(inLeft);
   out.resize(outPtr - out.data());
-  iconv_close(cd);
   return ok;
 }
 
@@ -56,7 +79,7 @@ Cp932Encoded ToCp932(const QString& text) {
     return result;
   }
   qsizetype consumed = 0;
-  if (Convert("CP932", "UTF-8", utf8, result.bytes, consumed)) return result;
+  if (Convert(Direction::ToCp932, utf8, result.bytes, consumed)) return result;
   // Map the failing UTF-8 offset back to a UTF-16 index.
   result.badIndex = static_cast<int>(QString::fromUtf8(utf8.left(consumed)).size());
   result.bytes.clear();
@@ -71,7 +94,7 @@ Cp932Decoded FromCp932(const QByteArray& bytes) {
   }
   QByteArray utf8;
   qsizetype consumed = 0;
-  if (Convert("UTF-8", "CP932", bytes, utf8, consumed)) {
+  if (Convert(Direction::FromCp932, bytes, utf8, consumed)) {
     result.text = QString::fromUtf8(utf8);
     return result;
   }
