@@ -566,22 +566,30 @@ TEST_F(ArchitectJob, FromANewProjectToAPrintedShadowDiagram) {
     EXPECT_EQ(Int("Marker", m, "Rst"), 1) << m;
   }
 
-  // The report tables down the left of the drawing frame, each dragged out
-  // from its top left corner.
-  const std::array<const char*, 4> kinds{"敷地面積表", "平均地盤面算定表", "平均地盤面算定図", "測定点日影時間表"};
+  // The report tables: the site area, the ground level and the shadow hours
+  // down the left of the drawing frame, the ground level diagram under the
+  // plan; each dragged out from its top left corner and its kind chosen.
+  struct Placed {
+    const char* kind;
+    float left;
+  };
+  const std::array<Placed, 4> placed{Placed{"敷地面積表", 25.0f}, Placed{"平均地盤面算定表", 25.0f},
+                                     Placed{"測定点日影時間表", 25.0f}, Placed{"平均地盤面算定図", 120.0f}};
   float paperTop = 25.0f;
-  for (const char* kind : kinds) {
+  for (const Placed& p : placed) {
+    if (p.left > 25.0f) paperTop = 232.0f;
     Tool(kKindTable);
-    Drag(PaperPoint(25.0f, paperTop), PaperPoint(45.0f, paperTop + 10.0f));
+    Drag(PaperPoint(p.left, paperTop), PaperPoint(p.left + 20.0f, paperTop + 10.0f));
     const std::vector<int16_t> tables = ListedOf(kKindTable);
     ASSERT_FALSE(tables.empty());
-    Choose(1, QStringLiteral("Kind"), QString::fromUtf8(kind));
+    Choose(1, QStringLiteral("Kind"), QString::fromUtf8(p.kind));
     QApplication::processEvents();
     paperTop = Single("Table", tables.back(), "CRect_Bottom") + 5.0f;
   }
   const std::vector<int16_t> tables = ListedOf(kKindTable);
   ASSERT_EQ(tables.size(), 4u);
-  for (int16_t k = 0; k < 4; ++k) EXPECT_EQ(Int("Table", tables[static_cast<size_t>(k)], "Knd"), k);
+  const std::array<int16_t, 4> knd{0, 1, 3, 2};
+  for (size_t k = 0; k < 4; ++k) EXPECT_EQ(Int("Table", tables[k], "Knd"), knd[k]);
   EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
   for (const char* f : {"SLCng", "TLCng", "PTCng", "GLCng"}) EXPECT_FALSE(LayerFlag(f)) << f;
   Tool(0);
@@ -590,7 +598,7 @@ TEST_F(ArchitectJob, FromANewProjectToAPrintedShadowDiagram) {
   // 6. Saved as block.hgn through the file dialog, saved again with no
   // change, closed, and opened again from the recent files. Nothing is
   // selected first, so that the drawing shows no selection marks.
-  Click(PaperPoint(380.0f, 270.0f));
+  Click(PaperPoint(330.0f, 40.0f));
   steps.push_back(TypeNameAndOk(QStringLiteral("block")));
   Menu(kMenuFile, 4);  // save as
   const QString path = places_.documents + QStringLiteral("/block.hgn");
@@ -646,9 +654,10 @@ TEST_F(ArchitectJob, FromANewProjectToAPrintedShadowDiagram) {
   EXPECT_EQ(deliveries, 1);
   const QByteArray pdf = Bytes(PdfPath());
   EXPECT_EQ(PdfPageCount(pdf), 2);
+  if (!shots_.isEmpty()) QFile::copy(PdfPath(), QDir(shots_).filePath(QStringLiteral("step7-print.pdf")));
   if (!shots_.isEmpty() && !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) {
     EXPECT_EQ(QProcess::execute(QStringLiteral("pdftoppm"),
-                                {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"), PdfPath(),
+                                {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"), PdfPath(),
                                  QDir(shots_).filePath(QStringLiteral("step7-page"))}),
               0);
   }
