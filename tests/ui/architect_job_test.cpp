@@ -361,6 +361,89 @@ class ArchitectJob : public testing::ProgramFolders {
     return PointXY{(x - c.OriginLeft) * c.LayerScale, (c.OriginTop - y) * c.LayerScale};
   }
 
+  QString Text(const std::string& table, int32_t row, const std::string& field) {
+    auto rs = Work().OpenTable(table);
+    EXPECT_TRUE(rs.ok() && rs->MoveTo(row).ok()) << table << " " << row;
+    return rs.ok() ? rs->Text(field).value_or(QString()) : QString();
+  }
+  // The texts of a report table, in the order it draws them.
+  std::vector<QString> TableTexts(int16_t dms, int16_t kind) {
+    testing::FakeDc dc;
+    db::Status st;
+    switch (kind) {
+      case 0: st = DrawSiteAreaTable(dc, Work(), dms, true); break;
+      case 1: st = DrawAvgGLTable(dc, Work(), dms, true); break;
+      default: st = DrawShadowHoursTable(dc, Work(), dms, 1, 1, true); break;
+    }
+    EXPECT_TRUE(st.ok()) << st.message().toStdString();
+    std::vector<QString> out;
+    for (const testing::DcCall& c : dc.Only("TextOut")) out.push_back(c.text);
+    return out;
+  }
+  // The position of the last text that reads `text`.
+  static size_t Last(const std::vector<QString>& texts, const QString& text) {
+    size_t at = texts.size();
+    for (size_t i = 0; i < texts.size(); ++i)
+      if (texts[i] == text) at = i;
+    EXPECT_LT(at, texts.size()) << text.toStdString();
+    return at;
+  }
+  // A number as a table shows it: its whole part ("1,200.") and, in a smaller
+  // font, its decimals ("000").
+  static double Number(const std::vector<QString>& texts, size_t whole, size_t decimals) {
+    if (whole >= texts.size() || decimals >= texts.size()) return -1.0;
+    QString number = texts[whole] + texts[decimals];
+    number.remove(QLatin1Char(','));
+    return number.toDouble();
+  }
+  struct Box {
+    float left, bottom, right, top, height;
+  };
+  // The minutes of shadow from 8:00 to 16:00 true solar time, minute by
+  // minute, at a point `level` above the ground among the boxes standing on
+  // it: the ray towards the sun (x east, y north, z up) meets a box.
+  static int ShadowMinutes(PointXY at, double level, const std::vector<Box>& boxes, double latitude,
+                           double declination) {
+    const double deg = 3.14159265358979 / 180.0;
+    const double phi = latitude * deg, d = declination * deg;
+    // Each run of shaded minutes counts from its first to its last minute
+    // (a single minute counts one).
+    int first = -1, last = -1, total = 0;
+    for (int m = 0; m <= 480; ++m) {
+      const double t = (m - 240) / 4.0 * deg;
+      const double sx = -std::cos(d) * std::sin(t);
+      const double sy = std::cos(phi) * std::sin(d) - std::sin(phi) * std::cos(d) * std::cos(t);
+      const double sz = std::sin(phi) * std::sin(d) + std::cos(phi) * std::cos(d) * std::cos(t);
+      if (sz <= 0.0) continue;
+      bool hit = false;
+      for (const Box& b : boxes) {
+        double lo = 0.0, hi = 1e300;
+        const std::array<std::array<double, 4>, 3> slabs{{{at.X, sx, b.left, b.right},
+                                                           {at.Y, sy, b.bottom, b.top},
+                                                           {level, sz, 0.0, b.height}}};
+        bool miss = false;
+        for (const auto& [p, v, a, e] : slabs) {
+          if (std::fabs(v) < 1e-12) {
+            miss = miss || p < a || p > e;
+            continue;
+          }
+          const double t1 = (a - p) / v, t2 = (e - p) / v;
+          lo = std::max(lo, std::min(t1, t2));
+          hi = std::min(hi, std::max(t1, t2));
+        }
+        hit = hit || (!miss && lo <= hi);
+      }
+      if (hit) {
+        if (first < 0) first = m;
+        last = m;
+      } else if (first >= 0) {
+        total += last > first ? last - first : 1;
+        first = -1;
+      }
+    }
+    if (first >= 0) total += last > first ? last - first : 1;
+    return total;
+  }
   static void ExpectCorners(const std::vector<PointXY>& got, const std::vector<PointXY>& want) {
     ASSERT_EQ(got.size(), want.size());
     for (size_t i = 0; i < got.size(); ++i) {
@@ -590,6 +673,59 @@ TEST_F(ArchitectJob, FromANewProjectToAPrintedShadowDiagram) {
   ASSERT_EQ(tables.size(), 4u);
   const std::array<int16_t, 4> knd{0, 1, 3, 2};
   for (size_t k = 0; k < 4; ++k) EXPECT_EQ(Int("Table", tables[k], "Knd"), knd[k]);
+
+  // The tables' numbers, as they are drawn, against fresh computations.
+  // The site area: half the sum of the triangles' doubled areas by the
+  // shoelace formula over their stored corners, in m² to three places.
+  {
+    double area2 = 0.0;
+    for (const int16_t site : sites) area2 += std::fabs(Shoelace2(Corners("Plot", site, 3)));
+    const std::vector<QString> texts = TableTexts(tables[0], 0);
+    // The total follows the last "＝"; its decimals are the small font's first text.
+    const size_t e = Last(texts, QStringLiteral("＝"));
+    EXPECT_NEAR(Number(texts, e + 1, e + 2), area2 / 2.0 / 1e6, 0.0015);
+    EXPECT_NEAR(area2 / 2.0 / 1e6, 600.0, 0.01);
+  }
+  // The average ground level: on level ground the perimeter of the two
+  // blocks' footprints (from their stored frames) and a level of 0.
+  {
+    double perimeter = 0.0;
+    for (const int16_t b : blocks)
+      perimeter += 2.0 * (std::fabs(Single("Solid", b, "SRect_Right") - Single("Solid", b, "SRect_Left")) +
+                          std::fabs(Single("Solid", b, "SRect_Top") - Single("Solid", b, "SRect_Bottom")));
+    const std::vector<QString> texts = TableTexts(tables[1], 1);
+    // After the last "＝" the level, then in the small font the decimals of
+    // the sum, of the perimeter and of the level.
+    const size_t e = Last(texts, QStringLiteral("＝"));
+    EXPECT_NEAR(Number(texts, Last(texts, QStringLiteral("）×  ／  ÷ 周長（")) + 1, e + 3), perimeter / 1000.0, 0.002);
+    EXPECT_NEAR(Number(texts, e + 1, e + 4), 0.0, 0.0005);
+  }
+  // The shadow hours of each marker: the minutes from 8:00 to 16:00 true
+  // solar time at which the ray from the marker, 4 m above the ground,
+  // towards the winter solstice sun at 35.68° N meets one of the blocks.
+  {
+    ASSERT_FLOAT_EQ(Single("Layer", 0, "Azimuth"), 0.0f);  // the sheet's up is north
+    std::vector<Box> boxes;
+    for (const int16_t b : blocks)
+      boxes.push_back(Box{Single("Solid", b, "SRect_Left"), Single("Solid", b, "SRect_Bottom"),
+                          Single("Solid", b, "SRect_Right"), Single("Solid", b, "SRect_Top"),
+                          Single("Solid", b, "SRz(1)")});
+    const std::vector<QString> texts = TableTexts(tables[2], 3);
+    ASSERT_GE(texts.size(), 2 * markers.size() + 1);
+    const size_t first = texts.size() - 1 - 2 * markers.size();
+    int shaded = 0;
+    for (size_t i = 0; i < markers.size(); ++i) {
+      const PointXY at{Single("Marker", markers[i], "Pt(1)_X"), Single("Marker", markers[i], "Pt(1)_Y")};
+      const int minutes = ShadowMinutes(at, 4000.0, boxes, 35.68, -23.45);
+      const QString drawn = texts[first + markers.size() + i];
+      EXPECT_EQ(texts[first + i], Text("Marker", markers[i], "Cap"));
+      const int shown = drawn.section(QLatin1Char('.'), 0, 0).toInt() * 60 + drawn.section(QLatin1Char('.'), 1).toInt();
+      EXPECT_NEAR(shown, minutes, 2) << "marker " << i << " shows " << drawn.toStdString();
+      if (minutes > 0) ++shaded;
+    }
+    EXPECT_GT(shaded, 0);  // the blocks do shade the 5 m line
+    EXPECT_EQ(texts.back(), QStringLiteral("≦ ４"));
+  }
   EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
   for (const char* f : {"SLCng", "TLCng", "PTCng", "GLCng"}) EXPECT_FALSE(LayerFlag(f)) << f;
   Tool(0);
