@@ -38,6 +38,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -126,8 +127,13 @@ class ArchitectJob : public testing::ProgramFolders {
     main_ = Main(*shell_, QString());
     ASSERT_NE(main_, nullptr);
     main_->SetFilePlaces(places_);
+    // A window of the same size on every platform (an X server without a
+    // window manager maximises nothing); the floating panels placed for it
+    // as the start-up places them.
     main_->showNormal();
     main_->setGeometry(0, 24, 1280, 900);
+    QApplication::processEvents();
+    main_->Palettes().FloatPanels(shell_->Settings().SysMetrics);
     QApplication::processEvents();
   }
   void TearDown() override {
@@ -254,8 +260,21 @@ class ArchitectJob : public testing::ProgramFolders {
   }
 
   QPoint Px(PointXY real) { return testing::AreaPixelOf(*Doc(), real); }
-  void Drag(PointXY from, PointXY to) { testing::AreaDrag(*Doc(), Px(from), Px(to)); }
+  // The program in front before the mouse goes to the drawing: under an X
+  // server without a window manager, typing into a floating panel leaves no
+  // window active, and a press that only brings the program forward starts
+  // nothing.
+  void Forward() {
+    if (QGuiApplication::applicationState() == Qt::ApplicationActive) return;
+    main_->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(main_));
+  }
+  void Drag(PointXY from, PointXY to) {
+    Forward();
+    testing::AreaDrag(*Doc(), Px(from), Px(to));
+  }
   void Click(PointXY at, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    Forward();
     testing::AreaDragThrough(*Doc(), Px(at), {}, mods);
   }
 
@@ -274,6 +293,10 @@ class ArchitectJob : public testing::ProgramFolders {
     auto rs = Work().OpenTable(table);
     EXPECT_TRUE(rs.ok() && rs->MoveTo(row).ok()) << table << " " << row;
     return rs.ok() ? rs->Int16(field).value_or(-1) : int16_t{-1};
+  }
+  bool LayerRowFlag(int32_t row, const char* field) {
+    auto rs = Work().OpenTable("Layer");
+    return rs.ok() && rs->MoveTo(row).ok() && rs->Bool(field).value_or(false);
   }
   bool LayerFlag(const char* field) {
     auto rs = Work().OpenTable("Layer");
@@ -728,6 +751,30 @@ TEST_F(ArchitectJob, FromANewProjectToAPrintedShadowDiagram) {
   }
   EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
   for (const char* f : {"SLCng", "TLCng", "PTCng", "GLCng"}) EXPECT_FALSE(LayerFlag(f)) << f;
+  // Layer 2, the second sheet, shows layer 1 beneath it: picked in the
+  // layer list of its DispLayer row.
+  {
+    QTabBar& layers = Grids().LayerTabs();
+    QTest::mouseClick(&layers, Qt::LeftButton, {}, layers.tabRect(1).center());
+    QApplication::processEvents();
+    ASSERT_EQ(Doc()->nowLayer(), 2);
+    RowOf(1, QStringLiteral("DispLayer"));
+    QTest::mouseClick(&Grids().DropButton(1), Qt::LeftButton);
+    QApplication::processEvents();
+    QListWidget& list = Grids().LayerList();
+    ASSERT_TRUE(list.isVisible());
+    ASSERT_GE(list.count(), 1);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(0)).center());
+    EXPECT_TRUE(list.isVisible());  // open for more layers
+    EXPECT_TRUE(list.item(0)->isSelected());
+    QTest::mouseClick(&Grids().DropButton(1), Qt::LeftButton);  // closed again, applied
+    QApplication::processEvents();
+    EXPECT_FALSE(list.isVisible());
+    EXPECT_TRUE(LayerRowFlag(1, "DispLayer(1)"));
+    QTest::mouseClick(&layers, Qt::LeftButton, {}, layers.tabRect(0).center());
+    QApplication::processEvents();
+    ASSERT_EQ(Doc()->nowLayer(), 1);
+  }
   Tool(0);
   Shot("step5-results.png");
 

@@ -562,6 +562,9 @@ bool GridPanels::LostAllEditCheck() {
   if (committing_) return false;
   committing_ = true;
   for (int i : {0, 1}) edit_.Grid(static_cast<int16_t>(i)).editorText = editor_[static_cast<size_t>(i)]->text();
+  // The editor loses the focus before anything else sees the press, so a
+  // layer list changed by a click is applied before the drop-downs close.
+  if (layerList_->isVisible() && edit_.Grid(1).layerListChanged) edit_.GridEditCommit(1);
   const int16_t r = edit_.LostAllEditCheck();
   for (int i : {0, 1}) {
     const QString& t = edit_.Grid(static_cast<int16_t>(i)).editorText;
@@ -569,6 +572,15 @@ bool GridPanels::LostAllEditCheck() {
   }
   committing_ = false;
   return r != 0;
+}
+
+bool GridPanels::IsDropControl(const QWidget* w) const {
+  if (w == nullptr) return false;
+  for (const QWidget* c : {static_cast<const QWidget*>(valueList_[0]), static_cast<const QWidget*>(valueList_[1]),
+                           static_cast<const QWidget*>(layerList_), static_cast<const QWidget*>(drop_[0]),
+                           static_cast<const QWidget*>(drop_[1])})
+    if (c != nullptr && (w == c || c->isAncestorOf(w))) return true;
+  return false;
 }
 
 void GridPanels::DataSet(int16_t grid, int32_t row, QString& text) {

@@ -69,6 +69,9 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   void LayerReset();
   // Settles a pending edit; true when its value was refused.
   bool LostAllEditCheck();
+  // The drop-down lists and their buttons settle the edit themselves: a press
+  // on them is no press elsewhere that closes the drop-downs first.
+  [[nodiscard]] bool IsDropControl(const QWidget* w) const;
   // The layer tabs' tool tips, one per layer.
   void LayerTabTipsSet(const QStringList& tips);
   // The object list: the last entry index, an object's entry, a pick.

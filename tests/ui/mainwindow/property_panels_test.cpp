@@ -10,6 +10,7 @@
 #include <QDockWidget>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 
 #include "edit/list_rows.h"
 #include "model/object_list.h"
@@ -176,6 +177,27 @@ TEST_F(PropertyPanels, ALayerNameShowsInItsTabsToolTip) {
   ASSERT_EQ(shell.messages.size(), 1u);
   EXPECT_EQ(shell.messages[0], QStringLiteral("名前を入力して下さい。"));
   EXPECT_TRUE(tabs.tabToolTip(0).startsWith(QStringLiteral("SitePlan  ")));
+}
+
+TEST_F(PropertyPanels, LayersClickedInTheDispLayerListAreShownOnceItsButtonClosesIt) {
+  RowOf(1, QStringLiteral("DispLayer"));
+  QToolButton& button = Grids().DropButton(1);
+  QTest::mouseClick(&button, Qt::LeftButton);
+  QListWidget& list = Grids().LayerList();
+  ASSERT_TRUE(list.isVisible());
+  ASSERT_GE(list.count(), 2);
+  // Two layers clicked: the list stays open for more.
+  for (int k : {0, 1}) QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(k)).center());
+  EXPECT_TRUE(list.isVisible());
+  EXPECT_FALSE(LayerFlag("DispLayer(2)"));
+  // The button closes it and the layers are shown under this one.
+  QTest::mouseClick(&button, Qt::LeftButton);
+  EXPECT_FALSE(list.isVisible());
+  EXPECT_TRUE(LayerFlag("DispLayer(2)"));
+  EXPECT_TRUE(LayerFlag("DispLayer(3)"));
+  EXPECT_FALSE(LayerFlag("DispLayer(4)"));
+  EXPECT_TRUE(doc->DBChanged());
+  EXPECT_TRUE(shell.messages.empty());
 }
 
 TEST_F(PropertyPanels, PickingInTheObjectListSelectsInTheDrawing) {
