@@ -6,13 +6,73 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTemporaryDir>
 
+#include "app/message_boxes.h"
+#include "app/shell.h"
+#include "dialogs/file_dialog.h"
 #include "geometry/coords.h"
+#include "ui/document/doc_window.h"
+#include "ui/mainwindow/main_window.h"
 
 namespace hgn::testing {
+
+// The program's modal windows answered by a script: a dialog goes to the
+// next step (and is given up when the step leaves it open); a message box is
+// recorded and takes the next queued answer ("OK" when none is queued); a
+// question is recorded and answered "いいえ".
+class ScriptedModals {
+ public:
+  using Step = std::function<void(QDialog&)>;
+  // A step for dialogs of one kind.
+  template <class Dialog>
+  void Then(std::function<void(Dialog&)> step) {
+    steps.push_back([step](QDialog& d) { step(static_cast<Dialog&>(d)); });
+  }
+  int Show(QDialog& d) {
+    if (auto* box = qobject_cast<MsgFrm*>(&d)) {
+      messages.push_back(box->Label()->text());
+      if (!answers.empty()) {
+        box->SetAnswer(answers.front());
+        answers.pop_front();
+      }
+      return 0;
+    }
+    if (auto* question = qobject_cast<DsgFrm*>(&d)) {
+      messages.push_back(question->findChild<QLabel*>()->text());
+      question->Button(1)->click();  // "いいえ"
+      return 0;
+    }
+    ++dialogsShown;
+    d.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(steps.empty()) << "a dialog came unexpectedly";
+    if (!steps.empty()) {
+      const Step step = steps.front();
+      steps.pop_front();
+      step(d);
+    }
+    if (d.isVisible()) d.reject();
+    return d.result();
+  }
+
+  std::deque<Step> steps;
+  std::deque<int16_t> answers;
+  std::vector<QString> messages;
+  int dialogsShown = 0;
+};
 
 class ProgramFolders : public ::testing::Test {
  protected:
@@ -42,6 +102,30 @@ class ProgramFolders : public ::testing::Test {
     else
       qputenv("TMPDIR", savedTmp_);
     Conv() = saved_;
+  }
+
+  // The file dialog's places in a folder of the user's: the documents in
+  // "docs", the desktop in "desk".
+  static void UserPlaces(const QTemporaryDir& user, filedlg::Places& places) {
+    ASSERT_TRUE(user.isValid());
+    QDir u(user.path());
+    ASSERT_TRUE(u.mkpath(QStringLiteral("docs")));
+    ASSERT_TRUE(u.mkpath(QStringLiteral("desk")));
+    places.documents = user.filePath(QStringLiteral("docs"));
+    places.documentsName = QStringLiteral("ﾏｲ ﾄﾞｷｭﾒﾝﾄ");
+    places.desktop = user.filePath(QStringLiteral("desk"));
+    places.home = user.path();
+  }
+  // The started program's main window closed without the questions about
+  // saving, and deleted.
+  static void CloseProgram(Shell& shell, FrmMDI*& main) {
+    if (main == nullptr) return;
+    for (QMdiSubWindow* sub : main->Area()->subWindowList())
+      if (auto* w = qobject_cast<GRPFrm*>(sub->widget())) w->SetDBChanged(false);
+    main->close();
+    shell.SetPanels(nullptr);
+    delete main;
+    main = nullptr;
   }
 
   QTemporaryDir data_, home_, tmp_;

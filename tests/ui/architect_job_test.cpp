@@ -24,7 +24,6 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -59,6 +58,7 @@
 #include "ui/mainwindow/main_palettes.h"
 #include "ui/mainwindow/main_window.h"
 #include "ui/mainwindow/menu_table.h"
+#include "ui/support/grid_input.h"
 #include "ui/support/mouse_fixture.h"
 
 namespace hgn {
@@ -102,14 +102,7 @@ class ArchitectJob : public testing::ProgramFolders {
  protected:
   void SetUp() override {
     ProgramFolders::SetUp();
-    ASSERT_TRUE(user_.isValid());
-    QDir u(user_.path());
-    ASSERT_TRUE(u.mkpath(QStringLiteral("docs")));
-    ASSERT_TRUE(u.mkpath(QStringLiteral("desk")));
-    places_.documents = user_.filePath(QStringLiteral("docs"));
-    places_.documentsName = QStringLiteral("ﾏｲ ﾄﾞｷｭﾒﾝﾄ");
-    places_.desktop = user_.filePath(QStringLiteral("desk"));
-    places_.home = user_.path();
+    UserPlaces(user_, places_);
     shots_ = qEnvironmentVariable("HGN_JOB_SHOTS");
 
     // The default printer is a PDF file in the test's folder.
@@ -123,7 +116,7 @@ class ArchitectJob : public testing::ProgramFolders {
 
     shell_ = std::make_unique<Shell>(
         std::make_unique<QSettings>(home_.filePath(QStringLiteral("user.ini")), QSettings::IniFormat));
-    shell_->SetModalShow([this](QDialog& d, bool) { return Modal(d); });
+    shell_->SetModalShow([this](QDialog& d, bool) { return modals.Show(d); });
     main_ = Main(*shell_, QString());
     ASSERT_NE(main_, nullptr);
     main_->SetFilePlaces(places_);
@@ -138,50 +131,13 @@ class ArchitectJob : public testing::ProgramFolders {
   }
   void TearDown() override {
     PrinterSeamRef() = savedPrinter_;
-    if (main_ != nullptr) {
-      for (QMdiSubWindow* sub : main_->Area()->subWindowList())
-        if (auto* w = qobject_cast<GRPFrm*>(sub->widget())) w->SetDBChanged(false);
-      main_->close();
-      shell_->SetPanels(nullptr);
-      delete main_;
-    }
+    if (shell_ != nullptr) CloseProgram(*shell_, main_);
     ProgramFolders::TearDown();
   }
 
-  // The modal windows: a dialog is handed to the next step of the script; a
-  // message box takes the next answer of the script, or else is recorded and
-  // answered "OK"; a question is answered "いいえ".
-  int Modal(QDialog& d) {
-    if (qobject_cast<MsgFrm*>(&d) == nullptr && qobject_cast<DsgFrm*>(&d) == nullptr) {
-      d.show();
-      QApplication::processEvents();
-      EXPECT_FALSE(steps.empty()) << "a dialog came unexpectedly";
-      if (!steps.empty()) {
-        auto step = steps.front();
-        steps.pop_front();
-        step(d);
-      }
-      if (d.isVisible()) d.reject();  // a step that leaves it open gives up
-      return d.result();
-    }
-    if (auto* box = qobject_cast<MsgFrm*>(&d)) {
-      if (!answers.empty()) {
-        box->SetAnswer(answers.front());
-        answers.pop_front();
-        return 0;
-      }
-      messages.push_back(box->Label()->text());
-      return 0;
-    }
-    if (auto* question = qobject_cast<DsgFrm*>(&d)) {
-      messages.push_back(question->findChild<QLabel*>()->text());
-      question->Button(1)->click();  // "いいえ"
-      return 0;
-    }
-    return 0;
-  }
   // A file dialog step: the name typed, then OK.
-  static std::function<void(QDialog&)> TypeNameAndOk(const QString& name) {
+  using ScriptedStep = testing::ScriptedModals::Step;
+  static ScriptedStep TypeNameAndOk(const QString& name) {
     return [name](QDialog& d) {
       auto& f = static_cast<OpnFrm&>(d);
       f.NameBox()->clear();
@@ -208,35 +164,10 @@ class ArchitectJob : public testing::ProgramFolders {
     QTest::mouseClick(main_->Palettes().Tool(kind), Qt::LeftButton);
     QApplication::processEvents();
   }
-  // Grid i (0 project, 1 object) on the row of the caption.
-  void RowOf(int i, const QString& caption) {
-    PropertyGrid& g = i == 0 ? Grids().ProjectGrid() : Grids().ObjectGrid();
-    const int row = g.RowOf(caption);
-    ASSERT_GE(row, 0) << caption.toStdString();
-    Grids().Table(i).setCurrentCell(row, 0);
-    QApplication::processEvents();
-  }
-  // Typed: plain keys for ASCII, Japanese as the input method commits it.
-  static void TypeInto(QWidget* w, const QString& text) {
-    bool ascii = true;
-    for (const QChar c : text) ascii = ascii && c.unicode() < 0x80;
-    if (ascii) {
-      QTest::keyClicks(w, text);
-      return;
-    }
-    QInputMethodEvent ime;
-    ime.setCommitString(text);
-    QApplication::sendEvent(w, &ime);
-  }
-  // The text typed into the row's editor, then Enter.
+  void RowOf(int i, const QString& caption) { testing::GridRowOf(Grids(), i, caption); }
   void Type(int i, const QString& caption, const QString& text) {
     RowOf(i, caption);
-    QLineEdit& e = Grids().Editor(i);
-    e.selectAll();
-    QTest::keyClick(&e, Qt::Key_Delete);
-    TypeInto(&e, text);
-    QTest::keyClick(&e, Qt::Key_Return);
-    QApplication::processEvents();
+    testing::GridType(Grids(), i, text);
   }
   // The entry of the row's list that reads `text`, picked with the mouse.
   void Choose(int i, const QString& caption, const QString& text) {
@@ -494,9 +425,10 @@ class ArchitectJob : public testing::ProgramFolders {
   QString shots_;
   std::unique_ptr<Shell> shell_;
   FrmMDI* main_ = nullptr;
-  std::deque<std::function<void(QDialog&)>> steps;
-  std::deque<int16_t> answers;
-  std::vector<QString> messages;
+  testing::ScriptedModals modals;
+  std::deque<ScriptedStep>& steps = modals.steps;
+  std::deque<int16_t>& answers = modals.answers;
+  std::vector<QString>& messages = modals.messages;
   PrinterSeam savedPrinter_;
   int deliveries = 0;
 };
@@ -792,9 +724,12 @@ TEST_F(ArchitectJob, FromANewProjectToAPrintedShadowDiagram) {
   const QByteArray saved = Bytes(path);
   ASSERT_GT(saved.size(), 1000);
   steps.push_back(TypeNameAndOk(QStringLiteral("block")));
-  answers.push_back(kAnswerYes);  // "このﾌｧｲﾙはすでに存在します。 上書きしますか？"
+  answers.push_back(kAnswerYes);
   Menu(kMenuFile, 4);  // save as again, over the same file
   EXPECT_TRUE(answers.empty());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("上書きしますか"))) << messages[0].toStdString();
+  messages.clear();
   EXPECT_EQ(Bytes(path), saved);
   const Snapshot before = Tables();
   const QImage drawn = Doc()->Zumen()->buffer().copy();

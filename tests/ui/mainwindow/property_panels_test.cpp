@@ -19,6 +19,7 @@
 #include "ui/mainwindow/grid_panels.h"
 #include "ui/mainwindow/main_palettes.h"
 #include "ui/mainwindow/main_window.h"
+#include "ui/support/grid_input.h"
 #include "ui/support/layer_objects.h"
 #include "ui/support/main_window_fixture.h"
 
@@ -42,23 +43,8 @@ class PropertyPanels : public testing::MainWindowTest {
     ObjList() = ObjListState{};
   }
   GridPanels& Grids() { return main->Palettes().Grids(); }
-  // Puts grid i on the row of the caption.
-  void RowOf(int i, const QString& caption) {
-    PropertyGrid& g = i == 0 ? Grids().ProjectGrid() : Grids().ObjectGrid();
-    const int row = g.RowOf(caption);
-    ASSERT_GE(row, 0) << caption.toStdString();
-    Grids().Table(i).setCurrentCell(row, 0);
-    QApplication::processEvents();
-  }
-  // Types the text into grid i's editor, then Enter.
-  void Type(int i, const QString& text) {
-    QLineEdit& e = Grids().Editor(i);
-    e.selectAll();
-    QTest::keyClick(&e, Qt::Key_Delete);
-    QTest::keyClicks(&e, text);
-    QTest::keyClick(&e, Qt::Key_Return);
-    QApplication::processEvents();
-  }
+  void RowOf(int i, const QString& caption) { testing::GridRowOf(Grids(), i, caption); }
+  void Type(int i, const QString& text) { testing::GridType(Grids(), i, text); }
   float Latitude() {
     auto rs = doc->WorkDB().OpenTable("Shade");
     EXPECT_TRUE(rs.ok());
