@@ -14,6 +14,7 @@
 #include "properties/arc_edits.h"
 #include "properties/commits.h"
 #include "properties/geometry_edits.h"
+#include "properties/plane_edits.h"
 
 namespace hgn {
 
@@ -307,6 +308,7 @@ db::Status ObjPropertyCommit(CommitContext& c, const QString& caption, QString& 
   bool changed = false;
   bool geometry = false;
   HGN_TRY(GeometryRowCommit(c, cur, caption, text, changed, geometry));
+  if (!geometry) HGN_TRY(CornerRowCommit(c, cur, caption, text, changed, geometry));
   if (geometry) {
   } else if (caption == QStringLiteral("(ｵﾌﾞｼﾞｪｸﾄ名)")) {
     HGN_TRY(ObjectName(t, text));
