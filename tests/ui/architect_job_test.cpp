@@ -184,10 +184,9 @@ class ArchitectJob : public testing::ProgramFolders {
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(item).center());
     QApplication::processEvents();
   }
-  QString Shown(int i, const QString& caption) {
-    PropertyGrid& g = i == 0 ? Grids().ProjectGrid() : Grids().ObjectGrid();
-    const int row = g.RowOf(caption);
-    return row >= 0 ? g.Value(row) : QString();
+  static void ClickTab(QTabBar& tabs, int index) {
+    QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(index).center());
+    QApplication::processEvents();
   }
 
   QPoint Px(PointXY real) { return testing::AreaPixelOf(*Doc(), real); }
@@ -353,15 +352,15 @@ class ArchitectJob : public testing::ProgramFolders {
   struct Box {
     float left, bottom, right, top, height;
   };
-  // The minutes of shadow from 8:00 to 16:00 true solar time, minute by
-  // minute, at a point `level` above the ground among the boxes standing on
-  // it: the ray towards the sun (x east, y north, z up) meets a box.
+  static constexpr double kSunLatitude = 36.0;
+  // The minutes of shadow from 8:00 to 16:00 true solar time at a point
+  // `level` above the ground among the boxes standing on it, looked at minute
+  // by minute: shaded when the ray towards the sun (x east, y north, z up)
+  // meets a box; each shaded look stands for the minute after it, up to 16:00.
   static int ShadowMinutes(PointXY at, double level, const std::vector<Box>& boxes, double latitude,
                            double declination) {
     const double deg = 3.14159265358979 / 180.0;
     const double phi = latitude * deg, d = declination * deg;
-    // Each run of shaded minutes counts from its first to its last minute
-    // (a single minute counts one).
     int first = -1, last = -1, total = 0;
     for (int m = 0; m <= 480; ++m) {
       const double t = (m - 240) / 4.0 * deg;
@@ -391,11 +390,11 @@ class ArchitectJob : public testing::ProgramFolders {
         if (first < 0) first = m;
         last = m;
       } else if (first >= 0) {
-        total += last > first ? last - first : 1;
+        total += last + 1 - first;
         first = -1;
       }
     }
-    if (first >= 0) total += last > first ? last - first : 1;
+    if (first >= 0) total += std::max(std::min(last + 1, 480) - first, 1);
     return total;
   }
   static void ExpectCorners(const std::vector<PointXY>& got, const std::vector<PointXY>& want) {
@@ -437,17 +436,15 @@ TEST_F(ArchitectJob, FromANewProjectToAPrintedShadowDiagram) {
   // 1. The program starts with a new drawing window.
   ASSERT_NE(Doc(), nullptr);
   EXPECT_EQ(Doc()->Caption(), QStringLiteral("Project1"));
-  Doc()->SubWindow()->showMaximized();
+  Menu(kMenuWindow, 0);  // tiled: the one window fills the main window
   QApplication::processEvents();
 
   // 2. The project and its shade data, typed and chosen in the grids.
-  Grids().Tabs().setCurrentIndex(0);
-  QApplication::processEvents();
+  ClickTab(Grids().Tabs(), 0);
   Type(0, QStringLiteral("ProjectName"), QStringLiteral("日影計画ブロック"));
   Type(0, QStringLiteral("Address"), QStringLiteral("東京都千代田区丸の内1-1"));
   Choose(0, QStringLiteral("UseZoning"), QStringLiteral("第一種中高層住居専用地域"));
-  Grids().Tabs().setCurrentIndex(1);
-  QApplication::processEvents();
+  ClickTab(Grids().Tabs(), 1);
   Type(0, QStringLiteral("NorthLatitude [deg]"), QStringLiteral("35.68"));
   Choose(0, QStringLiteral("Declination"), QStringLiteral("冬至"));
   Choose(0, QStringLiteral("MeasureLevel"), QStringLiteral("4m"));
@@ -657,7 +654,9 @@ TEST_F(ArchitectJob, FromANewProjectToAPrintedShadowDiagram) {
   }
   // The shadow hours of each marker: the minutes from 8:00 to 16:00 true
   // solar time at which the ray from the marker, 4 m above the ground,
-  // towards the winter solstice sun at 35.68° N meets one of the blocks.
+  // towards the winter solstice sun meets one of the blocks. The sun's path
+  // is that of the latitude rounded up to the next half degree, as the
+  // program takes it: 36° for 35.68°.
   {
     ASSERT_FLOAT_EQ(Single("Layer", 0, "Azimuth"), 0.0f);  // the sheet's up is north
     std::vector<Box> boxes;
@@ -671,11 +670,11 @@ TEST_F(ArchitectJob, FromANewProjectToAPrintedShadowDiagram) {
     int shaded = 0;
     for (size_t i = 0; i < markers.size(); ++i) {
       const PointXY at{Single("Marker", markers[i], "Pt(1)_X"), Single("Marker", markers[i], "Pt(1)_Y")};
-      const int minutes = ShadowMinutes(at, 4000.0, boxes, 35.68, -23.45);
+      const int minutes = ShadowMinutes(at, 4000.0, boxes, kSunLatitude, -23.45);
       const QString drawn = texts[first + markers.size() + i];
       EXPECT_EQ(texts[first + i], Text("Marker", markers[i], "Cap"));
       const int shown = drawn.section(QLatin1Char('.'), 0, 0).toInt() * 60 + drawn.section(QLatin1Char('.'), 1).toInt();
-      EXPECT_NEAR(shown, minutes, 2) << "marker " << i << " shows " << drawn.toStdString();
+      EXPECT_NEAR(shown, minutes, 1) << "marker " << i << " shows " << drawn.toStdString();
       if (minutes > 0) ++shaded;
     }
     EXPECT_GT(shaded, 0);  // the blocks do shade the 5 m line
@@ -687,8 +686,7 @@ TEST_F(ArchitectJob, FromANewProjectToAPrintedShadowDiagram) {
   // layer list of its DispLayer row.
   {
     QTabBar& layers = Grids().LayerTabs();
-    QTest::mouseClick(&layers, Qt::LeftButton, {}, layers.tabRect(1).center());
-    QApplication::processEvents();
+    ClickTab(layers, 1);
     ASSERT_EQ(Doc()->nowLayer(), 2);
     RowOf(1, QStringLiteral("DispLayer"));
     QTest::mouseClick(&Grids().DropButton(1), Qt::LeftButton);
@@ -703,8 +701,7 @@ TEST_F(ArchitectJob, FromANewProjectToAPrintedShadowDiagram) {
     QApplication::processEvents();
     EXPECT_FALSE(list.isVisible());
     EXPECT_TRUE(LayerRowFlag(1, "DispLayer(1)"));
-    QTest::mouseClick(&layers, Qt::LeftButton, {}, layers.tabRect(0).center());
-    QApplication::processEvents();
+    ClickTab(layers, 0);
     ASSERT_EQ(Doc()->nowLayer(), 1);
   }
   Tool(0);
@@ -739,8 +736,7 @@ TEST_F(ArchitectJob, FromANewProjectToAPrintedShadowDiagram) {
   ASSERT_NE(Doc(), nullptr);
   EXPECT_EQ(Doc()->Caption(), QStringLiteral("block"));
   EXPECT_EQ(Doc()->FileStr(), path);
-  Doc()->SubWindow()->showMaximized();
-  QApplication::processEvents();
+  Menu(kMenuWindow, 0);  // tiled as before
   const Snapshot after = Tables();
   for (const auto& [name, rows] : before) {
     auto it = after.find(name);
