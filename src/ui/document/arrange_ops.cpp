@@ -4,30 +4,15 @@
 #include "edit/plane_cut_cmd.h"
 #include "edit/stacking.h"
 #include "model/value_lists.h"
-#include "regulation/layer_results.h"
 #include "ui/document/doc_window.h"
+#include "ui/document/edit_services.h"
+#include "ui/document/grid_refresh.h"
 
 namespace hgn {
 
-namespace {
-
-// The shell's message box as the edit commands ask for it.
-struct ShellMessageBox final : MessageService {
-  explicit ShellMessageBox(ShellServices& shell) : shell_(shell) {}
-  int16_t MsgFrm(const QString& text, int16_t kind) override { return shell_.MsgShow(text, kind); }
-  ShellServices& shell_;
-};
-
-// Whether the layer can show shadow results, stored after its parts changed.
-struct LayerCanDsp final : LayerStateService {
-  db::Status CanDspSave(db::Database& db, int16_t layer) override { return hgn::CanDspSave(db, layer); }
-};
-
-}  // namespace
-
 void GRPFrm::MoveLB(int16_t back) {
   if (back != kStackToFront && back != kStackToBack) return;
-  LayerCanDsp canDsp;
+  WindowCanDsp canDsp;
   const db::Status s = StackOrderCmd(work_, nowLayer_, undo_, back, &canDsp);
   if (!s.ok()) {
     shell_.MsgShow(db::kUnexpectedError, kMsgError);
@@ -43,17 +28,19 @@ void GRPFrm::CrossCut() {
     shell_.MsgShow(db::kUnexpectedError, kMsgError);
     return;
   }
-  ShellMessageBox messages(shell_);
-  const CrossCutServices services{messages, *lists, nullptr};
+  ShellMessages messages(shell_);
+  WindowGridRefresh grid(*this);
+  const CrossCutServices services{messages, *lists, &grid};
   hndFcsDraw();  // the selection marks off while the selection changes
   const bool done = CrossCutCmd(work_, nowLayer_, undo_, services) == CrossCutOutcome::Cut;
   CutRedraw(done);
 }
 
 void GRPFrm::PlaneCut() {
-  ShellMessageBox messages(shell_);
+  ShellMessages messages(shell_);
+  WindowGridRefresh grid(*this);
   hndFcsDraw();  // the selection marks off while the selection changes
-  CutRedraw(PlaneCutCmd(work_, nowLayer_, undo_, messages) == PlaneCutOutcome::Cut);
+  CutRedraw(PlaneCutCmd(work_, nowLayer_, undo_, messages, &grid) == PlaneCutOutcome::Cut);
 }
 
 void GRPFrm::CutRedraw(bool done) {

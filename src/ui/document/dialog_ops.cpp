@@ -20,6 +20,7 @@
 #include "model/site_rules.h"
 #include "model/tables.h"
 #include "model/value_lists.h"
+#include "ui/document/grid_refresh.h"
 #include "ui/document/page_dialogs.h"
 
 namespace hgn {
@@ -187,6 +188,7 @@ bool GRPFrm::ArrangeArcCheck() {
 void GRPFrm::ArrangeFcs(int16_t kind) {
   QWidget& owner = *window();
   ShellMessages messages(shell_);
+  WindowGridRefresh grid(*this);
   bool done = false;
   hndFcsDraw();  // the selection marks off while the selection changes
   if (kind == 1) {
@@ -201,14 +203,14 @@ void GRPFrm::ArrangeFcs(int16_t kind) {
         PointXY point{d->Values().Hn, d->Values().Vn};
         int16_t code = kUndoMove;
         EditFollowUps followUps(ClickPoints());
-        const MoveSelectionServices services{followUps, messages, *lists, nullptr};
+        const MoveSelectionServices services{followUps, messages, *lists, &grid};
         Pick().Part = 1;
         done = MoveSelection(work_, nowLayer_, undo_, DragPoints{origin, origin, {}}, point, code, services) ==
                MoveOutcome::Moved;
       }
     }
   } else if (kind == 2 || kind == 3) {
-    const ArrangeServices services{messages, nullptr};
+    const ArrangeServices services{messages, &grid};
     if (kind == 2) {
       if (const RolFrm* d = Shown<RolFrm>(owner))
         done = ArrangeFlipRotate(work_, nowLayer_, undo_, d->Values().Cn, d->Values().Ct, services) ==

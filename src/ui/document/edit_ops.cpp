@@ -15,18 +15,14 @@
 #include "edit/pick_scene.h"
 #include "edit/undo_step.h"
 #include "model/value_lists.h"
-#include "regulation/layer_results.h"
 #include "ui/document/doc_window.h"
+#include "ui/document/edit_services.h"
+#include "ui/document/grid_refresh.h"
 #include "ui/document/render_table.h"
 
 namespace hgn {
 
 namespace {
-
-class WindowCanDsp : public LayerStateService {
- public:
-  db::Status CanDspSave(db::Database& db, int16_t layer) override { return hgn::CanDspSave(db, layer); }
-};
 
 // The operation names of the undo and repeat tips, from the list database
 // beside the program (none without it).
@@ -195,8 +191,10 @@ void GRPFrm::AddEditCommandOps() {
     hndFcsDraw();
     ShellMessages msg(shell_);
     WindowCanDsp canDsp;
+    WindowGridRefresh grid(*this);
     UndoStepServices services;
     services.canDsp = &canDsp;
+    services.refresh = &grid;
     if (UndoRedoStep(work_, nowLayer_, undo_, services, msg).ok()) {
       EditCommandDone();
       frame_.Panels().PanelTitleActivate(0);

@@ -28,7 +28,19 @@ FrmMDI::FrmMDI(ShellServices& shell) : shell_(shell) {
   connect(area_, &QMdiArea::subWindowActivated, this, &FrmMDI::SubWindowActivated);
 }
 
-FrmMDI::~FrmMDI() { Unload(); }
+FrmMDI::~FrmMDI() {
+  // The drawing windows still open (a changed one whose closing was turned
+  // down) go first, while the frame they call back is whole: left to the
+  // widget destructor, they would be hidden and told of their state change
+  // after this part of the main window is gone.
+  disconnect(area_, nullptr, this, nullptr);
+  const QList<QMdiSubWindow*> subs = area_->subWindowList();
+  for (QMdiSubWindow* sub : subs) {
+    if (auto* doc = qobject_cast<GRPFrm*>(sub->widget())) shell_.DocOrderSet(kDocOrderRemove, doc->Number());
+    delete sub;
+  }
+  Unload();
+}
 
 FrmMDI* FrmMDI::Create(ShellServices& shell, QString& error) {
   // The template of the drawing windows is needed as much as the settings.

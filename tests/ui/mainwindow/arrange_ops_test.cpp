@@ -29,10 +29,6 @@ class ArrangeOpsTest : public testing::MainWindowTest {
     main->Area()->setActiveSubWindow(doc->SubWindow());
     QApplication::processEvents();
   }
-  void TearDown() override {
-    if (doc != nullptr) doc->SetDBChanged(false);  // closing without the question about saving
-    MainWindowTest::TearDown();
-  }
   // A line keyed in with the line tool; it becomes the selection.
   void KeyLine() {
     QToolButton* tool = main->Palettes().Tool(kKindLine);

@@ -30,8 +30,6 @@ class EditCommandsWindow : public testing::MainWindowTest {
     QApplication::processEvents();
   }
   void TearDown() override {
-    // Closed without the question about saving.
-    if (doc != nullptr) doc->SetDBChanged(false);
     CopyStoreCurrent() = 0;
     MainWindowTest::TearDown();
   }

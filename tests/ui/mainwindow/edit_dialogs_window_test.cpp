@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 
 #include "dialogs/arrange_dialogs.h"
 #include "dialogs/contour_dialog.h"
@@ -24,6 +23,7 @@
 #include "model/tables.h"
 #include "ui/document/doc_window.h"
 #include "ui/mainwindow/main_window.h"
+#include "ui/support/dialog_answer.h"
 #include "ui/support/main_window_fixture.h"
 
 namespace hgn {
@@ -35,10 +35,6 @@ class EditDialogWindowTest : public testing::MainWindowTest {
     MainWindowTest::SetUp();
     doc = static_cast<GRPFrm*>(main->NewDocWindow());
     ASSERT_NE(doc, nullptr);
-  }
-  void TearDown() override {
-    if (doc != nullptr) doc->SetDBChanged(false);
-    MainWindowTest::TearDown();
   }
 
   // A shown line from a to b on the window's layer, selected and current.
@@ -93,29 +89,22 @@ class EditDialogWindowTest : public testing::MainWindowTest {
     const db::Status s = UndoRedoGeomSwap(doc->WorkDB(), doc->nowLayer(), doc->UndoRec(), commit);
     ASSERT_TRUE(s.ok()) << s.message().toStdString();
   }
-  static void Type(NumberBox* box, const char* text) {
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClicks(box, QString::fromLatin1(text));
-  }
+  static void Type(NumberBox* box, const char* text) { testing::TypeInto(box, QString::fromLatin1(text)); }
 
   // Runs the TransForm row of `kind` and, once its dialog is up, answers it.
   template <class Dialog>
   void Arrange(int16_t kind, const std::function<void(Dialog&)>& answer) {
-    bool answered = false;
-    QTimer::singleShot(0, main, [&] {
-      auto* d = main->findChild<Dialog*>();
-      ASSERT_NE(d, nullptr);
-      ASSERT_TRUE(d->isVisible());
-      QApplication::setActiveWindow(d);
-      ASSERT_TRUE(QTest::qWaitForWindowActive(d));
-      answer(*d);
-      if (d->isVisible()) QTest::mouseClick(d->CancelButton(), Qt::LeftButton);
-      answered = true;
-    });
-    OpArgs args;
-    args.N = kind;
-    ASSERT_TRUE(doc->Operations().Run(QStringLiteral("FcsArrange"), args));
+    const bool answered = testing::OpenAndAnswer<Dialog>(
+        main,
+        [&] {
+          OpArgs args;
+          args.N = kind;
+          ASSERT_TRUE(doc->Operations().Run(QStringLiteral("FcsArrange"), args));
+        },
+        [&](Dialog& d) {
+          answer(d);
+          if (d.isVisible()) QTest::mouseClick(d.CancelButton(), Qt::LeftButton);
+        });
     EXPECT_TRUE(answered);
   }
 
@@ -326,31 +315,21 @@ TEST_F(EditDialogWindowTest, ThePasteDialogTakesTheCopiedLinesDirectionAndAsksTh
     ASSERT_TRUE(v.has_value());
     pasted.push_back(*v);
   });
-  bool answered = false;
-  QTimer::singleShot(0, main, [&] {
-    auto* d = main->findChild<PstFrm*>();
-    ASSERT_NE(d, nullptr);
-    QApplication::setActiveWindow(d);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
-    EXPECT_TRUE(d->Box(2)->isEnabled());
-    // Along the direction (+X) 50, across it 0: the axes follow.
-    d->Box(2)->setFocus();
-    d->Box(2)->selectAll();
-    QTest::keyClicks(d->Box(2), QStringLiteral("50"));
-    QTest::keyClick(d->Box(2), Qt::Key_Return);
-    EXPECT_EQ(d->Box(0)->text(), QStringLiteral("50"));
-    d->CountBox()->setFocus();
-    d->CountBox()->selectAll();
-    QTest::keyClicks(d->CountBox(), QStringLiteral("5"));
-    QTest::mouseClick(d->OkButton(), Qt::LeftButton);
-    // Refused beyond three: the count box offers three.
-    EXPECT_TRUE(d->isVisible());
-    EXPECT_EQ(d->CountBox()->text(), QStringLiteral("3"));
-    QTest::mouseClick(d->OkButton(), Qt::LeftButton);
-    EXPECT_FALSE(d->isVisible());
-    answered = true;
-  });
-  doc->SpecialPasteDialog(store, 1);
+  const bool answered = testing::OpenAndAnswer<PstFrm>(
+      main, [&] { doc->SpecialPasteDialog(store, 1); },
+      [&](PstFrm& d) {
+        EXPECT_TRUE(d.Box(2)->isEnabled());
+        // Along the direction (+X) 50, across it 0: the axes follow.
+        testing::TypeInto(d.Box(2), QStringLiteral("50"), true);
+        EXPECT_EQ(d.Box(0)->text(), QStringLiteral("50"));
+        testing::TypeInto(d.CountBox(), QStringLiteral("5"));
+        QTest::mouseClick(d.OkButton(), Qt::LeftButton);
+        // Refused beyond three: the count box offers three.
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.CountBox()->text(), QStringLiteral("3"));
+        QTest::mouseClick(d.OkButton(), Qt::LeftButton);
+        EXPECT_FALSE(d.isVisible());
+      });
   EXPECT_TRUE(answered);
   EXPECT_EQ(asked, (std::vector<int16_t>{5, 3}));
   ASSERT_EQ(pasted.size(), 1u);
@@ -370,18 +349,13 @@ TEST_F(EditDialogWindowTest, TheContourDialogProposesAnIncrementAndWritesTheLaye
                     .ok());
   }
   const auto open = [&](const std::function<void(CntFrm&)>& answer) {
-    bool answered = false;
-    QTimer::singleShot(0, main, [&] {
-      auto* d = main->findChild<CntFrm*>();
-      ASSERT_NE(d, nullptr);
-      QApplication::setActiveWindow(d);
-      ASSERT_TRUE(QTest::qWaitForWindowActive(d));
-      answer(*d);
-      answered = true;
-    });
-    OpArgs args;
-    ASSERT_TRUE(doc->Operations().Run(QStringLiteral("ContaSet"), args));
-    EXPECT_TRUE(answered);
+    EXPECT_TRUE(testing::OpenAndAnswer<CntFrm>(
+        main,
+        [&] {
+          OpArgs args;
+          ASSERT_TRUE(doc->Operations().Run(QStringLiteral("ContaSet"), args));
+        },
+        answer));
   };
   open([&](CntFrm& d) {
     // A tenth of the range, to one digit, and the start below the lowest height.

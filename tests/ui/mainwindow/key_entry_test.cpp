@@ -32,10 +32,6 @@ class KeyEntryTest : public testing::MainWindowTest {
     main->Area()->setActiveSubWindow(doc->SubWindow());
     QApplication::processEvents();
   }
-  void TearDown() override {
-    if (doc != nullptr) doc->SetDBChanged(false);  // closing without the question about saving
-    MainWindowTest::TearDown();
-  }
   MainPalettes& Pal() { return main->Palettes(); }
   // Chooses the tool and presses Enter on the tool palette.
   void KeyIn(int tool) {

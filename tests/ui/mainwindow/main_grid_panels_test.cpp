@@ -61,7 +61,6 @@ TEST_F(MainGridPanels, TheActiveWindowsProjectAndObjectList) {
   main->Area()->setActiveSubWindow(a->SubWindow());
   QApplication::processEvents();
   EXPECT_EQ(table.item(0, 1)->text(), QStringLiteral("日影検討"));
-  a->SetDBChanged(false);  // closing without the question about saving
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "ui/document/doc_window.h"
 #include "ui/mainwindow/main_palettes.h"
 #include "ui/mainwindow/main_window.h"
+#include "ui/support/dialog_answer.h"
 #include "ui/support/main_window_fixture.h"
 
 namespace hgn {
@@ -36,34 +37,26 @@ class PageDialogTest : public testing::MainWindowTest {
     doc = static_cast<GRPFrm*>(main->NewDocWindow());
     ASSERT_NE(doc, nullptr);
   }
-  void TearDown() override {
-    // Nothing to save: the window closes without asking.
-    if (doc != nullptr) doc->SetDBChanged(false);
-    MainWindowTest::TearDown();
-  }
 
   // Opens page dialog `kind` and, once it is up, chooses option `option`
   // (typing `typed` into the user box when given) and clicks OK.
   template <class Dialog>
   void Answer(int16_t kind, int option, const char* typed = nullptr) {
-    bool answered = false;
-    QTimer::singleShot(0, main, [&] {
-      auto* d = main->findChild<Dialog*>();
-      ASSERT_NE(d, nullptr);
-      ASSERT_TRUE(d->isVisible());
-      QApplication::setActiveWindow(d);
-      ASSERT_TRUE(QTest::qWaitForWindowActive(d));
-      d->OptionButton(option)->setFocus(Qt::MouseFocusReason);
-      if (typed != nullptr) {
-        d->UserBox()->selectAll();
-        QTest::keyClicks(d->UserBox(), typed);
-      }
-      QTest::mouseClick(d->OkButton(), Qt::LeftButton);
-      answered = true;
-    });
-    OpArgs args;
-    args.N = kind;
-    ASSERT_TRUE(doc->Operations().Run(QStringLiteral("PageSelect"), args));
+    const bool answered = testing::OpenAndAnswer<Dialog>(
+        main,
+        [&] {
+          OpArgs args;
+          args.N = kind;
+          ASSERT_TRUE(doc->Operations().Run(QStringLiteral("PageSelect"), args));
+        },
+        [&](Dialog& d) {
+          d.OptionButton(option)->setFocus(Qt::MouseFocusReason);
+          if (typed != nullptr) {
+            d.UserBox()->selectAll();
+            QTest::keyClicks(d.UserBox(), typed);
+          }
+          QTest::mouseClick(d.OkButton(), Qt::LeftButton);
+        });
     EXPECT_TRUE(answered);
   }
 

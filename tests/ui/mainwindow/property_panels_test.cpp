@@ -38,7 +38,6 @@ class PropertyPanels : public testing::MainWindowTest {
     QApplication::processEvents();
   }
   void TearDown() override {
-    if (doc != nullptr) doc->SetDBChanged(false);  // closing without the question about saving
     MainWindowTest::TearDown();
     ObjList() = ObjListState{};
   }

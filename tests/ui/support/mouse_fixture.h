@@ -72,7 +72,6 @@ class MouseWindowTest : public MainWindowTest {
     QApplication::processEvents();
   }
   void TearDown() override {
-    if (doc != nullptr) doc->SetDBChanged(false);
     MainWindowTest::TearDown();
     ObjList() = ObjListState{};
     Pick() = PickState{};
