@@ -15,7 +15,7 @@
 namespace hgn::testing {
 
 // Typed: plain keys for ASCII, anything else as the input method commits it.
-inline void TypeInto(QWidget* w, const QString& text) {
+inline void TypeText(QWidget* w, const QString& text) {
   bool ascii = true;
   for (const QChar c : text) ascii = ascii && c.unicode() < 0x80;
   if (ascii) {
@@ -41,7 +41,7 @@ inline void GridType(GridPanels& grids, int i, const QString& text) {
   QLineEdit& e = grids.Editor(i);
   e.selectAll();
   QTest::keyClick(&e, Qt::Key_Delete);
-  TypeInto(&e, text);
+  TypeText(&e, text);
   QTest::keyClick(&e, Qt::Key_Return);
   QApplication::processEvents();
 }
