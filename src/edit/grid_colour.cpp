@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/current_object.h"
+#include "model/group_colour.h"
 #include "model/kind_rows.h"
 #include "model/tables.h"
 #include "platform/db/try.h"
@@ -105,41 +106,6 @@ db::Result<bool> ColourVisible(db::Recordset& rs, Key key, int16_t kind) {
   return false;
 }
 
-// The member field of a group part for a member kind.
-std::string_view MemberField(int16_t part, int16_t kind) {
-  if (part == 2) return BorderField(kind);
-  if (part == 1) return BackFields(kind).colour;
-  if (part == 3) return FillFields(kind).colour;
-  return {};
-}
-
-// The colour into every live member of the path or solid at `dms`, and on
-// into the members of its member paths and solids.
-db::Status GroupColourSet(db::Database& db, int16_t kind, int16_t part, int16_t dms, int32_t colour, int depth = 0) {
-  if (depth > 64) return db::Ok();  // a damaged, circular grouping ends here
-  const std::vector<int16_t> memberKinds = kind == kKindPath ? std::vector<int16_t>{kKindLine, kKindArc, kKindPath}
-                                                             : std::vector<int16_t>{kKindPlane, kKindSolid};
-  for (int16_t mk : memberKinds) {
-    const std::string_view field = MemberField(part, mk);
-    std::vector<int16_t> nested;
-    {
-      HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable(std::string(KindTableName(mk))));
-      HGN_TRY(rs.MoveFirst());
-      for (int64_t pos = 0; !rs.Eof(); ++pos) {
-        HGN_TRY_ASSIGN(int16_t grp, rs.Int16("Grp"));
-        HGN_TRY_ASSIGN(bool shown, rs.Bool("Disp"));
-        if (pos > 0 && shown && grp == dms) {
-          if (!field.empty()) HGN_TRY(rs.Write(field, colour));
-          if (mk == kind) nested.push_back(static_cast<int16_t>(pos));
-        }
-        HGN_TRY(rs.MoveNext());
-      }
-    }
-    for (int16_t m : nested) HGN_TRY(GroupColourSet(db, mk, part, m, colour, depth + 1));
-  }
-  return db::Ok();
-}
-
 }  // namespace
 
 std::optional<GridColourField> GridColourFieldOf(const QString& key, int16_t kind) {
@@ -200,7 +166,7 @@ db::Result<GridColourResult> GridColourApply(db::Database& db, int16_t layer, co
   HGN_TRY(sp.status());
   HGN_TRY(rs.Write(f->Field, colour));
   if (now.kind == kKindPath || now.kind == kKindSolid)
-    HGN_TRY(GroupColourSet(db, now.kind, f->GroupPart, now.dms, colour));
+    HGN_TRY(PropGroupColorSet(db, now.kind, f->GroupPart, now.dms, colour));
   HGN_TRY(sp.Commit());
   r.Written = true;
   return r;

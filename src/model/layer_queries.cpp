@@ -321,11 +321,9 @@ db::Status PathSizeSet(db::Database& db, int16_t k, float size) {
   return sp.Commit();
 }
 
-db::Status StyleListSet(db::Database& db, int16_t ownerKind, int16_t styleIndex, int16_t k, int16_t value) {
+db::Status GroupMembersApply(db::Database& db, int16_t ownerKind, int16_t k, const MemberVisit& visit) {
   if (ownerKind != kKindPath && ownerKind != kKindSolid)
     return Fail(QStringLiteral("owner kind %1 has no members").arg(ownerKind));
-  db::Savepoint sp(db);
-  HGN_TRY(sp.status());
   std::map<int16_t, db::Recordset> tables;
   std::set<std::pair<int16_t, int16_t>> done{{ownerKind, k}};
   std::vector<std::pair<int16_t, int16_t>> stack{{ownerKind, k}};
@@ -343,11 +341,21 @@ db::Status StyleListSet(db::Database& db, int16_t ownerKind, int16_t styleIndex,
         it = tables.emplace(m.Obj, std::move(rs)).first;
       }
       HGN_TRY(MoveToRow(it->second, m.Dms));
-      if (const char* field = StyleField(m.Obj, styleIndex)) HGN_TRY(it->second.Write(field, value));
+      HGN_TRY(visit(m.Obj, it->second));
       if ((m.Obj == kKindPath || m.Obj == kKindSolid) && done.insert({m.Obj, m.Dms}).second)
         stack.emplace_back(m.Obj, m.Dms);
     }
   }
+  return db::Ok();
+}
+
+db::Status StyleListSet(db::Database& db, int16_t ownerKind, int16_t styleIndex, int16_t k, int16_t value) {
+  db::Savepoint sp(db);
+  HGN_TRY(sp.status());
+  HGN_TRY(GroupMembersApply(db, ownerKind, k, [&](int16_t kind, db::Recordset& row) -> db::Status {
+    if (const char* field = StyleField(kind, styleIndex)) return row.Write(field, value);
+    return db::Ok();
+  }));
   return sp.Commit();
 }
 

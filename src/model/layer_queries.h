@@ -18,6 +18,7 @@
 // or solid is visited once.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/db/db.h"
@@ -99,6 +100,14 @@ namespace hgn {
 // depth (the caller has written path k itself). One transaction. A size that
 // is not a finite number is refused.
 [[nodiscard]] db::Status PathSizeSet(db::Database& db, int16_t k, float size);
+
+// Calls `visit` for every displayed member of path k (ownerKind 4) or solid
+// k (ownerKind 8), at every depth, with the member's kind and its kind
+// table's record set on the member's row; a member hidden in its list is
+// skipped together with its own members. Each nested path or solid is
+// entered once. A failure of `visit` ends the walk.
+using MemberVisit = std::function<db::Status(int16_t kind, db::Recordset& row)>;
+[[nodiscard]] db::Status GroupMembersApply(db::Database& db, int16_t ownerKind, int16_t k, const MemberVisit& visit);
 
 // Writes `value` into the style field of every displayed member of path k
 // (ownerKind 4) or solid k (ownerKind 8), at every depth. Style index: -1 line

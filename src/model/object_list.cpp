@@ -133,6 +133,8 @@ db::Result<int16_t> FreeObjIndex(db::Recordset& lb, db::Database& db, int16_t ki
   if (numbers.empty()) return int16_t{-1};
   const int64_t n = static_cast<int64_t>(numbers.size());
   const int32_t m = *std::max_element(numbers.begin(), numbers.end());
+  // Only negative numbers (a damaged file): the name starts at 0.
+  if (m < 0) return int16_t{-1};
   int32_t result = m;
   // As many numbers as 0..m has: m + 1 is the new one, even when a repeated
   // number leaves a lower one free.

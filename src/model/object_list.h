@@ -90,7 +90,8 @@ ObjListState& ObjList();
 
 // One less than the ObjIndex that a new object of the kind and name takes in
 // the layer whose list `lb` is (callers add 1): the numbers of the displayed
-// objects of that kind and exact name decide (-1 when there are none). Walks
+// objects of that kind and exact name decide (-1 when there are none, or
+// when a damaged file gives them only negative numbers). Walks
 // `lb` from its first row to the end and leaves it there. A new number that
 // would not fit an Integer is a failure.
 [[nodiscard]] db::Result<int16_t> FreeObjIndex(db::Recordset& lb, db::Database& db, int16_t kind,

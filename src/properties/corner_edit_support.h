@@ -16,6 +16,7 @@
 #include "model/tables.h"
 #include "platform/db/try.h"
 #include "properties/commits.h"
+#include "properties/geometry_edits.h"
 
 namespace hgn::corner_edits {
 
@@ -26,19 +27,6 @@ inline PointXY Sub(PointXY a, PointXY b) { return {a.X - b.X, a.Y - b.Y}; }
 inline PointXY Scaled(PointXY a, float f) { return {a.X * f, a.Y * f}; }
 inline float Length(PointXY d) { return std::sqrt(d.X * d.X + d.Y * d.Y); }
 inline bool Finite(PointXY p) { return std::isfinite(p.X) && std::isfinite(p.Y); }
-
-// The typed number when it asks for a change of `shown`: none when both
-// round to the same 0.01 (the text stays as typed), and none when it is no
-// finite number (the text shows `shown` again).
-inline std::optional<float> TypedChange(QString& text, float shown) {
-  const float typed = TypedNumber(text);
-  if (!std::isfinite(typed)) {
-    text = FmtNum(Round2(shown));
-    return std::nullopt;
-  }
-  if (Round2(typed) == Round2(shown)) return std::nullopt;
-  return typed;
-}
 
 inline db::Result<db::Recordset> KindRow(db::Database& db, int16_t kind, int16_t dms) {
   HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable(KindTableName(kind)));
@@ -64,32 +52,13 @@ inline std::optional<int16_t> CaptionNumber(const QString& caption, const QStrin
   return std::nullopt;
 }
 
-// The writer's context: the commit and the current object.
-struct CornerEdit {
-  CommitContext& c;
-  const CurrentObject& cur;
-
-  // Takes the selection marks off and paints the object over.
-  db::Status MarksOff() {
-    c.win.hndFcsDraw();
-    return c.win.EraseObject(c.layer, cur.kind, cur.dms);
-  }
-  // Every shown site piece and road joins the selection.
-  db::Status SiteWithRoads() { return SelectSiteWithRoads(c.db, c.layer, c.undo[kUndoFcsBMLDsp]); }
-
+// The writer's context, with the plane tilt's shifted move and the cells of
+// other rows.
+struct CornerEdit : GeometryEdit {
   // The move path: handle `vertex` of the object (part 2 a point, 3 a handle,
   // 1 with shift 1 a plane's tilt) dragged from `from` to `target`, real mm.
   db::Status Move(int16_t part, int16_t vertex, int16_t shift, PointXY target, PointXY from) {
-    NumericMoveSpec m;
-    m.kind = cur.kind;
-    m.part = part;
-    m.record = cur.dms;
-    m.listRow = cur.nowLB;
-    m.vertex = vertex;
-    m.shift = shift;
-    m.target = target;
-    m.from = from;
-    return c.win.NumericMove(c.layer, c.undo, m);
+    return GeometryEdit::Move(part, vertex, target, from, kUndoOtherGeometricEdit, shift);
   }
 
   // Column 1 of the object grid's row `caption` (`fallback` without a grid).

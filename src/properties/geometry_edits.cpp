@@ -26,18 +26,6 @@ constexpr float kPiSingle = 3.14159f;
 
 bool Unchanged(float typed, float shown) { return Round2(typed) == Round2(shown); }
 
-// The typed value when it asks for a change of `shown`: none when it equals
-// the shown value, and none when it is no number (the row shows `shown` again).
-std::optional<float> TypedChange(QString& text, float shown) {
-  const float typed = TypedNumber(text);
-  if (!std::isfinite(typed)) {
-    text = FmtNum(Round2(shown));
-    return std::nullopt;
-  }
-  if (Unchanged(typed, shown)) return std::nullopt;
-  return typed;
-}
-
 PointXY Add(PointXY a, PointXY b) { return {a.X + b.X, a.Y + b.Y}; }
 PointXY Sub(PointXY a, PointXY b) { return {a.X - b.X, a.Y - b.Y}; }
 PointXY Scaled(PointXY a, float f) { return {a.X * f, a.Y * f}; }
@@ -94,33 +82,8 @@ class WindowGrid final : public PropertyRefreshService {
   CommitWindow& w_;
 };
 
-// The writer's context: the commit and the current object.
-struct Edit {
-  CommitContext& c;
-  const CurrentObject& cur;
-
-  // Takes the selection marks off and paints the object over.
-  db::Status MarksOff() {
-    c.win.hndFcsDraw();
-    return c.win.EraseObject(c.layer, cur.kind, cur.dms);
-  }
-  // Every shown site piece and road joins the selection of a site edit.
-  db::Status SiteWithRoads() { return SelectSiteWithRoads(c.db, c.layer, c.undo[kUndoFcsBMLDsp]); }
-
-  // The move path: handle `vertex` (part 2 a point, 3 a handle) dragged to
-  // `target` (real mm) from where it is, `from`.
-  db::Status Move(int16_t part, int16_t vertex, PointXY target, PointXY from) {
-    NumericMoveSpec m;
-    m.kind = cur.kind;
-    m.part = part;
-    m.record = cur.dms;
-    m.listRow = cur.nowLB;
-    m.vertex = vertex;
-    m.target = target;
-    m.from = from;
-    return c.win.NumericMove(c.layer, c.undo, m);
-  }
-
+// The writer's context, with the two-step path of lines and roads.
+struct Edit : GeometryEdit {
   // A refused edit: the message, nothing to undo or repeat.
   void Refuse(MoveRefusal why) {
     c.win.ShowMessage(MoveRefusalMessage(why, kUndoOtherGeometricEdit, c.lists));
@@ -448,21 +411,11 @@ db::Status SiteRoadZSet(Edit& e, int n, QString& text, bool& changed) {
   ListVertices shared(1);
   FindSharedVertices(list, entry, static_cast<int16_t>(n), shared);
   shared[0] = ListVertex{entry, static_cast<int16_t>(n)};
-  UndoRecord u = c.undo;
-  u[kUndoIsUndo] = UndoBool(true);
-  u[kUndoMirror] = 0;
-  HGN_TRY(SaveRestoreRetSnapshot(c.db, c.layer, u, true));
-  u[kUndoCode] = kUndoOtherGeometricEdit;
   for (const ListVertex& v : shared) {
     FcsListEntry& en = list[static_cast<size_t>(v.Entry - 1)];
     if ((en.Obj == kKindPlot || en.Obj == kKindRoad) && v.Vertex >= 1 && v.Vertex <= 3) en.Zp[v.Vertex - 1] = typed;
   }
-  HGN_TRY(SyncFcsList(c.db, list, false));
-  Pick().Kind = kind;
-  Pick().Dms = e.cur.dms;
-  HGN_TRY(CommitSelectionEdit(c.db, c.layer, u));
-  c.undo = u;
-  c.win.FgDataRefresh(c.layer);
+  HGN_TRY(e.CommitList(list, kUndoOtherGeometricEdit));
   text = FmtNum(Round2(typed));
   changed = true;
   return db::Ok();
@@ -470,12 +423,59 @@ db::Status SiteRoadZSet(Edit& e, int n, QString& text, bool& changed) {
 
 }  // namespace
 
+db::Status GeometryEdit::MarksOff() {
+  c.win.hndFcsDraw();
+  return c.win.EraseObject(c.layer, cur.kind, cur.dms);
+}
+
+db::Status GeometryEdit::SiteWithRoads() { return SelectSiteWithRoads(c.db, c.layer, c.undo[kUndoFcsBMLDsp]); }
+
+db::Status GeometryEdit::Move(int16_t part, int16_t vertex, PointXY target, PointXY from, int16_t undoCode,
+                              int16_t shift) {
+  NumericMoveSpec m;
+  m.kind = cur.kind;
+  m.part = part;
+  m.record = cur.dms;
+  m.listRow = cur.nowLB;
+  m.vertex = vertex;
+  m.shift = shift;
+  m.target = target;
+  m.from = from;
+  m.undoCode = undoCode;
+  return c.win.NumericMove(c.layer, c.undo, m);
+}
+
+db::Status GeometryEdit::CommitList(FcsList& list, int16_t undoCode) {
+  UndoRecord u = c.undo;
+  u[kUndoIsUndo] = UndoBool(true);
+  u[kUndoMirror] = 0;
+  HGN_TRY(SaveRestoreRetSnapshot(c.db, c.layer, u, true));
+  HGN_TRY(SyncFcsList(c.db, list, false));
+  u[kUndoCode] = undoCode;
+  Pick().Kind = cur.kind;
+  Pick().Dms = cur.dms;
+  HGN_TRY(CommitSelectionEdit(c.db, c.layer, u));
+  c.undo = u;
+  c.win.FgDataRefresh(c.layer);
+  return db::Ok();
+}
+
 PointXY AzimuthDirection(float azimuth) {
   const float t = BearingToRad(azimuth);
   return {std::cos(t), std::sin(t)};
 }
 
 float AzimuthOf(PointXY d) { return VecNormalAngle(d.X, d.Y) * 180.0f / kPiSingle; }
+
+std::optional<float> TypedChange(QString& text, float shown) {
+  const float typed = TypedNumber(text);
+  if (!std::isfinite(typed)) {
+    text = FmtNum(Round2(shown));
+    return std::nullopt;
+  }
+  if (Unchanged(typed, shown)) return std::nullopt;
+  return typed;
+}
 
 db::Status NumericMoveSelection(db::Database& db, int16_t layer, UndoRecord& undo, const NumericMoveSpec& move,
                                 MessageService& msg, const ValueListProvider& lists, PropertyRefreshService* grid) {
@@ -495,7 +495,7 @@ db::Status NumericMoveSelection(db::Database& db, int16_t layer, UndoRecord& und
 db::Status GeometryRowCommit(CommitContext& c, const CurrentObject& cur, const QString& caption, QString& text,
                              bool& changed, bool& served) {
   served = true;
-  Edit e{c, cur};
+  Edit e{{c, cur}};
   const int16_t kind = cur.kind;
   const bool lineOrRoad = kind == kKindLine || kind == kKindRoad;
   if (caption == QStringLiteral("Azimuth [deg]") && (lineOrRoad || kind == kKindArc || kind == kKindPlot))

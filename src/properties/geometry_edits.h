@@ -14,9 +14,12 @@
 // shows the stored value and `changed` stays false. A refused edit leaves
 // every table as it was and nothing to undo.
 
+#include <optional>
+
 #include <QString>
 
 #include "edit/commit.h"
+#include "edit/selection_list.h"
 #include "model/current_object.h"
 #include "properties/commits.h"
 
@@ -29,12 +32,37 @@ namespace hgn {
 // The azimuth of a vector in degrees, from -180 up to but not including 180.
 [[nodiscard]] float AzimuthOf(PointXY d);
 
+// The typed number (read without its ",") when it asks for a change of the
+// value the row shows: nothing when both round to the same 0.01 (the text
+// stays as typed), nor when it is not finite (the text shows `shown` again).
+[[nodiscard]] std::optional<float> TypedChange(QString& text, float shown);
+
 // The numeric move of a handle of the selected object: the pick state from
 // `move`, then MoveSelection with the window's message box, list texts and
 // grid refresh. A refusal is no failure.
 [[nodiscard]] db::Status NumericMoveSelection(db::Database& db, int16_t layer, UndoRecord& undo,
                                               const NumericMoveSpec& move, MessageService& msg,
                                               const ValueListProvider& lists, PropertyRefreshService* grid);
+
+// What every geometry writer does with the commit and the current object.
+struct GeometryEdit {
+  CommitContext& c;
+  const CurrentObject& cur;
+
+  // Takes the selection marks off and paints the object over.
+  [[nodiscard]] db::Status MarksOff();
+  // Every shown site piece and road joins the selection of a site edit.
+  [[nodiscard]] db::Status SiteWithRoads();
+  // The move path: the selection moved (part 1) or handle `vertex` of the
+  // object (part 2 a point, 3 a handle) dragged from `from` to `target`
+  // (real mm), with the mouse edit's refusals; `shift` as the drag's.
+  [[nodiscard]] db::Status Move(int16_t part, int16_t vertex, PointXY target, PointXY from,
+                                int16_t undoCode = kUndoOtherGeometricEdit, int16_t shift = 0);
+  // The snapshot path: the undo snapshot, the loaded selection list as the
+  // writer changed it stored and committed as one step with the undo code,
+  // the object named in the pick state and the grid refreshed.
+  [[nodiscard]] db::Status CommitList(FcsList& list, int16_t undoCode);
+};
 
 // The geometry writers. `served` comes back true when the caption belongs
 // to a geometry row of the object's kind (the writer ran), false otherwise.

@@ -109,6 +109,8 @@ std::optional<QString> GridValueRefusal(int16_t code, const QString& text) {
   return std::nullopt;
 }
 
+QString IntegerTypeMessage() { return kInteger; }
+
 std::optional<QString> CheckGridValue(const PropertyGrid& grid, int32_t row, const QString& text) {
   return GridValueRefusal(grid.Type(row), text);
 }

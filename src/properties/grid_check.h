@@ -28,6 +28,9 @@ inline constexpr int16_t kGridTypePageHigh = 11;
 // text is accepted.
 [[nodiscard]] std::optional<QString> GridValueRefusal(int16_t code, const QString& text);
 
+// The message of a number that does not fit the Integer it is stored in.
+[[nodiscard]] QString IntegerTypeMessage();
+
 // CheckGridValue: the refusal of `text` for row `row` of `grid` (its type
 // read from column 2).
 [[nodiscard]] std::optional<QString> CheckGridValue(const PropertyGrid& grid, int32_t row, const QString& text);

@@ -7,14 +7,15 @@
 #include "geometry/lines.h"
 #include "geometry/numbers.h"
 #include "model/layer_queries.h"
-#include "model/object_list.h"
 #include "model/rowaccess.h"
 #include "model/tables.h"
 #include "platform/db/try.h"
 #include "properties/arc_edits.h"
+#include "properties/attribute_edits.h"
 #include "properties/commits.h"
 #include "properties/geometry_edits.h"
 #include "properties/plane_edits.h"
+#include "properties/position_edits.h"
 
 namespace hgn {
 
@@ -262,43 +263,6 @@ db::Status PictureAngle(Target& t, const QString& caption, QString& text, bool& 
   return db::Ok();
 }
 
-// The object's name: cut to its limit, numbered after the shown objects of
-// that kind and name, its entry rewritten in the sorted object list.
-db::Status ObjectName(Target& t, QString& text) {
-  CommitContext& c = t.c;
-  HGN_TRY_ASSIGN(db::Recordset rs, KindRow(c.db, t.cur.kind, t.cur.dms));
-  HGN_TRY_ASSIGN(const QString stored, rs.Text("ObjName"));
-  if (text == stored) return db::Ok();
-  if (!NameRuleAllowed(text)) {
-    text = stored;
-    return db::Ok();
-  }
-  const QString name = text.left(kObjNameLimit);
-  HGN_TRY_ASSIGN(db::Recordset lb, c.db.OpenTable(db::Indexed("LB", c.layer)));
-  HGN_TRY_ASSIGN(const int16_t last, FreeObjIndex(lb, c.db, t.cur.kind, name));
-  const int16_t index = static_cast<int16_t>(last + 1);
-  HGN_TRY(rs.Write({{"ObjName", name}, {"ObjIndex", index}}));
-  rs.Close();
-  HGN_TRY_ASSIGN(const int16_t at, ObjectListIndex(t.cur.kind, t.cur.dms));
-  HGN_TRY_ASSIGN(const ObjListEntry entry, ObjectListEntryOf(c.db, c.layer, t.cur.kind, t.cur.dms));
-  ObjListState& ol = ObjList();
-  if (at >= 0 && at < static_cast<int16_t>(ol.ObjListTexts.size())) {
-    ol.ObjListTexts[at] = entry;
-    ObjListSort();
-    ObjListRowsSet(entry);
-  }
-  c.win.ActiveListTextSet(entry.text);
-  const int32_t indexRow = c.objectGrid ? c.objectGrid->RowOf(QStringLiteral("Index")) : -1;
-  if (indexRow >= 0) c.win.FgValueSet(indexRow, QString::number(index));
-  {
-    HGN_TRY_ASSIGN(db::Recordset layerRow, c.db.OpenTable("Layer"));
-    HGN_TRY(layerRow.MoveTo(c.layer - 1));
-    HGN_TRY(layerRow.Write("NowObj", ol.ObjListCurrent));
-  }
-  c.DBChanged = true;
-  return db::Ok();
-}
-
 }  // namespace
 
 db::Status ObjPropertyCommit(CommitContext& c, const QString& caption, QString& text) {
@@ -309,9 +273,10 @@ db::Status ObjPropertyCommit(CommitContext& c, const QString& caption, QString& 
   bool geometry = false;
   HGN_TRY(GeometryRowCommit(c, cur, caption, text, changed, geometry));
   if (!geometry) HGN_TRY(CornerRowCommit(c, cur, caption, text, changed, geometry));
+  if (!geometry) HGN_TRY(PositionRowCommit(c, cur, caption, text, changed, geometry));
+  // Attribute rows, names and numbers; `geometry` then tells that the row was handled.
+  if (!geometry) HGN_TRY(AttributeRowCommit(c, cur, caption, text, changed, geometry));
   if (geometry) {
-  } else if (caption == QStringLiteral("(ｵﾌﾞｼﾞｪｸﾄ名)")) {
-    HGN_TRY(ObjectName(t, text));
   } else if (cur.kind == 1 && caption == QStringLiteral("Length")) {
     HGN_TRY(CompasLength(t, text, changed));
   } else if (cur.kind == 3) {

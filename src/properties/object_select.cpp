@@ -6,6 +6,7 @@
 #include "model/selection_reset.h"
 #include "model/tables.h"
 #include "platform/db/try.h"
+#include "properties/attribute_edits.h"
 #include "properties/commits.h"
 #include "properties/ref_lists.h"
 #include "properties/site_labels.h"
@@ -360,6 +361,9 @@ db::Status BoxPosition(Select& s, int16_t code) {
   m.record = s.cur.dms;
   m.listRow = s.cur.nowLB;
   m.target = target;
+  // The move runs from the box's present corner.
+  m.from = box[0];
+  PaperToReal(m.from);
   m.undoCode = 8;
   HGN_TRY(c.win.NumericMove(c.layer, c.undo, m));
   HGN_TRY_ASSIGN(db::Recordset again, ObjectRow(s));
@@ -558,7 +562,8 @@ db::Status Choice(Select& s, ChoiceList& list) {
   if (s.cur.kind == 10 && cap == QStringLiteral("Kind")) return TableKind(s, *code);
   if (s.cur.kind == 4 || s.cur.kind == 8) return GroupStyle(s, *code);
   if ((s.cur.kind == 5 || s.cur.kind == 7) && cap == QStringLiteral("BackStyle")) return FaceBackStyle(s, *code);
-  return db::Ok();
+  bool handled = false;
+  return AttributeListSelect(c, s.grid, s.cur, cap, *code, s.redraw, s.cell, handled);
 }
 
 }  // namespace

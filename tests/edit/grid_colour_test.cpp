@@ -93,6 +93,8 @@ TEST_F(GridColourTest, APathsColourReachesItsLiveMembersDownTheNesting) {
   auto deep = Obj(kKindArc, {{"AColor", 0}, {"Grp", inner.first}});
   auto hidden = Obj(kKindLine, {{"LColor", 0}, {"Grp", outer.first}, {"Disp", false}});
   auto other = Obj(kKindLine, {{"LColor", 0}, {"Grp", 0}});
+  Members(kKindPath, outer.first, {{kKindPath, inner.first}, {kKindLine, line.first}, {kKindLine, hidden.first, false}});
+  Members(kKindPath, inner.first, {{kKindArc, deep.first}});
   MakeCurrent(outer);
   const GridColourResult r = Apply("BorderColor", kBlue);
   EXPECT_TRUE(r.Visible);

@@ -7,40 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <string>
 
-#include "edit/commit.h"
-#include "edit/object_fixture.h"
-#include "edit/undo.h"
 #include "geometry/faces.h"
-#include "model/value_lists.h"
-#include "properties/commits.h"
-#include "properties/geometry_edits.h"
+#include "properties/typed_edits_fixture.h"
 
 namespace hgn::testing {
 namespace {
 
 const double kPi = 3.14159;
 constexpr double kTol = 0.02;
-
-// The window side: numeric moves through the real selection machinery; the
-// messages and the cells written recorded.
-struct MoveWindow final : CommitWindow, MessageService {
-  db::Database* db = nullptr;
-  const ValueListProvider* lists = nullptr;
-  std::vector<QString> messages;
-  std::vector<std::pair<int32_t, QString>> cells;
-  void ShowMessage(const QString& t) override { messages.push_back(t); }
-  int16_t MsgFrm(const QString& t, int16_t) override {
-    messages.push_back(t);
-    return 1;
-  }
-  void FgValueSet(int32_t row, const QString& text) override { cells.push_back({row, text}); }
-  db::Status NumericMove(int16_t layer, UndoRecord& undo, const NumericMoveSpec& m) override {
-    return NumericMoveSelection(*db, layer, undo, m, *this, *lists, nullptr);
-  }
-};
 
 struct XY {
   double x, y;
@@ -52,33 +28,8 @@ struct XYZ {
 double Dist(XY a, XY b) { return std::hypot(a.x - b.x, a.y - b.y); }
 XY Polar(XY base, double r, double deg) { return {base.x + r * std::cos(deg * kPi / 180), base.y + r * std::sin(deg * kPi / 180)}; }
 
-class CornerEdits : public ObjectDb {
+class CornerEdits : public TypedEdits {
  protected:
-  void SetUp() override {
-    ObjectDb::SetUp();
-    auto l = ValueLists::Open();
-    ASSERT_TRUE(l.ok()) << l.message().toStdString();
-    lists = std::make_unique<ValueLists>(std::move(l).value());
-    win.db = &work;
-    win.lists = lists.get();
-  }
-  // Makes list row lns current with edge `edge`, selected alone.
-  void Current(int16_t lns, int16_t edge) {
-    ASSERT_TRUE(work.ClearTable("FcsObj").ok());
-    Fields("Layer", 0, {{"NowLB", lns}, {"NowEdg", edge}});
-    PickListed(lns);
-  }
-  QString Type(const QString& caption, const QString& typed) {
-    changed = false;
-    CommitContext c{work, 1, undo, changed, win, *lists};
-    QString text = typed;
-    const db::Status s = ObjPropertyCommit(c, caption, text);
-    EXPECT_TRUE(s.ok()) << s.message().toStdString();
-    return text;
-  }
-  QString Type(const char* caption, const char* typed) {
-    return Type(QString::fromUtf8(caption), QString::fromUtf8(typed));
-  }
   XY P(const char* table, int16_t dms, int n) {
     const std::string p = "Pt(" + std::to_string(n) + ")_";
     return {F(table, dms, p + "X"), F(table, dms, p + "Y")};
@@ -88,10 +39,6 @@ class CornerEdits : public ObjectDb {
     const XY got = P(table, dms, n);
     EXPECT_NEAR(got.x, want.x, tol) << what << " point " << n;
     EXPECT_NEAR(got.y, want.y, tol) << what << " point " << n;
-  }
-  db::Status Undo() {
-    SelectionCommit commit;
-    return UndoRedoGeomSwap(work, 1, undo, commit);
   }
   // A plane stored as the program stores one: corners, centre and plane.
   std::pair<int16_t, int16_t> PlaneOf(std::array<XYZ, 4> c) {
@@ -118,10 +65,6 @@ class CornerEdits : public ObjectDb {
     EXPECT_EQ(win.messages[0], QString::fromUtf8(message)) << what;
     EXPECT_EQ(undo[kUndoCode], kUndoNone) << what;
   }
-
-  MoveWindow win;
-  std::unique_ptr<ValueLists> lists;
-  bool changed = false;
 };
 
 // ---- site pieces ----------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "model/value_lists.h"
+#include "properties/line_data_text.h"
 #include "regulation/ground_level.h"
 #include "regulation/report_size.h"
 #include "regulation/sun_azimuth.h"
@@ -26,7 +27,14 @@ class DrawingShadowUi : public ShadowUi {
   }
 };
 
+std::function<int16_t()>& SelectedLayerSource() {
+  static std::function<int16_t()> source;
+  return source;
+}
+
 }  // namespace
+
+void SelectedLayerSourceSet(std::function<int16_t()> source) { SelectedLayerSource() = std::move(source); }
 
 ShadowUi& QuietShadowUi() {
   static DrawingShadowUi ui;
@@ -43,6 +51,15 @@ const RenderServices& ProgramRenderServices() {
     if (auto opened = ValueLists::Open(); opened.ok())
       lists = std::make_shared<ValueLists>(std::move(opened.value()));
     RenderServices base;
+    // A data text that cannot be read is drawn empty: the drawing goes on.
+    if (lists) {
+      base.ProjectSummaryText = [lists](db::Database& db, int16_t code) {
+        const std::function<int16_t()>& source = SelectedLayerSource();
+        const int16_t layer = source ? source() : int16_t{1};
+        db::Result<QString> text = LineDataText(db, *lists, code, layer);
+        return text.ok() ? std::move(text).value() : QString();
+      };
+    }
     base.GroundLevelCalc = [](db::Database& db, int16_t layer) { return GroundLevelCalc(db, layer); };
     base.GroundRgnMake = [](db::Database& db, int16_t layer, gdi::Region& region, int32_t grow) {
       return GroundRgnMake(db, layer, region, static_cast<float>(grow));

@@ -10,6 +10,7 @@
 #include "geometry/coords.h"
 #include "platform/vb/vb.h"
 #include "projectfile/project_open.h"
+#include "ui/document/render_table.h"
 #include "ui/document/shell_file_ui.h"
 #include "ui/mainwindow/main_menus.h"
 #include "ui/mainwindow/main_palettes.h"
@@ -29,6 +30,7 @@ FrmMDI::FrmMDI(ShellServices& shell) : shell_(shell) {
 }
 
 FrmMDI::~FrmMDI() {
+  SelectedLayerSourceSet({});
   // The drawing windows still open (a changed one whose closing was turned
   // down) go first, while the frame they call back is whole: left to the
   // widget destructor, they would be hidden and told of their state change
@@ -58,6 +60,11 @@ FrmMDI* FrmMDI::Create(ShellServices& shell, QString& error) {
   w->palettes_ = new MainPalettes(*w, *w->menus_, shell);
   w->panels_ = w->palettes_;
   w->ops_.Add(QStringLiteral("OpenProject"), [w](OpArgs&) { w->OpenProject(); });
+  // The data texts of lines read the layer of the selected tab.
+  SelectedLayerSourceSet([w]() -> int16_t {
+    GRPFrm* doc = w->ActiveDoc();
+    return doc != nullptr ? doc->nowLayer() : int16_t{1};
+  });
   return w;
 }
 

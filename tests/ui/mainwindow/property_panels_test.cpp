@@ -340,5 +340,76 @@ TEST_F(PropertyPanels, TheLayerWindowOnASiteWithItsSwatchesAndAListOpen) {
   EXPECT_FALSE(values.isVisible());
 }
 
+TEST_F(PropertyPanels, ASolidsDepthTypedInTheGridStretchesItsPlanesAndCtrlZTakesItBack) {
+  db::Database& work = doc->WorkDB();
+  auto scalar = [&work](const std::string& sql) {
+    auto v = work.Scalar(sql);
+    EXPECT_TRUE(v.ok()) << sql;
+    return v.ok() ? v->asNumber() : -1.0;
+  };
+  auto height = [&scalar](int plane, int corner) {
+    return scalar("SELECT \"Zp(" + std::to_string(corner) + ")\" FROM \"Plane\" WHERE \"id\" = " +
+                  std::to_string(plane));
+  };
+  // A solid of two sloping planes: heights 1000 to 4000 and 2500 to 3000.
+  const auto solid = static_cast<int16_t>(scalar("SELECT COUNT(*) FROM \"Solid\""));
+  testing::AddObject(work, kKindSolid, QStringLiteral("棟"), {{"Grp", int16_t{0}}});
+  const auto first = static_cast<int16_t>(scalar("SELECT COUNT(*) FROM \"Plane\""));
+  const float low[2] = {1000, 2500}, rise[2] = {3000, 500};
+  for (int k = 0; k < 2; ++k) {
+    const float y = 1000.0f * k;
+    testing::AddObject(work, kKindPlane, QStringLiteral("面"),
+                       {{"Grp", solid}, {"Pt(1)_X", 0.0f}, {"Pt(1)_Y", y}, {"Pt(2)_X", 1000.0f}, {"Pt(2)_Y", y},
+                        {"Pt(3)_X", 1000.0f}, {"Pt(3)_Y", y + 1000}, {"Pt(4)_X", 0.0f}, {"Pt(4)_Y", y + 1000},
+                        {"Zp(1)", low[k]}, {"Zp(2)", low[k]}, {"Zp(3)", low[k] + rise[k]},
+                        {"Zp(4)", low[k] + rise[k]}});
+  }
+  ASSERT_TRUE(WorkTableCreate(work, SListTable(solid), "List").ok());
+  {
+    auto members = work.OpenTable(SListTable(solid));
+    ASSERT_TRUE(members.ok());
+    for (int k = 0; k < 2; ++k)
+      ASSERT_TRUE(
+          members->Append({{"Obj", kKindPlane}, {"Dms", static_cast<int16_t>(first + k)}, {"Disp", true}}).ok());
+  }
+  SetLayerFlags({{"SLCng", false}, {"TLCng", false}, {"PTCng", false}, {"GLCng", false}});
+  main->Palettes().ObjListBuild(work, 1);
+  QApplication::processEvents();
+  QListWidget& list = Grids().ObjectList();
+  for (int r = 0; r < list.count(); ++r)
+    if (list.item(r)->text().contains(QStringLiteral("棟"))) list.setCurrentRow(r);
+  QApplication::processEvents();
+  PropertyGrid& grid = Grids().ObjectGrid();
+  const int32_t depthRow = grid.RowOf(QStringLiteral("Depth"));
+  ASSERT_GE(depthRow, 0);
+  EXPECT_EQ(grid.Value(depthRow), QStringLiteral("3,000"));
+
+  // Depth 3000 to 4500: every height h becomes 1000 + (h - 1000) * 1.5.
+  RowOf(1, QStringLiteral("Depth"));
+  Type(1, QStringLiteral("4500"));
+  const auto stretched = [](float h) { return 1000 + (h - 1000) * 1.5; };
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_NEAR(height(first + k, 1), stretched(low[k]), 0.01) << k;
+    EXPECT_NEAR(height(first + k, 4), stretched(low[k] + rise[k]), 0.01) << k;
+    EXPECT_NEAR(scalar("SELECT \"Pt(3)_Y\" FROM \"Plane\" WHERE \"id\" = " + std::to_string(first + k)),
+                1000.0 * k + 1000, 0.01);
+  }
+  EXPECT_EQ(grid.Value(depthRow), QStringLiteral("4,500"));
+  EXPECT_EQ(grid.Value(grid.RowOf(QStringLiteral("Level"))), QStringLiteral("1,000"));
+  for (const char* flag : {"SLCng", "TLCng", "PTCng", "GLCng"}) EXPECT_TRUE(LayerFlag(flag)) << flag;
+  EXPECT_TRUE(doc->DBChanged());
+  EXPECT_TRUE(shell.messages.empty());
+  Shot(&Grids().ObjectTable(), "layer_window_solid_depth", QSize(330, 560));
+
+  // One Ctrl+Z: the heights as they were.
+  QTest::keyClick(doc->Zumen(), Qt::Key_Z, Qt::ControlModifier);
+  QApplication::processEvents();
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_NEAR(height(first + k, 1), low[k], 0.01) << k;
+    EXPECT_NEAR(height(first + k, 4), low[k] + rise[k], 0.01) << k;
+  }
+  EXPECT_EQ(grid.Value(depthRow), QStringLiteral("3,000"));
+}
+
 }  // namespace
 }  // namespace hgn
