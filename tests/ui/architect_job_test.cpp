@@ -535,14 +535,22 @@ TEST_F(ArchitectJob, FromANewProjectToAPrintedShadowDiagram) {
 
   // 4. Two blocks with the solid tool, their heights typed, the lower one
   // moved by a drag; the move undone and done again from the Edit menu.
+  // Each drawn as high as its shorter plan side, then its vertical size
+  // typed: the higher block 15 m, the lower 9 m.
   Tool(kKindSolid);
   Drag({-12000, -6000}, {0, 2000});
-  Drag({3000, -6000}, {11000, 0});
-  const std::vector<int16_t> blocks = ListedOf(kKindSolid);
-  ASSERT_EQ(blocks.size(), 2u);
-  // As high as the shorter plan side when drawn.
+  std::vector<int16_t> blocks = ListedOf(kKindSolid);
+  ASSERT_EQ(blocks.size(), 1u);
   EXPECT_NEAR(Single("Solid", blocks[0], "SRz(1)"), 8000.0f, 200.0f);
+  Type(1, QStringLiteral("Depth"), QStringLiteral("15000"));
+  Drag({3000, -6000}, {11000, 0});
+  blocks = ListedOf(kKindSolid);
+  ASSERT_EQ(blocks.size(), 2u);
   EXPECT_NEAR(Single("Solid", blocks[1], "SRz(1)"), 6000.0f, 200.0f);
+  Type(1, QStringLiteral("Depth"), QStringLiteral("9000"));
+  EXPECT_NEAR(Single("Solid", blocks[0], "SRz(1)"), 15000.0f, 0.5f);
+  EXPECT_NEAR(Single("Solid", blocks[1], "SRz(1)"), 9000.0f, 0.5f);
+  for (const int16_t b : blocks) EXPECT_NEAR(Single("Solid", b, "SRz(2)"), 0.0f, 0.5f);
   Tool(0);
   const float lowBefore = Single("Solid", blocks[1], "SRect_Left");
   Drag({6000, -6000}, {8000, -6000});  // pressed on its south edge
@@ -587,8 +595,10 @@ TEST_F(ArchitectJob, FromANewProjectToAPrintedShadowDiagram) {
   EXPECT_GT(equalTime, 0);
   EXPECT_GT(timeShadows, 0);
   // Shadows fall north: the noon shadow reaches beyond the blocks' north walls.
-  EXPECT_GT(SegmentExtent("Ly1MTL8").top, 2000.0f + 1000.0f);
-  EXPECT_GE(SegmentExtent("Ly1MTL8").bottom, -6000.0f - 1.0f);
+  const float south = std::min(Single("Solid", blocks[0], "SRect_Bottom"), Single("Solid", blocks[1], "SRect_Bottom"));
+  const float north = Single("Solid", blocks[0], "SRect_Top");
+  EXPECT_GT(SegmentExtent("Ly1MTL8").top, north + 1000.0f);
+  EXPECT_GE(SegmentExtent("Ly1MTL8").bottom, south - 1.0f);
 
   // Five markers along the north stretch of the 5 m line.
   Tool(kKindMarker);
