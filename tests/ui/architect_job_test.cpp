@@ -628,7 +628,9 @@ TEST_F(ArchitectJob, FromANewProjectToAPrintedShadowDiagram) {
     const std::vector<int16_t> tables = ListedOf(kKindTable);
     ASSERT_FALSE(tables.empty());
     Choose(1, QStringLiteral("Kind"), QString::fromUtf8(p.kind));
-    QApplication::processEvents();
+    // Opaque, so that the long morning shadows do not run through its figures.
+    Choose(1, QStringLiteral("BackStyle"), QStringLiteral("不透明"));
+    EXPECT_EQ(Int("Table", tables.back(), "BStyle"), 1);
     paperTop = Single("Table", tables.back(), "CRect_Bottom") + 5.0f;
   }
   const std::vector<int16_t> tables = ListedOf(kKindTable);
