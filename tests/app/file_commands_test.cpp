@@ -33,24 +33,15 @@
 namespace hgn {
 namespace {
 
-class FileCommandsTest : public testing::ProgramFolders {
+class FileCommandsTest : public testing::StartedProgram {
  protected:
   void SetUp() override {
-    ProgramFolders::SetUp();
-    UserPlaces(user_, places_);
+    StartedProgram::SetUp();
     docs_ = places_.documents;
-
-    shell_ = std::make_unique<Shell>(
-        std::make_unique<QSettings>(home_.filePath(QStringLiteral("user.ini")), QSettings::IniFormat));
-    shell_->SetModalShow([this](QDialog& d, bool) { return modals.Show(d); });
-    main_ = Main(*shell_, QString());
-    ASSERT_NE(main_, nullptr);
-    main_->SetFilePlaces(places_);
   }
   void TearDown() override {
     WriteSeam() = WriteOptions{};
-    if (shell_ != nullptr) CloseProgram(*shell_, main_);
-    ProgramFolders::TearDown();
+    StartedProgram::TearDown();
   }
 
   // A step that types the name and presses OK.
@@ -95,14 +86,7 @@ class FileCommandsTest : public testing::ProgramFolders {
     return a.Flag;
   }
 
-  QTemporaryDir user_;
-  filedlg::Places places_;
   QString docs_;
-  std::unique_ptr<Shell> shell_;
-  FrmMDI* main_ = nullptr;
-  testing::ScriptedModals modals;
-  std::deque<int16_t>& answers = modals.answers;
-  std::vector<QString>& messages = modals.messages;
   const int& dialogShown = modals.dialogsShown;
   QString proposedText, proposedTag, shownFolder;
 };

@@ -18,10 +18,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include "app/message_boxes.h"
 #include "app/shell.h"
+#include "app/startup.h"
 #include "dialogs/file_dialog.h"
 #include "geometry/coords.h"
 #include "ui/document/doc_window.h"
@@ -131,6 +133,35 @@ class ProgramFolders : public ::testing::Test {
   QTemporaryDir data_, home_, tmp_;
   QByteArray savedData_, savedTmp_;
   ConvState saved_;
+};
+
+// The program started with no project in those folders: its main window, the
+// file dialog's places in a folder of the user's, and its modal windows
+// answered by the script; closed without questions after the test.
+class StartedProgram : public ProgramFolders {
+ protected:
+  void SetUp() override {
+    ProgramFolders::SetUp();
+    UserPlaces(user_, places_);
+    shell_ = std::make_unique<Shell>(
+        std::make_unique<QSettings>(home_.filePath(QStringLiteral("user.ini")), QSettings::IniFormat));
+    shell_->SetModalShow([this](QDialog& d, bool) { return modals.Show(d); });
+    main_ = Main(*shell_, QString());
+    ASSERT_NE(main_, nullptr);
+    main_->SetFilePlaces(places_);
+  }
+  void TearDown() override {
+    if (shell_ != nullptr) CloseProgram(*shell_, main_);
+    ProgramFolders::TearDown();
+  }
+
+  QTemporaryDir user_;
+  filedlg::Places places_;
+  std::unique_ptr<Shell> shell_;
+  FrmMDI* main_ = nullptr;
+  ScriptedModals modals;
+  std::deque<int16_t>& answers = modals.answers;
+  std::vector<QString>& messages = modals.messages;
 };
 
 }  // namespace hgn::testing

@@ -98,13 +98,9 @@ double Shoelace2(const std::vector<PointXY>& p) {
   return s;
 }
 
-class ArchitectJob : public testing::ProgramFolders {
+class ArchitectJob : public testing::StartedProgram {
  protected:
   void SetUp() override {
-    ProgramFolders::SetUp();
-    UserPlaces(user_, places_);
-    shots_ = qEnvironmentVariable("HGN_JOB_SHOTS");
-
     // The default printer is a PDF file in the test's folder.
     savedPrinter_ = PrinterSeamRef();
     PrinterSeamRef().DefaultName = [] { return QStringLiteral("PDF"); };
@@ -113,13 +109,9 @@ class ArchitectJob : public testing::ProgramFolders {
       QFile::remove(PdfPath());
       return QFile::copy(pdf, PdfPath());
     };
-
-    shell_ = std::make_unique<Shell>(
-        std::make_unique<QSettings>(home_.filePath(QStringLiteral("user.ini")), QSettings::IniFormat));
-    shell_->SetModalShow([this](QDialog& d, bool) { return modals.Show(d); });
-    main_ = Main(*shell_, QString());
-    ASSERT_NE(main_, nullptr);
-    main_->SetFilePlaces(places_);
+    shots_ = qEnvironmentVariable("HGN_JOB_SHOTS");
+    StartedProgram::SetUp();
+    if (HasFatalFailure()) return;
     // A window of the same size on every platform (an X server without a
     // window manager maximises nothing); the floating panels placed for it
     // as the start-up places them.
@@ -130,9 +122,8 @@ class ArchitectJob : public testing::ProgramFolders {
     QApplication::processEvents();
   }
   void TearDown() override {
+    StartedProgram::TearDown();
     PrinterSeamRef() = savedPrinter_;
-    if (shell_ != nullptr) CloseProgram(*shell_, main_);
-    ProgramFolders::TearDown();
   }
 
   // A file dialog step: the name typed, then OK.
@@ -419,15 +410,8 @@ class ArchitectJob : public testing::ProgramFolders {
     EXPECT_TRUE(picture.save(QDir(shots_).filePath(QString::fromLatin1(name))));
   }
 
-  QTemporaryDir user_;
-  filedlg::Places places_;
   QString shots_;
-  std::unique_ptr<Shell> shell_;
-  FrmMDI* main_ = nullptr;
-  testing::ScriptedModals modals;
   std::deque<ScriptedStep>& steps = modals.steps;
-  std::deque<int16_t>& answers = modals.answers;
-  std::vector<QString>& messages = modals.messages;
   PrinterSeam savedPrinter_;
   int deliveries = 0;
 };
