@@ -147,8 +147,10 @@ void GridPanels::BuildGrid(int i, QWidget& host) {
   connect(table->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, i](int) { OverlaysFollow(i); });
   connect(editor, &QLineEdit::textEdited, this, [this, i](const QString& t) { edit_.Grid(static_cast<int16_t>(i)).editorText = t; });
   connect(drop_[static_cast<size_t>(i)], &QToolButton::clicked, this, [this, i] {
+    const bool openAtPress = openAtPress_[static_cast<size_t>(i)];
+    openAtPress_[static_cast<size_t>(i)] = false;
     QListWidget* list = i == 1 && layerList_->isVisible() ? layerList_ : valueList_[static_cast<size_t>(i)];
-    if (list->isVisible()) {
+    if (openAtPress || list->isVisible()) {
       LostAllEditCheck();  // closes the drop-down and applies it
       return;
     }
@@ -577,10 +579,15 @@ bool GridPanels::LostAllEditCheck() {
 bool GridPanels::IsDropControl(const QWidget* w) const {
   if (w == nullptr) return false;
   for (const QWidget* c : {static_cast<const QWidget*>(valueList_[0]), static_cast<const QWidget*>(valueList_[1]),
-                           static_cast<const QWidget*>(layerList_), static_cast<const QWidget*>(drop_[0]),
-                           static_cast<const QWidget*>(drop_[1])})
+                           static_cast<const QWidget*>(layerList_)})
     if (c != nullptr && (w == c || c->isAncestorOf(w))) return true;
   return false;
+}
+
+void GridPanels::DropButtonPressed(const QWidget* w) {
+  for (size_t i : {size_t{0}, size_t{1}})
+    if (w != nullptr && w == drop_[i])
+      openAtPress_[i] = valueList_[i]->isVisible() || (i == 1 && (layerList_->isVisible() || PaletteOpen()));
 }
 
 void GridPanels::DataSet(int16_t grid, int32_t row, QString& text) {
