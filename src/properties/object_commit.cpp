@@ -11,6 +11,7 @@
 #include "model/tables.h"
 #include "platform/db/try.h"
 #include "properties/arc_edits.h"
+#include "properties/arc_sweep_centre.h"
 #include "properties/attribute_edits.h"
 #include "properties/commits.h"
 #include "properties/geometry_edits.h"
@@ -127,6 +128,8 @@ db::Status ArcInline(Target& t, const QString& caption, QString& text, bool& cha
       PointXY p;
       ArcEndPt(moved, edge == 1 ? 2 : 1, p);
       HGN_TRY(Move(t, 2, edge == 1 ? 2 : 1, 1, p));
+    } else if (edge == 0 || edge == 3) {
+      HGN_TRY(ArcSweepCentre(c, t.cur, a, typed));
     }
     HGN_TRY_ASSIGN(const ArcAt now, storedAngles());
     text = FmtNum(Round2(ArcSweep(now[2], false)));

@@ -4,12 +4,17 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QTimer>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include "edit/grid_colour.h"
 #include "model/kind_rows.h"
 #include "model/tables.h"
 #include "properties/grid_check.h"
@@ -20,6 +25,9 @@
 #include "properties/ref_lists.h"
 #include "ui/document/doc_commit_window.h"
 #include "ui/document/doc_window.h"
+#include "ui/mainwindow/grid_colours.h"
+#include "ui/mainwindow/main_palettes.h"
+#include "ui/mainwindow/palette_table.h"
 
 namespace hgn {
 
@@ -102,8 +110,21 @@ GridPanels::GridPanels(QWidget& projectHost, QWidget& layerHost, db::Database& f
   connect(layerList_, &QListWidget::itemClicked, this, [this](QListWidgetItem*) {
     edit_.Grid(1).layerListChanged = true;
   });
+  hosts_ = {&projectHost, &layerHost};
   BuildProjectWindow(projectHost);
   BuildLayerWindow(layerHost);
+  // What's-This help of the grids, their editors and scroll bars, and of the
+  // current-object box.
+  for (int i : {0, 1}) {
+    table_[static_cast<size_t>(i)]->setWhatsThis(
+        i == 0 ? QStringLiteral("ﾌﾟﾛｼﾞｪｸﾄと日影計算の条件の一覧です。行を選んで値を入力するか、一覧から選びます。")
+               : QStringLiteral("現在のﾚｲﾔまたはｵﾌﾞｼﾞｪｸﾄの属性の一覧です。行を選んで値を入力するか、一覧から選びます。"));
+    editor_[static_cast<size_t>(i)]->setWhatsThis(
+        QStringLiteral("選んだ行の値を入力します。Enter ｷｰで確定し、Esc ｷｰで元の値に戻します。"));
+    table_[static_cast<size_t>(i)]->verticalScrollBar()->setWhatsThis(QStringLiteral("属性の一覧をｽｸﾛｰﾙします。"));
+  }
+  activeList_->setWhatsThis(
+      QStringLiteral("現在のｵﾌﾞｼﾞｪｸﾄです。ｸﾘｯｸするとﾚｲﾔのｵﾌﾞｼﾞｪｸﾄの一覧が開き、属性を表示するｵﾌﾞｼﾞｪｸﾄを選べます。"));
   ObjList().window = this;
   qApp->installEventFilter(this);
   // The panels' widgets go before this object when the main window closes.
@@ -263,15 +284,7 @@ void GridPanels::BuildLayerWindow(QWidget& host) {
   pageButton_ = NewOverlayButton(viewport, QStringLiteral("…"));
   zoomButtons_[0] = NewOverlayButton(viewport, QStringLiteral("－"));
   zoomButtons_[1] = NewOverlayButton(viewport, QStringLiteral("＋"));
-  // The page dialog of the "Scale" (kind 0) and "Zoom" (1) rows; the font
-  // dialog of the "Font" row is the format commands'.
-  connect(pageButton_, &QToolButton::clicked, this, [this] {
-    if (doc_ == nullptr || LostAllEditCheck()) return;
-    const QString caption = grid_[1].Caption(edit_.Grid(1).current);
-    if (caption == QLatin1String("Font")) return;
-    doc_->PageSelect(caption == QLatin1String("Zoom") ? int16_t{1} : int16_t{0});
-    if (doc_ != nullptr) CurrentObjectShow();
-  });
+  connect(pageButton_, &QToolButton::clicked, this, [this] { PageDialogRun(); });
   // The zoom step buttons of the "Zoom" row: one step smaller, one larger.
   for (int16_t b : {int16_t{0}, int16_t{1}})
     connect(zoomButtons_[static_cast<size_t>(b)], &QToolButton::clicked, this, [this, b] {
@@ -321,9 +334,13 @@ void GridPanels::GridShow(int i) {
   t.setColumnWidth(0, t.columnWidth(0) + 6);
   if (!g.rows.empty()) t.setCurrentCell(keep, 0);
   edit_.Grid(static_cast<int16_t>(i)).current = g.rows.empty() ? 0 : keep;
+  // The panel's height follows the number of rows.
+  QTimer::singleShot(0, this, [this, i] { PanelSizeCorrect(i); });
 }
 
 void GridPanels::fgiStr(GRPFrm* doc, int16_t tab) {
+  // A refused value's hold on the window ends when another window is shown.
+  if (doc_ != nullptr && doc_ != doc) doc_->SetFrmBarTag(0);
   doc_ = doc;
   tab_ = tab;
   {
@@ -658,19 +675,206 @@ void GridPanels::DispSelect(int16_t mode) {
   }
 }
 
-// Applying a palette colour to an object row is the drawing window's colour
-// command; the palette here only shows and marks the row's colour.
+// Mode 2 opens the palette under the colour row with the field's colour
+// marked; mode 1 applies the colour of the committed editor text to the
+// current object's field and shows the row and its swatch again.
 void GridPanels::ColorSelect(int16_t mode, int32_t row) {
-  if (mode != 2 || !paletteOpen_) return;
-  QTableWidget& t = *table_[1];
-  const QRect cell = t.visualRect(t.model()->index(row, 1));
-  const QString hex = TrimLeadingBlanks(grid_[1].Value(row)).remove(QStringLiteral("&H"));
-  bool ok = false;
-  const int32_t colour = static_cast<int32_t>(hex.toUInt(&ok, 16));
-  paletteOpen_(ok ? colour : 0, t.viewport()->mapToGlobal(cell.bottomLeft()));
+  if (!Usable() || iro_ == nullptr) return;
+  const QString caption = grid_[1].Caption(row);
+  if (mode == 2) {
+    std::optional<int32_t> colour = ColourOfHexText(grid_[1].Value(row));
+    if (const auto stored = GridColourRead(doc_->WorkDB(), doc_->nowLayer(), caption); stored.ok() && stored->has_value())
+      colour = **stored;
+    QTableWidget& t = *table_[1];
+    QWidget* view = t.viewport();
+    const QRect cell = t.visualRect(t.model()->index(row, 1));
+    const QRect global(view->mapToGlobal(cell.topLeft()), cell.size());
+    QWidget* main = dynamic_cast<QWidget*>(&frame_);
+    const int bottom = main != nullptr ? main->mapToGlobal(QPoint(0, main->height() - 1)).y() : global.bottom() + 1000;
+    const int right = view->mapToGlobal(QPoint(view->width() - 1, 0)).x();
+    iro_->IroSelectSet(1, colour.value_or(-1));
+    iro_->move(ColourPalettePlace(right, global, iro_->size(), bottom));
+    iro_->show();
+    return;
+  }
+  if (mode != 1) return;
+  // The text the commit hands on: the editor's on the edited row, or the one
+  // kept when the grid left that row.
+  const GridEditState& st = edit_.Grid(1);
+  const QString committed = grid_[1].editorRow == st.current ? st.editorText : st.pendingText;
+  (void)doc_->PaletteColorApply(caption, committed, iro_->Table());
+  // The row and its swatch show what is stored now.
+  CurrentObjectShow();
 }
 
-void GridPanels::FrmBarTagSet(int16_t) {}
+void GridPanels::SetPalette(ColourPalette& iro) {
+  iro_ = &iro;
+  connect(&iro, &ColourPalette::ColourChosen, this, [this](int16_t target, int32_t colour) {
+    if (target == 1) PaletteColourPicked(colour);
+  });
+}
+
+bool GridPanels::PaletteOpen() { return iro_ != nullptr && iro_->isVisible(); }
+
+void GridPanels::PaletteHide() {
+  if (iro_ != nullptr) iro_->hide();
+}
+
+// A palette cell picked for the grid: the row's editor takes the colour's
+// text and the edit is committed at once.
+void GridPanels::PaletteColourPicked(int32_t colour) {
+  const int32_t row = edit_.Grid(1).current;
+  if (!IsColourCaption(grid_[1].Caption(row))) return;
+  const QString text = TrimLeadingBlanks(HexColorText(colour));
+  editor_[1]->setText(text);
+  edit_.Grid(1).editorText = text;
+  committing_ = true;
+  edit_.GridEditCommit(1);
+  editor_[1]->setText(edit_.Grid(1).editorText);
+  committing_ = false;
+  table_[1]->setFocus();
+}
+
+// The palette's mark on the colour and the row's swatch painted in it; a
+// colour outside the palette leaves no cell marked.
+void GridPanels::ColorMarkMove(int32_t row, int32_t colour) {
+  if (iro_ != nullptr) iro_->IroSelectSet(iro_->Target(), colour);
+  if (QTableWidgetItem* item = table_[1]->item(row, 1)) {
+    const QSignalBlocker block(table_[1]);
+    item->setData(Qt::DecorationRole, QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
+  }
+}
+
+// Left, Up, Right and Down step the mark over the palette's cells from the
+// colour the editor shows; the editor takes the new colour's text.
+void GridPanels::ColourKey(int row, int key) {
+  if (iro_ == nullptr) return;
+  const std::array<int32_t, 48>& table = iro_->Table();
+  const std::optional<int32_t> shown = ColourOfHexText(editor_[1]->text());
+  const int16_t h = shown ? PaletteIndexOf(table, *shown) : iro_->MarkIndex();
+  const bool back = key == Qt::Key_Left || key == Qt::Key_Up;
+  const bool vertical = key == Qt::Key_Up || key == Qt::Key_Down;
+  const int16_t next = ColourMarkStep(h, back, vertical);
+  if (next == h || next < 0 || next >= 48) return;
+  const int32_t colour = table[static_cast<size_t>(next)];
+  ColorMarkMove(row, colour);
+  editor_[1]->setText(TrimLeadingBlanks(HexColorText(colour)));
+  edit_.Grid(1).editorText = editor_[1]->text();
+  editor_[1]->selectAll();
+}
+
+void GridPanels::PageDialogRun() {
+  if (doc_ == nullptr || LostAllEditCheck()) return;
+  const QString caption = grid_[1].Caption(edit_.Grid(1).current);
+  if (caption == QLatin1String("Font")) {
+    doc_->PageSelect(2, true);  // the font dialog edits the current object
+  } else {
+    doc_->PageSelect(caption == QLatin1String("Zoom") ? int16_t{1} : int16_t{0});
+    // The layer window has the focus when the zoom or scale dialog closes.
+    if (table_[1]->isVisible()) {
+      table_[1]->window()->activateWindow();
+      table_[1]->setFocus();
+    }
+  }
+  if (doc_ != nullptr) CurrentObjectShow();
+}
+
+QWidget* GridPanels::PanelOf(int i) const {
+  for (QWidget* p = hosts_[static_cast<size_t>(i)]; p != nullptr; p = p->parentWidget())
+    if (p->isWindow()) return p;
+  return nullptr;
+}
+
+void GridPanels::PanelSizeCorrect(int i) {
+  QWidget* panel = PanelOf(i);
+  GridTable& t = *table_[static_cast<size_t>(i)];
+  QWidget* host = hosts_[static_cast<size_t>(i)];
+  // Only a panel of its own (floating), never the main window.
+  if (hostsGone_ || panel == nullptr || !panel->isVisible() || qobject_cast<QMainWindow*>(panel) != nullptr) return;
+  const int32_t rowPx = t.RowPx();
+  const int32_t rows = t.rowCount();
+  if (rowPx <= 0 || rows <= 0) return;
+  // Everything of the panel but its grid rows, as laid out now.
+  const int32_t outside = panel->height() - t.viewport()->height();
+  const int32_t frameW = panel->width() - host->width();
+  const auto k = static_cast<int16_t>(i);
+  // The trim counts the panel's own parts; ours are measured instead.
+  const int32_t fixed = kPanelFixedHeight[i];
+  const int32_t h = PanelHeightTrim(k, panel->height() - outside + fixed, 0, rowPx, 0, rows) - fixed + outside;
+  const int32_t w = std::max(panel->width(), frameW + kPanelLeastWidth);
+  if (w == panel->width() && h == panel->height()) return;
+  sizing_ = true;
+  panel->resize(w, h);
+  sizing_ = false;
+}
+
+bool GridPanels::MenuAltKey(QObject* watched, QEvent* event) {
+  auto* w = qobject_cast<QWidget*>(watched);
+  if (w == nullptr || QApplication::activeModalWidget() != nullptr) return false;
+  bool ours = false;
+  for (QWidget* h : hosts_) ours = ours || w == h || h->isAncestorOf(w);
+  ours = ours || w == objWindow_ || (objWindow_ != nullptr && objWindow_->isAncestorOf(w));
+  if (!ours) return false;
+  auto* main = dynamic_cast<QMainWindow*>(&frame_);
+  if (main == nullptr) return false;
+  auto* key = static_cast<QKeyEvent*>(event);
+  const int k = key->key();
+  if (event->type() == QEvent::KeyRelease) {
+    if (k != Qt::Key_Alt || key->isAutoRepeat()) return false;
+    const bool alone = altAlone_;
+    altAlone_ = false;
+    if (!alone || main->menuBar()->actions().isEmpty()) return false;
+    main->menuBar()->setActiveAction(main->menuBar()->actions().first());
+    return true;
+  }
+  if (k == Qt::Key_Alt) {
+    if (event->type() == QEvent::KeyPress && !key->isAutoRepeat()) altAlone_ = true;
+    return false;
+  }
+  altAlone_ = false;
+  if (key->modifiers() != Qt::AltModifier) return false;
+  // The key comes here rather than to the bar's own shortcuts.
+  static const QString letters = QStringLiteral("FEVOIWH");
+  const bool letter = k >= Qt::Key_A && k <= Qt::Key_Z;
+  const qsizetype m = letter ? letters.indexOf(QChar(static_cast<char16_t>(k))) : -1;
+  if (event->type() == QEvent::ShortcutOverride) {
+    if (m < 0 && k != Qt::Key_Q) return false;
+    event->accept();
+    return true;
+  }
+  if (k == Qt::Key_Q) {
+    main->close();
+    return true;
+  }
+  // The letters of the menu-bar boxes, File to Help.
+  const QList<QAction*> boxes = main->menuBar()->actions();
+  if (m < 0 || m >= boxes.size()) return false;
+  if (LostAllEditCheck()) return true;
+  main->menuBar()->setActiveAction(boxes[m]);
+  return true;
+}
+
+void GridPanels::FrmBarTagSet(int16_t tag) {
+  if (doc_ != nullptr) doc_->SetFrmBarTag(tag);
+}
+
+bool GridPanels::FrmBarTagEvent(QObject* watched, QEvent* event) {
+  if (doc_ == nullptr || doc_->FrmBarTag() == 0) return false;
+  auto* w = qobject_cast<QWidget*>(watched);
+  QWidget* sub = doc_->SubWindow() != nullptr ? static_cast<QWidget*>(doc_->SubWindow()) : doc_.data();
+  if (w == nullptr || (w != sub && !sub->isAncestorOf(w))) return false;
+  if (event->type() == QEvent::FocusIn) {
+    doc_->SetFrmBarTag(0);
+    return false;
+  }
+  if (event->type() == QEvent::MouseButtonPress) {
+    // The press after a refused grid value only gives the window the focus.
+    doc_->SetFrmBarTag(0);
+    doc_->SetFocus();
+    return true;
+  }
+  return false;
+}
 
 void GridPanels::DocFocus() {
   if (doc_ != nullptr) doc_->SetFocus();
@@ -765,8 +969,13 @@ void GridPanels::EditorKey(int i, QKeyEvent* key, bool& handled) {
   if (k == Qt::Key_Escape) {
     editor->setText(TrimLeadingBlanks(g.Value(row)));
     edit_.Grid(n).editorText = editor->text();
-    QListWidget* list = valueList_[static_cast<size_t>(i)];
-    list->setCurrentRow(ListEntryOfValue(editor->text()));
+    if (i == 1 && IsColourCaption(caption)) {
+      if (const std::optional<int32_t> stored = ColourOfHexText(editor->text())) ColorMarkMove(row, *stored);
+      PaletteHide();
+    } else {
+      QListWidget* list = valueList_[static_cast<size_t>(i)];
+      list->setCurrentRow(ListEntryOfValue(editor->text()));
+    }
     table_[static_cast<size_t>(i)]->setFocus();
     return;
   }
@@ -778,7 +987,7 @@ void GridPanels::EditorKey(int i, QKeyEvent* key, bool& handled) {
   if (!arrow) return;  // cancelled on a choice row
   if (IsListType(code) && alt && (k == Qt::Key_Up || k == Qt::Key_Down)) {
     QListWidget* list = caption == QLatin1String("DispLayer") ? layerList_ : valueList_[static_cast<size_t>(i)];
-    if (list->isVisible()) {
+    if (list->isVisible() || (i == 1 && IsColourCaption(caption) && PaletteOpen())) {
       table_[static_cast<size_t>(i)]->setFocus();
       LostAllEditCheck();
     } else {
@@ -787,10 +996,14 @@ void GridPanels::EditorKey(int i, QKeyEvent* key, bool& handled) {
     return;
   }
   if (!IsListType(code) && alt && (k == Qt::Key_Up || k == Qt::Key_Down)) {
-    pageButton_->click();  // the page dialog of a "Scale" or "Zoom" row
+    PageDialogRun();  // the page dialog of a "Scale", "Zoom" or "Font" row
     return;
   }
-  if (!IsListType(code) || alt || IsColourCaption(caption)) return;
+  if (!IsListType(code) || alt) return;
+  if (i == 1 && IsColourCaption(caption)) {
+    ColourKey(row, k);
+    return;
+  }
   const bool back = k == Qt::Key_Up || k == Qt::Key_Left;
   if (caption == QLatin1String("DispLayer")) {
     if (!layerList_->isVisible()) return;
@@ -810,6 +1023,40 @@ void GridPanels::EditorKey(int i, QKeyEvent* key, bool& handled) {
 bool GridPanels::eventFilter(QObject* watched, QEvent* event) {
   if (hostsGone_ || objWindow_ == nullptr) return QObject::eventFilter(watched, event);
   const QEvent::Type type = event->type();
+  if ((type == QEvent::FocusIn || type == QEvent::MouseButtonPress) && FrmBarTagEvent(watched, event)) return true;
+  if ((type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride) &&
+      MenuAltKey(watched, event))
+    return true;
+  // The correction runs once the panel's contents are laid out at the new size.
+  if (type == QEvent::Resize && !sizing_)
+    for (int i : {0, 1})
+      if (watched == PanelOf(i)) QTimer::singleShot(0, this, [this, i] { PanelSizeCorrect(i); });
+  // A press outside the palette closes it and then reaches the control under
+  // it: on the colour row's own button that press only closes the palette.
+  if (watched == iro_ && type == QEvent::Hide) {
+    paletteJustHid_ = true;
+    QTimer::singleShot(0, this, [this] { paletteJustHid_ = false; });
+  }
+  if (watched == drop_[1] && type == QEvent::MouseButtonPress && paletteJustHid_) return true;
+  // The open palette holds the keyboard; the keys of the colour row it serves
+  // act as they do in the row's editor.
+  if (watched == iro_ && type == QEvent::KeyPress && iro_->Target() == 1 &&
+      IsColourCaption(grid_[1].Caption(edit_.Grid(1).current))) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const int k = key->key();
+    if (k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_Return ||
+        k == Qt::Key_Enter || k == Qt::Key_Escape) {
+      if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+        PaletteHide();
+        LostAllEditCheck();
+        table_[1]->setFocus();
+        return true;
+      }
+      bool handled = false;
+      EditorKey(1, key, handled);
+      return true;
+    }
+  }
   for (int i : {0, 1}) {
     const auto n = static_cast<int16_t>(i);
     QLineEdit* editor = editor_[static_cast<size_t>(i)];
@@ -849,6 +1096,12 @@ bool GridPanels::eventFilter(QObject* watched, QEvent* event) {
       if (k == Qt::Key_Tab) {
         editor->setFocus();
         return true;
+      }
+      // Alt hands the keys to the editor, so that an arrow pressed while Alt
+      // is held opens the row's drop-down there.
+      if (k == Qt::Key_Alt && !editor->isHidden()) {
+        editor->setFocus();
+        return false;
       }
       const QString text = key->text();
       if (!text.isEmpty() && text[0].unicode() > 32 && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {

@@ -31,6 +31,7 @@
 
 namespace hgn {
 
+class ColourPalette;
 class DocFrame;
 class GRPFrm;
 
@@ -83,13 +84,9 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   void ObjListChoose(GRPFrm* doc, int16_t index);
   // The zoom percent of every zoom step, for the layer page's zoom row.
   void SetZoomSteps(const std::array<int16_t, 8>* steps) { zoomSteps_ = steps; }
-  // Opens the colour palette for a colour row at a screen point.
-  void SetPaletteOpener(std::function<void(int32_t colour, const QPoint& at)> open,
-                        std::function<bool()> shown, std::function<void()> hide) {
-    paletteOpen_ = std::move(open);
-    paletteShown_ = std::move(shown);
-    paletteHide_ = std::move(hide);
-  }
+  // The colour palette that the colour rows open (target 1, the layer
+  // grid's colour row): a pick goes into the row's editor and is committed.
+  void SetPalette(ColourPalette& iro);
 
   [[nodiscard]] QTabBar& Tabs() { return *tabs_[0]; }
   [[nodiscard]] QTabBar& LayerTabs() { return *tabs_[1]; }
@@ -130,10 +127,8 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   void ListHide(int16_t list) override;
   bool ObjListWindowOpen() override { return objWindow_ != nullptr && objWindow_->isVisible(); }
   void ObjListWindowHide() override;
-  bool PaletteOpen() override { return paletteShown_ && paletteShown_(); }
-  void PaletteHide() override {
-    if (paletteHide_) paletteHide_();
-  }
+  bool PaletteOpen() override;
+  void PaletteHide() override;
   void CurrentRowShow(int16_t grid, int32_t row) override;
 
   // ObjectListWindow
@@ -172,6 +167,24 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   void LayerTabChosen(int index);
   void ObjWindowKey(QKeyEvent* key, bool& handled);
   void BoxKey(QKeyEvent* key, bool& handled);
+  // Colour rows: the palette's pick committed for the row, the arrow keys
+  // and Esc moving the palette's mark and the row's swatch (ColorMarkMove).
+  void PaletteColourPicked(int32_t colour);
+  void ColourKey(int row, int key);
+  void ColorMarkMove(int32_t row, int32_t colour);
+  // The page dialog of the layer grid's "Scale", "Zoom" or "Font" row.
+  void PageDialogRun();
+  // The window's FrmBarTag is cleared when its drawing area takes the focus
+  // or at its next press, which only focuses it.
+  bool FrmBarTagEvent(QObject* watched, QEvent* event);
+  // Alt with a menu letter in a panel opens that menu of the main window's
+  // menu bar, Alt+Q closes the main window, and Alt pressed and released
+  // alone opens the first menu (a floating panel is outside the bar's reach).
+  bool MenuAltKey(QObject* watched, QEvent* event);
+  // A panel resized by the user keeps its least width and shows whole grid
+  // rows, at least one and at most all of them.
+  void PanelSizeCorrect(int i);
+  [[nodiscard]] QWidget* PanelOf(int i) const;
   void Pick(int32_t index);
 
   db::Database& fg_;
@@ -201,15 +214,17 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   GridSwatches swatches_{};
   ChoiceList choice_;
   const std::array<int16_t, 8>* zoomSteps_ = nullptr;
-  std::function<void(int32_t, const QPoint&)> paletteOpen_;
-  std::function<bool()> paletteShown_;
-  std::function<void()> paletteHide_;
+  QPointer<ColourPalette> iro_;
   int16_t tab_ = 1;
   int16_t activeKind_ = 0;
   int16_t anchor_ = -1;
   bool committing_ = false;
   bool picking_ = false;
   bool hostsGone_ = false;  // a panel's widgets are being destroyed
+  bool altAlone_ = false;   // Alt is held with no other key yet
+  bool sizing_ = false;     // a panel's size is being corrected
+  bool paletteJustHid_ = false;  // the palette closed in the event now handled
+  std::array<QWidget*, 2> hosts_{};
 };
 
 }  // namespace hgn

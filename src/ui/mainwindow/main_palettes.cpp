@@ -334,8 +334,7 @@ MainPalettes::MainPalettes(FrmMDI& main, MainMenus& menus, ShellServices& shell)
   panels_[5] = nullptr;
   objList_ = list;
   iro_ = new ColourPalette(&main_);
-  grids_->SetPaletteOpener([this](int32_t colour, const QPoint& at) { IroShow(1, colour, at); },
-                           [this] { return iro_->isVisible(); }, [this] { iro_->hide(); });
+  grids_->SetPalette(*iro_);
   AddMainOperations();
   const QPalette pal = QApplication::palette();
   buttonColours_ = {pal.color(QPalette::Button).rgb(), pal.color(QPalette::Dark).rgb(), pal.color(QPalette::Light).rgb()};

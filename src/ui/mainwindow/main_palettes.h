@@ -116,6 +116,7 @@ class ColourPalette : public QFrame {
  public:
   explicit ColourPalette(QWidget* parent = nullptr);
   void SetTable(const std::array<int32_t, 48>& table) { table_ = table; update(); }
+  [[nodiscard]] const std::array<int32_t, 48>& Table() const { return table_; }
   // Records the target and places the mark (-1 hides it).
   void IroSelectSet(int16_t code, int32_t colour);
   [[nodiscard]] int16_t Target() const { return target_; }
