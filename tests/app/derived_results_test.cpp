@@ -123,13 +123,7 @@ class DerivedResultsTest : public testing::ProgramFolders {
     main_->show();
   }
   void TearDown() override {
-    if (main_ != nullptr) {
-      for (QMdiSubWindow* sub : main_->Area()->subWindowList())
-        if (auto* w = qobject_cast<GRPFrm*>(sub->widget())) w->SetDBChanged(false);
-      main_->close();
-      shell_->SetPanels(nullptr);
-      delete main_;
-    }
+    if (shell_ != nullptr) CloseProgram(*shell_, main_);
     ProgramFolders::TearDown();
   }
 

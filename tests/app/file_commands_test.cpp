@@ -33,70 +33,17 @@
 namespace hgn {
 namespace {
 
-class FileCommandsTest : public testing::ProgramFolders {
+class FileCommandsTest : public testing::StartedProgram {
  protected:
   void SetUp() override {
-    ProgramFolders::SetUp();
-    ASSERT_TRUE(user_.isValid());
-    QDir u(user_.path());
-    ASSERT_TRUE(u.mkpath(QStringLiteral("docs")));
-    ASSERT_TRUE(u.mkpath(QStringLiteral("desk")));
-    places_.documents = user_.filePath(QStringLiteral("docs"));
-    places_.documentsName = QStringLiteral("ﾏｲ ﾄﾞｷｭﾒﾝﾄ");
-    places_.desktop = user_.filePath(QStringLiteral("desk"));
-    places_.home = user_.path();
+    StartedProgram::SetUp();
     docs_ = places_.documents;
-
-    shell_ = std::make_unique<Shell>(
-        std::make_unique<QSettings>(home_.filePath(QStringLiteral("user.ini")), QSettings::IniFormat));
-    shell_->SetModalShow([this](QDialog& d, bool) { return Modal(d); });
-    main_ = Main(*shell_, QString());
-    ASSERT_NE(main_, nullptr);
-    main_->SetFilePlaces(places_);
   }
   void TearDown() override {
     WriteSeam() = WriteOptions{};
-    if (main_ != nullptr) {
-      for (QMdiSubWindow* sub : main_->Area()->subWindowList())
-        if (auto* w = qobject_cast<GRPFrm*>(sub->widget())) w->SetDBChanged(false);
-      main_->close();
-      shell_->SetPanels(nullptr);
-      delete main_;
-    }
-    ProgramFolders::TearDown();
+    StartedProgram::TearDown();
   }
 
-  // The modal windows: the file dialog is handed to the next step of the
-  // script; a message is recorded and answered from the queue.
-  int Modal(QDialog& d) {
-    if (auto* dialog = qobject_cast<OpnFrm*>(&d)) {
-      ++dialogShown;
-      d.show();
-      QApplication::processEvents();
-      EXPECT_FALSE(steps.empty()) << "the file dialog came unexpectedly";
-      if (!steps.empty()) {
-        auto step = steps.front();
-        steps.pop_front();
-        step(*dialog);
-      }
-      if (d.isVisible()) d.reject();  // a step that leaves it open gives up
-      return d.result();
-    }
-    if (auto* box = qobject_cast<MsgFrm*>(&d)) {
-      messages.push_back(box->Label()->text());
-      if (!answers.empty()) {
-        box->SetAnswer(answers.front());
-        answers.pop_front();
-      }
-      return 0;
-    }
-    if (auto* question = qobject_cast<DsgFrm*>(&d)) {
-      messages.push_back(question->findChild<QLabel*>()->text());
-      question->Button(1)->click();  // "いいえ"
-      return 0;
-    }
-    return 0;
-  }
   // A step that types the name and presses OK.
   static std::function<void(OpnFrm&)> TypeAndOk(const QString& name) {
     return [name](OpnFrm& d) {
@@ -139,15 +86,8 @@ class FileCommandsTest : public testing::ProgramFolders {
     return a.Flag;
   }
 
-  QTemporaryDir user_;
-  filedlg::Places places_;
   QString docs_;
-  std::unique_ptr<Shell> shell_;
-  FrmMDI* main_ = nullptr;
-  std::deque<std::function<void(OpnFrm&)>> steps;
-  std::deque<int16_t> answers;
-  std::vector<QString> messages;
-  int dialogShown = 0;
+  const int& dialogShown = modals.dialogsShown;
   QString proposedText, proposedTag, shownFolder;
 };
 
@@ -157,7 +97,7 @@ TEST_F(FileCommandsTest, NewSaveAsChangeSaveCloseAndOpenAgain) {
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->Number(), 2);
   // Save as into the documents folder, typing the name.
-  steps.push_back(TypeAndOk(QStringLiteral("site")));
+  modals.Then<OpnFrm>(TypeAndOk(QStringLiteral("site")));
   bool df = false;
   df = Op(*w, "SaveNameFile", df);
   EXPECT_TRUE(df);
@@ -208,7 +148,7 @@ TEST_F(FileCommandsTest, NewSaveAsChangeSaveCloseAndOpenAgain) {
   EXPECT_EQ(messages[0], kDeviceIoErrorMsg);
   EXPECT_EQ(QDir(docs_).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("site.hgn")});
   // The same through save as: the chosen file is not touched either.
-  steps.push_back(TypeAndOk(QStringLiteral("site")));
+  modals.Then<OpnFrm>(TypeAndOk(QStringLiteral("site")));
   answers = {kAnswerYes};  // overwrite
   WriteSeam().failAfterBytes = 10;
   df = Op(*w, "SaveNameFile", df);
@@ -222,7 +162,7 @@ TEST_F(FileCommandsTest, NewSaveAsChangeSaveCloseAndOpenAgain) {
   ASSERT_TRUE(w->SubWindow()->close());
   EXPECT_EQ(shell_->DocOrder(), (std::vector<int16_t>{0, 1}));
   main_->DocByNumber(1)->UndoRec()[0] = 3;  // something that could be undone
-  steps.push_back(TypeAndOk(QStringLiteral("site")));
+  modals.Then<OpnFrm>(TypeAndOk(QStringLiteral("site")));
   File(1);  // open
   GRPFrm* again = Active();
   ASSERT_NE(again, nullptr);
@@ -241,7 +181,7 @@ TEST_F(FileCommandsTest, NewSaveAsChangeSaveCloseAndOpenAgain) {
   ASSERT_TRUE(bytes.ok());
   EXPECT_EQ(*bytes, saved);
   // Cancelling the open changes nothing and gives the focus back.
-  steps.push_back(NoteAndCancel());
+  modals.Then<OpnFrm>(NoteAndCancel());
   File(1);  // open
   EXPECT_EQ(shownFolder, filedlg::kDocumentsKey);  // where the last file was chosen
   EXPECT_EQ(main_->Area()->subWindowList().size(), 1);
@@ -253,7 +193,7 @@ TEST_F(FileCommandsTest, WhichSavesGoThroughSaveAs) {
   GRPFrm* w3 = Active();
   ASSERT_EQ(w3->Number(), 3);
   // A new window 3 proposes Project3.hgn in the documents folder.
-  steps.push_back(NoteAndCancel());
+  modals.Then<OpnFrm>(NoteAndCancel());
   bool df = true;
   df = Op(*w3, "OverWrite", df);
   EXPECT_FALSE(df);
@@ -264,13 +204,13 @@ TEST_F(FileCommandsTest, WhichSavesGoThroughSaveAs) {
 
   // Saved as PLAN.HGN: the caption is PLAN, and every later save asks for a
   // name, since the title is not the project name followed by ".hgn".
-  steps.push_back(TypeAndOk(QStringLiteral("PLAN.HGN")));
+  modals.Then<OpnFrm>(TypeAndOk(QStringLiteral("PLAN.HGN")));
   df = Op(*w3, "SaveNameFile", df);
   ASSERT_TRUE(df);
   EXPECT_TRUE(QFile::exists(docs_ + QStringLiteral("/PLAN.HGN")));
   EXPECT_EQ(w3->Caption(), QStringLiteral("PLAN"));
   EXPECT_EQ(main_->windowTitle(), QStringLiteral("PLAN - Hikagenomics"));
-  steps.push_back(NoteAndCancel());
+  modals.Then<OpnFrm>(NoteAndCancel());
   const int shown = dialogShown;
   df = Op(*w3, "OverWrite", df);
   EXPECT_EQ(dialogShown, shown + 1);
@@ -278,11 +218,11 @@ TEST_F(FileCommandsTest, WhichSavesGoThroughSaveAs) {
 
   // A project whose name was changed (as the project grid does) goes through
   // save as, proposing the new name.
-  steps.push_back(TypeAndOk(QStringLiteral("plan2")));
+  modals.Then<OpnFrm>(TypeAndOk(QStringLiteral("plan2")));
   df = Op(*w3, "SaveNameFile", df);
   ASSERT_TRUE(df);
   SetField(*w3, "Project", "FileName", QStringLiteral("敷地A"));
-  steps.push_back(NoteAndCancel());
+  modals.Then<OpnFrm>(NoteAndCancel());
   df = true;
   df = Op(*w3, "OverWrite", df);
   EXPECT_FALSE(df);
@@ -298,7 +238,7 @@ TEST_F(FileCommandsTest, ExportThroughTheDialog) {
   GRPFrm* w = Active();
   ASSERT_NE(w, nullptr);
   // The open dialog stays built after a cancel, with the project kinds.
-  steps.push_back(NoteAndCancel());
+  modals.Then<OpnFrm>(NoteAndCancel());
   File(1);  // open
   ASSERT_TRUE(main_->HasFileDialog());
   // The export shows the metafile kind; the layer's name is proposed with
@@ -306,7 +246,7 @@ TEST_F(FileCommandsTest, ExportThroughTheDialog) {
   const EmfFileWriter real = EmfWriterSeam();
   EmfWriterSeam() = [](const QString&, const QByteArray&) { return QFileDevice::PermissionsError; };
   QString kind;
-  steps.push_back([&](OpnFrm& d) {
+  modals.Then<OpnFrm>([&](OpnFrm& d) {
     proposedText = d.NameBox()->text();
     kind = d.KindBox()->currentText();
     TypeAndOk(QStringLiteral("layer"))(d);
@@ -320,7 +260,7 @@ TEST_F(FileCommandsTest, ExportThroughTheDialog) {
   EXPECT_EQ(messages[0], kEmfNoPermissionMsg);
   EXPECT_FALSE(QFile::exists(docs_ + QStringLiteral("/layer.emf")));
   // Written for real.
-  steps.push_back(TypeAndOk(QStringLiteral("layer")));
+  modals.Then<OpnFrm>(TypeAndOk(QStringLiteral("layer")));
   File(5);  // export
   const QByteArray emf = Bytes(docs_ + QStringLiteral("/layer.emf"));
   ASSERT_GE(emf.size(), 88);

@@ -168,8 +168,10 @@ void GridPanels::BuildGrid(int i, QWidget& host) {
   connect(table->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, i](int) { OverlaysFollow(i); });
   connect(editor, &QLineEdit::textEdited, this, [this, i](const QString& t) { edit_.Grid(static_cast<int16_t>(i)).editorText = t; });
   connect(drop_[static_cast<size_t>(i)], &QToolButton::clicked, this, [this, i] {
+    const bool openAtPress = openAtPress_[static_cast<size_t>(i)];
+    openAtPress_[static_cast<size_t>(i)] = false;
     QListWidget* list = i == 1 && layerList_->isVisible() ? layerList_ : valueList_[static_cast<size_t>(i)];
-    if (list->isVisible()) {
+    if (openAtPress || list->isVisible()) {
       LostAllEditCheck();  // closes the drop-down and applies it
       return;
     }
@@ -579,6 +581,9 @@ bool GridPanels::LostAllEditCheck() {
   if (committing_) return false;
   committing_ = true;
   for (int i : {0, 1}) edit_.Grid(static_cast<int16_t>(i)).editorText = editor_[static_cast<size_t>(i)]->text();
+  // The editor loses the focus before anything else sees the press, so a
+  // layer list changed by a click is applied before the drop-downs close.
+  if (layerList_->isVisible() && edit_.Grid(1).layerListChanged) edit_.GridEditCommit(1);
   const int16_t r = edit_.LostAllEditCheck();
   for (int i : {0, 1}) {
     const QString& t = edit_.Grid(static_cast<int16_t>(i)).editorText;
@@ -586,6 +591,20 @@ bool GridPanels::LostAllEditCheck() {
   }
   committing_ = false;
   return r != 0;
+}
+
+bool GridPanels::IsDropControl(const QWidget* w) const {
+  if (w == nullptr) return false;
+  for (const QWidget* c : {static_cast<const QWidget*>(valueList_[0]), static_cast<const QWidget*>(valueList_[1]),
+                           static_cast<const QWidget*>(layerList_)})
+    if (c != nullptr && (w == c || c->isAncestorOf(w))) return true;
+  return false;
+}
+
+void GridPanels::DropButtonPressed(const QWidget* w) {
+  for (size_t i : {size_t{0}, size_t{1}})
+    if (w != nullptr && w == drop_[i])
+      openAtPress_[i] = valueList_[i]->isVisible() || (i == 1 && (layerList_->isVisible() || PaletteOpen()));
 }
 
 void GridPanels::DataSet(int16_t grid, int32_t row, QString& text) {

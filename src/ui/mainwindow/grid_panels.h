@@ -70,6 +70,12 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   void LayerReset();
   // Settles a pending edit; true when its value was refused.
   bool LostAllEditCheck();
+  // The drop-down lists settle the edit themselves: a press on them is no
+  // press elsewhere that closes the drop-downs first.
+  [[nodiscard]] bool IsDropControl(const QWidget* w) const;
+  // A press on a drop-down button, before anything closes the drop-downs:
+  // the button's click then closes an open drop-down instead of opening it.
+  void DropButtonPressed(const QWidget* w);
   // The layer tabs' tool tips, one per layer.
   void LayerTabTipsSet(const QStringList& tips);
   // The object list: the last entry index, an object's entry, a pick.
@@ -190,6 +196,7 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   std::array<GridTable*, 2> table_{};
   std::array<QLineEdit*, 2> editor_{};
   std::array<QToolButton*, 2> drop_{};
+  std::array<bool, 2> openAtPress_{};
   QToolButton* pageButton_ = nullptr;
   std::array<QToolButton*, 2> zoomButtons_{};
   std::array<QListWidget*, 2> valueList_{};

@@ -1154,7 +1154,8 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
     bool ours = false;
     for (int p = 0; p < 5 && !ours; ++p)
       ours = panels_[static_cast<size_t>(p)] != nullptr && panels_[static_cast<size_t>(p)]->isAncestorOf(widget);
-    if (ours && !QWhatsThis::inWhatsThisMode()) {
+    if (ours) grids_->DropButtonPressed(widget);
+    if (ours && !QWhatsThis::inWhatsThisMode() && !grids_->IsDropControl(widget)) {
       menus_.PopupCloseAll();
       if (LostAllEditCheck()) return true;
       if (auto* b = qobject_cast<QToolButton*>(widget); b != nullptr && b->property("hgnCmd").isValid())

@@ -10,6 +10,7 @@
 #include <QDockWidget>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 
 #include "edit/list_rows.h"
 #include "model/object_list.h"
@@ -18,6 +19,7 @@
 #include "ui/mainwindow/grid_panels.h"
 #include "ui/mainwindow/main_palettes.h"
 #include "ui/mainwindow/main_window.h"
+#include "ui/support/grid_input.h"
 #include "ui/support/layer_objects.h"
 #include "ui/support/main_window_fixture.h"
 
@@ -40,23 +42,8 @@ class PropertyPanels : public testing::MainWindowTest {
     ObjList() = ObjListState{};
   }
   GridPanels& Grids() { return main->Palettes().Grids(); }
-  // Puts grid i on the row of the caption.
-  void RowOf(int i, const QString& caption) {
-    PropertyGrid& g = i == 0 ? Grids().ProjectGrid() : Grids().ObjectGrid();
-    const int row = g.RowOf(caption);
-    ASSERT_GE(row, 0) << caption.toStdString();
-    Grids().Table(i).setCurrentCell(row, 0);
-    QApplication::processEvents();
-  }
-  // Types the text into grid i's editor, then Enter.
-  void Type(int i, const QString& text) {
-    QLineEdit& e = Grids().Editor(i);
-    e.selectAll();
-    QTest::keyClick(&e, Qt::Key_Delete);
-    QTest::keyClicks(&e, text);
-    QTest::keyClick(&e, Qt::Key_Return);
-    QApplication::processEvents();
-  }
+  void RowOf(int i, const QString& caption) { testing::GridRowOf(Grids(), i, caption); }
+  void Type(int i, const QString& text) { testing::GridType(Grids(), i, text); }
   float Latitude() {
     auto rs = doc->WorkDB().OpenTable("Shade");
     EXPECT_TRUE(rs.ok());
@@ -175,6 +162,27 @@ TEST_F(PropertyPanels, ALayerNameShowsInItsTabsToolTip) {
   ASSERT_EQ(shell.messages.size(), 1u);
   EXPECT_EQ(shell.messages[0], QStringLiteral("名前を入力して下さい。"));
   EXPECT_TRUE(tabs.tabToolTip(0).startsWith(QStringLiteral("SitePlan  ")));
+}
+
+TEST_F(PropertyPanels, LayersClickedInTheDispLayerListAreShownOnceItsButtonClosesIt) {
+  RowOf(1, QStringLiteral("DispLayer"));
+  QToolButton& button = Grids().DropButton(1);
+  QTest::mouseClick(&button, Qt::LeftButton);
+  QListWidget& list = Grids().LayerList();
+  ASSERT_TRUE(list.isVisible());
+  ASSERT_GE(list.count(), 2);
+  // Two layers clicked: the list stays open for more.
+  for (int k : {0, 1}) QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(k)).center());
+  EXPECT_TRUE(list.isVisible());
+  EXPECT_FALSE(LayerFlag("DispLayer(2)"));
+  // The button closes it and the layers are shown under this one.
+  QTest::mouseClick(&button, Qt::LeftButton);
+  EXPECT_FALSE(list.isVisible());
+  EXPECT_TRUE(LayerFlag("DispLayer(2)"));
+  EXPECT_TRUE(LayerFlag("DispLayer(3)"));
+  EXPECT_FALSE(LayerFlag("DispLayer(4)"));
+  EXPECT_TRUE(doc->DBChanged());
+  EXPECT_TRUE(shell.messages.empty());
 }
 
 TEST_F(PropertyPanels, PickingInTheObjectListSelectsInTheDrawing) {

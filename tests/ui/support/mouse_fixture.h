@@ -24,6 +24,43 @@
 
 namespace hgn::testing {
 
+// The drawing area's pixel of a real point of the window's current layer.
+inline QPoint AreaPixelOf(GRPFrm& doc, PointXY real) {
+  RealToZmn(real);
+  const PointXY tpp = Conv().ScreenTpp;
+  const QRect r = doc.SheetRect();
+  return QPoint(static_cast<int>(std::lround(r.left() + real.X / tpp.X)),
+                static_cast<int>(std::lround(r.top() + real.Y / tpp.Y)));
+}
+// Real millimetres of one pixel across at the layer's scale.
+inline float AreaRealPerPixel() {
+  PointXY a{0, 0}, b{Conv().ScreenTpp.X, 0};
+  ZmnToReal(a);
+  ZmnToReal(b);
+  return b.X - a.X;
+}
+inline void AreaMove(GRPFrm& doc, const QPoint& to, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QWidget* z = doc.Zumen();
+  QMouseEvent move(QEvent::MouseMove, to, z->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, mods);
+  QApplication::sendEvent(z, &move);
+}
+// Press at `from`, move through the points, release at the last one.
+inline void AreaDragThrough(GRPFrm& doc, const QPoint& from, const std::vector<QPoint>& points,
+                            Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QTest::mousePress(doc.Zumen(), Qt::LeftButton, mods, from);
+  QPoint last = from;
+  for (const QPoint& p : points) AreaMove(doc, last = p, mods);
+  QTest::mouseRelease(doc.Zumen(), Qt::LeftButton, mods, last);
+  QApplication::processEvents();
+}
+// Press at `from` and reach `to` in `steps` even moves.
+inline void AreaDrag(GRPFrm& doc, const QPoint& from, const QPoint& to, Qt::KeyboardModifiers mods = Qt::NoModifier,
+                     int steps = 8) {
+  std::vector<QPoint> points;
+  for (int i = 1; i <= steps; ++i) points.push_back(from + (to - from) * i / steps);
+  AreaDragThrough(doc, from, points, mods);
+}
+
 class MouseWindowTest : public MainWindowTest {
  protected:
   using Fields = std::initializer_list<std::pair<const char*, db::Value>>;
@@ -60,42 +97,17 @@ class MouseWindowTest : public MainWindowTest {
     doc->FrmReset();
     QApplication::processEvents();
   }
-  // The drawing area's pixel of a real point of layer 1.
-  QPoint PixelOf(PointXY real) const {
-    RealToZmn(real);
-    const PointXY tpp = Conv().ScreenTpp;
-    const QRect r = doc->SheetRect();
-    return QPoint(static_cast<int>(std::lround(r.left() + real.X / tpp.X)),
-                  static_cast<int>(std::lround(r.top() + real.Y / tpp.Y)));
-  }
-  // Real millimetres of one pixel across at the layer's scale.
-  float RealPerPixel() const {
-    PointXY a{0, 0}, b{Conv().ScreenTpp.X, 0};
-    ZmnToReal(a);
-    ZmnToReal(b);
-    return b.X - a.X;
-  }
-  void Move(const QPoint& to, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QWidget* z = doc->Zumen();
-    QMouseEvent move(QEvent::MouseMove, to, z->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, mods);
-    QApplication::sendEvent(z, &move);
-  }
-  // Press at `from`, move through the points, release at the last one.
+  QPoint PixelOf(PointXY real) const { return AreaPixelOf(*doc, real); }
+  float RealPerPixel() const { return AreaRealPerPixel(); }
+  void Move(const QPoint& to, Qt::KeyboardModifiers mods = Qt::NoModifier) { AreaMove(*doc, to, mods); }
   void DragThrough(const QPoint& from, const std::vector<QPoint>& points,
                    Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QTest::mousePress(doc->Zumen(), Qt::LeftButton, mods, from);
-    QPoint last = from;
-    for (const QPoint& p : points) Move(last = p, mods);
-    QTest::mouseRelease(doc->Zumen(), Qt::LeftButton, mods, last);
-    QApplication::processEvents();
+    AreaDragThrough(*doc, from, points, mods);
   }
-  // Press at `from` and reach `to` in `steps` even moves.
   void Drag(const QPoint& from, const QPoint& to, Qt::KeyboardModifiers mods = Qt::NoModifier, int steps = 8) {
-    std::vector<QPoint> points;
-    for (int i = 1; i <= steps; ++i) points.push_back(from + (to - from) * i / steps);
-    DragThrough(from, points, mods);
+    AreaDrag(*doc, from, to, mods, steps);
   }
-  void Click(const QPoint& at, Qt::KeyboardModifiers mods = Qt::NoModifier) { DragThrough(at, {}, mods); }
+  void Click(const QPoint& at, Qt::KeyboardModifiers mods = Qt::NoModifier) { AreaDragThrough(*doc, at, {}, mods); }
 
   GRPFrm* doc = nullptr;
 };
