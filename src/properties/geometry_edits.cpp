@@ -84,16 +84,6 @@ class WindowGrid final : public PropertyRefreshService {
 
 // The writer's context, with the two-step path of lines and roads.
 struct Edit : GeometryEdit {
-  // A refused edit: the message, nothing to undo or repeat.
-  void Refuse(MoveRefusal why) {
-    c.win.ShowMessage(MoveRefusalMessage(why, kUndoOtherGeometricEdit, c.lists));
-    c.undo[kUndoIsUndo] = UndoBool(false);
-    c.undo[kUndoMirror] = 0;
-    c.undo[kUndoRepeatCode] = 0;
-    c.undo[kUndoCode] = kUndoNone;
-    c.undo[kUndoRefusal] = why;
-  }
-
   db::Status TwoStepDrags(UndoRecord& u, PointXY e1, PointXY e2, int16_t vertexAfter, MoveRefusal& why) {
     RealToZmn(e1);
     RealToZmn(e2);
@@ -132,23 +122,8 @@ struct Edit : GeometryEdit {
         return db::Ok();
       }
     }
-    UndoRecord u = c.undo;
-    MoveRefusal why = kMoveAccepted;
-    {
-      db::Savepoint sp(c.db);
-      HGN_TRY(sp.status());
-      HGN_TRY(TwoStepDrags(u, e1, e2, vertexAfter, why));
-      if (why == kMoveAccepted) HGN_TRY(sp.Commit());
-      // A refused edit is rolled back here, the snapshot with it.
-    }
-    if (why != kMoveAccepted) {
-      Refuse(why);
-    } else {
-      c.undo = u;
-    }
-    c.win.FgDataRefresh(c.layer);
-    Pick().Part = 0;
-    return db::Ok();
+    return RefusableStep(
+        [&](UndoRecord& u, MoveRefusal& why) { return TwoStepDrags(u, e1, e2, vertexAfter, why); });
   }
 };
 
@@ -457,6 +432,35 @@ db::Status GeometryEdit::CommitList(FcsList& list, int16_t undoCode) {
   HGN_TRY(CommitSelectionEdit(c.db, c.layer, u));
   c.undo = u;
   c.win.FgDataRefresh(c.layer);
+  return db::Ok();
+}
+
+void GeometryEdit::Refuse(MoveRefusal why) {
+  c.win.ShowMessage(MoveRefusalMessage(why, kUndoOtherGeometricEdit, c.lists));
+  c.undo[kUndoIsUndo] = UndoBool(false);
+  c.undo[kUndoMirror] = 0;
+  c.undo[kUndoRepeatCode] = 0;
+  c.undo[kUndoCode] = kUndoNone;
+  c.undo[kUndoRefusal] = why;
+}
+
+db::Status GeometryEdit::RefusableStep(const std::function<db::Status(UndoRecord&, MoveRefusal&)>& step) {
+  UndoRecord u = c.undo;
+  MoveRefusal why = kMoveAccepted;
+  {
+    db::Savepoint sp(c.db);
+    HGN_TRY(sp.status());
+    HGN_TRY(step(u, why));
+    if (why == kMoveAccepted) HGN_TRY(sp.Commit());
+    // A refused edit is rolled back here, the snapshot with it.
+  }
+  if (why != kMoveAccepted) {
+    Refuse(why);
+  } else {
+    c.undo = u;
+  }
+  c.win.FgDataRefresh(c.layer);
+  Pick().Part = 0;
   return db::Ok();
 }
 

@@ -16,6 +16,8 @@
 
 #include <optional>
 
+#include <functional>
+
 #include <QString>
 
 #include "edit/commit.h"
@@ -62,6 +64,13 @@ struct GeometryEdit {
   // writer changed it stored and committed as one step with the undo code,
   // the object named in the pick state and the grid refreshed.
   [[nodiscard]] db::Status CommitList(FcsList& list, int16_t undoCode);
+  // A refused edit: the message, nothing to undo or repeat.
+  void Refuse(MoveRefusal why);
+  // A step of several drags: `step` runs on a copy of the undo record inside
+  // one savepoint and is kept, with its record, only when it leaves `why`
+  // accepted; otherwise everything is rolled back and the refusal shown.
+  // Then the grid is refreshed and the pick state's part cleared.
+  [[nodiscard]] db::Status RefusableStep(const std::function<db::Status(UndoRecord&, MoveRefusal&)>& step);
 };
 
 // The geometry writers. `served` comes back true when the caption belongs

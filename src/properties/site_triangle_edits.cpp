@@ -59,15 +59,6 @@ struct SiteEdit : CornerEdit {
   // Corner `vertex` of the piece dragged to `target` (real mm).
   db::Status CornerTo(int16_t vertex, PointXY target, PointXY from) { return Move(2, vertex, 0, target, from); }
 
-  void Refuse(MoveRefusal why) {
-    c.win.ShowMessage(MoveRefusalMessage(why, kUndoOtherGeometricEdit, c.lists));
-    c.undo[kUndoIsUndo] = UndoBool(false);
-    c.undo[kUndoMirror] = 0;
-    c.undo[kUndoRepeatCode] = 0;
-    c.undo[kUndoCode] = kUndoNone;
-    c.undo[kUndoRefusal] = why;
-  }
-
   // Corners i and j of the piece to t2 and t1 (real mm) as one step. The
   // corners and road ends on them go along; the result is checked once, as
   // it stands after both moves, by the rules of a corner drag.
@@ -118,22 +109,8 @@ struct SiteEdit : CornerEdit {
 
   // BothCorners as one transaction: a refusal or a failure keeps nothing.
   db::Status TwoCornerStep(int16_t i, int16_t j, PointXY t1, PointXY t2) {
-    UndoRecord u = c.undo;
-    MoveRefusal why = kMoveAccepted;
-    {
-      db::Savepoint sp(c.db);
-      HGN_TRY(sp.status());
-      HGN_TRY(BothCorners(i, j, t1, t2, u, why));
-      if (why == kMoveAccepted) HGN_TRY(sp.Commit());
-    }
-    if (why != kMoveAccepted) {
-      Refuse(why);
-    } else {
-      c.undo = u;
-    }
-    c.win.FgDataRefresh(c.layer);
-    Pick().Part = 0;
-    return db::Ok();
+    return RefusableStep(
+        [&](UndoRecord& u, MoveRefusal& why) { return BothCorners(i, j, t1, t2, u, why); });
   }
 };
 

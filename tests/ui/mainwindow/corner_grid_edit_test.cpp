@@ -35,7 +35,6 @@ class CornerGridEdit : public testing::MainWindowTest {
     QApplication::processEvents();
   }
   void TearDown() override {
-    if (doc != nullptr) doc->SetDBChanged(false);  // closing without the question about saving
     MainWindowTest::TearDown();
     ObjList() = ObjListState{};
   }
