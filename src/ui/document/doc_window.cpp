@@ -747,6 +747,13 @@ void GRPFrm::LoadFileSet(const QString& newDB, const QString& path, const QStrin
   // copies of selected lines.
   db::Status cleared = copy.ok() ? copy->ClearTable("FcsObj") : copy.status();
   if (cleared.ok()) cleared = BMLDelete(*copy, "Fcs");
+  // A file keeps the selected flags of its object lists as they were when
+  // it was saved; with the selection list empty they would mark objects
+  // that no command treats as selected.
+  for (int16_t n = 1; cleared.ok() && n <= 10; ++n) {
+    const std::string lb = db::Indexed("LB", n);
+    if (copy->TableExists(lb)) cleared = copy->Exec("UPDATE " + db::Quoted(lb) + " SET Fcs = 0");
+  }
   if (!cleared.ok()) {
     if (copy.ok()) {
       copy->setDeleteOnClose(true);

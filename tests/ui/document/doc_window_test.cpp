@@ -11,6 +11,7 @@
 
 #include "geometry/coords.h"
 #include "ui/document/doc_window.h"
+#include "projectfile/project_reader.h"
 #include "ui/support/fake_shell.h"
 
 namespace hgn {
@@ -45,6 +46,15 @@ class Saver : public DocSaver {
     ++calls;
     return result;
   }
+};
+
+class QuietFileUi : public ProjectFileUi {
+ public:
+  void MsgShow(const QString& text) override { ADD_FAILURE() << text.toStdString(); }
+  void SetBusyPointer(bool) override {}
+  void LoadBarShow(int64_t) override {}
+  void LoadBarSet(int64_t) override {}
+  void LoadBarHide() override {}
 };
 
 class DocWindowTest : public ::testing::Test {
@@ -188,6 +198,38 @@ TEST(DocSubWindowSize, MinimumFollowsTheMetrics) {
   m.CaptionY = 18;
   m.HScrollY = 17;
   EXPECT_EQ(DocSubWindow::MinimumFor(m), QSize(8 + 17 + 138, 8 + 18 + 17 + 49));
+}
+
+// A project saved with objects selected opens with nothing selected: no
+// selection list and no selected flag left in any object list.
+TEST_F(DocWindowTest, AProjectOpensWithNothingSelected) {
+  GRPFrm* source = Open(1);
+  GRPFrm* w = Open(2);
+  ASSERT_NE(source, nullptr);
+  ASSERT_NE(w, nullptr);
+  const QString fixture =
+      QString::fromLocal8Bit(qgetenv("HGN_SOURCE_DIR")) + QStringLiteral("/tests/ui/data/site_plan.hgn");
+  QuietFileUi ui;
+  ASSERT_TRUE(ReadProjectFile(source->WorkDB(), fixture, QStringLiteral("site_plan.hgn"), ui));
+  // As a file keeps them: the flags of rows 1 and 2 of layer 1 set.
+  ASSERT_TRUE(source->WorkDB().Exec("UPDATE [LB(1)] SET Fcs = 1 WHERE rowid IN (2, 3)").ok());
+  auto count = [](db::Database& d, const std::string& sql) {
+    auto v = d.Scalar(sql);
+    EXPECT_TRUE(v.ok());
+    return v.ok() ? static_cast<int>(v->asInt()) : -1;
+  };
+  ASSERT_EQ(count(source->WorkDB(), "SELECT COUNT(*) FROM [LB(1)] WHERE Fcs <> 0"), 2);
+
+  w->LoadFileSet(source->WorkDBPath(), QStringLiteral("/tmp/site_plan.hgn"), QStringLiteral("site_plan.hgn"));
+  for (int n = 1; n <= 10; ++n) {
+    const std::string lb = db::Indexed("LB", n);
+    if (!w->WorkDB().TableExists(lb)) continue;
+    EXPECT_EQ(count(w->WorkDB(), "SELECT COUNT(*) FROM " + db::Quoted(lb) + " WHERE Fcs <> 0"), 0) << lb;
+  }
+  EXPECT_EQ(count(w->WorkDB(), "SELECT COUNT(*) FROM FcsObj"), 0);
+  w->SetDBChanged(false);
+  delete w;
+  delete source;
 }
 
 }  // namespace
