@@ -13,6 +13,7 @@
 #include "ui/document/doc_window.h"
 #include "projectfile/project_reader.h"
 #include "ui/support/fake_shell.h"
+#include "ui/support/quiet_file_ui.h"
 
 namespace hgn {
 namespace {
@@ -46,15 +47,6 @@ class Saver : public DocSaver {
     ++calls;
     return result;
   }
-};
-
-class QuietFileUi : public ProjectFileUi {
- public:
-  void MsgShow(const QString& text) override { ADD_FAILURE() << text.toStdString(); }
-  void SetBusyPointer(bool) override {}
-  void LoadBarShow(int64_t) override {}
-  void LoadBarSet(int64_t) override {}
-  void LoadBarHide() override {}
 };
 
 class DocWindowTest : public ::testing::Test {
@@ -209,7 +201,7 @@ TEST_F(DocWindowTest, AProjectOpensWithNothingSelected) {
   ASSERT_NE(w, nullptr);
   const QString fixture =
       QString::fromLocal8Bit(qgetenv("HGN_SOURCE_DIR")) + QStringLiteral("/tests/ui/data/site_plan.hgn");
-  QuietFileUi ui;
+  testing::QuietFileUi ui;
   ASSERT_TRUE(ReadProjectFile(source->WorkDB(), fixture, QStringLiteral("site_plan.hgn"), ui));
   // As a file keeps them: the flags of rows 1 and 2 of layer 1 set.
   ASSERT_TRUE(source->WorkDB().Exec("UPDATE [LB(1)] SET Fcs = 1 WHERE rowid IN (2, 3)").ok());

@@ -15,6 +15,7 @@
 #include "render/drawing_fixture.h"
 #include "ui/document/doc_window.h"
 #include "ui/support/fake_shell.h"
+#include "ui/support/quiet_file_ui.h"
 
 namespace hgn {
 namespace {
@@ -28,15 +29,6 @@ class Frame : public DocFrame {
   GRPFrm* DocByNumber(int16_t) override { return nullptr; }
   void MainTakeFocus() override {}
   NoPanels panels;
-};
-
-class QuietFileUi : public ProjectFileUi {
- public:
-  void MsgShow(const QString& text) override { ADD_FAILURE() << text.toStdString(); }
-  void SetBusyPointer(bool) override {}
-  void LoadBarShow(int64_t) override {}
-  void LoadBarSet(int64_t) override {}
-  void LoadBarHide() override {}
 };
 
 // The number of pages of a PDF that the program wrote (one page object each).
@@ -57,7 +49,7 @@ class PrintingTest : public testing::DrawingDb {
     DrawingDb::SetUp();
     const QString fixture =
         QString::fromLocal8Bit(qgetenv("HGN_SOURCE_DIR")) + QStringLiteral("/tests/ui/data/site_plan.hgn");
-    QuietFileUi ui;
+    testing::QuietFileUi ui;
     ASSERT_TRUE(ReadProjectFile(work, fixture, QStringLiteral("site_plan.hgn"), ui));
     const int32_t l2 = AddLine(PointXY{-20000, -15000}, PointXY{20000, 15000}, {{"LayerNo", 2}});
     AddListRow("LB(2)", 2, static_cast<int32_t>(l2));

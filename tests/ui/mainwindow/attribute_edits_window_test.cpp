@@ -15,6 +15,7 @@
 #include "ui/mainwindow/grid_panels.h"
 #include "ui/mainwindow/main_palettes.h"
 #include "ui/mainwindow/main_window.h"
+#include "ui/support/grid_input.h"
 #include "ui/support/layer_objects.h"
 #include "ui/support/mouse_fixture.h"
 
@@ -46,20 +47,8 @@ class AttributeEditsWindow : public testing::MouseWindowTest {
     QApplication::processEvents();
     ASSERT_EQ(Grids().ObjectTable().rowCount(), 22) << entry.toStdString();
   }
-  void RowOf(const QString& caption) {
-    const int row = Grids().ObjectGrid().RowOf(caption);
-    ASSERT_GE(row, 0) << caption.toStdString();
-    Grids().Table(1).setCurrentCell(row, 0);
-    QApplication::processEvents();
-  }
-  void Type(const QString& text) {
-    QLineEdit& e = Grids().Editor(1);
-    e.selectAll();
-    QTest::keyClick(&e, Qt::Key_Delete);
-    QTest::keyClicks(&e, text);
-    QTest::keyClick(&e, Qt::Key_Return);
-    QApplication::processEvents();
-  }
+  void RowOf(const QString& caption) { testing::GridRowOf(Grids(), 1, caption); }
+  void Type(const QString& text) { testing::GridType(Grids(), 1, text); }
   QStringList Entries() {
     QStringList out;
     QListWidget& list = Grids().ObjectList();

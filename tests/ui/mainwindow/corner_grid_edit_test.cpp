@@ -17,6 +17,7 @@
 #include "ui/mainwindow/grid_panels.h"
 #include "ui/mainwindow/main_palettes.h"
 #include "ui/mainwindow/main_window.h"
+#include "ui/support/grid_input.h"
 #include "ui/support/layer_objects.h"
 #include "ui/support/main_window_fixture.h"
 
@@ -56,16 +57,8 @@ class CornerGridEdit : public testing::MainWindowTest {
   }
   // Types the text into the object grid's row of the caption, then Enter.
   void TypeInto(const QString& caption, const QString& text) {
-    const int row = Grids().ObjectGrid().RowOf(caption);
-    ASSERT_GE(row, 0) << caption.toStdString();
-    Grids().Table(1).setCurrentCell(row, 0);
-    QApplication::processEvents();
-    QLineEdit& e = Grids().Editor(1);
-    e.selectAll();
-    QTest::keyClick(&e, Qt::Key_Delete);
-    QTest::keyClicks(&e, text);
-    QTest::keyClick(&e, Qt::Key_Return);
-    QApplication::processEvents();
+    testing::GridRowOf(Grids(), 1, caption);
+    testing::GridType(Grids(), 1, text);
   }
   void Undo() {
     QTest::keyClick(doc->Zumen(), Qt::Key_Z, Qt::ControlModifier);
