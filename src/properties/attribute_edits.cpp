@@ -13,6 +13,7 @@
 #include "model/object_list.h"
 #include "model/tables.h"
 #include "platform/db/try.h"
+#include "properties/edit_geometry.h"
 #include "properties/grid_check.h"
 
 namespace hgn {
@@ -28,11 +29,7 @@ constexpr int16_t kIndexMax = std::numeric_limits<int16_t>::max() - 1;
 constexpr int16_t kSizedEdgeLow = 3, kSizedEdgeHigh = 8, kEdgeWithoutText = 9;
 constexpr float kDefaultArrowSize = 2.5f;
 
-db::Result<db::Recordset> ObjectRow(db::Database& db, int16_t kind, int16_t dms) {
-  HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable(KindTableName(kind)));
-  HGN_TRY(rs.MoveTo(dms));
-  return rs;
-}
+using edit_geometry::KindRow;
 
 // The selection marks taken off and the object painted over before its
 // look changes.
@@ -55,7 +52,7 @@ std::optional<int16_t> WholePart(const QString& text) {
 
 db::Status EdgeSizeSet(CommitContext& c, const CurrentObject& cur, QString& text, bool& changed) {
   const float typed = TypedNumber(text);
-  HGN_TRY_ASSIGN(db::Recordset rs, ObjectRow(c.db, cur.kind, cur.dms));
+  HGN_TRY_ASSIGN(db::Recordset rs, KindRow(c.db, cur.kind, cur.dms));
   HGN_TRY_ASSIGN(const float stored, rs.Single("ESz"));
   if (Round2(typed) == Round2(stored)) return db::Ok();
   HGN_TRY_ASSIGN(const int16_t edge1, rs.Int16("Edge(1)"));
@@ -73,7 +70,7 @@ db::Status EdgeSizeSet(CommitContext& c, const CurrentObject& cur, QString& text
 
 db::Status CaptionSet(CommitContext& c, const CurrentObject& cur, QString& text, bool& changed) {
   const QString caption = text.left(kCaptionLimit);
-  HGN_TRY_ASSIGN(db::Recordset rs, ObjectRow(c.db, cur.kind, cur.dms));
+  HGN_TRY_ASSIGN(db::Recordset rs, KindRow(c.db, cur.kind, cur.dms));
   HGN_TRY_ASSIGN(const QString stored, rs.Text("Cap"));
   text = caption;
   if (caption == stored) return db::Ok();
@@ -86,7 +83,7 @@ db::Status CaptionSet(CommitContext& c, const CurrentObject& cur, QString& text,
 // members. The cell shows the stored width.
 db::Status WidthSet(CommitContext& c, const CurrentObject& cur, const std::string& field, QString& text,
                     bool& changed) {
-  HGN_TRY_ASSIGN(db::Recordset rs, ObjectRow(c.db, cur.kind, cur.dms));
+  HGN_TRY_ASSIGN(db::Recordset rs, KindRow(c.db, cur.kind, cur.dms));
   HGN_TRY_ASSIGN(const int16_t stored, rs.Int16(field));
   const std::optional<int16_t> width = WholePart(text);
   if (!width) {
@@ -193,7 +190,7 @@ int32_t RowOf(const PropertyGrid& grid, const QString& caption, int32_t fallback
 }
 
 db::Status StyleSet(Choice& k, const char* field) {
-  HGN_TRY_ASSIGN(db::Recordset rs, ObjectRow(k.c.db, k.cur.kind, k.cur.dms));
+  HGN_TRY_ASSIGN(db::Recordset rs, KindRow(k.c.db, k.cur.kind, k.cur.dms));
   HGN_TRY_ASSIGN(const int16_t stored, rs.Int16(field));
   if (stored == k.code) return db::Ok();
   HGN_TRY_ASSIGN(const bool shows, StyleShows(rs, k.caption, k.cur.kind));
@@ -213,7 +210,7 @@ db::Status StyleSet(Choice& k, const char* field) {
 
 db::Status AlignSet(Choice& k) {
   const char* field = k.cur.kind == kKindLine ? "LAlign" : "ALign";
-  HGN_TRY_ASSIGN(db::Recordset rs, ObjectRow(k.c.db, k.cur.kind, k.cur.dms));
+  HGN_TRY_ASSIGN(db::Recordset rs, KindRow(k.c.db, k.cur.kind, k.cur.dms));
   HGN_TRY_ASSIGN(const int16_t stored, rs.Int16(field));
   if (stored == k.code) return db::Ok();
   HGN_TRY(MarksOff(k.c, k.cur));
@@ -231,7 +228,7 @@ db::Status AlignSet(Choice& k) {
 db::Status DimDispSet(Choice& k) {
   CommitContext& c = k.c;
   const std::string field = k.caption == QStringLiteral("EdgeStyle(2)") ? "Edge(2)" : "Edge(1)";
-  HGN_TRY_ASSIGN(db::Recordset rs, ObjectRow(c.db, k.cur.kind, k.cur.dms));
+  HGN_TRY_ASSIGN(db::Recordset rs, KindRow(c.db, k.cur.kind, k.cur.dms));
   HGN_TRY_ASSIGN(const int16_t stored, rs.Int16(field));
   if (stored == k.code) return db::Ok();
   HGN_TRY(MarksOff(c, k.cur));
@@ -272,7 +269,7 @@ db::Status DimDispSet(Choice& k) {
 
 db::Status PropNameSet(CommitContext& c, const CurrentObject& cur, QString& text) {
   const QString name = text.left(kObjNameLimit);
-  HGN_TRY_ASSIGN(db::Recordset rs, ObjectRow(c.db, cur.kind, cur.dms));
+  HGN_TRY_ASSIGN(db::Recordset rs, KindRow(c.db, cur.kind, cur.dms));
   HGN_TRY_ASSIGN(const QString stored, rs.Text("ObjName"));
   // Compared as it would be stored: a longer text whose first characters
   // are the name changes nothing, its number included.
@@ -304,7 +301,7 @@ db::Status PropNameSet(CommitContext& c, const CurrentObject& cur, QString& text
 }
 
 db::Status PropIndexSet(CommitContext& c, const CurrentObject& cur, QString& text) {
-  HGN_TRY_ASSIGN(db::Recordset rs, ObjectRow(c.db, cur.kind, cur.dms));
+  HGN_TRY_ASSIGN(db::Recordset rs, KindRow(c.db, cur.kind, cur.dms));
   HGN_TRY_ASSIGN(const int16_t stored, rs.Int16("ObjIndex"));
   HGN_TRY_ASSIGN(const QString name, rs.Text("ObjName"));
   const std::optional<int16_t> typed = WholePart(text);

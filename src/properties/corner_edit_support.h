@@ -3,7 +3,6 @@
 // against the shown one, the object's row, the moves through the window and
 // the cells of the object grid found by caption.
 
-#include <cmath>
 #include <optional>
 
 #include <QString>
@@ -16,41 +15,23 @@
 #include "model/tables.h"
 #include "platform/db/try.h"
 #include "properties/commits.h"
+#include "properties/edit_geometry.h"
 #include "properties/geometry_edits.h"
 
 namespace hgn::corner_edits {
 
-inline constexpr float kPiSingle = 3.14159f;
-
-inline PointXY Add(PointXY a, PointXY b) { return {a.X + b.X, a.Y + b.Y}; }
-inline PointXY Sub(PointXY a, PointXY b) { return {a.X - b.X, a.Y - b.Y}; }
-inline PointXY Scaled(PointXY a, float f) { return {a.X * f, a.Y * f}; }
-inline float Length(PointXY d) { return std::sqrt(d.X * d.X + d.Y * d.Y); }
-inline bool Finite(PointXY p) { return std::isfinite(p.X) && std::isfinite(p.Y); }
-
-inline db::Result<db::Recordset> KindRow(db::Database& db, int16_t kind, int16_t dms) {
-  HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable(KindTableName(kind)));
-  HGN_TRY(rs.MoveTo(dms));
-  return rs;
-}
-
-inline db::Result<PointXY> ReadPt(db::Recordset& rs, int n) {
-  PointXY p;
-  HGN_TRY_ASSIGN(p.X, rs.Single(db::Name("Pt(", n, ")_X")));
-  HGN_TRY_ASSIGN(p.Y, rs.Single(db::Name("Pt(", n, ")_Y")));
-  return p;
-}
+using edit_geometry::Add;
+using edit_geometry::CaptionNumber;
+using edit_geometry::Finite;
+using edit_geometry::KindRow;
+using edit_geometry::kPiSingle;
+using edit_geometry::Length;
+using edit_geometry::ReadPt;
+using edit_geometry::Scaled;
+using edit_geometry::Sub;
 
 // Corner numbers 1 to `count`, wrapping.
 inline int16_t Wrap(int k, int count) { return static_cast<int16_t>(((k - 1) % count + count) % count + 1); }
-
-// The number n of a caption "<head>(n)<tail>" with n from 1 to `count`.
-inline std::optional<int16_t> CaptionNumber(const QString& caption, const QString& head, const QString& tail,
-                                            int count) {
-  for (int n = 1; n <= count; ++n)
-    if (caption == head + QStringLiteral("(%1)").arg(n) + tail) return static_cast<int16_t>(n);
-  return std::nullopt;
-}
 
 // The writer's context, with the plane tilt's shifted move and the cells of
 // other rows.

@@ -17,6 +17,7 @@
 #include "model/rowaccess.h"
 #include "model/tables.h"
 #include "platform/db/try.h"
+#include "properties/edit_geometry.h"
 #include "properties/geometry_edits.h"
 
 namespace hgn {
@@ -26,18 +27,14 @@ namespace {
 using edit_detail::PointColumns;
 using edit_detail::RowSingles;
 
-bool Finite(PointXY p) { return std::isfinite(p.X) && std::isfinite(p.Y); }
+using edit_detail::Real;
+using edit_geometry::Finite;
 
 // Whether a point in real (or paper) millimetres still has finite window
 // coordinates, so that the selection can be moved onto it.
 bool Reachable(PointXY real) {
   RealToZmn(real);
   return Finite(real);
-}
-
-PointXY RealFromWindow(PointXY window) {
-  ZmnToReal(window);
-  return window;
 }
 
 PointXY RealFromPaper(PointXY p) {
@@ -206,7 +203,7 @@ db::Result<std::optional<PointXY>> HeightHandle(db::Database& db, int16_t kind, 
     if (!PlotBaseLinePts({PointXY{v[0], v[1]}, PointXY{v[2], v[3]}, PointXY{v[4], v[5]}},
                          {v[6] + lift, v[7] + lift, v[8] + lift, v[9]}, marks))
       return std::optional<PointXY>();
-    return std::optional<PointXY>(RealFromWindow(marks[3]));
+    return std::optional<PointXY>(Real(marks[3]));
   }
   if (kind == kKindRoad) {
     std::vector<std::string> cols = PointColumns("Pt", 1, 2);
@@ -215,7 +212,7 @@ db::Result<std::optional<PointXY>> HeightHandle(db::Database& db, int16_t kind, 
     std::array<PointXY, 3> out{};
     if (!OffsetSegmentPoints(Segment{PointXY{v[0], v[1]}, PointXY{v[2], v[3]}}, v[4] + lift, v[5] + lift, out))
       return std::optional<PointXY>();
-    return std::optional<PointXY>(RealFromWindow(out[2]));
+    return std::optional<PointXY>(Real(out[2]));
   }
   std::vector<std::string> cols = PointColumns("Pt", 1, 4);
   cols.insert(cols.end(), {"Zp(1)", "Zp(2)", "Zp(3)", "Zp(4)", "a_X", "a_Y", "a_Z"});
@@ -228,7 +225,7 @@ db::Result<std::optional<PointXY>> HeightHandle(db::Database& db, int16_t kind, 
   }
   PlaneOutlinePts outline{};
   CalcPlaneOutline(PointXYZ{v[12], v[13], v[14]}, 1, corners, heights, outline);
-  return std::optional<PointXY>(RealFromWindow(outline[4]));
+  return std::optional<PointXY>(Real(outline[4]));
 }
 
 db::Status CentreSet(GeometryEdit& w, char axis, QString& text, bool& changed) {
