@@ -9,6 +9,7 @@
 #include "model/tables.h"
 #include "platform/db/try.h"
 #include "properties/arc_edits.h"
+#include "properties/geometry_edits.h"
 
 namespace hgn {
 
@@ -51,19 +52,10 @@ db::Status ArcSweepCentre(CommitContext& c, const CurrentObject& cur, ArcAt arc,
   PointXY start, end;
   ArcEndPt(arc, 1, start);
   ArcEndPt(arc, 2, end);
-  UndoRecord u = c.undo;
-  MoveRefusal why = kMoveAccepted;
-  {
-    db::Savepoint sp(c.db);
-    HGN_TRY(sp.status());
-    HGN_TRY(BothEndsDrag(c, cur, u, start, end, why));
-    // A refused step is rolled back here, the snapshot with it.
-    if (why == kMoveAccepted) HGN_TRY(sp.Commit());
-  }
-  if (why == kMoveAccepted) c.undo = u;
-  c.win.FgDataRefresh(c.layer);
-  Pick().Part = 0;
-  return db::Ok();
+  // A refused step is rolled back, the snapshot with it, and shows nothing.
+  GeometryEdit e{c, cur};
+  return e.RefusableStep(
+      [&](UndoRecord& u, MoveRefusal& why) { return BothEndsDrag(c, cur, u, start, end, why); }, false);
 }
 
 }  // namespace hgn

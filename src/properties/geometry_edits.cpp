@@ -17,32 +17,22 @@
 #include "model/site_rules.h"
 #include "model/tables.h"
 #include "platform/db/try.h"
+#include "properties/edit_geometry.h"
 
 namespace hgn {
 
 namespace {
 
-constexpr float kPiSingle = 3.14159f;
+using edit_geometry::Add;
+using edit_geometry::CaptionNumber;
+using edit_geometry::KindRow;
+using edit_geometry::kPiSingle;
+using edit_geometry::Length;
+using edit_geometry::ReadPt;
+using edit_geometry::Scaled;
+using edit_geometry::Sub;
 
 bool Unchanged(float typed, float shown) { return Round2(typed) == Round2(shown); }
-
-PointXY Add(PointXY a, PointXY b) { return {a.X + b.X, a.Y + b.Y}; }
-PointXY Sub(PointXY a, PointXY b) { return {a.X - b.X, a.Y - b.Y}; }
-PointXY Scaled(PointXY a, float f) { return {a.X * f, a.Y * f}; }
-float Length(PointXY d) { return std::sqrt(d.X * d.X + d.Y * d.Y); }
-
-db::Result<db::Recordset> KindRow(db::Database& db, int16_t kind, int16_t dms) {
-  HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable(KindTableName(kind)));
-  HGN_TRY(rs.MoveTo(dms));
-  return rs;
-}
-
-db::Result<PointXY> ReadPt(db::Recordset& rs, const char* prefix, int n) {
-  PointXY p;
-  HGN_TRY_ASSIGN(p.X, rs.Single(db::Name(prefix, "(", n, ")_X")));
-  HGN_TRY_ASSIGN(p.Y, rs.Single(db::Name(prefix, "(", n, ")_Y")));
-  return p;
-}
 
 // The two defining points of a line, road or site piece (Pt(1), Pt(2)) or
 // of an arc (its centre At(1) and source point At(2)).
@@ -52,13 +42,6 @@ db::Result<std::pair<PointXY, PointXY>> ReadAxis(db::Database& db, int16_t kind,
   HGN_TRY_ASSIGN(const PointXY a, ReadPt(rs, prefix, 1));
   HGN_TRY_ASSIGN(const PointXY b, ReadPt(rs, prefix, 2));
   return std::pair{a, b};
-}
-
-// The number n of a caption "<letter>(n)", else nothing.
-std::optional<int> CaptionIndex(const QString& caption, QChar letter) {
-  if (caption.size() != 4 || caption[0] != letter || caption[1] != u'(' || caption[3] != u')') return std::nullopt;
-  const int n = caption[2].digitValue();
-  return n >= 1 ? std::optional<int>(n) : std::nullopt;
 }
 
 class WindowMessages final : public MessageService {
@@ -371,17 +354,10 @@ db::Status SiteRoadZSet(Edit& e, int n, QString& text, bool& changed) {
   if (kind == kKindPlot) HGN_TRY(e.SiteWithRoads());
   HGN_TRY(e.MarksOff());
   FcsList list;
-  HGN_TRY(SyncFcsList(c.db, list, true));
-  int16_t entry = FindFcsEntry(list, kind, e.cur.dms);
+  HGN_TRY_ASSIGN(const int16_t entry, e.SelectionEntry(list));
   if (entry == 0) {
-    // The current object joins the selection first.
-    HGN_TRY(FcsObjFromLB(c.db, c.layer, e.cur.nowLB));
-    HGN_TRY(SyncFcsList(c.db, list, true));
-    entry = FindFcsEntry(list, kind, e.cur.dms);
-    if (entry == 0) {
-      text = FmtNum(Round2(shown));
-      return db::Ok();
-    }
+    text = FmtNum(Round2(shown));
+    return db::Ok();
   }
   ListVertices shared(1);
   FindSharedVertices(list, entry, static_cast<int16_t>(n), shared);
@@ -435,6 +411,15 @@ db::Status GeometryEdit::CommitList(FcsList& list, int16_t undoCode) {
   return db::Ok();
 }
 
+db::Result<int16_t> GeometryEdit::SelectionEntry(FcsList& list) {
+  HGN_TRY(SyncFcsList(c.db, list, true));
+  const int16_t entry = FindFcsEntry(list, cur.kind, cur.dms);
+  if (entry != 0) return entry;
+  HGN_TRY(FcsObjFromLB(c.db, c.layer, cur.nowLB));
+  HGN_TRY(SyncFcsList(c.db, list, true));
+  return FindFcsEntry(list, cur.kind, cur.dms);
+}
+
 void GeometryEdit::Refuse(MoveRefusal why) {
   c.win.ShowMessage(MoveRefusalMessage(why, kUndoOtherGeometricEdit, c.lists));
   c.undo[kUndoIsUndo] = UndoBool(false);
@@ -444,7 +429,8 @@ void GeometryEdit::Refuse(MoveRefusal why) {
   c.undo[kUndoRefusal] = why;
 }
 
-db::Status GeometryEdit::RefusableStep(const std::function<db::Status(UndoRecord&, MoveRefusal&)>& step) {
+db::Status GeometryEdit::RefusableStep(const std::function<db::Status(UndoRecord&, MoveRefusal&)>& step,
+                                       bool announce) {
   UndoRecord u = c.undo;
   MoveRefusal why = kMoveAccepted;
   {
@@ -454,10 +440,10 @@ db::Status GeometryEdit::RefusableStep(const std::function<db::Status(UndoRecord
     if (why == kMoveAccepted) HGN_TRY(sp.Commit());
     // A refused edit is rolled back here, the snapshot with it.
   }
-  if (why != kMoveAccepted) {
-    Refuse(why);
-  } else {
+  if (why == kMoveAccepted) {
     c.undo = u;
+  } else if (announce) {
+    Refuse(why);
   }
   c.win.FgDataRefresh(c.layer);
   Pick().Part = 0;
@@ -506,14 +492,14 @@ db::Status GeometryRowCommit(CommitContext& c, const CurrentObject& cur, const Q
     return AzimuthSet(e, text, changed);
   if (caption == QStringLiteral("Length") && lineOrRoad) return LengthSet(e, text, changed);
   for (const QChar axis : {QChar(u'X'), QChar(u'Y')}) {
-    const std::optional<int> n = CaptionIndex(caption, axis);
-    if (n && *n <= PointCount(kind)) return PointSet(e, *n, axis == u'X', text, changed);
+    const std::optional<int16_t> n = CaptionNumber(caption, QString(axis), QString(), PointCount(kind));
+    if (n) return PointSet(e, *n, axis == u'X', text, changed);
   }
   if (kind == kKindRoad && (caption == QStringLiteral("Distance(1)") || caption == QStringLiteral("Distance(2)")))
     return RoadDistSet(e, caption == QStringLiteral("Distance(1)") ? 1 : 2, text, changed);
   if (kind == kKindRoad && caption == QStringLiteral("Inclination [deg]")) return RoadInclineSet(e, text, changed);
-  if (const std::optional<int> n = CaptionIndex(caption, u'Z');
-      n && ((kind == kKindPlot && *n <= 3) || (kind == kKindRoad && *n <= 2)))
+  if (const std::optional<int16_t> n =
+          CaptionNumber(caption, QStringLiteral("Z"), QString(), kind == kKindPlot ? 3 : kind == kKindRoad ? 2 : 0))
     return SiteRoadZSet(e, *n, text, changed);
   served = false;
   return db::Ok();

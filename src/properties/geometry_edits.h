@@ -64,13 +64,19 @@ struct GeometryEdit {
   // writer changed it stored and committed as one step with the undo code,
   // the object named in the pick state and the grid refreshed.
   [[nodiscard]] db::Status CommitList(FcsList& list, int16_t undoCode);
+  // The entry of the current object in `list`, loaded here from the
+  // selection; an object not in it joins the selection first. 0 when it
+  // still is not there.
+  [[nodiscard]] db::Result<int16_t> SelectionEntry(FcsList& list);
   // A refused edit: the message, nothing to undo or repeat.
   void Refuse(MoveRefusal why);
   // A step of several drags: `step` runs on a copy of the undo record inside
   // one savepoint and is kept, with its record, only when it leaves `why`
-  // accepted; otherwise everything is rolled back and the refusal shown.
+  // accepted; otherwise everything is rolled back and, when `announce`, the
+  // refusal shown (Refuse); a silent refusal leaves the undo record as it was.
   // Then the grid is refreshed and the pick state's part cleared.
-  [[nodiscard]] db::Status RefusableStep(const std::function<db::Status(UndoRecord&, MoveRefusal&)>& step);
+  [[nodiscard]] db::Status RefusableStep(const std::function<db::Status(UndoRecord&, MoveRefusal&)>& step,
+                                         bool announce = true);
 };
 
 // The geometry writers. `served` comes back true when the caption belongs

@@ -118,15 +118,8 @@ struct PlaneEdit : CornerEdit {
       db::Savepoint sp(c.db);
       HGN_TRY(sp.status());
       FcsList list;
-      HGN_TRY(SyncFcsList(c.db, list, true));
-      int16_t entry = FindFcsEntry(list, kKindPlane, cur.dms);
-      if (entry == 0) {
-        // The current plane joins the selection first.
-        HGN_TRY(FcsObjFromLB(c.db, c.layer, cur.nowLB));
-        HGN_TRY(SyncFcsList(c.db, list, true));
-        entry = FindFcsEntry(list, kKindPlane, cur.dms);
-        if (entry == 0) return db::Status::Error(QStringLiteral("the plane is not in the selection"));
-      }
+      HGN_TRY_ASSIGN(const int16_t entry, SelectionEntry(list));
+      if (entry == 0) return db::Status::Error(QStringLiteral("the plane is not in the selection"));
       u[kUndoIsUndo] = UndoBool(true);
       u[kUndoMirror] = 0;
       HGN_TRY(SaveRestoreRetSnapshot(c.db, c.layer, u, true));

@@ -66,15 +66,8 @@ struct SiteEdit : CornerEdit {
     u[kUndoIsUndo] = UndoBool(true);
     u[kUndoMirror] = 0;
     FcsList list;
-    HGN_TRY(SyncFcsList(c.db, list, true));
-    int16_t entry = FindFcsEntry(list, kKindPlot, cur.dms);
-    if (entry == 0) {
-      // The current piece joins the selection first.
-      HGN_TRY(FcsObjFromLB(c.db, c.layer, cur.nowLB));
-      HGN_TRY(SyncFcsList(c.db, list, true));
-      entry = FindFcsEntry(list, kKindPlot, cur.dms);
-      if (entry == 0) return db::Status::Error(QStringLiteral("the site piece is not in the selection"));
-    }
+    HGN_TRY_ASSIGN(const int16_t entry, SelectionEntry(list));
+    if (entry == 0) return db::Status::Error(QStringLiteral("the site piece is not in the selection"));
     HGN_TRY(SaveRestoreRetSnapshot(c.db, c.layer, u, true));
     const FcsList before = list;
     ListVertices atJ{{entry, j}}, atI{{entry, i}};
