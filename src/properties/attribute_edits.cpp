@@ -135,7 +135,6 @@ const char* StyleField(const QString& caption, int16_t kind) {
   };
   static constexpr Entry kFields[] = {
       {"BackStyle", kKindLine, "LBStyle"},        {"BackStyle", kKindArc, "ABStyle"},
-      {"BackStyle", kKindPlot, "KBStyle"},        {"BackStyle", kKindPlane, "BStyle"},
       {"BackStyle", kKindTable, "BStyle"},        {"BackStyle", kKindPicture, "BStyle"},
       {"BorderStyle", kKindLine, "LStyle"},       {"BorderStyle", kKindArc, "AStyle"},
       {"BorderStyle", kKindRoad, "RStyle"},       {"BorderStyle", kKindPlane, "DStyle"},
@@ -369,15 +368,13 @@ db::Status AttributeRowCommit(CommitContext& c, const CurrentObject& cur, const 
 }
 
 db::Status AttributeListSelect(CommitContext& c, const PropertyGrid& grid, const CurrentObject& cur,
-                               const QString& caption, int16_t code, bool& redraw, QString& cell, bool& handled) {
+                               const QString& caption, int16_t code, bool& redraw, QString& cell) {
   Choice k{c, grid, cur, caption, code, redraw, cell};
-  handled = true;
   if (IsLineOrArc(cur.kind)) {
     if (caption == QStringLiteral("Alignment")) return AlignSet(k);
     if (caption == QStringLiteral("EdgeStyle(1)") || caption == QStringLiteral("EdgeStyle(2)")) return DimDispSet(k);
   }
   if (const char* field = StyleField(caption, cur.kind)) return StyleSet(k, field);
-  handled = false;
   return db::Ok();
 }
 

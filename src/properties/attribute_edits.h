@@ -34,10 +34,9 @@ namespace hgn {
 // "EdgeStyle(1)", "EdgeStyle(2)" or display rows. `grid` is the object grid
 // (other rows whose values follow are rewritten by caption); `cell` comes
 // back as the cell's text (the chosen entry when nothing changed); `redraw`
-// is the caller's redraw flag. `handled` as above.
+// is the caller's redraw flag. A caption of none of these rows changes nothing.
 [[nodiscard]] db::Status AttributeListSelect(CommitContext& c, const PropertyGrid& grid, const CurrentObject& cur,
-                                             const QString& caption, int16_t code, bool& redraw, QString& cell,
-                                             bool& handled);
+                                             const QString& caption, int16_t code, bool& redraw, QString& cell);
 
 // The name typed for the object: cut to its 50 characters and given the
 // lowest number free for that name among the shown objects of its kind on

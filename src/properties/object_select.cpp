@@ -1,6 +1,8 @@
 // The choices of the object grid: True/False switches and value-list codes.
 
+#include "edit/undo.h"
 #include "geometry/numbers.h"
+#include "model/kind_rows.h"
 #include "model/layer_queries.h"
 #include "model/object_list.h"
 #include "model/selection_reset.h"
@@ -364,7 +366,7 @@ db::Status BoxPosition(Select& s, int16_t code) {
   // The move runs from the box's present corner.
   m.from = box[0];
   PaperToReal(m.from);
-  m.undoCode = 8;
+  m.undoCode = kUndoMove;
   HGN_TRY(c.win.NumericMove(c.layer, c.undo, m));
   HGN_TRY_ASSIGN(db::Recordset again, ObjectRow(s));
   FrameRect after;
@@ -459,8 +461,7 @@ db::Status PictureDataLayer(Select& s, ChoiceList& list) {
   HGN_TRY(Erase(s));
   int16_t scale = 0;
   {
-    HGN_TRY_ASSIGN(db::Recordset ly, c.db.OpenTable("Layer"));
-    HGN_TRY(ly.MoveTo(data - 1));
+    HGN_TRY_ASSIGN(db::Recordset ly, OpenLayerRow(c.db, data));
     HGN_TRY_ASSIGN(scale, ly.Int16("LayerScale"));
   }
   HGN_TRY_ASSIGN(const int16_t plane, LayerFirstPlane(c.db, data));
@@ -562,8 +563,7 @@ db::Status Choice(Select& s, ChoiceList& list) {
   if (s.cur.kind == 10 && cap == QStringLiteral("Kind")) return TableKind(s, *code);
   if (s.cur.kind == 4 || s.cur.kind == 8) return GroupStyle(s, *code);
   if ((s.cur.kind == 5 || s.cur.kind == 7) && cap == QStringLiteral("BackStyle")) return FaceBackStyle(s, *code);
-  bool handled = false;
-  return AttributeListSelect(c, s.grid, s.cur, cap, *code, s.redraw, s.cell, handled);
+  return AttributeListSelect(c, s.grid, s.cur, cap, *code, s.redraw, s.cell);
 }
 
 }  // namespace
