@@ -4,18 +4,14 @@
 
 namespace hgn {
 
-namespace {
-
-bool OneOf(const QString& caption, std::initializer_list<const char*> names) {
+bool CaptionIsOneOf(const QString& caption, std::initializer_list<const char*> names) {
   for (const char* n : names)
-    if (caption == QLatin1String(n)) return true;
+    if (caption == QString::fromUtf8(n)) return true;
   return false;
 }
 
-}  // namespace
-
 bool IsColourCaption(const QString& caption) {
-  return OneOf(caption, {"BorderColor", "BackColor", "FillColor", "ForeColor"});
+  return CaptionIsOneOf(caption, {"BorderColor", "BackColor", "FillColor", "ForeColor"});
 }
 
 RowEditKind ProjectRowEdit(const QString& caption) {
@@ -33,11 +29,11 @@ RowEditKind ProjectRowEdit(const QString& caption) {
 
 RowEditKind LayerRowEdit(const QString& caption, int16_t activeKind) {
   if (caption == QLatin1String("DispLayer")) return {RowEdit::DispLayer, 0};
-  if (OneOf(caption, {"Scale", "Font"})) return {RowEdit::PageButton, 0};
+  if (CaptionIsOneOf(caption, {"Scale", "Font"})) return {RowEdit::PageButton, 0};
   if (caption == QLatin1String("Zoom")) return {RowEdit::ZoomButtons, 0};
   if (IsColourCaption(caption)) return {RowEdit::Colour, 0};
   if (caption == QLatin1String("FillStyle")) return {RowEdit::List, static_cast<int16_t>(activeKind == 4 ? 20 : 7)};
-  if (OneOf(caption, {"ObjectList", "Reference", "DataLayer"})) return {RowEdit::DrawnList, 0};
+  if (CaptionIsOneOf(caption, {"ObjectList", "Reference", "DataLayer"})) return {RowEdit::DrawnList, 0};
   struct Group {
     std::initializer_list<const char*> captions;
     int16_t count;
@@ -58,7 +54,7 @@ RowEditKind LayerRowEdit(const QString& caption, int16_t activeKind) {
       {{"Calculation", "Interval"}, 3},
   };
   for (const Group& g : kGroups)
-    if (OneOf(caption, g.captions)) return {RowEdit::List, g.count};
+    if (CaptionIsOneOf(caption, g.captions)) return {RowEdit::List, g.count};
   return {};
 }
 

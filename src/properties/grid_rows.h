@@ -5,6 +5,7 @@
 // a page dialog; and the entries of a value list.
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include <QString>
@@ -25,6 +26,8 @@ struct RowEditKind {
 [[nodiscard]] RowEditKind ProjectRowEdit(const QString& caption);
 [[nodiscard]] RowEditKind LayerRowEdit(const QString& caption, int16_t activeKind);
 [[nodiscard]] bool IsColourCaption(const QString& caption);
+// Whether `caption` is one of `names` (UTF-8).
+[[nodiscard]] bool CaptionIsOneOf(const QString& caption, std::initializer_list<const char*> names);
 
 // The entries of a caption's value list: "<n> - <head>" per row of its
 // table, at most `count` (0 all); "True" and "False" for a caption without

@@ -273,22 +273,21 @@ db::Status ObjPropertyCommit(CommitContext& c, const QString& caption, QString& 
   if (cur.kind < 1 || cur.kind > 11) return db::Ok();
   Target t{c, cur};
   bool changed = false;
-  bool geometry = false;
-  HGN_TRY(GeometryRowCommit(c, cur, caption, text, changed, geometry));
-  if (!geometry) HGN_TRY(CornerRowCommit(c, cur, caption, text, changed, geometry));
-  if (!geometry) HGN_TRY(PositionRowCommit(c, cur, caption, text, changed, geometry));
-  // Attribute rows, names and numbers; `geometry` then tells that the row was handled.
-  if (!geometry) HGN_TRY(AttributeRowCommit(c, cur, caption, text, changed, geometry));
-  if (geometry) {
-  } else if (cur.kind == 1 && caption == QStringLiteral("Length")) {
+  bool served = false;
+  HGN_TRY(GeometryRowCommit(c, cur, caption, text, changed, served));
+  if (!served) HGN_TRY(CornerRowCommit(c, cur, caption, text, changed, served));
+  if (!served) HGN_TRY(PositionRowCommit(c, cur, caption, text, changed, served));
+  // Attribute rows, names and numbers.
+  if (!served) HGN_TRY(AttributeRowCommit(c, cur, caption, text, changed, served));
+  if (!served && cur.kind == 1 && caption == QStringLiteral("Length")) {
     HGN_TRY(CompasLength(t, text, changed));
-  } else if (cur.kind == 3) {
+  } else if (!served && cur.kind == 3) {
     HGN_TRY(ArcInline(t, caption, text, changed));
-  } else if (cur.kind == 4 && caption == QStringLiteral("CornerSize")) {
+  } else if (!served && cur.kind == 4 && caption == QStringLiteral("CornerSize")) {
     HGN_TRY(PathCornerSize(t, text, changed));
-  } else if (cur.kind == 9 && caption == QStringLiteral("DispSize")) {
+  } else if (!served && cur.kind == 9 && caption == QStringLiteral("DispSize")) {
     HGN_TRY(MarkerSize(t, text, changed));
-  } else if (cur.kind == 11 && (caption == QStringLiteral("Altitude [deg]") || caption == QStringLiteral("Azimuth [deg]"))) {
+  } else if (!served && cur.kind == 11 && (caption == QStringLiteral("Altitude [deg]") || caption == QStringLiteral("Azimuth [deg]"))) {
     HGN_TRY(PictureAngle(t, caption, text, changed));
   }
   if (!changed) return db::Ok();

@@ -8,6 +8,7 @@
 #include "platform/db/try.h"
 #include "platform/vb/vb.h"
 #include "properties/commits.h"
+#include "properties/grid_rows.h"
 #include "properties/shade_steps.h"
 #include "regulation/layer_results.h"
 
@@ -291,27 +292,21 @@ db::Status ShadeCommit(CommitContext& c, db::Recordset& layerRow, const QString&
   return db::Ok();
 }
 
-bool IsOneOf(const QString& caption, std::initializer_list<const char*> names) {
-  for (const char* n : names)
-    if (caption == QString::fromUtf8(n)) return true;
-  return false;
-}
-
 db::Status Dispatch(CommitContext& c, db::Recordset& layerRow, int16_t kind, const QString& caption, QString& text,
                     bool& redraw) {
   if (caption == QStringLiteral("(ﾚｲﾔ名)")) return LayerNameCommit(c, layerRow, text);
-  if (IsOneOf(caption, {"MergeBottom", "MergeLeft", "MergeRight", "MergeTop"}))
+  if (CaptionIsOneOf(caption, {"MergeBottom", "MergeLeft", "MergeRight", "MergeTop"}))
     return MarginCommit(c, layerRow, caption, text);
-  if (IsOneOf(caption, {"OriginLeft", "OriginTop"})) return OriginCommit(c, layerRow, caption, text);
-  if (IsOneOf(caption, {"DrawingName", "DrawingNo"})) return DrawingTextCommit(c, layerRow, caption, text, redraw);
+  if (CaptionIsOneOf(caption, {"OriginLeft", "OriginTop"})) return OriginCommit(c, layerRow, caption, text);
+  if (CaptionIsOneOf(caption, {"DrawingName", "DrawingNo"})) return DrawingTextCommit(c, layerRow, caption, text, redraw);
   if (caption == QStringLiteral("Azimuth [deg]")) {
     if ((kind >= 2 && kind <= 7) || kind == 11) return ObjPropertyCommit(c, caption, text);
     if (kind == 0) return LayerAzimuthCommit(c, layerRow, text, redraw);
     return db::Ok();
   }
-  if (IsOneOf(caption, {"(ﾌｧｲﾙ名)", "DrawDate", "Address", "Company", "Desighner", "ProjectName", "ProjectNo"}))
+  if (CaptionIsOneOf(caption, {"(ﾌｧｲﾙ名)", "DrawDate", "Address", "Company", "Desighner", "ProjectName", "ProjectNo"}))
     return ProjectCommit(c, caption, text, redraw);
-  if (IsOneOf(caption, {"NorthLatitude [deg]", "EastLongitude [deg]", "ObservedTime"}))
+  if (CaptionIsOneOf(caption, {"NorthLatitude [deg]", "EastLongitude [deg]", "ObservedTime"}))
     return ShadeCommit(c, layerRow, caption, text, redraw);
   return ObjPropertyCommit(c, caption, text);
 }
