@@ -14,6 +14,7 @@
 
 #include <QString>
 
+#include "geometry/numbers.h"
 #include "geometry/value_texts.h"
 #include "model/command_services.h"
 #include "model/current_object.h"
@@ -47,6 +48,8 @@ inline constexpr int kTextLimit = 255;
 // A typed number as every commit reads it: the text without its "," read
 // from its start ("1,000" is 1000); an empty text reads 0.
 [[nodiscard]] float TypedNumber(const QString& text);
+// Whether a typed number is the stored one as the grid shows it (to two decimals).
+[[nodiscard]] inline bool Unchanged(float typed, float stored) { return Round2(typed) == Round2(stored); }
 
 // The code of a value-list entry "<code> - <text>"; nothing for a text
 // without " - " or whose code does not read as an Integer.

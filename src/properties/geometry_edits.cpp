@@ -32,8 +32,6 @@ using edit_geometry::ReadPt;
 using edit_geometry::Scaled;
 using edit_geometry::Sub;
 
-bool Unchanged(float typed, float shown) { return Round2(typed) == Round2(shown); }
-
 // The two defining points of a line, road or site piece (Pt(1), Pt(2)) or
 // of an arc (its centre At(1) and source point At(2)).
 db::Result<std::pair<PointXY, PointXY>> ReadAxis(db::Database& db, int16_t kind, int16_t dms) {
@@ -254,11 +252,12 @@ db::Status RoadDistSet(Edit& e, int end, QString& text, bool& changed) {
   HGN_TRY_ASSIGN(const int16_t side, rs.Int16("RRef_Y"));
   HGN_TRY_ASSIGN(const PointXY p, ReadPt(rs, "Pt", end));
   rs.Close();
-  const float typed = TypedNumber(text);
-  if (std::isfinite(typed) && Unchanged(typed, shown)) return db::Ok();
+  const std::optional<float> change = TypedChange(text, shown);
+  if (!change) return db::Ok();
+  const float typed = *change;
   // Not attached, or attached to a side without a direction: nothing moves.
   const QString old = FmtNum(Round2(shown));
-  if (!std::isfinite(typed) || side < 1 || side > 3 || site < 0) {
+  if (side < 1 || side > 3 || site < 0) {
     text = old;
     return db::Ok();
   }
@@ -317,13 +316,14 @@ db::Result<RoadEnds> ReadRoadEnds(db::Database& db, int16_t dms) {
 db::Status RoadInclineSet(Edit& e, QString& text, bool& changed) {
   HGN_TRY_ASSIGN(const RoadEnds r, ReadRoadEnds(e.c.db, e.cur.dms));
   const float shown = r.Slope();
-  const float typed = TypedNumber(text);
-  if (std::isfinite(typed) && Unchanged(typed, shown)) return db::Ok();
+  const std::optional<float> change = TypedChange(text, shown);
+  if (!change) return db::Ok();
+  const float typed = *change;
   const float l = r.L();
   // The lower end stays (end 1 when both are level); the other one moves.
   const bool firstLower = !(r.z1 > r.z2);
   const float h = (firstLower ? r.z1 : r.z2) + l * std::tan(typed * kPiSingle / 180.0f);
-  if (!std::isfinite(typed) || !(l > 0.0f) || !std::isfinite(h)) {
+  if (!(l > 0.0f) || !std::isfinite(h)) {
     text = FmtNum(Round2(shown));
     return db::Ok();
   }

@@ -22,8 +22,6 @@ namespace hgn {
 
 namespace {
 
-bool Unchanged(float typed, float stored) { return Round2(typed) == Round2(stored); }
-
 const char* KindTable(int16_t kind) {
   static const char* const kTables[] = {"",     "Compas", "Line",   "Arc",    "Path",  "Plot",
                                         "Road", "Plane",  "Solid", "Marker", "Table", "Picture"};

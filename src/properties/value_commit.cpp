@@ -21,8 +21,6 @@ constexpr int16_t kDataAddress = 1, kDataCompany = 3, kDataDesighner = 5, kDataD
                   kDataDrawingNo = 8, kDataLongitude = 9, kDataLatitude = 14, kDataObservedTime = 15,
                   kDataProjectName = 16, kDataProjectNo = 17;
 
-bool Unchanged(float typed, float stored) { return Round2(typed) == Round2(stored); }
-
 db::Result<db::Recordset> LayerRow(db::Database& db, int16_t layer) {
   HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable("Layer"));
   HGN_TRY(rs.MoveTo(layer - 1));
