@@ -9,17 +9,13 @@
 #include "platform/vb/vb.h"
 #include "properties/commits.h"
 #include "properties/grid_rows.h"
+#include "properties/line_data_text.h"
 #include "properties/shade_steps.h"
 #include "regulation/layer_results.h"
 
 namespace hgn {
 
 namespace {
-
-// Data items that lines can show.
-constexpr int16_t kDataAddress = 1, kDataCompany = 3, kDataDesighner = 5, kDataDrawDate = 6, kDataDrawingName = 7,
-                  kDataDrawingNo = 8, kDataLongitude = 9, kDataLatitude = 14, kDataObservedTime = 15,
-                  kDataProjectName = 16, kDataProjectNo = 17;
 
 db::Result<db::Recordset> LayerRow(db::Database& db, int16_t layer) {
   HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable("Layer"));
@@ -125,7 +121,7 @@ db::Status DrawingTextCommit(CommitContext& c, db::Recordset& layerRow, const QS
   HGN_TRY_ASSIGN(const QString stored, layerRow.Text(caption.toStdString()));
   if (text == stored) return db::Ok();
   text = text.left(kTextLimit);
-  const int16_t code = caption == QStringLiteral("DrawingName") ? kDataDrawingName : kDataDrawingNo;
+  const int16_t code = caption == QStringLiteral("DrawingName") ? kLineDataDrawingName : kLineDataDrawingNo;
   HGN_TRY(LineDataEraseAll(c, code, redraw));
   HGN_TRY(layerRow.Write(caption.toStdString(), text));
   if (redraw) {
@@ -190,7 +186,7 @@ db::Status ProjectCommit(CommitContext& c, const QString& caption, QString& text
     if (!typed) return db::Ok();
     HGN_TRY_ASSIGN(const double stored, rs.Date("DrawDate"));
     if (vb::FromOleDate(stored).date() == typed->date()) return db::Ok();
-    HGN_TRY(LineDataEraseAll(c, kDataDrawDate, redraw));
+    HGN_TRY(LineDataEraseAll(c, kLineDataDrawDate, redraw));
     text = typed->date().toString(QStringLiteral("yyyy/MM/dd"));
     HGN_TRY(rs.Write("DrawDate", vb::ToOleDate(QDateTime(typed->date(), QTime(0, 0)))));
     c.DBChanged = true;
@@ -199,11 +195,11 @@ db::Status ProjectCommit(CommitContext& c, const QString& caption, QString& text
       const char* caption;
       int16_t code;
     };
-    static constexpr Field kFields[] = {{"Address", kDataAddress},
-                                        {"Company", kDataCompany},
-                                        {"Desighner", kDataDesighner},
-                                        {"ProjectName", kDataProjectName},
-                                        {"ProjectNo", kDataProjectNo}};
+    static constexpr Field kFields[] = {{"Address", kLineDataAddress},
+                                        {"Company", kLineDataCompany},
+                                        {"Desighner", kLineDataDesighner},
+                                        {"ProjectName", kLineDataProjectName},
+                                        {"ProjectNo", kLineDataProjectNo}};
     for (const Field& f : kFields) {
       if (caption != QLatin1String(f.caption)) continue;
       HGN_TRY_ASSIGN(const QString stored, rs.Text(f.caption));
@@ -230,11 +226,11 @@ db::Status ShadeCommit(CommitContext& c, db::Recordset& layerRow, const QString&
   const bool longitude = caption == QStringLiteral("EastLongitude [deg]");
   const float typed = TypedNumber(text);
   std::optional<QDateTime> observed;
-  int16_t code = kDataObservedTime;
+  int16_t code = kLineDataObservedTime;
   if (latitude || longitude) {
     HGN_TRY_ASSIGN(const float stored, rs.Single(latitude ? "Latitude" : "Longitude"));
     if (Unchanged(typed, stored)) return db::Ok();
-    code = latitude ? kDataLatitude : kDataLongitude;
+    code = latitude ? kLineDataLatitude : kLineDataLongitude;
   } else {
     observed = ReadDateTime(text);
     if (!observed) return db::Ok();
@@ -248,7 +244,7 @@ db::Status ShadeCommit(CommitContext& c, db::Recordset& layerRow, const QString&
     HGN_TRY_ASSIGN(const bool shown, LayerShadowReset(layerRow));
     if (shown) {
       // The lines showing the latitude on other layers are stale as well.
-      HGN_TRY(c.win.LineDataLayersInvalidate(c.layer, kDataLatitude));
+      HGN_TRY(c.win.LineDataLayersInvalidate(c.layer, kLineDataLatitude));
       HGN_TRY(rs.Write("Latitude", typed));
       HGN_TRY(c.win.PointTableLayersRefresh());
       RecordAndRedraw(c);
