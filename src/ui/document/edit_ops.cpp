@@ -88,7 +88,10 @@ void GRPFrm::AddEditCommandOps() {
     hndFcsDraw();
     ShellMessages msg(shell_);
     WindowCanDsp canDsp;
-    if (DeleteCommand(work_, nowLayer_, undo_, msg, &canDsp).ok()) EditCommandDone();
+    if (DeleteCommand(work_, nowLayer_, undo_, msg, &canDsp).ok())
+      EditCommandDone();
+    else
+      hndFcsDraw();  // nothing deleted: the marks back on
   });
   ops_.Add(QStringLiteral("FcsAll"), [this](OpArgs&) {
     ConvForLayer();

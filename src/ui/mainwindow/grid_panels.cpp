@@ -42,7 +42,7 @@ constexpr int kSwatchPx = 18;
 class DocCommit {
  public:
   DocCommit(GRPFrm& doc, DocFrame& frame, const ValueListProvider& lists, PropertyGrid* objectGrid)
-      : doc_(doc), win_(doc, frame), changed_(doc.DBChanged()),
+      : doc_(doc), win_(doc, frame, lists), changed_(doc.DBChanged()),
         c_{doc.WorkDB(), doc.nowLayer(), doc.UndoRec(), changed_, win_, lists, objectGrid} {}
   ~DocCommit() { doc_.SetDBChanged(changed_); }
   CommitContext& operator*() { return c_; }
