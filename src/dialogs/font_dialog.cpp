@@ -127,9 +127,9 @@ FontFrm::FontFrm(StyleDialogHost& host, QWidget* parent) : ParamDialog(host, QSt
   auto* back = new QGroupBox(QStringLiteral("背景"), this);
   back->setGeometry(Tw(2880, 1200, 2775, 1215));
   backStyle_ = ListBox(back, Tw(990, 330, 1605, 300));
-  const auto lists = ValueLists::Open();
+  const ValueListProvider* lists = ProgramValueLists();
   for (int16_t i = 0; i < 2; ++i)
-    backStyle_->addItem(lists.ok() ? ValueListText(*lists, QStringLiteral("BackStyle"), i) : QString::number(i));
+    backStyle_->addItem(lists != nullptr ? ValueListText(*lists, QStringLiteral("BackStyle"), i) : QString::number(i));
   Label("ｽﾀｲﾙ(&G)：", backStyle_, back, 150, 360);
   backColour_ = new ColourBox(back);
   backColour_->setGeometry(Tw(990, 750, 1605, 300));

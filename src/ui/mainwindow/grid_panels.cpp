@@ -98,8 +98,7 @@ void GridTable::updateGeometries() {
 GridPanels::GridPanels(QWidget& projectHost, QWidget& layerHost, db::Database& fg, DocFrame& frame,
                        ShellServices& shell)
     : QObject(&projectHost), fg_(fg), frame_(frame), shell_(shell) {
-  auto l = ValueLists::Open();
-  if (l.ok()) lists_ = std::make_unique<ValueLists>(std::move(l).value());
+  lists_ = ProgramValueLists();
   QWidget* main = projectHost.window();
   for (int i : {0, 1}) valueList_[static_cast<size_t>(i)] = NewDropList(main, false);
   layerList_ = NewDropList(main, true);

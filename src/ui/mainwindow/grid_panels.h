@@ -187,7 +187,7 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   db::Database& fg_;
   DocFrame& frame_;
   ShellServices& shell_;
-  std::unique_ptr<ValueLists> lists_;
+  const ValueListProvider* lists_ = nullptr;  // the program's list database
   QPointer<GRPFrm> doc_;
   std::array<QTabBar*, 2> tabs_{};
   std::array<GridTable*, 2> table_{};
