@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "edit/new_object_kinds.h"
+#include "edit/selection_rows.h"
 #include "edit/undo.h"
 #include "geometry/arcs.h"
 #include "geometry/coords.h"
@@ -144,7 +145,7 @@ db::Status CompasKind(Reg& r) {
   if (r.erase()) r.call.band->ArcRecord({cp[0], PointXY{Sng(static_cast<double>(cp[0].X) + radius), cp[0].Y},
                                          PointXY{0.0f, 0.0f}, PointXY{1.0f, 0.0f}},
                                         kXorWhite);
-  const double a = static_cast<double>(Sng(static_cast<double>(r.azimuth) * 3.14159 / 180.0));
+  const double a = CompassAngle(r.azimuth);
   // Single: the turned point is stored back into the click points.
   cp[1] = PointXY{Sng(cp[0].X - radius * std::sin(a)), Sng(cp[0].Y - radius * std::cos(a))};
   r.FcsPts[0] = cp[0];
