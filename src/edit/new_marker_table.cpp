@@ -163,14 +163,9 @@ db::Status PictureKind(Reg& r) {
       ref = r.curDms;
     } else if (r.curObj == kKindSolid) {
       HGN_TRY_ASSIGN(db::Recordset list, r.db.OpenTable(SListTable(r.curDms)));
-      HGN_TRY(list.MoveFirst());
-      while (!list.Eof()) {
-        HGN_TRY_ASSIGN(const bool disp, list.Bool("Disp"));
-        if (disp) {
-          HGN_TRY_ASSIGN(ref, list.Int16("Dms"));
-          break;
-        }
-        HGN_TRY(list.MoveNext());
+      HGN_TRY_ASSIGN(const int16_t first, SListFirstDisp(list));
+      if (first > 0) {
+        HGN_TRY_ASSIGN(ref, list.Int16("Dms"));
       }
     } else {
       HGN_TRY_ASSIGN(ref, LayerFirstPlane(r.db, r.call.layer));
