@@ -89,7 +89,7 @@ db::Status MarkerKind(Reg& r) {
   for (size_t i = 0; i < points.size(); ++i) {
     HGN_TRY_ASSIGN(const int16_t m, NewKindRow(r, t, kKindMarker, r.templ));
     HGN_TRY_ASSIGN(const int16_t k, t.Int16("ObjIndex"));
-    const PointXY real = ToReal(points[i]);
+    const PointXY real = Real(points[i]);
     HGN_TRY(EditNewRow(r, t, kKindMarker, r.templ));
     HGN_TRY(t.Set("Cap", MarkerCaption(k)));
     HGN_TRY(t.Set("Rst", rst[i]));
@@ -124,15 +124,15 @@ db::Status TableKind(Reg& r) {
   PointXY top;
   if (r.call.FromMouse) {
     r.FcsPts[0] = TopLeftOf(cp[0], cp[1]);
-    top = ToPaper(r.FcsPts[0]);
+    top = ZmnPaper(r.FcsPts[0]);
   } else {
     // Centred on the middle of the view.
-    const PointXY m = ToPaper(cp[0]);
+    const PointXY m = ZmnPaper(cp[0]);
     top = PointXY{Sng(static_cast<double>(m.X) - w / 2.0), Sng(static_cast<double>(m.Y) - h / 2.0)};
-    r.FcsPts[0] = PaperToWindow(top);
+    r.FcsPts[0] = PaperZmn(top);
   }
   FrameRect frame{top.X, top.Y, Sng(static_cast<double>(top.X) + w), Sng(static_cast<double>(top.Y) + h)};
-  r.FcsPts[1] = PaperToWindow(PointXY{frame.Right, frame.Bottom});
+  r.FcsPts[1] = PaperZmn(PointXY{frame.Right, frame.Bottom});
   HGN_TRY(MoveToRow(t, r.dms));
   HGN_TRY(RectFieldRW(t, "CRect_", frame, true));
   const int16_t pos =
@@ -152,7 +152,7 @@ db::Status PictureKind(Reg& r) {
   HGN_TRY_ASSIGN(db::Recordset t, r.db.OpenTable("Picture"));
   HGN_TRY_ASSIGN(r.dms, NewKindRow(r, t, kKindPicture, r.templ));
   r.FcsPts[0] = TopLeftOf(cp[0], cp[1]);
-  const PointXY top = ToPaper(r.FcsPts[0]);
+  const PointXY top = ZmnPaper(r.FcsPts[0]);
   HGN_TRY(EditNewRow(r, t, kKindPicture, r.templ));
   if (r.templ == 0) {
     HGN_TRY(t.Set("PicScale", scale));
@@ -197,12 +197,12 @@ db::Status PictureKind(Reg& r) {
     frame.Right = Sng(static_cast<double>(frame.Left) + w);
     frame.Bottom = Sng(static_cast<double>(frame.Top) + h);
     HGN_TRY(RectFieldRW(t, "PRect_", frame, true));
-    r.FcsPts[0] = PaperToWindow(PointXY{frame.Left, frame.Top});
+    r.FcsPts[0] = PaperZmn(PointXY{frame.Left, frame.Top});
   }
   const int16_t pos =
       PlacementIndexAt(margins, {PointXY{frame.Left, frame.Top}, PointXY{frame.Right, frame.Bottom}});
   HGN_TRY(t.Write("Pos", pos));
-  r.FcsPts[1] = PaperToWindow(PointXY{frame.Right, frame.Bottom});
+  r.FcsPts[1] = PaperZmn(PointXY{frame.Right, frame.Bottom});
   return db::Ok();
 }
 

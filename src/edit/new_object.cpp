@@ -152,8 +152,8 @@ db::Status CompasKind(Reg& r) {
   r.FcsPts[1] = cp[1];
   HGN_TRY_ASSIGN(db::Recordset t, r.db.OpenTable("Compas"));
   HGN_TRY_ASSIGN(r.dms, NewKindRow(r, t, kKindCompas, r.templ));
-  const PointXY c = ToPaper(cp[0]);
-  const PointXY tip = ToPaper(cp[1]);
+  const PointXY c = ZmnPaper(cp[0]);
+  const PointXY tip = ZmnPaper(cp[1]);
   const float len = Sng(std::hypot(static_cast<double>(tip.X) - c.X, static_cast<double>(tip.Y) - c.Y));
   HGN_TRY(EditNewRow(r, t, kKindCompas, r.templ));
   HGN_TRY(t.Set("CStyle", 0));
@@ -168,8 +168,8 @@ db::Status LineKind(Reg& r) {
   r.FcsPts[1] = cp[1];
   HGN_TRY_ASSIGN(db::Recordset t, r.db.OpenTable("Line"));
   HGN_TRY_ASSIGN(r.dms, NewKindRow(r, t, kKindLine, r.templ));
-  const PointXY p1 = ToReal(cp[0]);
-  const PointXY p2 = ToReal(cp[1]);
+  const PointXY p1 = Real(cp[0]);
+  const PointXY p2 = Real(cp[1]);
   HGN_TRY(EditNewRow(r, t, kKindLine, r.templ));
   HGN_TRY(SetPoint(t, "Pt(1)_", p1));
   HGN_TRY(SetPoint(t, "Pt(2)_", p2));
@@ -184,7 +184,7 @@ db::Status ArcKind(Reg& r) {
   ClickPointSet& cp = r.cp();
   HGN_TRY_ASSIGN(db::Recordset t, r.db.OpenTable("Arc"));
   HGN_TRY_ASSIGN(r.dms, NewKindRow(r, t, kKindArc, r.templ));
-  const ArcAt at{ToReal(cp[0]), ToReal(cp[1]), PointXY{-90.0f, 0.0f}, PointXY{1.0f, 0.0f}};
+  const ArcAt at{Real(cp[0]), Real(cp[1]), PointXY{-90.0f, 0.0f}, PointXY{1.0f, 0.0f}};
   PointXY p1;
   PointXY p2;
   ArcEndPt(at, 1, p1);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "edit/edit_support.h"
 #include "edit/new_object.h"
 #include "geometry/coords.h"
 #include "geometry/faces.h"
@@ -49,16 +50,11 @@ struct Reg {
   [[nodiscard]] bool erase() const { return call.FromMouse && call.band != nullptr; }
 };
 
-// A copy of p converted in place by one of the coordinate transforms.
-[[nodiscard]] inline PointXY Converted(PointXY p, void (*to)(PointXY&)) {
-  to(p);
-  return p;
-}
 // Window units to real millimetres and paper millimetres, and back.
-[[nodiscard]] inline PointXY ToReal(PointXY p) { return Converted(p, ZmnToReal); }
-[[nodiscard]] inline PointXY ToZmn(PointXY p) { return Converted(p, RealToZmn); }
-[[nodiscard]] inline PointXY ToPaper(PointXY p) { return Converted(p, ZmnToPaper); }
-[[nodiscard]] inline PointXY PaperToWindow(PointXY p) { return Converted(p, PaperToZmn); }
+using edit_detail::PaperZmn;
+using edit_detail::Real;
+using edit_detail::Zmn;
+using edit_detail::ZmnPaper;
 
 // Steps 1 to 3 of a kind's new row: the kind table `t` (opened by the
 // caller) gets a copy of row `templ` with the ObjIndex that is free for the
