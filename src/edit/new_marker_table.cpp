@@ -96,9 +96,8 @@ db::Status MarkerKind(Reg& r) {
     HGN_TRY(SetPoint(t, "Pt(1)_", real));
     HGN_TRY(t.Update());
     if (i + 1 < points.size()) {
-      HGN_TRY_ASSIGN(const int16_t lns, AppendListed(r, kKindMarker, m, 0, {points[i], PointXY{}, PointXY{}, PointXY{}},
-                                                     std::array<float, 4>{}));
-      (void)lns;
+      HGN_TRY(AppendListed(r, kKindMarker, m, 0, {points[i], PointXY{}, PointXY{}, PointXY{}}, std::array<float, 4>{})
+                  .status());
     } else {
       r.dms = m;  // the last marker is the registered object
       r.FcsPts[0] = points[i];

@@ -95,8 +95,8 @@ db::Status SetDefaults(Reg& r, db::Recordset& t, int16_t kind) {
   return db::Ok();
 }
 
-db::Result<int16_t> AppendListed(Reg& r, int16_t kind, int16_t dms, int16_t grp, const std::array<PointXY, 4>& pts,
-                                 const std::array<float, 4>& zp) {
+db::Result<Listed> AppendListed(Reg& r, int16_t kind, int16_t dms, int16_t grp, const std::array<PointXY, 4>& pts,
+                                const std::array<float, 4>& zp) {
   HGN_TRY(r.lb.Append({{"Obj", kind}, {"Dms", dms}, {"Fcs", true}, {"Dsp", true}}));
   HGN_TRY_ASSIGN(const int64_t count, r.lb.RecordCount());
   if (count - 1 > INT16_MAX) return db::Status::Error(QStringLiteral("the layer list is full"));
@@ -105,7 +105,7 @@ db::Result<int16_t> AppendListed(Reg& r, int16_t kind, int16_t dms, int16_t grp,
   HGN_TRY_ASSIGN(const ObjListEntry entry, ObjectListEntryOf(r.db, r.call.layer, kind, dms));
   ObjListAdd(entry);
   ObjListSortedAdd(entry);
-  return lns;
+  return Listed{lns, entry};
 }
 
 db::Status EditNewRow(Reg& r, db::Recordset& t, int16_t kind, int16_t templ) {
@@ -256,22 +256,14 @@ db::Status Register(Reg& r, UndoRecord& undo, bool& registered) {
     pts[i] = r.FcsPts[i];
     zp[i] = r.FcsZp[i];
   }
-  HGN_TRY(r.lb.Append({{"Obj", r.kind}, {"Dms", r.dms}, {"Fcs", true}, {"Dsp", true}}));
-  HGN_TRY_ASSIGN(const int64_t count, r.lb.RecordCount());
-  if (count - 1 > INT16_MAX) return db::Status::Error(QStringLiteral("the layer list is full"));
-  const auto lns = static_cast<int16_t>(count - 1);
-  HGN_TRY(AddFcsRow(r.fcs, r.kind, r.dms, lns, 0, pts, zp));
-  HGN_TRY_ASSIGN(const ObjListEntry entry, ObjectListEntryOf(r.db, layer, r.kind, r.dms));
-  ObjListAdd(entry);
-  ObjListSortedAdd(entry);
-  ObjListRowsSet(entry);
+  HGN_TRY_ASSIGN(const Listed listed, AppendListed(r, r.kind, r.dms, 0, pts, zp));
+  ObjListRowsSet(listed.entry);
 
   // The layer's current object and change flags.
   if (r.ShadeChange) HGN_TRY(BuildLayerParts(r.db, layer));
   {
     HGN_TRY_ASSIGN(db::Recordset ly, OpenLayerRow(r.db, layer));
     HGN_TRY(ly.Edit());
-    HGN_TRY(ly.Set("NowLB", lns));
     if (r.BoundaryChange) {
       HGN_TRY(ly.Set("MLCng", true));
       HGN_TRY(ly.Set("BMLDsp", false));
@@ -283,11 +275,11 @@ db::Status Register(Reg& r, UndoRecord& undo, bool& registered) {
     } else if (r.MarkerChange) {
       HGN_TRY(ly.Set("PTCng", true));
     }
-    HGN_TRY(ly.Set("NowEdg", 0));
     HGN_TRY(ly.Update());
   }
   if (r.ShadeChange) HGN_TRY(CanDspSave(r.db, layer));
-  HGN_TRY(NowObjSet(r.db, layer, lns, 0));
+  // The layer's NowLB and NowEdg too.
+  HGN_TRY(NowObjSet(r.db, layer, listed.lns, 0));
   HGN_TRY(SaveRestoreRetSnapshot(r.db, layer, undo, true));
   registered = true;
   return db::Ok();

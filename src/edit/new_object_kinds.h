@@ -14,6 +14,7 @@
 #include "geometry/faces.h"
 #include "geometry/point.h"
 #include "geometry/value_texts.h"
+#include "model/object_list.h"
 #include "platform/db/db.h"
 
 namespace hgn::new_object_detail {
@@ -73,11 +74,17 @@ using edit_detail::ZmnPaper;
 // template row 0).
 [[nodiscard]] db::Status SetDefaults(Reg& r, db::Recordset& t, int16_t kind);
 
-// An object made on the way (a member, an earlier marker): its list row
-// after the last one, its selection row and its object-list entry (the list
-// rows are rebuilt once at the end). Its list row.
-[[nodiscard]] db::Result<int16_t> AppendListed(Reg& r, int16_t kind, int16_t dms, int16_t grp,
-                                               const std::array<PointXY, 4>& pts, const std::array<float, 4>& zp);
+// A listed object's list row and object-list entry.
+struct Listed {
+  int16_t lns = 0;
+  ObjListEntry entry;
+};
+
+// An object appended to the lists (a member, an earlier marker, the
+// registered object): its list row after the last one, its selection row
+// and its object-list entry (the list rows are rebuilt once at the end).
+[[nodiscard]] db::Result<Listed> AppendListed(Reg& r, int16_t kind, int16_t dms, int16_t grp,
+                                              const std::array<PointXY, 4>& pts, const std::array<float, 4>& zp);
 
 // The start of a new path or solid: its row by the common pattern with the
 // window's defaults written (template row 0), `t` left on it; its member

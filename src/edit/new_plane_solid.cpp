@@ -157,9 +157,7 @@ db::Status SolidKind(Reg& r) {
     HGN_TRY(plane.Set("FStyle", fillStyle));
     HGN_TRY(SetFace(plane, MakeFace(c, z), r.dms));
     HGN_TRY(plane.Update());
-    HGN_TRY_ASSIGN(const int16_t lns,
-                   AppendListed(r, kKindPlane, face, r.dms, {Zmn(c[0]), Zmn(c[1]), Zmn(c[2]), Zmn(c[3])}, z));
-    (void)lns;
+    HGN_TRY(AppendListed(r, kKindPlane, face, r.dms, {Zmn(c[0]), Zmn(c[1]), Zmn(c[2]), Zmn(c[3])}, z).status());
     HGN_TRY(g.members.Append({{"Obj", kKindPlane}, {"Dms", face}, {"Disp", true}}));
   }
   FrameRect frame;

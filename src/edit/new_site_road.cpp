@@ -84,9 +84,8 @@ db::Status PathKind(Reg& r) {
                         {"Pt(2)_X", b.X},
                         {"Pt(2)_Y", b.Y},
                         {"Grp", r.dms}}));
-    HGN_TRY_ASSIGN(const int16_t lns, AppendListed(r, kKindLine, m, r.dms, {Zmn(a), Zmn(b), PointXY{}, PointXY{}},
-                                                   std::array<float, 4>{}));
-    (void)lns;
+    HGN_TRY(AppendListed(r, kKindLine, m, r.dms, {Zmn(a), Zmn(b), PointXY{}, PointXY{}}, std::array<float, 4>{})
+                .status());
     HGN_TRY(g.members.Append({{"Obj", kKindLine}, {"Dms", m}, {"Disp", true}}));
   }
   FrameRect frame;
