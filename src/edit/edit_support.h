@@ -26,6 +26,10 @@ inline PointXY PaperZmn(PointXY p) {
   PaperToZmn(p);
   return p;
 }
+inline PointXY ZmnPaper(PointXY p) {
+  ZmnToPaper(p);
+  return p;
+}
 // The midpoint, as a Single.
 inline PointXY Mid(const PointXY& a, const PointXY& b) {
   return {static_cast<float>((static_cast<double>(a.X) + b.X) / 2), static_cast<float>((static_cast<double>(a.Y) + b.Y) / 2)};
