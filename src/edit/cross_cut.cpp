@@ -20,8 +20,8 @@
 
 namespace hgn {
 
-using edit_detail::PointColumns;
 using edit_detail::RowSingles;
+using edit_detail::StoredPoints;
 using edit_detail::Zmn;
 
 namespace {
@@ -80,22 +80,14 @@ void Apply(const CutObject& o, const CrossingSide& s, const PointXY& x, CutEdit&
   }
 }
 
-db::Result<std::vector<PointXY>> ReadPoints(db::Database& db, std::string_view table, std::string_view base,
-                                            int16_t dms, int last) {
-  HGN_TRY_ASSIGN(const std::vector<float> v, RowSingles(db, table, dms, PointColumns(base, 1, last)));
-  std::vector<PointXY> p;
-  for (size_t i = 0; i + 1 < v.size(); i += 2) p.push_back({v[i], v[i + 1]});
-  return p;
-}
-
 db::Result<CutObject> ReadCutObject(db::Database& db, const FcsObjRow& r) {
   CutObject o;
   o.Kind = r.Obj;
   if (r.Obj == kKindArc) {
-    HGN_TRY_ASSIGN(const std::vector<PointXY> at, ReadPoints(db, "Arc", "At", r.Dms, 4));
+    HGN_TRY_ASSIGN(const std::vector<PointXY> at, StoredPoints(db, "Arc", "At", r.Dms, 4));
     o.Arc = {at[0], at[1], at[2], at[3]};
   } else {
-    HGN_TRY_ASSIGN(const std::vector<PointXY> pt, ReadPoints(db, KindTableName(r.Obj), "Pt", r.Dms, 2));
+    HGN_TRY_ASSIGN(const std::vector<PointXY> pt, StoredPoints(db, KindTableName(r.Obj), "Pt", r.Dms, 2));
     o.Seg = {pt[0], pt[1]};
   }
   return o;

@@ -29,9 +29,10 @@ namespace hgn {
 namespace {
 
 using edit_detail::Mid;
-using edit_detail::PointColumns;
 using edit_detail::Real;
 using edit_detail::RowSingles;
+using edit_detail::StoredHeights;
+using edit_detail::StoredPoints;
 using edit_detail::Zmn;
 using selection_detail::KeyedRow;
 using transform_detail::Columns;
@@ -40,21 +41,6 @@ using transform_detail::UpdateColumns;
 // The program's pi and its half, as the stored angles use them.
 constexpr double kPi = 3.14159;
 constexpr double kHalfPi = 1.570795;
-
-// Points Pt(first..last) (or At) of row `dms` of a kind table.
-db::Result<std::vector<PointXY>> ReadPoints(db::Database& db, std::string_view table, std::string_view base,
-                                            int16_t dms, int first, int last) {
-  HGN_TRY_ASSIGN(const std::vector<float> v, RowSingles(db, table, dms, PointColumns(base, first, last)));
-  std::vector<PointXY> p;
-  for (size_t i = 0; i + 1 < v.size(); i += 2) p.push_back({v[i], v[i + 1]});
-  return p;
-}
-
-db::Result<std::vector<float>> ReadHeights(db::Database& db, std::string_view table, int16_t dms, int n) {
-  std::vector<std::string> cols;
-  for (int i = 1; i <= n; ++i) cols.push_back(db::Name("Zp(", i, ")"));
-  return RowSingles(db, table, dms, cols);
-}
 
 // Columns Pt(first..)_X/_Y (or At) for the points, and Zp(1..) for the heights.
 void AddPoints(Columns& cols, std::string_view base, int first, const std::vector<PointXY>& pts) {
@@ -97,14 +83,14 @@ db::Result<PointXY> CurrentObjectPoint(db::Database& db, int16_t kind, int16_t d
   switch (kind) {
     case kKindLine:
     case kKindRoad: {
-      HGN_TRY_ASSIGN(const std::vector<PointXY> p, ReadPoints(db, KindTableName(kind), "Pt", dms, 1, 2));
+      HGN_TRY_ASSIGN(const std::vector<PointXY> p, StoredPoints(db, KindTableName(kind), "Pt", dms, 2));
       return edg >= 1 ? vertex(p) : Mid(p[0], p[1]);
     }
     case kKindArc: {
-      HGN_TRY_ASSIGN(const std::vector<PointXY> at, ReadPoints(db, "Arc", "At", dms, 1, 2));
+      HGN_TRY_ASSIGN(const std::vector<PointXY> at, StoredPoints(db, "Arc", "At", dms, 2));
       if (edg == 0) return at[0];
       if (edg < 0 || edg >= 3) return at[1];
-      HGN_TRY_ASSIGN(const std::vector<PointXY> p, ReadPoints(db, "Arc", "Pt", dms, 1, 2));
+      HGN_TRY_ASSIGN(const std::vector<PointXY> p, StoredPoints(db, "Arc", "Pt", dms, 2));
       return vertex(p);
     }
     case kKindPath:
@@ -114,16 +100,16 @@ db::Result<PointXY> CurrentObjectPoint(db::Database& db, int16_t kind, int16_t d
       return Mid({f.Left, f.Top}, {f.Right, f.Bottom});
     }
     case kKindPlot: {
-      HGN_TRY_ASSIGN(const std::vector<PointXY> p, ReadPoints(db, "Plot", "Pt", dms, 1, 3));
+      HGN_TRY_ASSIGN(const std::vector<PointXY> p, StoredPoints(db, "Plot", "Pt", dms, 3));
       if (edg >= 1) return vertex(p);
-      HGN_TRY_ASSIGN(const std::vector<float> z, ReadHeights(db, "Plot", dms, 3));
+      HGN_TRY_ASSIGN(const std::vector<float> z, StoredHeights(db, "Plot", dms, 3));
       PointXY c;
       float h = 0.0f;
       TriCentroidVal({p[0], p[1], p[2]}, {z[0], z[1], z[2]}, c, h);
       return c;
     }
     case kKindPlane: {
-      HGN_TRY_ASSIGN(const std::vector<PointXY> p, ReadPoints(db, "Plane", "Pt", dms, 1, 5));
+      HGN_TRY_ASSIGN(const std::vector<PointXY> p, StoredPoints(db, "Plane", "Pt", dms, 5));
       if (edg >= 1) return p[static_cast<size_t>(std::min<int>(edg, 4) - 1)];
       return p[4];
     }
@@ -204,7 +190,7 @@ db::Status FlipWalk(Selection& sel, int16_t layer, PickState& pick, bool siteSel
     const int16_t d = r.Dms;
     switch (r.Obj) {
       case kKindLine: {
-        HGN_TRY_ASSIGN(const std::vector<PointXY> p0, ReadPoints(db, "Line", "Pt", d, 1, 2));
+        HGN_TRY_ASSIGN(const std::vector<PointXY> p0, StoredPoints(db, "Line", "Pt", d, 2));
         const std::vector<PointXY> p = Mapped(p0, t);
         Columns cols;
         AddPoints(cols, "Pt", 1, p);
@@ -216,8 +202,8 @@ db::Status FlipWalk(Selection& sel, int16_t layer, PickState& pick, bool siteSel
         break;
       }
       case kKindArc: {
-        HGN_TRY_ASSIGN(const std::vector<PointXY> pt, ReadPoints(db, "Arc", "Pt", d, 1, 2));
-        HGN_TRY_ASSIGN(const std::vector<PointXY> at, ReadPoints(db, "Arc", "At", d, 1, 4));
+        HGN_TRY_ASSIGN(const std::vector<PointXY> pt, StoredPoints(db, "Arc", "Pt", d, 2));
+        HGN_TRY_ASSIGN(const std::vector<PointXY> at, StoredPoints(db, "Arc", "At", d, 4));
         // The image of the old end is the new start; the angles run the other way.
         const std::vector<PointXY> ends{t(pt[1]), t(pt[0])};
         const std::vector<PointXY> def{t(at[0]), t(at[1]), PointXY{-at[2].Y, -at[2].X}};
@@ -233,8 +219,8 @@ db::Status FlipWalk(Selection& sel, int16_t layer, PickState& pick, bool siteSel
         break;
       }
       case kKindPlot: {
-        HGN_TRY_ASSIGN(const std::vector<PointXY> p0, ReadPoints(db, "Plot", "Pt", d, 1, 3));
-        HGN_TRY_ASSIGN(const std::vector<float> z0, ReadHeights(db, "Plot", d, 3));
+        HGN_TRY_ASSIGN(const std::vector<PointXY> p0, StoredPoints(db, "Plot", "Pt", d, 3));
+        HGN_TRY_ASSIGN(const std::vector<float> z0, StoredHeights(db, "Plot", d, 3));
         // Corners 1 and 2 exchange: the corners keep their turning sense.
         const std::vector<PointXY> p{t(p0[1]), t(p0[0]), t(p0[2])};
         const std::vector<float> z{z0[1], z0[0], z0[2]};
@@ -266,8 +252,8 @@ db::Status FlipWalk(Selection& sel, int16_t layer, PickState& pick, bool siteSel
         break;
       }
       case kKindRoad: {
-        HGN_TRY_ASSIGN(std::vector<PointXY> p, ReadPoints(db, "Road", "Pt", d, 1, 2));
-        HGN_TRY_ASSIGN(std::vector<float> z, ReadHeights(db, "Road", d, 2));
+        HGN_TRY_ASSIGN(std::vector<PointXY> p, StoredPoints(db, "Road", "Pt", d, 2));
+        HGN_TRY_ASSIGN(std::vector<float> z, StoredHeights(db, "Road", d, 2));
         HGN_TRY_ASSIGN(std::vector<float> w, RowSingles(db, "Road", d, {"RDist_X", "RDist_Y"}));
         p = Mapped(p, t);
         // Along its flipped site piece a road runs the other way round.
@@ -292,8 +278,8 @@ db::Status FlipWalk(Selection& sel, int16_t layer, PickState& pick, bool siteSel
         break;
       }
       case kKindPlane: {
-        HGN_TRY_ASSIGN(const std::vector<PointXY> p0, ReadPoints(db, "Plane", "Pt", d, 1, 4));
-        HGN_TRY_ASSIGN(const std::vector<float> z0, ReadHeights(db, "Plane", d, 4));
+        HGN_TRY_ASSIGN(const std::vector<PointXY> p0, StoredPoints(db, "Plane", "Pt", d, 4));
+        HGN_TRY_ASSIGN(const std::vector<float> z0, StoredHeights(db, "Plane", d, 4));
         const std::vector<PointXY> p{t(p0[1]), t(p0[0]), t(p0[3]), t(p0[2])};
         const std::vector<float> z{z0[1], z0[0], z0[3], z0[2]};
         Columns cols;
@@ -309,7 +295,7 @@ db::Status FlipWalk(Selection& sel, int16_t layer, PickState& pick, bool siteSel
         break;
       }
       case kKindMarker: {
-        HGN_TRY_ASSIGN(const std::vector<PointXY> p0, ReadPoints(db, "Marker", "Pt", d, 1, 1));
+        HGN_TRY_ASSIGN(const std::vector<PointXY> p0, StoredPoints(db, "Marker", "Pt", d, 1));
         const PointXY p = t(p0[0]);
         HGN_TRY(UpdateColumns(db, "Marker", d, {{"Pt(1)_X", p.X}, {"Pt(1)_Y", p.Y}}));
         r.P.Pt[0] = Zmn(p);
@@ -334,7 +320,7 @@ db::Result<bool> MapPlainPoints(Selection& sel, size_t i, const PointMap& t) {
                                                          : 0;
   if (n == 0) return false;
   const std::string_view table = KindTableName(r.Obj);
-  HGN_TRY_ASSIGN(const std::vector<PointXY> p0, ReadPoints(sel.db, table, "Pt", r.Dms, 1, n));
+  HGN_TRY_ASSIGN(const std::vector<PointXY> p0, StoredPoints(sel.db, table, "Pt", r.Dms, n));
   const std::vector<PointXY> p = Mapped(p0, t);
   Columns cols;
   AddPoints(cols, "Pt", 1, p);
@@ -352,7 +338,7 @@ db::Status RotateWalk(Selection& sel, const PointMap& t) {
     FcsObjRow& r = sel.rows[i].Row;
     const int16_t d = r.Dms;
     if (r.Obj == kKindArc) {
-      HGN_TRY_ASSIGN(const std::vector<PointXY> at0, ReadPoints(db, "Arc", "At", d, 1, 4));
+      HGN_TRY_ASSIGN(const std::vector<PointXY> at0, StoredPoints(db, "Arc", "At", d, 4));
       const ArcAt at{t(at0[0]), t(at0[1]), at0[2], at0[3]};
       PointXY e1, e2;
       ArcEndPt(at, 1, e1);
@@ -483,8 +469,8 @@ db::Status Scale(db::Database& db, int16_t layer, UndoRecord& u, const PickState
     FcsObjRow& r = sel.rows[i].Row;
     const int16_t d = r.Dms;
     if (r.Obj == kKindArc) {
-      HGN_TRY_ASSIGN(const std::vector<PointXY> pt, ReadPoints(db, "Arc", "Pt", d, 1, 2));
-      HGN_TRY_ASSIGN(const std::vector<PointXY> a0, ReadPoints(db, "Arc", "At", d, 1, 4));
+      HGN_TRY_ASSIGN(const std::vector<PointXY> pt, StoredPoints(db, "Arc", "Pt", d, 2));
+      HGN_TRY_ASSIGN(const std::vector<PointXY> a0, StoredPoints(db, "Arc", "At", d, 4));
       ArcAt at{a0[0], a0[1], a0[2], a0[3]};
       // The ellipse is carried through two of its points and the corner of
       // their tangent box; the ends keep their places on the stretched curve.
@@ -531,7 +517,7 @@ db::Status Scale(db::Database& db, int16_t layer, UndoRecord& u, const PickState
     if (j < sel.rows.size()) {
       side = {Real(sel.rows[j].Row.P.Pt[a]), Real(sel.rows[j].Row.P.Pt[b])};
     } else {
-      HGN_TRY_ASSIGN(const std::vector<PointXY> corners, ReadPoints(db, "Plot", "Pt", s, 1, 3));
+      HGN_TRY_ASSIGN(const std::vector<PointXY> corners, StoredPoints(db, "Plot", "Pt", s, 3));
       side = {corners[a], corners[b]};
     }
     r.P.Pt[2] = PointXY{PtLineDist(side, Real(r.P.Pt[0])), PtLineDist(side, Real(r.P.Pt[1]))};
@@ -582,12 +568,12 @@ db::Result<PointXY> GetSelectionCenter(db::Database& db, int16_t layer) {
       case kKindPlot:
       case kKindPlane: {
         const int n = r.Obj == kKindPlot ? 3 : r.Obj == kKindPlane ? 4 : 2;
-        HGN_TRY_ASSIGN(const std::vector<PointXY> p, ReadPoints(db, KindTableName(r.Obj), "Pt", r.Dms, 1, n));
+        HGN_TRY_ASSIGN(const std::vector<PointXY> p, StoredPoints(db, KindTableName(r.Obj), "Pt", r.Dms, n));
         for (const PointXY& q : p) box.Add(q);
         break;
       }
       case kKindArc: {
-        HGN_TRY_ASSIGN(const std::vector<PointXY> at, ReadPoints(db, "Arc", "At", r.Dms, 1, 4));
+        HGN_TRY_ASSIGN(const std::vector<PointXY> at, StoredPoints(db, "Arc", "At", r.Dms, 4));
         const FrameRect f = ArcRectGet({at[0], at[1], at[2], at[3]});
         // Each side is a candidate for its own extreme only.
         if (f.Left < box.minX) box.minX = f.Left;
