@@ -36,6 +36,7 @@ using edit_detail::StoredPoints;
 using edit_detail::Zmn;
 using selection_detail::KeyedRow;
 using transform_detail::Columns;
+using transform_detail::StoredFrame;
 using transform_detail::UpdateColumns;
 
 // The program's pi and its half, as the stored angles use them.
@@ -52,14 +53,6 @@ void AddPoints(Columns& cols, std::string_view base, int first, const std::vecto
 }
 void AddHeights(Columns& cols, const std::vector<float>& zs) {
   for (size_t i = 0; i < zs.size(); ++i) cols.emplace_back(db::Name("Zp(", static_cast<int>(i) + 1, ")"), zs[i]);
-}
-
-db::Result<FrameRect> ReadFrame(db::Database& db, std::string_view table, const char* prefix, int16_t dms) {
-  HGN_TRY_ASSIGN(const std::vector<float> v,
-                 RowSingles(db, table, dms,
-                            {db::Name(prefix, "Left"), db::Name(prefix, "Top"), db::Name(prefix, "Right"),
-                             db::Name(prefix, "Bottom")}));
-  return FrameRect{v[0], v[1], v[2], v[3]};
 }
 
 // The box of merged points: each point tested against each extreme on its own.
@@ -96,7 +89,7 @@ db::Result<PointXY> CurrentObjectPoint(db::Database& db, int16_t kind, int16_t d
     case kKindPath:
     case kKindSolid: {
       HGN_TRY_ASSIGN(const FrameRect f,
-                     ReadFrame(db, KindTableName(kind), kind == kKindPath ? "PRect_" : "SRect_", dms));
+                     StoredFrame(db, KindTableName(kind), kind == kKindPath ? "PRect_" : "SRect_", dms));
       return Mid({f.Left, f.Top}, {f.Right, f.Bottom});
     }
     case kKindPlot: {
@@ -150,7 +143,7 @@ db::Status GroupRowsFromFrames(Selection& sel) {
     FcsObjRow& r = sel.rows[i].Row;
     if (r.Obj != kKindPath && r.Obj != kKindSolid) continue;
     const bool path = r.Obj == kKindPath;
-    HGN_TRY_ASSIGN(const FrameRect f, ReadFrame(sel.db, KindTableName(r.Obj), path ? "PRect_" : "SRect_", r.Dms));
+    HGN_TRY_ASSIGN(const FrameRect f, StoredFrame(sel.db, KindTableName(r.Obj), path ? "PRect_" : "SRect_", r.Dms));
     r.P.Pt[0] = Zmn({f.Left, f.Top});
     r.P.Pt[1] = Zmn({f.Right, f.Bottom});
     if (!path) {
