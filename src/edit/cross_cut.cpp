@@ -150,7 +150,7 @@ CrossCutOutcome CrossCutCmd(db::Database& db, int16_t layer, UndoRecord& undo, c
   {
     const db::Result<std::vector<FcsObjRow>> sel = SelectionRows(db, "FcsObj");
     if (!sel.ok()) {
-      services.msg.MsgFrm(QStringLiteral("予期しないエラーが発生しました。"), 0);
+      services.msg.MsgFrm(db::kUnexpectedError, 0);
       return CrossCutOutcome::Failed;
     }
     if (sel->size() < 2) return CrossCutOutcome::Nothing;
@@ -161,7 +161,7 @@ CrossCutOutcome CrossCutCmd(db::Database& db, int16_t layer, UndoRecord& undo, c
     for (size_t i = 0; i < 2; ++i) {
       db::Result<CutObject> o = ReadCutObject(db, (*sel)[i]);
       if (!o.ok()) {
-        services.msg.MsgFrm(QStringLiteral("予期しないエラーが発生しました。"), 0);
+        services.msg.MsgFrm(db::kUnexpectedError, 0);
         return CrossCutOutcome::Failed;
       }
       obj[i] = *o;
@@ -179,7 +179,7 @@ CrossCutOutcome CrossCutCmd(db::Database& db, int16_t layer, UndoRecord& undo, c
         if (edits[i].EndSet[k]) s[k] = edits[i].End[k];
       const db::Result<bool> crosses = SiteOverlaps(db, layer, s);
       if (!crosses.ok()) {
-        services.msg.MsgFrm(QStringLiteral("予期しないエラーが発生しました。"), 0);
+        services.msg.MsgFrm(db::kUnexpectedError, 0);
         return CrossCutOutcome::Failed;
       }
       if (*crosses) {
