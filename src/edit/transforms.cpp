@@ -173,6 +173,56 @@ std::vector<PointXY> Mapped(const std::vector<PointXY>& pts, const PointMap& t) 
   return out;
 }
 
+// The plain points of row i (lines and roads 2, site pieces 3, planes 4,
+// markers 1) mapped by t in the kind table and in the selection row; false
+// for any other kind, which is left as it is.
+db::Result<bool> MapPlainPoints(Selection& sel, size_t i, const PointMap& t) {
+  FcsObjRow& r = sel.rows[i].Row;
+  const int n = r.Obj == kKindLine || r.Obj == kKindRoad ? 2
+                : r.Obj == kKindPlot                     ? 3
+                : r.Obj == kKindPlane                    ? 4
+                : r.Obj == kKindMarker                   ? 1
+                                                         : 0;
+  if (n == 0) return false;
+  const std::string_view table = KindTableName(r.Obj);
+  HGN_TRY_ASSIGN(const std::vector<PointXY> p0, StoredPoints(sel.db, table, "Pt", r.Dms, n));
+  const std::vector<PointXY> p = Mapped(p0, t);
+  Columns cols;
+  AddPoints(cols, "Pt", 1, p);
+  HGN_TRY(UpdateColumns(sel.db, table, r.Dms, cols));
+  for (size_t k = 0; k < p.size(); ++k) r.P.Pt[k] = Zmn(p[k]);
+  if (r.Obj == kKindPlot) r.P.Pt[3] = r.P.Pt[0];
+  HGN_TRY(sel.Write(i));
+  return true;
+}
+
+// The corners of a site piece or plane mapped by t and put in `order` (an
+// index of the old corners for each new one), their heights with them, in the
+// kind table and in the selection row.
+db::Status FlipCorners(Selection& sel, size_t i, const PointMap& t, const std::vector<size_t>& order) {
+  FcsObjRow& r = sel.rows[i].Row;
+  const std::string_view table = KindTableName(r.Obj);
+  const int n = static_cast<int>(order.size());
+  HGN_TRY_ASSIGN(const std::vector<PointXY> p0, StoredPoints(sel.db, table, "Pt", r.Dms, n));
+  HGN_TRY_ASSIGN(const std::vector<float> z0, StoredHeights(sel.db, table, r.Dms, n));
+  std::vector<PointXY> p;
+  std::vector<float> z;
+  for (const size_t k : order) {
+    p.push_back(t(p0[k]));
+    z.push_back(z0[k]);
+  }
+  Columns cols;
+  AddPoints(cols, "Pt", 1, p);
+  AddHeights(cols, z);
+  HGN_TRY(UpdateColumns(sel.db, table, r.Dms, cols));
+  for (size_t k = 0; k < p.size(); ++k) {
+    r.P.Pt[k] = Zmn(p[k]);
+    r.P.Zp[k] = z[k];
+  }
+  if (r.Obj == kKindPlot) r.P.Pt[3] = r.P.Pt[0];
+  return sel.Write(i);
+}
+
 // The flip of every selected object by the mirror t; true in `mirrored` when
 // an arc or a site piece was turned over.
 db::Status FlipWalk(Selection& sel, int16_t layer, PickState& pick, bool siteSel, const PointMap& t,
@@ -183,14 +233,7 @@ db::Status FlipWalk(Selection& sel, int16_t layer, PickState& pick, bool siteSel
     const int16_t d = r.Dms;
     switch (r.Obj) {
       case kKindLine: {
-        HGN_TRY_ASSIGN(const std::vector<PointXY> p0, StoredPoints(db, "Line", "Pt", d, 2));
-        const std::vector<PointXY> p = Mapped(p0, t);
-        Columns cols;
-        AddPoints(cols, "Pt", 1, p);
-        HGN_TRY(UpdateColumns(db, "Line", d, cols));
-        r.P.Pt[0] = Zmn(p[0]);
-        r.P.Pt[1] = Zmn(p[1]);
-        HGN_TRY(sel.Write(i));
+        HGN_TRY(MapPlainPoints(sel, i, t).status());
         HGN_TRY(transform_detail::PathOwnersRefresh(db, r.Grp));
         break;
       }
@@ -212,21 +255,8 @@ db::Status FlipWalk(Selection& sel, int16_t layer, PickState& pick, bool siteSel
         break;
       }
       case kKindPlot: {
-        HGN_TRY_ASSIGN(const std::vector<PointXY> p0, StoredPoints(db, "Plot", "Pt", d, 3));
-        HGN_TRY_ASSIGN(const std::vector<float> z0, StoredHeights(db, "Plot", d, 3));
         // Corners 1 and 2 exchange: the corners keep their turning sense.
-        const std::vector<PointXY> p{t(p0[1]), t(p0[0]), t(p0[2])};
-        const std::vector<float> z{z0[1], z0[0], z0[2]};
-        Columns cols;
-        AddPoints(cols, "Pt", 1, p);
-        AddHeights(cols, z);
-        HGN_TRY(UpdateColumns(db, "Plot", d, cols));
-        for (size_t k = 0; k < 3; ++k) {
-          r.P.Pt[k] = Zmn(p[k]);
-          r.P.Zp[k] = z[k];
-        }
-        r.P.Pt[3] = r.P.Pt[0];
-        HGN_TRY(sel.Write(i));
+        HGN_TRY(FlipCorners(sel, i, t, {1, 0, 2}));
         // Sides 2 and 3 trade places: the roads on them change their side number once.
         std::vector<int16_t> roads;
         HGN_TRY(RoadsOnSiteEdge(db, layer, d, 3, roads).status());
@@ -271,57 +301,15 @@ db::Status FlipWalk(Selection& sel, int16_t layer, PickState& pick, bool siteSel
         break;
       }
       case kKindPlane: {
-        HGN_TRY_ASSIGN(const std::vector<PointXY> p0, StoredPoints(db, "Plane", "Pt", d, 4));
-        HGN_TRY_ASSIGN(const std::vector<float> z0, StoredHeights(db, "Plane", d, 4));
-        const std::vector<PointXY> p{t(p0[1]), t(p0[0]), t(p0[3]), t(p0[2])};
-        const std::vector<float> z{z0[1], z0[0], z0[3], z0[2]};
-        Columns cols;
-        AddPoints(cols, "Pt", 1, p);
-        AddHeights(cols, z);
-        HGN_TRY(UpdateColumns(db, "Plane", d, cols));
-        for (size_t k = 0; k < 4; ++k) {
-          r.P.Pt[k] = Zmn(p[k]);
-          r.P.Zp[k] = z[k];
-        }
-        HGN_TRY(sel.Write(i));
+        HGN_TRY(FlipCorners(sel, i, t, {1, 0, 3, 2}));
         HGN_TRY(transform_detail::SolidOwnersRefresh(db, r.Grp));
         break;
       }
-      case kKindMarker: {
-        HGN_TRY_ASSIGN(const std::vector<PointXY> p0, StoredPoints(db, "Marker", "Pt", d, 1));
-        const PointXY p = t(p0[0]);
-        HGN_TRY(UpdateColumns(db, "Marker", d, {{"Pt(1)_X", p.X}, {"Pt(1)_Y", p.Y}}));
-        r.P.Pt[0] = Zmn(p);
-        HGN_TRY(sel.Write(i));
-        break;
-      }
+      case kKindMarker: HGN_TRY(MapPlainPoints(sel, i, t).status()); break;
       default: break;  // compasses, tables, pictures, groups and pseudo-rows
     }
   }
   return db::Ok();
-}
-
-// The plain points of row i (lines and roads 2, site pieces 3, planes 4,
-// markers 1) mapped by t in the kind table and in the selection row; false
-// for any other kind, which is left as it is.
-db::Result<bool> MapPlainPoints(Selection& sel, size_t i, const PointMap& t) {
-  FcsObjRow& r = sel.rows[i].Row;
-  const int n = r.Obj == kKindLine || r.Obj == kKindRoad ? 2
-                : r.Obj == kKindPlot                     ? 3
-                : r.Obj == kKindPlane                    ? 4
-                : r.Obj == kKindMarker                   ? 1
-                                                         : 0;
-  if (n == 0) return false;
-  const std::string_view table = KindTableName(r.Obj);
-  HGN_TRY_ASSIGN(const std::vector<PointXY> p0, StoredPoints(sel.db, table, "Pt", r.Dms, n));
-  const std::vector<PointXY> p = Mapped(p0, t);
-  Columns cols;
-  AddPoints(cols, "Pt", 1, p);
-  HGN_TRY(UpdateColumns(sel.db, table, r.Dms, cols));
-  for (size_t k = 0; k < p.size(); ++k) r.P.Pt[k] = Zmn(p[k]);
-  if (r.Obj == kKindPlot) r.P.Pt[3] = r.P.Pt[0];
-  HGN_TRY(sel.Write(i));
-  return true;
 }
 
 // The rotation of every selected object by the turn t (angle a about c).
