@@ -51,4 +51,11 @@ struct Member {
 // "<base>(i)_X", "<base>(i)_Y" for i = first to last, in that order.
 [[nodiscard]] std::vector<std::string> PointColumns(std::string_view base, int first, int last);
 
+// The points <base>(1..n) of row `dms` of a kind table (real mm).
+[[nodiscard]] db::Result<std::vector<PointXY>> StoredPoints(db::Database& db, std::string_view table,
+                                                            std::string_view base, int16_t dms, int n);
+// The heights Zp(1..n) of row `dms` of a kind table.
+[[nodiscard]] db::Result<std::vector<float>> StoredHeights(db::Database& db, std::string_view table, int16_t dms,
+                                                           int n);
+
 }  // namespace hgn::edit_detail
