@@ -109,7 +109,7 @@ FontFrm::FontFrm(StyleDialogHost& host, QWidget* parent) : ParamDialog(host, QSt
   for (float s : FontSizes()) {
     QAction* a = sizeList_->addAction(FontSizeText(s));
     connect(a, &QAction::triggered, this, [this, s] {
-      Sz = s;
+      v_.Sz = s;
       oldSz_ = s;
       ShowSize(s);
       DrawFont();
@@ -127,9 +127,9 @@ FontFrm::FontFrm(StyleDialogHost& host, QWidget* parent) : ParamDialog(host, QSt
   auto* back = new QGroupBox(QStringLiteral("背景"), this);
   back->setGeometry(Tw(2880, 1200, 2775, 1215));
   backStyle_ = ListBox(back, Tw(990, 330, 1605, 300));
-  const auto lists = ValueLists::Open();
+  const ValueListProvider* lists = ProgramValueLists();
   for (int16_t i = 0; i < 2; ++i)
-    backStyle_->addItem(lists.ok() ? ValueListText(*lists, QStringLiteral("BackStyle"), i) : QString::number(i));
+    backStyle_->addItem(lists != nullptr ? ValueListText(*lists, QStringLiteral("BackStyle"), i) : QString::number(i));
   Label("ｽﾀｲﾙ(&G)：", backStyle_, back, 150, 360);
   backColour_ = new ColourBox(back);
   backColour_->setGeometry(Tw(990, 750, 1605, 300));
@@ -165,16 +165,16 @@ FontFrm::FontFrm(StyleDialogHost& host, QWidget* parent) : ParamDialog(host, QSt
       DrawFont();
     });
   };
-  chosen(face_, [this](QComboBox* b, int i) { Fn = b->itemText(i); });
-  chosen(style_, [this](QComboBox*, int i) { Sty = static_cast<int16_t>(i); });
-  chosen(backStyle_, [this](QComboBox*, int i) { CBS = static_cast<int16_t>(i); });
-  chosen(strike_, [this](QComboBox*, int i) { Scn = static_cast<int16_t>(i); });
-  chosen(underline_, [this](QComboBox*, int i) { Sud = static_cast<int16_t>(i); });
+  chosen(face_, [this](QComboBox* b, int i) { v_.Fn = b->itemText(i); });
+  chosen(style_, [this](QComboBox*, int i) { v_.Sty = static_cast<int16_t>(i); });
+  chosen(backStyle_, [this](QComboBox*, int i) { v_.CBS = static_cast<int16_t>(i); });
+  chosen(strike_, [this](QComboBox*, int i) { v_.Scn = static_cast<int16_t>(i); });
+  chosen(underline_, [this](QComboBox*, int i) { v_.Sud = static_cast<int16_t>(i); });
   for (int i = 0; i < 2; ++i) {
     connect(drops_[static_cast<size_t>(i)], &QToolButton::clicked, this, [this, i, &host] {
       if (!TakeSize()) return;
       ColourBox* box = i == 0 ? colour_ : backColour_;
-      int32_t& value = i == 0 ? CC : CBC;
+      int32_t& value = i == 0 ? v_.CC : v_.CBC;
       box->setFocus(Qt::MouseFocusReason);
       SetCn(static_cast<int16_t>(i == 0 ? 3 : 5));
       if (auto c = host.ChooseColour(static_cast<int16_t>(2 + i), value, box->mapToGlobal(QPoint(0, box->height())))) {
@@ -190,13 +190,13 @@ FontFrm::FontFrm(StyleDialogHost& host, QWidget* parent) : ParamDialog(host, QSt
   });
   connect(size_, &NumberBox::enterPressed, this, [this] {
     if (TakeSize()) {
-      oldSz_ = Sz;
+      oldSz_ = v_.Sz;
       size_->setCursorPosition(0);
     }
   });
   connect(size_, &NumberBox::escPressed, this, [this] {
-    Sz = oldSz_;
-    ShowSize(Sz);
+    v_.Sz = oldSz_;
+    ShowSize(v_.Sz);
     DrawFont();
   });
   connect(size_, &NumberBox::upPressed, this, [this] { StepSize(true); });
@@ -220,7 +220,7 @@ void FontFrm::ShowSize(float size) {
 void FontFrm::OpenSizeList() {
   SetCn(1);
   size_->setFocus(Qt::MouseFocusReason);
-  const int q = SizeIndexOf(Sz);
+  const int q = SizeIndexOf(v_.Sz);
   if (q >= 0) sizeList_->setActiveAction(sizeList_->actions().at(q));
   sizeList_->popup(size_->mapToGlobal(QPoint(0, size_->height())));
 }
@@ -237,37 +237,37 @@ bool FontFrm::TakeSize() {
     SizeRefusal(code);
     return false;
   }
-  Sz = size_->text().isEmpty() ? -1.0F
-                               : static_cast<float>(paramdlg::ReadNumber(size_->text(), paramdlg::BoxChars::Decimal));
+  v_.Sz = size_->text().isEmpty() ? -1.0F
+                                 : static_cast<float>(paramdlg::ReadNumber(size_->text(), paramdlg::BoxChars::Decimal));
   DrawFont();
   return true;
 }
 
 void FontFrm::StepSize(bool up) {
-  const float s = FontSizeStepped(Sz, up);
-  if (s == Sz) return;
-  Sz = s;
-  ShowSize(Sz);
+  const float s = FontSizeStepped(v_.Sz, up);
+  if (s == v_.Sz) return;
+  v_.Sz = s;
+  ShowSize(v_.Sz);
   DrawFont();
 }
 
 void FontFrm::Activate() {
   filling_ = true;
-  face_->setCurrentIndex(Fn.isEmpty() ? -1 : face_->findText(Fn, Qt::MatchFixedString));
+  face_->setCurrentIndex(v_.Fn.isEmpty() ? -1 : face_->findText(v_.Fn, Qt::MatchFixedString));
   // A face that is not installed is shown as typed.
-  if (!Fn.isEmpty() && face_->currentIndex() < 0)
-    face_->setPlaceholderText(Fn);
+  if (!v_.Fn.isEmpty() && face_->currentIndex() < 0)
+    face_->setPlaceholderText(v_.Fn);
   else
     face_->setPlaceholderText(QString());
-  style_->setCurrentIndex(Sty >= 0 && Sty <= 3 ? Sty : -1);
-  backStyle_->setCurrentIndex(CBS == 0 || CBS == 1 ? CBS : -1);
-  strike_->setCurrentIndex(Scn == 0 || Scn == 1 ? Scn : -1);
-  underline_->setCurrentIndex(Sud == 0 || Sud == 1 ? Sud : -1);
+  style_->setCurrentIndex(v_.Sty >= 0 && v_.Sty <= 3 ? v_.Sty : -1);
+  backStyle_->setCurrentIndex(v_.CBS == 0 || v_.CBS == 1 ? v_.CBS : -1);
+  strike_->setCurrentIndex(v_.Scn == 0 || v_.Scn == 1 ? v_.Scn : -1);
+  underline_->setCurrentIndex(v_.Sud == 0 || v_.Sud == 1 ? v_.Sud : -1);
   filling_ = false;
-  oldSz_ = Sz;
-  size_->ShowText(FontSizeText(Sz));
-  colour_->SetColour(CC);
-  backColour_->SetColour(CBC);
+  oldSz_ = v_.Sz;
+  size_->ShowText(FontSizeText(v_.Sz));
+  colour_->SetColour(v_.CC);
+  backColour_->SetColour(v_.CBC);
   DrawFont();
   QWidget* boxes[] = {face_, size_, style_, colour_, backStyle_, backColour_, strike_, underline_};
   boxes[std::clamp<int>(Cn(), 0, 7)]->setFocus(Qt::OtherFocusReason);
@@ -302,7 +302,7 @@ bool FontFrm::KeyPreview(QKeyEvent* event) {
     face_->setCurrentIndex(-1);
     face_->setPlaceholderText(QString());
     filling_ = false;
-    Fn.clear();
+    v_.Fn.clear();
     DrawFont();
     return true;
   }
@@ -323,19 +323,19 @@ void FontFrm::DrawFont() {
     gdi::ImageDc dc(sample_->Image());
     gdi::LogFont f;
     // The em height in pixels at 96 dots an inch.
-    f.height = -static_cast<int32_t>(std::lround(static_cast<double>(Sz) * 96.0 / 72.0));
-    f.weight = Sty == 2 || Sty == 3 ? 700 : 400;
-    f.italic = Sty == 1 || Sty == 3;
-    f.strikeOut = Scn == 0;
-    f.underline = Sud == 0;
+    f.height = -static_cast<int32_t>(std::lround(static_cast<double>(v_.Sz) * 96.0 / 72.0));
+    f.weight = v_.Sty == 2 || v_.Sty == 3 ? 700 : 400;
+    f.italic = v_.Sty == 1 || v_.Sty == 3;
+    f.strikeOut = v_.Scn == 0;
+    f.underline = v_.Sud == 0;
     f.charSet = 128;
-    f.faceName = Fn;
+    f.faceName = v_.Fn;
     const QString text = QString::fromUtf8(kSampleText);
     const gdi::SizeL extent = gdi::MeasureTextOnScreen(f, text);
     const gdi::LogFont old = dc.SelectFont(f);
-    dc.SetTextColor(CC);
-    dc.SetBkMode(CBS == 1 ? gdi::BkMode::Opaque : gdi::BkMode::Transparent);
-    dc.SetBkColor(CBC);
+    dc.SetTextColor(v_.CC);
+    dc.SetBkMode(v_.CBS == 1 ? gdi::BkMode::Opaque : gdi::BkMode::Transparent);
+    dc.SetBkColor(v_.CBC);
     dc.TextOut((sample_->width() - extent.cx) / 2, (sample_->height() - extent.cy) / 2, text);
     dc.SelectFont(old);
   }

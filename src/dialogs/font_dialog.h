@@ -36,33 +36,17 @@ class FontFrm : public ParamDialog {
   Q_OBJECT
  public:
   explicit FontFrm(StyleDialogHost& host, QWidget* parent = nullptr);
-  QString Fn;
-  float Sz = -1.0F;
-  int16_t Sty = -1;
-  int16_t Scn = -1;
-  int16_t Sud = -1;
-  int32_t CC = -1;
-  int16_t CBS = -1;
-  int32_t CBC = -1;
   // True: for the grid's current object; false: for the selection.
   bool FC = false;
 
   // All eight values at once, as the font commands hand them over.
-  void SetValues(const FontValues& v) {
-    Fn = v.Fn;
-    Sz = v.Sz;
-    Sty = v.Sty;
-    Scn = v.Scn;
-    Sud = v.Sud;
-    CC = v.CC;
-    CBS = v.CBS;
-    CBC = v.CBC;
-  }
-  [[nodiscard]] FontValues Values() const { return FontValues{Fn, Sz, Sty, Scn, Sud, CC, CBS, CBC}; }
+  void SetValues(const FontValues& v) { v_ = v; }
+  [[nodiscard]] const FontValues& Values() const { return v_; }
 
   // SampCheck: every value defined, so the sample can be shown.
   [[nodiscard]] bool SampCheck() const {
-    return !Fn.isEmpty() && Sz != -1.0F && Sty != -1 && Scn != -1 && Sud != -1 && CC != -1 && CBS != -1 && CBC != -1;
+    return !v_.Fn.isEmpty() && v_.Sz != -1.0F && v_.Sty != -1 && v_.Scn != -1 && v_.Sud != -1 && v_.CC != -1 &&
+           v_.CBS != -1 && v_.CBC != -1;
   }
   void DrawFont();
 
@@ -113,6 +97,7 @@ class FontFrm : public ParamDialog {
   SamplePicture* sample_ = nullptr;
   QPushButton* ok_ = nullptr;
   QPushButton* cancel_ = nullptr;
+  FontValues v_;
   float oldSz_ = -1.0F;
   bool filling_ = false;
   bool sampleShown_ = false;

@@ -29,13 +29,7 @@ QRect Tw(int left, int top, int width, int height) {
 }
 
 // The value lists of the list database, opened once.
-const ValueListProvider* Lists() {
-  static std::optional<ValueLists> lists = [] {
-    auto l = ValueLists::Open();
-    return l.ok() ? std::optional<ValueLists>(std::move(l).value()) : std::nullopt;
-  }();
-  return lists ? &*lists : nullptr;
-}
+const ValueListProvider* Lists() { return ProgramValueLists(); }
 
 void FillList(QComboBox* box, const char* property, int rows) {
   box->clear();

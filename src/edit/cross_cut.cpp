@@ -20,8 +20,8 @@
 
 namespace hgn {
 
-using edit_detail::PointColumns;
 using edit_detail::RowSingles;
+using edit_detail::StoredPoints;
 using edit_detail::Zmn;
 
 namespace {
@@ -80,22 +80,14 @@ void Apply(const CutObject& o, const CrossingSide& s, const PointXY& x, CutEdit&
   }
 }
 
-db::Result<std::vector<PointXY>> ReadPoints(db::Database& db, std::string_view table, std::string_view base,
-                                            int16_t dms, int last) {
-  HGN_TRY_ASSIGN(const std::vector<float> v, RowSingles(db, table, dms, PointColumns(base, 1, last)));
-  std::vector<PointXY> p;
-  for (size_t i = 0; i + 1 < v.size(); i += 2) p.push_back({v[i], v[i + 1]});
-  return p;
-}
-
 db::Result<CutObject> ReadCutObject(db::Database& db, const FcsObjRow& r) {
   CutObject o;
   o.Kind = r.Obj;
   if (r.Obj == kKindArc) {
-    HGN_TRY_ASSIGN(const std::vector<PointXY> at, ReadPoints(db, "Arc", "At", r.Dms, 4));
+    HGN_TRY_ASSIGN(const std::vector<PointXY> at, StoredPoints(db, "Arc", "At", r.Dms, 4));
     o.Arc = {at[0], at[1], at[2], at[3]};
   } else {
-    HGN_TRY_ASSIGN(const std::vector<PointXY> pt, ReadPoints(db, KindTableName(r.Obj), "Pt", r.Dms, 2));
+    HGN_TRY_ASSIGN(const std::vector<PointXY> pt, StoredPoints(db, KindTableName(r.Obj), "Pt", r.Dms, 2));
     o.Seg = {pt[0], pt[1]};
   }
   return o;
@@ -158,7 +150,7 @@ CrossCutOutcome CrossCutCmd(db::Database& db, int16_t layer, UndoRecord& undo, c
   {
     const db::Result<std::vector<FcsObjRow>> sel = SelectionRows(db, "FcsObj");
     if (!sel.ok()) {
-      services.msg.MsgFrm(QStringLiteral("予期しないエラーが発生しました。"), 0);
+      services.msg.MsgFrm(db::kUnexpectedError, 0);
       return CrossCutOutcome::Failed;
     }
     if (sel->size() < 2) return CrossCutOutcome::Nothing;
@@ -169,7 +161,7 @@ CrossCutOutcome CrossCutCmd(db::Database& db, int16_t layer, UndoRecord& undo, c
     for (size_t i = 0; i < 2; ++i) {
       db::Result<CutObject> o = ReadCutObject(db, (*sel)[i]);
       if (!o.ok()) {
-        services.msg.MsgFrm(QStringLiteral("予期しないエラーが発生しました。"), 0);
+        services.msg.MsgFrm(db::kUnexpectedError, 0);
         return CrossCutOutcome::Failed;
       }
       obj[i] = *o;
@@ -187,7 +179,7 @@ CrossCutOutcome CrossCutCmd(db::Database& db, int16_t layer, UndoRecord& undo, c
         if (edits[i].EndSet[k]) s[k] = edits[i].End[k];
       const db::Result<bool> crosses = SiteOverlaps(db, layer, s);
       if (!crosses.ok()) {
-        services.msg.MsgFrm(QStringLiteral("予期しないエラーが発生しました。"), 0);
+        services.msg.MsgFrm(db::kUnexpectedError, 0);
         return CrossCutOutcome::Failed;
       }
       if (*crosses) {

@@ -5,6 +5,7 @@
 #include "edit/delete.h"
 #include "edit/selection_rows.h"
 #include "model/kind_rows.h"
+#include "model/layer_queries.h"
 #include "model/tables.h"
 
 namespace hgn {
@@ -14,13 +15,6 @@ namespace {
 db::Status Reported(db::Status s, MessageService& msg) {
   if (!s.ok()) msg.MsgFrm(db::kUnexpectedError, 0);
   return s;
-}
-
-// Grp of row `dms` of the kind table `kind` (lines, arcs, paths, planes, solids).
-db::Result<int16_t> OwnerOf(db::Database& db, int16_t kind, int16_t dms) {
-  HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable(KindTableName(kind)));
-  HGN_TRY(MoveToRow(rs, dms));
-  return rs.Int16("Grp");
 }
 
 }  // namespace
@@ -56,12 +50,9 @@ db::Status SelectAllCommand(db::Database& db, int16_t layer, UndoRecord& undo, M
         HGN_TRY_ASSIGN(const int16_t kind, lb.Int16("Obj"));
         HGN_TRY_ASSIGN(const int16_t dms, lb.Int16("Dms"));
         if (row > 0 && dsp) {
-          bool owned = false;
-          if (kind == 2 || kind == 3 || kind == 4 || kind == 7 || kind == 8) {
-            HGN_TRY_ASSIGN(const int16_t grp, OwnerOf(db, kind, dms));
-            owned = grp != 0;  // left to its owner
-          }
-          if (!owned) shown.emplace_back(row, kind);
+          // A member of a path or solid is left to its owner.
+          HGN_TRY_ASSIGN(const int16_t grp, ObjectGroupOf(db, kind, dms));
+          if (grp == 0) shown.emplace_back(row, kind);
         }
         ++row;
         HGN_TRY(lb.MoveNext());

@@ -48,11 +48,11 @@ db::Result<bool> TableHasRows(db::Database& db, std::string_view table) {
   return !rs.Eof();
 }
 
-// Register (paths: kinds 2, 3 in 4; solids: kind 7 in 8): more than one free
+// Register (paths: lines and arcs in paths; solids: planes in solids): more than one free
 // selected object, or one free member beside rows of two different groups.
 bool RegisterPossible(const std::vector<FcsObjRow>& sel, bool solid) {
-  const auto isMember = [solid](int16_t k) { return solid ? k == 7 : (k == 2 || k == 3); };
-  const int16_t group = solid ? 8 : 4;
+  const auto isMember = [solid](int16_t k) { return solid ? k == kKindPlane : (k == kKindLine || k == kKindArc); };
+  const int16_t group = solid ? kKindSolid : kKindPath;
   int count = 0;
   int16_t memberKind = 0;
   for (const FcsObjRow& r : sel) {
@@ -75,8 +75,8 @@ bool RegisterPossible(const std::vector<FcsObjRow>& sel, bool solid) {
 
 // Dissolve: the current object's selection row decides, else any selected member of a group.
 db::Result<bool> DissolvePossible(db::Database& db, int16_t layer, const std::vector<FcsObjRow>& sel, bool solid) {
-  const auto isMember = [solid](int16_t k) { return solid ? k == 7 : (k == 2 || k == 3); };
-  const int16_t group = solid ? 8 : 4;
+  const auto isMember = [solid](int16_t k) { return solid ? k == kKindPlane : (k == kKindLine || k == kKindArc); };
+  const int16_t group = solid ? kKindSolid : kKindPath;
   HGN_TRY_ASSIGN(const CurrentObject cur, CurrentObjectOf(db, layer));
   if (cur.kind != 0) {
     const auto it = std::find_if(sel.begin(), sel.end(),
@@ -131,7 +131,8 @@ db::Result<bool> EditCommandCheck(db::Database& db, db::Database* store, int16_t
   switch (cls) {
     case -1: {
       HGN_TRY_ASSIGN(const CurrentObject cur, CurrentObjectOf(db, layer));
-      return !(cur.kind == 1 || cur.kind == 9 || cur.kind == 10 || cur.kind == 11);
+      return !(cur.kind == kKindCompas || cur.kind == kKindMarker || cur.kind == kKindTable ||
+               cur.kind == kKindPicture);
     }
     case 1: return true;
     case 2:
@@ -152,16 +153,16 @@ db::Result<bool> EditCommandCheck(db::Database& db, db::Database* store, int16_t
     }
     case 4: {
       if (sel.size() != 2) return false;
-      const auto lineOrArc = [](int16_t k) { return k == 2 || k == 3; };
-      return (sel[0].Obj == 6 && sel[1].Obj == 6) || (lineOrArc(sel[0].Obj) && lineOrArc(sel[1].Obj));
+      const auto lineOrArc = [](int16_t k) { return k == kKindLine || k == kKindArc; };
+      return (sel[0].Obj == kKindRoad && sel[1].Obj == kKindRoad) || (lineOrArc(sel[0].Obj) && lineOrArc(sel[1].Obj));
     }
     case 5:
-      if (sel.size() == 1) return sel[0].Obj == 3;
+      if (sel.size() == 1) return sel[0].Obj == kKindArc;
       if (sel[0].Obj == 0) return false;
       return RegisterPossible(sel, false);
     case 6: return DissolvePossible(db, layer, sel, false);
     case 9: {
-      if (sel.size() != 2 || sel[0].Obj != 7 || sel[1].Obj != 7) return false;
+      if (sel.size() != 2 || sel[0].Obj != kKindPlane || sel[1].Obj != kKindPlane) return false;
       HGN_TRY_ASSIGN(const CurrentObject cur, CurrentObjectOf(db, layer));
       return PlaneCutCompute(db, cur.kind, cur.dms, {sel[0].Dms, sel[1].Dms}, true);
     }

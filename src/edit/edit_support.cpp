@@ -44,4 +44,18 @@ std::vector<std::string> PointColumns(std::string_view base, int first, int last
   return v;
 }
 
+db::Result<std::vector<PointXY>> StoredPoints(db::Database& db, std::string_view table, std::string_view base,
+                                              int16_t dms, int n) {
+  HGN_TRY_ASSIGN(const std::vector<float> v, RowSingles(db, table, dms, PointColumns(base, 1, n)));
+  std::vector<PointXY> p;
+  for (int i = 0; i < n; ++i) p.push_back({v[2 * i], v[2 * i + 1]});
+  return p;
+}
+
+db::Result<std::vector<float>> StoredHeights(db::Database& db, std::string_view table, int16_t dms, int n) {
+  std::vector<std::string> cols;
+  for (int i = 1; i <= n; ++i) cols.push_back(db::Name("Zp(", i, ")"));
+  return RowSingles(db, table, dms, cols);
+}
+
 }  // namespace hgn::edit_detail

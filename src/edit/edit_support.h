@@ -26,6 +26,10 @@ inline PointXY PaperZmn(PointXY p) {
   PaperToZmn(p);
   return p;
 }
+inline PointXY ZmnPaper(PointXY p) {
+  ZmnToPaper(p);
+  return p;
+}
 // The midpoint, as a Single.
 inline PointXY Mid(const PointXY& a, const PointXY& b) {
   return {static_cast<float>((static_cast<double>(a.X) + b.X) / 2), static_cast<float>((static_cast<double>(a.Y) + b.Y) / 2)};
@@ -46,5 +50,12 @@ struct Member {
 
 // "<base>(i)_X", "<base>(i)_Y" for i = first to last, in that order.
 [[nodiscard]] std::vector<std::string> PointColumns(std::string_view base, int first, int last);
+
+// The points <base>(1..n) of row `dms` of a kind table (real mm).
+[[nodiscard]] db::Result<std::vector<PointXY>> StoredPoints(db::Database& db, std::string_view table,
+                                                            std::string_view base, int16_t dms, int n);
+// The heights Zp(1..n) of row `dms` of a kind table.
+[[nodiscard]] db::Result<std::vector<float>> StoredHeights(db::Database& db, std::string_view table, int16_t dms,
+                                                           int n);
 
 }  // namespace hgn::edit_detail

@@ -116,12 +116,6 @@ db::Result<FormatResult> WriteSelection(db::Database& db, int16_t layer, bool th
   return result;
 }
 
-db::Result<bool> SelectionEmpty(db::Database& db) {
-  HGN_TRY_ASSIGN(db::Recordset sel, db.OpenTable("FcsObj"));
-  HGN_TRY(sel.MoveFirst());
-  return sel.Eof();
-}
-
 }  // namespace
 
 FontValues FontValuesOf(const FontRec& font, const TextColorRec& colour) {
@@ -235,39 +229,31 @@ db::Result<int16_t> FcsAlignGet(db::Database& db, int16_t nowAlg) {
 }
 
 db::Result<FormatResult> FcsAlignSet(db::Database& db, int16_t layer, int16_t a, int16_t& nowAlg) {
-  HGN_TRY_ASSIGN(const bool empty, SelectionEmpty(db));
-  FormatResult result;
-  if (!empty) {
-    const auto write = [a](const FcsRow&, db::Recordset& rs, const TextFields& f, Writes& w) -> db::Status {
-      if (f.align.empty()) return db::Ok();
-      HGN_TRY_ASSIGN(int16_t old, rs.Int16(f.align));
-      if (old != a) w.emplace_back(f.align, a);
-      return db::Ok();
-    };
-    HGN_TRY_ASSIGN(result, WriteSelection(db, layer, true, write));
-  }
+  const auto write = [a](const FcsRow&, db::Recordset& rs, const TextFields& f, Writes& w) -> db::Status {
+    if (f.align.empty()) return db::Ok();
+    HGN_TRY_ASSIGN(int16_t old, rs.Int16(f.align));
+    if (old != a) w.emplace_back(f.align, a);
+    return db::Ok();
+  };
+  HGN_TRY_ASSIGN(const FormatResult result, WriteSelection(db, layer, true, write));
   if (!result.Written()) nowAlg = a;
   return result;
 }
 
 db::Result<FormatResult> FcsFontStyleSet(db::Database& db, int16_t layer, int16_t k, bool on, FontRec& font) {
-  HGN_TRY_ASSIGN(const bool empty, SelectionEmpty(db));
-  FormatResult result;
-  if (!empty) {
-    const auto write = [k, on](const FcsRow& r, db::Recordset& rs, const TextFields&, Writes& w) -> db::Status {
-      if (!IsFontKind(r.Obj)) return db::Ok();
-      if (k == 0 || k == 1) {
-        HGN_TRY_ASSIGN(int16_t old, rs.Int16("Sty"));
-        const int16_t sty = FontStyleStepped(k, on, old);
-        if (sty != old) w.emplace_back("Sty", sty);
-      } else if (k == 2) {
-        HGN_TRY_ASSIGN(bool old, rs.Bool("Sud"));
-        if (old != on) w.emplace_back("Sud", on);
-      }
-      return db::Ok();
-    };
-    HGN_TRY_ASSIGN(result, WriteSelection(db, layer, true, write));
-  }
+  const auto write = [k, on](const FcsRow& r, db::Recordset& rs, const TextFields&, Writes& w) -> db::Status {
+    if (!IsFontKind(r.Obj)) return db::Ok();
+    if (k == 0 || k == 1) {
+      HGN_TRY_ASSIGN(int16_t old, rs.Int16("Sty"));
+      const int16_t sty = FontStyleStepped(k, on, old);
+      if (sty != old) w.emplace_back("Sty", sty);
+    } else if (k == 2) {
+      HGN_TRY_ASSIGN(bool old, rs.Bool("Sud"));
+      if (old != on) w.emplace_back("Sud", on);
+    }
+    return db::Ok();
+  };
+  HGN_TRY_ASSIGN(const FormatResult result, WriteSelection(db, layer, true, write));
   if (!result.Written()) {
     if (k == 0 || k == 1) font.Sty = FontStyleStepped(k, on, font.Sty);
     if (k == 2) font.Sud = on;
@@ -277,23 +263,19 @@ db::Result<FormatResult> FcsFontStyleSet(db::Database& db, int16_t layer, int16_
 
 db::Result<FormatResult> FcsFontSet(db::Database& db, int16_t layer, int16_t k, const QString& name, float size,
                                     FontRec& font) {
-  HGN_TRY_ASSIGN(const bool empty, SelectionEmpty(db));
-  FormatResult result;
-  if (!empty) {
-    const auto write = [k, &name, size](const FcsRow& r, db::Recordset& rs, const TextFields&,
-                                        Writes& w) -> db::Status {
-      if (!IsFontKind(r.Obj)) return db::Ok();
-      if (k == 0) {
-        HGN_TRY_ASSIGN(QString old, rs.Text("Fn"));
-        if (old != name) w.emplace_back("Fn", name);
-      } else if (k == 1) {
-        HGN_TRY_ASSIGN(float old, rs.Single("Sz"));
-        if (old != size) w.emplace_back("Sz", size);
-      }
-      return db::Ok();
-    };
-    HGN_TRY_ASSIGN(result, WriteSelection(db, layer, true, write));
-  }
+  const auto write = [k, &name, size](const FcsRow& r, db::Recordset& rs, const TextFields&,
+                                      Writes& w) -> db::Status {
+    if (!IsFontKind(r.Obj)) return db::Ok();
+    if (k == 0) {
+      HGN_TRY_ASSIGN(QString old, rs.Text("Fn"));
+      if (old != name) w.emplace_back("Fn", name);
+    } else if (k == 1) {
+      HGN_TRY_ASSIGN(float old, rs.Single("Sz"));
+      if (old != size) w.emplace_back("Sz", size);
+    }
+    return db::Ok();
+  };
+  HGN_TRY_ASSIGN(const FormatResult result, WriteSelection(db, layer, true, write));
   if (!result.Written()) {
     if (k == 0) font.Fn = name;
     if (k == 1) font.Sz = size;
@@ -320,21 +302,18 @@ db::Result<FormatResult> FontApply(db::Database& db, int16_t layer, const FontVa
     HGN_TRY(sp.Commit());
     return FormatResult{1, true};
   }
-  HGN_TRY_ASSIGN(const bool empty, SelectionEmpty(db));
-  if (!empty) {
-    const auto write = [&v](const FcsRow& r, db::Recordset& rs, const TextFields& f, Writes& w) -> db::Status {
-      if (!IsFontKind(r.Obj)) {
-        HGN_TRY_ASSIGN(int32_t old, rs.Long(f.colour));
-        if (v.CC != -1 && v.CC != old) w.emplace_back(f.colour, v.CC);
-        return db::Ok();
-      }
-      HGN_TRY_ASSIGN(const StoredFont s, ReadFont(rs, f));
-      FontWrites(v, s.font, w);
-      ColourWrites(v, s.colour, f, w);
+  const auto write = [&v](const FcsRow& r, db::Recordset& rs, const TextFields& f, Writes& w) -> db::Status {
+    if (!IsFontKind(r.Obj)) {
+      HGN_TRY_ASSIGN(int32_t old, rs.Long(f.colour));
+      if (v.CC != -1 && v.CC != old) w.emplace_back(f.colour, v.CC);
       return db::Ok();
-    };
-    HGN_TRY_ASSIGN(result, WriteSelection(db, layer, false, write));
-  }
+    }
+    HGN_TRY_ASSIGN(const StoredFont s, ReadFont(rs, f));
+    FontWrites(v, s.font, w);
+    ColourWrites(v, s.colour, f, w);
+    return db::Ok();
+  };
+  HGN_TRY_ASSIGN(result, WriteSelection(db, layer, false, write));
   if (!result.Written()) TakeIntoWindow(v, font, colour);
   return result;
 }

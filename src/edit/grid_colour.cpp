@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "edit/style_fields.h"
 #include "model/current_object.h"
 #include "model/group_colour.h"
 #include "model/kind_rows.h"
@@ -24,60 +25,6 @@ Key KeyOf(const QString& key) {
   return Key::None;
 }
 
-std::string_view BorderField(int16_t kind) {
-  switch (kind) {
-    case kKindCompas: return "CColor";
-    case kKindLine: return "LColor";
-    case kKindArc: return "AColor";
-    case kKindPath: return "PColor";
-    case kKindPlot: return "KColor";
-    case kKindRoad: return "RColor";
-    case kKindPlane: return "DColor";
-    case kKindSolid: return "SColor";
-    case kKindMarker: return "DColor";
-    case kKindTable: return "DColor";
-    default: return {};
-  }
-}
-
-// Back and fill: colour field and the style field that shows it.
-struct Styled {
-  std::string_view colour, style;
-};
-
-Styled BackFields(int16_t kind) {
-  switch (kind) {
-    case kKindPath: return {"PBColor", "PBStyle"};
-    case kKindPlot: return {"KBColor", "KBStyle"};
-    case kKindPlane: return {"BColor", "BStyle"};
-    case kKindSolid: return {"SBColor", "SBStyle"};
-    case kKindTable: return {"BColor", "BStyle"};
-    default: return {};
-  }
-}
-
-Styled FillFields(int16_t kind) {
-  switch (kind) {
-    case kKindPath: return {"PFColor", "PFStyle"};
-    case kKindPlot: return {"KFColor", "KFStyle"};
-    case kKindPlane: return {"FColor", "FStyle"};
-    case kKindSolid: return {"SFColor", "SFStyle"};
-    default: return {};
-  }
-}
-
-std::string_view LineStyleField(int16_t kind) {
-  switch (kind) {
-    case kKindLine: return "LStyle";
-    case kKindArc: return "AStyle";
-    case kKindPath: return "PStyle";
-    case kKindRoad: return "RStyle";
-    case kKindPlane: return "DStyle";
-    case kKindSolid: return "SStyle";
-    default: return {};
-  }
-}
-
 db::Result<bool> ColourVisible(db::Recordset& rs, Key key, int16_t kind) {
   switch (key) {
     case Key::Fore: return true;
@@ -90,15 +37,16 @@ db::Result<bool> ColourVisible(db::Recordset& rs, Key key, int16_t kind) {
         }
         return rs.Bool("KHiDisp");
       }
-      HGN_TRY_ASSIGN(int16_t s, rs.Int16(LineStyleField(kind)));
+      // The other kinds with a line colour have one line style.
+      HGN_TRY_ASSIGN(int16_t s, rs.Int16(LineFieldsOf(kind).styles.front()));
       return s > 0;
     }
     case Key::Back: {
-      HGN_TRY_ASSIGN(int16_t s, rs.Int16(BackFields(kind).style));
+      HGN_TRY_ASSIGN(int16_t s, rs.Int16(FillFieldsOf(kind).backStyle));
       return s == 1;
     }
     case Key::Fill: {
-      HGN_TRY_ASSIGN(int16_t s, rs.Int16(FillFields(kind).style));
+      HGN_TRY_ASSIGN(int16_t s, rs.Int16(FillFieldsOf(kind).fillStyle));
       return s > 0;
     }
     case Key::None: break;
@@ -112,15 +60,21 @@ std::optional<GridColourField> GridColourFieldOf(const QString& key, int16_t kin
   const bool wide = kind == kKindPath || kind == kKindPlot || kind == kKindPlane || kind == kKindSolid ||
                     kind == kKindTable;
   switch (KeyOf(key)) {
-    case Key::Border:
-      if (BorderField(kind).empty()) return std::nullopt;
-      return GridColourField{BorderField(kind), static_cast<int16_t>(wide ? 1 : 0), 2};
-    case Key::Back:
-      if (BackFields(kind).colour.empty()) return std::nullopt;
-      return GridColourField{BackFields(kind).colour, 0, 1};
-    case Key::Fill:
-      if (FillFields(kind).colour.empty()) return std::nullopt;
-      return GridColourField{FillFields(kind).colour, 2, 3};
+    case Key::Border: {
+      const std::string_view field = LineFieldsOf(kind).colour;
+      if (field.empty()) return std::nullopt;
+      return GridColourField{field, static_cast<int16_t>(wide ? 1 : 0), 2};
+    }
+    case Key::Back: {
+      const std::string_view field = FillFieldsOf(kind).backColour;
+      if (field.empty()) return std::nullopt;
+      return GridColourField{field, 0, 1};
+    }
+    case Key::Fill: {
+      const std::string_view field = FillFieldsOf(kind).fillColour;
+      if (field.empty()) return std::nullopt;
+      return GridColourField{field, 2, 3};
+    }
     case Key::Fore:
       if (kind != kKindTable) return std::nullopt;
       return GridColourField{"FColor", 2, 0};

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "edit/edit_support.h"
 #include "edit/list_rows.h"
 #include "geometry/coords.h"
 #include "geometry/hit_snap.h"
@@ -247,10 +248,6 @@ db::Status KeyEntryFigure(db::Database& db, int16_t layer, int16_t tool, const P
   const double r3 = std::sqrt(3.0);
   const double r2 = std::sqrt(2.0);
   const auto at = [&](double x, double y) { return PointXY{Sng(c.X + x), Sng(c.Y + y)}; };
-  const auto zmn = [](PointXY q) {
-    RealToZmn(q);
-    return q;
-  };
   ClickPointSet cp{c, c, c, c};
   PickState ps = pick;
   switch (tool) {
@@ -281,9 +278,9 @@ db::Status KeyEntryFigure(db::Database& db, int16_t layer, int16_t tool, const P
         ps.Kind = kKindPlot;
         ps.Dms = piece;
         ps.SubIndex = side;
-        cp[2] = zmn(t[0]);
-        cp[3] = zmn(t[1]);
-        cp[1] = zmn(t[2]);
+        cp[2] = edit_detail::Zmn(t[0]);
+        cp[3] = edit_detail::Zmn(t[1]);
+        cp[1] = edit_detail::Zmn(t[2]);
         break;
       }
       ps.Kind = 0;
@@ -302,7 +299,7 @@ db::Status KeyEntryFigure(db::Database& db, int16_t layer, int16_t tool, const P
             refusal = kKeySiteRoadRefused;
             return db::Ok();
           }
-          for (size_t i = 0; i < 3; ++i) cp[i] = zmn(t[i]);
+          for (size_t i = 0; i < 3; ++i) cp[i] = edit_detail::Zmn(t[i]);
         }
       }
       break;
@@ -325,8 +322,8 @@ db::Status KeyEntryFigure(db::Database& db, int16_t layer, int16_t tool, const P
         refusal = kKeyRoadRefused;
         return db::Ok();
       }
-      const PointXY e1 = zmn(e[0]);
-      const PointXY e2 = zmn(e[1]);
+      const PointXY e1 = edit_detail::Zmn(e[0]);
+      const PointXY e2 = edit_detail::Zmn(e[1]);
       const double ex = static_cast<double>(e2.X) - e1.X;
       const double ey = static_cast<double>(e2.Y) - e1.Y;
       const double len = std::hypot(ex, ey);

@@ -89,16 +89,15 @@ db::Status MarkerKind(Reg& r) {
   for (size_t i = 0; i < points.size(); ++i) {
     HGN_TRY_ASSIGN(const int16_t m, NewKindRow(r, t, kKindMarker, r.templ));
     HGN_TRY_ASSIGN(const int16_t k, t.Int16("ObjIndex"));
-    const PointXY real = ToReal(points[i]);
+    const PointXY real = Real(points[i]);
     HGN_TRY(EditNewRow(r, t, kKindMarker, r.templ));
     HGN_TRY(t.Set("Cap", MarkerCaption(k)));
     HGN_TRY(t.Set("Rst", rst[i]));
     HGN_TRY(SetPoint(t, "Pt(1)_", real));
     HGN_TRY(t.Update());
     if (i + 1 < points.size()) {
-      HGN_TRY_ASSIGN(const int16_t lns, AppendListed(r, kKindMarker, m, 0, {points[i], PointXY{}, PointXY{}, PointXY{}},
-                                                     std::array<float, 4>{}));
-      (void)lns;
+      HGN_TRY(AppendListed(r, kKindMarker, m, 0, {points[i], PointXY{}, PointXY{}, PointXY{}}, std::array<float, 4>{})
+                  .status());
     } else {
       r.dms = m;  // the last marker is the registered object
       r.FcsPts[0] = points[i];
@@ -124,15 +123,15 @@ db::Status TableKind(Reg& r) {
   PointXY top;
   if (r.call.FromMouse) {
     r.FcsPts[0] = TopLeftOf(cp[0], cp[1]);
-    top = ToPaper(r.FcsPts[0]);
+    top = ZmnPaper(r.FcsPts[0]);
   } else {
     // Centred on the middle of the view.
-    const PointXY m = ToPaper(cp[0]);
+    const PointXY m = ZmnPaper(cp[0]);
     top = PointXY{Sng(static_cast<double>(m.X) - w / 2.0), Sng(static_cast<double>(m.Y) - h / 2.0)};
-    r.FcsPts[0] = PaperToWindow(top);
+    r.FcsPts[0] = PaperZmn(top);
   }
   FrameRect frame{top.X, top.Y, Sng(static_cast<double>(top.X) + w), Sng(static_cast<double>(top.Y) + h)};
-  r.FcsPts[1] = PaperToWindow(PointXY{frame.Right, frame.Bottom});
+  r.FcsPts[1] = PaperZmn(PointXY{frame.Right, frame.Bottom});
   HGN_TRY(MoveToRow(t, r.dms));
   HGN_TRY(RectFieldRW(t, "CRect_", frame, true));
   const int16_t pos =
@@ -152,7 +151,7 @@ db::Status PictureKind(Reg& r) {
   HGN_TRY_ASSIGN(db::Recordset t, r.db.OpenTable("Picture"));
   HGN_TRY_ASSIGN(r.dms, NewKindRow(r, t, kKindPicture, r.templ));
   r.FcsPts[0] = TopLeftOf(cp[0], cp[1]);
-  const PointXY top = ToPaper(r.FcsPts[0]);
+  const PointXY top = ZmnPaper(r.FcsPts[0]);
   HGN_TRY(EditNewRow(r, t, kKindPicture, r.templ));
   if (r.templ == 0) {
     HGN_TRY(t.Set("PicScale", scale));
@@ -163,14 +162,9 @@ db::Status PictureKind(Reg& r) {
       ref = r.curDms;
     } else if (r.curObj == kKindSolid) {
       HGN_TRY_ASSIGN(db::Recordset list, r.db.OpenTable(SListTable(r.curDms)));
-      HGN_TRY(list.MoveFirst());
-      while (!list.Eof()) {
-        HGN_TRY_ASSIGN(const bool disp, list.Bool("Disp"));
-        if (disp) {
-          HGN_TRY_ASSIGN(ref, list.Int16("Dms"));
-          break;
-        }
-        HGN_TRY(list.MoveNext());
+      HGN_TRY_ASSIGN(const int16_t first, SListFirstDisp(list));
+      if (first > 0) {
+        HGN_TRY_ASSIGN(ref, list.Int16("Dms"));
       }
     } else {
       HGN_TRY_ASSIGN(ref, LayerFirstPlane(r.db, r.call.layer));
@@ -202,12 +196,12 @@ db::Status PictureKind(Reg& r) {
     frame.Right = Sng(static_cast<double>(frame.Left) + w);
     frame.Bottom = Sng(static_cast<double>(frame.Top) + h);
     HGN_TRY(RectFieldRW(t, "PRect_", frame, true));
-    r.FcsPts[0] = PaperToWindow(PointXY{frame.Left, frame.Top});
+    r.FcsPts[0] = PaperZmn(PointXY{frame.Left, frame.Top});
   }
   const int16_t pos =
       PlacementIndexAt(margins, {PointXY{frame.Left, frame.Top}, PointXY{frame.Right, frame.Bottom}});
   HGN_TRY(t.Write("Pos", pos));
-  r.FcsPts[1] = PaperToWindow(PointXY{frame.Right, frame.Bottom});
+  r.FcsPts[1] = PaperZmn(PointXY{frame.Right, frame.Bottom});
   return db::Ok();
 }
 

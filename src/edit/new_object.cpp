@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "edit/new_object_kinds.h"
+#include "edit/selection_rows.h"
 #include "edit/undo.h"
 #include "geometry/arcs.h"
 #include "geometry/coords.h"
@@ -94,8 +95,8 @@ db::Status SetDefaults(Reg& r, db::Recordset& t, int16_t kind) {
   return db::Ok();
 }
 
-db::Result<int16_t> AppendListed(Reg& r, int16_t kind, int16_t dms, int16_t grp, const std::array<PointXY, 4>& pts,
-                                 const std::array<float, 4>& zp) {
+db::Result<Listed> AppendListed(Reg& r, int16_t kind, int16_t dms, int16_t grp, const std::array<PointXY, 4>& pts,
+                                const std::array<float, 4>& zp) {
   HGN_TRY(r.lb.Append({{"Obj", kind}, {"Dms", dms}, {"Fcs", true}, {"Dsp", true}}));
   HGN_TRY_ASSIGN(const int64_t count, r.lb.RecordCount());
   if (count - 1 > INT16_MAX) return db::Status::Error(QStringLiteral("the layer list is full"));
@@ -104,7 +105,7 @@ db::Result<int16_t> AppendListed(Reg& r, int16_t kind, int16_t dms, int16_t grp,
   HGN_TRY_ASSIGN(const ObjListEntry entry, ObjectListEntryOf(r.db, r.call.layer, kind, dms));
   ObjListAdd(entry);
   ObjListSortedAdd(entry);
-  return lns;
+  return Listed{lns, entry};
 }
 
 db::Status EditNewRow(Reg& r, db::Recordset& t, int16_t kind, int16_t templ) {
@@ -144,15 +145,15 @@ db::Status CompasKind(Reg& r) {
   if (r.erase()) r.call.band->ArcRecord({cp[0], PointXY{Sng(static_cast<double>(cp[0].X) + radius), cp[0].Y},
                                          PointXY{0.0f, 0.0f}, PointXY{1.0f, 0.0f}},
                                         kXorWhite);
-  const double a = static_cast<double>(Sng(static_cast<double>(r.azimuth) * 3.14159 / 180.0));
+  const double a = CompassAngle(r.azimuth);
   // Single: the turned point is stored back into the click points.
   cp[1] = PointXY{Sng(cp[0].X - radius * std::sin(a)), Sng(cp[0].Y - radius * std::cos(a))};
   r.FcsPts[0] = cp[0];
   r.FcsPts[1] = cp[1];
   HGN_TRY_ASSIGN(db::Recordset t, r.db.OpenTable("Compas"));
   HGN_TRY_ASSIGN(r.dms, NewKindRow(r, t, kKindCompas, r.templ));
-  const PointXY c = ToPaper(cp[0]);
-  const PointXY tip = ToPaper(cp[1]);
+  const PointXY c = ZmnPaper(cp[0]);
+  const PointXY tip = ZmnPaper(cp[1]);
   const float len = Sng(std::hypot(static_cast<double>(tip.X) - c.X, static_cast<double>(tip.Y) - c.Y));
   HGN_TRY(EditNewRow(r, t, kKindCompas, r.templ));
   HGN_TRY(t.Set("CStyle", 0));
@@ -167,8 +168,8 @@ db::Status LineKind(Reg& r) {
   r.FcsPts[1] = cp[1];
   HGN_TRY_ASSIGN(db::Recordset t, r.db.OpenTable("Line"));
   HGN_TRY_ASSIGN(r.dms, NewKindRow(r, t, kKindLine, r.templ));
-  const PointXY p1 = ToReal(cp[0]);
-  const PointXY p2 = ToReal(cp[1]);
+  const PointXY p1 = Real(cp[0]);
+  const PointXY p2 = Real(cp[1]);
   HGN_TRY(EditNewRow(r, t, kKindLine, r.templ));
   HGN_TRY(SetPoint(t, "Pt(1)_", p1));
   HGN_TRY(SetPoint(t, "Pt(2)_", p2));
@@ -183,7 +184,7 @@ db::Status ArcKind(Reg& r) {
   ClickPointSet& cp = r.cp();
   HGN_TRY_ASSIGN(db::Recordset t, r.db.OpenTable("Arc"));
   HGN_TRY_ASSIGN(r.dms, NewKindRow(r, t, kKindArc, r.templ));
-  const ArcAt at{ToReal(cp[0]), ToReal(cp[1]), PointXY{-90.0f, 0.0f}, PointXY{1.0f, 0.0f}};
+  const ArcAt at{Real(cp[0]), Real(cp[1]), PointXY{-90.0f, 0.0f}, PointXY{1.0f, 0.0f}};
   PointXY p1;
   PointXY p2;
   ArcEndPt(at, 1, p1);
@@ -255,22 +256,14 @@ db::Status Register(Reg& r, UndoRecord& undo, bool& registered) {
     pts[i] = r.FcsPts[i];
     zp[i] = r.FcsZp[i];
   }
-  HGN_TRY(r.lb.Append({{"Obj", r.kind}, {"Dms", r.dms}, {"Fcs", true}, {"Dsp", true}}));
-  HGN_TRY_ASSIGN(const int64_t count, r.lb.RecordCount());
-  if (count - 1 > INT16_MAX) return db::Status::Error(QStringLiteral("the layer list is full"));
-  const auto lns = static_cast<int16_t>(count - 1);
-  HGN_TRY(AddFcsRow(r.fcs, r.kind, r.dms, lns, 0, pts, zp));
-  HGN_TRY_ASSIGN(const ObjListEntry entry, ObjectListEntryOf(r.db, layer, r.kind, r.dms));
-  ObjListAdd(entry);
-  ObjListSortedAdd(entry);
-  ObjListRowsSet(entry);
+  HGN_TRY_ASSIGN(const Listed listed, AppendListed(r, r.kind, r.dms, 0, pts, zp));
+  ObjListRowsSet(listed.entry);
 
   // The layer's current object and change flags.
   if (r.ShadeChange) HGN_TRY(BuildLayerParts(r.db, layer));
   {
     HGN_TRY_ASSIGN(db::Recordset ly, OpenLayerRow(r.db, layer));
     HGN_TRY(ly.Edit());
-    HGN_TRY(ly.Set("NowLB", lns));
     if (r.BoundaryChange) {
       HGN_TRY(ly.Set("MLCng", true));
       HGN_TRY(ly.Set("BMLDsp", false));
@@ -282,11 +275,11 @@ db::Status Register(Reg& r, UndoRecord& undo, bool& registered) {
     } else if (r.MarkerChange) {
       HGN_TRY(ly.Set("PTCng", true));
     }
-    HGN_TRY(ly.Set("NowEdg", 0));
     HGN_TRY(ly.Update());
   }
   if (r.ShadeChange) HGN_TRY(CanDspSave(r.db, layer));
-  HGN_TRY(NowObjSet(r.db, layer, lns, 0));
+  // The layer's NowLB and NowEdg too.
+  HGN_TRY(NowObjSet(r.db, layer, listed.lns, 0));
   HGN_TRY(SaveRestoreRetSnapshot(r.db, layer, undo, true));
   registered = true;
   return db::Ok();

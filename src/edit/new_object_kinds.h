@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "edit/edit_support.h"
 #include "edit/new_object.h"
 #include "geometry/coords.h"
 #include "geometry/faces.h"
 #include "geometry/point.h"
 #include "geometry/value_texts.h"
+#include "model/object_list.h"
 #include "platform/db/db.h"
 
 namespace hgn::new_object_detail {
@@ -49,16 +51,11 @@ struct Reg {
   [[nodiscard]] bool erase() const { return call.FromMouse && call.band != nullptr; }
 };
 
-// A copy of p converted in place by one of the coordinate transforms.
-[[nodiscard]] inline PointXY Converted(PointXY p, void (*to)(PointXY&)) {
-  to(p);
-  return p;
-}
 // Window units to real millimetres and paper millimetres, and back.
-[[nodiscard]] inline PointXY ToReal(PointXY p) { return Converted(p, ZmnToReal); }
-[[nodiscard]] inline PointXY ToZmn(PointXY p) { return Converted(p, RealToZmn); }
-[[nodiscard]] inline PointXY ToPaper(PointXY p) { return Converted(p, ZmnToPaper); }
-[[nodiscard]] inline PointXY PaperToWindow(PointXY p) { return Converted(p, PaperToZmn); }
+using edit_detail::PaperZmn;
+using edit_detail::Real;
+using edit_detail::Zmn;
+using edit_detail::ZmnPaper;
 
 // Steps 1 to 3 of a kind's new row: the kind table `t` (opened by the
 // caller) gets a copy of row `templ` with the ObjIndex that is free for the
@@ -77,11 +74,17 @@ struct Reg {
 // template row 0).
 [[nodiscard]] db::Status SetDefaults(Reg& r, db::Recordset& t, int16_t kind);
 
-// An object made on the way (a member, an earlier marker): its list row
-// after the last one, its selection row and its object-list entry (the list
-// rows are rebuilt once at the end). Its list row.
-[[nodiscard]] db::Result<int16_t> AppendListed(Reg& r, int16_t kind, int16_t dms, int16_t grp,
-                                               const std::array<PointXY, 4>& pts, const std::array<float, 4>& zp);
+// A listed object's list row and object-list entry.
+struct Listed {
+  int16_t lns = 0;
+  ObjListEntry entry;
+};
+
+// An object appended to the lists (a member, an earlier marker, the
+// registered object): its list row after the last one, its selection row
+// and its object-list entry (the list rows are rebuilt once at the end).
+[[nodiscard]] db::Result<Listed> AppendListed(Reg& r, int16_t kind, int16_t dms, int16_t grp,
+                                              const std::array<PointXY, 4>& pts, const std::array<float, 4>& zp);
 
 // The start of a new path or solid: its row by the common pattern with the
 // window's defaults written (template row 0), `t` left on it; its member

@@ -94,7 +94,7 @@ db::Status PlaneKind(Reg& r) {
         r.call.band->PolylinePen({r.FcsPts[0], r.FcsPts[1], r.FcsPts[2], r.FcsPts[3]}, kXorWhite);
     }
     for (size_t i = 0; i < 4; ++i) {
-      corners[i] = ToReal(r.FcsPts[i]);
+      corners[i] = Real(r.FcsPts[i]);
       heights[i] = r.FcsZp[i];
     }
   } else {
@@ -103,8 +103,8 @@ db::Status PlaneKind(Reg& r) {
     r.FcsPts[2] = cp[1];
     r.FcsPts[3] = cp[0];
     if (r.erase()) r.call.band->PolylinePen({cp[0], cp[1]}, kXorWhite);
-    const PointXY a = ToReal(cp[0]);
-    const PointXY b = ToReal(cp[1]);
+    const PointXY a = Real(cp[0]);
+    const PointXY b = Real(cp[1]);
     // A vertical square: as high as it is long in plan.
     const float l = PlanDist(a, b);
     corners = {a, b, b, a};
@@ -157,9 +157,7 @@ db::Status SolidKind(Reg& r) {
     HGN_TRY(plane.Set("FStyle", fillStyle));
     HGN_TRY(SetFace(plane, MakeFace(c, z), r.dms));
     HGN_TRY(plane.Update());
-    HGN_TRY_ASSIGN(const int16_t lns,
-                   AppendListed(r, kKindPlane, face, r.dms, {ToZmn(c[0]), ToZmn(c[1]), ToZmn(c[2]), ToZmn(c[3])}, z));
-    (void)lns;
+    HGN_TRY(AppendListed(r, kKindPlane, face, r.dms, {Zmn(c[0]), Zmn(c[1]), Zmn(c[2]), Zmn(c[3])}, z).status());
     HGN_TRY(g.members.Append({{"Obj", kKindPlane}, {"Dms", face}, {"Disp", true}}));
   }
   FrameRect frame;
@@ -168,8 +166,8 @@ db::Status SolidKind(Reg& r) {
   HGN_TRY(MoveToRow(solid, r.dms));
   HGN_TRY(RectFieldRW(solid, "SRect_", frame, true));
   HGN_TRY(solid.Write({{"SRz(1)", range[0]}, {"SRz(2)", range[1]}, {"Grp", 0}}));
-  r.FcsPts[0] = ToZmn(PointXY{frame.Left, frame.Top});
-  r.FcsPts[1] = ToZmn(PointXY{frame.Right, frame.Bottom});
+  r.FcsPts[0] = Zmn(PointXY{frame.Left, frame.Top});
+  r.FcsPts[1] = Zmn(PointXY{frame.Right, frame.Bottom});
   r.FcsZp[0] = range[0];
   r.FcsZp[1] = range[1];
   r.ShadeChange = true;

@@ -30,8 +30,8 @@ std::string Zp(int i) { return "Zp(" + std::to_string(i) + ")"; }
 // The corners of a dragged rectangle in real millimetres, anticlockwise from
 // the press corner (P5 = P1).
 std::array<PointXY, 5> RectCorners(const PointXY& press, const PointXY& release) {
-  const PointXY p1 = ToReal(press);
-  const PointXY p3 = ToReal(release);
+  const PointXY p1 = Real(press);
+  const PointXY p3 = Real(release);
   const float dx = Sng(static_cast<double>(p3.X) - p1.X);
   const float dy = Sng(static_cast<double>(p3.Y) - p1.Y);
   const bool sameSign = Sng(static_cast<double>(dx) * dy) > 0.0f || dy == 0.0f;
@@ -84,9 +84,8 @@ db::Status PathKind(Reg& r) {
                         {"Pt(2)_X", b.X},
                         {"Pt(2)_Y", b.Y},
                         {"Grp", r.dms}}));
-    HGN_TRY_ASSIGN(const int16_t lns, AppendListed(r, kKindLine, m, r.dms, {ToZmn(a), ToZmn(b), PointXY{}, PointXY{}},
-                                                   std::array<float, 4>{}));
-    (void)lns;
+    HGN_TRY(AppendListed(r, kKindLine, m, r.dms, {Zmn(a), Zmn(b), PointXY{}, PointXY{}}, std::array<float, 4>{})
+                .status());
     HGN_TRY(g.members.Append({{"Obj", kKindLine}, {"Dms", m}, {"Disp", true}}));
   }
   FrameRect frame;
@@ -95,8 +94,8 @@ db::Status PathKind(Reg& r) {
   HGN_TRY(RectFieldRW(path, "PRect_", frame, true));
   HGN_TRY(path.Write("Grp", 0));
   if (r.erase()) r.call.band->RectFrame(cp[0], cp[1], kXorWhite);
-  r.FcsPts[0] = ToZmn(PointXY{frame.Left, frame.Top});
-  r.FcsPts[1] = ToZmn(PointXY{frame.Right, frame.Bottom});
+  r.FcsPts[0] = Zmn(PointXY{frame.Left, frame.Top});
+  r.FcsPts[1] = Zmn(PointXY{frame.Right, frame.Bottom});
   return db::Ok();
 }
 
@@ -143,7 +142,7 @@ db::Status SiteKind(Reg& r) {
     std::array<PointXY, 2> ends{};
     std::array<float, 2> heights{};
     HGN_TRY(SiteSideGetRev(r.db, picked, c, ends, heights));
-    pts = {ends[0], ends[1], ToReal(cp[1])};
+    pts = {ends[0], ends[1], Real(cp[1])};
     zs = {heights[0], heights[1], Sng((static_cast<double>(heights[0]) + heights[1]) / 2.0)};
     r.FcsPts[0] = cp[2];
     r.FcsPts[1] = cp[3];
@@ -152,8 +151,8 @@ db::Status SiteKind(Reg& r) {
     for (size_t i = 0; i < 3; ++i) r.FcsZp[i] = zs[i];
   } else {
     // An equilateral triangle on corners 1 and 2, whatever corner 3 was.
-    const PointXY a = ToReal(cp[0]);
-    const PointXY b = ToReal(cp[1]);
+    const PointXY a = Real(cp[0]);
+    const PointXY b = Real(cp[1]);
     const double dx = static_cast<double>(b.X) - a.X;
     const double dy = static_cast<double>(b.Y) - a.Y;
     const double h = std::sqrt(3.0) / 2.0;
@@ -204,8 +203,8 @@ db::Status RoadKind(Reg& r) {
   r.FcsPts[1] = f2;
   HGN_TRY_ASSIGN(db::Recordset road, r.db.OpenTable("Road"));
   HGN_TRY_ASSIGN(r.dms, NewKindRow(r, road, kKindRoad, r.templ));
-  const PointXY p1 = ToReal(f1);
-  const PointXY p2 = ToReal(f2);
+  const PointXY p1 = Real(f1);
+  const PointXY p2 = Real(f2);
   std::array<float, 2> z{};
   float w = 0.0f;
   int16_t refX = 0;

@@ -23,9 +23,10 @@
 namespace hgn {
 namespace {
 
-using edit_detail::PointColumns;
 using edit_detail::Real;
 using edit_detail::RowSingles;
+using edit_detail::StoredHeights;
+using edit_detail::StoredPoints;
 using edit_detail::Zmn;
 
 size_t Ix(int16_t oneBased) { return static_cast<size_t>(oneBased - 1); }
@@ -39,21 +40,6 @@ const FcsListEntry* EntryAt(const FcsList& list, int16_t e) {
 
 PointXY Add(const PointXY& p, const PointXY& d) { return {p.X + d.X, p.Y + d.Y}; }
 PointXY Sub(const PointXY& a, const PointXY& b) { return {a.X - b.X, a.Y - b.Y}; }
-
-// A stored row's points Pt(1..n) (real mm).
-db::Result<std::vector<PointXY>> StoredPoints(db::Database& db, std::string_view table, std::string_view base,
-                                              int16_t dms, int n) {
-  HGN_TRY_ASSIGN(const std::vector<float> v, RowSingles(db, table, dms, PointColumns(base, 1, n)));
-  std::vector<PointXY> p;
-  for (int i = 0; i < n; ++i) p.push_back({v[2 * i], v[2 * i + 1]});
-  return p;
-}
-
-db::Result<std::vector<float>> StoredHeights(db::Database& db, std::string_view table, int16_t dms, int n) {
-  std::vector<std::string> cols;
-  for (int i = 1; i <= n; ++i) cols.push_back(db::Name("Zp(", i, ")"));
-  return RowSingles(db, table, dms, cols);
-}
 
 db::Result<int16_t> RowGroup(db::Database& db, int16_t kind, int16_t dms) {
   HGN_TRY_ASSIGN(const std::vector<float> v, RowSingles(db, KindTableName(kind), dms, {"Grp"}));

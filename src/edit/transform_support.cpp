@@ -51,8 +51,6 @@ PlaneEq FacePlaneEq(const FacePts& pts, const FaceZs& zs) {
   return e;
 }
 
-namespace {
-
 db::Result<FrameRect> StoredFrame(db::Database& db, std::string_view table, const char* prefix, int16_t dms) {
   HGN_TRY_ASSIGN(const std::vector<float> v,
                  edit_detail::RowSingles(db, table, dms,
@@ -60,6 +58,8 @@ db::Result<FrameRect> StoredFrame(db::Database& db, std::string_view table, cons
                                           db::Name(prefix, "Right"), db::Name(prefix, "Bottom")}));
   return FrameRect{v[0], v[1], v[2], v[3]};
 }
+
+namespace {
 
 Columns FrameColumns(const char* prefix, const FrameRect& f) {
   return {{db::Name(prefix, "Left"), f.Left},

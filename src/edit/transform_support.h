@@ -36,6 +36,10 @@ struct PlaneEq {
 [[nodiscard]] PlaneEq TrianglePlane(const TriPts& pts, const TriVals& zs);
 [[nodiscard]] PlaneEq FacePlaneEq(const FacePts& pts, const FaceZs& zs);
 
+// The frame <prefix>Left, Top, Right, Bottom of row `dms` of a table, as stored.
+[[nodiscard]] db::Result<FrameRect> StoredFrame(db::Database& db, std::string_view table, const char* prefix,
+                                                int16_t dms);
+
 // The frame of path p from its shown members at any depth, written into its
 // PRect_ (a path without a shown member keeps the frame it has); the frame.
 [[nodiscard]] db::Result<FrameRect> PathFrameRefresh(db::Database& db, int16_t p);

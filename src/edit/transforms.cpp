@@ -29,32 +29,19 @@ namespace hgn {
 namespace {
 
 using edit_detail::Mid;
-using edit_detail::PointColumns;
 using edit_detail::Real;
 using edit_detail::RowSingles;
+using edit_detail::StoredHeights;
+using edit_detail::StoredPoints;
 using edit_detail::Zmn;
 using selection_detail::KeyedRow;
 using transform_detail::Columns;
+using transform_detail::StoredFrame;
 using transform_detail::UpdateColumns;
 
 // The program's pi and its half, as the stored angles use them.
 constexpr double kPi = 3.14159;
 constexpr double kHalfPi = 1.570795;
-
-// Points Pt(first..last) (or At) of row `dms` of a kind table.
-db::Result<std::vector<PointXY>> ReadPoints(db::Database& db, std::string_view table, std::string_view base,
-                                            int16_t dms, int first, int last) {
-  HGN_TRY_ASSIGN(const std::vector<float> v, RowSingles(db, table, dms, PointColumns(base, first, last)));
-  std::vector<PointXY> p;
-  for (size_t i = 0; i + 1 < v.size(); i += 2) p.push_back({v[i], v[i + 1]});
-  return p;
-}
-
-db::Result<std::vector<float>> ReadHeights(db::Database& db, std::string_view table, int16_t dms, int n) {
-  std::vector<std::string> cols;
-  for (int i = 1; i <= n; ++i) cols.push_back(db::Name("Zp(", i, ")"));
-  return RowSingles(db, table, dms, cols);
-}
 
 // Columns Pt(first..)_X/_Y (or At) for the points, and Zp(1..) for the heights.
 void AddPoints(Columns& cols, std::string_view base, int first, const std::vector<PointXY>& pts) {
@@ -66,14 +53,6 @@ void AddPoints(Columns& cols, std::string_view base, int first, const std::vecto
 }
 void AddHeights(Columns& cols, const std::vector<float>& zs) {
   for (size_t i = 0; i < zs.size(); ++i) cols.emplace_back(db::Name("Zp(", static_cast<int>(i) + 1, ")"), zs[i]);
-}
-
-db::Result<FrameRect> ReadFrame(db::Database& db, std::string_view table, const char* prefix, int16_t dms) {
-  HGN_TRY_ASSIGN(const std::vector<float> v,
-                 RowSingles(db, table, dms,
-                            {db::Name(prefix, "Left"), db::Name(prefix, "Top"), db::Name(prefix, "Right"),
-                             db::Name(prefix, "Bottom")}));
-  return FrameRect{v[0], v[1], v[2], v[3]};
 }
 
 // The box of merged points: each point tested against each extreme on its own.
@@ -97,33 +76,33 @@ db::Result<PointXY> CurrentObjectPoint(db::Database& db, int16_t kind, int16_t d
   switch (kind) {
     case kKindLine:
     case kKindRoad: {
-      HGN_TRY_ASSIGN(const std::vector<PointXY> p, ReadPoints(db, KindTableName(kind), "Pt", dms, 1, 2));
+      HGN_TRY_ASSIGN(const std::vector<PointXY> p, StoredPoints(db, KindTableName(kind), "Pt", dms, 2));
       return edg >= 1 ? vertex(p) : Mid(p[0], p[1]);
     }
     case kKindArc: {
-      HGN_TRY_ASSIGN(const std::vector<PointXY> at, ReadPoints(db, "Arc", "At", dms, 1, 2));
+      HGN_TRY_ASSIGN(const std::vector<PointXY> at, StoredPoints(db, "Arc", "At", dms, 2));
       if (edg == 0) return at[0];
       if (edg < 0 || edg >= 3) return at[1];
-      HGN_TRY_ASSIGN(const std::vector<PointXY> p, ReadPoints(db, "Arc", "Pt", dms, 1, 2));
+      HGN_TRY_ASSIGN(const std::vector<PointXY> p, StoredPoints(db, "Arc", "Pt", dms, 2));
       return vertex(p);
     }
     case kKindPath:
     case kKindSolid: {
       HGN_TRY_ASSIGN(const FrameRect f,
-                     ReadFrame(db, KindTableName(kind), kind == kKindPath ? "PRect_" : "SRect_", dms));
+                     StoredFrame(db, KindTableName(kind), kind == kKindPath ? "PRect_" : "SRect_", dms));
       return Mid({f.Left, f.Top}, {f.Right, f.Bottom});
     }
     case kKindPlot: {
-      HGN_TRY_ASSIGN(const std::vector<PointXY> p, ReadPoints(db, "Plot", "Pt", dms, 1, 3));
+      HGN_TRY_ASSIGN(const std::vector<PointXY> p, StoredPoints(db, "Plot", "Pt", dms, 3));
       if (edg >= 1) return vertex(p);
-      HGN_TRY_ASSIGN(const std::vector<float> z, ReadHeights(db, "Plot", dms, 3));
+      HGN_TRY_ASSIGN(const std::vector<float> z, StoredHeights(db, "Plot", dms, 3));
       PointXY c;
       float h = 0.0f;
       TriCentroidVal({p[0], p[1], p[2]}, {z[0], z[1], z[2]}, c, h);
       return c;
     }
     case kKindPlane: {
-      HGN_TRY_ASSIGN(const std::vector<PointXY> p, ReadPoints(db, "Plane", "Pt", dms, 1, 5));
+      HGN_TRY_ASSIGN(const std::vector<PointXY> p, StoredPoints(db, "Plane", "Pt", dms, 5));
       if (edg >= 1) return p[static_cast<size_t>(std::min<int>(edg, 4) - 1)];
       return p[4];
     }
@@ -164,7 +143,7 @@ db::Status GroupRowsFromFrames(Selection& sel) {
     FcsObjRow& r = sel.rows[i].Row;
     if (r.Obj != kKindPath && r.Obj != kKindSolid) continue;
     const bool path = r.Obj == kKindPath;
-    HGN_TRY_ASSIGN(const FrameRect f, ReadFrame(sel.db, KindTableName(r.Obj), path ? "PRect_" : "SRect_", r.Dms));
+    HGN_TRY_ASSIGN(const FrameRect f, StoredFrame(sel.db, KindTableName(r.Obj), path ? "PRect_" : "SRect_", r.Dms));
     r.P.Pt[0] = Zmn({f.Left, f.Top});
     r.P.Pt[1] = Zmn({f.Right, f.Bottom});
     if (!path) {
@@ -194,6 +173,56 @@ std::vector<PointXY> Mapped(const std::vector<PointXY>& pts, const PointMap& t) 
   return out;
 }
 
+// The plain points of row i (lines and roads 2, site pieces 3, planes 4,
+// markers 1) mapped by t in the kind table and in the selection row; false
+// for any other kind, which is left as it is.
+db::Result<bool> MapPlainPoints(Selection& sel, size_t i, const PointMap& t) {
+  FcsObjRow& r = sel.rows[i].Row;
+  const int n = r.Obj == kKindLine || r.Obj == kKindRoad ? 2
+                : r.Obj == kKindPlot                     ? 3
+                : r.Obj == kKindPlane                    ? 4
+                : r.Obj == kKindMarker                   ? 1
+                                                         : 0;
+  if (n == 0) return false;
+  const std::string_view table = KindTableName(r.Obj);
+  HGN_TRY_ASSIGN(const std::vector<PointXY> p0, StoredPoints(sel.db, table, "Pt", r.Dms, n));
+  const std::vector<PointXY> p = Mapped(p0, t);
+  Columns cols;
+  AddPoints(cols, "Pt", 1, p);
+  HGN_TRY(UpdateColumns(sel.db, table, r.Dms, cols));
+  for (size_t k = 0; k < p.size(); ++k) r.P.Pt[k] = Zmn(p[k]);
+  if (r.Obj == kKindPlot) r.P.Pt[3] = r.P.Pt[0];
+  HGN_TRY(sel.Write(i));
+  return true;
+}
+
+// The corners of a site piece or plane mapped by t and put in `order` (an
+// index of the old corners for each new one), their heights with them, in the
+// kind table and in the selection row.
+db::Status FlipCorners(Selection& sel, size_t i, const PointMap& t, const std::vector<size_t>& order) {
+  FcsObjRow& r = sel.rows[i].Row;
+  const std::string_view table = KindTableName(r.Obj);
+  const int n = static_cast<int>(order.size());
+  HGN_TRY_ASSIGN(const std::vector<PointXY> p0, StoredPoints(sel.db, table, "Pt", r.Dms, n));
+  HGN_TRY_ASSIGN(const std::vector<float> z0, StoredHeights(sel.db, table, r.Dms, n));
+  std::vector<PointXY> p;
+  std::vector<float> z;
+  for (const size_t k : order) {
+    p.push_back(t(p0[k]));
+    z.push_back(z0[k]);
+  }
+  Columns cols;
+  AddPoints(cols, "Pt", 1, p);
+  AddHeights(cols, z);
+  HGN_TRY(UpdateColumns(sel.db, table, r.Dms, cols));
+  for (size_t k = 0; k < p.size(); ++k) {
+    r.P.Pt[k] = Zmn(p[k]);
+    r.P.Zp[k] = z[k];
+  }
+  if (r.Obj == kKindPlot) r.P.Pt[3] = r.P.Pt[0];
+  return sel.Write(i);
+}
+
 // The flip of every selected object by the mirror t; true in `mirrored` when
 // an arc or a site piece was turned over.
 db::Status FlipWalk(Selection& sel, int16_t layer, PickState& pick, bool siteSel, const PointMap& t,
@@ -204,20 +233,13 @@ db::Status FlipWalk(Selection& sel, int16_t layer, PickState& pick, bool siteSel
     const int16_t d = r.Dms;
     switch (r.Obj) {
       case kKindLine: {
-        HGN_TRY_ASSIGN(const std::vector<PointXY> p0, ReadPoints(db, "Line", "Pt", d, 1, 2));
-        const std::vector<PointXY> p = Mapped(p0, t);
-        Columns cols;
-        AddPoints(cols, "Pt", 1, p);
-        HGN_TRY(UpdateColumns(db, "Line", d, cols));
-        r.P.Pt[0] = Zmn(p[0]);
-        r.P.Pt[1] = Zmn(p[1]);
-        HGN_TRY(sel.Write(i));
+        HGN_TRY(MapPlainPoints(sel, i, t).status());
         HGN_TRY(transform_detail::PathOwnersRefresh(db, r.Grp));
         break;
       }
       case kKindArc: {
-        HGN_TRY_ASSIGN(const std::vector<PointXY> pt, ReadPoints(db, "Arc", "Pt", d, 1, 2));
-        HGN_TRY_ASSIGN(const std::vector<PointXY> at, ReadPoints(db, "Arc", "At", d, 1, 4));
+        HGN_TRY_ASSIGN(const std::vector<PointXY> pt, StoredPoints(db, "Arc", "Pt", d, 2));
+        HGN_TRY_ASSIGN(const std::vector<PointXY> at, StoredPoints(db, "Arc", "At", d, 4));
         // The image of the old end is the new start; the angles run the other way.
         const std::vector<PointXY> ends{t(pt[1]), t(pt[0])};
         const std::vector<PointXY> def{t(at[0]), t(at[1]), PointXY{-at[2].Y, -at[2].X}};
@@ -233,21 +255,8 @@ db::Status FlipWalk(Selection& sel, int16_t layer, PickState& pick, bool siteSel
         break;
       }
       case kKindPlot: {
-        HGN_TRY_ASSIGN(const std::vector<PointXY> p0, ReadPoints(db, "Plot", "Pt", d, 1, 3));
-        HGN_TRY_ASSIGN(const std::vector<float> z0, ReadHeights(db, "Plot", d, 3));
         // Corners 1 and 2 exchange: the corners keep their turning sense.
-        const std::vector<PointXY> p{t(p0[1]), t(p0[0]), t(p0[2])};
-        const std::vector<float> z{z0[1], z0[0], z0[2]};
-        Columns cols;
-        AddPoints(cols, "Pt", 1, p);
-        AddHeights(cols, z);
-        HGN_TRY(UpdateColumns(db, "Plot", d, cols));
-        for (size_t k = 0; k < 3; ++k) {
-          r.P.Pt[k] = Zmn(p[k]);
-          r.P.Zp[k] = z[k];
-        }
-        r.P.Pt[3] = r.P.Pt[0];
-        HGN_TRY(sel.Write(i));
+        HGN_TRY(FlipCorners(sel, i, t, {1, 0, 2}));
         // Sides 2 and 3 trade places: the roads on them change their side number once.
         std::vector<int16_t> roads;
         HGN_TRY(RoadsOnSiteEdge(db, layer, d, 3, roads).status());
@@ -266,8 +275,8 @@ db::Status FlipWalk(Selection& sel, int16_t layer, PickState& pick, bool siteSel
         break;
       }
       case kKindRoad: {
-        HGN_TRY_ASSIGN(std::vector<PointXY> p, ReadPoints(db, "Road", "Pt", d, 1, 2));
-        HGN_TRY_ASSIGN(std::vector<float> z, ReadHeights(db, "Road", d, 2));
+        HGN_TRY_ASSIGN(std::vector<PointXY> p, StoredPoints(db, "Road", "Pt", d, 2));
+        HGN_TRY_ASSIGN(std::vector<float> z, StoredHeights(db, "Road", d, 2));
         HGN_TRY_ASSIGN(std::vector<float> w, RowSingles(db, "Road", d, {"RDist_X", "RDist_Y"}));
         p = Mapped(p, t);
         // Along its flipped site piece a road runs the other way round.
@@ -292,57 +301,15 @@ db::Status FlipWalk(Selection& sel, int16_t layer, PickState& pick, bool siteSel
         break;
       }
       case kKindPlane: {
-        HGN_TRY_ASSIGN(const std::vector<PointXY> p0, ReadPoints(db, "Plane", "Pt", d, 1, 4));
-        HGN_TRY_ASSIGN(const std::vector<float> z0, ReadHeights(db, "Plane", d, 4));
-        const std::vector<PointXY> p{t(p0[1]), t(p0[0]), t(p0[3]), t(p0[2])};
-        const std::vector<float> z{z0[1], z0[0], z0[3], z0[2]};
-        Columns cols;
-        AddPoints(cols, "Pt", 1, p);
-        AddHeights(cols, z);
-        HGN_TRY(UpdateColumns(db, "Plane", d, cols));
-        for (size_t k = 0; k < 4; ++k) {
-          r.P.Pt[k] = Zmn(p[k]);
-          r.P.Zp[k] = z[k];
-        }
-        HGN_TRY(sel.Write(i));
+        HGN_TRY(FlipCorners(sel, i, t, {1, 0, 3, 2}));
         HGN_TRY(transform_detail::SolidOwnersRefresh(db, r.Grp));
         break;
       }
-      case kKindMarker: {
-        HGN_TRY_ASSIGN(const std::vector<PointXY> p0, ReadPoints(db, "Marker", "Pt", d, 1, 1));
-        const PointXY p = t(p0[0]);
-        HGN_TRY(UpdateColumns(db, "Marker", d, {{"Pt(1)_X", p.X}, {"Pt(1)_Y", p.Y}}));
-        r.P.Pt[0] = Zmn(p);
-        HGN_TRY(sel.Write(i));
-        break;
-      }
+      case kKindMarker: HGN_TRY(MapPlainPoints(sel, i, t).status()); break;
       default: break;  // compasses, tables, pictures, groups and pseudo-rows
     }
   }
   return db::Ok();
-}
-
-// The plain points of row i (lines and roads 2, site pieces 3, planes 4,
-// markers 1) mapped by t in the kind table and in the selection row; false
-// for any other kind, which is left as it is.
-db::Result<bool> MapPlainPoints(Selection& sel, size_t i, const PointMap& t) {
-  FcsObjRow& r = sel.rows[i].Row;
-  const int n = r.Obj == kKindLine || r.Obj == kKindRoad ? 2
-                : r.Obj == kKindPlot                     ? 3
-                : r.Obj == kKindPlane                    ? 4
-                : r.Obj == kKindMarker                   ? 1
-                                                         : 0;
-  if (n == 0) return false;
-  const std::string_view table = KindTableName(r.Obj);
-  HGN_TRY_ASSIGN(const std::vector<PointXY> p0, ReadPoints(sel.db, table, "Pt", r.Dms, 1, n));
-  const std::vector<PointXY> p = Mapped(p0, t);
-  Columns cols;
-  AddPoints(cols, "Pt", 1, p);
-  HGN_TRY(UpdateColumns(sel.db, table, r.Dms, cols));
-  for (size_t k = 0; k < p.size(); ++k) r.P.Pt[k] = Zmn(p[k]);
-  if (r.Obj == kKindPlot) r.P.Pt[3] = r.P.Pt[0];
-  HGN_TRY(sel.Write(i));
-  return true;
 }
 
 // The rotation of every selected object by the turn t (angle a about c).
@@ -352,7 +319,7 @@ db::Status RotateWalk(Selection& sel, const PointMap& t) {
     FcsObjRow& r = sel.rows[i].Row;
     const int16_t d = r.Dms;
     if (r.Obj == kKindArc) {
-      HGN_TRY_ASSIGN(const std::vector<PointXY> at0, ReadPoints(db, "Arc", "At", d, 1, 4));
+      HGN_TRY_ASSIGN(const std::vector<PointXY> at0, StoredPoints(db, "Arc", "At", d, 4));
       const ArcAt at{t(at0[0]), t(at0[1]), at0[2], at0[3]};
       PointXY e1, e2;
       ArcEndPt(at, 1, e1);
@@ -483,8 +450,8 @@ db::Status Scale(db::Database& db, int16_t layer, UndoRecord& u, const PickState
     FcsObjRow& r = sel.rows[i].Row;
     const int16_t d = r.Dms;
     if (r.Obj == kKindArc) {
-      HGN_TRY_ASSIGN(const std::vector<PointXY> pt, ReadPoints(db, "Arc", "Pt", d, 1, 2));
-      HGN_TRY_ASSIGN(const std::vector<PointXY> a0, ReadPoints(db, "Arc", "At", d, 1, 4));
+      HGN_TRY_ASSIGN(const std::vector<PointXY> pt, StoredPoints(db, "Arc", "Pt", d, 2));
+      HGN_TRY_ASSIGN(const std::vector<PointXY> a0, StoredPoints(db, "Arc", "At", d, 4));
       ArcAt at{a0[0], a0[1], a0[2], a0[3]};
       // The ellipse is carried through two of its points and the corner of
       // their tangent box; the ends keep their places on the stretched curve.
@@ -531,7 +498,7 @@ db::Status Scale(db::Database& db, int16_t layer, UndoRecord& u, const PickState
     if (j < sel.rows.size()) {
       side = {Real(sel.rows[j].Row.P.Pt[a]), Real(sel.rows[j].Row.P.Pt[b])};
     } else {
-      HGN_TRY_ASSIGN(const std::vector<PointXY> corners, ReadPoints(db, "Plot", "Pt", s, 1, 3));
+      HGN_TRY_ASSIGN(const std::vector<PointXY> corners, StoredPoints(db, "Plot", "Pt", s, 3));
       side = {corners[a], corners[b]};
     }
     r.P.Pt[2] = PointXY{PtLineDist(side, Real(r.P.Pt[0])), PtLineDist(side, Real(r.P.Pt[1]))};
@@ -582,12 +549,12 @@ db::Result<PointXY> GetSelectionCenter(db::Database& db, int16_t layer) {
       case kKindPlot:
       case kKindPlane: {
         const int n = r.Obj == kKindPlot ? 3 : r.Obj == kKindPlane ? 4 : 2;
-        HGN_TRY_ASSIGN(const std::vector<PointXY> p, ReadPoints(db, KindTableName(r.Obj), "Pt", r.Dms, 1, n));
+        HGN_TRY_ASSIGN(const std::vector<PointXY> p, StoredPoints(db, KindTableName(r.Obj), "Pt", r.Dms, n));
         for (const PointXY& q : p) box.Add(q);
         break;
       }
       case kKindArc: {
-        HGN_TRY_ASSIGN(const std::vector<PointXY> at, ReadPoints(db, "Arc", "At", r.Dms, 1, 4));
+        HGN_TRY_ASSIGN(const std::vector<PointXY> at, StoredPoints(db, "Arc", "At", r.Dms, 4));
         const FrameRect f = ArcRectGet({at[0], at[1], at[2], at[3]});
         // Each side is a candidate for its own extreme only.
         if (f.Left < box.minX) box.minX = f.Left;

@@ -67,12 +67,6 @@ db::Status KindRowWrite(db::Database& db, int16_t kind, int16_t dms,
   return t.Write(fields);
 }
 
-db::Result<int16_t> KindRowGrp(db::Database& db, int16_t kind, int16_t dms) {
-  HGN_TRY_ASSIGN(db::Recordset t, db.OpenTable(KindTableName(kind)));
-  HGN_TRY(MoveToRow(t, dms));
-  return t.Int16("Grp");
-}
-
 // Recomputes the stored frame of a path or solid from its shown members.
 db::Status GroupFrameRefresh(db::Database& db, int16_t kind, int16_t dms) {
   FrameRect f;
@@ -89,7 +83,7 @@ db::Status GroupRelink(db::Database& db, int16_t layer, int16_t row, const Group
   for (const FcsObjRow& r : sel) {
     HGN_TRY(lb.SetFlags(r.Lns, true, true));
     if (!side.isMemberKind(r.Obj)) continue;
-    HGN_TRY_ASSIGN(const int16_t now, KindRowGrp(db, r.Obj, r.Dms));
+    HGN_TRY_ASSIGN(const int16_t now, ObjectGroupOf(db, r.Obj, r.Dms));
     if (now == r.Grp) continue;
     const int16_t owner = now > 0 ? now : r.Grp;
     HGN_TRY(KindRowWrite(db, r.Obj, r.Dms, {{"Grp", r.Grp}}));
@@ -262,7 +256,7 @@ db::Status ReshowRetObjects(db::Database& db, int16_t layer, UndoRecord& undo, L
     const bool member = PathMemberKind(r.Obj) || SolidMemberKind(r.Obj);
     int16_t grp = 0;
     if (member) {
-      HGN_TRY_ASSIGN(grp, KindRowGrp(db, r.Obj, r.Dms));
+      HGN_TRY_ASSIGN(grp, ObjectGroupOf(db, r.Obj, r.Dms));
     }
     HGN_TRY(KindRowWrite(db, r.Obj, r.Dms, {{"Disp", true}}));
     lines = lines || r.Obj == kKindPlot || r.Obj == kKindRoad;

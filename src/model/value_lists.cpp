@@ -73,6 +73,14 @@ db::Result<QString> ValueListHead(db::Database& lists, const QString& table, int
 
 ValueLists::ValueLists(db::Database d) : db_(std::make_unique<db::Database>(std::move(d))) {}
 
+const ValueListProvider* ProgramValueLists() {
+  static const std::unique_ptr<ValueLists> lists = [] {
+    auto opened = ValueLists::Open();
+    return opened.ok() ? std::make_unique<ValueLists>(std::move(opened).value()) : nullptr;
+  }();
+  return lists.get();
+}
+
 db::Result<ValueLists> ValueLists::Open(const QString& path) {
   HGN_TRY_ASSIGN(db::Database d, db::Database::Open(path, db::OpenMode::ReadOnly));
   return ValueLists(std::move(d));

@@ -43,4 +43,8 @@ class ValueLists final : public ValueListProvider {
   std::unique_ptr<db::Database> db_;
 };
 
+// The program's list database beside it, opened at the first call and kept
+// for the whole run; null when it cannot be opened (checked at start-up).
+[[nodiscard]] const ValueListProvider* ProgramValueLists();
+
 }  // namespace hgn

@@ -25,7 +25,7 @@ class FakeHost : public StyleDialogHost {
   bool AskActive(const QString&, int16_t) override { return false; }
   void RunActive(const QString& operation, int16_t) override {
     calls.push_back(operation);
-    if (probe != nullptr) size = probe->Sz;
+    if (probe != nullptr) size = probe->Values().Sz;
   }
   void SetButtonPressFlag() override { ++presses; }
   std::optional<int32_t> ChooseColour(int16_t target, int32_t, const QPoint&) override {
@@ -40,14 +40,7 @@ class FakeHost : public StyleDialogHost {
 };
 
 void Open(FontFrm& d) {
-  d.Fn = QStringLiteral("IPAGothic");
-  d.Sz = 12.0F;
-  d.Sty = 2;
-  d.Scn = 1;
-  d.Sud = 0;
-  d.CC = 0x0000FF;
-  d.CBS = 1;
-  d.CBC = 0xFFFFC0;
+  d.SetValues(FontValues{QStringLiteral("IPAGothic"), 12.0F, 2, 1, 0, 0x0000FF, 1, 0xFFFFC0});
   d.SetCn(0);
   d.show();
   QApplication::setActiveWindow(&d);
@@ -77,12 +70,12 @@ TEST(FontDialog, SizeChecksAndTheirMessages) {
     EXPECT_TRUE(d.isVisible()) << c.typed;
     if (c.message == nullptr) {
       EXPECT_TRUE(host.messages.empty()) << c.typed;
-      EXPECT_EQ(d.Sz, c.size) << c.typed;
+      EXPECT_EQ(d.Values().Sz, c.size) << c.typed;
     } else {
       ASSERT_EQ(host.messages.size(), 1U) << c.typed;
       EXPECT_EQ(host.messages[0], QString::fromUtf8(c.message));
       EXPECT_EQ(host.captions[0], QStringLiteral("Hikagenomics"));
-      EXPECT_EQ(d.Sz, 12.0F) << c.typed;  // never taken
+      EXPECT_EQ(d.Values().Sz, 12.0F) << c.typed;  // never taken
       EXPECT_EQ(d.SizeBox()->text(), "12") << c.typed;
       EXPECT_EQ(QApplication::focusWidget(), d.SizeBox()) << c.typed;
     }
@@ -108,14 +101,14 @@ TEST(FontDialog, SizeStepsThroughTheList) {
   Open(d);
   d.SizeBox()->setFocus();
   QTest::keyClick(d.SizeBox(), Qt::Key_Down);
-  EXPECT_EQ(d.Sz, 14.0F);
+  EXPECT_EQ(d.Values().Sz, 14.0F);
   EXPECT_EQ(d.SizeBox()->text(), "14");
   QTest::keyClick(d.SizeBox(), Qt::Key_Up);
   QTest::keyClick(d.SizeBox(), Qt::Key_Up);
   EXPECT_EQ(d.SizeBox()->text(), "11");
   // Esc puts back the size of the last Enter (the opening's here).
   QTest::keyClick(d.SizeBox(), Qt::Key_Escape);
-  EXPECT_EQ(d.Sz, 12.0F);
+  EXPECT_EQ(d.Values().Sz, 12.0F);
 }
 
 TEST(FontDialog, MixedValuesAreEmptyBoxesAndHideTheSample) {
@@ -139,18 +132,20 @@ TEST(FontDialog, MixedValuesAreEmptyBoxesAndHideTheSample) {
   // Backspace in the face box makes the face mixed: the sample goes.
   d.FaceBox()->setFocus();
   QTest::keyClick(d.FaceBox(), Qt::Key_Backspace);
-  EXPECT_TRUE(d.Fn.isEmpty());
+  EXPECT_TRUE(d.Values().Fn.isEmpty());
   EXPECT_EQ(d.FaceBox()->currentIndex(), -1);
   EXPECT_FALSE(d.SampleShown());
   // Choosing a face defines it again.
   d.FaceBox()->setCurrentIndex(0);
-  EXPECT_FALSE(d.Fn.isEmpty());
+  EXPECT_FALSE(d.Values().Fn.isEmpty());
   EXPECT_TRUE(d.SampleShown());
   d.hide();
   // Opened with mixed values: empty boxes.
-  d.Sty = -1;
-  d.Scn = -1;
-  d.CC = -1;
+  FontValues mixed = d.Values();
+  mixed.Sty = -1;
+  mixed.Scn = -1;
+  mixed.CC = -1;
+  d.SetValues(mixed);
   d.show();
   QApplication::processEvents();
   EXPECT_EQ(d.StyleBox()->currentIndex(), -1);
@@ -168,8 +163,8 @@ TEST(FontDialog, OkCallsBackAndCancelPutsTheSizeBack) {
   QTest::mouseClick(d.ColourButton(0), Qt::LeftButton);
   QTest::mouseClick(d.ColourButton(1), Qt::LeftButton);
   EXPECT_EQ(host.targets, (std::vector<int16_t>{2, 3}));
-  EXPECT_EQ(d.CC, 0x00FF00);
-  EXPECT_EQ(d.CBC, 0x00FF00);
+  EXPECT_EQ(d.Values().CC, 0x00FF00);
+  EXPECT_EQ(d.Values().CBC, 0x00FF00);
   testing::TypeInto(d.SizeBox(), QStringLiteral("20"));
   QTest::mouseClick(d.OkButton(), Qt::LeftButton);
   EXPECT_EQ(host.calls, (std::vector<QString>{QStringLiteral("ArrangePage")}));
@@ -183,7 +178,7 @@ TEST(FontDialog, OkCallsBackAndCancelPutsTheSizeBack) {
   EXPECT_TRUE(host.messages.empty());
   EXPECT_EQ(host.calls.size(), 1U);
   EXPECT_FALSE(d.isVisible());
-  EXPECT_EQ(d.Sz, 12.0F);
+  EXPECT_EQ(d.Values().Sz, 12.0F);
 }
 
 }  // namespace

@@ -71,14 +71,7 @@ TEST(StyleDialogScreens, LineAndFill) {
 TEST(StyleDialogScreens, Font) {
   FakeHost host;
   FontFrm font(host);
-  font.Fn = QStringLiteral("IPAMincho");
-  font.Sz = 20.0F;
-  font.Sty = 3;
-  font.Scn = 1;
-  font.Sud = 0;
-  font.CC = 0x800000;  // dark blue
-  font.CBS = 1;
-  font.CBC = 0xC0FFFF;
+  font.SetValues(FontValues{QStringLiteral("IPAMincho"), 20.0F, 3, 1, 0, 0x800000 /* dark blue */, 1, 0xC0FFFF});
   Shoot(font, QStringLiteral("font_dialog"));
   EXPECT_TRUE(font.SampleShown());
   font.hide();

@@ -237,7 +237,8 @@ TEST_F(FontFormatTest, TheFontDialogOverTablesAndOverTheCurrentObject) {
   // A current object without a font: the window's values, nothing written.
   auto p = Obj(kKindPlane, {{"Grp", 0}});
   MakeCurrent(p);
-  EXPECT_EQ(CurrentFontGet(work, 1, font, colour).value(), FontValuesOf(font, colour));
+  EXPECT_EQ(CurrentFontGet(work, 1, font, colour).value(),
+            (FontValues{QStringLiteral("ＭＳ 明朝"), 10.5F, 0, 1, 1, 0, 0, 0xFFFFFF}));
   EXPECT_EQ(FontApply(work, 1, v, true, font, colour).value().Count, 0);
 }
 

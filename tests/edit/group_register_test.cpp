@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 #include "edit/edit_fixture.h"
 #include "edit/list_rows.h"
@@ -92,7 +94,9 @@ TEST_F(GroupRegister, NewPathOnALayerWithHiddenRowsUndoAndRedo) {
   EXPECT_EQ(Int("Layer", 0, "NowLB"), 4);
   ExpectSelectionMatchesList();
   // The undo snapshot names the renumbered rows too.
-  for (const FcsObjRow& r : Ok(SelectionRows(work, "RetObj"))) EXPECT_EQ(Int(LBTable(1), r.Lns, "Dms"), r.Dms);
+  const std::vector<FcsObjRow> ret = Ok(SelectionRows(work, "RetObj"));
+  ASSERT_FALSE(ret.empty());
+  for (const FcsObjRow& r : ret) EXPECT_EQ(Int(LBTable(1), r.Lns, "Dms"), r.Dms);
   EXPECT_EQ(ObjList().ObjListTexts.size(), 5u);
 
   UndoStepServices none;
@@ -129,11 +133,11 @@ TEST_F(GroupRegister, FreeObjectsJoinTheSelectedOutermostPath) {
   EXPECT_FLOAT_EQ(F("Path", A, "PRect_Bottom"), -100.0f);
   EXPECT_EQ(Int("Layer", 0, "NowLB"), Ar);
   // A's selection row carries the grown frame.
-  for (const FcsObjRow& r : Ok(SelectionRows(work, "FcsObj"))) {
-    if (r.Obj == kKindPath && r.Dms == A) {
-      EXPECT_EQ(r.P.Pt[1], W(300, -100));
-    }
-  }
+  const std::vector<FcsObjRow> sel = Ok(SelectionRows(work, "FcsObj"));
+  const auto row =
+      std::find_if(sel.begin(), sel.end(), [&](const FcsObjRow& r) { return r.Obj == kKindPath && r.Dms == A; });
+  ASSERT_NE(row, sel.end());
+  EXPECT_EQ(row->P.Pt[1], W(300, -100));
 }
 
 TEST_F(GroupRegister, TwoPlainPathsBecomeMembersOfANewPath) {

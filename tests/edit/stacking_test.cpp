@@ -110,7 +110,12 @@ TEST_F(StackingTest, TheCurrentObjectStaysCurrent) {
   Fields("Layer", 0, {{"NowLB", 1}});
   Run(kStackToFront);
   EXPECT_EQ(Int("Layer", 0, "NowLB"), 3);
-  EXPECT_EQ(ObjList().ObjListCurrent, Ok(ObjectListIndex(kKindLine, a)));
+  // The current entry names line a.
+  const ObjListState& list = ObjList();
+  ASSERT_GE(list.ObjListCurrent, 0);
+  ASSERT_LT(static_cast<std::size_t>(list.ObjListCurrent), list.ObjListTexts.size());
+  EXPECT_EQ(list.ObjListTexts[static_cast<std::size_t>(list.ObjListCurrent)].Obj, kKindLine);
+  EXPECT_EQ(list.ObjListTexts[static_cast<std::size_t>(list.ObjListCurrent)].Dms, a);
 
   // A current object outside the selection is found again at its new row.
   Fields("Layer", 0, {{"NowLB", 1}});  // line b, now in row 1

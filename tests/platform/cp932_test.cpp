@@ -48,8 +48,11 @@ TEST(Cp932, UnconvertibleCharactersAreReported) {
 // converting at once each get their own right results.
 TEST(Cp932, ConversionsAfterFailuresAndOnSeveralThreads) {
   const QString text = QStringLiteral("日影規制 ﾃｽﾄ～①");
-  const QByteArray bytes = ToCp932(text).bytes;
-  ASSERT_FALSE(bytes.isEmpty());
+  // 日 93FA, 影 8965, 規 8B4B, 制 90A7, blank, ﾃ C3, ｽ BD, ﾄ C4, ～ 8160, ① 8740.
+  const QByteArray bytes = QByteArray::fromHex("93fa89658b4b90a720c3bdc481608740");
+  const Cp932Encoded first = ToCp932(text);
+  ASSERT_TRUE(first.ok());
+  ASSERT_EQ(first.bytes, bytes);
   for (int round = 0; round < 3; ++round) {
     EXPECT_FALSE(FromCp932(QByteArray("ab\x82", 3)).ok());  // cut off after a lead byte
     EXPECT_FALSE(ToCp932(QStringLiteral("x😀")).ok());

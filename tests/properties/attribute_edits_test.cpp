@@ -350,7 +350,8 @@ class NamesAndNumbers : public AttributeEdits {
     ObjList().ObjListCurrent = ObjectListIndex(kind, dms).value();
     ShowPage(GridPageOfKind(kind));
   }
-  QString LayerEntry() { return ObjectListText(work, 1, 0, 0).value(); }
+  // The layer's entry: its name in the new drawing and the word Layer.
+  QString LayerEntry() { return QStringLiteral("ﾚｲﾔ1 Layer"); }
   // The entries' texts in list order.
   QStringList Entries() {
     QStringList out;
@@ -477,16 +478,21 @@ TEST_F(NamesAndNumbers, NoTwoShownObjectsOfAKindEverShareNameAndNumber) {
       TypeObject(QStringLiteral("Index"), QString::number(random() % 5));
     }
     std::set<std::tuple<int16_t, QString, int64_t>> seen;
+    // Each row's entry text as "<name>(<number>) <kind word>" from what the row holds.
+    std::set<QString> texts;
     for (const auto& [k, r] : objects) {
       const std::string table(KindTableName(k));
-      const auto key = std::make_tuple(k, Text(table, r, "ObjName"), Int(table, r, "ObjIndex"));
-      EXPECT_TRUE(seen.insert(key).second) << "step " << step;
+      const QString name = Text(table, r, "ObjName");
+      const int64_t number = Int(table, r, "ObjIndex");
+      EXPECT_TRUE(seen.insert(std::make_tuple(k, name, number)).second) << "step " << step;
+      const QString word = k == 2 ? QStringLiteral("Line") : QStringLiteral("Arc");
+      texts.insert(QStringLiteral("%1(%2) %3").arg(name, QString::number(number), word));
     }
     // The entries say what the rows hold, and the current entry is the object's.
-    std::set<QString> texts;
-    for (const auto& [k, r] : objects) texts.insert(ObjectListText(work, 1, k, r).value());
     for (const ObjListEntry& e : ObjList().ObjListTexts)
       if (e.Obj != 0) EXPECT_TRUE(texts.count(e.text)) << e.text.toStdString();
+    ASSERT_GE(ObjList().ObjListCurrent, 0);
+    ASSERT_LT(static_cast<size_t>(ObjList().ObjListCurrent), ObjList().ObjListTexts.size());
     const ObjListEntry& current = ObjList().ObjListTexts[static_cast<size_t>(ObjList().ObjListCurrent)];
     EXPECT_EQ(std::make_pair(current.Obj, current.Dms), std::make_pair(kind, dms));
     if (HasFailure()) break;

@@ -242,8 +242,9 @@ int RecordingDevice::metric(PaintDeviceMetric metric) const {
     case PdmPhysicalDpiY: return dpi;
     case PdmDevicePixelRatio: return 1;
     case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+    default: break;
   }
-  return 0;
+  return QPaintDevice::metric(metric);
 }
 
 namespace {

@@ -23,8 +23,8 @@ void GRPFrm::MoveLB(int16_t back) {
 }
 
 void GRPFrm::CrossCut() {
-  auto lists = ValueLists::Open();
-  if (!lists.ok()) {
+  const ValueListProvider* lists = ProgramValueLists();
+  if (lists == nullptr) {
     shell_.MsgShow(db::kUnexpectedError, kMsgError);
     return;
   }

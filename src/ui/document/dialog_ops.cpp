@@ -194,9 +194,9 @@ void GRPFrm::ArrangeFcs(int16_t kind) {
   if (kind == 1) {
     const MoveFrm* d = Shown<MoveFrm>(owner);
     if (d != nullptr && (d->Values().Hn != 0.0f || d->Values().Vn != 0.0f)) {
-      auto lists = ValueLists::Open();
-      ReportOnce(lists.status());
-      if (lists.ok()) {
+      const ValueListProvider* lists = ProgramValueLists();
+      if (lists == nullptr) ReportOnce(db::Status::Error(QStringLiteral("the list database cannot be opened")));
+      if (lists != nullptr) {
         // The offset as a target point from the window point of the real origin.
         PointXY origin{0.0f, 0.0f};
         RealToZmn(origin);

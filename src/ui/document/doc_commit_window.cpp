@@ -55,9 +55,8 @@ db::Status DocCommitWindow::BuildPictureParts(int16_t dataLayer, int16_t record)
 }
 
 db::Status DocCommitWindow::NumericMove(int16_t layer, UndoRecord& undo, const NumericMoveSpec& move) {
-  if (!lists_) return db::Ok();
   ShellMessages msg(w_.Shell());
-  return NumericMoveSelection(w_.WorkDB(), layer, undo, move, msg, *lists_, nullptr);
+  return NumericMoveSelection(w_.WorkDB(), layer, undo, move, msg, lists_, nullptr);
 }
 
 // The object joins the layer's selection with its members (a path or a

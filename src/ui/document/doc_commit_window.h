@@ -15,7 +15,7 @@ class DocFrame;
 
 class DocCommitWindow : public CommitWindow {
  public:
-  DocCommitWindow(GRPFrm& window, DocFrame& frame, const ValueListProvider* lists = nullptr)
+  DocCommitWindow(GRPFrm& window, DocFrame& frame, const ValueListProvider& lists)
       : w_(window), frame_(frame), lists_(lists) {}
 
   void hndFcsDraw() override;
@@ -50,7 +50,7 @@ class DocCommitWindow : public CommitWindow {
  private:
   GRPFrm& w_;
   DocFrame& frame_;
-  const ValueListProvider* lists_;
+  const ValueListProvider& lists_;
 };
 
 }  // namespace hgn

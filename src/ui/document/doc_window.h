@@ -363,12 +363,10 @@ class GRPFrm : public QWidget, public DocWindow {
   void SetMouseActions(MouseActions* actions) { actions_ = actions; }
   [[nodiscard]] PointXY PressOffset() const { return pressOffset_; }
   void SetGripDrawer(DocDrawHost::GripDrawer drawer);
-  // Registers a new object of the current tool from the click points (the
-  // window's own, or `points` when given; a compass turns point 2): the
-  // mouse-up commit may pass the drawer of the rubber band to erase, the
-  // keyboard entry none. False when nothing was registered (a failure has
-  // been reported and nothing changed).
-  bool NewObjectRegist(bool fromMouse, FeedbackDrawer* band = nullptr, std::array<PointXY, 4>* points = nullptr);
+  // Registers a new object of the current tool from the window's click
+  // points (a compass turns point 2). False when nothing was registered (a
+  // failure has been reported and nothing changed).
+  bool NewObjectRegist(bool fromMouse);
   // The keyboard entry of a new object of the current tool (Enter on the
   // tool palette): a default figure in the middle of the visible drawing.
   void KeyObjSet();

@@ -26,13 +26,7 @@ namespace {
 
 // The operation names of the undo and repeat tips, from the list database
 // beside the program (none without it).
-const ValueListProvider* OperationNames() {
-  static const std::unique_ptr<ValueLists> lists = [] {
-    auto opened = ValueLists::Open();
-    return opened.ok() ? std::make_unique<ValueLists>(std::move(opened.value())) : nullptr;
-  }();
-  return lists.get();
-}
+const ValueListProvider* OperationNames() { return ProgramValueLists(); }
 
 }  // namespace
 
@@ -88,7 +82,10 @@ void GRPFrm::AddEditCommandOps() {
     hndFcsDraw();
     ShellMessages msg(shell_);
     WindowCanDsp canDsp;
-    if (DeleteCommand(work_, nowLayer_, undo_, msg, &canDsp).ok()) EditCommandDone();
+    if (DeleteCommand(work_, nowLayer_, undo_, msg, &canDsp).ok())
+      EditCommandDone();
+    else
+      hndFcsDraw();  // nothing deleted: the marks back on
   });
   ops_.Add(QStringLiteral("FcsAll"), [this](OpArgs&) {
     ConvForLayer();

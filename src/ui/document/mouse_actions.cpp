@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "edit/selection_wipe.h"
+#include "model/current_object.h"
 #include "model/kind_rows.h"
 #include "model/rowaccess.h"
 #include "platform/db/try.h"
@@ -74,14 +75,9 @@ class WindowMouse : public MouseWindow {
   void EButtonReset() override { w_.Frame().Panels().EButtonReset(); }
   void SetDBChanged() override { w_.SetDBChanged(true); }
   void FgDataRefresh() override {
-    auto ly = OpenLayerRow(w_.WorkDB(), w_.nowLayer());
-    if (!ly.ok()) return;
-    const int16_t now = ly->Int16("NowLB").value_or(0);
-    if (now <= 0) return;
-    auto lb = w_.WorkDB().OpenTable(db::Name("LB(", w_.nowLayer(), ")"));
-    if (!lb.ok() || !lb->MoveTo(now).ok()) return;
-    w_.Frame().Panels().FgObjectShow(w_.WorkDB(), w_.nowLayer(), lb->Int16("Obj").value_or(0),
-                                     lb->Int16("Dms").value_or(0));
+    const db::Result<CurrentObject> now = CurrentObjectOf(w_.WorkDB(), w_.nowLayer());
+    if (!now.ok() || now->nowLB <= 0) return;
+    w_.Frame().Panels().FgObjectShow(w_.WorkDB(), w_.nowLayer(), now->kind, now->dms);
   }
   void OriginMoved() override {
     Release();

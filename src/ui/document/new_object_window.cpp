@@ -32,14 +32,13 @@ class WindowNewObjectHost : public NewObjectHost {
 
 }  // namespace
 
-bool GRPFrm::NewObjectRegist(bool fromMouse, FeedbackDrawer* band, std::array<PointXY, 4>* points) {
+bool GRPFrm::NewObjectRegist(bool fromMouse) {
   ConvForLayer();
   NewObjectCall call;
   call.layer = nowLayer_;
   call.tool = nowTool_;
   call.FromMouse = fromMouse;
-  call.band = band;
-  call.clickPoints = points != nullptr ? points : &ClickPoints();
+  call.clickPoints = &ClickPoints();
   call.pick = &Pick();
   call.defaults = NewObjectDefaults{nowStyle_, nowFont_, nowAlg_, nowColor_};
   WindowNewObjectHost host(*this, shell_, &GRPFrm::NewObjectRedraw);

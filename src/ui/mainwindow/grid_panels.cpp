@@ -42,7 +42,7 @@ constexpr int kSwatchPx = 18;
 class DocCommit {
  public:
   DocCommit(GRPFrm& doc, DocFrame& frame, const ValueListProvider& lists, PropertyGrid* objectGrid)
-      : doc_(doc), win_(doc, frame), changed_(doc.DBChanged()),
+      : doc_(doc), win_(doc, frame, lists), changed_(doc.DBChanged()),
         c_{doc.WorkDB(), doc.nowLayer(), doc.UndoRec(), changed_, win_, lists, objectGrid} {}
   ~DocCommit() { doc_.SetDBChanged(changed_); }
   CommitContext& operator*() { return c_; }
@@ -98,8 +98,7 @@ void GridTable::updateGeometries() {
 GridPanels::GridPanels(QWidget& projectHost, QWidget& layerHost, db::Database& fg, DocFrame& frame,
                        ShellServices& shell)
     : QObject(&projectHost), fg_(fg), frame_(frame), shell_(shell) {
-  auto l = ValueLists::Open();
-  if (l.ok()) lists_ = std::make_unique<ValueLists>(std::move(l).value());
+  lists_ = ProgramValueLists();
   QWidget* main = projectHost.window();
   for (int i : {0, 1}) valueList_[static_cast<size_t>(i)] = NewDropList(main, false);
   layerList_ = NewDropList(main, true);

@@ -104,12 +104,9 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   [[nodiscard]] QListWidget& ObjectList() { return *list_; }
   [[nodiscard]] QFrame& ObjListWindow() { return *objWindow_; }
   [[nodiscard]] QLabel& ActiveList() { return *activeList_; }
-  [[nodiscard]] QToolButton& ObjListButton() { return *objListButton_; }
   [[nodiscard]] PropertyGrid& ProjectGrid() { return grid_[0]; }
   [[nodiscard]] PropertyGrid& ObjectGrid() { return grid_[1]; }
-  [[nodiscard]] GridEditProtocol& Protocol() { return edit_; }
   [[nodiscard]] int32_t MemoHeight(int i) const { return memoHeight_[static_cast<size_t>(i)]; }
-  [[nodiscard]] int16_t ObjListAnchor() const { return anchor_; }
   // Opens the object list window under the current-object box.
   void ObjListWindowShow();
 
@@ -190,7 +187,7 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   db::Database& fg_;
   DocFrame& frame_;
   ShellServices& shell_;
-  std::unique_ptr<ValueLists> lists_;
+  const ValueListProvider* lists_ = nullptr;  // the program's list database
   QPointer<GRPFrm> doc_;
   std::array<QTabBar*, 2> tabs_{};
   std::array<GridTable*, 2> table_{};

@@ -165,5 +165,49 @@ TEST_F(AttributeEditsWindow, LinesShowTheDrawingNameOfTheSelectedLayer) {
   EXPECT_EQ(services.ProjectSummaryText(doc->WorkDB(), 20), QStringLiteral("1/300"));
 }
 
+// A placement chosen from a table's Position list moves the table there: the
+// centre placement puts the 100 x 50 box stored for it at
+// ((20 + 400) / 2 - 50, (20 + 277) / 2 - 25) on the sheet inside margins of
+// 20 mm; the table then takes the size its rows need from that corner.
+TEST_F(AttributeEditsWindow, APlacementChosenFromATablesListMovesItThere) {
+  {
+    auto layer = doc->WorkDB().OpenTable("Layer");
+    ASSERT_TRUE(layer.ok());
+    ASSERT_TRUE(
+        layer->Write({{"MergeLeft", 20.0f}, {"MergeTop", 20.0f}, {"MergeRight", 20.0f}, {"MergeBottom", 20.0f}}).ok());
+  }
+  testing::AddObject(doc->WorkDB(), kKindTable, QStringLiteral("T"),
+                     {{"CRect_Left", 30.0f}, {"CRect_Top", 30.0f}, {"CRect_Right", 130.0f}, {"CRect_Bottom", 80.0f},
+                      {"Pos", int16_t{0}}});
+  main->Palettes().ObjListBuild(doc->WorkDB(), 1);
+  QApplication::processEvents();
+  QListWidget& objects = Grids().ObjectList();
+  for (int r = 0; r < objects.count(); ++r)
+    if (objects.item(r)->text().startsWith(QStringLiteral("T("))) objects.setCurrentRow(r);
+  QApplication::processEvents();
+  RowOf(QStringLiteral("Position"));
+  QLineEdit& e = Grids().Editor(1);
+  QTest::keyClick(&e, Qt::Key_Down, Qt::AltModifier);
+  QListWidget& list = Grids().ValueList(1);
+  ASSERT_TRUE(list.isVisible());
+  while (!e.text().startsWith(QStringLiteral("5 - ")) && list.currentRow() < list.count() - 1)
+    QTest::keyClick(&e, Qt::Key_Down);
+  ASSERT_TRUE(e.text().startsWith(QStringLiteral("5 - ")));
+  QTest::keyClick(&e, Qt::Key_Down, Qt::AltModifier);
+  QApplication::processEvents();
+
+  auto rs = doc->WorkDB().OpenTable("Table");
+  ASSERT_TRUE(rs.ok());
+  ASSERT_TRUE(rs->MoveTo(1).ok());
+  const float left = rs->Single("CRect_Left").value_or(-1);
+  const float top = rs->Single("CRect_Top").value_or(-1);
+  const PaperPair paper = doc->nowPaper();
+  ASSERT_EQ(paper, (PaperPair{420, 297}));
+  EXPECT_NEAR(left, (20.0 + (paper.W - 20.0)) / 2 - 50, 0.01);
+  EXPECT_NEAR(top, (20.0 + (paper.H - 20.0)) / 2 - 25, 0.01);
+  EXPECT_EQ(rs->Int16("Pos").value_or(-1), 5);
+  EXPECT_TRUE(doc->DBChanged());
+}
+
 }  // namespace
 }  // namespace hgn

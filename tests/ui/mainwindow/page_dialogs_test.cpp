@@ -90,19 +90,17 @@ class PageDialogTest : public testing::MainWindowTest {
   // Runs the Format menu's line or fill row and answers its dialog.
   template <class Dialog>
   void Style(int16_t kind, const std::function<void(Dialog&)>& answer) {
-    bool answered = false;
-    QTimer::singleShot(0, main, [&] {
-      auto* d = main->findChild<Dialog*>();
-      ASSERT_NE(d, nullptr);
-      QApplication::setActiveWindow(d);
-      ASSERT_TRUE(QTest::qWaitForWindowActive(d));
-      answer(*d);
-      QTest::mouseClick(d->OkButton(), Qt::LeftButton);
-      answered = true;
-    });
-    OpArgs args;
-    args.N = kind;
-    ASSERT_TRUE(doc->Operations().Run(QStringLiteral("FcsColor"), args));
+    const bool answered = testing::OpenAndAnswer<Dialog>(
+        main,
+        [&] {
+          OpArgs args;
+          args.N = kind;
+          ASSERT_TRUE(doc->Operations().Run(QStringLiteral("FcsColor"), args));
+        },
+        [&](Dialog& d) {
+          answer(d);
+          QTest::mouseClick(d.OkButton(), Qt::LeftButton);
+        });
     EXPECT_TRUE(answered);
   }
 
@@ -252,24 +250,22 @@ TEST_F(PageDialogTest, FontOfTwoTextsThroughTheFormatMenuAndTheirAlignment) {
   const FontRec windowFont = doc->GetFont();
   // The Format menu's font row: the dialog shows the selection's values,
   // the differing colours as an empty box; only the face is changed.
-  bool answered = false;
-  QTimer::singleShot(0, main, [&] {
-    auto* d = main->findChild<FontFrm*>();
-    ASSERT_NE(d, nullptr);
-    QApplication::setActiveWindow(d);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
-    EXPECT_FALSE(d->FC);
-    EXPECT_EQ(d->SizeBox()->text(), "12");
-    EXPECT_EQ(d->ColourField()->text(), "");
-    const int mincho = d->FaceBox()->findText(QStringLiteral("IPAMincho"));
-    ASSERT_GE(mincho, 0);
-    d->FaceBox()->setCurrentIndex(mincho);
-    QTest::mouseClick(d->OkButton(), Qt::LeftButton);
-    answered = true;
-  });
-  OpArgs args;
-  args.N = 2;
-  ASSERT_TRUE(doc->Operations().Run(QStringLiteral("PageSelect"), args));
+  const bool answered = testing::OpenAndAnswer<FontFrm>(
+      main,
+      [&] {
+        OpArgs args;
+        args.N = 2;
+        ASSERT_TRUE(doc->Operations().Run(QStringLiteral("PageSelect"), args));
+      },
+      [&](FontFrm& d) {
+        EXPECT_FALSE(d.FC);
+        EXPECT_EQ(d.SizeBox()->text(), "12");
+        EXPECT_EQ(d.ColourField()->text(), "");
+        const int mincho = d.FaceBox()->findText(QStringLiteral("IPAMincho"));
+        ASSERT_GE(mincho, 0);
+        d.FaceBox()->setCurrentIndex(mincho);
+        QTest::mouseClick(d.OkButton(), Qt::LeftButton);
+      });
   EXPECT_TRUE(answered);
   for (int16_t line : {a, b}) {
     auto rs = doc->WorkDB().OpenTable("Line");
