@@ -12,8 +12,9 @@ endfunction()
 
 # Tests of one layer: tests/<dir>/*.cpp into one executable, each test case
 # registered with CTest.
+# With DESKTOP each test runs on a desktop of its own (tests/support/xdesktop).
 function(hgn_layer_tests name dir)
-  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "DESKTOP" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp")
   if(NOT srcs)
     return()
@@ -22,6 +23,9 @@ function(hgn_layer_tests name dir)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
   target_link_libraries(${name} PRIVATE ${T_DEPS} hgn_testsupport GTest::gtest GTest::gmock)
   add_dependencies(${name} hgn_data)
+  if(T_DESKTOP)
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_SOURCE_DIR}/tests/support/xdesktop")
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_LIST ${name}_TESTS)
   # The environment is a list, which the discovery script cannot pass on as one
   # property value (each test would get only the first variable); so it is set

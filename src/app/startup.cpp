@@ -5,9 +5,13 @@
 #include <cerrno>
 #include <sys/stat.h>
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QMdiArea>
 #include <QPalette>
+#include <QTimer>
+#include <QWindow>
 
 #include "app/version_box.h"
 #include "app/window_list.h"
@@ -120,6 +124,21 @@ void OpenCommandLine(const QString& commandLine, FrmMDI& main, Shell& shell) {
   }
 }
 
+void WaitForMaximisedSize(QWidget& main, const QSize& restored) {
+  QElapsedTimer waited;
+  waited.start();
+  // Without a window manager the size never comes: the wait is bounded.
+  while (waited.elapsed() < 3000) {
+    QApplication::processEvents();
+    const QWindow* w = main.windowHandle();
+    if (w != nullptr && w->isExposed() && main.size() != restored) break;
+    QEventLoop pause;
+    QTimer::singleShot(10, &pause, &QEventLoop::quit);
+    pause.exec();
+  }
+  QApplication::processEvents();
+}
+
 FrmMDI* Main(Shell& shell, const QString& commandLine) {
   shell.UseSubclass = true;
   QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -152,8 +171,9 @@ FrmMDI* Main(Shell& shell, const QString& commandLine) {
   main->setGeometry(normal);
   main->showMaximized();
   splash.reset();
-  // The shown window's size settles before the panels and windows are placed in it.
-  QApplication::processEvents();
+  // The panels and the first drawing window are placed in the maximised
+  // window: a window manager gives it that size some time after the show.
+  WaitForMaximisedSize(*main, normal.size());
   panels.FloatPanels(s.SysMetrics);
   panels.ToolButtonsInit();
 

@@ -3,8 +3,10 @@
 // drawing window, and last the project file named on the command line.
 
 #include <QApplication>
+#include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 #include "app/shell.h"
 
@@ -34,6 +36,9 @@ void OpenCommandLine(const QString& commandLine, FrmMDI& main, Shell& shell);
 
 // Brings the user interface up. nullptr, after one message naming the file,
 // when a settings database or template is missing or cannot be read.
+// Processes events until the window manager has given the shown, maximised
+// main window a size other than its restored one (three seconds at most).
+void WaitForMaximisedSize(QWidget& main, const QSize& restored);
 FrmMDI* Main(Shell& shell, const QString& commandLine);
 
 // The whole run: Main, then the event loop until the main window closes.

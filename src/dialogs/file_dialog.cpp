@@ -354,7 +354,14 @@ bool OpnFrm::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() == QEvent::KeyPress && (watched == list_ || watched == details_)) {
     auto* k = static_cast<QKeyEvent*>(event);
-    // Keys of a label edit go to its editor, not here.
+    // Keys of a label edit belong to its editor: Enter there ends the edit
+    // (the view commits the typed name), and reaches the view only because
+    // the editor passes it on. It must not also open the entry.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus != nullptr && focus != watched && static_cast<QWidget*>(watched)->isAncestorOf(focus)) {
+      const int key = k->key();
+      return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
+    }
     if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
       if (CurrentSelected()) ValidateFileChoice();
       return true;

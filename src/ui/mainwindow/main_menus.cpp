@@ -114,9 +114,21 @@ std::vector<MainMenus::Row> MainMenus::RowsRead(int16_t menu) {
 // Enabled states as documents open and close --------------------------------------
 
 void MainMenus::PopupCloseAll() {
-  for (QMenu* m : menus_)
-    if (m != nullptr && m->isVisible()) m->hide();
-  main_.menuBar()->setActiveAction(nullptr);
+  bool closed = false;
+  for (QMenu* m : menus_) {
+    if (m != nullptr && m->isVisible()) {
+      m->hide();  // the menu bar lets go of its title with it
+      closed = true;
+    }
+  }
+  // A title highlighted from the keyboard (Alt) is let go like Esc does.
+  // Clearing it with setActiveAction(nullptr) would leave the bar opening
+  // drop-downs on hover, so that the next click closed the one it opened.
+  QMenuBar* bar = main_.menuBar();
+  if (!closed && bar->activeAction() != nullptr) {
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(bar, &esc);
+  }
 }
 
 void MainMenus::PanelDispSet(bool on) { MenuCheckWrite(kMenuDisp, 0, 2, on); }
@@ -166,11 +178,11 @@ void MainMenus::EditMenuStateSet(GRPFrm* doc) {
   QString name;
   const bool undo = ops.Ask(QStringLiteral("CheckReP"), 7, &name);
   const QString undoText = !undo ? kNoUndo
-                           : ops.Ask(QStringLiteral("CheckRet")) ? QStringLiteral("元に戻す (&U)") + name
-                                                                  : QStringLiteral("やり直し (&U)") + name;
+                           : ops.Ask(QStringLiteral("CheckRet")) ? QStringLiteral("元に戻す (&U) ") + name
+                                                                  : QStringLiteral("やり直し (&U) ") + name;
   RowWrite(kMenuEdit, 0, undo, &undoText);
   const bool repeat = ops.Ask(QStringLiteral("CheckReP"), 8, &name);
-  const QString repeatText = repeat ? QStringLiteral("繰り返し (&R)") + name : kNoRepeat;
+  const QString repeatText = repeat ? QStringLiteral("繰り返し (&R) ") + name : kNoRepeat;
   RowWrite(kMenuEdit, 1, repeat, &repeatText);
   // Cut, copy and paste follow the standard palette's buttons, which follow
   // the window's edit-command classes; conditional paste goes with paste.

@@ -929,6 +929,11 @@ void MainPalettes::PopupCloseAll() {
     if (c != nullptr) c->hidePopup();
 }
 
+void MainPalettes::FloatingPanelsRaise() {
+  for (QDockWidget* d : panels_)
+    if (d != nullptr && d->isFloating() && d->isVisible()) d->raise();
+}
+
 bool MainPalettes::LostAllEditCheck() { return menus_.LostAllEditCheck() || grids_->LostAllEditCheck(); }
 
 void MainPalettes::PanelDispSet(bool on) {
@@ -1150,6 +1155,9 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
     return false;
   }
   if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+    // A click on the main window brings it forward: its floating panels
+    // come forward with it, as windows it owns.
+    if (widget->window() == &main_) QTimer::singleShot(0, this, [this] { FloatingPanelsRaise(); });
     pressedButton_ = nullptr;
     bool ours = false;
     for (int p = 0; p < 5 && !ours; ++p)

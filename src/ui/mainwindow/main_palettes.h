@@ -190,6 +190,7 @@ class MainPalettes : public QObject, public MainPanels {
   void ToolButtonsInit() override;
   void PopupsLoad() override;
   void PopupCloseAll() override;
+  void FloatingPanelsRaise() override;
   bool LostAllEditCheck() override;
   void PanelDispSet(bool on) override;
   void MenuStateSet(bool on) override;

@@ -104,6 +104,7 @@ class FrmMDI : public QMainWindow,
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   explicit FrmMDI(ShellServices& shell);

@@ -1,0 +1,263 @@
+#include "support/xinput.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QWidget>
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace hgn::testing {
+
+XInput::XInput() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  display_ = XOpenDisplay(nullptr);
+}
+
+XInput::~XInput() {
+  if (display_ == nullptr) return;
+  if (spareKeycode_ != 0) {
+    KeySym none[2] = {NoSymbol, NoSymbol};
+    XChangeKeyboardMapping(display_, static_cast<int>(spareKeycode_), 2, none, 1);
+  }
+  XCloseDisplay(display_);
+}
+
+void XInput::Flush() {
+  if (display_ != nullptr) XSync(display_, False);
+}
+
+void XInput::Settle() {
+  Flush();
+  // The program's own connection catches up with the server, and what came
+  // is handled.
+  QGuiApplication::sync();
+  QApplication::processEvents();
+}
+
+bool XInput::WaitFor(const std::function<bool()>& done, int ms) {
+  QElapsedTimer t;
+  t.start();
+  QApplication::processEvents();
+  while (!done()) {
+    if (t.elapsed() > ms) return false;
+    QTest::qWait(10);
+  }
+  return true;
+}
+
+std::vector<unsigned long> XInput::Stacking() {
+  std::vector<unsigned long> out;
+  if (display_ == nullptr) return out;
+  Flush();
+  const Atom prop = XInternAtom(display_, "_NET_CLIENT_LIST_STACKING", True);
+  if (prop == None) return out;
+  Atom type = None;
+  int format = 0;
+  unsigned long n = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display_, DefaultRootWindow(display_), prop, 0, 4096, False, XA_WINDOW, &type, &format, &n,
+                         &after, &data) == Success &&
+      data != nullptr) {
+    const auto* w = reinterpret_cast<const Window*>(data);
+    out.assign(w, w + n);
+  }
+  if (data != nullptr) XFree(data);
+  return out;
+}
+
+QPoint XInput::Centre(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
+
+QPoint XInput::At(const QWidget* w, QPoint local) { return w->mapToGlobal(local); }
+
+void XInput::MoveTo(QPoint global) {
+  if (display_ == nullptr) return;
+  XTestFakeMotionEvent(display_, -1, global.x(), global.y(), CurrentTime);
+  Settle();
+}
+
+void XInput::Press(int button) {
+  if (display_ == nullptr) return;
+  XTestFakeButtonEvent(display_, static_cast<unsigned>(button), True, CurrentTime);
+  Settle();
+}
+
+void XInput::Release(int button) {
+  if (display_ == nullptr) return;
+  XTestFakeButtonEvent(display_, static_cast<unsigned>(button), False, CurrentTime);
+  Settle();
+}
+
+void XInput::Click(QPoint global, int button) {
+  MoveTo(global);
+  Press(button);
+  Release(button);
+}
+
+void XInput::DoubleClick(QPoint global) {
+  MoveTo(global);
+  if (display_ == nullptr) return;
+  for (int i = 0; i < 2; ++i) {
+    XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+  }
+  Settle();
+}
+
+void XInput::Drag(QPoint from, QPoint to, int steps, int button) {
+  MoveTo(from);
+  Press(button);
+  steps = std::max(1, steps);
+  for (int i = 1; i <= steps; ++i) {
+    const QPoint p = from + (to - from) * i / steps;
+    MoveTo(p);
+  }
+  Release(button);
+}
+
+unsigned XInput::KeycodeFor(unsigned long keysym, bool& shift) {
+  shift = false;
+  KeyCode kc = XKeysymToKeycode(display_, keysym);
+  if (kc != 0) {
+    if (XkbKeycodeToKeysym(display_, kc, 0, 0) == keysym) return kc;
+    if (XkbKeycodeToKeysym(display_, kc, 0, 1) == keysym) {
+      shift = true;
+      return kc;
+    }
+  }
+  // No key carries the symbol: a key without symbols takes it for now.
+  if (spareKeycode_ == 0) {
+    int minKc = 0;
+    int maxKc = 0;
+    XDisplayKeycodes(display_, &minKc, &maxKc);
+    int per = 0;
+    KeySym* map = XGetKeyboardMapping(display_, static_cast<KeyCode>(minKc), maxKc - minKc + 1, &per);
+    for (int k = maxKc; k >= minKc && spareKeycode_ == 0; --k) {
+      bool empty = true;
+      for (int j = 0; j < per; ++j)
+        if (map[(k - minKc) * per + j] != NoSymbol) empty = false;
+      if (empty) spareKeycode_ = static_cast<unsigned>(k);
+    }
+    XFree(map);
+    if (spareKeycode_ == 0) return 0;
+  }
+  KeySym syms[2] = {keysym, keysym};
+  XChangeKeyboardMapping(display_, static_cast<int>(spareKeycode_), 2, syms, 1);
+  XSync(display_, False);
+  // The program learns the new keyboard map before the key comes.
+  Settle();
+  return spareKeycode_;
+}
+
+void XInput::TapKeysym(unsigned long keysym, unsigned extraModifiers) {
+  bool shift = false;
+  const unsigned kc = KeycodeFor(keysym, shift);
+  if (kc == 0) {
+    ADD_FAILURE() << "no key for symbol " << keysym;
+    return;
+  }
+  const KeyCode shiftKc = XKeysymToKeycode(display_, XK_Shift_L);
+  const bool withShift = shift && (extraModifiers & ShiftMask) == 0;
+  if (withShift) XTestFakeKeyEvent(display_, shiftKc, True, CurrentTime);
+  XTestFakeKeyEvent(display_, kc, True, CurrentTime);
+  XTestFakeKeyEvent(display_, kc, False, CurrentTime);
+  if (withShift) XTestFakeKeyEvent(display_, shiftKc, False, CurrentTime);
+  Settle();
+}
+
+void XInput::Key(const QString& chord) {
+  if (display_ == nullptr) return;
+  const QStringList parts = chord.split(QLatin1Char('+'));
+  std::vector<KeyCode> held;
+  unsigned mods = 0;
+  for (int i = 0; i + 1 < parts.size(); ++i) {
+    const QString m = parts[i].toLower();
+    KeySym s = NoSymbol;
+    if (m == QLatin1String("ctrl")) {
+      s = XK_Control_L;
+      mods |= ControlMask;
+    } else if (m == QLatin1String("shift")) {
+      s = XK_Shift_L;
+      mods |= ShiftMask;
+    } else if (m == QLatin1String("alt")) {
+      s = XK_Alt_L;
+      mods |= Mod1Mask;
+    }
+    if (s == NoSymbol) {
+      ADD_FAILURE() << "unknown modifier " << m.toStdString();
+      return;
+    }
+    held.push_back(XKeysymToKeycode(display_, s));
+    XTestFakeKeyEvent(display_, held.back(), True, CurrentTime);
+  }
+  const QByteArray name = parts.last().toLatin1();
+  const KeySym sym = XStringToKeysym(name.constData());
+  if (sym == NoSymbol) {
+    ADD_FAILURE() << "unknown key " << name.constData();
+  } else {
+    TapKeysym(sym, mods);
+  }
+  for (auto it = held.rbegin(); it != held.rend(); ++it) XTestFakeKeyEvent(display_, *it, False, CurrentTime);
+  Settle();
+}
+
+void XInput::Type(const QString& text) {
+  if (display_ == nullptr) return;
+  for (const uint cp : text.toUcs4()) {
+    KeySym sym = NoSymbol;
+    if (cp == '\n')
+      sym = XK_Return;
+    else if (cp >= 0x20 && cp <= 0x7e)
+      sym = cp;
+    else if (cp >= 0xa0 && cp <= 0xff)
+      sym = cp;
+    else
+      sym = 0x01000000UL | cp;
+    TapKeysym(sym, 0);
+  }
+}
+
+bool XInput::MenuClick(QMenuBar* bar, const QString& title, const QString& row) {
+  auto plain = [](QString t) { return t.remove(QLatin1Char('&')); };
+  QAction* top = nullptr;
+  for (QAction* a : bar->actions())
+    if (a->menu() != nullptr && plain(a->text()).startsWith(title)) top = a;
+  if (top == nullptr) {
+    ADD_FAILURE() << "no menu " << title.toStdString();
+    return false;
+  }
+  QMenu* menu = top->menu();
+  if (!menu->isVisible()) {
+    Click(bar->mapToGlobal(bar->actionGeometry(top).center()));
+    if (!WaitFor([&] { return menu->isVisible(); })) {
+      ADD_FAILURE() << "the menu " << title.toStdString() << " did not open";
+      return false;
+    }
+  }
+  for (QAction* a : menu->actions()) {
+    if (a->isSeparator() || !plain(a->text()).startsWith(row)) continue;
+    if (!a->isEnabled()) {
+      ADD_FAILURE() << "the row " << row.toStdString() << " is disabled";
+      Key(QStringLiteral("Escape"));
+      return false;
+    }
+    Click(menu->mapToGlobal(menu->actionGeometry(a).center()));
+    return true;
+  }
+  ADD_FAILURE() << "no row " << row.toStdString() << " in " << title.toStdString();
+  Key(QStringLiteral("Escape"));
+  return false;
+}
+
+}  // namespace hgn::testing

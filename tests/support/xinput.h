@@ -1,0 +1,82 @@
+#pragma once
+// Keys and mouse through the X server, as a user's devices deliver them: the
+// events go to whatever window the server and the window manager say is
+// under the pointer or has the focus, never straight to a widget. The program
+// under test runs in this same process, so every wait processes its events.
+//
+// Used by the window tests that run on a desktop of their own
+// (tests/support/xdesktop: a virtual X server with a window manager).
+
+#include <functional>
+#include <vector>
+
+#include <QPoint>
+#include <QString>
+
+class QWidget;
+class QMenu;
+class QMenuBar;
+class QAction;
+struct _XDisplay;
+
+namespace hgn::testing {
+
+class XInput {
+ public:
+  XInput();
+  ~XInput();
+  XInput(const XInput&) = delete;
+  XInput& operator=(const XInput&) = delete;
+
+  // False when no X server is reached (the test is then not on a desktop).
+  [[nodiscard]] bool Ok() const { return display_ != nullptr; }
+
+  // The pointer.
+  void MoveTo(QPoint global);
+  void Press(int button = 1);
+  void Release(int button = 1);
+  void Click(QPoint global, int button = 1);
+  void DoubleClick(QPoint global);
+  // Presses at `from`, moves in steps to `to` and releases there.
+  void Drag(QPoint from, QPoint to, int steps = 8, int button = 1);
+  // The middle of a widget, or a point of it, in screen coordinates.
+  static QPoint Centre(const QWidget* w);
+  static QPoint At(const QWidget* w, QPoint local);
+  void Click(const QWidget* w, int button = 1) { Click(Centre(w), button); }
+
+  // A key by its X key symbol name ("Return", "Tab", "F2", "a"), with
+  // modifiers "ctrl", "shift", "alt" held ("ctrl+z", "shift+Tab").
+  void Key(const QString& chord);
+  // Text typed key by key; characters without a key on the keyboard are
+  // given a spare key for the moment they are typed.
+  void Type(const QString& text);
+
+  // A menu of the menu bar opened by a click on its title, then one of its
+  // rows clicked (by the text of the action, '&' ignored). Returns after the
+  // click: an action that opens a modal dialog runs inside later waits.
+  bool MenuClick(QMenuBar* bar, const QString& title, const QString& row);
+
+  // The client windows the window manager manages, bottom to top.
+  [[nodiscard]] std::vector<unsigned long> Stacking();
+
+  // Processes the program's events until `done` holds or `ms` pass; false
+  // on time-out.
+  static bool WaitFor(const std::function<bool()>& done, int ms = 10000);
+  // Processes the program's events until the server has delivered what was
+  // sent and the program has handled it.
+  void Settle();
+
+ private:
+  void Flush();
+  unsigned KeycodeFor(unsigned long keysym, bool& shift);
+  void TapKeysym(unsigned long keysym, unsigned extraModifiers);
+
+  ::_XDisplay* display_ = nullptr;
+  unsigned spareKeycode_ = 0;
+};
+
+// A wait that fails the test with `what` on time-out.
+#define HGN_WAIT_FOR(cond, what) ASSERT_TRUE(::hgn::testing::XInput::WaitFor([&] { return static_cast<bool>(cond); })) << (what)
+#define HGN_EXPECT_WAIT_FOR(cond, what) EXPECT_TRUE(::hgn::testing::XInput::WaitFor([&] { return static_cast<bool>(cond); })) << (what)
+
+}  // namespace hgn::testing

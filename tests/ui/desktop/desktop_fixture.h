@@ -1,0 +1,156 @@
+#pragma once
+// The started program on a desktop of its own (a virtual X server with a
+// window manager, see tests/support/xdesktop): its real message boxes and
+// dialogs, keys and mouse through the server. A dialog is answered by
+// clicking and typing into it once the window manager has made it the
+// active window; nothing answers for the program or names its active window.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include <QApplication>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
+
+#include "app/program_fixture.h"
+#include "geometry/coords.h"
+#include "model/object_list.h"
+#include "model/part_tables.h"
+#include "model/pick_state.h"
+#include "model/rowaccess.h"
+#include "model/tables.h"
+#include "support/xinput.h"
+#include "ui/document/doc_window.h"
+#include "ui/mainwindow/main_palettes.h"
+#include "ui/mainwindow/main_window.h"
+
+namespace hgn::testing {
+
+// The shown, active top-level window of class W; nullptr while there is none.
+template <class W>
+W* ActiveOf() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    auto* d = qobject_cast<W*>(w);
+    if (d != nullptr && d->isVisible() && d->isActiveWindow()) return d;
+  }
+  return nullptr;
+}
+
+// How many windows of class W exist, shown or not.
+template <class W>
+int CountOf() {
+  int n = 0;
+  for (QWidget* w : QApplication::allWidgets())
+    if (qobject_cast<W*>(w) != nullptr) ++n;
+  return n;
+}
+
+class DesktopProgram : public ProgramFolders {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(x.Ok()) << "the window tests run on a desktop of their own (tests/support/xdesktop)";
+    ProgramFolders::SetUp();
+    UserPlaces(user_, places_);
+    shell_ = std::make_unique<Shell>(
+        std::make_unique<QSettings>(home_.filePath(QStringLiteral("user.ini")), QSettings::IniFormat));
+    main_ = Main(*shell_, StartArguments());
+    ASSERT_NE(main_, nullptr);
+    main_->SetFilePlaces(places_);
+    HGN_WAIT_FOR(main_->isActiveWindow() && main_->windowHandle()->isExposed(), "the main window never came up");
+    doc = static_cast<GRPFrm*>(main_->ActiveDocWindow());
+  }
+  void TearDown() override {
+    // A dialog a failed test left open is closed first.
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<QDialog*>(w); d != nullptr && d->isVisible()) d->reject();
+    if (shell_ != nullptr) CloseProgram(*shell_, main_);
+    ObjList() = ObjListState{};
+    Pick() = PickState{};
+    ProgramFolders::TearDown();
+  }
+  // The command line the program starts with.
+  virtual QString StartArguments() { return QString(); }
+
+  // Runs `answer` on the dialog of class D once it is shown and active; the
+  // flag says whether it ran. Answers that the test sends later run inside
+  // the dialog's own event loop.
+  template <class D>
+  void WhenActive(std::function<void(D&)> answer, bool* ran = nullptr) {
+    auto* t = new QTimer(main_);
+    t->setInterval(20);
+    QObject::connect(t, &QTimer::timeout, t, [t, answer, ran] {
+      D* d = ActiveOf<D>();
+      if (d == nullptr) return;
+      t->stop();
+      t->deleteLater();
+      answer(*d);
+      if (ran != nullptr) *ran = true;
+    });
+    t->start();
+  }
+
+  QMenuBar* MenuBar() { return main_->menuBar(); }
+  // A row of a menu of the menu bar clicked.
+  bool Menu(const QString& title, const QString& row) { return x.MenuClick(MenuBar(), title, row); }
+
+  // A number box (or any line edit) typed over: a click into it, all its
+  // text selected with the keys, the text typed.
+  void TypeOver(QWidget* box, const QString& text) {
+    x.Click(box);
+    HGN_WAIT_FOR(box->hasFocus(), "the box did not take the focus");
+    x.Key(QStringLiteral("End"));
+    x.Key(QStringLiteral("shift+Home"));
+    x.Type(text);
+  }
+
+  db::Database& Work() { return doc->WorkDB(); }
+  using Fields = std::initializer_list<std::pair<const char*, db::Value>>;
+  // A new shown object of the kind on layer 1; {position, list row}.
+  std::pair<int16_t, int16_t> AddObject(int16_t kind, Fields fields) {
+    auto t = Work().OpenTable(std::string(KindTableName(kind)));
+    EXPECT_TRUE(t.ok());
+    auto id = ObjRowDuplicate(*t, 1, 0, 1);
+    EXPECT_TRUE(id.ok());
+    EXPECT_TRUE(t->Write({{"ObjName", QStringLiteral("x")}, {"Disp", true}}).ok());
+    for (const auto& [f, v] : fields) EXPECT_TRUE(t->Write(f, v).ok()) << f;
+    auto lb = Work().OpenTable(LBTable(1));
+    EXPECT_TRUE(lb->Append({{"Obj", kind}, {"Dms", *id}, {"Fcs", false}, {"Dsp", true}}).ok());
+    return {*id, static_cast<int16_t>(lb->RecordCount().value() - 1)};
+  }
+  // The window shows what was added: the layer's parts, the object list, the drawing.
+  void Shown() {
+    ASSERT_TRUE(BuildLayerParts(Work(), 1).ok());
+    main_->Palettes().ObjListBuild(Work(), 1);
+    doc->FrmReset();
+    x.Settle();
+  }
+  float Field(int16_t kind, int16_t id, const char* name) {
+    auto rs = Work().OpenTable(std::string(KindTableName(kind)));
+    EXPECT_TRUE(rs.ok() && rs->MoveTo(id).ok());
+    return rs->Single(name).value_or(NAN);
+  }
+  // The drawing area's screen point of a real point of the current layer.
+  QPoint ScreenOf(PointXY real) {
+    RealToZmn(real);
+    const PointXY tpp = Conv().ScreenTpp;
+    const QRect r = doc->SheetRect();
+    return doc->Zumen()->mapToGlobal(QPoint(static_cast<int>(std::lround(r.left() + real.X / tpp.X)),
+                                            static_cast<int>(std::lround(r.top() + real.Y / tpp.Y))));
+  }
+
+  XInput x;
+  QTemporaryDir user_;
+  filedlg::Places places_;
+  std::unique_ptr<Shell> shell_;
+  FrmMDI* main_ = nullptr;
+  GRPFrm* doc = nullptr;
+};
+
+}  // namespace hgn::testing
