@@ -863,6 +863,7 @@ void GRPFrm::OverWrite(bool& DF) {
         }
         return;
       }
+      // Under another name: the save-as path below.
     }
   }
   SaveNameFile(DF);
