@@ -1,5 +1,7 @@
 #include "app/message_boxes.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -23,6 +25,8 @@ const QString kYes = QStringLiteral("はい(&Y)");
 const QString kNo = QStringLiteral("いいえ(&N)");
 const QString kCancel = QStringLiteral("ｷｬﾝｾﾙ");
 const QString kRetry = QStringLiteral("再試行(&R)");
+const QString kOverwrite = QStringLiteral("上書き保存(&O)");
+const QString kSaveAs = QStringLiteral("別名で保存(&A)");
 
 BoxLayout QuestionDesign() {
   BoxLayout l;
@@ -133,14 +137,21 @@ BoxLayout QuestionBoxLayout(int32_t labelW, int32_t labelH, int16_t kind, const 
   const double tx = m.Tpp.X;
   const double ty = m.Tpp.Y;
   l.Width = R(tx * 82.0 + labelW);
+  if (kind == 2) {
+    // The three buttons of the overwrite question, wider for their
+    // captions; the box is never narrower than its row of buttons.
+    l.ButtonWidth = 1620;
+    l.ButtonCaption = {kOverwrite, kSaveAs, kCancel};
+    l.Width = std::max(l.Width, R(3.0 * l.ButtonWidth + 14.0 * tx + 420.0 + 2.0 * m.DlgFrameX * tx));
+  }
   l.InnerWidth = R(l.Width - 2.0 * m.DlgFrameX * tx);
   const int32_t mid = R(l.InnerWidth / 2.0);
   const int32_t bw = l.ButtonWidth;
-  if (kind == 0) {
+  if (kind == 0 || kind == 2) {
     l.IconShown = {true, false};
     l.LabelTop = 330;
     l.Height = 1725;
-    l.ButtonCaption[0] = kYes;
+    if (kind == 0) l.ButtonCaption[0] = kYes;
     l.ButtonLeft[0] = R(mid - 1.5 * bw - 7.0 * tx);
     l.ButtonLeft[1] = R(mid - bw / 2.0);
     l.ButtonShown[1] = true;

@@ -51,7 +51,9 @@ BoxLayout MsgFrmDesign();
 // kind 0, 1 or 2; any other kind keeps the icons and buttons of `previous`.
 // Icon 0 is the error icon, icon 1 the warning icon.
 BoxLayout MsgFrmLayout(int32_t labelW, int32_t labelH, int16_t kind, const BoxMetrics& m, const BoxLayout& previous);
-// The question box for kind 0 or 1; any other kind keeps the design layout.
+// The question box for kind 0, 1 or 2 (the overwrite question: kind 0's
+// layout with wider buttons that name what they do); any other kind keeps
+// the design layout.
 // Icon 0 is the warning icon, icon 1 the error icon.
 BoxLayout QuestionBoxLayout(int32_t labelW, int32_t labelH, int16_t kind, const BoxMetrics& m);
 

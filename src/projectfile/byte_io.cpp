@@ -50,8 +50,17 @@ bool ByteWriter::Text(const QString& v) {
 
 void ByteWriter::Raw(const QByteArray& bytes) { buf_.append(bytes); }
 
+bool ByteReader::Fits(qsizetype n) {
+  if (n < 0) return false;
+  if (n > data_.size() - pos_) {
+    pastEnd_ = true;
+    return false;
+  }
+  return true;
+}
+
 bool ByteReader::Take(void* out, qsizetype n) {
-  if (n < 0 || n > data_.size() - pos_) return false;
+  if (!Fits(n)) return false;
   std::memcpy(out, data_.constData() + pos_, static_cast<std::size_t>(n));
   pos_ += n;
   return true;
@@ -70,7 +79,7 @@ bool ByteReader::Bool(bool& v) {
 }
 
 bool ByteReader::Raw(qsizetype n, QByteArray& v) {
-  if (n < 0 || n > data_.size() - pos_) return false;
+  if (!Fits(n)) return false;
   v = data_.mid(pos_, n);
   pos_ += n;
   return true;

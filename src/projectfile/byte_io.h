@@ -32,8 +32,8 @@ class ByteWriter {
 };
 
 // Every read returns false, and reads nothing, when the value would run past
-// the end of the data; Text also when its count is negative or its bytes are
-// not code page 932.
+// the end of the data (and pastEnd() is true from then on); Text also when
+// its count is negative or its bytes are not code page 932.
 class ByteReader {
  public:
   explicit ByteReader(const QByteArray& data) : data_(data) {}
@@ -48,11 +48,15 @@ class ByteReader {
 
   qsizetype position() const { return pos_; }
   qsizetype size() const { return data_.size(); }
+  // Whether a read wanted more bytes than were left.
+  bool pastEnd() const { return pastEnd_; }
 
  private:
   bool Take(void* out, qsizetype n);
+  bool Fits(qsizetype n);
   const QByteArray& data_;
   qsizetype pos_ = 0;
+  bool pastEnd_ = false;
 };
 
 }  // namespace hgn

@@ -82,7 +82,8 @@ bool OpenProjectFile(const QString& path, const QString& title, DocWindows& wind
     return false;
   }
   const QString scratchPath = scratch->path();
-  const bool ok = ReadProjectFile(*scratch, path, title, ui);
+  files::FileStamp onDisk;
+  const bool ok = ReadProjectFile(*scratch, path, title, ui, &onDisk);
   // Closed whatever the result; kept on disk only for the window to take it.
   scratch->setDeleteOnClose(!ok);
   scratch->Close();
@@ -95,7 +96,7 @@ bool OpenProjectFile(const QString& path, const QString& title, DocWindows& wind
     created = true;
   }
   if (window) {
-    window->LoadFileSet(scratchPath, path, title);
+    window->LoadFileSet(scratchPath, path, title, onDisk);
     if (created) window->SetFocus();
   } else {
     ui.MsgShow(db::kUnexpectedError);

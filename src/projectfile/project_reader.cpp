@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include <QFile>
 #include <QFileInfo>
 
 #include "model/part_tables.h"
@@ -192,8 +191,10 @@ class Reader {
   }
 
  private:
+  // A refusal after a valid header: the data ran out, or broke a rule of
+  // the format.
   bool Damaged(const QString& why) {
-    failure_ = {false, kNotProjectFileMsg, why};
+    failure_ = {false, in_.pastEnd() ? kPastEndMsg : kDamagedFileMsg, why};
     return false;
   }
   bool DbFailed(const db::Status& s) {
@@ -478,19 +479,19 @@ ReadOutcome ReadProjectData(db::Database& database, const QByteArray& data, cons
   return Reader(database, data, types, progress).Run(title);
 }
 
-bool ReadProjectFile(db::Database& database, const QString& path, const QString& title, ProjectFileUi& ui) {
+bool ReadProjectFile(db::Database& database, const QString& path, const QString& title, ProjectFileUi& ui,
+                     files::FileStamp* stamp) {
   ui.SetBusyPointer(true);
   ReadOutcome r;
-  QFile f(path);
   if (!QFileInfo(path).isFile()) {
     r.message = kFileNotFoundMsg;
-  } else if (!f.open(QIODevice::ReadOnly)) {
-    r.message = kDeviceIoErrorMsg;
   } else {
-    ui.LoadBarShow(f.size());
-    const QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-      r.message = kDeviceIoErrorMsg;
+    ui.LoadBarShow(QFileInfo(path).size());
+    QByteArray data;
+    files::FileStamp read;
+    const files::FileStatus e = files::ReadWholeFile(path, data, &read);
+    if (!e.ok()) {
+      r.message = files::FileErrorText(e);
     } else {
       auto types = db::Database::Open(db::DataFilePath(QStringLiteral("HGNtype.dat")), db::OpenMode::ReadOnly);
       if (!types.ok())
@@ -498,7 +499,7 @@ bool ReadProjectFile(db::Database& database, const QString& path, const QString&
       else
         r = ReadProjectData(database, data, title, *types, &ui);
     }
-    f.close();
+    if (r.ok && stamp != nullptr) *stamp = read;
     ui.LoadBarHide();
   }
   ui.SetBusyPointer(false);

@@ -31,8 +31,13 @@ struct ReadOutcome {
 // ReadProjectFile: reads the file at path (title: its name without folder,
 // which less a final ".hgn" becomes the project's FileName), with the busy
 // pointer and the progress bar shown meanwhile; on failure shows the message
-// and returns false.
+// and returns false. stamp, when given, gets the stamp of the file read.
+//
+// The messages: a file that is not there, the operating system's error of
+// reading it (files::FileErrorText), a wrong header (kNotProjectFileMsg,
+// kOtherVersionMsg), data that ends too soon (kPastEndMsg), contents that
+// break the format (kDamagedFileMsg).
 [[nodiscard]] bool ReadProjectFile(db::Database& database, const QString& path, const QString& title,
-                                   ProjectFileUi& ui);
+                                   ProjectFileUi& ui, files::FileStamp* stamp = nullptr);
 
 }  // namespace hgn

@@ -8,17 +8,27 @@
 
 #include <QString>
 
+#include "platform/files/file_io.h"
+
 namespace hgn {
 
 // The texts these operations show.
+// A file that does not start with the project file's header.
 inline const QString kNotProjectFileMsg = QStringLiteral("Hikagenomics ファイルではありません。");
 inline const QString kOtherVersionMsg = QStringLiteral("Hikagenomics のﾊﾞｰｼﾞｮﾝが違います。");
-inline const QString kFileNotFoundMsg = QStringLiteral("ファイルが見つかりません。");
-// The platform's errors of file input and output, in the program's words.
-inline const QString kDeviceIoErrorMsg = QStringLiteral("ファイルの読み書き中に装置のエラーが発生しました。");
-inline const QString kDiskFullMsg = QStringLiteral("ディスクの空き容量が不足しています。");
-inline const QString kPermissionDeniedMsg = QStringLiteral("ファイルに書き込む権限がありません。");
-inline const QString kSaveFailedMsg = QStringLiteral("ファイルを保存できませんでした。");
+// A project file whose data ends before its "End" section, or inside a value.
+inline const QString kPastEndMsg =
+    QStringLiteral("ファイルの終わりを越えて読み込もうとしました。ファイルが壊れている可能性があります。");
+// A project file with a valid header whose contents break the format's rules.
+inline const QString kDamagedFileMsg = QStringLiteral("ファイルが壊れているため開けません。");
+// The platform's errors of file input and output, in the program's words
+// (files::FileErrorText chooses among them).
+using files::kDeviceIoErrorMsg;
+using files::kDiskFullMsg;
+using files::kFileNotFoundMsg;
+using files::kPermissionDeniedMsg;
+using files::kReadPermissionDeniedMsg;
+using files::kSaveFailedMsg;
 
 class ProjectFileUi {
  public:
@@ -79,8 +89,10 @@ class DocWindow {
   virtual bool DBChanged() const = 0;
   // Takes the database at newDB over as its own working database (copying
   // it, so the caller may delete newDB afterwards) and the file's path and
-  // title.
-  virtual void LoadFileSet(const QString& newDB, const QString& path, const QString& stxt) = 0;
+  // title; onDisk is the file as it was read, which a later save compares
+  // with the file then on disk.
+  virtual void LoadFileSet(const QString& newDB, const QString& path, const QString& stxt,
+                           const files::FileStamp& onDisk) = 0;
   virtual void SetFocus() = 0;
 };
 

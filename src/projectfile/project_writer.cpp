@@ -2,13 +2,14 @@
 
 #include "model/layer_queries.h"
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <string>
 #include <vector>
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "model/rowaccess.h"
 #include "projectfile/byte_io.h"
@@ -311,48 +312,33 @@ class Writer {
   std::array<int16_t, kKindCount + 1> liveCount_{};
 };
 
-enum class SaveError { None, Folder, Permission, DiskFull, Device, Rename };
+// The seam's write fails with a device error once n bytes are written, for
+// the time of one save.
+class FailingWrites {
+ public:
+  explicit FailingWrites(int64_t n) : saved_(files::SystemCallSeam()) {
+    if (n < 0) return;
+    active_ = true;
+    files::SystemCallSeam().write = [real = saved_.write, left = n](int fd, const void* buf, size_t len) mutable {
+      if (left <= 0) {
+        errno = EIO;
+        return ssize_t{-1};
+      }
+      const ssize_t w = real(fd, buf, std::min(len, static_cast<size_t>(left)));
+      if (w > 0) left -= w;
+      return w;
+    };
+  }
+  ~FailingWrites() {
+    if (active_) files::SystemCallSeam() = saved_;
+  }
+  FailingWrites(const FailingWrites&) = delete;
+  FailingWrites& operator=(const FailingWrites&) = delete;
 
-// Writes through a temporary file in the same folder that takes the place
-// of path only once it is complete and flushed.
-SaveError SaveReplacing(const QString& path, const QByteArray& bytes, int64_t failAfterBytes) {
-  const QFileInfo info(path);
-  if (!info.absoluteDir().exists()) return SaveError::Folder;
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) {
-    return f.error() == QFileDevice::PermissionsError || !QFileInfo(info.absolutePath()).isWritable()
-               ? SaveError::Permission
-               : SaveError::Device;
-  }
-  QByteArray data = bytes;
-  const bool injected = failAfterBytes >= 0 && failAfterBytes < data.size();
-  if (injected) data.truncate(static_cast<qsizetype>(failAfterBytes));
-  const qint64 written = f.write(data);
-  if (written != data.size() || injected) {
-    const QFileDevice::FileError e = f.error();
-    f.cancelWriting();
-    return e == QFileDevice::ResourceError ? SaveError::DiskFull : SaveError::Device;
-  }
-  if (!f.commit()) {
-    const QFileDevice::FileError e = f.error();
-    return e == QFileDevice::ResourceError ? SaveError::DiskFull
-           : e == QFileDevice::WriteError  ? SaveError::Device
-                                           : SaveError::Rename;
-  }
-  return SaveError::None;
-}
-
-QString SaveErrorText(SaveError e) {
-  switch (e) {
-    case SaveError::Permission: return kPermissionDeniedMsg;
-    case SaveError::DiskFull: return kDiskFullMsg;
-    case SaveError::Device: return kDeviceIoErrorMsg;
-    case SaveError::Rename: return kSaveFailedMsg;
-    case SaveError::Folder:
-    case SaveError::None: break;
-  }
-  return db::kUnexpectedError;
-}
+ private:
+  files::SystemCalls saved_;
+  bool active_ = false;
+};
 
 }  // namespace
 
@@ -370,7 +356,7 @@ WriteOptions& WriteSeam() {
 }
 
 bool WriteProjectFile(db::Database& database, const QString& path, const QString& name, ProjectFileUi& ui,
-                      const WriteOptions& options) {
+                      const WriteOptions& options, files::FileStamp* written) {
   ui.SetBusyPointer(true);
   // The new file name is stored with the rest of the save: a failure rolls
   // it back with everything else.
@@ -385,11 +371,18 @@ bool WriteProjectFile(db::Database& database, const QString& path, const QString
     auto bytes = ProjectFileBytes(database);
     if (!bytes.ok()) {
       s = bytes.status();
+    } else if (!QFileInfo(path).absoluteDir().exists()) {
+      // The file dialog offers only folders that are there.
+      s = db::Status::Error(QStringLiteral("no folder for ") + path);
     } else {
-      const SaveError e = SaveReplacing(path, *bytes, options.failAfterBytes);
-      if (e != SaveError::None) {
+      files::FileStamp stamp;
+      FailingWrites failing(options.failAfterBytes);
+      const files::FileStatus e = files::ReplaceFile(path, *bytes, &stamp);
+      if (!e.ok()) {
         s = db::Status::Error(QStringLiteral("cannot write ") + path);
-        message = SaveErrorText(e);
+        message = files::FileErrorText(e);
+      } else if (written != nullptr) {
+        *written = stamp;
       }
     }
   }

@@ -22,8 +22,8 @@ QString ProjectFileNameOf(const QString& name);
 // cannot hold.
 [[nodiscard]] db::Result<QByteArray> ProjectFileBytes(db::Database& database);
 
-// For tests: the writing of the file stops with a device error after this
-// many bytes (-1: never).
+// For tests: the writing of the file fails with the device error (EIO)
+// after this many bytes (-1: never).
 struct WriteOptions {
   int64_t failAfterBytes = -1;
 };
@@ -35,8 +35,11 @@ WriteOptions& WriteSeam();
 // row and writes the file at path. The file is written to a temporary file
 // in the same folder and put in place of the old one only when complete, so
 // a failure leaves the previous file as it was, removes the temporary file,
-// leaves the Project row unchanged, shows the message and returns false.
+// leaves the Project row unchanged, shows the message of the operating
+// system's error and returns false. written, when given, gets the stamp of
+// the file written.
 [[nodiscard]] bool WriteProjectFile(db::Database& database, const QString& path, const QString& name,
-                                    ProjectFileUi& ui, const WriteOptions& options = WriteSeam());
+                                    ProjectFileUi& ui, const WriteOptions& options = WriteSeam(),
+                                    files::FileStamp* written = nullptr);
 
 }  // namespace hgn

@@ -24,6 +24,7 @@
 #include "app/startup.h"
 #include "dialogs/file_dialog.h"
 #include "geometry/coords.h"
+#include "projectfile/overwrite_check.h"
 #include "projectfile/project_writer.h"
 #include "render/metafile_export.h"
 #include "ui/mainwindow/main_menus.h"
@@ -232,6 +233,85 @@ TEST_F(FileCommandsTest, WhichSavesGoThroughSaveAs) {
   // The recent files tell letter case apart.
   EXPECT_EQ(shell_->Settings().MRUList[0], docs_ + QStringLiteral("/plan2.hgn"));
   EXPECT_EQ(shell_->Settings().MRUList[1], docs_ + QStringLiteral("/PLAN.HGN"));
+}
+
+// Two copies of the program on one file: a save over a file that the other
+// copy has saved since asks first, and each answer does what its button
+// says; a save over a file nobody else touched asks nothing.
+TEST_F(FileCommandsTest, TwoProgramsOnOneFileAskBeforeASaveOverwritesTheOther) {
+  // The first copy saves a new drawing as site.hgn.
+  GRPFrm* a = Active();
+  ASSERT_NE(a, nullptr);
+  modals.Then<OpnFrm>(TypeAndOk(QStringLiteral("site")));
+  ASSERT_TRUE(Op(*a, "SaveNameFile"));
+  const QString path = docs_ + QStringLiteral("/site.hgn");
+  // The second copy is started on the same file.
+  QTemporaryDir home2;
+  testing::ScriptedModals modals2;
+  Shell shell2(std::make_unique<QSettings>(home2.filePath(QStringLiteral("user.ini")), QSettings::IniFormat));
+  shell2.SetModalShow([&](QDialog& d, bool) { return modals2.Show(d); });
+  struct Closer {
+    Shell& shell;
+    FrmMDI* main;
+    ~Closer() { CloseProgram(shell, main); }
+  } second{shell2, Main(shell2, path)};
+  ASSERT_NE(second.main, nullptr);
+  second.main->SetFilePlaces(places_);
+  auto* b = static_cast<GRPFrm*>(second.main->ActiveDocWindow());
+  ASSERT_NE(b, nullptr);
+  ASSERT_EQ(b->FileStr(), path);
+  EXPECT_TRUE(modals2.messages.empty());
+
+  // The second copy changes the drawing and saves: nobody saved since it
+  // opened the file, so no question.
+  SetField(*b, "Project", "Address", QStringLiteral("二つ目の変更"));
+  b->SetDBChanged(true);
+  ASSERT_TRUE(Op(*b, "OverWrite"));
+  EXPECT_TRUE(modals2.messages.empty());
+  const QByteArray secondsSave = Bytes(path);
+  EXPECT_EQ(secondsSave, *ProjectFileBytes(b->WorkDB()));
+
+  // The first copy changes its drawing and saves: asked; cancelled, nothing
+  // is written and the drawing stays changed.
+  SetField(*a, "Project", "Address", QStringLiteral("一つ目の変更"));
+  a->SetDBChanged(true);
+  messages.clear();
+  modals.questionPresses = {QStringLiteral("ｷｬﾝｾﾙ")};
+  EXPECT_FALSE(Op(*a, "OverWrite", true));
+  const QString question = BoxText(ChangedOnDiskQuestion(QStringLiteral("site.hgn")));
+  EXPECT_EQ(messages, std::vector<QString>{question});
+  EXPECT_EQ(Bytes(path), secondsSave);
+  EXPECT_TRUE(a->DBChanged());
+  // Asked again; overwritten.
+  messages.clear();
+  modals.questionPresses = {QStringLiteral("上書き保存(&O)")};
+  EXPECT_TRUE(Op(*a, "OverWrite"));
+  EXPECT_EQ(messages, std::vector<QString>{question});
+  const QByteArray firstsSave = Bytes(path);
+  EXPECT_EQ(firstsSave, *ProjectFileBytes(a->WorkDB()));
+  EXPECT_NE(firstsSave, secondsSave);
+  EXPECT_FALSE(a->DBChanged());
+  // Its next save is over its own save: no question.
+  SetField(*a, "Project", "Address", QStringLiteral("一つ目の二度目の変更"));
+  a->SetDBChanged(true);
+  messages.clear();
+  EXPECT_TRUE(Op(*a, "OverWrite"));
+  EXPECT_TRUE(messages.empty());
+  const QByteArray firstsLast = Bytes(path);
+
+  // The second copy saves again: asked; saved under another name through
+  // the save-as dialog, the first copy's file untouched.
+  SetField(*b, "Project", "Address", QStringLiteral("二つ目の二度目の変更"));
+  b->SetDBChanged(true);
+  modals2.questionPresses = {QStringLiteral("別名で保存(&A)")};
+  modals2.Then<OpnFrm>(TypeAndOk(QStringLiteral("site-b")));
+  EXPECT_TRUE(Op(*b, "OverWrite"));
+  EXPECT_EQ(modals2.messages, std::vector<QString>{question});
+  EXPECT_EQ(Bytes(path), firstsLast);
+  EXPECT_EQ(b->FileStr(), docs_ + QStringLiteral("/site-b.hgn"));
+  EXPECT_EQ(Bytes(b->FileStr()), *ProjectFileBytes(b->WorkDB()));
+  EXPECT_EQ(Field(*b, "Project", "Address"), QStringLiteral("二つ目の二度目の変更"));
+  EXPECT_FALSE(b->DBChanged());
 }
 
 TEST_F(FileCommandsTest, ExportThroughTheDialog) {

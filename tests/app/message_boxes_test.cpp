@@ -94,6 +94,29 @@ TEST(QuestionBoxLayout, ThreeButtonsOrARetry) {
   EXPECT_EQ(retry.IconShown, (std::array<bool, 2>{false, true}));
 }
 
+// The overwrite question: the save question's layout with buttons that say
+// what they do, 1620 twips wide, and a box never narrower than the buttons.
+TEST(QuestionBoxLayout, OverwriteButtonsNameTheirSteps) {
+  const BoxMetrics m = Metrics();
+  // Label 3000: the buttons need 3 * 1620 + 2 * 105 + 2 * 210 and the frame
+  // 60, so 5550 wide, inner 5490, mid 2745.
+  const BoxLayout narrow = QuestionBoxLayout(3000, 180, 2, m);
+  EXPECT_EQ(narrow.Width, 5550);
+  EXPECT_EQ(narrow.InnerWidth, 5490);
+  EXPECT_EQ(narrow.ButtonWidth, 1620);
+  EXPECT_EQ(narrow.ButtonLeft, (std::array<int32_t, 3>{210, 2745 - 810, 2745 + 810 + 105}));
+  EXPECT_EQ(narrow.ButtonCaption,
+            (std::array<QString, 3>{QStringLiteral("上書き保存(&O)"), QStringLiteral("別名で保存(&A)"),
+                                    QStringLiteral("ｷｬﾝｾﾙ")}));
+  EXPECT_EQ(narrow.ButtonShown, (std::array<bool, 3>{true, true, true}));
+  EXPECT_EQ(narrow.IconShown, (std::array<bool, 2>{true, false}));
+  EXPECT_EQ(narrow.Height, 1725);
+  // A long question sizes the box as the save question does.
+  const BoxLayout wide = QuestionBoxLayout(9000, 360, 2, m);
+  EXPECT_EQ(wide.Width, 10230);
+  EXPECT_EQ(wide.ButtonLeft[1], (10230 - 60) / 2 - 810);
+}
+
 TEST(BoxText, CarriageReturnsBreakLines) {
   EXPECT_EQ(BoxText(QStringLiteral("a\rb\r\rc")), QStringLiteral("a\nb\n\nc"));
   EXPECT_EQ(BoxText(QStringLiteral("a\r\nb")), QStringLiteral("a\nb"));
@@ -171,6 +194,10 @@ TEST_F(ShellBoxes, QuestionAnswersAndClose) {
       {kQuestionRetry, QStringLiteral("再試行(&R)"), kAnswerYes},
       {kQuestionRetry, QStringLiteral("ｷｬﾝｾﾙ"), kAnswerCancel},
       {kQuestionRetry, QString(), kAnswerCancel},
+      {kQuestionOverwrite, QStringLiteral("上書き保存(&O)"), kAnswerYes},
+      {kQuestionOverwrite, QStringLiteral("別名で保存(&A)"), kAnswerNo},
+      {kQuestionOverwrite, QStringLiteral("ｷｬﾝｾﾙ"), kAnswerCancel},
+      {kQuestionOverwrite, QString(), kAnswerCancel},
   };
   for (const Case& c : cases) {
     script = {c.press};

@@ -34,7 +34,8 @@ namespace hgn::testing {
 // The program's modal windows answered by a script: a dialog goes to the
 // next step (and is given up when the step leaves it open); a message box is
 // recorded and takes the next queued answer ("OK" when none is queued); a
-// question is recorded and answered "いいえ".
+// question is recorded and answered with the button of the next queued
+// caption, "いいえ" (its middle button) when none is queued.
 class ScriptedModals {
  public:
   using Step = std::function<void(QDialog&)>;
@@ -54,7 +55,16 @@ class ScriptedModals {
     }
     if (auto* question = qobject_cast<DsgFrm*>(&d)) {
       messages.push_back(question->findChild<QLabel*>()->text());
-      question->Button(1)->click();  // "いいえ"
+      QPushButton* press = question->Button(1);  // "いいえ"
+      if (!questionPresses.empty()) {
+        press = nullptr;
+        for (int i = 0; i < 3; ++i)
+          if (question->Button(i)->isVisibleTo(question) && question->Button(i)->text() == questionPresses.front())
+            press = question->Button(i);
+        EXPECT_NE(press, nullptr) << "no button " << questionPresses.front().toStdString();
+        questionPresses.pop_front();
+      }
+      if (press != nullptr) press->click();
       return 0;
     }
     ++dialogsShown;
@@ -72,6 +82,7 @@ class ScriptedModals {
 
   std::deque<Step> steps;
   std::deque<int16_t> answers;
+  std::deque<QString> questionPresses;
   std::vector<QString> messages;
   int dialogsShown = 0;
 };

@@ -96,8 +96,10 @@ TEST_F(Reading, HarmlessOddsAreAccepted) {
   }
 }
 
-// A damaged file is refused with the program's message and no row or table
-// of the database changes.
+// A damaged file with a valid header is refused as damaged (or as cut off,
+// when its data ends too soon), never as a file of another kind, and no row
+// or table of the database changes. A second section of a kind or of a
+// layer's list is refused rather than appended to the first.
 TEST_F(Reading, DamagedFilesAreRefusedAndLeaveTheDatabaseAsItWas) {
   using Edit = std::function<void(std::vector<SectionInfo>&)>;
   auto patch = [](const char* section, qsizetype fromEnd, int16_t v) -> Edit {
@@ -106,6 +108,7 @@ TEST_F(Reading, DamagedFilesAreRefusedAndLeaveTheDatabaseAsItWas) {
   struct Case {
     const char* what;
     Edit edit;
+    QString message = kDamagedFileMsg;
   };
   const Case cases[] = {
       {"negative count", [](auto& s) { Section(s, "Compas").count = -1; }},
@@ -119,8 +122,8 @@ TEST_F(Reading, DamagedFilesAreRefusedAndLeaveTheDatabaseAsItWas) {
       {"level 17", [](auto& s) { Section(s, "Ly1MTL3").name = "Ly1MTL17"; }},
       {"layer 11 table", [](auto& s) { Section(s, "Ly10ML10").name = "Ly11ML10"; }},
       {"lower-case kind name", [](auto& s) { Section(s, "Compas").name = "compas"; }},
-      {"count past the data", [](auto& s) { Section(s, "Ly10ML10").count = 2; }},
-      {"End missing", [](auto& s) { s.pop_back(); }},
+      {"count past the data", [](auto& s) { Section(s, "Ly10ML10").count = 2; }, kPastEndMsg},
+      {"End missing", [](auto& s) { s.pop_back(); }, kPastEndMsg},
       {"record number out of order", [](auto& s) { Put16(Section(s, "Plot").entries, 0, 2); }},
       {"LayerNo 0", patch("Compas", 2, 0)},
       {"LayerNo 11", patch("Table", 2, 11)},
@@ -152,7 +155,7 @@ TEST_F(Reading, DamagedFilesAreRefusedAndLeaveTheDatabaseAsItWas) {
     db::Savepoint guard(work);  // keeps a wrongly accepted file from spoiling the next case
     const ReadOutcome r = Read(data);
     EXPECT_FALSE(r.ok) << c.what;
-    EXPECT_EQ(r.message, kNotProjectFileMsg) << c.what << ": " << r.detail.toStdString();
+    EXPECT_EQ(r.message, c.message) << c.what << ": " << r.detail.toStdString();
     EXPECT_TRUE(Dump(work) == before) << c.what;
   }
 }
@@ -197,7 +200,7 @@ TEST_F(Reading, HeaderDecidesBetweenNotAProjectFileAndAnotherVersion) {
       {valid.left(20), kNotProjectFileMsg},
       {otherVersion, kOtherVersionMsg},
       {QByteArray("xxHikagenomics Version 9"), kOtherVersionMsg},
-      {valid.left(valid.size() / 2), kNotProjectFileMsg},  // truncated
+      {valid.left(valid.size() / 2), kPastEndMsg},  // truncated after a valid header
   };
   const auto before = Dump(work);
   for (const Case& c : cases) {
@@ -221,11 +224,11 @@ TEST_F(Reading, CheckedInFiles) {
       {"empty.hgn", true, {}},
       {"bad_header.hgn", false, kNotProjectFileMsg},
       {"other_version.hgn", false, kOtherVersionMsg},
-      {"truncated.hgn", false, kNotProjectFileMsg},
-      {"unknown_section.hgn", false, kNotProjectFileMsg},
-      {"duplicate_line.hgn", false, kNotProjectFileMsg},
-      {"grp_out_of_range.hgn", false, kNotProjectFileMsg},
-      {"cyclic_grp.hgn", false, kNotProjectFileMsg},
+      {"truncated.hgn", false, kPastEndMsg},
+      {"unknown_section.hgn", false, kDamagedFileMsg},
+      {"duplicate_line.hgn", false, kDamagedFileMsg},
+      {"grp_out_of_range.hgn", false, kDamagedFileMsg},
+      {"cyclic_grp.hgn", false, kDamagedFileMsg},
   };
   for (const Case& c : cases) {
     const QString path = FixturePath(c.file);
@@ -247,6 +250,29 @@ TEST_F(Reading, CheckedInFiles) {
     auto again = ProjectFileBytes(fresh);
     ASSERT_TRUE(again.ok());
     EXPECT_EQ(*again, ReadAll(path)) << c.file;
+  }
+}
+
+// The checked-in sample cut off anywhere after its header: inside the fixed
+// records, inside a section's name or count, inside an entry, before "End".
+TEST_F(Reading, ASampleCutOffAnywhereAfterItsHeaderIsReadPastItsEnd) {
+  const QByteArray sample = ReadAll(FixturePath("sample.hgn"));
+  const auto sections = ListSections(sample);
+  ASSERT_GT(sections.size(), 5u);
+  std::vector<qsizetype> lengths = {24, 25, 26, 100, 1000, 3000, sample.size() - 2, sample.size() - 1};
+  for (const SectionInfo& sec : sections) {
+    lengths.push_back(sec.offset);      // the section's head missing
+    lengths.push_back(sec.offset + 1);  // inside its name's count
+    lengths.push_back(sec.offset + 3);  // inside its name
+    if (sec.count > 0) lengths.push_back(sec.offset + 2 + static_cast<qsizetype>(sec.name.size()) + 2 + 1);  // inside its first entry
+  }
+  const auto before = Dump(work);
+  for (const qsizetype n : lengths) {
+    ASSERT_LT(n, sample.size());
+    const ReadOutcome r = Read(sample.left(n));
+    EXPECT_FALSE(r.ok) << n;
+    EXPECT_EQ(r.message, kPastEndMsg) << n << ": " << r.detail.toStdString();
+    EXPECT_TRUE(Dump(work) == before) << n;
   }
 }
 

@@ -2,6 +2,7 @@
 // read working database to the right drawing window.
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 
 #include "pf_fixture.h"
@@ -109,8 +110,10 @@ class FakeWindow : public DocWindow {
   FakeWindow(bool saved, bool changed, QString folder) : saved_(saved), changed_(changed), folder_(std::move(folder)) {}
   bool DBSaved() const override { return saved_; }
   bool DBChanged() const override { return changed_; }
-  void LoadFileSet(const QString& newDB, const QString& path, const QString& stxt) override {
+  void LoadFileSet(const QString& newDB, const QString& path, const QString& stxt,
+                   const files::FileStamp& onDisk) override {
     ++loads;
+    stamp = onDisk;
     newDBSeen = newDB;
     fileStr = path;
     title = stxt;
@@ -125,6 +128,7 @@ class FakeWindow : public DocWindow {
   int loads = 0;
   int focused = 0;
   QString newDBSeen, fileStr, title, own;
+  files::FileStamp stamp;
 
  private:
   bool saved_, changed_;
@@ -195,6 +199,10 @@ TEST_F(Opening, WhichWindowTakesTheFile) {
     EXPECT_EQ(w.title, QStringLiteral("計画.hgn"));
     EXPECT_TRUE(w.newDBSeen.startsWith(tmp.path() + QStringLiteral("/tw"))) << w.newDBSeen.toStdString();
     EXPECT_TRUE(ScratchFiles().isEmpty()) << c.what;
+    // The window knows the file as it was read, for its later saves.
+    EXPECT_TRUE(w.stamp.exists) << c.what;
+    EXPECT_EQ(w.stamp.size, QFileInfo(file).size()) << c.what;
+    EXPECT_EQ(w.stamp.hash, QCryptographicHash::hash(ReadAll(file), QCryptographicHash::Sha256)) << c.what;
     // The window's copy is a working database holding the project.
     auto opened = db::Database::Open(w.own);
     ASSERT_TRUE(opened.ok());
@@ -221,7 +229,7 @@ TEST_F(Opening, AFileThatCannotBeReadChangesNoWindow) {
     if (c.windowsBefore > 0) {
       EXPECT_EQ(windows.Active().loads, 0);
     }
-    EXPECT_EQ(ui.messages, QStringList{kNotProjectFileMsg});
+    EXPECT_EQ(ui.messages, QStringList{kPastEndMsg});  // cut off after 500 bytes
     EXPECT_TRUE(ScratchFiles().isEmpty());
   }
 }

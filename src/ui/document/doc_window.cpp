@@ -23,6 +23,7 @@
 #include "platform/gdi/painter_dc.h"
 #include "platform/vb/vb.h"
 #include "ui/document/doc_db.h"
+#include "projectfile/overwrite_check.h"
 #include "projectfile/project_open.h"
 #include "projectfile/project_writer.h"
 #include "dialogs/print_dialog.h"
@@ -739,7 +740,8 @@ void GRPFrm::TakeFile(const QString& path, const QString& title) {
   shell_.MRUAdd(path);
 }
 
-void GRPFrm::LoadFileSet(const QString& newDB, const QString& path, const QString& stxt) {
+void GRPFrm::LoadFileSet(const QString& newDB, const QString& path, const QString& stxt,
+                         const files::FileStamp& onDisk) {
   // The read project becomes the working database; the old one is given up
   // only once the new copy is open, so the window always has one.
   auto copy = db::Database::CopyOfTemplate(newDB, QStringLiteral("tw"));
@@ -788,6 +790,7 @@ void GRPFrm::LoadFileSet(const QString& newDB, const QString& path, const QStrin
   AllDraw();
   dbChanged_ = false;
   dbSaved_ = true;
+  onDisk_ = onDisk;
 }
 
 namespace {
@@ -838,12 +841,29 @@ void GRPFrm::OverWrite(bool& DF) {
     // Exactly the project's name and ".hgn": the file is the window's own.
     if (shortStr_ == *name + QStringLiteral(".hgn")) {
       if (!dbChanged_) return;
-      // The writer replaces the old file only once the new one is complete,
-      // so a failed save leaves it as it was.
-      ShellFileUi ui(shell_);
-      DF = WriteProjectFile(work_, fileStr_, shortStr_, ui);
-      if (DF) dbChanged_ = false;
-      return;
+      // Another program (or another copy of this one) may have saved the
+      // file since this window read or wrote it: its work is not lost
+      // without the user's word.
+      const OverwriteStep step = OverwriteCheck(onDisk_, fileStr_, shortStr_, [this](const QString& question) {
+        return static_cast<int>(shell_.ShowQuestionBox(question, kQuestionOverwrite, kProduct));
+      });
+      if (step == OverwriteStep::Cancel) {
+        DF = false;
+        return;
+      }
+      if (step == OverwriteStep::Write) {
+        // The writer replaces the old file only once the new one is
+        // complete, so a failed save leaves it as it was.
+        ShellFileUi ui(shell_);
+        files::FileStamp written;
+        DF = WriteProjectFile(work_, fileStr_, shortStr_, ui, WriteSeam(), &written);
+        if (DF) {
+          dbChanged_ = false;
+          onDisk_ = written;
+        }
+        return;
+      }
+      // Under another name: the save-as path below.
     }
   }
   SaveNameFile(DF);
@@ -866,8 +886,10 @@ void GRPFrm::SaveNameFile(bool& DF) {
   // The writer stores the chosen name in the Project row with the rest of
   // the save, so a failed write keeps the old name too.
   ShellFileUi ui(shell_);
-  DF = WriteProjectFile(work_, path, title, ui);
+  files::FileStamp written;
+  DF = WriteProjectFile(work_, path, title, ui, WriteSeam(), &written);
   if (!DF) return;
+  onDisk_ = written;
   TakeFile(path, title);
   FormActive();
   dbChanged_ = false;

@@ -161,7 +161,8 @@ class GRPFrm : public QWidget, public DocWindow {
   // DocWindow
   bool DBSaved() const override { return dbSaved_; }
   bool DBChanged() const override { return dbChanged_; }
-  void LoadFileSet(const QString& newDB, const QString& path, const QString& stxt) override;
+  void LoadFileSet(const QString& newDB, const QString& path, const QString& stxt,
+                   const files::FileStamp& onDisk = files::FileStamp()) override;
   void SetFocus() override;
 
   [[nodiscard]] int16_t Number() const { return number_; }
@@ -454,6 +455,8 @@ class GRPFrm : public QWidget, public DocWindow {
   int16_t nowTool_ = 0;
   QString fileStr_;
   QString shortStr_;
+  // The window's file as it read or last wrote it.
+  files::FileStamp onDisk_;
   bool dbChanged_ = false;
   bool dbSaved_ = false;
   int16_t nowAlg_ = 1;

@@ -55,6 +55,7 @@ inline constexpr int16_t kMsgWarning = 1;   // warning icon, "OK"
 inline constexpr int16_t kMsgYesNo = 2;     // warning icon, "はい(&Y)", "いいえ(&N)"
 inline constexpr int16_t kQuestionSave = 0;   // "はい(&Y)", "いいえ(&N)", "ｷｬﾝｾﾙ"
 inline constexpr int16_t kQuestionRetry = 1;  // "再試行(&R)", "ｷｬﾝｾﾙ"
+inline constexpr int16_t kQuestionOverwrite = 2;  // "上書き保存(&O)", "別名で保存(&A)", "ｷｬﾝｾﾙ"
 inline constexpr int16_t kAnswerYes = 6;
 inline constexpr int16_t kAnswerNo = 7;
 inline constexpr int16_t kAnswerCancel = 2;
