@@ -195,10 +195,11 @@ QFontMetrics ScreenMetrics(const gdi::LogFont& font) {
 // One record being built; the size is filled in when it is emitted.
 class EmfDc::Record {
  public:
-  explicit Record(uint32_t type) {
+  explicit Record(uint32_t type) : type_(type) {
     U32(type);
     U32(0);
   }
+  [[nodiscard]] uint32_t type() const { return type_; }
   Record& U32(uint32_t v) {
     for (int i = 0; i < 4; ++i) b_.append(static_cast<char>((v >> (8 * i)) & 0xFF));
     return *this;
@@ -237,6 +238,7 @@ class EmfDc::Record {
   QByteArray& bytes() { return b_; }
 
  private:
+  uint32_t type_;
   QByteArray b_;
 };
 
@@ -277,7 +279,7 @@ void EmfDc::Emit(Record& record) {
   for (int i = 0; i < 4; ++i) b[4 + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
   body_.append(b);
   ++records_;
-  lastType_ = static_cast<uint8_t>(b[0]) | static_cast<uint32_t>(static_cast<uint8_t>(b[1])) << 8;
+  lastType_ = record.type();
 }
 
 // ---- Mapping and bounds -------------------------------------------------
@@ -920,8 +922,8 @@ void EmfDc::FrameRgn(const gdi::Region& region, const gdi::Brush& brush, int32_t
 // ---- Text -------------------------------------------------------------------
 
 void EmfDc::TextOut(int32_t x, int32_t y, const QString& text) {
-  // Text while a path is open becomes outlines of the path, as on the platform.
   FlushPixels();
+  // Text while a path is open becomes outlines of the path, as on the platform.
   if (text.isEmpty() || !Prepare()) return;
   RealizeFont();
   const QFontMetrics fm = ScreenMetrics(s_.font);
