@@ -120,6 +120,19 @@ TEST(EmfObjects, EveryScenarioKeepsObjectsBalanced) {
          for (int i = 0; i < 5; ++i) dc.SetPixel(i, i, gdi::MakeRgb(0, i * 40, 0));
          dc.LineTo(20, 20);
        }},
+      {"pixels of many colours between pens, saves and restores", [&](emf::EmfDc& dc) {
+         dc.SelectPen(gdi::SolidPen(3, 0xFF));
+         for (int i = 0; i < 12; ++i) {
+           dc.SetPixel(i, 0, gdi::MakeRgb(i * 20, 0, 0));
+           dc.SetPixel(i, 1, gdi::MakeRgb(i * 20, 0, 0));
+           if (i % 3 == 0) dc.SaveDc();
+           if (i % 4 == 0) dc.LineTo(i, 30);
+           if (i % 5 == 4) {
+             EXPECT_TRUE(dc.RestoreDc(-1));
+           }
+         }
+         dc.SetPixel(40, 40, 0xFF);  // still waiting at the end
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -280,7 +293,7 @@ TEST(EmfDrawing, PrimitivesBecomeTheirRecords) {
       {"ellipse", [](emf::EmfDc& dc) { dc.Ellipse(30, 40, 10, 20); }, {et::kEllipse}},
       {"flat ellipse", [](emf::EmfDc& dc) { dc.Ellipse(10, 20, 10, 40); }, {}},
       {"arc", [](emf::EmfDc& dc) { dc.Arc(0, 0, 20, 20, 20, 10, 0, 10); }, {et::kArc}},
-      {"pixel", [](emf::EmfDc& dc) { dc.SetPixel(7, 8, 0xFF); }, {et::kSetPixelV}},
+      {"pixel is a one-pixel line", [](emf::EmfDc& dc) { dc.SetPixel(7, 8, 0xFF); }, {et::kPolyline16}},
       {"pixel in XOR is a mixed one-pixel line",
        [](emf::EmfDc& dc) { dc.SetRop2(gdi::Rop2::XorPen); dc.SetPixel(7, 8, 0xFF); }, {et::kPolyline16}},
   };
@@ -300,13 +313,255 @@ TEST(EmfDrawing, PrimitivesBecomeTheirRecords) {
   const et::Record& arc = *f.OfType(et::kArc)[0];
   EXPECT_EQ(arc.RectAt(8), (Rect{0, 0, 20, 20}));
   EXPECT_EQ(arc.RectAt(24), (Rect{20, 10, 0, 10}));  // start and end radials
-  const et::Record& pixel = *f.OfType(et::kSetPixelV)[0];
-  EXPECT_EQ(pixel.I32(8), 7);
-  EXPECT_EQ(pixel.I32(12), 8);
-  EXPECT_EQ(pixel.U32(16), 0x070809u);
-  EXPECT_EQ(f.OfType(et::kSetRop2).back()->U32(8), 7u);
-  EXPECT_EQ(Points16(*f.OfType(et::kPolyline16)[0]), (std::vector<gdi::PointL>{{7, 8}, {8, 8}}));
-  EXPECT_EQ(f.OfType(et::kCreatePen).back()->U32(24), 0xFFu);
+  // Each pixel a line from it to its right neighbour (left out), in a pen of
+  // its colour; the second mixed in XOR.
+  EXPECT_TRUE(f.OfType(et::kSetPixelV).empty());
+  const auto lines = f.OfType(et::kPolyline16);
+  ASSERT_EQ(lines.size(), 2u);
+  for (const et::Record* line : lines) {
+    EXPECT_EQ(Points16(*line), (std::vector<gdi::PointL>{{7, 8}, {8, 8}}));
+    EXPECT_EQ(line->RectAt(8), (Rect{7, 8, 7, 8}));
+  }
+  const auto pens = f.OfType(et::kCreatePen);
+  ASSERT_EQ(pens.size(), 2u);
+  EXPECT_EQ(pens[0]->U32(24), 0x070809u);
+  EXPECT_EQ(pens[0]->I32(16), 1);  // one pixel wide
+  EXPECT_EQ(pens[1]->U32(24), 0xFFu);
+  const et::Record& xorMode = *f.OfType(et::kSetRop2).back();
+  EXPECT_EQ(xorMode.U32(8), 7u);
+  EXPECT_LT(lines[0]->offset, xorMode.offset);
+  EXPECT_GT(lines[1]->offset, xorMode.offset);
+}
+
+// Pixels wait until something else is written and then go as one record of
+// short lines, joined along their rows: every reader draws lines, where some
+// skip a record that sets a pixel.
+TEST(EmfDrawing, SetPixelsGoAsLinesInTheirPlace) {
+  using P = gdi::PointL;
+  const gdi::Rgb red = 0xFF, blue = 0xFF0000;
+  struct Case {
+    const char* name;
+    std::function<void(emf::EmfDc&)> draw;
+    std::vector<uint32_t> types;               // drawing records, in order
+    std::vector<std::vector<P>> firstPixels;  // the lines of the first pixel record
+  };
+  const Case cases[] = {
+      {"a row of neighbours is one line",
+       [&](emf::EmfDc& dc) { for (int x = 3; x <= 7; ++x) dc.SetPixel(x, 5, red); },
+       {et::kPolyline16}, {{{3, 5}, {8, 5}}}},
+      {"set from right to left as well",
+       [&](emf::EmfDc& dc) { for (int x = 7; x >= 3; --x) dc.SetPixel(x, 5, red); },
+       {et::kPolyline16}, {{{3, 5}, {8, 5}}}},
+      {"a dotted row and a column are one record",
+       [&](emf::EmfDc& dc) {
+         for (int x = 0; x <= 4; x += 2) dc.SetPixel(x, 1, red);
+         dc.SetPixel(4, 2, red);
+       },
+       {et::kPolyPolyline16}, {{{0, 1}, {1, 1}}, {{2, 1}, {3, 1}}, {{4, 1}, {5, 1}}, {{4, 2}, {5, 2}}}},
+      {"runs of two colours: a record each",
+       [&](emf::EmfDc& dc) {
+         dc.SetPixel(0, 0, red);
+         dc.SetPixel(1, 0, red);
+         dc.SetPixel(2, 0, blue);
+       },
+       {et::kPolyline16, et::kPolyline16}, {{{0, 0}, {2, 0}}}},
+      {"pixels between lines keep their place",
+       [&](emf::EmfDc& dc) {
+         dc.SelectPen(gdi::SolidPen(2, blue));
+         dc.MoveTo(1, 0);
+         dc.LineTo(10, 0);
+         dc.SetPixel(10, 0, red);
+         dc.LineTo(10, 10);
+         dc.Ellipse(0, 0, 4, 4);
+         dc.SetPixel(20, 20, red);
+         dc.TextOut(0, 0, QStringLiteral("A"));
+       },
+       {et::kMoveToEx, et::kLineTo, et::kPolyline16, et::kMoveToEx, et::kLineTo, et::kEllipse, et::kPolyline16,
+        et::kExtTextOutW},
+       {{{10, 0}, {11, 0}}}},
+      {"a clip set between pixels comes between them",
+       [&](emf::EmfDc& dc) {
+         dc.SetPixel(1, 1, red);
+         const gdi::Region clip = gdi::Region::FromRect(0, 0, 50, 50);
+         dc.SelectClipRgn(&clip);
+         dc.SetPixel(2, 1, red);
+       },
+       {et::kPolyline16, et::kIntersectClipRect, et::kPolyline16}, {{{1, 1}, {2, 1}}}},
+      {"pixels set while a path is open follow the path's end",
+       [&](emf::EmfDc& dc) {
+         dc.BeginPath();
+         dc.MoveTo(0, 0);
+         dc.LineTo(9, 0);
+         dc.SetPixel(3, 3, red);
+         dc.LineTo(9, 9);
+         dc.EndPath();
+         dc.FillPath();
+       },
+       {et::kBeginPath, et::kMoveToEx, et::kLineTo, et::kLineTo, et::kEndPath, et::kPolyline16, et::kFillPath},
+       {{{3, 3}, {4, 3}}}},
+      {"in XOR a pixel set twice is drawn twice",
+       [&](emf::EmfDc& dc) {
+         dc.SetRop2(gdi::Rop2::XorPen);
+         dc.SetPixel(1, 1, red);
+         dc.SetPixel(1, 1, red);
+       },
+       {et::kPolyPolyline16}, {{{1, 1}, {2, 1}}, {{1, 1}, {2, 1}}}},
+      {"beyond sixteen bits, and at the edge of the coordinates",
+       [&](emf::EmfDc& dc) {
+         dc.SetPixel(40000, -3, red);
+         dc.SetPixel(INT32_MAX, 7, red);
+       },
+       {et::kPolyPolyline}, {{{40000, -3}, {40001, -3}}, {{INT32_MAX, 7}, {INT32_MAX - 1, 7}}}},
+      {"a pixel drawn under an empty clip is left out",
+       [&](emf::EmfDc& dc) {
+         const gdi::Region none;
+         dc.SelectClipRgn(&none);
+         dc.SetPixel(1, 1, red);
+       },
+       {}, {}},
+  };
+  auto lines = [](const et::Record& r) {
+    std::vector<std::vector<P>> out;
+    if (r.type == et::kPolyline16) return std::vector<std::vector<P>>{Points16(r)};
+    if (r.type == et::kPolyline) return std::vector<std::vector<P>>{Points32(r)};
+    const uint32_t n = r.U32(24);
+    const bool small = r.type == et::kPolyPolyline16;
+    int at = 32 + 4 * static_cast<int>(n);
+    for (uint32_t i = 0; i < n; ++i) {
+      std::vector<P> line;
+      for (uint32_t k = 0; k < r.U32(32 + 4 * static_cast<int>(i)); ++k) {
+        line.push_back(small ? P{r.I16(at), r.I16(at + 2)} : P{r.I32(at), r.I32(at + 4)});
+        at += small ? 4 : 8;
+      }
+      out.push_back(line);
+    }
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const et::File f = Draw(c.draw);
+    EXPECT_EQ(f.DrawingTypes(), c.types);
+    EXPECT_TRUE(f.OfType(et::kSetPixelV).empty());
+    for (const et::Record& r : f.records) {
+      if (r.type != et::kPolyline16 && r.type != et::kPolyPolyline16 && r.type != et::kPolyPolyline) continue;
+      EXPECT_EQ(lines(r), c.firstPixels);
+      break;
+    }
+  }
+}
+
+// A dotted line drawn pixel by pixel costs no more records than it has
+// pixels, and the end pixel of a line in the line's own colour adds one
+// record and no pen.
+TEST(EmfDrawing, SetPixelsCostNoMoreRecordsThanPixels) {
+  const gdi::Rgb c = gdi::MakeRgb(0, 128, 128);
+  auto segments = [&](bool ends) {
+    return Draw([&](emf::EmfDc& dc) {
+      dc.SelectPen(gdi::SolidPen(1, c));
+      for (int i = 0; i < 10; ++i) {
+        dc.MoveTo(0, 10 * i);
+        dc.LineTo(100, 10 * i + 5);
+        if (ends) dc.SetPixel(100, 10 * i + 5, c);
+      }
+    });
+  };
+  const et::File plain = segments(false), ended = segments(true);
+  EXPECT_EQ(ended.records.size(), plain.records.size() + 10);
+  EXPECT_EQ(Count(ended, et::kCreatePen), Count(plain, et::kCreatePen));
+
+  // A dotted diagonal between lines of another pen: one record for its
+  // pixels and the pen selected and made for it and back.
+  const et::File dotted = Draw([&](emf::EmfDc& dc) {
+    dc.SelectPen(gdi::SolidPen(2, 0));
+    dc.LineTo(50, 0);
+    for (int i = 0; i < 40; i += 2) dc.SetPixel(i, i, c);
+    dc.LineTo(50, 50);
+  });
+  EXPECT_EQ(dotted.DrawingTypes(), (std::vector<uint32_t>{et::kMoveToEx, et::kLineTo, et::kPolyPolyline16,
+                                                          et::kMoveToEx, et::kLineTo}));
+  EXPECT_LE(dotted.records.size(), 20u);
+}
+
+// Readers that join moves and lines into figures start a new figure at any
+// other record and drop one that begins with a line: a line after anything
+// but a move or a line starts with a move, even where the position is known.
+// A line starting where a pixel of its own colour was just set (the end a
+// line leaves out, set by hand) draws that pixel itself: the chain of lines
+// stays one figure.
+TEST(EmfDrawing, LinesAfterOtherRecordsStartWithAMove) {
+  const gdi::Rgb c = 0xFF;
+  struct Case {
+    const char* name;
+    std::function<void(emf::EmfDc&)> draw;
+    std::vector<uint32_t> types;
+    gdi::PointL lastMove;  // where the last line starts
+  };
+  const Case cases[] = {
+      {"a chain of lines with their end pixels",
+       [&](emf::EmfDc& dc) {
+         dc.SelectPen(gdi::SolidPen(1, c));
+         dc.MoveTo(0, 0);
+         dc.LineTo(10, 0);
+         dc.SetPixel(10, 0, c);
+         dc.LineTo(10, 10);
+         dc.SetPixel(10, 10, c);
+       },
+       {et::kMoveToEx, et::kLineTo, et::kLineTo, et::kPolyline16}, {0, 0}},
+      {"an end pixel of another colour stays",
+       [&](emf::EmfDc& dc) {
+         dc.SelectPen(gdi::SolidPen(1, c));
+         dc.MoveTo(0, 0);
+         dc.LineTo(10, 0);
+         dc.SetPixel(10, 0, 0xFF00);
+         dc.LineTo(10, 10);
+       },
+       {et::kMoveToEx, et::kLineTo, et::kPolyline16, et::kMoveToEx, et::kLineTo}, {10, 0}},
+      {"an end pixel stays in XOR",
+       [&](emf::EmfDc& dc) {
+         dc.SetRop2(gdi::Rop2::XorPen);
+         dc.SelectPen(gdi::SolidPen(1, c));
+         dc.MoveTo(0, 0);
+         dc.LineTo(10, 0);
+         dc.SetPixel(10, 0, c);
+         dc.LineTo(10, 10);
+       },
+       {et::kMoveToEx, et::kLineTo, et::kPolyline16, et::kMoveToEx, et::kLineTo}, {10, 0}},
+      {"an end pixel stays when the next line starts elsewhere",
+       [&](emf::EmfDc& dc) {
+         dc.SelectPen(gdi::SolidPen(1, c));
+         dc.MoveTo(0, 0);
+         dc.LineTo(10, 0);
+         dc.SetPixel(10, 0, c);
+         dc.MoveTo(20, 0);
+         dc.LineTo(20, 10);
+       },
+       {et::kMoveToEx, et::kLineTo, et::kPolyline16, et::kMoveToEx, et::kLineTo}, {20, 0}},
+      {"a new pen at the same place",
+       [&](emf::EmfDc& dc) {
+         dc.SelectPen(gdi::SolidPen(1, c));
+         dc.MoveTo(0, 0);
+         dc.LineTo(10, 0);
+         dc.SelectPen(gdi::SolidPen(3, c));
+         dc.LineTo(10, 10);
+       },
+       {et::kMoveToEx, et::kLineTo, et::kMoveToEx, et::kLineTo}, {10, 0}},
+      {"after a shape",
+       [&](emf::EmfDc& dc) {
+         dc.MoveTo(0, 0);
+         dc.LineTo(10, 0);
+         dc.Ellipse(0, 0, 5, 5);
+         dc.LineTo(10, 10);
+       },
+       {et::kMoveToEx, et::kLineTo, et::kEllipse, et::kMoveToEx, et::kLineTo}, {10, 0}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const et::File f = Draw(k.draw);
+    EXPECT_EQ(f.DrawingTypes(), k.types);
+    const et::Record& move = *f.OfType(et::kMoveToEx).back();
+    EXPECT_EQ(move.I32(8), k.lastMove.x);
+    EXPECT_EQ(move.I32(12), k.lastMove.y);
+  }
 }
 
 TEST(EmfDrawing, PointsKeepTheirValuesInSixteenOrThirtyTwoBits) {
@@ -452,8 +707,9 @@ TEST(EmfRegions, ClipIsWrittenWhenDrawingNeedsItInDevicePixels) {
           dc.Ellipse(0, 0, 9, 9);
         },
         o);
-    EXPECT_EQ(f.DrawingTypes(),
-              (std::vector<uint32_t>{et::kExtSelectClipRgn, et::kLineTo, et::kExtSelectClipRgn, et::kLineTo}))
+    // After a clip each line starts with a move of its own.
+    EXPECT_EQ(f.DrawingTypes(), (std::vector<uint32_t>{et::kExtSelectClipRgn, et::kMoveToEx, et::kLineTo,
+                                                       et::kExtSelectClipRgn, et::kMoveToEx, et::kLineTo}))
         << "a clip of more than one rectangle goes as a region";
     const auto clips = f.OfType(et::kExtSelectClipRgn);
     EXPECT_EQ(clips[0]->U32(12), 5u);  // copy

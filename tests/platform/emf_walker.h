@@ -14,14 +14,14 @@ namespace emftest {
 
 // Record types, numbered as the format numbers them.
 enum : uint32_t {
-  kHeader = 1, kPolygon = 3, kPolyline = 4, kPolyPolygon = 8, kSetWindowExtEx = 9, kSetViewportExtEx = 11, kEof = 14,
+  kHeader = 1, kPolygon = 3, kPolyline = 4, kPolyPolyline = 7, kPolyPolygon = 8, kSetWindowExtEx = 9, kSetViewportExtEx = 11, kEof = 14,
   kSetPixelV = 15, kSetMapMode = 17, kSetBkMode = 18, kSetPolyFillMode = 19, kSetRop2 = 20,
   kSetTextAlign = 22, kSetTextColor = 24, kSetBkColor = 25, kMoveToEx = 27, kIntersectClipRect = 30, kSaveDc = 33,
   kRestoreDc = 34, kSelectObject = 37, kCreatePen = 38, kCreateBrushIndirect = 39, kDeleteObject = 40,
   kEllipse = 42, kArc = 45, kLineTo = 54, kBeginPath = 59, kEndPath = 60, kCloseFigure = 61,
   kFillPath = 62, kStrokePath = 64, kWidenPath = 66, kSelectClipPath = 67, kAbortPath = 68, kFillRgn = 71, kFrameRgn = 72,
   kExtSelectClipRgn = 75, kExtCreateFontIndirectW = 82, kExtTextOutW = 84, kPolygon16 = 86,
-  kPolyline16 = 87, kPolyPolygon16 = 91,
+  kPolyline16 = 87, kPolyPolyline16 = 90, kPolyPolygon16 = 91,
 };
 
 struct Rect {

@@ -1,17 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
 #include <QTemporaryDir>
 
 #include "model/rowaccess.h"
+#include "platform/emf/emf_dc.h"
+#include "platform/emf_walker.h"
+#include "platform/gdi/painter_dc.h"
+#include "render/layer_drawing.h"
 #include "render/metafile_export.h"
 #include "drawing_fixture.h"
+#include "emf_readers.h"
 #include "object_test_support.h"
 
 using namespace hgn;
@@ -231,4 +240,158 @@ TEST_F(Export, CopiedObjectsInSelectionOrderWithoutMembersAndPlanes) {
   ASSERT_FALSE(emf.isEmpty());
   EXPECT_TRUE(mime->hasImage());
   EXPECT_FALSE(mime->data(QStringLiteral("image/svg+xml")).isEmpty());
+}
+
+// ---- The derived lines of an exported layer in other programs -----------------
+
+namespace {
+
+// A line colour of the layer and what draws in it.
+struct LineColour {
+  const char* what;
+  gdi::Rgb rgb;
+};
+
+// The colours of the derived lines drawn below, all different (the program's
+// colour table gives some levels the colour of a measurement line; those
+// levels are left out).
+constexpr LineColour kLineColours[] = {
+    {"assumed boundary", gdi::MakeRgb(128, 0, 0)},      {"5 m line", gdi::MakeRgb(0, 128, 128)},
+    {"10 m line", gdi::MakeRgb(0, 0, 255)},             {"equal time, level 4", gdi::MakeRgb(255, 0, 0)},
+    {"equal time, level 6", gdi::MakeRgb(128, 0, 128)}, {"time shadow, level 2", gdi::MakeRgb(0, 255, 0)},
+    {"time shadow, level 10", gdi::MakeRgb(255, 0, 255)},
+};
+
+// How much of colour c the pixel shows laid over white, from 0 (none, or
+// another colour) to 1 (the colour itself). A reader that smooths a thin line
+// draws it lighter over two pixels where another draws it sharp in one; the
+// amounts of the line come out alike.
+double StrengthOfColour(QRgb p, gdi::Rgb c) {
+  const int want[3] = {gdi::RedOf(c), gdi::GreenOf(c), gdi::BlueOf(c)};
+  const int got[3] = {qRed(p), qGreen(p), qBlue(p)};
+  double num = 0, den = 0;
+  for (int i = 0; i < 3; ++i) {
+    num += (255.0 - got[i]) * (255.0 - want[i]);
+    den += (255.0 - want[i]) * (255.0 - want[i]);
+  }
+  const double strength = den == 0 ? 0 : num / den;
+  if (strength < 0.2) return 0;
+  for (int i = 0; i < 3; ++i)
+    if (std::fabs(got[i] - (255.0 - strength * (255.0 - want[i]))) > 28) return 0;
+  return std::min(strength, 1.0);
+}
+
+// The pixels of the colour in the picture, each counted by its strength.
+double PixelsOfColour(const QImage& image, gdi::Rgb c) {
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+  double n = 0;
+  for (int y = 0; y < rgb.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+    for (int x = 0; x < rgb.width(); ++x) n += StrengthOfColour(line[x], c);
+  }
+  return n;
+}
+
+using Seg = std::array<float, 4>;
+
+std::vector<Seg> ClosedRect(float l, float b, float r, float t) {
+  return {{l, b, r, b}, {r, b, r, t}, {r, t, l, t}, {l, t, l, b}};
+}
+
+std::vector<Seg> ClosedEllipse(float cx, float cy, float a, float b) {
+  std::vector<Seg> s;
+  for (int i = 0; i < 36; ++i) {
+    const double t0 = i * 2 * M_PI / 36, t1 = (i + 1) * 2 * M_PI / 36;
+    s.push_back({static_cast<float>(cx + a * std::cos(t0)), static_cast<float>(cy + b * std::sin(t0)),
+                 static_cast<float>(cx + a * std::cos(t1)), static_cast<float>(cy + b * std::sin(t1))});
+  }
+  return s;
+}
+
+// The folder of a reader's files: kept under HGN_EMF_READERS_OUT when it is
+// set (to look at the pictures), else a temporary one.
+QString ReaderFolderPath(const QTemporaryDir& temp, const QString& name) {
+  const QString keep = qEnvironmentVariable("HGN_EMF_READERS_OUT");
+  const QString path = QDir(keep.isEmpty() ? temp.path() : keep).filePath(name);
+  QDir().mkpath(path);
+  return path;
+}
+
+class DerivedLinesExport : public DrawingDb {
+ protected:
+  // A 20 by 15 m site at 1/200 on an A3 sheet: its assumed boundary, the
+  // 5 m and 10 m lines, two equal-time lines north of a building and two
+  // time shadows, all switched on.
+  void BuildLayer() {
+    Conv().LayerScale = 200;
+    SetFields("Project", 0, {{"PaperForm", 1}});
+    SetFields("Layer", 0, {{"LayerScale", 200}, {"BMLDsp", true}, {"MSLDsp", true}, {"MTLDsp", true},
+                           {"MsInterval", 1}, {"MLCng", false}, {"SLCng", false}, {"TLCng", false}});
+    AddSegments("Ly1ML0", ClosedRect(-10000, -7500, 10000, 7500));
+    AddSegments("Ly1ML5", ClosedRect(-15000, -12500, 15000, 12500));
+    AddSegments("Ly1ML10", ClosedRect(-20000, -17500, 20000, 17500));
+    AddSegments("Ly1MSL4", ClosedEllipse(0, 9000, 17000, 11000));
+    AddSegments("Ly1MSL6", ClosedEllipse(0, 7500, 13000, 8000));
+    AddSegments("Ly1MTL2", {{-5000, -2000, -22000, 9000}, {-22000, 9000, -12000, 13000}, {-12000, 13000, 5000, 2000}});
+    AddSegments("Ly1MTL10", {{5000, -2000, 16000, 10000}, {16000, 10000, 6000, 14000}, {6000, 14000, -5000, 2000}});
+  }
+};
+
+}  // namespace
+
+// The assumed boundary, the 5 m and 10 m lines, the equal-time lines and the
+// time shadows of an exported layer are drawn alike by both readers, colour by
+// colour; the metafile sets no pixel on its own (a record some readers skip).
+TEST_F(DerivedLinesExport, BothReadersDrawEveryLineColour) {
+  BuildLayer();
+  auto bytes = LayerEmfBytes(work, 1, NoRenderServices());
+  ASSERT_TRUE(bytes.ok()) << bytes.message().toStdString();
+  const emftest::File walked = emftest::Walk(*bytes);
+  EXPECT_TRUE(walked.faults.empty()) << walked.faults.front();
+  EXPECT_TRUE(walked.OfType(emftest::kSetPixelV).empty()) << walked.OfType(emftest::kSetPixelV).size();
+
+  // Every colour is in the program's own picture of the sheet.
+  auto sheet = ExportSheet(work);
+  ASSERT_TRUE(sheet.ok());
+  const double hmmPerPixel = 2540.0 / emf::kReferenceDpi;
+  QImage ours(static_cast<int>(std::ceil(sheet->frame.right / hmmPerPixel)),
+              static_cast<int>(std::ceil(sheet->frame.bottom / hmmPerPixel)), QImage::Format_RGB32);
+  ours.fill(Qt::white);
+  {
+    MetafileConvScope scope(*sheet);
+    gdi::ImageDc dc(ours);
+    ASSERT_TRUE(DrawLayer(dc, work, 1, NoRenderServices()).ok());
+  }
+  for (const LineColour& c : kLineColours) EXPECT_GT(PixelsOfColour(ours, c.rgb), 100) << c.what;
+
+  QTemporaryDir temp;
+  ASSERT_TRUE(temp.isValid());
+  QImage pictures[2];
+  const EmfReader readers[2] = {EmfReader::LibreOffice, EmfReader::Inkscape};
+  for (int i = 0; i < 2; ++i) {
+    const QString folder = ReaderFolderPath(temp, QStringLiteral("lines-") + ReaderName(readers[i]).toLower());
+    const ReaderRun run = ConvertWithReader(readers[i], *bytes, folder);
+    if (!run.present)
+      GTEST_SKIP() << ReaderName(readers[i]).toStdString()
+                   << " is not installed: how the readers draw our lines is not checked.";
+    ASSERT_FALSE(run.image.isNull()) << ReaderName(readers[i]).toStdString() << ": " << run.error.toStdString();
+    // Laid over the program's sheet, so that both readers' pixels count alike.
+    pictures[i] = CompareWithReader(ours, run.image).aligned;
+    pictures[i].save(QDir(folder).filePath(QStringLiteral("aligned.png")));
+  }
+  for (const LineColour& c : kLineColours) {
+    const double office = PixelsOfColour(pictures[0], c.rgb);
+    const double inkscape = PixelsOfColour(pictures[1], c.rgb);
+    const double own = PixelsOfColour(ours, c.rgb);
+    std::printf("%-22s program %6.0f  LibreOffice %6.0f  Inkscape %6.0f\n", c.what, own, office, inkscape);
+    // Neither reader leaves out or doubles what the program draws...
+    EXPECT_GE(office, 0.7 * own) << c.what;
+    EXPECT_LE(office, 1.4 * own) << c.what;
+    EXPECT_GE(inkscape, 0.7 * own) << c.what;
+    EXPECT_LE(inkscape, 1.4 * own) << c.what;
+    // ...and they draw alike.
+    const double ratio = office == 0 ? 0.0 : inkscape / office;
+    EXPECT_GE(ratio, 0.7) << c.what << ": LibreOffice " << office << ", Inkscape " << inkscape;
+    EXPECT_LE(ratio, 1.4) << c.what << ": LibreOffice " << office << ", Inkscape " << inkscape;
+  }
 }

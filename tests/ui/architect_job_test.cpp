@@ -778,6 +778,9 @@ TEST_F(ArchitectJob, FromANewProjectToAPrintedShadowDiagram) {
   const emftest::File walked = emftest::Walk(emf);
   EXPECT_TRUE(walked.faults.empty()) << walked.faults.front();
   EXPECT_FALSE(walked.OfType(emftest::kExtTextOutW).empty());
+  // The derived lines' end pixels go as lines, which every reader draws.
+  EXPECT_TRUE(walked.OfType(emftest::kSetPixelV).empty());
+  EXPECT_FALSE(walked.OfType(emftest::kPolyline16).empty());
   // Both blocks picked and copied.
   QApplication::clipboard()->clear();
   Tool(0);

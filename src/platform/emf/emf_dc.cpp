@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include <QFontMetrics>
 #include <QImage>
@@ -23,11 +24,11 @@ enum : uint32_t {
   kHeader = 1,
   kPolygon = 3,
   kPolyline = 4,
+  kPolyPolyline = 7,
   kPolyPolygon = 8,
   kSetWindowExtEx = 9,
   kSetViewportExtEx = 11,
   kEof = 14,
-  kSetPixelV = 15,
   kSetMapMode = 17,
   kSetBkMode = 18,
   kSetPolyFillMode = 19,
@@ -61,6 +62,7 @@ enum : uint32_t {
   kExtTextOutW = 84,
   kPolygon16 = 86,
   kPolyline16 = 87,
+  kPolyPolyline16 = 90,
   kPolyPolygon16 = 91,
 };
 
@@ -71,6 +73,8 @@ constexpr uint32_t kStockBlackPen = 0x80000007;
 constexpr uint32_t kStockNullPen = 0x80000008;
 constexpr uint32_t kStockSystemFont = 0x8000000D;
 constexpr uint32_t kMaxHandle = 0xFFFE;  // the header counts handles in 16 bits
+// Waiting pixel runs written in one record at most (about 48 KB of points).
+constexpr size_t kMaxPixelRuns = 4096;
 
 constexpr uint32_t kMapModeAnisotropic = 8;
 constexpr uint32_t kRgnCopy = 5;
@@ -191,10 +195,11 @@ QFontMetrics ScreenMetrics(const gdi::LogFont& font) {
 // One record being built; the size is filled in when it is emitted.
 class EmfDc::Record {
  public:
-  explicit Record(uint32_t type) {
+  explicit Record(uint32_t type) : type_(type) {
     U32(type);
     U32(0);
   }
+  [[nodiscard]] uint32_t type() const { return type_; }
   Record& U32(uint32_t v) {
     for (int i = 0; i < 4; ++i) b_.append(static_cast<char>((v >> (8 * i)) & 0xFF));
     return *this;
@@ -233,6 +238,7 @@ class EmfDc::Record {
   QByteArray& bytes() { return b_; }
 
  private:
+  uint32_t type_;
   QByteArray b_;
 };
 
@@ -273,6 +279,7 @@ void EmfDc::Emit(Record& record) {
   for (int i = 0; i < 4; ++i) b[4 + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
   body_.append(b);
   ++records_;
+  lastType_ = record.type();
 }
 
 // ---- Mapping and bounds -------------------------------------------------
@@ -451,6 +458,7 @@ uint32_t EmfDc::SetTextAlign(uint32_t flags) { return std::exchange(s_.align, fl
 gdi::PolyFill EmfDc::SetPolyFillMode(gdi::PolyFill mode) { return std::exchange(s_.fill, mode); }
 
 int EmfDc::SaveDc() {
+  FlushPixels();
   saved_.push_back(s_);
   fileSaved_.push_back(f_);
   Record r(kSaveDc);
@@ -462,6 +470,7 @@ bool EmfDc::RestoreDc(int level) {
   const int depth = static_cast<int>(saved_.size());
   const int target = level < 0 ? depth + level + 1 : level;  // -1: the last save
   if (target < 1 || target > depth) return false;
+  FlushPixels();
   s_ = saved_[static_cast<size_t>(target - 1)];
   saved_.resize(static_cast<size_t>(target - 1));
   Record r(kRestoreDc);
@@ -563,6 +572,11 @@ void EmfDc::EmitClip() {
   f_.clip = s_.clip;
 }
 
+bool EmfDc::FileMatchesState() const {
+  return f_.rop == s_.rop && f_.bkMode == s_.bkMode && f_.bkColor == s_.bkColor && f_.textColor == s_.textColor &&
+         f_.align == s_.align && f_.fill == s_.fill && f_.clip == s_.clip;
+}
+
 bool EmfDc::Prepare() {
   if (finished_) return false;
   // An empty clip leaves nothing visible: nothing is written for the drawing.
@@ -658,6 +672,16 @@ void EmfDc::MoveTo(int32_t x, int32_t y) {
 void EmfDc::LineTo(int32_t x, int32_t y) {
   const PointL from = s_.pos;
   const PointL to{x, y};
+  if (pathState_ != PathState::Open && !pixels_.empty() && from != to && s_.pen.style == gdi::PenStyle::Solid &&
+      s_.rop == gdi::Rop2::CopyPen && FileMatchesState()) {
+    // The line sets its first pixel in the pen's colour: the pixel set there
+    // just before in that colour (the end a line leaves out, set by hand)
+    // needs no record, and the line goes on from the one before it.
+    const PixelRun& last = pixels_.back();
+    if (last.y == from.y && last.x0 == from.x && last.x1 == from.x && last.color == ColorRef(s_.pen.color))
+      pixels_.pop_back();
+  }
+  FlushPixels();
   s_.pos = to;
   if (pathState_ == PathState::Open) {
     if (path_.elementCount() == 0) path_.moveTo(from.x, from.y);
@@ -673,7 +697,10 @@ void EmfDc::LineTo(int32_t x, int32_t y) {
   RealizePen(s_.pen);
   const PointL ends[] = {from, to};
   TouchPoints(ends, 2, PenReach());
-  if (f_.pos != from) EmitMoveTo(from);
+  // Readers that join lines into figures start a figure only at a move, and
+  // drop one that starts with a line: after any record but a move or a line
+  // the line starts with a move, even where the position is known.
+  if (f_.pos != from || (lastType_ != kLineTo && lastType_ != kMoveToEx)) EmitMoveTo(from);
   Record r(kLineTo);
   r.I32(x).I32(y);
   Emit(r);
@@ -682,6 +709,7 @@ void EmfDc::LineTo(int32_t x, int32_t y) {
 
 void EmfDc::Polyline(const PointL* pts, int n) {
   if (pts == nullptr || n < 2) return;
+  FlushPixels();
   if (pathState_ == PathState::Open) {
     path_.moveTo(pts[0].x, pts[0].y);
     for (int i = 1; i < n; ++i) path_.lineTo(pts[i].x, pts[i].y);
@@ -698,6 +726,7 @@ void EmfDc::Polyline(const PointL* pts, int n) {
 
 void EmfDc::Polygon(const PointL* pts, int n) {
   if (pts == nullptr || n < 2) return;
+  FlushPixels();
   if (pathState_ == PathState::Open) {
     path_.moveTo(pts[0].x, pts[0].y);
     for (int i = 1; i < n; ++i) path_.lineTo(pts[i].x, pts[i].y);
@@ -715,6 +744,7 @@ void EmfDc::Polygon(const PointL* pts, int n) {
 }
 
 void EmfDc::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  FlushPixels();
   const EmfRect box{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
   Record r(kEllipse);
   if (pathState_ == PathState::Open) {
@@ -733,6 +763,7 @@ void EmfDc::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
 
 void EmfDc::Arc(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t xs, int32_t ys, int32_t xe,
                 int32_t ye) {
+  FlushPixels();
   const EmfRect box{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
   Record r(kArc);
   r.Rect(box).I32(xs).I32(ys).I32(xe).I32(ye);
@@ -753,24 +784,95 @@ void EmfDc::Arc(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_
 }
 
 void EmfDc::SetPixel(int32_t x, int32_t y, gdi::Rgb color) {
+  // Some readers skip a record that sets a pixel; every reader draws lines.
+  // So a set pixel waits here, joined with its neighbours along the row, and
+  // the waiting pixels become one record of one-pixel-high lines in their
+  // colour as soon as anything else is written (FlushPixels). Outside an
+  // open path nothing else is written while pixels wait, so the records keep
+  // the order of the drawing.
+  if (finished_) return;
+  color &= 0xFFFFFF;
+  if (!pixels_.empty() && pathState_ != PathState::Open &&
+      (!FileMatchesState() || pixels_.size() >= kMaxPixelRuns))
+    FlushPixels();
   if (!Prepare()) return;
-  const EmfRect bounds = Touch(x, y, x, y);
-  if (s_.rop == gdi::Rop2::XorPen) {
-    // A set pixel ignores the mix mode; a one-pixel line of a pen in the
-    // colour is mixed, so that setting it twice restores the picture.
-    RealizePen(gdi::SolidPen(1, color & 0xFFFFFF));
-    const PointL pts[] = {{x, y}, {x == INT32_MAX ? x - 1 : x + 1, y}};
-    EmitPoints(kPolyline16, kPolyline, pts, 2, bounds);
-    return;
+  Touch(x, y, x, y);
+  if (!pixels_.empty()) {
+    PixelRun& last = pixels_.back();
+    if (last.y == y && last.color == color) {
+      if (last.x1 < INT32_MAX && x == last.x1 + 1) {
+        last.x1 = x;
+        return;
+      }
+      if (last.x0 > INT32_MIN && x == last.x0 - 1) {
+        last.x0 = x;
+        return;
+      }
+    }
   }
-  Record r(kSetPixelV);
-  r.I32(x).I32(y).U32(ColorRef(color));
-  Emit(r);
+  pixels_.push_back(PixelRun{y, x, x, color});
+}
+
+void EmfDc::FlushPixels() {
+  // Pixels set while a path is open wait for its end: written inside the
+  // bracket, their lines would become part of the path.
+  if (pixels_.empty() || pathState_ == PathState::Open) return;
+  std::vector<PixelRun> runs;
+  runs.swap(pixels_);
+  for (size_t i = 0; i < runs.size();) {
+    size_t j = i + 1;
+    while (j < runs.size() && runs[j].color == runs[i].color) ++j;
+    // A line of a one-pixel pen leaves out its end point: from x0 to x1 + 1
+    // it sets x0 to x1, as the pixels were set, and mixes them as they were
+    // (in XOR, setting a pixel twice restores the picture).
+    RealizePen(gdi::SolidPen(1, runs[i].color));
+    std::vector<PointL> ends;
+    ends.reserve(2 * (j - i));
+    EmfRect bounds{};
+    for (size_t k = i; k < j; ++k) {
+      const PixelRun& run = runs[k];
+      if (run.x1 < INT32_MAX) {
+        ends.push_back(PointL{run.x0, run.y});
+        ends.push_back(PointL{run.x1 + 1, run.y});
+      } else {
+        ends.push_back(PointL{run.x1, run.y});
+        ends.push_back(PointL{run.x0 > INT32_MIN ? run.x0 - 1 : run.x0, run.y});
+      }
+      const PointL a = ToDevice(run.x0, run.y);
+      const PointL b = ToDevice(run.x1, run.y);
+      const EmfRect box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+      if (k == i) {
+        bounds = box;
+      } else {
+        bounds.left = std::min(bounds.left, box.left);
+        bounds.top = std::min(bounds.top, box.top);
+        bounds.right = std::max(bounds.right, box.right);
+        bounds.bottom = std::max(bounds.bottom, box.bottom);
+      }
+    }
+    if (j - i == 1) {
+      EmitPoints(kPolyline16, kPolyline, ends.data(), 2, bounds);
+    } else {
+      const bool small = FitsIn16(ends.data(), static_cast<int>(ends.size()));
+      Record r(small ? kPolyPolyline16 : kPolyPolyline);
+      r.Rect(bounds).U32(static_cast<uint32_t>(j - i)).U32(static_cast<uint32_t>(ends.size()));
+      for (size_t k = i; k < j; ++k) r.U32(2);
+      for (const PointL& p : ends) {
+        if (small)
+          r.I16(static_cast<int16_t>(p.x)).I16(static_cast<int16_t>(p.y));
+        else
+          r.I32(p.x).I32(p.y);
+      }
+      Emit(r);
+    }
+    i = j;
+  }
 }
 
 // ---- Regions ----------------------------------------------------------------
 
 void EmfDc::FillRgn(const gdi::Region& region, const gdi::Brush& brush) {
+  FlushPixels();
   if (region.IsEmpty() || brush.style == gdi::BrushStyle::Null || !Prepare()) return;
   const uint32_t handle = ObjectFor(Object{Object::Kind::Brush, {}, brush, {}});
   if (handle == 0) return;
@@ -792,6 +894,7 @@ void EmfDc::FillRgn(const gdi::Region& region, const gdi::Brush& brush) {
 }
 
 void EmfDc::FrameRgn(const gdi::Region& region, const gdi::Brush& brush, int32_t w, int32_t h) {
+  FlushPixels();
   if (region.IsEmpty() || brush.style == gdi::BrushStyle::Null || !Prepare()) return;
   w = std::clamp(w, 1, 64);
   h = std::clamp(h, 1, 64);
@@ -819,6 +922,7 @@ void EmfDc::FrameRgn(const gdi::Region& region, const gdi::Brush& brush, int32_t
 // ---- Text -------------------------------------------------------------------
 
 void EmfDc::TextOut(int32_t x, int32_t y, const QString& text) {
+  FlushPixels();
   // Text while a path is open becomes outlines of the path, as on the platform.
   if (text.isEmpty() || !Prepare()) return;
   RealizeFont();
@@ -880,6 +984,7 @@ gdi::SizeL EmfDc::TextExtent(const QString& text) const { return gdi::MeasureTex
 // ---- Paths ------------------------------------------------------------------
 
 void EmfDc::BeginPath() {
+  FlushPixels();
   path_ = QPainterPath();
   pathWidened_ = false;
   pathState_ = PathState::Open;
@@ -892,6 +997,7 @@ void EmfDc::EndPath() {
   pathState_ = PathState::Closed;
   Record r(kEndPath);
   Emit(r);
+  FlushPixels();  // the pixels set while the path was open
 }
 
 void EmfDc::AbortPath() {
@@ -900,6 +1006,7 @@ void EmfDc::AbortPath() {
   pathState_ = PathState::None;
   Record r(kAbortPath);
   Emit(r);
+  FlushPixels();
 }
 
 void EmfDc::CloseFigure() {
@@ -911,6 +1018,7 @@ void EmfDc::CloseFigure() {
 
 bool EmfDc::FillPath() {
   if (pathState_ != PathState::Closed) return false;
+  FlushPixels();
   const gdi::Region area = gdi::Region::FromPath(path_, pathWidened_ || s_.fill == gdi::PolyFill::Winding);
   path_ = QPainterPath();
   // The clip is brought in line while the file's path still waits to be
@@ -936,6 +1044,7 @@ bool EmfDc::FillPath() {
 
 bool EmfDc::StrokePath() {
   if (pathState_ != PathState::Closed) return false;
+  FlushPixels();
   const QRectF box = path_.boundingRect();
   const bool empty = path_.elementCount() == 0;
   path_ = QPainterPath();
@@ -960,6 +1069,7 @@ bool EmfDc::StrokePath() {
 
 bool EmfDc::WidenPath() {
   if (pathState_ != PathState::Closed) return false;
+  FlushPixels();
   QPainterPathStroker stroker;
   stroker.setWidth(std::max(1, s_.pen.width));
   stroker.setCapStyle(Qt::RoundCap);
@@ -984,6 +1094,12 @@ std::optional<gdi::Region> EmfDc::PathToRegion() {
 
 QByteArray EmfDc::Finish() {
   if (finished_) return file_;
+  {
+    // Pixels still waiting in a path that was never ended are written all the same.
+    const PathState path = std::exchange(pathState_, PathState::None);
+    FlushPixels();
+    pathState_ = path;
+  }
   // Leave the file's device context as it was found: saves taken back, stock
   // objects selected, every created object deleted.
   if (!fileSaved_.empty()) {

@@ -155,6 +155,13 @@ class EmfDc final : public gdi::Dc {
   };
   enum class PathState { None, Open, Closed };
   class Record;
+  // Pixels set one after another along a row, from x0 to x1 (both set).
+  struct PixelRun {
+    int32_t y = 0;
+    int32_t x0 = 0;
+    int32_t x1 = 0;
+    gdi::Rgb color = 0;
+  };
 
   // Brings the file's modes and clip in line with the state; false when the
   // clip leaves nothing to draw on (or the picture is finished).
@@ -179,6 +186,12 @@ class EmfDc final : public gdi::Dc {
   // The polygons alone, under their fill mode.
   void EmitPolygons(const gdi::RegionOutline& outline, const EmfRect& bounds);
   void EmitClip();
+  // Whether the file's modes and clip are those of the state, so that
+  // Prepare() would write nothing.
+  [[nodiscard]] bool FileMatchesState() const;
+  // Writes the pixels set since the last record as short lines (see the
+  // definition); called before any other record is written.
+  void FlushPixels();
   QByteArray RegionData(const gdi::Region& region, bool toDevice) const;
 
   // Logical to device pixels under the mapping.
@@ -207,6 +220,8 @@ class EmfDc final : public gdi::Dc {
   QPainterPath path_;
   bool pathWidened_ = false;
   bool penFolded_ = false;
+  std::vector<PixelRun> pixels_;
+  uint32_t lastType_ = 0;  // the type of the last record written
 };
 
 // Writes the bytes to the path in one step: the file appears complete or not
