@@ -12,7 +12,10 @@ QPointer<QWidget> g_dlgMsg;
 }  // namespace
 
 ModalBracket::ModalBracket(QDialog& window, bool dialogBracket) : dialog_(dialogBracket) {
-  if (!dialogBracket && window.parentWidget() != nullptr) window.setParent(nullptr, window.windowFlags());
+  // The window keeps its owner: a dialog is already a top-level window, the
+  // window manager keeps it above its owner, and the owner's commands find
+  // their dialog among its children (taken away, each OK found no dialog
+  // and every opening made another).
   QPointer<QWidget>& slot = dialog_ ? g_dlgMsg : g_modal;
   previous_ = slot;
   slot = &window;

@@ -1,6 +1,6 @@
 #pragma once
 // The modal bracket: every dialog and message box is shown as a top-level
-// window, modally, centred on the screen; while it is up it is the one
+// window (a dialog over its owner), modally, centred on the screen; while it is up it is the one
 // window of the bracket (a message shown from inside such a dialog uses the
 // second, separate bracket). A released Alt key inside it is swallowed, so
 // that it never reaches the main window's menu bar.

@@ -26,9 +26,9 @@ XInput::XInput() {
 
 XInput::~XInput() {
   if (display_ == nullptr) return;
-  if (spareKeycode_ != 0) {
+  for (const auto& [sym, key] : given_) {
     KeySym none[2] = {NoSymbol, NoSymbol};
-    XChangeKeyboardMapping(display_, static_cast<int>(spareKeycode_), 2, none, 1);
+    XChangeKeyboardMapping(display_, static_cast<int>(key), 2, none, 1);
   }
   XCloseDisplay(display_);
 }
@@ -136,28 +136,39 @@ unsigned XInput::KeycodeFor(unsigned long keysym, bool& shift) {
       return kc;
     }
   }
-  // No key carries the symbol: a key without symbols takes it for now.
-  if (spareKeycode_ == 0) {
+  for (const auto& [sym, key] : given_)
+    if (sym == keysym) return key;
+  if (spare_.empty() && given_.empty()) {
     int minKc = 0;
     int maxKc = 0;
     XDisplayKeycodes(display_, &minKc, &maxKc);
     int per = 0;
     KeySym* map = XGetKeyboardMapping(display_, static_cast<KeyCode>(minKc), maxKc - minKc + 1, &per);
-    for (int k = maxKc; k >= minKc && spareKeycode_ == 0; --k) {
+    for (int k = maxKc; k >= minKc; --k) {
       bool empty = true;
       for (int j = 0; j < per; ++j)
         if (map[(k - minKc) * per + j] != NoSymbol) empty = false;
-      if (empty) spareKeycode_ = static_cast<unsigned>(k);
+      if (empty) spare_.push_back(static_cast<unsigned>(k));
     }
     XFree(map);
-    if (spareKeycode_ == 0) return 0;
+  }
+  unsigned key = 0;
+  if (!spare_.empty()) {
+    key = spare_.back();
+    spare_.pop_back();
+  } else if (!given_.empty()) {
+    key = given_.front().second;  // the longest unused
+    given_.erase(given_.begin());
+  } else {
+    return 0;
   }
   KeySym syms[2] = {keysym, keysym};
-  XChangeKeyboardMapping(display_, static_cast<int>(spareKeycode_), 2, syms, 1);
-  XSync(display_, False);
-  // The program learns the new keyboard map before the key comes.
+  XChangeKeyboardMapping(display_, static_cast<int>(key), 2, syms, 1);
+  given_.emplace_back(keysym, key);
+  // The program hears of the new map before the key comes (the server
+  // sends the notice ahead of the press).
   Settle();
-  return spareKeycode_;
+  return key;
 }
 
 void XInput::TapKeysym(unsigned long keysym, unsigned extraModifiers) {

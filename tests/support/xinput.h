@@ -72,7 +72,12 @@ class XInput {
   void TapKeysym(unsigned long keysym, unsigned extraModifiers);
 
   ::_XDisplay* display_ = nullptr;
-  unsigned spareKeycode_ = 0;
+  // Keys without symbols, given the characters the keyboard lacks: each
+  // character keeps its key while there are keys to spare, so that a key
+  // is never given a new symbol while the program may still be reading an
+  // earlier press of it.
+  std::vector<unsigned> spare_;
+  std::vector<std::pair<unsigned long, unsigned>> given_;  // symbol, key; oldest first
 };
 
 // A wait that fails the test with `what` on time-out.

@@ -9,9 +9,11 @@
 #include <QMenuBar>
 #include <QTimer>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "edit/grid_colour.h"
@@ -530,8 +532,9 @@ void GridPanels::OverlaysFollow(int i) {
   if (row < 0 || row >= t.rowCount()) return;
   QRect cell = t.visualRect(t.model()->index(row, 1));
   const bool inView = cell.isValid() && cell.bottom() >= 0 && cell.top() < t.viewport()->height();
-  // Buttons from the right end of the value cell leftwards.
-  int right = cell.right() + 1;
+  // Buttons from the right end of the value cell leftwards, that end kept
+  // inside the grid's visible width.
+  int right = std::min(cell.right() + 1, t.viewport()->width());
   std::vector<QToolButton*> buttons = {drop_[static_cast<size_t>(i)]};
   if (i == 1) buttons = {drop_[1], pageButton_, zoomButtons_[1], zoomButtons_[0]};
   for (QToolButton* b : buttons) {
@@ -900,18 +903,28 @@ void GridPanels::DropDownShow(int i) {
     ColorSelect(2, row);
     return;
   }
-  // The list floats over the window that holds the grid (the main window, or
-  // the panel itself while it floats).
+  // The list is a window of its own over the window that holds the grid (the
+  // main window, or the panel itself while it floats), so that no panel edge
+  // cuts it: as wide as its longest entry, eight entries high at most.
   QWidget* main = t.window();
-  if (list->parentWidget() != main) list->setParent(main);
-  const QRect cell = t.visualRect(t.model()->index(row, 1));
+  if (list->parentWidget() != main || !list->isWindow()) {
+    list->setParent(main, Qt::ToolTip | Qt::FramelessWindowHint);
+    list->setAttribute(Qt::WA_ShowWithoutActivating);
+  }
+  QRect cell = t.visualRect(t.model()->index(row, 1));
+  cell.setRight(std::min(cell.right(), t.viewport()->width() - 1));
   const int rowPx = list->sizeHintForRow(0) > 0 ? list->sizeHintForRow(0) : 14;
-  const int shown = std::min(list->count(), 5);
+  const int shown = std::max(1, std::min(list->count(), 8));
   const int h = shown * rowPx + 2 * list->frameWidth();
-  QPoint at = t.viewport()->mapTo(main, cell.bottomLeft());
-  // Above the cell when the list would reach below the main window.
-  if (at.y() + h > main->height()) at.setY(at.y() - h - cell.height());
-  list->setGeometry(at.x(), at.y(), cell.width(), h);
+  const int bar = list->count() > shown ? list->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+  const int w = std::max(cell.width(), list->sizeHintForColumn(0) + 2 * list->frameWidth() + bar + 4);
+  QPoint at = t.viewport()->mapToGlobal(cell.bottomLeft());
+  // Above the cell when the list would reach below the screen; kept on it
+  // at the right.
+  const QRect screen = t.screen() != nullptr ? t.screen()->availableGeometry() : QRect(at, QSize(w, h));
+  if (at.y() + h > screen.bottom()) at.setY(at.y() - h - cell.height());
+  if (at.x() + w > screen.right()) at.setX(std::max(screen.left(), screen.right() + 1 - w));
+  list->setGeometry(at.x(), at.y(), w, h);
   list->raise();
   list->show();
   if (list == layerList_) edit_.Grid(1).layerListOpen = true;

@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -67,6 +68,15 @@ class DesktopProgram : public ProgramFolders {
     doc = static_cast<GRPFrm*>(main_->ActiveDocWindow());
   }
   void TearDown() override {
+    // The screen of a failed test, for the eye: HGN_FAILURE_SHOTS names a folder.
+    const QString shots = qEnvironmentVariable("HGN_FAILURE_SHOTS");
+    if (HasFailure() && !shots.isEmpty()) {
+      const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+      QDir().mkpath(shots);
+      QGuiApplication::primaryScreen()->grabWindow(0).save(
+          shots + QLatin1Char('/') + QString::fromLatin1(info->test_suite_name()) + QLatin1Char('.') +
+          QString::fromLatin1(info->name()) + QStringLiteral(".png"));
+    }
     // A dialog a failed test left open is closed first.
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* d = qobject_cast<QDialog*>(w); d != nullptr && d->isVisible()) d->reject();
@@ -90,8 +100,12 @@ class DesktopProgram : public ProgramFolders {
       if (d == nullptr) return;
       t->stop();
       t->deleteLater();
+      QPointer<D> shown(d);
       answer(*d);
       if (ran != nullptr) *ran = true;
+      // A failed answer leaves nothing behind that would keep the test
+      // waiting inside the dialog's own event loop.
+      if (::testing::Test::HasFailure() && shown != nullptr && shown->isVisible()) shown->reject();
     });
     t->start();
   }

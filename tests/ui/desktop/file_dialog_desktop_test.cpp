@@ -31,6 +31,9 @@ class FileDialogDesktop : public testing::DesktopProgram {
     const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1) << name.toStdString();
     x.Click(list->viewport()->mapToGlobal(list->visualItemRect(found[0]).center()));
+    HGN_WAIT_FOR(list->currentItem() != nullptr && list->currentItem()->text() == name &&
+                     list->currentItem()->isSelected(),
+                 "the clicked entry is not the selected one: " + name.toStdString());
   }
 };
 
@@ -44,8 +47,7 @@ TEST_F(FileDialogDesktop, NewFolderAndF2LabelEditsRenameOnDiskAndEnterDoesNotOpe
         x.Click(d.ToolButton(1));  // a new folder, its name edited at once
         HGN_WAIT_FOR(Desk().exists(QStringLiteral("新しいﾌｫﾙﾀﾞ(2)")), "no new folder was made");
         HGN_WAIT_FOR(LabelEdited(d), "the new name is not edited");
-        x.Key(QStringLiteral("ctrl+a"));
-        x.Type(QStringLiteral("proj2"));
+        x.Type(QStringLiteral("proj2"));  // over the whole name, which the edit selects
         x.Key(QStringLiteral("Return"));
         HGN_EXPECT_WAIT_FOR(Desk().exists(QStringLiteral("proj2")), "the typed name was not given on disk");
         EXPECT_FALSE(Desk().exists(QStringLiteral("新しいﾌｫﾙﾀﾞ(2)")));
@@ -55,10 +57,10 @@ TEST_F(FileDialogDesktop, NewFolderAndF2LabelEditsRenameOnDiskAndEnterDoesNotOpe
         ClickEntry(d, QStringLiteral("新しいﾌｫﾙﾀﾞ"));
         x.Key(QStringLiteral("F2"));
         HGN_WAIT_FOR(LabelEdited(d), "F2 did not edit the name");
-        x.Key(QStringLiteral("ctrl+a"));
         x.Type(QStringLiteral("計画案"));
         x.Key(QStringLiteral("Return"));
-        HGN_EXPECT_WAIT_FOR(Desk().exists(QStringLiteral("計画案")), "F2's name was not given on disk");
+        HGN_EXPECT_WAIT_FOR(Desk().exists(QStringLiteral("計画案")),
+                            "F2's name was not given on disk: " + Desk().entryList().join(u'|').toStdString());
         EXPECT_FALSE(Desk().exists(QStringLiteral("新しいﾌｫﾙﾀﾞ")));
         EXPECT_EQ(d.nowDir(), filedlg::kDesktopKey) << "Enter opened the folder";
         EXPECT_EQ(d.ListView()->findItems(QStringLiteral("計画案"), Qt::MatchExactly).size(), 1);
@@ -67,9 +69,8 @@ TEST_F(FileDialogDesktop, NewFolderAndF2LabelEditsRenameOnDiskAndEnterDoesNotOpe
         ClickEntry(d, QStringLiteral("proj2"));
         x.Key(QStringLiteral("Return"));
         HGN_WAIT_FOR(d.nowDir() == Desk().filePath(QStringLiteral("proj2")), "Enter on the folder did not open it");
-        x.Click(d.NameBox());
-        x.Key(QStringLiteral("ctrl+a"));
-        x.Type(QStringLiteral("block"));
+        TypeOver(d.NameBox(), QStringLiteral("block"));
+        HGN_WAIT_FOR(d.NameBox()->text() == QStringLiteral("block"), "typed: " + d.NameBox()->text().toStdString());
         x.Click(d.OkButton());
       },
       &answered);

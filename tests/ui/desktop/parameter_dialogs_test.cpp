@@ -80,10 +80,11 @@ TEST_F(ParameterDialogs, MoveByTypedOffsetMovesTheSelectionAndOneInstanceServesE
     HGN_WAIT_FOR(answered && testing::ActiveOf<MoveFrm>() == nullptr, "the move dialog was not answered");
     const float dx = 5000.0f * static_cast<float>(round + 1);
     const float dy = -2000.0f * static_cast<float>(round + 1);
-    EXPECT_FLOAT_EQ(P(1).first, dx);
-    EXPECT_FLOAT_EQ(P(1).second, dy);
-    EXPECT_FLOAT_EQ(P(2).first, 10000.0f + dx);
-    EXPECT_FLOAT_EQ(P(2).second, -5000.0f + dy);
+    // Within the round trip through window units (a few thousandths).
+    EXPECT_NEAR(P(1).first, dx, 0.01f);
+    EXPECT_NEAR(P(1).second, dy, 0.01f);
+    EXPECT_NEAR(P(2).first, 10000.0f + dx, 0.01f);
+    EXPECT_NEAR(P(2).second, -5000.0f + dy, 0.01f);
   }
   EXPECT_EQ(testing::CountOf<MoveFrm>(), 1);
 }
@@ -188,7 +189,7 @@ TEST_F(ParameterDialogs, TheScaleAndZoomDialogsSetTheLayersScaleAndZoom) {
   PageButtonOf(QStringLiteral("Scale"));
   HGN_WAIT_FOR(answered && testing::ActiveOf<SclFrm>() == nullptr, "the scale dialog was not answered");
   EXPECT_EQ(LayerInt("Sy6"), 300);
-  EXPECT_EQ(LayerInt("LayerScale"), 6);
+  EXPECT_EQ(LayerInt("LayerScale"), 300);  // the layer is at 1/300
 
   answered = false;
   WhenActive<ZmFrm>(
