@@ -25,7 +25,7 @@ const QString kName = QStringLiteral("データ（文字列型）が不正です
 // a millimetre by far; at 1e15 the corners of a site fall onto one another.
 const double kDrawingReach = std::hypot(1189.0, 841.0) * 500.0;
 
-// The captions of the latitude, which the sun table must serve.
+// The caption of the latitude, which the sun table must serve.
 const QString kLatitudeCaption = QStringLiteral("NorthLatitude [deg]");
 
 // A text that reads as a number as a whole: blanks around it, a sign,
