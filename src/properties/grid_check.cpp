@@ -4,6 +4,10 @@
 
 #include <QRegularExpression>
 
+#include "platform/text/cp932.h"
+#include "platform/vb/vb.h"
+#include "regulation/shadow_grid.h"
+
 namespace hgn {
 
 namespace {
@@ -12,9 +16,17 @@ const QString kReal = QStringLiteral("データ（実数型）が不正です。
 const QString kInteger = QStringLiteral("データ（整数型）が不正です。");
 const QString kName = QStringLiteral("データ（文字列型）が不正です。");
 
-// The largest magnitude a Single holds; a greater typed value would overflow
-// where the value is stored.
-constexpr double kSingleMax = 3.4e38;
+// The reach of a drawing: the diagonal of the largest sheet (A0, 1189 x 841
+// mm, the first row of the paper table) at the smallest scale the program
+// offers (1/500, the scale dialog's last choice and the greatest denominator
+// it takes). Every point of a sheet lies within it of an origin on the sheet,
+// and every distance drawn on a sheet is shorter. A millimetre value beyond
+// it could never be drawn, and near it a Single still resolves a hundredth of
+// a millimetre by far; at 1e15 the corners of a site fall onto one another.
+const double kDrawingReach = std::hypot(1189.0, 841.0) * 500.0;
+
+// The caption of the latitude, which the sun table must serve.
+const QString kLatitudeCaption = QStringLiteral("NorthLatitude [deg]");
 
 // A text that reads as a number as a whole: blanks around it, a sign,
 // digits with at most one decimal point, and an exponent (E or D).
@@ -32,18 +44,26 @@ std::optional<double> NumericValue(const QString& t) {
 
 bool IsWhole(double v) { return v == std::trunc(v); }
 
-// Letters, digits, "_", "." and any character outside ASCII (full-width
-// characters and half-width katakana).
+// Each character by its code in the project file's code page (CP932):
+// a double-byte character, a single byte of 128 or more (half-width
+// katakana), or one of the letters, digits, "_" and ".". A character the
+// code page has no code for could not be stored, and is refused as well.
 std::optional<QString> NameRefusal(const QString& t) {
   if (t.isEmpty()) return QStringLiteral("名前を入力して下さい。");
   if (t.startsWith(QLatin1Char('.'))) return kName;
   const int dot = t.indexOf(QLatin1Char('.'));
   if (dot >= 0 && t.indexOf(QLatin1Char('.'), dot + 1) >= 0) return kName;
-  for (QChar ch : t) {
-    const char16_t u = ch.unicode();
-    if (u >= 0x80) continue;
-    const bool allowed = (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') ||
-                         u == u'_' || u == u'.';
+  for (int i = 0; i < t.size();) {
+    // A character outside the basic plane is two UTF-16 units.
+    const int units = t[i].isHighSurrogate() && i + 1 < t.size() && t[i + 1].isLowSurrogate() ? 2 : 1;
+    const text::Cp932Encoded code = text::ToCp932(t.mid(i, units));
+    i += units;
+    if (!code.ok() || code.bytes.isEmpty()) return kName;
+    if (code.bytes.size() >= 2) continue;
+    const auto b = static_cast<uint8_t>(code.bytes[0]);
+    if (b >= 0x80) continue;
+    const bool allowed = (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b == '_' ||
+                         b == '.';
     if (!allowed) return kName;
   }
   return std::nullopt;
@@ -51,7 +71,7 @@ std::optional<QString> NameRefusal(const QString& t) {
 
 }  // namespace
 
-std::optional<QString> GridValueRefusal(int16_t code, const QString& text) {
+std::optional<QString> GridValueRefusal(int16_t code, const QString& text, const QString& caption) {
   if (code == 5) return NameRefusal(text);
   if (code == 4) {
     if (!ReadDateTime(text)) return QStringLiteral("データ（日付型）が不正です。");
@@ -104,15 +124,22 @@ std::optional<QString> GridValueRefusal(int16_t code, const QString& text) {
     default:
       break;
   }
-  // The unbounded real types would overflow a Single where they are stored.
-  if (std::fabs(v) > kSingleMax) return kReal;
+  // The rows of the unbounded real types hold millimetres (coordinates,
+  // sizes, margins, the origin) or a few angles, none of which can usefully
+  // go beyond the drawing's reach.
+  if ((code == -3 || code == -2 || code == 2 || code == 3) && !(std::fabs(v) <= kDrawingReach)) return kReal;
+  // The shadows are computed by the sun table; a latitude it does not serve
+  // (or none at all, beyond 90 degrees) could never be computed with.
+  if (caption == kLatitudeCaption && !SunTableCovers(vb::Sng(v))) return kReal;
   return std::nullopt;
 }
 
 QString IntegerTypeMessage() { return kInteger; }
 
+double DrawingReach() { return kDrawingReach; }
+
 std::optional<QString> CheckGridValue(const PropertyGrid& grid, int32_t row, const QString& text) {
-  return GridValueRefusal(grid.Type(row), text);
+  return GridValueRefusal(grid.Type(row), text, grid.Caption(row));
 }
 
 }  // namespace hgn

@@ -24,9 +24,16 @@ inline constexpr int16_t kGridTypePageHigh = 11;
 // Codes 7 to 9: the row has a drop-down (value list, layer list or palette).
 [[nodiscard]] constexpr bool IsListType(int16_t code) { return code >= 7 && code <= 9; }
 
-// The refusal message of `text` for value type `code`; nothing when the
-// text is accepted.
-[[nodiscard]] std::optional<QString> GridValueRefusal(int16_t code, const QString& text);
+// The refusal message of `text` for value type `code` on the row of
+// `caption`; nothing when the text is accepted. Beyond its type's test, a
+// millimetre value must lie within the drawing's reach, and the latitude
+// must be one the sun table serves.
+[[nodiscard]] std::optional<QString> GridValueRefusal(int16_t code, const QString& text,
+                                                      const QString& caption = QString());
+
+// The greatest magnitude of a millimetre value of the grids: the diagonal of
+// the largest sheet at the smallest scale.
+[[nodiscard]] double DrawingReach();
 
 // The message of a number that does not fit the Integer it is stored in.
 [[nodiscard]] QString IntegerTypeMessage();

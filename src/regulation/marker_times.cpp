@@ -183,7 +183,13 @@ db::Status PointShadowRun(db::Database& db, int16_t layer, ShadowUi& ui, bool& s
 }  // namespace
 
 db::Status PointShadowCalc(db::Database& db, int16_t layer, ShadowUi& ui) {
-  return shadow_detail::RunShadowComputation(ui, [&](bool& shown) { return PointShadowRun(db, layer, ui, shown); });
+  db::Status s =
+      shadow_detail::RunShadowComputation(ui, [&](bool& shown) { return PointShadowRun(db, layer, ui, shown); });
+  // A latitude the sun table does not serve (one read from a file) skips the
+  // computation with its message: the old hours and PTCng stay, so that the
+  // tables that show them stay drawn and the commit that asked goes on.
+  if (!s.ok() && s.message() == shadow_detail::kSunBelowHorizon) return db::Ok();
+  return s;
 }
 
 }  // namespace hgn

@@ -41,9 +41,10 @@ void PtShadeTime(const ShadowContext& ctx, const PointXY& p, const std::vector<G
 
 // Recomputes the runs of every shown marker of the layer into its table
 // (created or emptied); the tables of other markers are left as they are.
-// PTCng is cleared only when the computation is complete; on a failure (also a
-// latitude where the sun is not up from 8:00 to 16:00) the message has been
-// shown and the tables and the flag are as before the call.
+// PTCng is cleared only when the computation is complete; on a failure the
+// message has been shown and the tables and the flag are as before the call.
+// A latitude where the sun is not up from 8:00 to 16:00 is no failure: the
+// computation is skipped with its message, tables and flag as they were.
 [[nodiscard]] db::Status PointShadowCalc(db::Database& db, int16_t layer, ShadowUi& ui);
 
 }  // namespace hgn

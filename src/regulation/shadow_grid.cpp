@@ -7,6 +7,7 @@
 #include "geometry/value_texts.h"
 #include "platform/vb/vb.h"
 #include "regulation/shadow_support.h"
+#include "regulation/sun_table.h"
 
 namespace hgn {
 
@@ -51,6 +52,13 @@ float DeclinationRad(int16_t declination) {
 
 float LatitudeRad(float latitudeDeg) {
   return Sng(static_cast<double>(CeilToHalf(latitudeDeg)) * static_cast<double>(kPi) / 180);
+}
+
+bool SunTableCovers(float latitudeDeg) {
+  if (!std::isfinite(latitudeDeg)) return false;
+  for (int16_t declination : {int16_t{0}, int16_t{1}, int16_t{2}})
+    if (!SunUpAtEight(DeclinationRad(declination), LatitudeRad(latitudeDeg))) return false;
+  return true;
 }
 
 void ShadowConditionsInit(ShadowContext& ctx, const ShadowSettings& s, ShadowSteps steps, ShadowConditions& cond) {

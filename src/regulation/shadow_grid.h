@@ -78,6 +78,13 @@ struct ShadowConditions {
 [[nodiscard]] float DeclinationRad(int16_t declination);
 [[nodiscard]] float LatitudeRad(float latitudeDeg);
 
+// Whether the sun table serves the latitude (degrees) on every day the
+// program offers (Declination 0, 1 and 2): the sun stands above the horizon
+// from 8:00 to 16:00 there, with offsets that fit the table. With the
+// latitude taken up to the next half degree as the computations take it,
+// that is from just above -49.5 up to 49 degrees.
+[[nodiscard]] bool SunTableCovers(float latitudeDeg);
+
 // Sets ctx.N and ctx.G and fills the conditions from the settings.
 void ShadowConditionsInit(ShadowContext& ctx, const ShadowSettings& s, ShadowSteps steps,
                           ShadowConditions& cond);

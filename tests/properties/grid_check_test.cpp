@@ -56,7 +56,7 @@ TEST(GridCheck, EveryTypeWithItsBoundsAndMessage) {
       {2, "0", "データ（実数型 > 0）が不正です。"},
       {2, "-5", "データ（実数型 > 0）が不正です。"},
       {2, "1E+39", kReal},
-      {2, "3.4E+38", nullptr},
+      {2, "3.4E+38", kReal},
       // 3: any real, with commas, blanks and exponents
       {3, "-1,234.5", nullptr},
       {3, " 35.68 ", nullptr},
@@ -118,6 +118,85 @@ TEST(GridCheck, EveryTypeWithItsBoundsAndMessage) {
   }
 }
 
+// The reach of a drawing: the diagonal of A0 (1189 x 841 mm) at 1/500,
+// 728,183.01 mm.
+TEST(GridCheck, MillimetreValuesStayWithinTheDrawingsReach) {
+  EXPECT_NEAR(DrawingReach(), 728183.01, 0.01);
+  const Case cases[] = {
+      {3, "728183", nullptr},   {3, "-728,183", nullptr}, {2, "728183.01", nullptr}, {-3, "594500", nullptr},
+      {-2, "-728183", nullptr}, {3, "728183.02", kReal},  {3, "-728184", kReal},     {2, "728184", kReal},
+      {-3, "1000000", kReal},   {-2, "-728184", kReal},   {3, "1e15", kReal},        {3, "1E38", kReal},
+      {3, "3.4e38", kReal},     {3, "-3.4e38", kReal},    {2, "1e15", kReal},
+      // The bounded types keep their own bounds; the integers theirs.
+      {12, "180", nullptr},     {14, "180", nullptr},     {1, "32767", nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::optional<QString> got = GridValueRefusal(c.code, QString::fromUtf8(c.text), QStringLiteral("CenterX"));
+    if (c.message == nullptr) {
+      EXPECT_FALSE(got.has_value()) << c.code << " '" << c.text << "' refused";
+    } else {
+      ASSERT_TRUE(got.has_value()) << c.code << " '" << c.text << "' accepted";
+      EXPECT_EQ(got->toStdString(), c.message) << c.code << " '" << c.text << "'";
+    }
+  }
+}
+
+// On the winter solstice (declination -23.45 degrees) the sun is up at 8:00
+// (hour angle 60 degrees) while cos(d) cos(phi) / 2 + sin(phi) sin(d) > 0,
+// that is tan(phi) < 1 / (2 tan 23.45), phi < 49.06 degrees; at the summer
+// solstice the same holds south of the equator. The computations take the
+// latitude up to the next half degree.
+TEST(GridCheck, LatitudesTheSunTableServes) {
+  struct LatCase {
+    const char* text;
+    bool accepted;
+  };
+  const LatCase cases[] = {
+      {"35.68", true}, {"49", true},     {"0", true},      {"-49.4", true}, {"26.2", true},   {"45.5", true},
+      {"49.01", false}, {"49.5", false}, {"70", false},    {"90", false},   {"95", false},    {"180", false},
+      {"-49.5", false}, {"-60", false},  {"-95", false},
+  };
+  for (const LatCase& c : cases) {
+    const std::optional<QString> got =
+        GridValueRefusal(12, QString::fromUtf8(c.text), QStringLiteral("NorthLatitude [deg]"));
+    if (c.accepted) {
+      EXPECT_FALSE(got.has_value()) << c.text;
+    } else {
+      ASSERT_TRUE(got.has_value()) << c.text;
+      EXPECT_EQ(got->toStdString(), kReal) << c.text;
+    }
+  }
+  // The longitude of the same type is not bounded by the sun.
+  EXPECT_FALSE(GridValueRefusal(12, QStringLiteral("70"), QStringLiteral("EastLongitude [deg]")).has_value());
+  // Beyond the type's own bound the type's message comes first.
+  EXPECT_EQ(GridValueRefusal(12, QStringLiteral("200"), QStringLiteral("NorthLatitude [deg]")).value_or(QString()),
+            QStringLiteral("データ（|実数型| <= 180）が不正です。"));
+}
+
+// A name is taken character by character by its code in the project file's
+// code page; a character without one could not be written and is refused.
+TEST(GridCheck, NameCharactersWithoutACodeInTheFilesCodePageAreRefused) {
+  struct NameCase {
+    QString text;
+    bool accepted;
+  };
+  const NameCase cases[] = {
+      {QStringLiteral("Wé"), false},       {QStringLiteral("Wè"), false},     {QStringLiteral("W€"), false},
+      {QStringLiteral("a\u00A0b"), false}, {QStringLiteral("Ω_1"), true},      {QStringLiteral("x😀"), false},
+      {QStringLiteral("Wｱ"), true},        {QStringLiteral("漢字①"), true},   {QStringLiteral("ﾃｽﾄ.dat"), true},
+      {QStringLiteral("Ａ～Ｂ"), true},     {QStringLiteral("W"), true},
+  };
+  for (const NameCase& c : cases) {
+    const std::optional<QString> got = GridValueRefusal(5, c.text);
+    if (c.accepted) {
+      EXPECT_FALSE(got.has_value()) << c.text.toStdString();
+    } else {
+      ASSERT_TRUE(got.has_value()) << c.text.toStdString();
+      EXPECT_EQ(got->toStdString(), kName) << c.text.toStdString();
+    }
+  }
+}
+
 TEST(GridCheck, TheRowsTypeComesFromColumnTwo) {
   PropertyGrid g;
   g.rows = {{QStringLiteral("Height"), QStringLiteral("10"), QStringLiteral("-3"), QString()},
@@ -125,6 +204,10 @@ TEST(GridCheck, TheRowsTypeComesFromColumnTwo) {
   EXPECT_TRUE(CheckGridValue(g, 0, QStringLiteral("-1")).has_value());
   EXPECT_FALSE(CheckGridValue(g, 0, QStringLiteral("1")).has_value());
   EXPECT_EQ(CheckGridValue(g, 1, QString()).value_or(QString()), QStringLiteral("名前を入力して下さい。"));
+  // The row's caption chooses the latitude's bound.
+  g.rows.push_back({QStringLiteral("NorthLatitude [deg]"), QStringLiteral("35"), QStringLiteral("12"), QString()});
+  EXPECT_TRUE(CheckGridValue(g, 2, QStringLiteral("70")).has_value());
+  EXPECT_FALSE(CheckGridValue(g, 2, QStringLiteral("35")).has_value());
 }
 
 }  // namespace

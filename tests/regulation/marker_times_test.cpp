@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "regulation/marker_times.h"
+#include "regulation/shadow_run.h"
 #include "shadow_fixture.h"
 
 using namespace hgn;
@@ -141,6 +142,26 @@ TEST_F(MarkerDriver, AFailureKeepsTheFlagAndTheOldRuns) {
   EXPECT_EQ(Runs(m), (std::vector<ShadeRun>{{0, 480}}));
   EXPECT_EQ(ui.messages, (std::vector<QString>{db::kUnexpectedError}));
   EXPECT_TRUE(ui.PointerRestored());
+}
+
+// A latitude beyond the sun table, as an old file may hold it: the
+// computation is skipped with its message; the hours and the flag stay.
+TEST_F(MarkerDriver, ALatitudeTheSunTableDoesNotServeSkipsWithItsMessage) {
+  AddSiteRect(1, -15000, -10000, 15000, 10000);
+  AddBox(1, Box{-6000, -4000, 6000, 4000, 15000});
+  const int16_t m = AddMarker(1, {0, 8000});
+  ASSERT_TRUE(Run().ok());
+  for (float latitude : {70.0f, 95.0f}) {
+    SCOPED_TRACE(latitude);
+    ui.messages.clear();
+    Shade({{"Latitude", latitude}});
+    Layer(1, {{"PTCng", true}});
+    EXPECT_TRUE(Run().ok());
+    EXPECT_EQ(ui.messages, (std::vector<QString>{shadow_detail::kSunBelowHorizon}));
+    EXPECT_TRUE(LayerFlag(1, "PTCng"));
+    EXPECT_EQ(Runs(m), (std::vector<ShadeRun>{{0, 480}}));
+    EXPECT_TRUE(ui.PointerRestored());
+  }
 }
 
 TEST_F(MarkerDriver, NoFacesGiveEmptyTablesAndClearTheFlag) {

@@ -106,6 +106,19 @@ TEST_F(ReportSize, StaleDataIsBroughtUpToDate) {
   EXPECT_FALSE(LayerFlag(1, "PTCng"));
 }
 
+// The shadow-hours table keeps its size on a latitude the sun table does not
+// serve: its hours stay stale instead of the table going.
+TEST_F(ReportSize, AShadowHoursTableStaysOnALatitudeBeyondTheSunTable) {
+  AddSiteRect(1, 0, 0, 20000, 20000);
+  AddMarker(1, {5000, 5000});
+  AddMarker(1, {15000, 5000});
+  const std::pair<float, float> served = Size(3);
+  Layer(1, {{"PTCng", true}});
+  Shade({{"Latitude", 70.0f}});
+  EXPECT_EQ(Size(3), served);
+  EXPECT_TRUE(LayerFlag(1, "PTCng"));
+}
+
 TEST_F(ReportSize, UnknownKindLeavesTheSize) {
   for (int16_t kind : {int16_t{-1}, int16_t{4}}) {
     float w = 12, h = 34;

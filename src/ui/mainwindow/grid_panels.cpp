@@ -1135,6 +1135,8 @@ bool GridPanels::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   if (watched == activeList_) {
+    // The box taking the focus starts without an anchor.
+    if (type == QEvent::FocusIn) anchor_ = -1;
     if (type == QEvent::MouseButtonPress) {
       if (objWindow_->isVisible()) {
         ObjListWindowHide();
@@ -1150,6 +1152,24 @@ bool GridPanels::eventFilter(QObject* watched, QEvent* event) {
       return handled;
     }
   }
+  // The list closes when the focus leaves it for anything but a menu, and
+  // its anchor goes with it; after a Shift-click it takes the focus back once.
+  if (watched == list_ && type == QEvent::FocusOut &&
+      static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+    QWidget* to = QApplication::focusWidget();
+    if (to == nullptr || !objWindow_->isAncestorOf(to)) {
+      if (keepOpen_ && objWindow_->isVisible()) {
+        keepOpen_ = false;
+        QTimer::singleShot(0, list_, [this] {
+          if (objWindow_->isVisible()) list_->setFocus();
+        });
+      } else {
+        keepOpen_ = false;
+        ObjListWindowHide();
+        anchor_ = -1;
+      }
+    }
+  }
   if ((watched == list_ || watched == list_->viewport()) && type == QEvent::KeyPress) {
     bool handled = false;
     ObjWindowKey(static_cast<QKeyEvent*>(event), handled);
@@ -1159,6 +1179,7 @@ bool GridPanels::eventFilter(QObject* watched, QEvent* event) {
     auto* m = static_cast<QMouseEvent*>(event);
     if (m->modifiers() & Qt::ShiftModifier) {
       const QModelIndex at = list_->indexAt(m->position().toPoint());
+      keepOpen_ = true;
       if (at.isValid() && at.row() == ObjList().ObjListCurrent) {
         anchor_ = static_cast<int16_t>(at.row());
         return true;

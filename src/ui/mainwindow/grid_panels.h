@@ -215,6 +215,7 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   int16_t tab_ = 1;
   int16_t activeKind_ = 0;
   int16_t anchor_ = -1;
+  bool keepOpen_ = false;  // a Shift-click keeps the list open at its next focus loss
   bool committing_ = false;
   bool picking_ = false;
   bool hostsGone_ = false;  // a panel's widgets are being destroyed

@@ -1,0 +1,212 @@
+// Values typed into the property grids of the started program: what the
+// drawing and the computations cannot take is refused with the grid's
+// message and leaves the stored tables as they were. The object list's
+// anchor lasts only while the current-object box keeps the focus.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "app/message_boxes.h"
+#include "ui/desktop/desktop_fixture.h"
+#include "ui/mainwindow/grid_panels.h"
+
+namespace hgn {
+namespace {
+
+const QString kRealRefused = QStringLiteral("データ（実数型）が不正です。");
+const QString kNameRefused = QStringLiteral("データ（文字列型）が不正です。");
+
+class GridValues : public testing::DesktopProgram {
+ protected:
+  GridPanels& Grids() { return main_->Palettes().Grids(); }
+
+  // Clicks the row of the caption in grid g (0 the project grid, 1 the
+  // layer grid), types the text and presses Enter. Gives the text of the
+  // message box the commit showed (answered with its button), or nothing.
+  std::optional<QString> TypeInto(int g, const QString& caption, const QString& text) {
+    GridTable& table = Grids().Table(g);
+    PropertyGrid& grid = g == 0 ? Grids().ProjectGrid() : Grids().ObjectGrid();
+    const int row = grid.RowOf(caption);
+    EXPECT_GE(row, 0) << caption.toStdString();
+    if (row < 0) return std::nullopt;
+    table.scrollToItem(table.item(row, 0));
+    x.Settle();
+    x.Click(table.viewport()->mapToGlobal(table.visualItemRect(table.item(row, 0)).center()));
+    EXPECT_TRUE(testing::XInput::WaitFor([&] { return table.currentRow() == row && table.hasFocus(); }))
+        << "the row " << caption.toStdString() << " did not become current";
+    // Tab moves into the row's editor; its text is typed over.
+    QLineEdit& editor = Grids().Editor(g);
+    x.Key(QStringLiteral("Tab"));
+    EXPECT_TRUE(testing::XInput::WaitFor([&] { return editor.hasFocus(); })) << "the editor took no focus";
+    x.Key(QStringLiteral("End"));
+    x.Key(QStringLiteral("shift+Home"));
+    std::optional<QString> shown;
+    bool answered = false;
+    WhenActive<MsgFrm>(
+        [this, &shown](MsgFrm& m) {
+          shown = m.Label()->text();
+          x.Click(m.Button(0));
+        },
+        &answered);
+    x.Type(text);
+    x.Key(QStringLiteral("Return"));
+    x.Settle();
+    // A refusal's box comes up within the commit; wait for it to be answered.
+    testing::XInput::WaitFor([&] { return answered && testing::ActiveOf<MsgFrm>() == nullptr; }, 1500);
+    x.Settle();
+    return shown;
+  }
+
+  // Every row of a table, field by field, as exact text.
+  QStringList TableText(const char* table) {
+    QStringList out;
+    auto q = Work().Prepare("SELECT * FROM " + db::Quoted(table) + " ORDER BY 1");
+    EXPECT_TRUE(q.ok());
+    if (!q.ok()) return out;
+    while (q->Step().value_or(false)) {
+      QStringList row;
+      for (int i = 0; i < q->ColumnCount(); ++i) {
+        const db::Value v = q->Column(i);
+        if (v.kind() == db::Value::Kind::Real) row << QString::number(v.asReal(), 'g', 17);
+        else if (v.kind() == db::Value::Kind::Int) row << QString::number(v.asInt());
+        else if (v.kind() == db::Value::Kind::Text) row << v.asText();
+        else row << QStringLiteral("~");
+      }
+      out << row.join(QLatin1Char('|'));
+    }
+    return out;
+  }
+
+  float ShadeLatitude() {
+    auto rs = Work().OpenTable("Shade");
+    EXPECT_TRUE(rs.ok() && rs->MoveFirst().ok());
+    return rs->Single("Latitude").value_or(NAN);
+  }
+};
+
+TEST_F(GridValues, LatitudesTheSunTableDoesNotServeAreRefused) {
+  x.Click(Grids().Tabs().mapToGlobal(Grids().Tabs().tabRect(1).center()));
+  HGN_WAIT_FOR(Grids().ProjectGrid().RowOf(QStringLiteral("NorthLatitude [deg]")) >= 0, "no shade page");
+  const float before = ShadeLatitude();
+  struct Case {
+    const char* typed;
+    bool refused;
+  };
+  // Beyond a pole; beyond the winter sun at 8:00 (about 49 degrees); then
+  // values the table serves.
+  for (const Case c : {Case{"95", true}, Case{"70", true}, Case{"-60", true}, Case{"49.5", true},
+                       Case{"43.07", false}, Case{"26.2", false}}) {
+    SCOPED_TRACE(c.typed);
+    const float was = ShadeLatitude();
+    const std::optional<QString> shown =
+        TypeInto(0, QStringLiteral("NorthLatitude [deg]"), QString::fromLatin1(c.typed));
+    if (c.refused) {
+      ASSERT_TRUE(shown.has_value()) << "no message";
+      EXPECT_EQ(*shown, kRealRefused);
+      EXPECT_EQ(ShadeLatitude(), was);
+    } else {
+      EXPECT_FALSE(shown.has_value()) << shown.value_or(QString()).toStdString();
+      EXPECT_FLOAT_EQ(ShadeLatitude(), QString::fromLatin1(c.typed).toFloat());
+    }
+  }
+  EXPECT_NE(before, 95.0f);
+}
+
+TEST_F(GridValues, SiteCentreBeyondTheDrawingIsRefused) {
+  const int16_t site = AddObject(5, {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", 0.0f}, {"Pt(2)_X", 12000.0f},
+                                     {"Pt(2)_Y", 0.0f}, {"Pt(3)_X", 3000.0f}, {"Pt(3)_Y", -9000.0f},
+                                     {"Zp(1)", 0.0f}, {"Zp(2)", 0.0f}, {"Zp(3)", 0.0f}, {"Zp(4)", 1.0f},
+                                     {"a_X", 0.0f}, {"a_Y", 0.0f}, {"a_Z", -1.0f}, {"d", 0.0f}})
+                           .first;
+  Shown();
+  x.Click(ScreenOf(PointXY{6000.0f, 0.0f}));
+  HGN_WAIT_FOR(Grids().ObjectGrid().RowOf(QStringLiteral("CenterX")) >= 0, "the site did not become current");
+  const QStringList before = TableText("Plot");
+  for (const char* typed : {"1e15", "1e38", "3.4e38", "-3.4e38", "728200", "-1,000,000"}) {
+    SCOPED_TRACE(typed);
+    const std::optional<QString> shown = TypeInto(1, QStringLiteral("CenterX"), QString::fromLatin1(typed));
+    ASSERT_TRUE(shown.has_value()) << "no message";
+    EXPECT_EQ(*shown, kRealRefused);
+    EXPECT_EQ(TableText("Plot"), before);
+  }
+  // Within the reach the site moves and keeps its shape.
+  EXPECT_FALSE(TypeInto(1, QStringLiteral("CenterX"), QStringLiteral("25000")).has_value());
+  EXPECT_NEAR(Field(5, site, "Pt(2)_X") - Field(5, site, "Pt(1)_X"), 12000.0f, 0.1f);
+  EXPECT_NEAR((Field(5, site, "Pt(1)_X") + Field(5, site, "Pt(2)_X") + Field(5, site, "Pt(3)_X")) / 3, 25000.0f, 0.1f);
+}
+
+TEST_F(GridValues, NamesTheProjectFileCannotStoreAreRefused) {
+  const int16_t line =
+      AddObject(2, {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", 0.0f}, {"Pt(2)_X", 10000.0f}, {"Pt(2)_Y", -5000.0f}}).first;
+  Shown();
+  x.Click(ScreenOf(PointXY{5000.0f, -2500.0f}));
+  HGN_WAIT_FOR(Grids().ObjectGrid().RowOf(QStringLiteral("(ｵﾌﾞｼﾞｪｸﾄ名)")) >= 0, "the line did not become current");
+  auto name = [this, line] {
+    auto rs = Work().OpenTable("Line");
+    EXPECT_TRUE(rs.ok() && rs->MoveTo(line).ok());
+    return rs->Text("ObjName").value_or(QString());
+  };
+  struct Case {
+    QString typed;
+    bool refused;
+  };
+  // é and è have no code in the project file's code page; ｱ (half-width
+  // katakana) and 漢 do.
+  for (const Case& c : {Case{QStringLiteral("Wé"), true}, Case{QStringLiteral("Wè"), true},
+                        Case{QStringLiteral("W€"), true}, Case{QStringLiteral("Wｱ漢"), false}}) {
+    SCOPED_TRACE(c.typed.toStdString());
+    const QString was = name();
+    const std::optional<QString> shown = TypeInto(1, QStringLiteral("(ｵﾌﾞｼﾞｪｸﾄ名)"), c.typed);
+    if (c.refused) {
+      ASSERT_TRUE(shown.has_value()) << "no message";
+      EXPECT_EQ(*shown, kNameRefused);
+      EXPECT_EQ(name(), was);
+    } else {
+      EXPECT_FALSE(shown.has_value());
+      EXPECT_EQ(name(), c.typed);
+    }
+  }
+  // The project's file name is a name of the same kind.
+  const std::optional<QString> shown = TypeInto(0, QStringLiteral("(ﾌｧｲﾙ名)"), QStringLiteral("Wé"));
+  ASSERT_TRUE(shown.has_value()) << "no message";
+  EXPECT_EQ(*shown, kNameRefused);
+}
+
+TEST_F(GridValues, TheAnchorEndsWhenTheBoxTakesTheFocusAgain) {
+  AddObject(2, {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", 0.0f}, {"Pt(2)_X", 10000.0f}, {"Pt(2)_Y", 0.0f}});
+  AddObject(2, {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", -6000.0f}, {"Pt(2)_X", 10000.0f}, {"Pt(2)_Y", -6000.0f}});
+  AddObject(2, {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", -12000.0f}, {"Pt(2)_X", 10000.0f}, {"Pt(2)_Y", -12000.0f}});
+  Shown();
+  auto fcsCount = [this] {
+    auto q = Work().Prepare("SELECT COUNT(*) FROM \"FcsObj\"");
+    if (!q.ok() || !q->Step().value_or(false)) return int64_t{-1};
+    return q->Column(0).asInt();
+  };
+  QWidget& box = Grids().ActiveList();
+  GridTable& table = Grids().Table(1);
+  // The first line current.
+  x.Click(ScreenOf(PointXY{5000.0f, 0.0f}));
+  HGN_WAIT_FOR(fcsCount() == 1, "the first line was not selected");
+  // The box focused: its list opened and closed again with Esc.
+  x.Click(&box);
+  HGN_WAIT_FOR(Grids().ObjListWindow().isVisible(), "the object list did not open");
+  x.Key(QStringLiteral("Escape"));
+  HGN_WAIT_FOR(!Grids().ObjListWindow().isVisible() && table.hasFocus(), "Esc did not close the list");
+  x.Key(QStringLiteral("shift+Tab"));
+  HGN_WAIT_FOR(box.hasFocus(), "Shift+Tab did not reach the box");
+  // Shift+Enter anchors the current entry; Tab and Shift+Tab leave and come back.
+  x.Key(QStringLiteral("shift+Return"));
+  x.Key(QStringLiteral("Tab"));
+  HGN_WAIT_FOR(!box.hasFocus(), "Tab did not leave the box");
+  x.Key(QStringLiteral("shift+Tab"));
+  HGN_WAIT_FOR(box.hasFocus(), "Shift+Tab did not come back to the box");
+  x.Key(QStringLiteral("Down"));
+  x.Settle();
+  EXPECT_EQ(fcsCount(), 1) << "the anchor outlived the box's focus";
+
+}
+
+}  // namespace
+}  // namespace hgn
