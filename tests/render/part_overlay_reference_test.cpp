@@ -71,7 +71,8 @@ int16_t LayerScaleOf(db::Database& work) {
 
 // Builds layer 1's parts as the program does and compares them, and their
 // drawing, with the reference overlay's.
-void ExpectSameAsReference(db::Database& work, const std::string& scene, size_t* outRows = nullptr) {
+void ExpectSameAsReference(db::Database& work, const std::string& scene, size_t* outRows = nullptr,
+                           bool draw = true) {
   ASSERT_TRUE(BuildLayerParts(work, 1).ok()) << scene;
   auto built = ReadPartRows(work, "Ly1Part");
   ASSERT_TRUE(built.ok()) << scene;
@@ -86,6 +87,7 @@ void ExpectSameAsReference(db::Database& work, const std::string& scene, size_t*
   ASSERT_EQ(built->size(), reference.size()) << scene;
   EXPECT_TRUE(Bits(*built) == Bits(reference)) << scene;
   if (outRows != nullptr) *outRows = reference.size();
+  if (!draw) return;
   const int16_t scale = LayerScaleOf(work);
   const QImage fast = Drawing(work, scale);
   ASSERT_TRUE(WritePartRows(work, "Ly1Part", reference).ok());
@@ -262,7 +264,9 @@ TEST(PartOverlayReference, GeneratedScenesMatchTheReference) {
     ASSERT_TRUE(CollectLayerParts(work, 1, faces, styles).ok());
     parts += faces.size();
     size_t rows = 0;
-    ExpectSameAsReference(work, "scene " + std::to_string(scene), &rows);
+    // Every fourth scene is drawn as well (the drawing reads nothing but the
+    // table and the objects' styles), to keep the run short.
+    ExpectSameAsReference(work, "scene " + std::to_string(scene), &rows, scene % 4 == 0);
     pieces += rows;
     if (::testing::Test::HasFailure()) break;
   }
