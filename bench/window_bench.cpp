@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QString>
 
+#include "bench_app.h"
 #include "bench_layers.h"
 #include "geometry/coords.h"
 #include "model/part_tables.h"
@@ -27,14 +28,7 @@ namespace {
 using hgn::PointXY;
 namespace db = hgn::db;
 
-void EnsureApp() {
-  static int argc = 1;
-  static char name[] = "hgn_bench";
-  static char* argv[] = {name, nullptr};
-  if (QGuiApplication::instance() != nullptr) return;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QGuiApplication app(argc, argv);
-}
+using hgn::bench::EnsureApp;
 
 // The shared layer of 5,000 objects with its planes' parts built, placed in
 // the middle of the view below.

@@ -3,9 +3,15 @@
 #include "geometry/part_overlay.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <iterator>
+#include <map>
+#include <numeric>
+#include <utility>
 
 #include "geometry/coords.h"
+#include "geometry/part_pairs.h"
 #include "geometry/hit_snap.h"
 #include "geometry/lines.h"
 
@@ -132,15 +138,87 @@ void PieceHiddenCheck(const PartRow& p, const PartRow& q, Region& rp, const Regi
   }
 }
 
+std::atomic<uint64_t> gPairChecks{0};
+
+// The parts (or pieces) that an overlay step visits as partners of one part:
+// every one when comparing all pairs, else those whose widened plan boxes
+// meet its own (the others cannot affect it, see OverlayReach), in ascending
+// order either way, so that every step visits its pairs in the reference's
+// order and the results do not change.
+class Partners {
+ public:
+  Partners(const std::vector<PlanBox>& boxes, bool everyPair) : everyPair_(everyPair) {
+    if (everyPair) {
+      all_.resize(boxes.size());
+      std::iota(all_.begin(), all_.end(), 0u);
+    } else {
+      grid_.emplace_back(boxes);
+    }
+  }
+  const std::vector<uint32_t>& Of(const PlanBox& box) {
+    if (everyPair_) return all_;
+    grid_.front().Meeting(box, found_);
+    return found_;
+  }
+  [[nodiscard]] bool EveryPair() const { return everyPair_; }
+
+ private:
+  bool everyPair_;
+  std::vector<uint32_t> all_, found_;
+  std::vector<BoxGrid> grid_;
+};
+
+void HiddenPartsMarkWith(const std::vector<PartRow>& parts, std::vector<bool>& valid,
+                         const std::vector<int16_t>& backStyles, const std::vector<PlanBox>& boxes,
+                         Partners& partners, uint64_t& pairs) {
+  const size_t n = parts.size();
+  valid.assign(n, true);
+  std::vector<Region> outline(n), visible(n);
+  for (size_t i = 0; i < n; ++i) {
+    outline[i] = PartRegion(parts[i]);
+    visible[i] = outline[i];
+  }
+  for (size_t i = 0; i + 1 < n; ++i) {
+    if (!valid[i]) continue;
+    for (const uint32_t j : partners.Of(boxes[i])) {
+      if (!valid[i]) break;
+      if (j <= i || !valid[j]) continue;
+      ++pairs;
+      bool vi = valid[i], vj = valid[j];
+      HiddenPairCheck(parts[i], parts[j], outline[i], outline[j], vi, vj, visible[i], visible[j], backStyles[i],
+                      backStyles[j]);
+      valid[i] = vi;
+      valid[j] = vj;
+    }
+  }
+}
+
 void PieceFilter(const std::vector<PartRow>& parts, const std::vector<Region>& outlines,
                  const std::vector<bool>& valid, const std::vector<PartRow>& pieces, std::vector<bool>& keep,
-                 const std::vector<int16_t>& backStyles) {
+                 const std::vector<int16_t>& backStyles, double reach, Partners& partners, uint64_t& pairs) {
+  // A piece meets the part it came from always, whatever the boxes say.
+  std::map<std::pair<int16_t, int16_t>, std::vector<uint32_t>> sameObject;
+  if (!partners.EveryPair())
+    for (size_t j = 0; j < parts.size(); ++j) sameObject[{parts[j].Knd, parts[j].Dms}].push_back(static_cast<uint32_t>(j));
+  std::vector<uint32_t> visit;
   keep.assign(pieces.size(), true);
   for (size_t k = 0; k < pieces.size(); ++k) {
     Region rk = PartRegion(pieces[k]);
     bool kk = true;
-    for (size_t j = 0; j < parts.size() && kk; ++j) {
+    const std::vector<uint32_t>& meeting = partners.Of(PartPlanBox(pieces[k], reach));
+    const std::vector<uint32_t>* list = &meeting;
+    if (!partners.EveryPair()) {
+      const auto own = sameObject.find({pieces[k].Knd, pieces[k].Dms});
+      if (own != sameObject.end()) {
+        visit.clear();
+        std::set_union(meeting.begin(), meeting.end(), own->second.begin(), own->second.end(), std::back_inserter(visit));
+        list = &visit;
+      }
+    }
+    for (const uint32_t j : *list) {
+      if (!kk) break;
       if (!valid[j]) continue;
+      ++pairs;
       if (SameObject(pieces[k], parts[j])) {
         if (PartIsVertical(parts[j]) && VerticalPieceOffTop(pieces[k], parts[j])) kk = false;
         continue;
@@ -259,23 +337,11 @@ bool PartOverlapOrder(const PartRow& a, const PartRow& b, const Region& ra, cons
 
 void HiddenPartsMark(const std::vector<PartRow>& parts, std::vector<bool>& valid,
                      const std::vector<int16_t>& backStyles) {
-  const size_t n = parts.size();
-  valid.assign(n, true);
-  std::vector<Region> outline(n), visible(n);
-  for (size_t i = 0; i < n; ++i) {
-    outline[i] = PartRegion(parts[i]);
-    visible[i] = outline[i];
-  }
-  for (size_t i = 0; i + 1 < n; ++i) {
-    for (size_t j = i + 1; j < n && valid[i]; ++j) {
-      if (!valid[j]) continue;
-      bool vi = valid[i], vj = valid[j];
-      HiddenPairCheck(parts[i], parts[j], outline[i], outline[j], vi, vj, visible[i], visible[j], backStyles[i],
-                      backStyles[j]);
-      valid[i] = vi;
-      valid[j] = vj;
-    }
-  }
+  const std::vector<PlanBox> boxes(parts.size());
+  Partners every(boxes, true);
+  uint64_t pairs = 0;
+  HiddenPartsMarkWith(parts, valid, backStyles, boxes, every, pairs);
+  gPairChecks += pairs;
 }
 
 std::vector<Segment> VerticalUpperEdges(const PartRow& q) {
@@ -332,13 +398,22 @@ bool PieceIsSliver(const PartRow& p) {
 
 // --- Overlay --------------------------------------------------------------
 
-std::vector<PartRow> OverlayParts(const std::vector<PartRow>& parts, const std::vector<int16_t>& backStyles) {
+namespace {
+
+std::vector<PartRow> Overlay(const std::vector<PartRow>& parts, const std::vector<int16_t>& backStyles,
+                             bool everyPair) {
   const size_t n = parts.size();
   std::vector<int16_t> styles = backStyles;
   styles.resize(n, 0);
+  uint64_t pairs = 0;
+  const double reach = everyPair ? 0.0 : OverlayReach(parts);
+  std::vector<PlanBox> boxes(n);
+  if (!everyPair)
+    for (size_t i = 0; i < n; ++i) boxes[i] = PartPlanBox(parts[i], reach);
+  Partners partners(boxes, everyPair);
   // 1. Parts wholly behind opaque parts.
   std::vector<bool> valid;
-  HiddenPartsMark(parts, valid, styles);
+  HiddenPartsMarkWith(parts, valid, styles, boxes, partners, pairs);
   // 2. Regions.
   std::vector<Region> region(n);
   std::vector<bool> splitter(n, false);
@@ -353,8 +428,9 @@ std::vector<PartRow> OverlayParts(const std::vector<PartRow>& parts, const std::
     if (!valid[i]) continue;
     std::vector<PartRow> list{parts[i]};
     bool split = false;
-    for (size_t j = 0; j < n; ++j) {
+    for (const uint32_t j : partners.Of(boxes[i])) {
       if (j == i || !valid[j] || !splitter[j]) continue;
+      ++pairs;
       if (!PartSplitPairCheck(parts[i], parts[j], region[i], region[j])) continue;
       split = true;
       const size_t count = list.size();
@@ -368,7 +444,7 @@ std::vector<PartRow> OverlayParts(const std::vector<PartRow>& parts, const std::
   }
   // 4. Pieces that cannot be seen.
   std::vector<bool> keep;
-  PieceFilter(parts, region, valid, pieces, keep, styles);
+  PieceFilter(parts, region, valid, pieces, keep, styles, reach, partners, pairs);
   // 5. Regions of the kept pieces; a site piece facing down is dropped.
   const size_t m = pieces.size();
   std::vector<Region> pr(m);
@@ -381,11 +457,16 @@ std::vector<PartRow> OverlayParts(const std::vector<PartRow>& parts, const std::
     pr[k] = PartRegion(pieces[k]);
   }
   // 6. Which piece lies above which.
+  std::vector<PlanBox> pieceBoxes(m);
+  if (!everyPair)
+    for (size_t k = 0; k < m; ++k) pieceBoxes[k] = PartPlanBox(pieces[k], reach);
+  Partners others(pieceBoxes, everyPair);
   std::vector<std::vector<size_t>> above(m);
   for (size_t k = 0; k + 1 < m; ++k) {
     if (!keep[k]) continue;
-    for (size_t l = k + 1; l < m; ++l) {
-      if (!keep[l]) continue;
+    for (const uint32_t l : others.Of(pieceBoxes[k])) {
+      if (l <= k || !keep[l]) continue;
+      ++pairs;
       bool lAbove = false;
       if (!PartOverlapOrder(pieces[k], pieces[l], pr[k], pr[l], lAbove)) continue;
       if (lAbove) {
@@ -395,6 +476,7 @@ std::vector<PartRow> OverlayParts(const std::vector<PartRow>& parts, const std::
       }
     }
   }
+  gPairChecks += pairs;
   // 7. Emission in passes: a piece goes once every piece above it has gone.
   std::vector<size_t> emitted;
   std::vector<bool> pending = keep;
@@ -443,5 +525,17 @@ std::vector<PartRow> OverlayParts(const std::vector<PartRow>& parts, const std::
   for (auto it = emitted.rbegin(); it != emitted.rend(); ++it) out.push_back(pieces[*it]);
   return out;
 }
+
+}  // namespace
+
+std::vector<PartRow> OverlayParts(const std::vector<PartRow>& parts, const std::vector<int16_t>& backStyles) {
+  return Overlay(parts, backStyles, false);
+}
+
+std::vector<PartRow> OverlayPartsEveryPair(const std::vector<PartRow>& parts, const std::vector<int16_t>& backStyles) {
+  return Overlay(parts, backStyles, true);
+}
+
+uint64_t OverlayPairChecks() { return gPairChecks.load(); }
 
 }  // namespace hgn

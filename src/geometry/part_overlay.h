@@ -111,8 +111,16 @@ void HiddenPartsMark(const std::vector<PartRow>& parts, std::vector<bool>& valid
 // The parts of one view in painting order, lowest first: hidden parts taken
 // out, parts split along the planes of the parts that cross them, pieces that
 // cannot be seen dropped. backStyles runs parallel to parts.
+// Only pairs of parts whose plan boxes, widened by the reach of the tests
+// (OverlayReach), meet are compared; the others cannot affect each other.
 [[nodiscard]] std::vector<PartRow> OverlayParts(const std::vector<PartRow>& parts,
                                                 const std::vector<int16_t>& backStyles);
+// The same overlay comparing every pair of parts and of pieces: the
+// reference that OverlayParts must equal.
+[[nodiscard]] std::vector<PartRow> OverlayPartsEveryPair(const std::vector<PartRow>& parts,
+                                                         const std::vector<int16_t>& backStyles);
+// The pairs of parts and pieces the overlays of this process have compared.
+[[nodiscard]] uint64_t OverlayPairChecks();
 
 // --- Markers along a line -------------------------------------------------
 

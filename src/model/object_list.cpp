@@ -29,6 +29,20 @@ db::Status CheckKind(int32_t kind, int32_t lowest) {
   return db::Ok();
 }
 
+// The entry of row dms of the kind's table rs.
+db::Result<ObjListEntry> EntryFrom(db::Recordset& rs, int16_t kind, int16_t dms) {
+  const std::string_view table = KindTableName(kind);
+  HGN_TRY(MoveToRow(rs, dms));
+  HGN_TRY_ASSIGN(QString name, rs.Text("ObjName"));
+  HGN_TRY_ASSIGN(int16_t number, rs.Int16("ObjIndex"));
+  ObjListEntry e;
+  e.text = name + u'(' + QString::number(number) + QStringLiteral(") ") +
+           QString::fromLatin1(table.data(), static_cast<qsizetype>(table.size()));
+  e.Obj = kind;
+  e.Dms = dms;
+  return e;
+}
+
 }  // namespace
 
 ObjListState& ObjList() {
@@ -49,16 +63,19 @@ db::Result<ObjListEntry> ObjectListEntryOf(db::Database& db, int16_t layer, int1
     e.text = name + QStringLiteral(" Layer");
     return e;
   }
-  const std::string_view table = KindTableName(kind);
-  HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable(table));
-  HGN_TRY(MoveToRow(rs, dms));
-  HGN_TRY_ASSIGN(QString name, rs.Text("ObjName"));
-  HGN_TRY_ASSIGN(int16_t number, rs.Int16("ObjIndex"));
-  e.text = name + u'(' + QString::number(number) + QStringLiteral(") ") +
-           QString::fromLatin1(table.data(), static_cast<qsizetype>(table.size()));
-  e.Obj = kind;
-  e.Dms = dms;
-  return e;
+  HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable(KindTableName(kind)));
+  return EntryFrom(rs, kind, dms);
+}
+
+db::Result<ObjListEntry> ObjectListReader::Entry(int16_t layer, int16_t kind, int16_t dms) {
+  HGN_TRY(CheckKind(kind, 0));
+  if (kind == kKindLayer) return ObjectListEntryOf(db_, layer, kind, dms);
+  auto it = tables_.find(kind);
+  if (it == tables_.end()) {
+    HGN_TRY_ASSIGN(db::Recordset rs, db_.OpenTable(KindTableName(kind)));
+    it = tables_.emplace(kind, std::move(rs)).first;
+  }
+  return EntryFrom(it->second, kind, dms);
 }
 
 db::Result<QString> ObjectListText(db::Database& db, int16_t layer, int16_t kind, int16_t dms) {

@@ -14,6 +14,7 @@
 // implements; without one registered those steps are left out.
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include <QString>
@@ -75,6 +76,18 @@ ObjListState& ObjList();
 // row that does not exist are failures.
 [[nodiscard]] db::Result<ObjListEntry> ObjectListEntryOf(db::Database& db, int16_t layer, int16_t kind,
                                                          int16_t dms);
+// The entries of many objects in one walk: each kind table is opened once
+// and kept open, so that a list of thousands of objects reads in linear time.
+class ObjectListReader {
+ public:
+  explicit ObjectListReader(db::Database& db) : db_(db) {}
+  // As ObjectListEntryOf.
+  [[nodiscard]] db::Result<ObjListEntry> Entry(int16_t layer, int16_t kind, int16_t dms);
+
+ private:
+  db::Database& db_;
+  std::map<int16_t, db::Recordset> tables_;
+};
 // Its text.
 [[nodiscard]] db::Result<QString> ObjectListText(db::Database& db, int16_t layer, int16_t kind, int16_t dms);
 

@@ -233,6 +233,47 @@ db::Status LayerPartsMove(db::Database& db, int16_t layer, PointXY offset) {
   return WritePartRows(db, name, parts);
 }
 
+namespace {
+
+// p lies on the segment within tol (its distance from the nearest point of
+// the segment).
+bool NearSegment(const PointXY& a, const PointXY& b, const PointXY& p, double tol) {
+  const double dx = static_cast<double>(b.X) - a.X, dy = static_cast<double>(b.Y) - a.Y;
+  const double px = static_cast<double>(p.X) - a.X, py = static_cast<double>(p.Y) - a.Y;
+  const double len2 = dx * dx + dy * dy;
+  double u = len2 > 0 ? (px * dx + py * dy) / len2 : 0.0;
+  u = std::clamp(u, 0.0, 1.0);
+  return std::hypot(px - u * dx, py - u * dy) <= tol;
+}
+
+// The row can be a piece of the face as the overlay makes it: it carries the
+// face's plane unchanged, and each of its drawn edges (style s, not 0) lies
+// along the face's edge of style s, as a split keeps or hands on the edge
+// styles (cut edges, inner diagonals and collapsed edges get 0). A row that
+// is the whole face lies along all of the face's drawn edges, so any change of
+// its corners shows. Cut points are computed in single precision: they may
+// stray from the face's edge by a rounding, a part in 10^5 of the coordinates.
+bool PieceOfFace(const PartRow& row, const PartRow& face) {
+  if (row.a.X != face.a.X || row.a.Y != face.a.Y || row.a.Z != face.a.Z || row.d != face.d) return false;
+  double largest = 0;
+  for (size_t k = 0; k < 4; ++k)
+    largest = std::max({largest, std::fabs(static_cast<double>(face.Pt[k].X)), std::fabs(static_cast<double>(face.Pt[k].Y))});
+  const double tol = 0.01 + 1e-5 * largest;
+  for (size_t k = 0; k < 4; ++k) {
+    const int16_t style = row.DStyle[k];
+    if (style == 0) continue;
+    const auto e = std::find(face.DStyle.begin(), face.DStyle.end(), style);
+    if (e == face.DStyle.end()) return false;
+    const size_t f = static_cast<size_t>(e - face.DStyle.begin());
+    const PointXY& a = face.Pt[f];
+    const PointXY& b = face.Pt[(f + 1) % 4];
+    if (!NearSegment(a, b, row.Pt[k], tol) || !NearSegment(a, b, row.Pt[(k + 1) % 4], tol)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 db::Result<bool> LayerPartsStale(db::Database& db, int16_t layer) {
   HGN_TRY(CheckLayer(layer));
   std::vector<PartRow> faces;
@@ -242,32 +283,16 @@ db::Result<bool> LayerPartsStale(db::Database& db, int16_t layer) {
   HGN_TRY_ASSIGN(const std::vector<PartRow> rows, ReadPartRows(db, name));
   if (faces.empty()) return !rows.empty();
   if (rows.empty()) return true;
-  // The plan extent of each shown face, by kind and row.
-  std::map<std::pair<int16_t, int16_t>, std::array<float, 4>> extent;
-  for (const PartRow& f : faces) {
-    std::array<float, 4> e{f.Pt[0].X, f.Pt[0].Y, f.Pt[0].X, f.Pt[0].Y};
-    for (size_t k = 1; k < 4; ++k) {
-      e[0] = std::min(e[0], f.Pt[k].X);
-      e[1] = std::min(e[1], f.Pt[k].Y);
-      e[2] = std::max(e[2], f.Pt[k].X);
-      e[3] = std::max(e[3], f.Pt[k].Y);
-    }
-    extent[{f.Knd, f.Dms}] = e;
-  }
-  constexpr float kTol = 1.0f;
+  // Checked against the faces themselves, not against a build: a build
+  // depends on the conversion state in force, and a table written under
+  // another state is as current as one of ours.
+  std::map<std::pair<int16_t, int16_t>, const PartRow*> byObject;
+  for (const PartRow& f : faces) byObject.emplace(std::make_pair(f.Knd, f.Dms), &f);
   for (const PartRow& r : rows) {
-    const auto it = extent.find({r.Knd, r.Dms});
-    if (it == extent.end()) return true;
-    const std::array<float, 4>& e = it->second;
-    for (size_t k = 0; k < 4; ++k) {
-      const PointXY& q = r.Pt[k];
-      if (!(q.X >= e[0] - kTol && q.X <= e[2] + kTol && q.Y >= e[1] - kTol && q.Y <= e[3] + kTol)) return true;
-    }
+    const auto it = byObject.find({r.Knd, r.Dms});
+    if (it == byObject.end() || !PieceOfFace(r, *it->second)) return true;
   }
-  // Otherwise the table must be what a build makes now.
-  std::vector<PartRow> built;
-  HGN_TRY(OrderedLayerParts(db, layer, built));
-  return built != rows;
+  return false;
 }
 
 db::Result<int> LayerPartsRefresh(db::Database& db) {

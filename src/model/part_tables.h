@@ -47,9 +47,10 @@ namespace hgn {
 
 // True when Ly<n>Part does not fit the layer's shown sites and planes: the
 // layer has some and the table is missing or empty, or it has none and the
-// table holds rows, or a row names an object that is not a shown site or
-// plane of the layer or has a corner outside that object's extent in plan,
-// or the rows differ from what a build makes now.
+// table holds rows, or a row cannot be a piece of the object it names (not
+// a shown site or plane of the layer, another plane, or a drawn edge that
+// does not lie along the object's edge of that style). The table is checked
+// against the objects, not against a new build, and costs no overlay.
 [[nodiscard]] db::Result<bool> LayerPartsStale(db::Database& db, int16_t layer);
 
 // Rebuilds the part table of every layer whose table is stale (after a

@@ -84,6 +84,7 @@ db::Status ObjListBuild(CommitContext& c) {
   {
     HGN_TRY_ASSIGN(db::Recordset lb, c.db.OpenTable(db::Indexed("LB", c.layer)));
     HGN_TRY(lb.MoveFirst());
+    ObjectListReader reader(c.db);
     int16_t pos = 0;
     while (!lb.Eof()) {
       if (pos > 0) {
@@ -91,7 +92,7 @@ db::Status ObjListBuild(CommitContext& c) {
         if (dsp) {
           HGN_TRY_ASSIGN(const int16_t obj, lb.Int16("Obj"));
           HGN_TRY_ASSIGN(const int16_t dms, lb.Int16("Dms"));
-          HGN_TRY_ASSIGN(ObjListEntry e, ObjectListEntryOf(c.db, c.layer, obj, dms));
+          HGN_TRY_ASSIGN(ObjListEntry e, reader.Entry(c.layer, obj, dms));
           if (pos == nowLB) {
             current = e;
             currentShown = true;

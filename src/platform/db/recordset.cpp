@@ -57,6 +57,9 @@ struct Recordset::Impl {
   bool spanKnown = false;
   bool spanDense = false;
   int64_t spanFirst = 0;
+  uint64_t countGen = 0;
+  bool countKnown = false;
+  int64_t countValue = 0;
   sqlite3_stmt* stWalk = nullptr;
   bool walkLive = false;
   uint64_t walkGen = 0;
@@ -184,10 +187,18 @@ struct Recordset::Impl {
     return n;
   }
 
+  // Counted once until the next change of the database: a walk that asks
+  // for the count at every row stays linear.
   Result<int64_t> Count() {
+    if (countKnown && countGen == conn->generation) return countValue;
     Status s = Stmt(stCount, [&] { return "SELECT count(*) FROM " + qtable; });
     if (!s.ok()) return s;
-    return StepCount(stCount);
+    Result<int64_t> n = StepCount(stCount);
+    if (!n.ok()) return n;
+    countKnown = true;
+    countGen = conn->generation;
+    countValue = *n;
+    return n;
   }
   Result<int64_t> CountBefore(int64_t k) {
     Status s = Stmt(stCountBefore, [&] { return "SELECT count(*) FROM " + qtable + " WHERE " + key + " < ?1"; });

@@ -1,0 +1,187 @@
+#pragma once
+// The projects of the large-project benchmarks: a block of box buildings
+// (each a solid of six planes: four walls, a roof and a floor, with its
+// member list, every solid and its planes listed in layer 1) and a survey drawing of many
+// lines and arcs. Built straight into a working copy of HGNstd.dat.
+
+#include <array>
+#include <cstdlib>
+#include <string>
+
+#include <QTemporaryDir>
+
+#include "platform/db/db.h"
+
+namespace hgn::bench {
+
+using hgn::db::Database;
+using hgn::db::Row;
+using hgn::db::Value;
+
+inline void Check(const hgn::db::Status& s) {
+  if (!s.ok()) std::abort();
+}
+
+// Appends copies of a kind table's template row, changed by fill.
+class Appender {
+ public:
+  Appender(Database& db, const char* table) : rs_(std::move(db.OpenTable(table)).value()) {
+    row_ = rs_.ReadRow().value();
+  }
+  int Field(const std::string& name) const { return rs_.FieldIndex(name); }
+  template <class Fill>
+  void Append(Fill fill) {
+    Row r = row_;
+    fill(r);
+    Check(rs_.AppendRow(r));
+  }
+
+ private:
+  hgn::db::Recordset rs_;
+  Row row_;
+};
+
+inline Database MakeBlock(const QTemporaryDir& dir, int buildings) {
+  auto d = Database::CopyOfTemplate(hgn::db::DataFilePath(QStringLiteral("HGNstd.dat")), QStringLiteral("tw"),
+                                    dir.path());
+  Database db = std::move(d).value();
+  hgn::db::Savepoint sp(db);
+  Appender planes(db, "Plane");
+  Appender solids(db, "Solid");
+  auto at = [](Row& r, int i) -> Value& { return r[static_cast<std::size_t>(i)]; };
+  const int pid = planes.Field("id"), pgrp = planes.Field("Grp"), play = planes.Field("LayerNo");
+  std::array<int, 4> px{}, py{}, pz{};
+  for (int k = 0; k < 4; ++k) {
+    px[static_cast<std::size_t>(k)] = planes.Field(hgn::db::Name("Pt(", k + 1, ")_X"));
+    py[static_cast<std::size_t>(k)] = planes.Field(hgn::db::Name("Pt(", k + 1, ")_Y"));
+    pz[static_cast<std::size_t>(k)] = planes.Field(hgn::db::Name("Zp(", k + 1, ")"));
+  }
+  const int sid = solids.Field("id"), slay = solids.Field("LayerNo");
+  const int sl = solids.Field("SRect_Left"), st = solids.Field("SRect_Top"), sr = solids.Field("SRect_Right"),
+            sb = solids.Field("SRect_Bottom"), sz2 = solids.Field("SRz(2)");
+  auto lb =
+      std::move(db.Prepare("INSERT INTO \"LB(1)\" (\"Obj\", \"Dms\", \"Fcs\", \"Dsp\") VALUES (8, ?1, 0, -1)")).value();
+  auto face =
+      std::move(db.Prepare("INSERT INTO \"LB(1)\" (\"Obj\", \"Dms\", \"Fcs\", \"Dsp\") VALUES (7, ?1, 0, -1)")).value();
+  int plane = 0;
+  for (int b = 1; b <= buildings; ++b) {
+    const float x0 = static_cast<float>((b - 1) % 64) * 15000.0f, y0 = static_cast<float>((b - 1) / 64) * 15000.0f;
+    const float x1 = x0 + 10000.0f, y1 = y0 + 8000.0f, h = 6000.0f + 1000.0f * static_cast<float>(b % 7);
+    const std::array<float, 4> cx = {x0, x1, x1, x0}, cy = {y0, y0, y1, y1};
+    const std::string list = hgn::db::Indexed("SList", b);
+    Check(hgn::db::CreateTableFromTemplate(db, list, "List"));
+    auto member = std::move(db.Prepare("INSERT INTO " + hgn::db::Quoted(list) +
+                                       " (\"Obj\", \"Dms\", \"Disp\") VALUES (7, ?1, -1)"))
+                      .value();
+    for (int f = 0; f < 6; ++f) {
+      ++plane;
+      planes.Append([&](Row& r) {
+        at(r, pid) = plane;
+        at(r, pgrp) = b;
+        at(r, play) = 1;
+        for (std::size_t k = 0; k < 4; ++k) {
+          if (f < 4) {  // a wall from corner f to corner f + 1
+            const std::size_t c = (static_cast<std::size_t>(f) + (k == 1 || k == 2 ? 1 : 0)) % 4;
+            at(r, px[k]) = cx[c];
+            at(r, py[k]) = cy[c];
+            at(r, pz[k]) = k >= 2 ? h : 0.0f;
+          } else {  // the roof, then the floor
+            at(r, px[k]) = cx[k];
+            at(r, py[k]) = cy[k];
+            at(r, pz[k]) = f == 4 ? h : 0.0f;
+          }
+        }
+      });
+      Check(member.BindAll({plane}));
+      Check(member.Step().status());
+      // Members stay listed in the layer, as registering a solid leaves them.
+      Check(face.BindAll({plane}));
+      Check(face.Step().status());
+    }
+    solids.Append([&](Row& r) {
+      at(r, sid) = b;
+      at(r, slay) = 1;
+      at(r, sl) = x0;
+      at(r, st) = y1;
+      at(r, sr) = x1;
+      at(r, sb) = y0;
+      at(r, sz2) = h;
+    });
+    Check(lb.BindAll({b}));
+    Check(lb.Step().status());
+  }
+  Check(sp.Commit());
+  return db;
+}
+
+
+// n lines of 3 m in rows of 100 (every line its own object, shown in layer
+// 1), and as many arcs beside them when arcs is set.
+inline Database MakeSurvey(const QTemporaryDir& dir, int n, bool arcs) {
+  auto d = Database::CopyOfTemplate(hgn::db::DataFilePath(QStringLiteral("HGNstd.dat")), QStringLiteral("tw"),
+                                    dir.path());
+  Database db = std::move(d).value();
+  hgn::db::Savepoint sp(db);
+  {
+    Appender lines(db, "Line");
+    const int id = lines.Field("id"), lay = lines.Field("LayerNo"), disp = lines.Field("Disp");
+    const int x1 = lines.Field("Pt(1)_X"), y1 = lines.Field("Pt(1)_Y"), x2 = lines.Field("Pt(2)_X"),
+              y2 = lines.Field("Pt(2)_Y");
+    auto lb = std::move(db.Prepare("INSERT INTO \"LB(1)\" (\"Obj\", \"Dms\", \"Fcs\", \"Dsp\") VALUES (2, ?1, 0, -1)"))
+                  .value();
+    for (int i = 1; i <= n; ++i) {
+      const float x = static_cast<float>((i - 1) % 100) * 4000.0f, y = static_cast<float>((i - 1) / 100) * 1000.0f;
+      lines.Append([&](Row& r) {
+        r[static_cast<std::size_t>(id)] = i;
+        r[static_cast<std::size_t>(lay)] = 1;
+        r[static_cast<std::size_t>(disp)] = true;
+        r[static_cast<std::size_t>(x1)] = x;
+        r[static_cast<std::size_t>(y1)] = y;
+        r[static_cast<std::size_t>(x2)] = x + 3000.0f;
+        r[static_cast<std::size_t>(y2)] = y + 500.0f;
+      });
+      Check(lb.BindAll({i}));
+      Check(lb.Step().status());
+    }
+  }
+  if (arcs) {
+    Appender arc(db, "Arc");
+    const int id = arc.Field("id"), lay = arc.Field("LayerNo"), disp = arc.Field("Disp");
+    // The shape of the arcs of the window benchmarks' layer: a quarter of an
+    // ellipse of 150 by 90 around its centre.
+    const int cx = arc.Field("At(1)_X"), cy = arc.Field("At(1)_Y"), ex = arc.Field("At(2)_X"), ey = arc.Field("At(2)_Y"),
+              a0 = arc.Field("At(3)_X"), a1 = arc.Field("At(3)_Y"), ratio = arc.Field("At(4)_X"),
+              p1x = arc.Field("Pt(1)_X"), p1y = arc.Field("Pt(1)_Y"), p2x = arc.Field("Pt(2)_X"), p2y = arc.Field("Pt(2)_Y"),
+              rad = arc.Field("RadDisp");
+    auto lb = std::move(db.Prepare("INSERT INTO \"LB(1)\" (\"Obj\", \"Dms\", \"Fcs\", \"Dsp\") VALUES (3, ?1, 0, -1)"))
+                  .value();
+    for (int i = 1; i <= n; ++i) {
+      const float x = static_cast<float>((i - 1) % 100) * 4000.0f + 3500.0f,
+                  y = static_cast<float>((i - 1) / 100) * 1000.0f + 500.0f;
+      arc.Append([&](Row& r) {
+        auto at = [&](int f) -> Value& { return r[static_cast<std::size_t>(f)]; };
+        at(id) = i;
+        at(lay) = 1;
+        at(disp) = true;
+        at(cx) = x;
+        at(cy) = y;
+        at(ex) = x + 150.0f;
+        at(ey) = y;
+        at(a0) = 0.0f;
+        at(a1) = 90.0f;
+        at(ratio) = 0.6f;
+        at(p1x) = x + 150.0f;
+        at(p1y) = y;
+        at(p2x) = x;
+        at(p2y) = y + 90.0f;
+        at(rad) = true;
+      });
+      Check(lb.BindAll({i}));
+      Check(lb.Step().status());
+    }
+  }
+  Check(sp.Commit());
+  return db;
+}
+
+}  // namespace hgn::bench

@@ -1,0 +1,275 @@
+// The overlay compares only parts whose widened plan boxes meet; the
+// overlay comparing every pair is kept as the reference. On the benchmarks'
+// scenes and on generated blocks (buildings apart, touching, overlapping and
+// stacked, flat and tilted roofs, walls, sites under and around them, scales
+// 1/100 to 1/1000, the whole drawing turned by an odd angle), the layer's
+// part table must be the reference's bit for bit and draw the same picture.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include "../../bench/bench_layers.h"
+#include "../../bench/box_block.h"
+#include "../../bench/parts_scene.h"
+#include "drawing_fixture.h"
+#include "geometry/faces.h"
+#include "geometry/part_overlay.h"
+#include "model/part_tables.h"
+#include "model/row_geometry.h"
+#include "model/rowaccess.h"
+#include "platform/gdi/painter_dc.h"
+#include "render/layer_parts.h"
+
+using namespace hgn;
+
+namespace {
+
+// Every field of every row as its bits.
+std::vector<uint32_t> Bits(const std::vector<PartRow>& rows) {
+  std::vector<uint32_t> out;
+  for (const PartRow& r : rows) {
+    out.push_back(static_cast<uint16_t>(r.Dms));
+    out.push_back(static_cast<uint16_t>(r.Knd));
+    for (int16_t s : r.DStyle) out.push_back(static_cast<uint16_t>(s));
+    for (const PointXY& p : r.Pt) {
+      out.push_back(std::bit_cast<uint32_t>(p.X));
+      out.push_back(std::bit_cast<uint32_t>(p.Y));
+    }
+    for (float z : r.Zp) out.push_back(std::bit_cast<uint32_t>(z));
+    for (float v : {r.a.X, r.a.Y, r.a.Z, r.d}) out.push_back(std::bit_cast<uint32_t>(v));
+  }
+  return out;
+}
+
+// The layer's parts drawn on an A3 sheet at the layer's scale.
+QImage Drawing(db::Database& work, int16_t scale) {
+  ConvStateGuard guard;
+  hgn::testing::SheetA3();
+  Conv().LayerScale = scale;
+  QImage image(1260, 891, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    gdi::PainterDc dc(painter);
+    EXPECT_TRUE(DrawLayerParts(dc, work, 1, true, true).ok());
+  }
+  return image;
+}
+
+int16_t LayerScaleOf(db::Database& work) {
+  auto rs = work.OpenTable("Layer");
+  auto s = rs->Int16("LayerScale");
+  return s.ok() ? *s : 100;
+}
+
+// Builds layer 1's parts as the program does and compares them, and their
+// drawing, with the reference overlay's.
+void ExpectSameAsReference(db::Database& work, const std::string& scene, size_t* outRows = nullptr,
+                           bool draw = true) {
+  ASSERT_TRUE(BuildLayerParts(work, 1).ok()) << scene;
+  auto built = ReadPartRows(work, "Ly1Part");
+  ASSERT_TRUE(built.ok()) << scene;
+  std::vector<PartRow> parts, reference;
+  std::vector<int16_t> styles;
+  ASSERT_TRUE(CollectLayerParts(work, 1, parts, styles).ok()) << scene;
+  {
+    ConvStateGuard guard;
+    ASSERT_TRUE(CanonicalConvSet(work, 1).ok());
+    reference = parts.size() > 1 ? OverlayPartsEveryPair(parts, styles) : parts;
+  }
+  ASSERT_EQ(built->size(), reference.size()) << scene;
+  EXPECT_TRUE(Bits(*built) == Bits(reference)) << scene;
+  if (outRows != nullptr) *outRows = reference.size();
+  if (!draw) return;
+  const int16_t scale = LayerScaleOf(work);
+  const QImage fast = Drawing(work, scale);
+  ASSERT_TRUE(WritePartRows(work, "Ly1Part", reference).ok());
+  EXPECT_TRUE(fast == Drawing(work, scale)) << scene;
+}
+
+db::Database Template() {
+  auto d = db::Database::CopyOfTemplate(db::DataFilePath(QStringLiteral("HGNstd.dat")));
+  EXPECT_TRUE(d.ok());
+  return std::move(d).value();
+}
+
+// A face row of Plot (three corners) or Plane (four) with its plane, listed
+// on layer 1, with the back and fill styles given.
+void AddFace(db::Database& db, bool site, const std::array<PointXYZ, 4>& c, int16_t back, int16_t fill) {
+  FacePts pts{};
+  FaceZs zs{};
+  PointXYZ n;
+  float d = 0;
+  (void)FaceFromCorners(c, pts, zs, n, d);
+  auto rs = db.OpenTable(site ? "Plot" : "Plane");
+  auto id = ObjRowDuplicate(*rs, 1, 0, 0);
+  ASSERT_TRUE(id.ok());
+  ASSERT_TRUE(rs->Edit().ok());
+  for (int i = 0; i < (site ? 3 : 5); ++i) {
+    ASSERT_TRUE(rs->Set(db::Name("Pt(", i + 1, ")_X"), pts[static_cast<size_t>(i)].X).ok());
+    ASSERT_TRUE(rs->Set(db::Name("Pt(", i + 1, ")_Y"), pts[static_cast<size_t>(i)].Y).ok());
+    ASSERT_TRUE(rs->Set(db::Name("Zp(", i + 1, ")"), zs[static_cast<size_t>(i)]).ok());
+  }
+  ASSERT_TRUE(rs->Set("a_X", n.X).ok());
+  ASSERT_TRUE(rs->Set("a_Y", n.Y).ok());
+  ASSERT_TRUE(rs->Set("a_Z", n.Z).ok());
+  ASSERT_TRUE(rs->Set("d", d).ok());
+  ASSERT_TRUE(rs->Set(site ? "KBStyle" : "BStyle", back).ok());
+  ASSERT_TRUE(rs->Set(site ? "KFStyle" : "FStyle", fill).ok());
+  ASSERT_TRUE(rs->Set("Disp", true).ok());
+  ASSERT_TRUE(rs->Update().ok());
+  auto lb = db.OpenTable("LB(1)");
+  ASSERT_TRUE(lb->Append({{"Obj", site ? 5 : 7}, {"Dms", *id}, {"Fcs", false}, {"Dsp", true}}).ok());
+}
+
+// One generated block, everything turned by angle about the origin.
+class SceneMaker {
+ public:
+  explicit SceneMaker(std::mt19937& rng) : rng_(rng) {}
+
+  double Uniform(double lo, double hi) { return lo + (hi - lo) * (static_cast<double>(rng_()) / 4294967296.0); }
+  int Pick(int n) { return static_cast<int>(rng_() % static_cast<uint32_t>(n)); }
+
+  void Make(db::Database& db, int16_t scale) {
+    angle_ = Uniform(0, 2 * 3.14159265358979);
+    const double spread = 12000.0 * scale / 100.0;
+    // A sloping site of 2 x 2 cells under the buildings, sometimes lifted
+    // above their feet.
+    if (Pick(10) < 7) {
+      const double gx = Uniform(-0.05, 0.05), gy = Uniform(-0.05, 0.05), z0 = Pick(4) == 0 ? 1500.0 : 0.0;
+      auto z = [&](double x, double y) { return z0 + gx * x + gy * y; };
+      for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j) {
+          const double x0 = -spread + spread * i, y0 = -spread + spread * j, x1 = x0 + spread, y1 = y0 + spread;
+          const int16_t back = static_cast<int16_t>(Pick(3) == 0 ? 0 : 1);
+          AddFace(db, true, {P(x0, y0, z(x0, y0)), P(x1, y0, z(x1, y0)), P(x1, y1, z(x1, y1)), {}}, back, 1);
+          AddFace(db, true, {P(x0, y0, z(x0, y0)), P(x1, y1, z(x1, y1)), P(x0, y1, z(x0, y1)), {}}, back, 1);
+        }
+    }
+    const int buildings = 2 + Pick(6);
+    Box prev{};
+    for (int b = 0; b < buildings; ++b) {
+      Box box;
+      const double w = Uniform(3000, 12000), h = Uniform(3000, 12000);
+      const int mode = b == 0 ? 0 : Pick(4);
+      box.z0 = 0;
+      if (mode == 0) {  // apart
+        box.x0 = Uniform(-spread, spread - w);
+        box.y0 = Uniform(-spread, spread - h);
+      } else if (mode == 1) {  // touching: sharing the previous one's east wall
+        box.x0 = prev.x1;
+        box.y0 = prev.y0 + Uniform(-h / 2, (prev.y1 - prev.y0) / 2);
+      } else if (mode == 2) {  // overlapping
+        box.x0 = prev.x0 + Uniform(-w / 2, (prev.x1 - prev.x0) / 2);
+        box.y0 = prev.y0 + Uniform(-h / 2, (prev.y1 - prev.y0) / 2);
+      } else {  // stacked on the previous one, smaller
+        box.x0 = prev.x0 + Uniform(0, (prev.x1 - prev.x0) / 4);
+        box.y0 = prev.y0 + Uniform(0, (prev.y1 - prev.y0) / 4);
+        box.z0 = prev.top;
+      }
+      box.x1 = box.x0 + (mode == 3 ? (prev.x1 - prev.x0) / 2 : w);
+      box.y1 = box.y0 + (mode == 3 ? (prev.y1 - prev.y0) / 2 : h);
+      box.top = box.z0 + Uniform(3000, 15000);
+      Building(db, box);
+      prev = box;
+    }
+  }
+
+ private:
+  struct Box {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0, z0 = 0, top = 0;
+  };
+
+  PointXYZ P(double x, double y, double z) const {
+    const double c = std::cos(angle_), s = std::sin(angle_);
+    return PointXYZ{static_cast<float>(c * x - s * y), static_cast<float>(s * x + c * y), static_cast<float>(z)};
+  }
+
+  // Four walls up to the roof's edge heights, a flat, mono-pitch or gable
+  // roof, sometimes a floor.
+  void Building(db::Database& db, const Box& b) {
+    const int roof = Pick(3);
+    const double rise = Uniform(500, 4000);
+    const std::array<double, 4> cx = {b.x0, b.x1, b.x1, b.x0}, cy = {b.y0, b.y0, b.y1, b.y1};
+    std::array<double, 4> eave{b.top, b.top, b.top, b.top};
+    if (roof == 1) eave = {b.top, b.top + rise, b.top + rise, b.top};  // rising to the east
+    const int16_t back = static_cast<int16_t>(Pick(4) == 0 ? 0 : 1), fill = static_cast<int16_t>(Pick(7));
+    for (size_t k = 0; k < 4; ++k) {
+      const size_t n = (k + 1) % 4;
+      AddFace(db, false, {P(cx[k], cy[k], b.z0), P(cx[n], cy[n], b.z0), P(cx[n], cy[n], eave[n]), P(cx[k], cy[k], eave[k])},
+              back, fill);
+    }
+    if (roof == 2) {  // a gable along X, its ridge over the middle
+      const double ym = (b.y0 + b.y1) / 2, ridge = b.top + rise;
+      AddFace(db, false, {P(b.x0, b.y0, b.top), P(b.x1, b.y0, b.top), P(b.x1, ym, ridge), P(b.x0, ym, ridge)}, back, fill);
+      AddFace(db, false, {P(b.x0, ym, ridge), P(b.x1, ym, ridge), P(b.x1, b.y1, b.top), P(b.x0, b.y1, b.top)}, back, fill);
+    } else {
+      AddFace(db, false, {P(cx[0], cy[0], eave[0]), P(cx[1], cy[1], eave[1]), P(cx[2], cy[2], eave[2]), P(cx[3], cy[3], eave[3])},
+              back, fill);
+    }
+    if (Pick(3) == 0)
+      AddFace(db, false, {P(cx[0], cy[0], b.z0), P(cx[1], cy[1], b.z0), P(cx[2], cy[2], b.z0), P(cx[3], cy[3], b.z0)}, 1, 0);
+  }
+
+  std::mt19937& rng_;
+  double angle_ = 0;
+};
+
+}  // namespace
+
+TEST(PartOverlayReference, BenchmarkScenesMatchTheReference) {
+  ConvStateGuard guard;
+  {
+    db::Database work = bench::Scene();
+    ExpectSameAsReference(work, "sloping site with 40 buildings");
+  }
+  {
+    db::Database work = bench::MakeLayer();
+    ExpectSameAsReference(work, "layer of 5,000 objects");
+  }
+  {
+    QTemporaryDir dir;
+    db::Database work = bench::MakeBlock(dir, 60);
+    size_t rows = 0;
+    ExpectSameAsReference(work, "block of 60 box buildings", &rows);
+    EXPECT_GT(rows, 60u);
+  }
+}
+
+TEST(PartOverlayReference, GeneratedScenesMatchTheReference) {
+  ConvStateGuard guard;
+  std::mt19937 rng(20240611u);
+  const int16_t scales[] = {100, 200, 300, 500, 1000};
+  size_t pieces = 0, parts = 0;
+  for (int scene = 0; scene < 200; ++scene) {
+    db::Database work = Template();
+    const int16_t scale = scales[scene % 5];
+    {
+      db::Savepoint sp(work);
+      SceneMaker(rng).Make(work, scale);
+      ASSERT_TRUE(sp.Commit().ok());
+    }
+    ASSERT_TRUE(work.Exec("UPDATE \"Layer\" SET \"LayerScale\" = ?1 WHERE rowid = (SELECT MIN(rowid) FROM \"Layer\")",
+                          {scale})
+                    .ok());
+    std::vector<PartRow> faces;
+    std::vector<int16_t> styles;
+    ASSERT_TRUE(CollectLayerParts(work, 1, faces, styles).ok());
+    parts += faces.size();
+    size_t rows = 0;
+    // Every fourth scene is drawn as well (the drawing reads nothing but the
+    // table and the objects' styles), to keep the run short.
+    ExpectSameAsReference(work, "scene " + std::to_string(scene), &rows, scene % 4 == 0);
+    pieces += rows;
+    if (::testing::Test::HasFailure()) break;
+  }
+  // The scenes split and hide: the tables are not just the faces.
+  EXPECT_NE(pieces, parts);
+}
