@@ -24,5 +24,6 @@ HGN_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
   fonts-ipafont-gothic fonts-ipafont-mincho fontconfig)
 # The two metafile readers: the tests convert exported pictures with them
 # (each test skips with a notice when its reader is missing).
-HGN_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth clang libclang-rt-14-dev
+HGN_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth openbox x11-utils libx11-dev libxtst-dev
+  clang libclang-rt-14-dev
   libreoffice-draw-nogui inkscape)

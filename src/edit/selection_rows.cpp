@@ -396,10 +396,17 @@ db::Status AddFromList(SelectionAdder& add, int16_t lns) {
   return add.AddByKind(lns);
 }
 
-db::Result<std::vector<KeyedRow>> ReadFcsRows(db::Database& db) {
+namespace {
+// Only the selection and its snapshot have this layout.
+std::string SelectionTable(std::string_view table) {
+  return table == "RetObj" ? std::string("\"RetObj\"") : std::string("\"FcsObj\"");
+}
+}  // namespace
+
+db::Result<std::vector<KeyedRow>> ReadFcsRows(db::Database& db, std::string_view table) {
   std::string sql = "SELECT rowid";
   for (const std::string& c : FcsColumns()) sql += ", " + db::Quoted(c);
-  sql += " FROM \"FcsObj\" ORDER BY rowid";
+  sql += " FROM " + SelectionTable(table) + " ORDER BY rowid";
   HGN_TRY_ASSIGN(db::Query q, db.Prepare(sql));
   std::vector<KeyedRow> out;
   for (;;) {
@@ -422,8 +429,8 @@ db::Result<std::vector<KeyedRow>> ReadFcsRows(db::Database& db) {
   return out;
 }
 
-db::Status WriteFcsPoints(db::Database& db, int64_t key, const SelPoints& p) {
-  std::string sql = "UPDATE \"FcsObj\" SET ";
+db::Status WriteFcsPoints(db::Database& db, int64_t key, const SelPoints& p, std::string_view table) {
+  std::string sql = "UPDATE " + SelectionTable(table) + " SET ";
   const auto& cols = FcsColumns();
   for (size_t i = 4; i < cols.size(); ++i) sql += (i > 4 ? ", " : "") + db::Quoted(cols[i]) + " = ?" + std::to_string(i - 3);
   sql += " WHERE rowid = ?13";
@@ -547,6 +554,32 @@ db::Status RefreshFcsScreenPoints(db::Database& db, int16_t layer) {
     for (int i = 0; i < kPoints[static_cast<size_t>(kind)]; ++i)
       p.Pt[static_cast<size_t>(i)] = fresh->P.Pt[static_cast<size_t>(i)];
     HGN_TRY(selection_detail::WriteFcsPoints(db, r.Key, p));
+  }
+  return sp.Commit();
+}
+
+db::Status RetObjPointsConvert(db::Database& db, bool toWindow) {
+  HGN_TRY_ASSIGN(std::vector<selection_detail::KeyedRow> rows, selection_detail::ReadFcsRows(db, "RetObj"));
+  if (rows.empty()) return db::Ok();
+  // The window points of each kind: compass 2, line 2, arc 2, path 2, site 3,
+  // road 2, plane 4, solid 2, marker 1, table 2, picture 2.
+  static constexpr std::array<int, 12> kPoints{0, 2, 2, 2, 2, 3, 2, 4, 2, 1, 2, 2};
+  db::Savepoint sp(db);
+  HGN_TRY(sp.status());
+  for (const auto& r : rows) {
+    const int16_t kind = r.Row.Obj;
+    if (kind < 1 || kind > 11) continue;
+    const bool paper = kind == kKindCompas || kind == kKindTable || kind == kKindPicture;
+    SelPoints p = r.Row.P;
+    for (int i = 0; i < kPoints[static_cast<size_t>(kind)]; ++i) {
+      PointXY& q = p.Pt[static_cast<size_t>(i)];
+      if (toWindow)
+        paper ? PaperToZmn(q) : RealToZmn(q);
+      else
+        paper ? ZmnToPaper(q) : ZmnToReal(q);
+    }
+    if (kind == kKindPlot) p.Pt[3] = p.Pt[0];
+    HGN_TRY(selection_detail::WriteFcsPoints(db, r.Key, p, "RetObj"));
   }
   return sp.Commit();
 }

@@ -127,6 +127,14 @@ class SelectionAdder {
 // under the current conversion state (after the page mapping changed);
 // stored values, heights and pseudo-rows stay.
 [[nodiscard]] db::Status RefreshFcsScreenPoints(db::Database& db, int16_t layer);
+// The window points of every row of the undo snapshot RetObj carried through
+// model units: toWindow false turns them into real millimetres (paper
+// millimetres for compasses, tables and pictures) with the conversion state
+// in force, true turns model units back into window units. The layout runs
+// false before it changes the mapping and true after, so that the snapshot
+// follows a zoom, a resize or a change of layer; rows of kind 0 and the
+// points that are no window points stay as they are.
+[[nodiscard]] db::Status RetObjPointsConvert(db::Database& db, bool toWindow);
 
 // The site and road vertices of FcsObj lying within 0.2 window units of
 // point `vertex` of row `row` (from 1): for every other site or road row its
@@ -140,9 +148,11 @@ struct KeyedRow {
   int64_t Key = 0;
   FcsObjRow Row;
 };
-[[nodiscard]] db::Result<std::vector<KeyedRow>> ReadFcsRows(db::Database& db);
-// Rewrites the points and heights of the FcsObj row with that key.
-[[nodiscard]] db::Status WriteFcsPoints(db::Database& db, int64_t key, const SelPoints& p);
+// `table` is "FcsObj" or its undo snapshot "RetObj", which has its layout.
+[[nodiscard]] db::Result<std::vector<KeyedRow>> ReadFcsRows(db::Database& db, std::string_view table = "FcsObj");
+// Rewrites the points and heights of the row with that key.
+[[nodiscard]] db::Status WriteFcsPoints(db::Database& db, int64_t key, const SelPoints& p,
+                                        std::string_view table = "FcsObj");
 // Rewrites all the fields of the FcsObj row with that key.
 [[nodiscard]] db::Status WriteFcsRow(db::Database& db, int64_t key, const FcsObjRow& row);
 // The Grp of a list row's object (lines, arcs, paths, planes, solids), else 0.

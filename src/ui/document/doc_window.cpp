@@ -16,6 +16,7 @@
 #include <QSizeGrip>
 
 #include "edit/picture_parts.h"
+#include "edit/selection_rows.h"
 #include "geometry/coords.h"
 #include "model/layer_queries.h"
 #include "model/row_geometry.h"
@@ -380,11 +381,17 @@ void GRPFrm::DocWindowActivate() {
   if (auto rs = doc_detail::OpenLayerRow(work_, nowLayer_); rs.ok()) {
     if (auto z7 = rs->Int16("Zm7"); z7.ok()) s.ZoomSteps[7] = *z7;
   }
+  // Each layer keeps its own selection in its list's flags: the selection
+  // table is the current layer's.
+  ReportOnce(RebuildFcsObj(work_, nowLayer_));
   panels.ObjListBuild(work_, nowLayer_);
   ReportOnce(PaperSizeGet(work_, s, nowPaper_, viewRatio_));
   const PointXY extent{Sng(static_cast<double>(sheet_.W) * view_.UnitTwips),
                        Sng(static_cast<double>(sheet_.H) * view_.UnitTwips)};
-  if (view_.UnitTwips > 0.0f) ReportOnce(LayerConvSet(work_, nowLayer_, extent, nowPaper_.W, nowPaper_.H));
+  if (view_.UnitTwips > 0.0f) {
+    ReportOnce(LayerConvSet(work_, nowLayer_, extent, nowPaper_.W, nowPaper_.H));
+    KeepConv();
+  }
   nowGentenSet();
   nowScaleSet();
   panels.ToolFollow(nowTool_);
@@ -518,10 +525,23 @@ db::Status GRPFrm::LayoutWithDb() {
 
   const PointXY extent{Sng(static_cast<double>(sheet_.W) * view_.UnitTwips),
                        Sng(static_cast<double>(sheet_.H) * view_.UnitTwips)};
+  // The cached window points of the undo snapshot go through model units
+  // from the mapping they were made under (this window's last one) to the
+  // new one, and the selection's are made again from the kind tables.
+  if (convSet_) Conv() = conv_;
+  HGN_TRY(RetObjPointsConvert(work_, false));
   HGN_TRY(LayerConvSet(work_, nowLayer_, extent, nowPaper_.W, nowPaper_.H));
+  KeepConv();
+  HGN_TRY(RetObjPointsConvert(work_, true));
+  HGN_TRY(RefreshFcsScreenPoints(work_, nowLayer_));
   nowGentenSet();
   nowScaleSet();
   return db::Ok();
+}
+
+void GRPFrm::KeepConv() {
+  conv_ = Conv();
+  convSet_ = true;
 }
 
 void GRPFrm::SyncScrollBar(int bar) {
@@ -1176,6 +1196,8 @@ void GRPFrm::ZN_Change(int16_t layer) {
   BusyPointer busy;
   nowLayer_ = layer;
   scene_.reset();
+  // The selection table becomes the new layer's, from its list's flags.
+  ReportOnce(RebuildFcsObj(work_, nowLayer_));
   frame_.Panels().ObjListBuild(work_, nowLayer_);
   DocLayoutReset();
   const LayerMetafileSet& meta = cache_.Meta();

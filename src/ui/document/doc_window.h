@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include "edit/font_format.h"
+#include "geometry/coords.h"
 #include "edit/grid_colour.h"
 #include "edit/style_apply.h"
 #include "edit/mouse_action.h"
@@ -492,6 +493,11 @@ class GRPFrm : public QWidget, public DocWindow {
   DocDrawHost::GripDrawer grips_;
 
   ZumenArea* zumen_ = nullptr;
+  // The conversion state of this window's last layout or activation: the
+  // mapping its cached window points (selection, undo snapshot) are in.
+  ConvState conv_;
+  bool convSet_ = false;
+  void KeepConv();
   std::array<QScrollBar*, 2> scroll_{nullptr, nullptr};
   QSizeGrip* corner_ = nullptr;
   QRect sheetRect_;

@@ -150,6 +150,11 @@ class DesktopProgram : public ProgramFolders {
     EXPECT_TRUE(rs.ok() && rs->MoveTo(id).ok());
     return rs->Single(name).value_or(NAN);
   }
+  // A point of the drawing area that no floating panel covers (the tool
+  // palette lies over its top left corner, the grids over its right side).
+  QPoint FreeDrawingPoint() const {
+    return doc->Zumen()->mapToGlobal(QPoint(doc->Zumen()->width() * 2 / 5, doc->Zumen()->height() * 4 / 5));
+  }
   // The drawing area's screen point of a real point of the current layer.
   QPoint ScreenOf(PointXY real) {
     RealToZmn(real);

@@ -90,7 +90,7 @@ TEST_F(DesktopWindows, FloatingPanelsStayAboveTheMainWindowWhenItIsClicked) {
   const std::vector<QDockWidget*> panels = FloatingPanels(main_);
   ASSERT_GE(panels.size(), 3u);
   // Free of every panel: a point of the drawing area left of the panels.
-  const QPoint inDrawing = doc->Zumen()->mapToGlobal(QPoint(40, doc->Zumen()->height() / 2));
+  const QPoint inDrawing = FreeDrawingPoint();
   x.Click(inDrawing);
   x.Click(main_->menuBar()->mapToGlobal(QPoint(main_->menuBar()->width() - 5, 5)));
   x.Key(QStringLiteral("Escape"));
@@ -111,7 +111,7 @@ TEST_F(DesktopWindows, TheFirstClickOnTheMenuBarAfterAClickInTheDrawingOpensTheM
   ASSERT_NE(file, nullptr);
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
-    x.Click(doc->Zumen()->mapToGlobal(QPoint(60, 60)));
+    x.Click(FreeDrawingPoint());
     x.Click(MenuBar()->mapToGlobal(MenuBar()->actionGeometry(file->menuAction()).center()));
     // (A bar left opening menus on hover opened it at the move and closed it at the press.)
     HGN_WAIT_FOR(file->isVisible(), "the File menu did not open on the first click");
