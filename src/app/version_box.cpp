@@ -1,5 +1,8 @@
 #include "app/version_box.h"
 
+#include <algorithm>
+
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
@@ -48,7 +51,6 @@ InfFrm::InfFrm(std::function<void(const QString&)> message, QWidget* parent)
     : QDialog(parent), message_(std::move(message)) {
   setWindowTitle(QStringLiteral("Hikagenomicsのﾊﾞｰｼﾞｮﾝ情報"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setFixedSize(Px(5745) - 6, Px(3885) - 24);
 
   auto* picture = new QLabel(this);
   picture->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -58,6 +60,9 @@ InfFrm::InfFrm(std::function<void(const QString&)> message, QWidget* parent)
   auto* overName = new QLabel(QStringLiteral("Hikagenomics"), this);
   QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
   f.setPointSize(12);
+  // The name stays whole over the picture: a smaller type where it is wider.
+  while (f.pointSizeF() > 6.0 && QFontMetrics(f).horizontalAdvance(overName->text()) > Px(975) - 4)
+    f.setPointSizeF(f.pointSizeF() - 0.5);
   overName->setFont(f);
   overName->setAlignment(Qt::AlignHCenter);
   overName->setAttribute(Qt::WA_TranslucentBackground);
@@ -65,8 +70,11 @@ InfFrm::InfFrm(std::function<void(const QString&)> message, QWidget* parent)
 
   auto* name = new QLabel(QStringLiteral("Hikagenomics"), this);
   name->move(Px(1680), Px(120));
+  name->adjustSize();
   version_ = new QLabel(VersionText(), this);
-  version_->move(Px(2760), Px(120));
+  // After the name, however wide the type makes it.
+  version_->move(std::max(Px(2760), name->x() + name->width() + 8), Px(120));
+  version_->adjustSize();
 
   auto* dark = new QFrame(this);
   dark->setGeometry(Px(240), Px(2625), Px(5745) - Px(480) - 6, 1);
@@ -80,6 +88,9 @@ InfFrm::InfFrm(std::function<void(const QString&)> message, QWidget* parent)
   ok_->setDefault(true);
   sysInfo_ = new QPushButton(QStringLiteral("ｼｽﾃﾑ情報(&S)..."), this);
   sysInfo_->setGeometry(Px(3960), Px(3420), Px(1470), Px(300));
+  // The box holds both buttons and the version text whole.
+  const int w = std::max(Px(5745) - 6, version_->x() + version_->width() + Px(240));
+  setFixedSize(w, std::max(Px(3885) - 24, sysInfo_->geometry().bottom() + 1 + Px(240)));
   connect(ok_, &QPushButton::clicked, this, [this] {
     hide();
     accept();

@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <qdrawutil.h>
+#include <QFontMetrics>
 #include <QTimer>
 #include <QToolButton>
 #include <QWhatsThis>
@@ -1036,7 +1037,16 @@ bool MainPalettes::ButtonColoursRefresh() {
 }
 
 void MainPalettes::MonitorSet(int16_t field, const QString& text) {
-  if (field == 0 || field == 1) moniLbl_[static_cast<size_t>(field)]->setText(text);
+  if (field != 0 && field != 1) return;
+  QLabel* label = moniLbl_[static_cast<size_t>(field)];
+  label->setText(text);
+  // The field keeps its size in the palette's layout: a long pair of
+  // coordinates is shown in a smaller type rather than cut off.
+  QFont f = label->parentWidget()->font();
+  const int room = label->contentsRect().width() - 2 * label->margin() - 2;
+  while (room > 0 && f.pointSizeF() > 6.0 && QFontMetrics(f).horizontalAdvance(text) > room)
+    f.setPointSizeF(f.pointSizeF() - 0.5);
+  label->setFont(f);
 }
 
 // Panels -------------------------------------------------------------------------

@@ -53,6 +53,20 @@ int CountOf() {
   return n;
 }
 
+// The whole screen saved as NAME.png in the folder HGN_DESKTOP_SHOTS names,
+// for the eye; nothing without it.
+inline void DesktopShot(const QString& name) {
+  const QString dir = qEnvironmentVariable("HGN_DESKTOP_SHOTS");
+  if (dir.isEmpty()) return;
+  // Pending repaints reach the server first.
+  for (int i = 0; i < 3; ++i) {
+    QApplication::processEvents();
+    QGuiApplication::sync();
+  }
+  QDir().mkpath(dir);
+  QGuiApplication::primaryScreen()->grabWindow(0).save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
 class DesktopProgram : public ProgramFolders {
  protected:
   void SetUp() override {
@@ -85,6 +99,7 @@ class DesktopProgram : public ProgramFolders {
     Pick() = PickState{};
     ProgramFolders::TearDown();
   }
+  static void Shot(const QString& name) { DesktopShot(name); }
   // The command line the program starts with.
   virtual QString StartArguments() { return QString(); }
 

@@ -64,6 +64,7 @@ TEST_F(FileDialogDesktop, NewFolderAndF2LabelEditsRenameOnDiskAndEnterDoesNotOpe
         EXPECT_FALSE(Desk().exists(QStringLiteral("新しいﾌｫﾙﾀﾞ")));
         EXPECT_EQ(d.nowDir(), filedlg::kDesktopKey) << "Enter opened the folder";
         EXPECT_EQ(d.ListView()->findItems(QStringLiteral("計画案"), Qt::MatchExactly).size(), 1);
+        Shot(QStringLiteral("file-dialog-after-rename"));
 
         // The dialog still works: the project saved into the renamed folder.
         ClickEntry(d, QStringLiteral("proj2"));

@@ -53,8 +53,11 @@ class ParameterDialogs : public testing::DesktopProgram {
     const int row = grids.ObjectGrid().RowOf(caption);
     ASSERT_GE(row, 0) << caption.toStdString();
     table.scrollToItem(table.item(row, 0));
+    // After a dialog the layer window takes the focus back first.
+    HGN_WAIT_FOR(QApplication::activeModalWidget() == nullptr && QApplication::activeWindow() != nullptr,
+                 "no window is active");
     x.Click(table.viewport()->mapToGlobal(table.visualItemRect(table.item(row, 0)).center()));
-    HGN_WAIT_FOR(grids.PageButton().isVisible(), "the row shows no page button");
+    HGN_WAIT_FOR(grids.PageButton().isVisible() && table.currentRow() == row, "the row shows no page button");
     x.Click(&grids.PageButton());
   }
   int16_t LayerInt(const char* field) {
@@ -73,11 +76,13 @@ TEST_F(ParameterDialogs, MoveByTypedOffsetMovesTheSelectionAndOneInstanceServesE
         [this](MoveFrm& d) {
           TypeOver(d.Box(0), QStringLiteral("5000"));
           TypeOver(d.Box(1), QStringLiteral("-2,000"));
+          Shot(QStringLiteral("move-dialog"));
           x.Click(d.OkButton());
         },
         &answered);
     ASSERT_TRUE(Menu(QStringLiteral("変形"), QStringLiteral("移動")));
     HGN_WAIT_FOR(answered && testing::ActiveOf<MoveFrm>() == nullptr, "the move dialog was not answered");
+    if (round == 0) Shot(QStringLiteral("move-after"));
     const float dx = 5000.0f * static_cast<float>(round + 1);
     const float dy = -2000.0f * static_cast<float>(round + 1);
     // Within the round trip through window units (a few thousandths).
@@ -107,8 +112,10 @@ TEST_F(ParameterDialogs, FlipRotateAndScaleDoWhatTheirOkAsks) {
   Confirm<RolFrm>(QStringLiteral("変形"), QStringLiteral("反転/回転"), [this](RolFrm& d) {
     x.Click(d.Option(4));  // by an angle
     TypeOver(d.AngleBox(), QStringLiteral("30"));
+    Shot(QStringLiteral("rotate-dialog"));
     x.Click(d.OkButton());
   });
+  Shot(QStringLiteral("rotate-after"));
   const double a = static_cast<float>(30.0 * kPi / 180.0);
   auto turned = [a](double px, double py) {
     const double dx = px - 5000.0, dy = py + 2500.0;
@@ -128,8 +135,10 @@ TEST_F(ParameterDialogs, FlipRotateAndScaleDoWhatTheirOkAsks) {
   Confirm<ArgFrm>(QStringLiteral("変形"), QStringLiteral("縮小/拡大"), [this](ArgFrm& d) {
     x.Click(d.Option(0));
     TypeOver(d.Box(0), QStringLiteral("50"));
+    Shot(QStringLiteral("scale-selection-dialog"));
     x.Click(d.OkButton());
   });
+  Shot(QStringLiteral("scale-selection-after"));
   EXPECT_NEAR(P(1).first, 5000.0f + (before1.first - 5000.0f) / 2, 0.05f);
   EXPECT_NEAR(P(1).second, before1.second, 0.05f);
   EXPECT_NEAR(P(2).first, 5000.0f + (before2.first - 5000.0f) / 2, 0.05f);
@@ -142,8 +151,10 @@ TEST_F(ParameterDialogs, TheLineStyleDialogsWidthIsStored) {
   SelectAll();
   Confirm<SenFrm>(QStringLiteral("書式"), QStringLiteral("線種"), [this](SenFrm& d) {
     TypeOver(d.WidthBox(), QStringLiteral("3"));
+    Shot(QStringLiteral("line-style-dialog"));
     x.Click(d.OkButton());
   });
+  Shot(QStringLiteral("line-style-after"));
   auto rs = Work().OpenTable("Line");
   ASSERT_TRUE(rs.ok() && rs->MoveTo(line).ok());
   EXPECT_EQ(rs->Int16("BWidth").value_or(-1), 3);
@@ -156,8 +167,10 @@ TEST_F(ParameterDialogs, TheConditionalPasteLaysCopiesAtTheTypedOffsets) {
     TypeOver(d.Box(0), QStringLiteral("1,500"));
     TypeOver(d.Box(1), QStringLiteral("-2000"));
     TypeOver(d.CountBox(), QStringLiteral("3"));
+    Shot(QStringLiteral("paste-dialog"));
     x.Click(d.OkButton());
   });
+  Shot(QStringLiteral("paste-after"));
   // Every shown line: the original and a copy at k x (1500, -2000), k = 1..3.
   std::vector<std::pair<float, float>> starts;
   auto rs = Work().OpenTable("Line");
@@ -183,6 +196,7 @@ TEST_F(ParameterDialogs, TheScaleAndZoomDialogsSetTheLayersScaleAndZoom) {
       [this](SclFrm& d) {
         x.Click(d.OptionButton(6));  // the user's scale
         TypeOver(d.UserBox(), QStringLiteral("300"));
+        Shot(QStringLiteral("layer-scale-dialog"));
         x.Click(d.OkButton());
       },
       &answered);
@@ -196,11 +210,13 @@ TEST_F(ParameterDialogs, TheScaleAndZoomDialogsSetTheLayersScaleAndZoom) {
       [this](ZmFrm& d) {
         x.Click(d.OptionButton(7));  // the user's zoom
         TypeOver(d.UserBox(), QStringLiteral("150"));
+        Shot(QStringLiteral("zoom-dialog"));
         x.Click(d.OkButton());
       },
       &answered);
   PageButtonOf(QStringLiteral("Zoom"));
   HGN_WAIT_FOR(answered && testing::ActiveOf<ZmFrm>() == nullptr, "the zoom dialog was not answered");
+  Shot(QStringLiteral("zoom-after"));
   EXPECT_EQ(LayerInt("Zm7"), 150);
   EXPECT_EQ(LayerInt("LayerZoom"), 7);
   EXPECT_EQ(testing::CountOf<SclFrm>(), 1);

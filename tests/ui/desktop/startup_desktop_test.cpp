@@ -71,6 +71,7 @@ class DesktopStart : public testing::ProgramFolders {
       EXPECT_TRUE(mainRect.contains(p->geometry().center()));
     }
     HGN_EXPECT_WAIT_FOR(AllAbove(panels, main), "a floating panel lies behind the main window");
+    if (round < 5) testing::DesktopShot(QStringLiteral("start-%1").arg(round + 1));
   }
 
   testing::XInput x;
