@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "edit/grid_colour.h"
+#include "geometry/value_texts.h"
 #include "model/kind_rows.h"
 #include "model/tables.h"
 #include "properties/grid_check.h"
@@ -523,6 +524,23 @@ void GridPanels::CellEditSet(int i) {
   memoText_[static_cast<size_t>(i)]->setText(g.rows[static_cast<size_t>(row)].memo);
   editor->show();
   OverlaysFollow(i);
+}
+
+void GridPanels::ZoomRowSet(int16_t zoom, int16_t layerZoom, int16_t nowLB) {
+  if (nowLB != 0) return;
+  PropertyGrid& g = grid_[1];
+  const int row = g.RowOf(QStringLiteral("Zoom"));
+  if (row < 0 || row >= table_[1]->rowCount()) return;
+  const QString text = ZoomText(zoom, layerZoom, true);
+  g.rows[static_cast<size_t>(row)].value = text;
+  if (QTableWidgetItem* item = table_[1]->item(row, 1)) {
+    const QSignalBlocker block(table_[1]);
+    item->setText(text);
+  }
+  if (edit_.Grid(1).current == row && g.editorRow == row) {
+    editor_[1]->setText(text);
+    edit_.Grid(1).editorText = text;
+  }
 }
 
 void GridPanels::OverlaysFollow(int i) {

@@ -82,6 +82,10 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   [[nodiscard]] int16_t ObjListLastIndex() const;
   [[nodiscard]] int16_t ObjListIndexOf(int16_t kind, int16_t dms) const;
   void ObjListChoose(GRPFrm* doc, int16_t index);
+  // The layer page's zoom row (and its editor when it is the current row)
+  // shows the zoom in force after a layout; only while the layer itself is
+  // the current object (nowLB 0).
+  void ZoomRowSet(int16_t zoom, int16_t layerZoom, int16_t nowLB);
   // The zoom percent of every zoom step, for the layer page's zoom row.
   void SetZoomSteps(const std::array<int16_t, 8>* steps) { zoomSteps_ = steps; }
   // The colour palette that the colour rows open (target 1, the layer

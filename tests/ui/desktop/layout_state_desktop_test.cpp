@@ -87,6 +87,17 @@ TEST_F(LayoutState, ADragAfterAZoomMovesByThePixelsAtThatZoomAndUndoAfterAnother
   EXPECT_FALSE(ErrorShown());
 }
 
+TEST_F(LayoutState, TheLayerGridsZoomRowFollowsTheToolbarsZoom) {
+  GridPanels& grids = main_->Palettes().Grids();
+  const int row = grids.ObjectGrid().RowOf(QStringLiteral("Zoom"));
+  ASSERT_GE(row, 0);
+  auto cell = [&] { return grids.ObjectTable().item(row, 1)->text(); };
+  ToolbarZoom(2);
+  HGN_EXPECT_WAIT_FOR(cell() == QStringLiteral("50 %"), "the zoom row shows " + cell().toStdString());
+  ToolbarZoom(4);
+  HGN_EXPECT_WAIT_FOR(cell() == QStringLiteral("100 %"), "the zoom row shows " + cell().toStdString());
+}
+
 TEST_F(LayoutState, ALayerTabTakesItsOwnSelectionAndDeleteThereLeavesTheOtherLayerAlone) {
   x.Click(ScreenOf({0.0f, -5500.0f}));
   HGN_WAIT_FOR(SelectionRows() == 1, "the click did not select the line");
