@@ -11,6 +11,7 @@
 #include "properties/property_grid.h"
 #include "ui/document/doc_window.h"
 #include "properties/grid_settings.h"
+#include "properties/recording_window.h"
 #include "ui/support/caption_frame.h"
 #include "ui/support/fake_shell.h"
 
@@ -70,7 +71,7 @@ TEST_F(GridCommit, APaperFormChosenTurnsTheSheet) {
   PropertyGrid project;
   ASSERT_TRUE(ProjectGridFill(w->WorkDB(), fg, *lists, 1, project).ok());
   // The main window lists the layer's objects when the window is activated.
-  CommitWindow none;
+  testing::RecordingWindow none;
   bool changed = false;
   CommitContext c{w->WorkDB(), w->nowLayer(), w->UndoRec(), changed, none, *lists};
   ASSERT_TRUE(ObjListBuild(c).ok());
