@@ -137,10 +137,12 @@ TEST_F(GridCommits, OriginAndMarginRowsAreStoredAndUndone) {
 // Object rows whose commit keeps an undo snapshot of its own: an arc's
 // aspect ratio and a road's side of the site.
 TEST_F(GridCommits, ArcAspectAndRoadReferenceMoveTheObjectAndUndo) {
-  // A circle of radius 3000 round (-20000, 5000), drawn from 10 to 340 degrees.
+  // A circle of radius 3000 round (-20000, 5000), drawn from 0 to 270 degrees
+  // (its start (-17000, 5000) lies on it whichever way the angles turn).
   const float cx = -20000, cy = 5000, r = 3000;
   const int16_t arc = AddObject(3, {{"At(1)_X", cx}, {"At(1)_Y", cy}, {"At(2)_X", cx + r}, {"At(2)_Y", cy},
-                                    {"At(3)_X", 10.0f}, {"At(3)_Y", 340.0f}, {"At(4)_X", 1.0f}})
+                                    {"At(3)_X", 0.0f}, {"At(3)_Y", 270.0f}, {"At(4)_X", 1.0f},
+                                    {"Pt(1)_X", cx + r}, {"Pt(1)_Y", cy}})
                           .first;
   // A site triangle S(1) and a road on its side 1 (the x axis), 6000 wide.
   const int16_t site = AddObject(5, {{"ObjName", QStringLiteral("S")}, {"Pt(1)_X", 0.0f}, {"Pt(1)_Y", 0.0f},
@@ -155,7 +157,7 @@ TEST_F(GridCommits, ArcAspectAndRoadReferenceMoveTheObjectAndUndo) {
   Shown();
 
   // The arc's AspectRatio 1 -> 2, undone.
-  ClickAt(PointXY{cx - r, cy});
+  ClickAt(PointXY{cx + r, cy});
   HGN_WAIT_FOR(Current().kind == 3, "the click did not make the arc current");
   TypeRow(1, QStringLiteral("AspectRatio"), QStringLiteral("2"));
   HGN_EXPECT_WAIT_FOR(Field(3, arc, "At(4)_X") == 2.0f, "the aspect ratio was not stored");
@@ -212,9 +214,10 @@ TEST_F(GridCommits, MemberPickPaperSizeAndProjectNameReachEveryLayer) {
   ClickLayerTab(1);
   // ProjectName typed: layer 2's line shows the new name when the layer is shown again.
   TypeRow(0, QStringLiteral("ProjectName"), QStringLiteral("新しい物件"));
-  HGN_WAIT_FOR(Work().Scalar("SELECT \"ProjectName\" FROM \"Project\"").value_or(db::Value()).asText() ==
-                   QStringLiteral("新しい物件"),
-               "the project name was not stored");
+  auto projectName = [this] { return Work().Scalar("SELECT \"ProjectName\" FROM \"Project\"").value_or(db::Value()).asText(); };
+  HGN_WAIT_FOR(projectName() == QStringLiteral("新しい物件"),
+               "the project name was not stored: " + projectName().toStdString() + " / editor " +
+                   Grids().Editor(0).text().toStdString());
   ClickLayerTab(2);
   const QImage shown = doc->Zumen()->buffer().copy();
   doc->hndZmnSet();
