@@ -9,6 +9,7 @@
 #include "geometry/coords.h"
 #include "geometry/faces.h"
 #include "model/kind_rows.h"
+#include "model/part_tables.h"
 #include "platform/db/try.h"
 #include "model/site_rules.h"
 #include "model/tables.h"
@@ -185,7 +186,7 @@ db::Status LayerOriginMove(db::Database& db, int16_t layer, PointXY newOrigin, b
   }
   for (const auto& [kind, dms] : objects) HGN_TRY(MoveObject(db, kind, dms, dx, dy));
 
-  HGN_TRY(ShiftColumns(db, LayerPartTable(layer), -1, Points("Pt", 1, 5), dx, dy));
+  HGN_TRY(LayerPartsMove(db, layer, offset));
   for (std::string_view suffix : {"ML0", "ML5", "ML10"})
     HGN_TRY(ShiftColumns(db, MeasureLineTable(layer, suffix), -1, Points("Pt", 1, 2), dx, dy));
   for (std::string_view family : {"MSL", "MTL"})

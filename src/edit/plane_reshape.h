@@ -94,20 +94,4 @@ void PlaneOutlineEdgeMove(FcsList& list, int16_t entry, int16_t k, FacePts& corn
 [[nodiscard]] db::Status PlaneLiftDrag(db::Database& db, FcsList& list, int16_t entry, const PointXY& press,
                                        const PointXY& pointer);
 
-// The plane cut: corner j of plane row `dms` moved along edge i-j to where
-// the linearly interpolated corner values become 0. ok is false (and point
-// and height unwritten) when the two values are within 0.01; false with
-// point and height written when the height is below 0.
-[[nodiscard]] db::Status PlaneVertexDelta(db::Database& db, int16_t dms, int16_t i, int16_t j,
-                                          const std::array<float, 4>& values, PointXY& point, float& height, bool& ok);
-// The same, written into corner j of the FcsObj row at position `pos` (from
-// 1) when ok.
-[[nodiscard]] db::Status SetFcsVertex(db::Database& db, int16_t pos, int16_t dms, int16_t i, int16_t j,
-                                      const std::array<float, 4>& values, bool& ok);
-// Corner j of the FcsObj row at `pos` moved to the crossing of `line` (real
-// mm) with the line of edge i-j, its height from the plane's equation. Only
-// clears ok: no crossing, or a vertical plane (|a_Z| < 0.01), writes nothing.
-[[nodiscard]] db::Status SetFcsVertexOnPlane(db::Database& db, int16_t pos, int16_t dms, int16_t i, int16_t j,
-                                             const Segment& line, bool& ok);
-
 }  // namespace hgn

@@ -584,26 +584,4 @@ db::Status RetObjPointsConvert(db::Database& db, bool toWindow) {
   return sp.Commit();
 }
 
-db::Status FindSharedSiteRoadVertices(db::Database& db, int16_t row, int16_t vertex, std::vector<int16_t>& rows,
-                                      std::vector<int16_t>& vertices) {
-  HGN_TRY_ASSIGN(std::vector<selection_detail::KeyedRow> fcs, selection_detail::ReadFcsRows(db));
-  if (row <= 0 || static_cast<size_t>(row) > fcs.size() || vertex < 1 || vertex > 4)
-    return db::Status::Error(QStringLiteral("selection: no point %1 in row %2").arg(vertex).arg(row));
-  const PointXY v = fcs[static_cast<size_t>(row) - 1].Row.P.Pt[static_cast<size_t>(vertex) - 1];
-  for (size_t i = 0; i < fcs.size(); ++i) {
-    const FcsObjRow& r = fcs[i].Row;
-    if (static_cast<int16_t>(i + 1) == row || (r.Obj != 5 && r.Obj != 6)) continue;
-    const int n = r.Obj == 5 ? 3 : 2;
-    for (int k = 0; k < n; ++k) {
-      const PointXY& p = r.P.Pt[static_cast<size_t>(k)];
-      if (std::fabs(Sng(static_cast<double>(p.X) - v.X)) < 0.2f && std::fabs(Sng(static_cast<double>(p.Y) - v.Y)) < 0.2f) {
-        rows.push_back(static_cast<int16_t>(i + 1));
-        vertices.push_back(static_cast<int16_t>(k + 1));
-        break;
-      }
-    }
-  }
-  return db::Ok();
-}
-
 }  // namespace hgn

@@ -136,12 +136,6 @@ class SelectionAdder {
 // points that are no window points stay as they are.
 [[nodiscard]] db::Status RetObjPointsConvert(db::Database& db, bool toWindow);
 
-// The site and road vertices of FcsObj lying within 0.2 window units of
-// point `vertex` of row `row` (from 1): for every other site or road row its
-// first such point, appended to rows and vertices in table order.
-[[nodiscard]] db::Status FindSharedSiteRoadVertices(db::Database& db, int16_t row, int16_t vertex,
-                                                    std::vector<int16_t>& rows, std::vector<int16_t>& vertices);
-
 namespace selection_detail {
 // The rows of FcsObj in table order with their keys.
 struct KeyedRow {

@@ -468,63 +468,6 @@ TEST_F(Reshape, DraggingTheTopEdgeOfAWallOutlineRaisesItsTop) {
   EXPECT_EQ(list, before);
 }
 
-TEST_F(Reshape, PlaneCutCornerWriters) {
-  // A sloping plane: heights 0 at x 0 rising to 1000 at x 1000.
-  const std::array<PointXY, 4> p{PointXY{0, 0}, PointXY{1000, 0}, PointXY{1000, 1000}, PointXY{0, 1000}};
-  const auto [pl, plr] = Plane(p, {0, 1000, 1000, 0});
-  Fields("Plane", pl, {{"a_X", -0.70710677f}, {"a_Y", 0.0f}, {"a_Z", 0.70710677f}, {"d", 0.0f}});
-  struct Case {
-    std::array<float, 4> values;
-    bool ok;
-    PointXY point;
-    float height;
-  } cases[] = {{{10, -30, 0, 0}, true, {250, 0}, 250},
-               {{10, 30, 0, 0}, false, {-500, 0}, -500},  // o = -0.5: below ground
-               {{5, 5.005f, 0, 0}, false, {}, 0}};
-  for (const Case& c : cases) {
-    PointXY pt{};
-    float h = 0;
-    bool ok = true;
-    ASSERT_TRUE(PlaneVertexDelta(work, pl, 1, 2, c.values, pt, h, ok).ok());
-    EXPECT_EQ(ok, c.ok);
-    if (c.values[1] != 5.005f) {
-      ExpectNear(pt, c.point, 0.01f, "point");
-      EXPECT_NEAR(h, c.height, 0.01);
-    }
-  }
-  // From corner 3 towards corner 2 with +10 / +30: beyond corner 3, height 1000.
-  Select(kKindPlane, pl, plr);
-  bool ok = false;
-  ASSERT_TRUE(SetFcsVertex(work, 1, pl, 3, 2, {0, 30, 10, 0}, ok).ok());
-  EXPECT_TRUE(ok);
-  FcsList list;
-  ASSERT_TRUE(SyncFcsList(work, list, true).ok());
-  ExpectNear(R(list[0].Pt[1]), {1000, 1500}, 0.01f, "written corner");
-  EXPECT_NEAR(list[0].Zp[1], 1000, 0.01);
-  list.clear();
-
-  // On the plane: a line x = 500 meets edge 1-2 at (500, 0), height 500.
-  ok = true;
-  ASSERT_TRUE(SetFcsVertexOnPlane(work, 1, pl, 1, 2, Segment{PointXY{500, -100}, PointXY{500, 100}}, ok).ok());
-  EXPECT_TRUE(ok);
-  ASSERT_TRUE(SyncFcsList(work, list, true).ok());
-  ExpectNear(R(list[0].Pt[1]), {500, 0}, 0.01f, "crossing");
-  EXPECT_NEAR(list[0].Zp[1], 500, 0.05);
-  const FcsList before = list;
-  list.clear();
-  // A parallel line, and a vertical plane: nothing written.
-  ASSERT_TRUE(SetFcsVertexOnPlane(work, 1, pl, 1, 2, Segment{PointXY{0, 50}, PointXY{100, 50}}, ok).ok());
-  EXPECT_FALSE(ok);
-  Fields("Plane", pl, {{"a_X", 0.0f}, {"a_Y", 1.0f}, {"a_Z", 0.0f}});
-  ok = true;
-  ASSERT_TRUE(SetFcsVertexOnPlane(work, 1, pl, 1, 2, Segment{PointXY{500, -100}, PointXY{500, 100}}, ok).ok());
-  EXPECT_FALSE(ok);
-  ASSERT_TRUE(SyncFcsList(work, list, true).ok());
-  EXPECT_EQ(list, before);
-  list.clear();
-}
-
-
 // ---- plane turns, reshapes, tilts and lifts ---------------------------------------------
 
 class PlaneDrags : public Reshape {

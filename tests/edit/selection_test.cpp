@@ -14,6 +14,7 @@
 #include "edit/selection_grips.h"
 #include "edit/selection_list.h"
 #include "edit/selection_pick.h"
+#include "edit/reshape.h"
 #include "edit/selection_rows.h"
 #include "edit/selection_wipe.h"
 #include "geometry/coords.h"
@@ -666,10 +667,19 @@ TEST_F(SelectionSet, SharedSiteAndRoadVertices) {
   const auto [m, mr] = Marker(0, 100);
   const auto [r2, r2r] = Road({0.2f, 100}, {50, 200});
   for (int16_t r : {s1r, s2r, s3r, r1r, mr, r2r}) ASSERT_TRUE(FcsObjFromLB(work, 1, r).ok());
-  std::vector<int16_t> rows{0}, vertices{0};
-  ASSERT_TRUE(FindSharedSiteRoadVertices(work, 1, 3, rows, vertices).ok());  // (0, 100) of site 1
-  EXPECT_EQ(rows, (std::vector<int16_t>{0, 2, 3, 4}));
-  EXPECT_EQ(vertices, (std::vector<int16_t>{0, 3, 1, 1}));
+  // The height edit of a site or road vertex collects them over the
+  // selection list read from FcsObj.
+  FcsList list;
+  ASSERT_TRUE(SyncFcsList(work, list, true).ok());
+  ListVertices shared{{1, 3}};
+  FindSharedVertices(list, 1, 3, shared);  // (0, 100) of site 1
+  std::vector<int16_t> rows, vertices;
+  for (const ListVertex& v : shared) {
+    rows.push_back(v.Entry);
+    vertices.push_back(v.Vertex);
+  }
+  EXPECT_EQ(rows, (std::vector<int16_t>{1, 2, 3, 4}));
+  EXPECT_EQ(vertices, (std::vector<int16_t>{3, 3, 1, 1}));
   (void)m;
 }
 

@@ -17,20 +17,19 @@
 #include "model/value_lists.h"
 #include "properties/commits.h"
 #include "properties/geometry_edits.h"
+#include "properties/recording_window.h"
 
 namespace hgn::testing {
 
-struct MoveWindow final : CommitWindow, MessageService {
+// Numeric moves through the real selection machinery; the messages of the
+// moves land with those of the commits.
+struct MoveWindow final : RecordingWindow, MessageService {
   db::Database* db = nullptr;
   const ValueListProvider* lists = nullptr;
-  std::vector<QString> messages;
-  std::vector<std::pair<int32_t, QString>> cells;
-  void ShowMessage(const QString& t) override { messages.push_back(t); }
   int16_t MsgFrm(const QString& t, int16_t) override {
     messages.push_back(t);
     return 1;
   }
-  void FgValueSet(int32_t row, const QString& t) override { cells.emplace_back(row, t); }
   db::Status NumericMove(int16_t layer, UndoRecord& undo, const NumericMoveSpec& m) override {
     return NumericMoveSelection(*db, layer, undo, m, *this, *lists, nullptr);
   }

@@ -1499,7 +1499,7 @@ void GRPFrm::CaptionSet(const QString& text) {
 
 void GRPFrm::DataSet(PropertyGrid& grid, int32_t row, QString& text, const ValueListProvider& lists,
                      PropertyGrid* objectGrid) {
-  DocCommitWindow win(*this, frame_, lists);
+  DocCommitWindow win(*this, frame_, lists, &dbChanged_, objectGrid);
   CommitContext c{work_, nowLayer_, undo_, dbChanged_, win, lists};
   c.objectGrid = objectGrid;
   const db::Status s = FgValueCommit(c, grid, row, text);
@@ -1507,7 +1507,7 @@ void GRPFrm::DataSet(PropertyGrid& grid, int32_t row, QString& text, const Value
 }
 
 void GRPFrm::ProjectSelect(PropertyGrid& grid, int32_t row, const QString& chosen, const ValueListProvider& lists) {
-  DocCommitWindow win(*this, frame_, lists);
+  DocCommitWindow win(*this, frame_, lists, &dbChanged_);
   CommitContext c{work_, nowLayer_, undo_, dbChanged_, win, lists};
   const db::Status s = ProjectGridSelect(c, grid, row, chosen);
   if (!s.ok()) shell_.MsgShow(db::kUnexpectedError, kMsgError);

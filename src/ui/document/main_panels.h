@@ -50,6 +50,9 @@ class MainPanels {
   virtual void InitReset() {}
   virtual void ObjListBuild(db::Database&, int16_t) {}
   virtual void FgObjectShow(db::Database&, int16_t, int16_t, int16_t) {}
+  // Column 1 of row `row` of the object grid shows the text (the editor too
+  // when it is on that row).
+  virtual void FgValueSet(int32_t /*row*/, const QString& /*text*/) {}
   virtual void LayerReset() {}
   virtual void MButtonReset(db::Database&, int16_t, UndoRecord&) {}
   virtual void EButtonReset() {}

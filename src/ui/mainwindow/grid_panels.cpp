@@ -45,7 +45,7 @@ constexpr int kSwatchPx = 18;
 class DocCommit {
  public:
   DocCommit(GRPFrm& doc, DocFrame& frame, const ValueListProvider& lists, PropertyGrid* objectGrid)
-      : doc_(doc), win_(doc, frame, lists), changed_(doc.DBChanged()),
+      : doc_(doc), win_(doc, frame, lists, &changed_, objectGrid), changed_(doc.DBChanged()),
         c_{doc.WorkDB(), doc.nowLayer(), doc.UndoRec(), changed_, win_, lists, objectGrid} {}
   ~DocCommit() { doc_.SetDBChanged(changed_); }
   CommitContext& operator*() { return c_; }
@@ -388,6 +388,21 @@ void GridPanels::FgObjectShow(GRPFrm* doc, int16_t layer, int16_t kind, int16_t 
   GridShow(1);
   grid_[1].editorRow = edit_.Grid(1).current;
   CellEditSet(1);
+}
+
+void GridPanels::FgValueSet(int32_t row, const QString& text) {
+  PropertyGrid& g = grid_[1];
+  if (row < 0 || row >= static_cast<int32_t>(g.rows.size())) return;
+  g.SetValue(row, text);
+  if (QTableWidgetItem* item = table_[1]->item(row, 1)) {
+    const QSignalBlocker block(table_[1]);
+    item->setText(text);
+  }
+  GridEditState& st = edit_.Grid(1);
+  if (st.current == row && editor_[1]->isVisible()) {
+    st.editorText = TrimLeadingBlanks(text);
+    editor_[1]->setText(st.editorText);
+  }
 }
 
 void GridPanels::FgObjectShow(db::Database& db, int16_t layer, int16_t kind, int16_t dms) {

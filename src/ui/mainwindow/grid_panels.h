@@ -65,6 +65,8 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   // The layer window's grid shows the page of the layer (kind 0) or of the
   // object at row `dms` of its kind table in the window's database.
   void FgObjectShow(GRPFrm* doc, int16_t layer, int16_t kind, int16_t dms);
+  // Column 1 of a row of the object grid (and its editor when on that row).
+  void FgValueSet(int32_t row, const QString& text);
   // The editor placed on the current row of the project or the layer grid.
   void InitReset();
   void LayerReset();

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -576,8 +577,10 @@ bool MainMenus::eventFilter(QObject* watched, QEvent* event) {
   for (int16_t m = kMenuFile; m <= kMenuHelp; ++m)
     if (watched == menus_[static_cast<size_t>(m)]) return DropDownKey(m, key);
   auto* widget = qobject_cast<QWidget*>(watched);
-  if (widget == nullptr || widget->window() != &main_ || QApplication::activeModalWidget() != nullptr)
-    return QObject::eventFilter(watched, event);
+  // The panels floating above the main window take its keys as docked ones do.
+  QWidget* top = widget != nullptr ? widget->window() : nullptr;
+  const bool ours = top == &main_ || (qobject_cast<QDockWidget*>(top) != nullptr && top->parentWidget() == &main_);
+  if (!ours || QApplication::activeModalWidget() != nullptr) return QObject::eventFilter(watched, event);
   return MainWindowKey(key);
 }
 

@@ -1001,6 +1001,7 @@ void MainPalettes::FgObjectShow(db::Database& d, int16_t a, int16_t b, int16_t c
   GRPFrm* doc = main_.ActiveDoc();
   grids_->FgObjectShow(doc != nullptr && &doc->WorkDB() == &d ? doc : nullptr, a, b, c);
 }
+void MainPalettes::FgValueSet(int32_t row, const QString& text) { grids_->FgValueSet(row, text); }
 void MainPalettes::LayerReset() {
   menus_.LayerReset();
   grids_->LayerReset();
