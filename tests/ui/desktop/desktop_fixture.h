@@ -28,6 +28,7 @@
 #include "model/rowaccess.h"
 #include "model/tables.h"
 #include "support/xinput.h"
+#include "ui/support/layer_objects.h"
 #include "ui/document/doc_window.h"
 #include "ui/mainwindow/main_palettes.h"
 #include "ui/mainwindow/main_window.h"
@@ -143,15 +144,7 @@ class DesktopProgram : public ProgramFolders {
   using Fields = std::initializer_list<std::pair<const char*, db::Value>>;
   // A new shown object of the kind on layer 1; {position, list row}.
   std::pair<int16_t, int16_t> AddObject(int16_t kind, Fields fields) {
-    auto t = Work().OpenTable(std::string(KindTableName(kind)));
-    EXPECT_TRUE(t.ok());
-    auto id = ObjRowDuplicate(*t, 1, 0, 1);
-    EXPECT_TRUE(id.ok());
-    EXPECT_TRUE(t->Write({{"ObjName", QStringLiteral("x")}, {"Disp", true}}).ok());
-    for (const auto& [f, v] : fields) EXPECT_TRUE(t->Write(f, v).ok()) << f;
-    auto lb = Work().OpenTable(LBTable(1));
-    EXPECT_TRUE(lb->Append({{"Obj", kind}, {"Dms", *id}, {"Fcs", false}, {"Dsp", true}}).ok());
-    return {*id, static_cast<int16_t>(lb->RecordCount().value() - 1)};
+    return AddListedObject(Work(), kind, QStringLiteral("x"), fields);
   }
   // The window shows what was added: the layer's parts, the object list, the drawing.
   void Shown() {

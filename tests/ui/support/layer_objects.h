@@ -17,17 +17,29 @@ namespace hgn::testing {
 
 using Fields = std::initializer_list<std::pair<const char*, db::Value>>;
 
-// A new object of the kind on the layer with the fields, listed in LB(layer).
-inline void AddObject(db::Database& work, int16_t kind, const QString& name, Fields fields, int16_t layer = 1) {
+// A new shown object of the kind on the layer with the fields, listed in
+// LB(layer): its position in the kind table and its list row ({0, 0} when it
+// could not be written, with the test failed).
+inline std::pair<int16_t, int16_t> AddListedObject(db::Database& work, int16_t kind, const QString& name,
+                                                   Fields fields, int16_t layer = 1) {
   auto t = work.OpenTable(std::string(KindTableName(kind)));
-  ASSERT_TRUE(t.ok());
+  EXPECT_TRUE(t.ok());
+  if (!t.ok()) return {0, 0};
   auto id = ObjRowDuplicate(*t, layer, 0, 1);
-  ASSERT_TRUE(id.ok()) << id.message().toStdString();
-  ASSERT_TRUE(t->Write({{"ObjName", name}, {"Disp", true}}).ok());
-  for (const auto& [f, v] : fields) ASSERT_TRUE(t->Write(f, v).ok()) << f;
+  EXPECT_TRUE(id.ok()) << id.message().toStdString();
+  if (!id.ok()) return {0, 0};
+  EXPECT_TRUE(t->Write({{"ObjName", name}, {"Disp", true}}).ok());
+  for (const auto& [f, v] : fields) EXPECT_TRUE(t->Write(f, v).ok()) << f;
   auto lb = work.OpenTable(LBTable(layer));
-  ASSERT_TRUE(lb.ok());
-  ASSERT_TRUE(lb->Append({{"Obj", kind}, {"Dms", *id}, {"Fcs", false}, {"Dsp", true}}).ok());
+  EXPECT_TRUE(lb.ok());
+  if (!lb.ok()) return {0, 0};
+  EXPECT_TRUE(lb->Append({{"Obj", kind}, {"Dms", *id}, {"Fcs", false}, {"Dsp", true}}).ok());
+  return {*id, static_cast<int16_t>(lb->RecordCount().value() - 1)};
+}
+
+// The same, for tests that need neither number.
+inline void AddObject(db::Database& work, int16_t kind, const QString& name, Fields fields, int16_t layer = 1) {
+  (void)AddListedObject(work, kind, name, fields, layer);
 }
 
 }  // namespace hgn::testing
