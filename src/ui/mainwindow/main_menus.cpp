@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -576,8 +577,12 @@ bool MainMenus::eventFilter(QObject* watched, QEvent* event) {
   for (int16_t m = kMenuFile; m <= kMenuHelp; ++m)
     if (watched == menus_[static_cast<size_t>(m)]) return DropDownKey(m, key);
   auto* widget = qobject_cast<QWidget*>(watched);
-  if (widget == nullptr || widget->window() != &main_ || QApplication::activeModalWidget() != nullptr)
-    return QObject::eventFilter(watched, event);
+  if (widget == nullptr || QApplication::activeModalWidget() != nullptr) return QObject::eventFilter(watched, event);
+  // The floating panels are windows of their own here, but their controls
+  // are the main window's controls all the same.
+  QWidget* top = widget->window();
+  if (auto* dock = qobject_cast<QDockWidget*>(top); dock != nullptr && dock->parentWidget() == &main_) top = &main_;
+  if (top != &main_) return QObject::eventFilter(watched, event);
   return MainWindowKey(key);
 }
 
