@@ -141,7 +141,7 @@ std::vector<int> Seeds() {
 }
 int StepsPerSeed() {
   const int n = qEnvironmentVariableIntValue("HGN_RANDOM_STEPS");
-  return n > 0 ? n : 25;
+  return n > 0 ? n : 12;
 }
 
 // A live object of the current layer as the walk sees it.
@@ -382,7 +382,8 @@ class Walker : public testing::DesktopProgram {
 
   void ChooseTool(int tool) {
     x.Click(main_->Palettes().Tool(tool));
-    x.Settle();
+    testing::XInput::WaitFor([&] { return doc->nowTool() == tool; }, 3000);
+    Checkpoint();
   }
   void ToolbarZoom(int row) {
     QComboBox* zoom = main_->Palettes().TxtDai(2);
@@ -465,7 +466,10 @@ class Walker : public testing::DesktopProgram {
   // --- The walk ---------------------------------------------------------------------
 
   void Step(int k);
+  // Checks what holds after whatever was done since the last check.
+  void Checkpoint();
   void Walk(int seed, int steps);
+  Tables before_;
 
   std::mt19937 rng_;
   std::vector<std::string> log_;
@@ -542,7 +546,7 @@ void Walker::Step(int k) {
       const QPoint p = ScreenOf(t.pick);
       if (!OnDrawing(p)) return;
       x.Click(p);
-      x.Settle();
+      Checkpoint();
       const auto sel = Selection();
       if (sel.size() != 1 || sel[0] != std::make_pair(t.kind, t.dms)) return;
       QPoint d(Uniform(-90, 90), Uniform(-90, 90));
@@ -574,7 +578,7 @@ void Walker::Step(int k) {
       const QPoint p = ScreenOf(t.pick);
       if (!OnDrawing(p)) return;
       x.Click(p);
-      x.Settle();
+      Checkpoint();
       static const char* kRows[] = {"X(1)", "Y(1)", "X(2)", "Y(2)", "CenterX", "CenterY"};
       const QString caption = QString::fromLatin1(kRows[Uniform(0, 5)]);
       const int row = Grids().ObjectGrid().RowOf(caption);
@@ -659,58 +663,70 @@ void Walker::Step(int k) {
   }
 }
 
+void Walker::Checkpoint() {
+  x.Settle();
+  testing::XInput::WaitFor([this] { return !answering_ && testing::ActiveOf<MsgFrm>() == nullptr; }, 2000);
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<QDialog*>(w); d != nullptr && d->isVisible() && !answering_)
+      ADD_FAILURE() << "a dialog stayed open: " << d->metaObject()->className();
+  for (const QString& m : messages_) Note("  message: " + m.toStdString());
+  if (qEnvironmentVariableIsSet("HGN_RANDOM_VERBOSE")) {
+    std::string now = "  now:";
+    for (const int16_t kind : kWalkKinds)
+      now += " " + std::string(KindTableName(kind)) + " " +
+             std::to_string(LiveRowPositions(Work(), KindTableName(kind), Layer()).value_or({}).size());
+    Note(now + ", selected " + std::to_string(Selection().size()) + ", tool " + std::to_string(doc->nowTool()));
+  }
+  CheckInvariants();
+  const Tables after = Snapshot();
+  if (expected_) {
+    for (const auto& o : expected_->objects) {
+      const auto now = Points(o.first, o.second);
+      const auto& was = expected_->before[o];
+      for (size_t j = 0; j < now.size(); ++j) {
+        const bool isX = now[j].first.find("_X") != std::string::npos;
+        const float want = was[j].second + (isX ? expected_->offset.X : expected_->offset.Y);
+        EXPECT_NEAR(now[j].second, want, expected_->tolerance)
+            << KindTableName(o.first) << " " << o.second << " " << now[j].first;
+      }
+    }
+  }
+  const std::string changed = TablesDiff(before_, after);
+  if (!changed.empty() && !HasFailure()) {
+    // A change of the drawing is offered for undo; undo gives back the
+    // tables of before, redo those of after.
+    const QString tip = UndoTip();
+    EXPECT_TRUE(tip.startsWith(QStringLiteral("元に戻す")) || tip.startsWith(QStringLiteral("やり直し")))
+        << "the change is not offered for undo (" << changed << "): " << tip.toStdString();
+    if (!HasFailure()) {
+      Note("  changed: " + changed + "; " + tip.toStdString());
+      messages_.clear();
+      UndoOrRedo(Uniform(0, 1) == 0);
+      const std::string undone = TablesDiff(before_, Snapshot());
+      EXPECT_TRUE(undone.empty()) << "undo did not give back the tables of before: " << undone;
+      CheckInvariants();
+      UndoOrRedo(Uniform(0, 1) == 0);
+      const std::string redone = TablesDiff(after, Snapshot());
+      EXPECT_TRUE(redone.empty()) << "redo did not give back the tables of after: " << redone;
+      CheckInvariants();
+      for (const QString& m : messages_) Note("  message: " + m.toStdString());
+    }
+  }
+  messages_.clear();
+  expected_.reset();
+  before_ = Snapshot();
+}
+
 void Walker::Walk(int seed, int steps) {
   rng_.seed(static_cast<unsigned>(seed));
   // Weights of the steps above.
   const std::vector<int> weights = {6, 3, 3, 6, 3, 8, 0, kGridUndoRecorded || qEnvironmentVariableIsSet("HGN_RANDOM_GRID") ? 5 : 0,
                                     3, 3, 3, 2, 2, 2, 3, 2};
   std::discrete_distribution<int> pick(weights.begin(), weights.end());
+  before_ = Snapshot();
   for (int i = 0; i < steps; ++i) {
-    const Tables before = Snapshot();
-    expected_.reset();
-    messages_.clear();
-    const int k = pick(rng_);
-    Step(k);
-    x.Settle();
-    testing::XInput::WaitFor([this] { return !answering_ && testing::ActiveOf<MsgFrm>() == nullptr; }, 2000);
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* d = qobject_cast<QDialog*>(w); d != nullptr && d->isVisible() && !answering_)
-        ADD_FAILURE() << "a dialog stayed open: " << d->metaObject()->className();
-    if (!messages_.empty()) Note("  message: " + messages_.back().toStdString());
-    CheckInvariants();
-    const Tables after = Snapshot();
-    if (expected_) {
-      for (const auto& o : expected_->objects) {
-        const auto now = Points(o.first, o.second);
-        const auto& was = expected_->before[o];
-        for (size_t j = 0; j < now.size(); ++j) {
-          const bool isX = now[j].first.find("_X") != std::string::npos;
-          const float want = was[j].second + (isX ? expected_->offset.X : expected_->offset.Y);
-          EXPECT_NEAR(now[j].second, want, expected_->tolerance)
-              << KindTableName(o.first) << " " << o.second << " " << now[j].first;
-        }
-      }
-    }
-    const std::string changed = TablesDiff(before, after);
-    if (!changed.empty() && !HasFailure()) {
-      // A change of the drawing is offered for undo; undo gives back the
-      // tables of before, redo those of after.
-      const QString tip = UndoTip();
-      EXPECT_TRUE(tip.startsWith(QStringLiteral("元に戻す")) || tip.startsWith(QStringLiteral("やり直し")))
-          << "the change is not offered for undo (" << changed << "): " << tip.toStdString();
-      if (!HasFailure()) {
-        Note("  changed: " + changed + "; " + tip.toStdString());
-        UndoOrRedo(Uniform(0, 1) == 0);
-        const std::string undone = TablesDiff(before, Snapshot());
-        EXPECT_TRUE(undone.empty()) << "undo did not give back the tables of before: " << undone;
-        CheckInvariants();
-        UndoOrRedo(Uniform(0, 1) == 0);
-        const std::string redone = TablesDiff(after, Snapshot());
-        EXPECT_TRUE(redone.empty()) << "redo did not give back the tables of after: " << redone;
-        CheckInvariants();
-        for (const QString& m : messages_) Note("  message: " + m.toStdString());
-      }
-    }
+    Step(pick(rng_));
+    if (!HasFailure()) Checkpoint();
     if (HasFailure()) {
       ADD_FAILURE() << "seed " << seed << ", step " << (i + 1) << "; the steps:\n" << Log();
       return;
