@@ -2,8 +2,8 @@
 // input through the X server: drawing with the tool palette and the mouse,
 // click and window selection, drags of a selected body, values typed into
 // the layer window's grid, the toolbar's zoom list, layer tabs, undo and
-// redo, copy and paste, delete, select all and the move, flip/rotate and
-// enlarge/shrink dialogs. After every step it checks what holds whatever
+// redo, copy and paste, delete, select all and the move, flip/rotate,
+// enlarge/shrink and conditional paste dialogs. After every step it checks what holds whatever
 // the step was:
 //   - the selection names only shown objects of the current layer, and the
 //     object list names exactly the shown objects of the current layer;
@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <map>
 #include <random>
+#include <iostream>
 #include <sstream>
 
 #include <QAbstractItemView>
@@ -38,6 +39,7 @@
 #include "app/message_boxes.h"
 #include "dialogs/arrange_dialogs.h"
 #include "dialogs/move_dialog.h"
+#include "dialogs/paste_dialog.h"
 #include "geometry/arcs.h"
 #include "model/kind_rows.h"
 #include "ui/desktop/desktop_fixture.h"
@@ -434,7 +436,9 @@ class Walker : public testing::DesktopProgram {
     for (const QString& m : messages_) EXPECT_NE(m, kUnexpected) << "the unexpected-error message showed";
     // The selection: shown objects of the current layer only.
     for (const auto& [kind, dms] : Selection()) {
-      ASSERT_GE(kind, 1);
+      ASSERT_GE(kind, 1) << "the selection names kind " << kind << " row " << dms << " on layer " << Layer()
+                         << "; LB rows " << Count("SELECT COUNT(*) FROM " + db::Quoted(LBTable(Layer())))
+                         << ", tool " << doc->nowTool();
       ASSERT_LE(kind, 11);
       auto rs = Work().OpenTable(std::string(KindTableName(kind)));
       ASSERT_TRUE(rs.ok());
@@ -615,7 +619,10 @@ void Walker::Step(int k) {
     }
     case 11: {  // copy and paste
       Note("copy and paste" + where);
-      if (MenuIf(QStringLiteral("編集"), QStringLiteral("ｺﾋﾟｰ"))) MenuIf(QStringLiteral("編集"), QStringLiteral("貼り付け"));
+      if (MenuIf(QStringLiteral("編集"), QStringLiteral("ｺﾋﾟｰ"))) {
+        Checkpoint();
+        MenuIf(QStringLiteral("編集"), QStringLiteral("貼り付け"));
+      }
       break;
     }
     case 12: {  // delete
@@ -655,6 +662,32 @@ void Walker::Step(int k) {
       Dialog<RolFrm>(QStringLiteral("変形"), QStringLiteral("反転/回転"), [this, option, angle](RolFrm& d) {
         x.Click(d.Option(option));
         if (option == 4) TypeOver(d.AngleBox(), QString::number(angle));
+        x.Click(d.OkButton());
+      });
+      break;
+    }
+    case 16: {  // enlarge or shrink
+      const int option = Uniform(0, 1);
+      static const char* kPercents[] = {"50", "80", "125", "200"};
+      const QString percent = QString::fromLatin1(kPercents[Uniform(0, 3)]);
+      Note("enlarge/shrink " + percent.toStdString() + "% along " + std::to_string(option) + where);
+      Dialog<ArgFrm>(QStringLiteral("変形"), QStringLiteral("縮小/拡大"), [this, option, percent](ArgFrm& d) {
+        x.Click(d.Option(option));
+        TypeOver(d.Box(option), percent);
+        x.Click(d.OkButton());
+      });
+      break;
+    }
+    case 17: {  // copy, then the conditional paste
+      const int dx = Uniform(-8, 8) * 500, dy = Uniform(-8, 8) * 500, n = Uniform(1, 3);
+      Note("copy and conditional paste (" + std::to_string(dx) + ", " + std::to_string(dy) + ") x " +
+           std::to_string(n) + where);
+      if (!MenuIf(QStringLiteral("編集"), QStringLiteral("ｺﾋﾟｰ"))) return;
+      Checkpoint();
+      Dialog<PstFrm>(QStringLiteral("編集"), QStringLiteral("条件付き貼り付け"), [this, dx, dy, n](PstFrm& d) {
+        TypeOver(d.Box(0), QString::number(dx));
+        TypeOver(d.Box(1), QString::number(dy));
+        TypeOver(d.CountBox(), QString::number(n));
         x.Click(d.OkButton());
       });
       break;
@@ -721,7 +754,7 @@ void Walker::Walk(int seed, int steps) {
   rng_.seed(static_cast<unsigned>(seed));
   // Weights of the steps above.
   const std::vector<int> weights = {6, 3, 3, 6, 3, 8, 0, kGridUndoRecorded || qEnvironmentVariableIsSet("HGN_RANDOM_GRID") ? 5 : 0,
-                                    3, 3, 3, 2, 2, 2, 3, 2};
+                                    3, 3, 3, 2, 2, 2, 3, 2, 2, 1};
   std::discrete_distribution<int> pick(weights.begin(), weights.end());
   before_ = Snapshot();
   for (int i = 0; i < steps; ++i) {
@@ -777,6 +810,31 @@ TEST_F(RandomEditingCase, CtrlZInTheLayerWindowUndoesTheTypedRow) {
   x.Key(QStringLiteral("ctrl+z"));
   EXPECT_NEAR(Field(kKindLine, second, "Pt(1)_Y"), -6000.0f, 0.01f);
   EXPECT_NEAR(Field(kKindLine, first, "Pt(1)_Y"), dragged, 0.01f);
+}
+
+}  // namespace
+}  // namespace hgn
+
+namespace hgn {
+namespace {
+
+// The first line dragged out with the line tool on a new drawing, right
+// after a menu was opened and closed with Esc. Seen in about half the runs:
+// the click on the tool button is lost (the tool stays the pointer), or the
+// tool is taken but the drag draws no line and the selection keeps a row of
+// kind 0 (row 2) that names no object. Left disabled until the cause is
+// found.
+TEST_F(RandomEditingCase, DISABLED_FirstLineAfterAClosedMenuLeavesNoBogusSelection) {
+  EXPECT_FALSE(MenuIf(QStringLiteral("変形"), QStringLiteral("縮小/拡大")));
+  ChooseTool(kKindLine);
+  ASSERT_EQ(doc->nowTool(), kKindLine);
+  const QPoint a = FreeDrawingPoint();
+  x.Drag(a, a + QPoint(40, 30));
+  x.Settle();
+  CheckInvariants();
+  const int64_t lines = Count("SELECT COUNT(*) FROM \"Line\" WHERE \"Disp\" <> 0 AND \"id\" > 0");
+  EXPECT_EQ(lines, 1) << "the drag drew no line";
+  for (const auto& [kind, dms] : Selection()) EXPECT_EQ(kind, kKindLine) << "row " << dms;
 }
 
 }  // namespace
