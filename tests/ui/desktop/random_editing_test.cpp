@@ -812,11 +812,6 @@ TEST_F(RandomEditingCase, CtrlZInTheLayerWindowUndoesTheTypedRow) {
   EXPECT_NEAR(Field(kKindLine, first, "Pt(1)_Y"), dragged, 0.01f);
 }
 
-}  // namespace
-}  // namespace hgn
-
-namespace hgn {
-namespace {
 
 // The first line dragged out with the line tool on a new drawing, right
 // after a menu was opened and closed with Esc. Seen in about half the runs:
