@@ -614,7 +614,12 @@ void Walker::Step(int k) {
     }
     case 10: {  // undo or redo
       Note("undo/redo " + UndoTip().toStdString() + where);
-      UndoOrRedo(Uniform(0, 1) == 0);
+      if (UndoTip().startsWith(QStringLiteral("元に戻せません"))) {
+        // Nothing to undo: the key changes nothing.
+        if (qobject_cast<QLineEdit*>(QApplication::focusWidget()) == nullptr) x.Key(QStringLiteral("ctrl+z"));
+      } else {
+        UndoOrRedo(Uniform(0, 1) == 0);
+      }
       break;
     }
     case 11: {  // copy and paste
