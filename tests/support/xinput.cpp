@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,8 +17,42 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <xcb/xproto.h>
 
 namespace hgn::testing {
+
+namespace {
+
+// The program's side of the settling round trip: the notices of a change of
+// the marker property on the root window, counted as the program handles
+// them. The server queues them behind every input event sent before, so
+// once one is handled, so is all that input.
+class SettleMarks : public QAbstractNativeEventFilter {
+ public:
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* e = static_cast<const xcb_generic_event_t*>(message);
+    if ((e->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+    const auto* p = static_cast<const xcb_property_notify_event_t*>(message);
+    if (atom != 0 && p->atom == atom) ++seen;
+    return false;
+  }
+  unsigned long atom = 0;
+  long seen = 0;
+  long sent = 0;
+  bool works = true;
+};
+
+SettleMarks& Marks() {
+  static auto* m = [] {
+    auto* f = new SettleMarks;
+    QCoreApplication::instance()->installNativeEventFilter(f);
+    return f;
+  }();
+  return *m;
+}
+
+}  // namespace
 
 XInput::XInput() {
   if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
@@ -42,6 +77,27 @@ void XInput::Settle() {
   // The program's own connection catches up with the server, and what came
   // is handled.
   QGuiApplication::sync();
+  QApplication::processEvents();
+  if (display_ == nullptr) return;
+  // The input that the server has delivered may still wait in the program's
+  // queue (Qt reads its connection on a thread of its own): a change of a
+  // root window property, sent after it, is waited for.
+  SettleMarks& m = Marks();
+  if (!m.works) return;
+  if (m.atom == 0) m.atom = XInternAtom(display_, "_HGN_TEST_SETTLE", False);
+  const long n = ++m.sent;
+  XChangeProperty(display_, DefaultRootWindow(display_), static_cast<Atom>(m.atom), XA_INTEGER, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&n), 1);
+  XSync(display_, False);
+  QElapsedTimer t;
+  t.start();
+  while (m.seen < n) {
+    if (t.elapsed() > 5000) {
+      m.works = false;  // the program does not hear of root properties
+      break;
+    }
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
   QApplication::processEvents();
 }
 

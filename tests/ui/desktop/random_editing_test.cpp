@@ -1,0 +1,841 @@
+// A seeded random walk over what a user does in the started program, every
+// input through the X server: drawing with the tool palette and the mouse,
+// click and window selection, drags of a selected body, values typed into
+// the layer window's grid, the toolbar's zoom list, layer tabs, undo and
+// redo, copy and paste, delete, select all and the move, flip/rotate,
+// enlarge/shrink and conditional paste dialogs. After every step it checks what holds whatever
+// the step was:
+//   - the selection names only shown objects of the current layer, and the
+//     object list names exactly the shown objects of the current layer;
+//   - the unexpected-error message never shows; every stored number is finite;
+//   - a step that changed the kind tables is offered for undo, undo gives
+//     back the tables of before it and redo those of after it;
+//   - a drag of a selected body by d pixels, with nothing near enough to
+//     snap to, moves it by d times the real length of a pixel at the zoom
+//     shown; a move dialog's offset d moves the selection by d.
+// A failure names the seed and the steps so far.
+//
+// HGN_RANDOM_SEEDS ("7", "1,5,9" or "100-139") and HGN_RANDOM_STEPS choose a
+// longer run than the default.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <iostream>
+#include <sstream>
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include "app/message_boxes.h"
+#include "dialogs/arrange_dialogs.h"
+#include "dialogs/move_dialog.h"
+#include "dialogs/paste_dialog.h"
+#include "geometry/arcs.h"
+#include "model/kind_rows.h"
+#include "ui/desktop/desktop_fixture.h"
+#include "ui/mainwindow/grid_panels.h"
+
+namespace hgn {
+namespace {
+
+const QString kUnexpected = QStringLiteral("予期しないエラーが発生しました。");
+
+// Whether a value typed into the layer window's grid is recorded for undo.
+// The drawing window does not take the selection's undo snapshot for a grid
+// commit yet (TypedCoordinateComesBackWithUndo below), so the walk leaves
+// typing into the grid out unless HGN_RANDOM_GRID is set.
+constexpr bool kGridUndoRecorded = true;
+
+// The kinds the walk draws and picks.
+constexpr int16_t kWalkKinds[] = {kKindLine, kKindArc, kKindMarker};
+
+// One row of a kind table, field by field.
+struct Row {
+  std::vector<std::string> names;
+  std::vector<db::Value> values;
+};
+// Every kind table, rows in position order.
+using Tables = std::map<int16_t, std::vector<Row>>;
+
+bool SameValue(const db::Value& a, const db::Value& b) {
+  if (a.kind() == db::Value::Kind::Real || b.kind() == db::Value::Kind::Real) {
+    if (a.kind() == db::Value::Kind::Null || b.kind() == db::Value::Kind::Null) return a.kind() == b.kind();
+    const double x = a.kind() == db::Value::Kind::Real ? a.asReal() : static_cast<double>(a.asInt());
+    const double y = b.kind() == db::Value::Kind::Real ? b.asReal() : static_cast<double>(b.asInt());
+    // Window units carry real points with a few thousandths of a millimetre
+    // lost each way; single precision loses its own share on large values.
+    return std::fabs(x - y) <= 0.011 + 4e-7 * std::max(std::fabs(x), std::fabs(y));
+  }
+  if (a.kind() != b.kind()) return false;
+  switch (a.kind()) {
+    case db::Value::Kind::Int: return a.asInt() == b.asInt();
+    case db::Value::Kind::Text: return a.asText() == b.asText();
+    default: return true;
+  }
+}
+
+std::string ValueText(const db::Value& v) {
+  switch (v.kind()) {
+    case db::Value::Kind::Real: return QString::number(v.asReal(), 'g', 9).toStdString();
+    case db::Value::Kind::Int: return std::to_string(v.asInt());
+    case db::Value::Kind::Text: return v.asText().toStdString();
+    default: return "~";
+  }
+}
+
+bool Hidden(const Row& r) {
+  for (size_t c = 0; c < r.names.size(); ++c)
+    if (r.names[c] == "Disp") return r.values[c].kind() == db::Value::Kind::Int && r.values[c].asInt() == 0;
+  return false;
+}
+
+// The first difference of two snapshots, empty when they agree. A hidden
+// row is no object: it may stand where the other snapshot has none, and its
+// fields do not count.
+std::string TablesDiff(const Tables& a, const Tables& b) {
+  for (const auto& [kind, rows] : a) {
+    const auto it = b.find(kind);
+    const std::string name(KindTableName(kind));
+    if (it == b.end()) return name + " missing";
+    const std::vector<Row>& other = it->second;
+    for (size_t r = 0; r < std::max(rows.size(), other.size()); ++r) {
+      const Row* x = r < rows.size() ? &rows[r] : nullptr;
+      const Row* y = r < other.size() ? &other[r] : nullptr;
+      const bool xHidden = x == nullptr || (r > 0 && Hidden(*x));
+      const bool yHidden = y == nullptr || (r > 0 && Hidden(*y));
+      if (xHidden && yHidden) continue;
+      if (xHidden != yHidden)
+        return name + " row " + std::to_string(r) + (xHidden ? " absent or hidden before" : " absent or hidden after");
+      for (size_t c = 0; c < x->values.size() && c < y->values.size(); ++c)
+        if (!SameValue(x->values[c], y->values[c]))
+          return name + " row " + std::to_string(r) + " " + x->names[c] + ": " + ValueText(x->values[c]) +
+                 " against " + ValueText(y->values[c]);
+    }
+  }
+  return {};
+}
+
+// The seeds and the steps of each: a short default for every build, longer
+// runs through the environment.
+std::vector<int> Seeds() {
+  const QString s = qEnvironmentVariable("HGN_RANDOM_SEEDS");
+  std::vector<int> out;
+  for (const QString& part : s.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    const QStringList range = part.split(QLatin1Char('-'));
+    if (range.size() == 2) {
+      for (int i = range[0].toInt(); i <= range[1].toInt(); ++i) out.push_back(i);
+    } else {
+      out.push_back(part.toInt());
+    }
+  }
+  if (out.empty()) out = {1, 2, 3};
+  return out;
+}
+int StepsPerSeed() {
+  const int n = qEnvironmentVariableIntValue("HGN_RANDOM_STEPS");
+  return n > 0 ? n : 12;
+}
+
+// A live object of the current layer as the walk sees it.
+struct Thing {
+  int16_t kind = 0;
+  int16_t dms = 0;
+  PointXY pick;                // a real point of its body
+  std::array<PointXY, 2> box;  // real bounding box: low, high
+};
+
+class Walker : public testing::DesktopProgram {
+ protected:
+  void SetUp() override {
+    DesktopProgram::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_NE(doc, nullptr);
+    // Every message box is answered with its first button and remembered.
+    watcher_ = new QTimer(main_);
+    watcher_->setInterval(30);
+    QObject::connect(watcher_, &QTimer::timeout, watcher_, [this] {
+      if (answering_) return;
+      MsgFrm* m = testing::ActiveOf<MsgFrm>();
+      if (m == nullptr) return;
+      answering_ = true;
+      messages_.push_back(m->Label()->text());
+      x.Click(m->Button(0));
+      testing::XInput::WaitFor([m] { return !m->isVisible(); }, 3000);
+      answering_ = false;
+    });
+    watcher_->start();
+  }
+  void TearDown() override {
+    if (watcher_ != nullptr) watcher_->stop();
+    DesktopProgram::TearDown();
+  }
+
+  GridPanels& Grids() { return main_->Palettes().Grids(); }
+  int16_t Layer() { return doc->nowLayer(); }
+
+  // --- What the walk reads -------------------------------------------------
+
+  Tables Snapshot() {
+    Tables t;
+    for (int16_t kind = 1; kind <= 11; ++kind) {
+      auto q = Work().Prepare("SELECT * FROM " + db::Quoted(std::string(KindTableName(kind))) + " ORDER BY \"id\"");
+      EXPECT_TRUE(q.ok());
+      if (!q.ok()) continue;
+      std::vector<Row>& rows = t[kind];
+      while (q->Step().value_or(false)) {
+        Row r;
+        for (int i = 0; i < q->ColumnCount(); ++i) {
+          r.names.push_back(q->ColumnName(i));
+          r.values.push_back(q->Column(i));
+        }
+        rows.push_back(std::move(r));
+      }
+    }
+    return t;
+  }
+  int64_t Count(const std::string& sql) {
+    auto n = Work().Scalar(sql);
+    return n.ok() ? n->asInt() : -1;
+  }
+  float LayerSingle(const char* field) {
+    auto rs = OpenLayerRow(Work(), Layer());
+    EXPECT_TRUE(rs.ok());
+    return rs.ok() ? rs->Single(field).value_or(NAN) : NAN;
+  }
+  // The zoom in per cent that the toolbar's zoom cell shows.
+  int ZoomShown() {
+    const QString t = static_cast<TextCell*>(main_->Palettes().TxtDai(2))->ShownText();
+    return t.left(t.indexOf(QLatin1Char('%'))).toInt();
+  }
+  // Real millimetres of one screen pixel: 15 twips a pixel, 56.7 twips a
+  // paper millimetre at 100 %, the layer's scale.
+  double RealPerPixel() { return 15.0 / (0.567 * ZoomShown()) * LayerSingle("LayerScale"); }
+
+  // The live lines, arcs and markers of the current layer.
+  std::vector<Thing> Things() {
+    std::vector<Thing> out;
+    for (const int16_t kind : kWalkKinds) {
+      auto rs = Work().OpenTable(std::string(KindTableName(kind)));
+      EXPECT_TRUE(rs.ok());
+      if (!rs.ok()) continue;
+      auto pos = LiveRowPositions(Work(), KindTableName(kind), Layer());
+      EXPECT_TRUE(pos.ok());
+      if (!pos.ok()) continue;
+      for (const int32_t p : *pos) {
+        EXPECT_TRUE(rs->MoveTo(p).ok());
+        auto f = [&rs](const char* n) { return rs->Single(n).value_or(NAN); };
+        Thing t{kind, static_cast<int16_t>(p), {}, {}};
+        if (kind == kKindLine) {
+          const PointXY a{f("Pt(1)_X"), f("Pt(1)_Y")}, b{f("Pt(2)_X"), f("Pt(2)_Y")};
+          t.pick = {(a.X + b.X) / 2, (a.Y + b.Y) / 2};
+          t.box = {PointXY{std::min(a.X, b.X), std::min(a.Y, b.Y)}, PointXY{std::max(a.X, b.X), std::max(a.Y, b.Y)}};
+        } else if (kind == kKindMarker) {
+          t.pick = {f("Pt(1)_X"), f("Pt(1)_Y")};
+          t.box = {t.pick, t.pick};
+        } else {
+          const PointXY c{f("At(1)_X"), f("At(1)_Y")}, axis{f("At(2)_X"), f("At(2)_Y")};
+          const float s = f("At(3)_X"), e = f("At(3)_Y"), k = f("At(4)_X");
+          const double a = std::hypot(axis.X - c.X, axis.Y - c.Y);
+          const double theta = std::atan2(axis.Y - c.Y, axis.X - c.X);
+          double sweep = e - s;
+          if (sweep <= 0) sweep += 360;
+          PointXY own;
+          EllipsePt(static_cast<float>(a), k, static_cast<float>((s + sweep / 2) * M_PI / 180), own);
+          t.pick = {static_cast<float>(c.X + own.X * std::cos(theta) - own.Y * std::sin(theta)),
+                    static_cast<float>(c.Y + own.X * std::sin(theta) + own.Y * std::cos(theta))};
+          const double r = a * std::max(1.0f, k);
+          t.box = {PointXY{static_cast<float>(c.X - r), static_cast<float>(c.Y - r)},
+                   PointXY{static_cast<float>(c.X + r), static_cast<float>(c.Y + r)}};
+        }
+        out.push_back(t);
+      }
+    }
+    return out;
+  }
+  // The selection's objects.
+  std::vector<std::pair<int16_t, int16_t>> Selection() {
+    std::vector<std::pair<int16_t, int16_t>> out;
+    auto q = Work().Prepare("SELECT \"Obj\", \"Dms\" FROM \"FcsObj\" ORDER BY \"_ord\"");
+    EXPECT_TRUE(q.ok());
+    while (q.ok() && q->Step().value_or(false))
+      out.emplace_back(static_cast<int16_t>(q->Column(0).asInt()), static_cast<int16_t>(q->Column(1).asInt()));
+    return out;
+  }
+  // The point fields of an object's row.
+  std::vector<std::pair<std::string, float>> Points(int16_t kind, int16_t dms) {
+    std::vector<std::pair<std::string, float>> out;
+    std::vector<const char*> names;
+    if (kind == kKindLine) {
+      names = {"Pt(1)_X", "Pt(1)_Y", "Pt(2)_X", "Pt(2)_Y"};
+    } else if (kind == kKindMarker) {
+      names = {"Pt(1)_X", "Pt(1)_Y"};
+    } else if (kind == kKindArc) {
+      names = {"At(1)_X", "At(1)_Y", "At(2)_X", "At(2)_Y"};
+    }
+    for (const char* n : names) out.emplace_back(n, Field(kind, dms, n));
+    return out;
+  }
+
+  // Screen rectangles of the drawing.
+  QRect ScreenBox(const Thing& t) {
+    const QPoint a = ScreenOf(t.box[0]), b = ScreenOf(t.box[1]);
+    return QRect(a, b).normalized();
+  }
+  // A point of the screen where a press reaches the drawing area itself.
+  bool OnDrawing(QPoint global) {
+    QWidget* z = doc->Zumen();
+    const QPoint local = z->mapFromGlobal(global);
+    if (!z->rect().adjusted(4, 4, -4, -4).contains(local)) return false;
+    return QApplication::widgetAt(global) == z;
+  }
+  QPoint RandomDrawingPoint() {
+    QWidget* z = doc->Zumen();
+    for (int i = 0; i < 200; ++i) {
+      std::uniform_int_distribution<int> px(8, z->width() - 8), py(8, z->height() - 8);
+      const QPoint p = z->mapToGlobal(QPoint(px(rng_), py(rng_)));
+      if (OnDrawing(p)) return p;
+    }
+    return FreeDrawingPoint();
+  }
+  // Whether nothing of the layer, the margin frame and the origin mark lies
+  // within `gap` pixels of the screen rectangle (but `except`).
+  bool ClearOfSnaps(const QRect& r, int gap, int16_t exceptKind, int16_t exceptDms) {
+    const QRect grown = r.adjusted(-gap, -gap, gap, gap);
+    for (const Thing& t : Things())
+      if (!(t.kind == exceptKind && t.dms == exceptDms) && grown.intersects(ScreenBox(t).adjusted(-1, -1, 1, 1)))
+        return false;
+    if (grown.contains(ScreenOf({0.0f, 0.0f}))) return false;
+    // The margin frame: the paper less the margins, in screen pixels.
+    const QRect sheet(doc->Zumen()->mapToGlobal(doc->SheetRect().topLeft()), doc->SheetRect().size());
+    const double pxPerMm = 0.567 * ZoomShown() / 15.0;
+    auto px = [&](const char* f) { return static_cast<int>(std::lround(LayerSingle(f) * pxPerMm)); };
+    const QRect frame = sheet.adjusted(px("MergeLeft"), px("MergeTop"), -px("MergeRight"), -px("MergeBottom"));
+    return frame.adjusted(gap, gap, -gap, -gap).contains(grown) || !frame.adjusted(-gap, -gap, gap, gap).intersects(grown);
+  }
+
+  // --- What the walk does ------------------------------------------------------
+
+  // A row of a menu clicked when it is offered; false (menu closed again)
+  // when it is not.
+  bool MenuIf(const QString& title, const QString& row) {
+    auto plain = [](QString t) { return t.remove(QLatin1Char('&')); };
+    QMenu* menu = nullptr;
+    for (QAction* a : MenuBar()->actions())
+      if (a->menu() != nullptr && plain(a->text()).startsWith(title)) menu = a->menu();
+    if (menu == nullptr) return false;
+    x.Click(MenuBar()->mapToGlobal(MenuBar()->actionGeometry(menu->menuAction()).center()));
+    if (!testing::XInput::WaitFor([menu] { return menu->isVisible(); })) return false;
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator() || !plain(a->text()).startsWith(row) || !a->isEnabled()) continue;
+      x.Click(menu->mapToGlobal(menu->actionGeometry(a).center()));
+      testing::XInput::WaitFor([menu] { return !menu->isVisible(); });
+      x.Settle();
+      return true;
+    }
+    x.Key(QStringLiteral("Escape"));
+    testing::XInput::WaitFor([menu] { return !menu->isVisible(); });
+    return false;
+  }
+  // As WhenActive, but the answer can be withdrawn (a menu row that was not
+  // offered opens no dialog).
+  template <class D>
+  QTimer* Arm(std::function<void(D&)> answer, bool* ran) {
+    auto* t = new QTimer(main_);
+    t->setInterval(20);
+    QObject::connect(t, &QTimer::timeout, t, [t, answer, ran] {
+      D* d = testing::ActiveOf<D>();
+      if (d == nullptr) return;
+      t->stop();
+      t->deleteLater();
+      QPointer<D> shown(d);
+      answer(*d);
+      *ran = true;
+      if (::testing::Test::HasFailure() && shown != nullptr && shown->isVisible()) shown->reject();
+    });
+    t->start();
+    return t;
+  }
+  // Opens the menu row and answers its dialog; false when the row is not offered.
+  template <class D>
+  bool Dialog(const QString& menu, const QString& row, std::function<void(D&)> answer) {
+    bool answered = false;
+    QPointer<QTimer> t = Arm<D>(answer, &answered);
+    if (!MenuIf(menu, row)) {
+      if (t != nullptr) {
+        t->stop();
+        t->deleteLater();
+      }
+      return false;
+    }
+    EXPECT_TRUE(testing::XInput::WaitFor([&] { return answered && testing::ActiveOf<D>() == nullptr; }))
+        << "the dialog was not answered";
+    return true;
+  }
+
+  void ChooseTool(int tool) {
+    x.Click(main_->Palettes().Tool(tool));
+    testing::XInput::WaitFor([&] { return doc->nowTool() == tool; }, 3000);
+    Checkpoint();
+  }
+  void ToolbarZoom(int row) {
+    QComboBox* zoom = main_->Palettes().TxtDai(2);
+    x.Click(zoom);
+    if (!testing::XInput::WaitFor([zoom] { return zoom->view()->isVisible(); })) return;
+    QAbstractItemView* v = zoom->view();
+    x.Click(v->viewport()->mapToGlobal(v->visualRect(v->model()->index(row, 0)).center()));
+    testing::XInput::WaitFor([v] { return !v->isVisible(); });
+    x.Settle();
+  }
+  // The row of the caption in the layer window's grid typed over and Enter.
+  bool TypeIntoGrid(const QString& caption, const QString& text) {
+    GridTable& table = Grids().Table(1);
+    const int row = Grids().ObjectGrid().RowOf(caption);
+    if (row < 0) return false;
+    table.scrollToItem(table.item(row, 0));
+    x.Settle();
+    x.Click(table.viewport()->mapToGlobal(table.visualItemRect(table.item(row, 0)).center()));
+    if (!testing::XInput::WaitFor([&] { return table.currentRow() == row && table.hasFocus(); })) return false;
+    QLineEdit& editor = Grids().Editor(1);
+    x.Key(QStringLiteral("Tab"));
+    if (!testing::XInput::WaitFor([&] { return editor.hasFocus(); })) return false;
+    x.Key(QStringLiteral("End"));
+    x.Key(QStringLiteral("shift+Home"));
+    x.Type(text);
+    x.Key(QStringLiteral("Return"));
+    x.Settle();
+    testing::XInput::WaitFor([this] { return !answering_ && testing::ActiveOf<MsgFrm>() == nullptr; }, 1500);
+    x.Settle();
+    return true;
+  }
+  // Undo or redo, by the key or by the menu; what the menu offered.
+  void UndoOrRedo(bool byKey) {
+    QWidget* f = QApplication::focusWidget();
+    if (byKey && qobject_cast<QLineEdit*>(f) == nullptr) {
+      x.Key(QStringLiteral("ctrl+z"));
+    } else if (!MenuIf(QStringLiteral("編集"), QStringLiteral("元に戻す")) &&
+               !MenuIf(QStringLiteral("編集"), QStringLiteral("やり直し"))) {
+      ADD_FAILURE() << "neither undo nor redo is offered";
+    }
+    x.Settle();
+  }
+  QString UndoTip() { return main_->Palettes().MButton(7)->toolTip(); }
+
+  // --- The checks after every step ----------------------------------------------
+
+  void CheckInvariants() {
+    for (const QString& m : messages_) EXPECT_NE(m, kUnexpected) << "the unexpected-error message showed";
+    // The selection: shown objects of the current layer only.
+    for (const auto& [kind, dms] : Selection()) {
+      ASSERT_GE(kind, 1) << "the selection names kind " << kind << " row " << dms << " on layer " << Layer()
+                         << "; LB rows " << Count("SELECT COUNT(*) FROM " + db::Quoted(LBTable(Layer())))
+                         << ", tool " << doc->nowTool();
+      ASSERT_LE(kind, 11);
+      auto rs = Work().OpenTable(std::string(KindTableName(kind)));
+      ASSERT_TRUE(rs.ok());
+      ASSERT_TRUE(rs->MoveTo(dms).ok() && rs->HasCurrent()) << KindTableName(kind) << " " << dms;
+      EXPECT_TRUE(rs->Bool("Disp").value_or(false)) << "the selection names a hidden " << KindTableName(kind);
+      EXPECT_EQ(rs->Int16("LayerNo").value_or(-1), Layer()) << "the selection names a " << KindTableName(kind)
+                                                          << " of another layer";
+    }
+    // The object list: exactly the shown objects of the current layer.
+    std::multiset<std::pair<int16_t, int16_t>> listed, live;
+    for (const ObjListEntry& e : ObjList().ObjListTexts)
+      if (e.Obj != 0) listed.emplace(e.Obj, e.Dms);
+    for (int16_t kind = 1; kind <= 11; ++kind) {
+      auto pos = LiveRowPositions(Work(), KindTableName(kind), Layer());
+      ASSERT_TRUE(pos.ok());
+      for (const int32_t p : *pos) live.emplace(kind, static_cast<int16_t>(p));
+    }
+    EXPECT_TRUE(listed == live) << "the object list names " << listed.size() << " objects, the layer has "
+                                << live.size();
+    // Every stored number is finite.
+    for (const auto& [kind, rows] : Snapshot())
+      for (const Row& r : rows)
+        for (size_t c = 0; c < r.values.size(); ++c)
+          if (r.values[c].kind() == db::Value::Kind::Real) {
+            EXPECT_TRUE(std::isfinite(r.values[c].asReal())) << KindTableName(kind) << " " << r.names[c];
+          }
+  }
+
+  // --- The walk ---------------------------------------------------------------------
+
+  void Step(int k);
+  // Checks what holds after whatever was done since the last check.
+  void Checkpoint();
+  void Walk(int seed, int steps);
+  Tables before_;
+
+  std::mt19937 rng_;
+  std::vector<std::string> log_;
+  std::vector<QString> messages_;
+  QTimer* watcher_ = nullptr;
+  bool answering_ = false;
+  // Set by a step that moves the selection by a known real offset.
+  struct Expected {
+    std::vector<std::pair<int16_t, int16_t>> objects;
+    std::map<std::pair<int16_t, int16_t>, std::vector<std::pair<std::string, float>>> before;
+    PointXY offset;
+    double tolerance = 0;
+  };
+  std::optional<Expected> expected_;
+
+  int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+  void Note(const std::string& s) { log_.push_back(std::to_string(log_.size() + 1) + ". " + s); }
+  std::string Log() const {
+    std::ostringstream o;
+    for (const std::string& s : log_) o << "  " << s << "\n";
+    return o.str();
+  }
+};
+
+void Walker::Step(int k) {
+  std::vector<Thing> things = Things();
+  const std::string where = " (layer " + std::to_string(Layer()) + ", zoom " + std::to_string(ZoomShown()) + "%)";
+  switch (k) {
+    case 0:
+    case 1:
+    case 2: {  // draw a line, an arc or a marker
+      const int16_t kind = kWalkKinds[k];
+      ChooseTool(kind);
+      const QPoint a = RandomDrawingPoint();
+      if (kind == kKindMarker) {
+        Note("marker tool, click" + where);
+        x.Click(a);
+      } else {
+        QPoint b = a + QPoint(Uniform(-200, 200), Uniform(-150, 150));
+        if (!OnDrawing(b)) b = a + QPoint(40, 30);
+        if (!OnDrawing(b)) b = a - QPoint(40, 30);
+        Note(std::string(kind == kKindLine ? "line" : "arc") + " tool, drag by (" + std::to_string(b.x() - a.x()) +
+             ", " + std::to_string(b.y() - a.y()) + ")" + where);
+        x.Drag(a, b);
+      }
+      break;
+    }
+    case 3: {  // click selection of an object, Shift held at times
+      if (things.empty()) return Step(0);
+      ChooseTool(0);
+      const Thing& t = things[static_cast<size_t>(Uniform(0, static_cast<int>(things.size()) - 1))];
+      const QPoint p = ScreenOf(t.pick);
+      if (!OnDrawing(p)) return;
+      Note("click on " + std::string(KindTableName(t.kind)) + " " + std::to_string(t.dms) + where);
+      x.Click(p);
+      break;
+    }
+    case 4: {  // window selection from an empty point
+      ChooseTool(0);
+      const QPoint a = RandomDrawingPoint();
+      QPoint b = a + QPoint(Uniform(-300, 300), Uniform(-250, 250));
+      if (!OnDrawing(b)) return;
+      if (!ClearOfSnaps(QRect(a, a), 8, 0, 0)) return;
+      Note("window selection by (" + std::to_string(b.x() - a.x()) + ", " + std::to_string(b.y() - a.y()) + ")" +
+           where);
+      x.Drag(a, b);
+      break;
+    }
+    case 5:
+    case 6: {  // a click, then a drag of the body
+      if (things.empty()) return Step(0);
+      ChooseTool(0);
+      const Thing t = things[static_cast<size_t>(Uniform(0, static_cast<int>(things.size()) - 1))];
+      const QPoint p = ScreenOf(t.pick);
+      if (!OnDrawing(p)) return;
+      x.Click(p);
+      Checkpoint();
+      const auto sel = Selection();
+      if (sel.size() != 1 || sel[0] != std::make_pair(t.kind, t.dms)) return;
+      QPoint d(Uniform(-90, 90), Uniform(-90, 90));
+      if (std::abs(d.x()) + std::abs(d.y()) < 12) d += QPoint(12, 12);
+      if (!OnDrawing(p + d)) return;
+      const QRect box = ScreenBox(t);
+      // Pressed on the body only, far from anything it could snap to.
+      const bool clear = ClearOfSnaps(box, 10, t.kind, t.dms) && ClearOfSnaps(box.translated(d), 10, t.kind, t.dms) &&
+                         std::min(box.width(), box.height()) >= 0;
+      const double rpp = RealPerPixel();
+      Note("drag of " + std::string(KindTableName(t.kind)) + " " + std::to_string(t.dms) + " by (" +
+           std::to_string(d.x()) + ", " + std::to_string(d.y()) + ") px" + where + (clear ? "" : " near others"));
+      if (clear) {
+        Expected e;
+        e.objects = sel;
+        e.before[sel[0]] = Points(t.kind, t.dms);
+        // Screen Y grows downwards, real Y upwards.
+        e.offset = {static_cast<float>(d.x() * rpp), static_cast<float>(-d.y() * rpp)};
+        e.tolerance = rpp * 1.01 + 0.02;
+        expected_ = e;
+      }
+      x.Drag(p, p + d, 10);
+      break;
+    }
+    case 7: {  // a coordinate row typed
+      if (things.empty()) return Step(0);
+      ChooseTool(0);
+      const Thing& t = things[static_cast<size_t>(Uniform(0, static_cast<int>(things.size()) - 1))];
+      const QPoint p = ScreenOf(t.pick);
+      if (!OnDrawing(p)) return;
+      x.Click(p);
+      Checkpoint();
+      static const char* kRows[] = {"X(1)", "Y(1)", "X(2)", "Y(2)", "CenterX", "CenterY"};
+      const QString caption = QString::fromLatin1(kRows[Uniform(0, 5)]);
+      const int row = Grids().ObjectGrid().RowOf(caption);
+      if (row < 0) return;
+      const QTableWidgetItem* cell = Grids().ObjectTable().item(row, 1);
+      if (cell == nullptr) return;
+      const float now = cell->text().remove(QLatin1Char(',')).toFloat();
+      const QString typed = QString::number(std::round(now) + Uniform(-3000, 3000));
+      Note("typed " + typed.toStdString() + " into " + caption.toStdString() + " of " +
+           std::string(KindTableName(t.kind)) + " " + std::to_string(t.dms) + where);
+      TypeIntoGrid(caption, typed);
+      break;
+    }
+    case 8: {  // the toolbar's zoom list
+      const int rows = main_->Palettes().TxtDai(2)->count();
+      if (rows <= 0) return;
+      const int row = Uniform(0, rows - 1);
+      Note("zoom list row " + std::to_string(row) + where);
+      ToolbarZoom(row);
+      break;
+    }
+    case 9: {  // a layer tab
+      QTabBar& tabs = Grids().LayerTabs();
+      const int tab = Uniform(0, std::min(2, tabs.count() - 1));
+      Note("layer tab " + std::to_string(tab + 1) + where);
+      x.Click(tabs.mapToGlobal(tabs.tabRect(tab).center()));
+      testing::XInput::WaitFor([&] { return doc->nowLayer() == tab + 1; }, 3000);
+      break;
+    }
+    case 10: {  // undo or redo
+      Note("undo/redo " + UndoTip().toStdString() + where);
+      if (UndoTip().startsWith(QStringLiteral("元に戻せません"))) {
+        // Nothing to undo: the key changes nothing.
+        if (qobject_cast<QLineEdit*>(QApplication::focusWidget()) == nullptr) x.Key(QStringLiteral("ctrl+z"));
+      } else {
+        UndoOrRedo(Uniform(0, 1) == 0);
+      }
+      break;
+    }
+    case 11: {  // copy and paste
+      Note("copy and paste" + where);
+      if (MenuIf(QStringLiteral("編集"), QStringLiteral("ｺﾋﾟｰ"))) {
+        Checkpoint();
+        MenuIf(QStringLiteral("編集"), QStringLiteral("貼り付け"));
+      }
+      break;
+    }
+    case 12: {  // delete
+      Note("delete" + where);
+      if (Uniform(0, 1) == 0 && doc->Zumen()->hasFocus())
+        x.Key(QStringLiteral("Delete"));
+      else
+        MenuIf(QStringLiteral("編集"), QStringLiteral("削除"));
+      break;
+    }
+    case 13: {  // select all
+      Note("select all" + where);
+      MenuIf(QStringLiteral("編集"), QStringLiteral("すべて選択"));
+      break;
+    }
+    case 14: {  // the move dialog
+      const auto sel = Selection();
+      const int dx = Uniform(-20, 20) * 250, dy = Uniform(-20, 20) * 250;
+      Note("move dialog (" + std::to_string(dx) + ", " + std::to_string(dy) + ")" + where);
+      Expected e;
+      e.objects = sel;
+      for (const auto& o : sel) e.before[o] = Points(o.first, o.second);
+      e.offset = {static_cast<float>(dx), static_cast<float>(dy)};
+      e.tolerance = 0.02;
+      const bool shown = Dialog<MoveFrm>(QStringLiteral("変形"), QStringLiteral("移動"), [this, dx, dy](MoveFrm& d) {
+        TypeOver(d.Box(0), QString::number(dx));
+        TypeOver(d.Box(1), QString::number(dy));
+        x.Click(d.OkButton());
+      });
+      if (shown && !sel.empty()) expected_ = e;
+      break;
+    }
+    case 15: {  // flip or rotate
+      const int option = Uniform(0, 4);
+      Note("flip/rotate option " + std::to_string(option) + where);
+      const int angle = Uniform(-179, 180);
+      Dialog<RolFrm>(QStringLiteral("変形"), QStringLiteral("反転/回転"), [this, option, angle](RolFrm& d) {
+        x.Click(d.Option(option));
+        if (option == 4) TypeOver(d.AngleBox(), QString::number(angle));
+        x.Click(d.OkButton());
+      });
+      break;
+    }
+    case 16: {  // enlarge or shrink
+      const int option = Uniform(0, 1);
+      static const char* kPercents[] = {"50", "80", "125", "200"};
+      const QString percent = QString::fromLatin1(kPercents[Uniform(0, 3)]);
+      Note("enlarge/shrink " + percent.toStdString() + "% along " + std::to_string(option) + where);
+      Dialog<ArgFrm>(QStringLiteral("変形"), QStringLiteral("縮小/拡大"), [this, option, percent](ArgFrm& d) {
+        x.Click(d.Option(option));
+        TypeOver(d.Box(option), percent);
+        x.Click(d.OkButton());
+      });
+      break;
+    }
+    case 17: {  // copy, then the conditional paste
+      const int dx = Uniform(-8, 8) * 500, dy = Uniform(-8, 8) * 500, n = Uniform(1, 3);
+      Note("copy and conditional paste (" + std::to_string(dx) + ", " + std::to_string(dy) + ") x " +
+           std::to_string(n) + where);
+      if (!MenuIf(QStringLiteral("編集"), QStringLiteral("ｺﾋﾟｰ"))) return;
+      Checkpoint();
+      Dialog<PstFrm>(QStringLiteral("編集"), QStringLiteral("条件付き貼り付け"), [this, dx, dy, n](PstFrm& d) {
+        TypeOver(d.Box(0), QString::number(dx));
+        TypeOver(d.Box(1), QString::number(dy));
+        TypeOver(d.CountBox(), QString::number(n));
+        x.Click(d.OkButton());
+      });
+      break;
+    }
+    default: break;
+  }
+}
+
+void Walker::Checkpoint() {
+  x.Settle();
+  testing::XInput::WaitFor([this] { return !answering_ && testing::ActiveOf<MsgFrm>() == nullptr; }, 2000);
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<QDialog*>(w); d != nullptr && d->isVisible() && !answering_)
+      ADD_FAILURE() << "a dialog stayed open: " << d->metaObject()->className();
+  for (const QString& m : messages_) Note("  message: " + m.toStdString());
+  if (qEnvironmentVariableIsSet("HGN_RANDOM_VERBOSE")) {
+    std::string now = "  now:";
+    for (const int16_t kind : kWalkKinds)
+      now += " " + std::string(KindTableName(kind)) + " " +
+             std::to_string(LiveRowPositions(Work(), KindTableName(kind), Layer()).value_or({}).size());
+    Note(now + ", selected " + std::to_string(Selection().size()) + ", tool " + std::to_string(doc->nowTool()));
+  }
+  CheckInvariants();
+  const Tables after = Snapshot();
+  if (expected_) {
+    for (const auto& o : expected_->objects) {
+      const auto now = Points(o.first, o.second);
+      const auto& was = expected_->before[o];
+      for (size_t j = 0; j < now.size(); ++j) {
+        const bool isX = now[j].first.find("_X") != std::string::npos;
+        const float want = was[j].second + (isX ? expected_->offset.X : expected_->offset.Y);
+        EXPECT_NEAR(now[j].second, want, expected_->tolerance)
+            << KindTableName(o.first) << " " << o.second << " " << now[j].first;
+      }
+    }
+  }
+  const std::string changed = TablesDiff(before_, after);
+  if (!changed.empty() && !HasFailure()) {
+    // A change of the drawing is offered for undo; undo gives back the
+    // tables of before, redo those of after.
+    const QString tip = UndoTip();
+    EXPECT_TRUE(tip.startsWith(QStringLiteral("元に戻す")) || tip.startsWith(QStringLiteral("やり直し")))
+        << "the change is not offered for undo (" << changed << "): " << tip.toStdString();
+    if (!HasFailure()) {
+      Note("  changed: " + changed + "; " + tip.toStdString());
+      messages_.clear();
+      UndoOrRedo(Uniform(0, 1) == 0);
+      const std::string undone = TablesDiff(before_, Snapshot());
+      EXPECT_TRUE(undone.empty()) << "undo did not give back the tables of before: " << undone;
+      CheckInvariants();
+      UndoOrRedo(Uniform(0, 1) == 0);
+      const std::string redone = TablesDiff(after, Snapshot());
+      EXPECT_TRUE(redone.empty()) << "redo did not give back the tables of after: " << redone;
+      CheckInvariants();
+      for (const QString& m : messages_) Note("  message: " + m.toStdString());
+    }
+  }
+  messages_.clear();
+  expected_.reset();
+  before_ = Snapshot();
+}
+
+void Walker::Walk(int seed, int steps) {
+  rng_.seed(static_cast<unsigned>(seed));
+  // Weights of the steps above.
+  const std::vector<int> weights = {6, 3, 3, 6, 3, 8, 0, kGridUndoRecorded || qEnvironmentVariableIsSet("HGN_RANDOM_GRID") ? 5 : 0,
+                                    3, 3, 3, 2, 2, 2, 3, 2, 2, 1};
+  std::discrete_distribution<int> pick(weights.begin(), weights.end());
+  before_ = Snapshot();
+  for (int i = 0; i < steps; ++i) {
+    Step(pick(rng_));
+    if (!HasFailure()) Checkpoint();
+    if (HasFailure()) {
+      ADD_FAILURE() << "seed " << seed << ", step " << (i + 1) << "; the steps:\n" << Log();
+      return;
+    }
+  }
+}
+
+class RandomEditing : public Walker, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RandomEditing, InvariantsHoldAfterEveryStep) { Walk(GetParam(), StepsPerSeed()); }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomEditing, ::testing::ValuesIn(Seeds()));
+
+// Cases the walk found, each on its own.
+class RandomEditingCase : public Walker {};
+
+// A coordinate typed into the layer window's grid is a step of its own for
+// undo: after a drag of one line, a row of another line typed and undone
+// with Ctrl+Z while the grid keeps the focus (the floating panel is a window
+// of its own) gives back that other line and leaves the dragged one where
+// the drag put it.
+TEST_F(RandomEditingCase, CtrlZInTheLayerWindowUndoesTheTypedRow) {
+  const int16_t first =
+      AddObject(kKindLine, {{"Pt(1)_X", -10000.0f}, {"Pt(1)_Y", 8000.0f}, {"Pt(2)_X", 10000.0f}, {"Pt(2)_Y", 8000.0f}})
+          .first;
+  const int16_t second = AddObject(kKindLine, {{"Pt(1)_X", -10000.0f},
+                                               {"Pt(1)_Y", -8000.0f},
+                                               {"Pt(2)_X", 10000.0f},
+                                               {"Pt(2)_Y", -8000.0f}})
+                             .first;
+  Shown();
+  const QPoint p = ScreenOf({0.0f, 8000.0f});
+  x.Click(p);
+  HGN_WAIT_FOR(Selection().size() == 1, "the click did not select the first line");
+  x.Drag(p, p + QPoint(0, 30), 10);
+  HGN_WAIT_FOR(std::fabs(Field(kKindLine, first, "Pt(1)_Y") - 8000.0f) > 1.0f, "the drag moved nothing");
+  const float dragged = Field(kKindLine, first, "Pt(1)_Y");
+  x.Click(ScreenOf({0.0f, -8000.0f}));
+  HGN_WAIT_FOR(Selection().size() == 1 && Selection()[0].second == second, "the click did not select the second line");
+  ASSERT_TRUE(TypeIntoGrid(QStringLiteral("Y(1)"), QStringLiteral("-6000")));
+  ASSERT_NEAR(Field(kKindLine, second, "Pt(1)_Y"), -6000.0f, 0.01f);
+  // Ctrl+Z while the grid has the focus, as after Enter.
+  ASSERT_TRUE(Grids().Table(1).hasFocus());
+  x.Key(QStringLiteral("ctrl+z"));
+  EXPECT_NEAR(Field(kKindLine, second, "Pt(1)_Y"), -8000.0f, 0.01f) << "undo did not give back the typed row";
+  EXPECT_NEAR(Field(kKindLine, first, "Pt(1)_Y"), dragged, 0.01f) << "undo went back to the drag instead";
+  // Ctrl+Z again redoes.
+  x.Key(QStringLiteral("ctrl+z"));
+  EXPECT_NEAR(Field(kKindLine, second, "Pt(1)_Y"), -6000.0f, 0.01f);
+  EXPECT_NEAR(Field(kKindLine, first, "Pt(1)_Y"), dragged, 0.01f);
+}
+
+
+// The first line dragged out with the line tool on a new drawing, right
+// after a menu was opened and closed with Esc. Seen in about half the runs:
+// the click on the tool button is lost (the tool stays the pointer), or the
+// tool is taken but the drag draws no line and the selection keeps a row of
+// kind 0 (row 2) that names no object. Left disabled until the cause is
+// found.
+TEST_F(RandomEditingCase, DISABLED_FirstLineAfterAClosedMenuLeavesNoBogusSelection) {
+  EXPECT_FALSE(MenuIf(QStringLiteral("変形"), QStringLiteral("縮小/拡大")));
+  ChooseTool(kKindLine);
+  ASSERT_EQ(doc->nowTool(), kKindLine);
+  const QPoint a = FreeDrawingPoint();
+  x.Drag(a, a + QPoint(40, 30));
+  x.Settle();
+  CheckInvariants();
+  const int64_t lines = Count("SELECT COUNT(*) FROM \"Line\" WHERE \"Disp\" <> 0 AND \"id\" > 0");
+  EXPECT_EQ(lines, 1) << "the drag drew no line";
+  for (const auto& [kind, dms] : Selection()) EXPECT_EQ(kind, kKindLine) << "row " << dms;
+}
+
+}  // namespace
+}  // namespace hgn
