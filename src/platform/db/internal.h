@@ -41,6 +41,11 @@ struct Connection {
   // Bumped by every change made through this layer (and by rollbacks), so
   // that record sets know when their cached current row may be stale.
   uint64_t generation = 0;
+  // Bumped by every change that may add, remove or renumber rows: all but a
+  // record set's rewrite of a row's fields other than its key. Row counts
+  // and key spans stay valid while it holds still, so that a walk that
+  // rewrites each row it visits does not count the table again at every row.
+  uint64_t keysGeneration = 0;
   uint64_t savepointSeq = 0;
   // Walk statements of record sets that may be left stepping between moves;
   // every change resets them first (an open read would block DDL and could
@@ -48,8 +53,9 @@ struct Connection {
   std::unordered_set<sqlite3_stmt*> walks;
 
   // Before any change: reset the walks and mark cached rows stale.
-  void Touch() {
+  void Touch(bool keysMayChange = true) {
     ++generation;
+    if (keysMayChange) ++keysGeneration;
     for (sqlite3_stmt* s : walks) sqlite3_reset(s);
   }
 

@@ -187,16 +187,17 @@ struct Recordset::Impl {
     return n;
   }
 
-  // Counted once until the next change of the database: a walk that asks
-  // for the count at every row stays linear.
+  // Counted once until the next change of the database that may add or
+  // remove rows: a walk that asks for the count at every row, or rewrites
+  // every row it visits, stays linear.
   Result<int64_t> Count() {
-    if (countKnown && countGen == conn->generation) return countValue;
+    if (countKnown && countGen == conn->keysGeneration) return countValue;
     Status s = Stmt(stCount, [&] { return "SELECT count(*) FROM " + qtable; });
     if (!s.ok()) return s;
     Result<int64_t> n = StepCount(stCount);
     if (!n.ok()) return n;
     countKnown = true;
-    countGen = conn->generation;
+    countGen = conn->keysGeneration;
     countValue = *n;
     return n;
   }
@@ -216,9 +217,10 @@ struct Recordset::Impl {
   // The key of the row at a position when the keys run without a gap (kind
   // tables: id = position; lists: 1, 2, 3, ...), so that the row is found by
   // its key instead of by counting rows; nullopt otherwise. The keys are
-  // looked at once until the next change of the database.
+  // looked at once until the next change of the database that may add,
+  // remove or renumber rows.
   Result<std::optional<int64_t>> KeyOfPosition(int64_t position) {
-    if (!spanKnown || spanGen != conn->generation) {
+    if (!spanKnown || spanGen != conn->keysGeneration) {
       Status s = Stmt(stSpan, [&] { return "SELECT count(*), min(" + key + "), max(" + key + ") FROM " + qtable; });
       if (!s.ok()) return s;
       const int rc = sqlite3_step(stSpan);
@@ -232,7 +234,7 @@ struct Recordset::Impl {
       spanDense = n > 0 && sqlite3_column_int64(stSpan, 2) - spanFirst == n - 1;
       sqlite3_reset(stSpan);
       spanKnown = true;
-      spanGen = conn->generation;
+      spanGen = conn->keysGeneration;
     }
     if (!spanDense || position > INT64_MAX - spanFirst) return std::optional<int64_t>();
     return std::optional<int64_t>(spanFirst + position);
@@ -720,7 +722,10 @@ Status Recordset::Impl::Update() {
     if (!s.ok()) return s;
   }
   if (m == Mode::Edit && !(s = Bind(st, static_cast<int>(cols.size() + 1), curKey)).ok()) return s;
-  conn->Touch();
+  // A rewrite that leaves the key alone keeps the table's rows and keys.
+  bool keys = m == Mode::Add;
+  for (int c : cols) keys = keys || fields[static_cast<std::size_t>(c)].isKey;
+  conn->Touch(keys);
   int rc = sqlite3_step(st);
   sqlite3_reset(st);
   if (rc != SQLITE_DONE) return internal::SqlError(conn->db, m == Mode::Add ? "append row" : "update row", table);
