@@ -18,6 +18,8 @@ namespace internal {
 Connection::~Connection() { Close(); }
 
 void Connection::Close() {
+  // The kept record sets finalize their statements while the engine is open.
+  recordsetPool.reset();
   if (schemaVersionStmt) {
     sqlite3_finalize(schemaVersionStmt);
     schemaVersionStmt = nullptr;
@@ -90,6 +92,7 @@ const std::unordered_set<std::string>* Connection::TableNameSet() {
 }
 
 void Connection::NoteTable(std::string_view name, bool exists, bool wasCurrent) {
+  ++schemaGen;
   if (!wasCurrent) {
     tableNamesValid = false;
     return;
@@ -810,6 +813,28 @@ Status Savepoint::Rollback() {
   if (sqlite3_exec(conn_->db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
     return internal::SqlError(conn_->db, "rollback");
   return Ok();
+}
+
+// -------------------------------------------------------------------- Batch
+
+Batch::Batch(Database& db) : conn_(db.connection()) {
+  if (!Usable(conn_) || !sqlite3_get_autocommit(conn_->db)) {
+    conn_.reset();
+    return;
+  }
+  name_ = "hgn_batch" + std::to_string(++conn_->savepointSeq);
+  const std::string sql = "SAVEPOINT " + name_;
+  if (sqlite3_exec(conn_->db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) conn_.reset();
+}
+
+Batch::~Batch() {
+  // Gone already when a full rollback inside ended the transaction, or the
+  // database was closed.
+  if (!Usable(conn_) || sqlite3_get_autocommit(conn_->db)) return;
+  // The walks left stepping are reset first, as before any commit.
+  conn_->Touch(false);
+  const std::string sql = "RELEASE " + name_;
+  (void)sqlite3_exec(conn_->db, sql.c_str(), nullptr, nullptr, nullptr);
 }
 
 }  // namespace hgn::db

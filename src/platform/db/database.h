@@ -212,4 +212,22 @@ class Savepoint {
   bool active_ = false;
 };
 
+// Many statements as one transaction, for a walk that reads (or rewrites)
+// row after row: outside a transaction every statement takes and gives back
+// the file's lock and checks whether the file changed, which costs far more
+// than reading a row. Opens a savepoint when no transaction is open (inside
+// one it does nothing) and releases it at the end of the scope, keeping
+// every change made meanwhile, exactly as if each had been made on its own.
+class Batch {
+ public:
+  explicit Batch(Database& db);
+  ~Batch();
+  Batch(const Batch&) = delete;
+  Batch& operator=(const Batch&) = delete;
+
+ private:
+  std::shared_ptr<internal::Connection> conn_;
+  std::string name_;
+};
+
 }  // namespace hgn::db

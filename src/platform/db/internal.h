@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -46,6 +47,14 @@ struct Connection {
   // and key spans stay valid while it holds still, so that a walk that
   // rewrites each row it visits does not count the table again at every row.
   uint64_t keysGeneration = 0;
+  // Row count and key range of each table (by its quoted name) looked at
+  // since keysGeneration last moved, shared by every record set over it, so
+  // that opening a set to reach one row by position costs no count.
+  struct KeySpan {
+    uint64_t gen = 0;
+    int64_t count = 0, first = 0, last = 0;
+  };
+  std::unordered_map<std::string, KeySpan> keySpans;
   uint64_t savepointSeq = 0;
   // Walk statements of record sets that may be left stepping between moves;
   // every change resets them first (an open read would block DDL and could
@@ -92,7 +101,16 @@ struct Connection {
   // After a create (exists) or drop (!exists) made by this layer: when the
   // names were current before it (wasCurrent), they are brought up to date.
   void NoteTable(std::string_view name, bool exists, bool wasCurrent);
-  void ForgetTableNames() { tableNamesValid = false; }
+  void ForgetTableNames() {
+    tableNamesValid = false;
+    ++schemaGen;
+  }
+  // Bumped whenever the kept table names are forgotten or brought up to date:
+  // every change of the schema made through this layer, and every rollback.
+  uint64_t schemaGen = 0;
+  // Record sets closed and kept for reuse with their column lists and
+  // prepared statements (recordset.cpp); emptied first on close.
+  std::shared_ptr<void> recordsetPool;
 
   Connection() = default;
   Connection(const Connection&) = delete;
