@@ -294,6 +294,8 @@ void EngineSetupOnce() {
 Result<std::shared_ptr<Connection>> OpenConnection(const QString& path, int flags) {
   EngineSetupOnce();
   auto c = std::make_shared<Connection>();
+  static uint64_t serials = 0;
+  c->serial = ++serials;
   QByteArray p = QFile::encodeName(path);
   int rc = sqlite3_open_v2(p.constData(), &c->db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
@@ -454,6 +456,11 @@ Result<Database> Database::CopyOfTemplate(const QString& templatePath, const QSt
 }
 
 bool Database::isOpen() const { return Usable(conn_); }
+
+ChangeMark Database::Mark() const {
+  if (!Usable(conn_)) return ChangeMark{};
+  return ChangeMark{conn_->serial, conn_->generation};
+}
 QString Database::path() const { return conn_ ? conn_->path : QString(); }
 void Database::setDeleteOnClose(bool on) {
   if (conn_) conn_->deleteOnClose = on;
@@ -822,6 +829,7 @@ Batch::Batch(Database& db) : conn_(db.connection()) {
     conn_.reset();
     return;
   }
+  generation_ = conn_->generation;
   name_ = "hgn_batch" + std::to_string(++conn_->savepointSeq);
   const std::string sql = "SAVEPOINT " + name_;
   if (sqlite3_exec(conn_->db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) conn_.reset();
@@ -831,8 +839,9 @@ Batch::~Batch() {
   // Gone already when a full rollback inside ended the transaction, or the
   // database was closed.
   if (!Usable(conn_) || sqlite3_get_autocommit(conn_->db)) return;
-  // The walks left stepping are reset first, as before any commit.
-  conn_->Touch(false);
+  // After changes the walks left stepping are reset first, as before any
+  // commit; reads left stepping do not keep a commit from ending.
+  if (conn_->generation != generation_) conn_->Touch(false);
   const std::string sql = "RELEASE " + name_;
   (void)sqlite3_exec(conn_->db, sql.c_str(), nullptr, nullptr, nullptr);
 }

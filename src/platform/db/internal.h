@@ -42,6 +42,8 @@ struct Connection {
   // Bumped by every change made through this layer (and by rollbacks), so
   // that record sets know when their cached current row may be stale.
   uint64_t generation = 0;
+  // Tells connections apart for the whole run (ChangeMark).
+  uint64_t serial = 0;
   // Bumped by every change that may add, remove or renumber rows: all but a
   // record set's rewrite of a row's fields other than its key. Row counts
   // and key spans stay valid while it holds still, so that a walk that
