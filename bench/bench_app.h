@@ -13,7 +13,10 @@ inline void EnsureApp() {
   static char* argv[] = {name, nullptr};
   if (QCoreApplication::instance() != nullptr) return;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
+  // Never destroyed: the main window of the program benchmarks lives to the
+  // end of the process, and an application object destroyed among the exit
+  // handlers would take its windows down after Qt's thread data is gone.
+  new QApplication(argc, argv);
 }
 
 }  // namespace hgn::bench

@@ -116,7 +116,9 @@ inline Database MakeBlock(const QTemporaryDir& dir, int buildings) {
 
 
 // n lines of 3 m in rows of 100 (every line its own object, shown in layer
-// 1), and as many arcs beside them when arcs is set.
+// 1), and as many arcs beside them when arcs is set. A layer's list holds
+// at most 32,767 objects in a project file, so the arcs are listed in layer
+// 2, which layer 1 shows with its own.
 inline Database MakeSurvey(const QTemporaryDir& dir, int n, bool arcs) {
   auto d = Database::CopyOfTemplate(hgn::db::DataFilePath(QStringLiteral("HGNstd.dat")), QStringLiteral("tw"),
                                     dir.path());
@@ -153,15 +155,18 @@ inline Database MakeSurvey(const QTemporaryDir& dir, int n, bool arcs) {
               a0 = arc.Field("At(3)_X"), a1 = arc.Field("At(3)_Y"), ratio = arc.Field("At(4)_X"),
               p1x = arc.Field("Pt(1)_X"), p1y = arc.Field("Pt(1)_Y"), p2x = arc.Field("Pt(2)_X"), p2y = arc.Field("Pt(2)_Y"),
               rad = arc.Field("RadDisp");
-    auto lb = std::move(db.Prepare("INSERT INTO \"LB(1)\" (\"Obj\", \"Dms\", \"Fcs\", \"Dsp\") VALUES (3, ?1, 0, -1)"))
+    auto lb = std::move(db.Prepare("INSERT INTO \"LB(2)\" (\"Obj\", \"Dms\", \"Fcs\", \"Dsp\") VALUES (3, ?1, 0, -1)"))
                   .value();
+    auto layers = std::move(db.OpenTable("Layer")).value();
+    Check(layers.MoveTo(0));
+    Check(layers.Write("DispLayer(2)", true));
     for (int i = 1; i <= n; ++i) {
       const float x = static_cast<float>((i - 1) % 100) * 4000.0f + 3500.0f,
                   y = static_cast<float>((i - 1) / 100) * 1000.0f + 500.0f;
       arc.Append([&](Row& r) {
         auto at = [&](int f) -> Value& { return r[static_cast<std::size_t>(f)]; };
         at(id) = i;
-        at(lay) = 1;
+        at(lay) = 2;
         at(disp) = true;
         at(cx) = x;
         at(cy) = y;

@@ -1,6 +1,8 @@
 // Walking a kind table the way the renderer does: every row, a dozen fields.
 #include <benchmark/benchmark.h>
 
+#include <optional>
+
 #include "platform/db/db.h"
 
 namespace {
@@ -45,5 +47,49 @@ void BM_WalkKindTable(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_WalkKindTable)->Arg(1000)->Arg(10000);
+
+}  // namespace
+
+// Reading one field of every line by position on a working copy, as the
+// per-object walks of the selection do: a set opened for each row, or one
+// set moved from row to row; outside a transaction or inside one.
+#include <QTemporaryDir>
+
+#include "box_block.h"
+
+namespace {
+
+void BM_RowByPosition(benchmark::State& state) {
+  QTemporaryDir dir;
+  const int n = static_cast<int>(state.range(0));
+  hgn::db::Database db = hgn::bench::MakeSurvey(dir, n, false);
+  const bool openEach = state.range(1) != 0, inTransaction = state.range(2) != 0;
+  for (auto _ : state) {
+    std::optional<hgn::db::Savepoint> sp;
+    if (inTransaction) sp.emplace(db);
+    auto kept = db.OpenTable("Line");
+    int sum = 0;
+    for (int i = 1; i <= n; ++i) {
+      if (openEach) {
+        auto rs = db.OpenTable("Line");
+        (void)rs->MoveTo(i);
+        sum += rs->Int16("Grp").value_or(0);
+      } else {
+        (void)kept->MoveTo(i);
+        sum += kept->Int16("Grp").value_or(0);
+      }
+    }
+    benchmark::DoNotOptimize(sum);
+    if (sp) (void)sp->Commit();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_RowByPosition)
+    ->ArgNames({"rows", "open_each", "transaction"})
+    ->Args({32767, 1, 0})
+    ->Args({32767, 0, 0})
+    ->Args({32767, 1, 1})
+    ->Args({32767, 0, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

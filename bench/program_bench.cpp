@@ -206,8 +206,16 @@ void BM_ProgramDeleteOneLine(benchmark::State& state) {
 }
 BENCHMARK(BM_ProgramDeleteOneLine)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// A save writes only a changed project: the project is marked changed
+// (not timed), and the save must leave it unchanged.
 void BM_ProgramSaveLines(benchmark::State& state) {
-  SurveyStep(state, [](benchmark::State&, hgn::GRPFrm& doc) { Key(doc, Qt::Key_S, Qt::ControlModifier); });
+  SurveyStep(state, [](benchmark::State& s, hgn::GRPFrm& doc) {
+    s.PauseTiming();
+    doc.SetDBChanged(true);
+    s.ResumeTiming();
+    Key(doc, Qt::Key_S, Qt::ControlModifier);
+    if (doc.DBChanged()) s.SkipWithError("the project was not saved");
+  });
 }
 BENCHMARK(BM_ProgramSaveLines)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -40,6 +40,7 @@ db::Status DeleteCommand(db::Database& db, int16_t layer, UndoRecord& undo, Mess
 
 db::Status SelectAllCommand(db::Database& db, int16_t layer, UndoRecord& undo, MessageService& msg) {
   auto run = [&]() -> db::Status {
+    db::Batch batch(db);
     // The list rows first: the adders keep LB(n) as it is.
     std::vector<std::pair<int16_t, int16_t>> shown;  // (list row, kind)
     {

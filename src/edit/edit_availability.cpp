@@ -108,6 +108,7 @@ db::Result<bool> SiteHasSlope(db::Database& db, int16_t layer) {
 }  // namespace
 
 db::Result<bool> EditCommandCheck(db::Database& db, db::Database* store, int16_t layer, EditCmdClass cls) {
+  db::Batch batch(db);
   switch (cls) {
     case -2:
       if (store == nullptr) return false;

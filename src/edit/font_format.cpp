@@ -156,6 +156,8 @@ int16_t FontStyleStepped(int16_t k, bool on, int16_t style) {
 }
 
 db::Result<FontValues> FcsFontGet(db::Database& db, const FontRec& font, const TextColorRec& colour) {
+  db::Batch batch(db);
+  format_walk::KindRows kinds(db);
   bool layerRow = false;
   HGN_TRY_ASSIGN(const std::vector<FcsRow> rows, SelectionRows(db, layerRow));
   FontValues a;
@@ -171,7 +173,8 @@ db::Result<FontValues> FcsFontGet(db::Database& db, const FontRec& font, const T
   for (const FcsRow& r : rows) {
     const TextFields f = TextFieldsOf(r.Obj);
     if (f.colour.empty()) continue;
-    HGN_TRY_ASSIGN(db::Recordset rs, KindRow(db, r));
+    HGN_TRY_ASSIGN(db::Recordset* const row, kinds.At(r));
+    db::Recordset& rs = *row;
     if (!IsFontKind(r.Obj)) {
       HGN_TRY_ASSIGN(int32_t c, rs.Long(f.colour));
       colourAdd(c);
@@ -209,6 +212,8 @@ db::Result<FontValues> CurrentFontGet(db::Database& db, int16_t layer, const Fon
 }
 
 db::Result<int16_t> FcsAlignGet(db::Database& db, int16_t nowAlg) {
+  db::Batch batch(db);
+  format_walk::KindRows kinds(db);
   bool layerRow = false;
   HGN_TRY_ASSIGN(const std::vector<FcsRow> rows, SelectionRows(db, layerRow, true));
   if (rows.empty() && !layerRow) return nowAlg;
@@ -217,8 +222,8 @@ db::Result<int16_t> FcsAlignGet(db::Database& db, int16_t nowAlg) {
   for (const FcsRow& r : rows) {
     const TextFields f = TextFieldsOf(r.Obj);
     if (f.align.empty()) continue;
-    HGN_TRY_ASSIGN(db::Recordset rs, KindRow(db, r));
-    HGN_TRY_ASSIGN(int16_t v, rs.Int16(f.align));
+    HGN_TRY_ASSIGN(db::Recordset* const rs, kinds.At(r));
+    HGN_TRY_ASSIGN(int16_t v, rs->Int16(f.align));
     if (!seen)
       a = v;
     else if (v != a)

@@ -33,6 +33,16 @@ db::Result<db::Recordset> KindRow(db::Database& db, const FcsRow& r) {
   return rs;
 }
 
+db::Result<db::Recordset*> KindRows::At(const FcsRow& r) {
+  auto it = open_.find(r.Obj);
+  if (it == open_.end()) {
+    HGN_TRY_ASSIGN(db::Recordset rs, db_.OpenTable(std::string(KindTableName(r.Obj))));
+    it = open_.emplace(r.Obj, std::move(rs)).first;
+  }
+  HGN_TRY(MoveToRow(it->second, r.Dms));
+  return &it->second;
+}
+
 std::optional<CurrentObject> CurrentOf(db::Database& db, int16_t layer) {
   if (auto c = CurrentObjectOf(db, layer); c.ok()) return *c;
   return std::nullopt;

@@ -3,6 +3,7 @@
 // in table order, each opened in its kind table.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -24,6 +25,19 @@ struct FcsRow {
 
 // The kind table standing on the object's row.
 [[nodiscard]] db::Result<db::Recordset> KindRow(db::Database& db, const FcsRow& r);
+
+// The kind tables of a walk over many rows, each opened once and moved to
+// the row asked for.
+class KindRows {
+ public:
+  explicit KindRows(db::Database& db) : db_(db) {}
+  // The kind table standing on the object's row (valid until the next call).
+  [[nodiscard]] db::Result<db::Recordset*> At(const FcsRow& r);
+
+ private:
+  db::Database& db_;
+  std::map<int16_t, db::Recordset> open_;
+};
 
 // The layer's current object, when it can be read.
 [[nodiscard]] std::optional<CurrentObject> CurrentOf(db::Database& db, int16_t layer);

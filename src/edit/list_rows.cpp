@@ -1,5 +1,7 @@
 #include "edit/list_rows.h"
 
+#include <string>
+
 #include "model/kind_rows.h"
 #include "model/tables.h"
 #include "platform/db/try.h"
@@ -47,6 +49,17 @@ db::Status LayerList::SetFcs(int16_t pos, bool fcs) { return Write(pos, "Fcs", f
 db::Status LayerList::SetDsp(int16_t pos, bool dsp) { return Write(pos, "Dsp", dsp); }
 
 db::Result<std::vector<FcsObjRow>> SelectionRows(db::Database& db, std::string_view table) {
+  // The menus and palettes ask for the selection once per command whose
+  // state they show: the rows last read are kept while the database holds
+  // still.
+  struct Kept {
+    db::ChangeMark mark;
+    std::string table;
+    std::vector<FcsObjRow> rows;
+  };
+  thread_local Kept kept;
+  const db::ChangeMark mark = db.Mark();
+  if (mark != db::ChangeMark{} && kept.mark == mark && kept.table == table) return kept.rows;
   std::vector<FcsObjRow> rows;
   HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable(table));
   while (!rs.Eof()) {
@@ -55,6 +68,7 @@ db::Result<std::vector<FcsObjRow>> SelectionRows(db::Database& db, std::string_v
     rows.push_back(r);
     HGN_TRY(rs.MoveNext());
   }
+  kept = Kept{mark, std::string(table), rows};
   return rows;
 }
 

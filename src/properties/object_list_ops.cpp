@@ -68,6 +68,7 @@ db::Result<Picked> SelectionOf(db::Database& db, int16_t layer, int16_t row) {
 }  // namespace
 
 db::Status ObjListBuild(CommitContext& c) {
+  db::Batch batch(c.db);
   ObjListState& ol = ObjList();
   std::vector<ObjListEntry> entries;
   HGN_TRY_ASSIGN(ObjListEntry layerEntry, ObjectListEntryOf(c.db, c.layer, 0, 0));

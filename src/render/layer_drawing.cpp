@@ -313,10 +313,13 @@ gdi::PointL Pixel(PointXY p) {
 }  // namespace
 
 db::Status DrawLayer(gdi::Dc& dc, db::Database& db, int16_t layer, const RenderServices& services) {
+  // Every object's rows read (and its text box written) in one transaction.
+  db::Batch batch(db);
   return Guarded([&] { return DrawLayerUnguarded(dc, db, layer, services); });
 }
 
 db::Status DrawOtherLayers(gdi::Dc& dc, db::Database& db, int16_t layer, const RenderServices& services) {
+  db::Batch batch(db);
   return Guarded([&]() -> db::Status {
     auto base = ReadLayerRow(db, layer);
     if (!base.ok()) return base.status();

@@ -117,7 +117,13 @@ db::Result<ArcObjRow> ReadArcObjRow(db::Recordset& rs) {
 }
 
 db::Status WriteTextBox(db::Recordset& rs, const std::array<PointXY, 4>* box) {
-  if (!box) return rs.Write("TFlag", false);
+  if (!box) {
+    // A row that holds no text box already (the stored 0 itself) is not
+    // written again: drawing many lines without texts writes nothing.
+    auto now = rs.Get("TFlag");
+    if (now.ok() && now->kind() == db::Value::Kind::Int && now->asInt() == 0) return db::Ok();
+    return rs.Write("TFlag", false);
+  }
   const auto& b = *box;
   return rs.Write({{"TFlag", true},
                    {"Wt(1)_X", b[0].X}, {"Wt(1)_Y", b[0].Y},

@@ -147,17 +147,22 @@ TEST_F(LineTextBox, NoTextLeavesTheBoxAndDrawsNothing) {
       {{0, 0}, {5000, 0}, "A", 0, 9},       // caption shown by the mark, no datum
       {{0, 0}, {5000, 0}, "", 25, 0},       // unknown datum code
   };
+  // Whatever the flag held (a box, none, nothing stored), it ends as the
+  // stored 0.
   for (const Case& c : cases) {
-    const int32_t row = AddLine(c.a, c.b, {{"Cap", c.cap}, {"LData", c.data}, {"Edge(2)", c.edge2},
-                                           {"LBStyle", 1}, {"TFlag", true}, {"Wt(1)_X", 7.0f}});
-    auto rs = work.OpenTable("Line");
-    ASSERT_TRUE(rs->MoveTo(row).ok());
-    FakeDc dc;
-    ASSERT_TRUE(DrawLineText(dc, *rs, work, true).ok());
-    EXPECT_EQ(Field("Line", row, "TFlag").asInt(), 0);
-    EXPECT_FLOAT_EQ(static_cast<float>(Field("Line", row, "Wt(1)_X").asNumber()), 7.0f);
-    EXPECT_EQ(dc.Count("TextOut"), 0u);
-    EXPECT_EQ(dc.Count("FillRgn"), 0u);
+    for (const db::Value& before : {db::Value(true), db::Value(false), db::Value()}) {
+      const int32_t row = AddLine(c.a, c.b, {{"Cap", c.cap}, {"LData", c.data}, {"Edge(2)", c.edge2},
+                                             {"LBStyle", 1}, {"TFlag", before}, {"Wt(1)_X", 7.0f}});
+      auto rs = work.OpenTable("Line");
+      ASSERT_TRUE(rs->MoveTo(row).ok());
+      FakeDc dc;
+      ASSERT_TRUE(DrawLineText(dc, *rs, work, true).ok());
+      EXPECT_EQ(Field("Line", row, "TFlag").kind(), db::Value::Kind::Int);
+      EXPECT_EQ(Field("Line", row, "TFlag").asInt(), 0);
+      EXPECT_FLOAT_EQ(static_cast<float>(Field("Line", row, "Wt(1)_X").asNumber()), 7.0f);
+      EXPECT_EQ(dc.Count("TextOut"), 0u);
+      EXPECT_EQ(dc.Count("FillRgn"), 0u);
+    }
   }
 }
 

@@ -18,6 +18,8 @@ namespace internal {
 Connection::~Connection() { Close(); }
 
 void Connection::Close() {
+  // The kept record sets finalize their statements while the engine is open.
+  recordsetPool.reset();
   if (schemaVersionStmt) {
     sqlite3_finalize(schemaVersionStmt);
     schemaVersionStmt = nullptr;
@@ -90,6 +92,7 @@ const std::unordered_set<std::string>* Connection::TableNameSet() {
 }
 
 void Connection::NoteTable(std::string_view name, bool exists, bool wasCurrent) {
+  ++schemaGen;
   if (!wasCurrent) {
     tableNamesValid = false;
     return;
@@ -291,6 +294,8 @@ void EngineSetupOnce() {
 Result<std::shared_ptr<Connection>> OpenConnection(const QString& path, int flags) {
   EngineSetupOnce();
   auto c = std::make_shared<Connection>();
+  static uint64_t serials = 0;
+  c->serial = ++serials;
   QByteArray p = QFile::encodeName(path);
   int rc = sqlite3_open_v2(p.constData(), &c->db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
@@ -451,6 +456,11 @@ Result<Database> Database::CopyOfTemplate(const QString& templatePath, const QSt
 }
 
 bool Database::isOpen() const { return Usable(conn_); }
+
+ChangeMark Database::Mark() const {
+  if (!Usable(conn_)) return ChangeMark{};
+  return ChangeMark{conn_->serial, conn_->generation};
+}
 QString Database::path() const { return conn_ ? conn_->path : QString(); }
 void Database::setDeleteOnClose(bool on) {
   if (conn_) conn_->deleteOnClose = on;
@@ -810,6 +820,30 @@ Status Savepoint::Rollback() {
   if (sqlite3_exec(conn_->db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
     return internal::SqlError(conn_->db, "rollback");
   return Ok();
+}
+
+// -------------------------------------------------------------------- Batch
+
+Batch::Batch(Database& db) : conn_(db.connection()) {
+  if (!Usable(conn_) || !sqlite3_get_autocommit(conn_->db)) {
+    conn_.reset();
+    return;
+  }
+  generation_ = conn_->generation;
+  name_ = "hgn_batch" + std::to_string(++conn_->savepointSeq);
+  const std::string sql = "SAVEPOINT " + name_;
+  if (sqlite3_exec(conn_->db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) conn_.reset();
+}
+
+Batch::~Batch() {
+  // Gone already when a full rollback inside ended the transaction, or the
+  // database was closed.
+  if (!Usable(conn_) || sqlite3_get_autocommit(conn_->db)) return;
+  // After changes the walks left stepping are reset first, as before any
+  // commit; reads left stepping do not keep a commit from ending.
+  if (conn_->generation != generation_) conn_->Touch(false);
+  const std::string sql = "RELEASE " + name_;
+  (void)sqlite3_exec(conn_->db, sql.c_str(), nullptr, nullptr, nullptr);
 }
 
 }  // namespace hgn::db

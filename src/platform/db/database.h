@@ -61,6 +61,15 @@ QString EngineVersion();
 // CreateTableFromTemplate); a file that is not there is no failure.
 void RemoveDatabaseFiles(const QString& path);
 
+// Where a database stands: two marks are equal only on the same open
+// connection with no change made through this layer between them (no open
+// database has the mark ChangeMark{}).
+struct ChangeMark {
+  uint64_t connection = 0;
+  uint64_t generation = 0;
+  friend bool operator==(const ChangeMark&, const ChangeMark&) = default;
+};
+
 class Database {
  public:
   Database();
@@ -90,6 +99,10 @@ class Database {
   static Result<Database> CopyTemplateTo(const QString& templatePath, const QString& destPath);
 
   bool isOpen() const;
+  // Changes with every change of the database made through this layer
+  // (statements that write, rollbacks), so that a result read from it can
+  // be kept while it holds still.
+  ChangeMark Mark() const;
   QString path() const;
   void setDeleteOnClose(bool on);
   bool deleteOnClose() const;
@@ -210,6 +223,25 @@ class Savepoint {
   std::string name_;
   Status begin_;
   bool active_ = false;
+};
+
+// Many statements as one transaction, for a walk that reads (or rewrites)
+// row after row: outside a transaction every statement takes and gives back
+// the file's lock and checks whether the file changed, which costs far more
+// than reading a row. Opens a savepoint when no transaction is open (inside
+// one it does nothing) and releases it at the end of the scope, keeping
+// every change made meanwhile, exactly as if each had been made on its own.
+class Batch {
+ public:
+  explicit Batch(Database& db);
+  ~Batch();
+  Batch(const Batch&) = delete;
+  Batch& operator=(const Batch&) = delete;
+
+ private:
+  std::shared_ptr<internal::Connection> conn_;
+  std::string name_;
+  uint64_t generation_ = 0;
 };
 
 }  // namespace hgn::db

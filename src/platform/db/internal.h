@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -41,6 +42,21 @@ struct Connection {
   // Bumped by every change made through this layer (and by rollbacks), so
   // that record sets know when their cached current row may be stale.
   uint64_t generation = 0;
+  // Tells connections apart for the whole run (ChangeMark).
+  uint64_t serial = 0;
+  // Bumped by every change that may add, remove or renumber rows: all but a
+  // record set's rewrite of a row's fields other than its key. Row counts
+  // and key spans stay valid while it holds still, so that a walk that
+  // rewrites each row it visits does not count the table again at every row.
+  uint64_t keysGeneration = 0;
+  // Row count and key range of each table (by its quoted name) looked at
+  // since keysGeneration last moved, shared by every record set over it, so
+  // that opening a set to reach one row by position costs no count.
+  struct KeySpan {
+    uint64_t gen = 0;
+    int64_t count = 0, first = 0, last = 0;
+  };
+  std::unordered_map<std::string, KeySpan> keySpans;
   uint64_t savepointSeq = 0;
   // Walk statements of record sets that may be left stepping between moves;
   // every change resets them first (an open read would block DDL and could
@@ -48,8 +64,9 @@ struct Connection {
   std::unordered_set<sqlite3_stmt*> walks;
 
   // Before any change: reset the walks and mark cached rows stale.
-  void Touch() {
+  void Touch(bool keysMayChange = true) {
     ++generation;
+    if (keysMayChange) ++keysGeneration;
     for (sqlite3_stmt* s : walks) sqlite3_reset(s);
   }
 
@@ -86,7 +103,16 @@ struct Connection {
   // After a create (exists) or drop (!exists) made by this layer: when the
   // names were current before it (wasCurrent), they are brought up to date.
   void NoteTable(std::string_view name, bool exists, bool wasCurrent);
-  void ForgetTableNames() { tableNamesValid = false; }
+  void ForgetTableNames() {
+    tableNamesValid = false;
+    ++schemaGen;
+  }
+  // Bumped whenever the kept table names are forgotten or brought up to date:
+  // every change of the schema made through this layer, and every rollback.
+  uint64_t schemaGen = 0;
+  // Record sets closed and kept for reuse with their column lists and
+  // prepared statements (recordset.cpp); emptied first on close.
+  std::shared_ptr<void> recordsetPool;
 
   Connection() = default;
   Connection(const Connection&) = delete;

@@ -1,5 +1,6 @@
 #include "platform/db/recordset.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -47,19 +48,10 @@ struct Recordset::Impl {
   sqlite3_stmt* stBefore = nullptr;
   sqlite3_stmt* stLast = nullptr;
   sqlite3_stmt* stAt = nullptr;
-  sqlite3_stmt* stCount = nullptr;
   sqlite3_stmt* stCountBefore = nullptr;
   sqlite3_stmt* stCountAfter = nullptr;
   sqlite3_stmt* stDelete = nullptr;
   sqlite3_stmt* stSpan = nullptr;
-  // Whether the keys run without a gap from spanFirst (see KeyOfPosition).
-  uint64_t spanGen = 0;
-  bool spanKnown = false;
-  bool spanDense = false;
-  int64_t spanFirst = 0;
-  uint64_t countGen = 0;
-  bool countKnown = false;
-  int64_t countValue = 0;
   sqlite3_stmt* stWalk = nullptr;
   bool walkLive = false;
   uint64_t walkGen = 0;
@@ -93,7 +85,7 @@ struct Recordset::Impl {
       sqlite3_finalize(stWalk);
       stWalk = nullptr;
     }
-    for (sqlite3_stmt** s : {&stFirst, &stAfter, &stBefore, &stLast, &stAt, &stCount, &stCountBefore,
+    for (sqlite3_stmt** s : {&stFirst, &stAfter, &stBefore, &stLast, &stAt, &stCountBefore,
                              &stCountAfter, &stDelete, &stSpan}) {
       if (*s) sqlite3_finalize(*s);
       *s = nullptr;
@@ -187,18 +179,36 @@ struct Recordset::Impl {
     return n;
   }
 
-  // Counted once until the next change of the database: a walk that asks
-  // for the count at every row stays linear.
-  Result<int64_t> Count() {
-    if (countKnown && countGen == conn->generation) return countValue;
-    Status s = Stmt(stCount, [&] { return "SELECT count(*) FROM " + qtable; });
+  // The table's row count and key range, looked at once (for all record
+  // sets of the connection) until the next change of the database that may
+  // add, remove or renumber rows: a walk that asks for the count at every
+  // row, rewrites every row it visits, or opens a set for each row it reads
+  // stays linear.
+  Result<Connection::KeySpan> Span() {
+    if (!Usable()) return Status::Error(QStringLiteral("database not open"));
+    auto it = conn->keySpans.find(qtable);
+    if (it != conn->keySpans.end() && it->second.gen == conn->keysGeneration) return it->second;
+    Status s = Stmt(stSpan, [&] { return "SELECT count(*), min(" + key + "), max(" + key + ") FROM " + qtable; });
     if (!s.ok()) return s;
-    Result<int64_t> n = StepCount(stCount);
-    if (!n.ok()) return n;
-    countKnown = true;
-    countGen = conn->generation;
-    countValue = *n;
-    return n;
+    const int rc = sqlite3_step(stSpan);
+    if (rc != SQLITE_ROW) {
+      s = internal::SqlError(conn->db, "count", table);
+      sqlite3_reset(stSpan);
+      return s;
+    }
+    Connection::KeySpan span;
+    span.gen = conn->keysGeneration;
+    span.count = sqlite3_column_int64(stSpan, 0);
+    span.first = sqlite3_column_int64(stSpan, 1);
+    span.last = sqlite3_column_int64(stSpan, 2);
+    sqlite3_reset(stSpan);
+    conn->keySpans[qtable] = span;
+    return span;
+  }
+  Result<int64_t> Count() {
+    auto span = Span();
+    if (!span.ok()) return span.status();
+    return span->count;
   }
   Result<int64_t> CountBefore(int64_t k) {
     Status s = Stmt(stCountBefore, [&] { return "SELECT count(*) FROM " + qtable + " WHERE " + key + " < ?1"; });
@@ -215,27 +225,13 @@ struct Recordset::Impl {
 
   // The key of the row at a position when the keys run without a gap (kind
   // tables: id = position; lists: 1, 2, 3, ...), so that the row is found by
-  // its key instead of by counting rows; nullopt otherwise. The keys are
-  // looked at once until the next change of the database.
+  // its key instead of by counting rows; nullopt otherwise.
   Result<std::optional<int64_t>> KeyOfPosition(int64_t position) {
-    if (!spanKnown || spanGen != conn->generation) {
-      Status s = Stmt(stSpan, [&] { return "SELECT count(*), min(" + key + "), max(" + key + ") FROM " + qtable; });
-      if (!s.ok()) return s;
-      const int rc = sqlite3_step(stSpan);
-      if (rc != SQLITE_ROW) {
-        s = internal::SqlError(conn->db, "count", table);
-        sqlite3_reset(stSpan);
-        return s;
-      }
-      const int64_t n = sqlite3_column_int64(stSpan, 0);
-      spanFirst = sqlite3_column_int64(stSpan, 1);
-      spanDense = n > 0 && sqlite3_column_int64(stSpan, 2) - spanFirst == n - 1;
-      sqlite3_reset(stSpan);
-      spanKnown = true;
-      spanGen = conn->generation;
-    }
-    if (!spanDense || position > INT64_MAX - spanFirst) return std::optional<int64_t>();
-    return std::optional<int64_t>(spanFirst + position);
+    auto span = Span();
+    if (!span.ok()) return span.status();
+    const bool dense = span->count > 0 && span->last - span->first == span->count - 1;
+    if (!dense || position > INT64_MAX - span->first) return std::optional<int64_t>();
+    return std::optional<int64_t>(span->first + position);
   }
 
   Result<bool> LoadFirst(int64_t offset) {
@@ -332,12 +328,81 @@ struct Recordset::Impl {
   // The statement that stores the given fields: an INSERT or an UPDATE of the current row.
   std::string ChangeSql(Mode m, const std::vector<int>& cols) const;
   Status SetField(int i, const Value& v);
+
+  // Record sets closed on a connection are kept for the next set opened over
+  // the same table, so that the many short-lived sets that read one row each
+  // (a walk that opens a kind table per object) neither read the column list
+  // nor prepare their statements again. A kept set is valid while the schema
+  // has not changed since it was closed; the newest few are kept.
+  struct Pool {
+    static constexpr std::size_t kSize = 16;
+    struct Entry {
+      uint64_t schemaGen = 0;
+      int64_t version = 0;
+      std::unique_ptr<Impl> impl;
+    };
+    std::vector<Entry> entries;  // oldest first
+  };
+  static Pool& PoolOf(Connection& c) {
+    if (!c.recordsetPool) c.recordsetPool = std::make_shared<Pool>();
+    return *static_cast<Pool*>(c.recordsetPool.get());
+  }
+  // Keeps a closed set (its statements reset, no read left open).
+  static void Keep(std::unique_ptr<Impl> d) {
+    if (!d || !d->Usable()) return;
+    for (sqlite3_stmt* st : {d->stFirst, d->stAfter, d->stBefore, d->stLast, d->stAt, d->stCountBefore,
+                             d->stCountAfter, d->stDelete, d->stSpan, d->stWalk})
+      if (st) sqlite3_reset(st);
+    d->walkLive = false;
+    Connection& c = *d->conn;
+    const int64_t version = c.SchemaVersion();
+    if (version < 0) return;
+    Pool& pool = PoolOf(c);
+    std::erase_if(pool.entries, [&](const Pool::Entry& e) {
+      return e.schemaGen != c.schemaGen || e.version != version || e.impl->table == d->table;
+    });
+    if (pool.entries.size() >= Pool::kSize) pool.entries.erase(pool.entries.begin());
+    pool.entries.push_back(Pool::Entry{c.schemaGen, version, std::move(d)});
+  }
+  // A kept set over the table, as a fresh one: no pending change, nothing
+  // last modified. nullptr when none is kept or the schema changed since.
+  static std::unique_ptr<Impl> Reuse(Connection& c, std::string_view table) {
+    if (!c.recordsetPool) return nullptr;
+    Pool& pool = PoolOf(c);
+    auto it = std::find_if(pool.entries.begin(), pool.entries.end(),
+                           [&](const Pool::Entry& e) { return e.impl->table == table; });
+    if (it == pool.entries.end()) return nullptr;
+    std::unique_ptr<Impl> d = std::move(it->impl);
+    const bool current = it->schemaGen == c.schemaGen && it->version == c.SchemaVersion();
+    pool.entries.erase(it);
+    if (!current) return nullptr;
+    d->where = Where::Eof;
+    d->empty = true;
+    d->curKey = 0;
+    d->rowExists = false;
+    d->values.clear();
+    d->loadedGen = 0;
+    d->pos = 0;
+    d->posValid = false;
+    d->mode = Mode::None;
+    d->poison = Ok();
+    d->lastModified.reset();
+    d->walkLive = false;
+    return d;
+  }
 };
 
 // ------------------------------------------------------------------ opening
 
 Result<Recordset> Database::OpenTable(std::string_view table) {
   if (!isOpen()) return Status::Error(QStringLiteral("database not open"));
+  if (std::unique_ptr<Recordset::Impl> kept = Recordset::Impl::Reuse(*conn_, table)) {
+    Recordset rs;
+    rs.d_ = std::move(kept);
+    Status s = rs.MoveFirst();
+    if (!s.ok()) return s;
+    return rs;
+  }
   auto cols = Columns(table);  // validates the name; fails for a missing table
   if (!cols.ok()) return cols.status();
   Recordset rs;
@@ -363,9 +428,15 @@ Result<Recordset> Database::OpenTable(std::string_view table) {
 }
 
 Recordset::Recordset() = default;
-Recordset::~Recordset() = default;
+Recordset::~Recordset() { Impl::Keep(std::move(d_)); }
 Recordset::Recordset(Recordset&&) noexcept = default;
-Recordset& Recordset::operator=(Recordset&&) noexcept = default;
+Recordset& Recordset::operator=(Recordset&& o) noexcept {
+  if (this != &o) {
+    Impl::Keep(std::move(d_));
+    d_ = std::move(o.d_);
+  }
+  return *this;
+}
 
 bool Recordset::isOpen() const { return d_ && d_->Usable(); }
 
@@ -374,7 +445,7 @@ const std::string& Recordset::tableName() const {
   return d_ ? d_->table : none;
 }
 
-void Recordset::Close() { d_.reset(); }
+void Recordset::Close() { Impl::Keep(std::move(d_)); }
 
 int Recordset::FieldCount() const { return d_ ? static_cast<int>(d_->fields.size()) : 0; }
 
@@ -720,7 +791,10 @@ Status Recordset::Impl::Update() {
     if (!s.ok()) return s;
   }
   if (m == Mode::Edit && !(s = Bind(st, static_cast<int>(cols.size() + 1), curKey)).ok()) return s;
-  conn->Touch();
+  // A rewrite that leaves the key alone keeps the table's rows and keys.
+  bool keys = m == Mode::Add;
+  for (int c : cols) keys = keys || fields[static_cast<std::size_t>(c)].isKey;
+  conn->Touch(keys);
   int rc = sqlite3_step(st);
   sqlite3_reset(st);
   if (rc != SQLITE_DONE) return internal::SqlError(conn->db, m == Mode::Add ? "append row" : "update row", table);

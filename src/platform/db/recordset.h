@@ -7,9 +7,11 @@
 // from a value list by position. Hidden columns ("_..." ) are not fields.
 //
 // Rows are read on each move with prepared statements; the column list is
-// read once when the set is opened. A change made through this layer
-// elsewhere (another record set, Exec, a rollback) makes the cached current
-// row re-read on its next access.
+// read once when the set is opened. A set closed is kept by its connection
+// for the next set opened over the same table while the schema holds still,
+// so that opening a set to read one row costs no more than the read. A change
+// made through this layer elsewhere (another record set, Exec, a rollback)
+// makes the cached current row re-read on its next access.
 //
 // Failures (Status / Result): reading or writing with no current row (EOF,
 // BOF, deleted row, empty table), a move beyond one past the last row, a

@@ -1,0 +1,180 @@
+// What the layer keeps between statements must never show a stale table:
+// record sets reused after closing, row counts and key spans kept across
+// rewrites, batches of statements in one transaction, change marks.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/db_fixture.h"
+
+namespace hgn::db {
+namespace {
+
+using DbReuse = hgn::testing::DbFixture;
+
+// Appends lines 1..n with ObjIndex = id * 10.
+void AddLines(Database& db, int n) {
+  for (int i = 1; i <= n; ++i)
+    ASSERT_TRUE(db.Exec("INSERT INTO \"Line\" (\"id\", \"ObjIndex\", \"Grp\") VALUES (?1, ?2, 0)", {i, i * 10}).ok());
+}
+
+int ObjIndexAt(Database& db, int position) {
+  auto rs = db.OpenTable("Line");
+  EXPECT_TRUE(rs.ok());
+  if (!rs.ok()) return -1;
+  EXPECT_TRUE(rs->MoveTo(position).ok()) << position;
+  return rs->Int16("ObjIndex").value_or(-1);
+}
+
+TEST_F(DbReuse, AReusedSetStartsAfreshOnTheFirstRow) {
+  AddLines(work, 3);
+  {
+    Recordset rs = Open("Line");
+    ASSERT_TRUE(rs.MoveTo(2).ok());
+    ASSERT_TRUE(rs.Edit().ok());
+    ASSERT_TRUE(rs.Set("ObjName", QStringLiteral("x")).ok());  // left pending
+    ASSERT_TRUE(rs.MoveNext().ok());                           // a walk left stepping
+  }
+  Recordset again = Open("Line");
+  EXPECT_FALSE(again.EditPending());
+  EXPECT_FALSE(again.LastModified().has_value());
+  EXPECT_EQ(again.Position().value(), 0);
+  EXPECT_EQ(again.Int16("ObjIndex").value(), 0);
+  EXPECT_EQ(again.RecordCount().value(), 4);
+  // The pending change of the closed set was never written.
+  EXPECT_EQ(Scalar("SELECT \"ObjName\" FROM \"Line\" WHERE \"id\" = 2").asText(), QString());
+  // A walk over every row sees each once, in order.
+  std::vector<int> seen;
+  for (; !again.Eof(); (void)again.MoveNext()) seen.push_back(again.Int16("ObjIndex").value());
+  EXPECT_EQ(seen, (std::vector<int>{0, 10, 20, 30}));
+}
+
+TEST_F(DbReuse, ATableMadeAgainWithOtherColumnsIsReadAsItIsNow) {
+  ASSERT_TRUE(work.ExecScript("CREATE TABLE \"T\" (\"id\" INTEGER PRIMARY KEY, \"A\" INT16);"
+                              "INSERT INTO \"T\" VALUES (0, 5);")
+                  .ok());
+  { Recordset rs = Open("T"); EXPECT_EQ(rs.Int16("A").value(), 5); }
+  ASSERT_TRUE(work.DropTable("T").ok());
+  ASSERT_TRUE(work.Exec("CREATE TABLE \"T\" (\"id\" INTEGER PRIMARY KEY, \"B\" TEXT, \"A\" INT16)").ok());
+  ASSERT_TRUE(work.Exec("INSERT INTO \"T\" VALUES (0, 'b', 6)").ok());
+  Recordset rs = Open("T");
+  ASSERT_EQ(rs.FieldCount(), 3);
+  EXPECT_EQ(rs.Field(1).name, "B");
+  EXPECT_EQ(rs.Text("B").value(), QStringLiteral("b"));
+  EXPECT_EQ(rs.Int16("A").value(), 6);
+  // A dropped table cannot be opened from a kept set.
+  rs.Close();
+  ASSERT_TRUE(work.DropTable("T").ok());
+  EXPECT_FALSE(work.OpenTable("T").ok());
+}
+
+TEST_F(DbReuse, ARolledBackTableIsGoneForKeptSets) {
+  {
+    Savepoint sp(work);
+    ASSERT_TRUE(work.Exec("CREATE TABLE \"U\" (\"id\" INTEGER PRIMARY KEY, \"A\" INT16)").ok());
+    Recordset rs = Open("U");
+    EXPECT_TRUE(rs.Eof());
+  }  // rolled back
+  EXPECT_FALSE(work.OpenTable("U").ok());
+}
+
+// Rows reached by position through a set opened for each read, while the
+// table changes in every way between the reads; the expected values come
+// from SQL.
+TEST_F(DbReuse, PositionsFollowEveryChangeOfTheRows) {
+  AddLines(work, 5);
+  EXPECT_EQ(ObjIndexAt(work, 3), 30);
+  // A rewrite of other fields keeps the keys.
+  {
+    Recordset rs = Open("Line");
+    for (; !rs.Eof(); (void)rs.MoveNext())
+      ASSERT_TRUE(rs.Write("Grp", rs.Int16("ObjIndex").value()).ok());
+  }
+  EXPECT_EQ(ObjIndexAt(work, 3), 30);
+  EXPECT_EQ(Scalar("SELECT sum(\"Grp\") FROM \"Line\"").asInt(), 150);
+  // A rewrite of the key moves the row: id 1 becomes id 9 (keys 0, 2..5, 9).
+  {
+    Recordset rs = Open("Line");
+    ASSERT_TRUE(rs.MoveTo(1).ok());
+    ASSERT_TRUE(rs.Write("id", 9).ok());
+  }
+  EXPECT_EQ(ObjIndexAt(work, 1), 20);
+  EXPECT_EQ(ObjIndexAt(work, 5), 10);
+  // Deleting a row through a set, appending through another, a statement.
+  {
+    Recordset rs = Open("Line");
+    ASSERT_TRUE(rs.MoveTo(2).ok());
+    ASSERT_TRUE(rs.Delete().ok());  // key 3
+  }
+  EXPECT_EQ(ObjIndexAt(work, 2), 40);
+  {
+    Recordset rs = Open("Line");
+    EXPECT_EQ(rs.RecordCount().value(), 5);
+    ASSERT_TRUE(rs.Append({{"id", 7}, {"ObjIndex", 70}}).ok());
+    EXPECT_EQ(rs.RecordCount().value(), 6);
+  }
+  EXPECT_EQ(ObjIndexAt(work, 4), 70);
+  ASSERT_TRUE(work.Exec("DELETE FROM \"Line\" WHERE \"id\" = 0").ok());
+  EXPECT_EQ(ObjIndexAt(work, 0), 20);
+  // A rollback takes the rows back.
+  {
+    Savepoint sp(work);
+    ASSERT_TRUE(work.Exec("DELETE FROM \"Line\" WHERE \"id\" < 5").ok());
+    EXPECT_EQ(ObjIndexAt(work, 0), 50);
+  }
+  EXPECT_EQ(ObjIndexAt(work, 0), 20);
+  Recordset rs = Open("Line");
+  EXPECT_EQ(rs.RecordCount().value(), Scalar("SELECT count(*) FROM \"Line\"").asInt());
+}
+
+TEST_F(DbReuse, ABatchKeepsEveryChangeAndNestsInsideTransactions) {
+  AddLines(work, 3);
+  {
+    Batch batch(work);
+    Recordset rs = Open("Line");
+    for (; !rs.Eof(); (void)rs.MoveNext()) ASSERT_TRUE(rs.Write("Grp", 1).ok());
+    {
+      Savepoint sp(work);  // a failed command inside the batch takes back only its own change
+      ASSERT_TRUE(work.Exec("UPDATE \"Line\" SET \"Grp\" = 2").ok());
+    }
+    {
+      Batch inner(work);  // inside a transaction: nothing of its own
+      ASSERT_TRUE(work.Exec("UPDATE \"Line\" SET \"ObjIndex\" = 0 WHERE \"id\" = 3").ok());
+    }
+  }
+  // Seen by another connection: committed.
+  auto other = Database::Open(work.path(), OpenMode::ReadOnly);
+  ASSERT_TRUE(other.ok());
+  EXPECT_EQ(other->Scalar("SELECT sum(\"Grp\") FROM \"Line\"")->asInt(), 4);
+  EXPECT_EQ(other->Scalar("SELECT \"ObjIndex\" FROM \"Line\" WHERE \"id\" = 3")->asInt(), 0);
+  other->Close();
+  // A batch over a savepoint leaves the savepoint's rollback whole.
+  {
+    Savepoint sp(work);
+    Batch batch(work);
+    ASSERT_TRUE(work.Exec("DELETE FROM \"Line\"").ok());
+  }
+  EXPECT_EQ(Scalar("SELECT count(*) FROM \"Line\"").asInt(), 4);
+}
+
+TEST_F(DbReuse, TheChangeMarkMovesWithChangesOnly) {
+  const ChangeMark start = work.Mark();
+  EXPECT_NE(start, ChangeMark{});
+  { Recordset rs = Open("Line"); (void)rs.ReadRow(); }
+  (void)Scalar("SELECT count(*) FROM \"Line\"");
+  { Batch batch(work); (void)Scalar("SELECT 1"); }
+  EXPECT_EQ(work.Mark(), start);
+  ASSERT_TRUE(work.Exec("UPDATE \"Line\" SET \"Grp\" = 1").ok());
+  const ChangeMark changed = work.Mark();
+  EXPECT_NE(changed, start);
+  { Savepoint sp(work); }  // a rollback
+  EXPECT_NE(work.Mark(), changed);
+  auto other = Database::Open(work.path(), OpenMode::ReadOnly);
+  ASSERT_TRUE(other.ok());
+  EXPECT_NE(other->Mark(), work.Mark());
+  other->Close();
+  EXPECT_EQ(other->Mark(), ChangeMark{});
+}
+
+}  // namespace
+}  // namespace hgn::db
