@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -41,6 +42,16 @@ W* ActiveOf() {
   for (QWidget* w : QApplication::topLevelWidgets()) {
     auto* d = qobject_cast<W*>(w);
     if (d != nullptr && d->isVisible() && d->isActiveWindow()) return d;
+  }
+  return nullptr;
+}
+
+// The shown top-level window of class W, active or not; nullptr while there is none.
+template <class W>
+W* ShownOf() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    auto* d = qobject_cast<W*>(w);
+    if (d != nullptr && d->isVisible() && d->windowHandle() != nullptr && d->windowHandle()->isExposed()) return d;
   }
   return nullptr;
 }
@@ -111,9 +122,22 @@ class DesktopProgram : public ProgramFolders {
   void WhenActive(std::function<void(D&)> answer, bool* ran = nullptr) {
     auto* t = new QTimer(main_);
     t->setInterval(20);
-    QObject::connect(t, &QTimer::timeout, t, [t, answer, ran] {
+    auto since = std::make_shared<QElapsedTimer>();
+    QObject::connect(t, &QTimer::timeout, t, [t, answer, ran, since] {
       D* d = ActiveOf<D>();
-      if (d == nullptr) return;
+      // A shown dialog that the window manager has not made active after a
+      // while is answered all the same: a user clicks into it, which makes it
+      // active.
+      if (d == nullptr) {
+        D* shown = ShownOf<D>();
+        if (shown == nullptr) {
+          since->invalidate();
+          return;
+        }
+        if (!since->isValid()) since->start();
+        if (since->elapsed() < 1500) return;
+        d = shown;
+      }
       t->stop();
       t->deleteLater();
       QPointer<D> shown(d);
@@ -122,6 +146,16 @@ class DesktopProgram : public ProgramFolders {
       // A failed answer leaves nothing behind that would keep the test
       // waiting inside the dialog's own event loop.
       if (::testing::Test::HasFailure() && shown != nullptr && shown->isVisible()) shown->reject();
+      // Nor does an answer whose last click got lost: the test fails instead
+      // of waiting for ever.
+      static int answers = 0;
+      const int answer_no = ++answers;
+      QTimer::singleShot(30000, qApp, [shown, answer_no] {
+        // Only while no later answer has run: a dialog shown again since is not this one.
+        if (answer_no != answers || shown == nullptr || !shown->isVisible()) return;
+        ADD_FAILURE() << "a dialog stayed open after its answer";
+        shown->reject();
+      });
     });
     t->start();
   }
