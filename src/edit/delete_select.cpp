@@ -1,5 +1,6 @@
 #include "edit/delete_select.h"
 
+#include <map>
 #include <string>
 
 #include "edit/delete.h"
@@ -44,6 +45,19 @@ db::Status SelectAllCommand(db::Database& db, int16_t layer, UndoRecord& undo, M
     // The list rows first: the adders keep LB(n) as it is.
     std::vector<std::pair<int16_t, int16_t>> shown;  // (list row, kind)
     {
+      // The kind tables of the members' owners, each opened once.
+      std::map<int16_t, db::Recordset> kinds;
+      auto groupOf = [&](int16_t kind, int16_t dms) -> db::Result<int16_t> {
+        if (kind != kKindLine && kind != kKindArc && kind != kKindPath && kind != kKindPlane && kind != kKindSolid)
+          return ObjectGroupOf(db, kind, dms);
+        auto it = kinds.find(kind);
+        if (it == kinds.end()) {
+          HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable(KindTableName(kind)));
+          it = kinds.emplace(kind, std::move(rs)).first;
+        }
+        HGN_TRY(MoveToRow(it->second, dms));
+        return it->second.Int16("Grp");
+      };
       HGN_TRY_ASSIGN(db::Recordset lb, db.OpenTable(LBTable(layer)));
       int16_t row = 0;
       while (!lb.Eof()) {
@@ -52,7 +66,7 @@ db::Status SelectAllCommand(db::Database& db, int16_t layer, UndoRecord& undo, M
         HGN_TRY_ASSIGN(const int16_t dms, lb.Int16("Dms"));
         if (row > 0 && dsp) {
           // A member of a path or solid is left to its owner.
-          HGN_TRY_ASSIGN(const int16_t grp, ObjectGroupOf(db, kind, dms));
+          HGN_TRY_ASSIGN(const int16_t grp, groupOf(kind, dms));
           if (grp == 0) shown.emplace_back(row, kind);
         }
         ++row;

@@ -209,6 +209,8 @@ db::Status OrderedLayerParts(db::Database& db, int16_t layer, std::vector<PartRo
 
 db::Status BuildLayerParts(db::Database& db, int16_t layer) {
   HGN_TRY(CheckLayer(layer));
+  // The sites and planes read row by row in one transaction.
+  db::Batch batch(db);
   std::vector<PartRow> parts;
   HGN_TRY(OrderedLayerParts(db, layer, parts));
   const std::string name = LayerPartTable(layer);
