@@ -33,6 +33,8 @@ class GridValues : public testing::DesktopProgram {
     if (row < 0) return std::nullopt;
     table.scrollToItem(table.item(row, 0));
     x.Settle();
+    EXPECT_TRUE(testing::XInput::WaitFor([] { return QApplication::activeModalWidget() == nullptr; }))
+        << "a modal window is still up";
     x.Click(table.viewport()->mapToGlobal(table.visualItemRect(table.item(row, 0)).center()));
     EXPECT_TRUE(testing::XInput::WaitFor([&] { return table.currentRow() == row && table.hasFocus(); }))
         << "the row " << caption.toStdString() << " did not become current";
@@ -53,8 +55,13 @@ class GridValues : public testing::DesktopProgram {
     x.Type(text);
     x.Key(QStringLiteral("Return"));
     x.Settle();
-    // A refusal's box comes up within the commit; wait for it to be answered.
-    testing::XInput::WaitFor([&] { return answered && testing::ActiveOf<MsgFrm>() == nullptr; }, 1500);
+    // A refusal's box comes up within the commit; once it has, wait for it
+    // to be answered and gone, however long a loaded machine takes.
+    const bool came = testing::XInput::WaitFor(
+        [&] { return answered || testing::ShownOf<MsgFrm>() != nullptr; }, 1500);
+    if (came)
+      EXPECT_TRUE(testing::XInput::WaitFor([&] { return answered && testing::ShownOf<MsgFrm>() == nullptr; }))
+          << "the message box was not answered";
     x.Settle();
     return shown;
   }
