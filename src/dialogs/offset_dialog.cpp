@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "dialogs/number_box.h"
+#include "geometry/drawing_reach.h"
 
 namespace hgn {
 
@@ -91,7 +92,13 @@ void OffsetDialog::Activate() {
 
 QString OffsetDialog::Check(int i) const {
   if (i == 4) return CheckExtra();
-  if (!paramdlg::IsNumericText(box_[static_cast<size_t>(i)]->text())) return QString::fromUtf8(kNotRealNumberMsg);
+  const QString& text = box_[static_cast<size_t>(i)]->text();
+  if (!paramdlg::IsNumericText(text)) return QString::fromUtf8(kNotRealNumberMsg);
+  // An offset that no drawing could hold is refused as the grid refuses such
+  // a coordinate; a run of digits past the range of a Single never becomes
+  // an infinite offset.
+  if (!(std::fabs(paramdlg::ReadNumber(text, BoxChars::Offset)) <= DrawingReach()))
+    return QString::fromUtf8(kNotRealNumberMsg);
   return {};
 }
 

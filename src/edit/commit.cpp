@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "edit/edit_support.h"
+#include "edit/kept_values.h"
 #include "edit/layer_edits.h"
 #include "edit/pick_scene.h"
 #include "edit/selection_list.h"
@@ -76,6 +77,9 @@ db::Status WriteLine(db::Database& db, const FcsObjRow& r) {
                        {{"Pt(1)_X", p1.X}, {"Pt(1)_Y", p1.Y}, {"Pt(2)_X", p2.X}, {"Pt(2)_Y", p2.Y}, {"Grp", r.Grp}});
 }
 
+db::Status MirrorArc(db::Database& db, const FcsObjRow& r);
+db::Status MirrorPlot(db::Database& db, const FcsObjRow& r);
+
 db::Status WriteArc(db::Database& db, const FcsObjRow& r, bool mirror) {
   const ArcAt at{Real(r.P.Pt[0]), Real(r.P.Pt[1]), r.P.Pt[2], r.P.Pt[3]};
   PointXY e1, e2;
@@ -86,8 +90,11 @@ db::Status WriteArc(db::Database& db, const FcsObjRow& r, bool mirror) {
                          {"At(3)_X", at[2].X}, {"At(3)_Y", at[2].Y}, {"At(4)_X", at[3].X}, {"At(4)_Y", at[3].Y},
                          {"Pt(1)_X", e1.X}, {"Pt(1)_Y", e1.Y}, {"Pt(2)_X", e2.X}, {"Pt(2)_Y", e2.Y},
                          {"Grp", r.Grp}}));
-  if (!mirror) return db::Ok();
-  // A flipped arc runs the other way round: its ends trade their marks.
+  return mirror ? MirrorArc(db, r) : db::Ok();
+}
+
+// A flipped arc runs the other way round: its ends trade their marks.
+db::Status MirrorArc(db::Database& db, const FcsObjRow& r) {
   HGN_TRY(SwapColumns(db, "Arc", r.Dms, "Edge(1)", "Edge(2)"));
   return db.Exec(
       "UPDATE \"Arc\" SET \"PathRoute\" = CASE WHEN \"PathRoute\" = 0 THEN 1 ELSE 0 END WHERE rowid = ?1",
@@ -103,8 +110,11 @@ db::Status WritePlot(db::Database& db, const FcsObjRow& r, bool mirror) {
                          {"Pt(3)_X", pts[2].X}, {"Pt(3)_Y", pts[2].Y}, {"Zp(1)", r.P.Zp[0]}, {"Zp(2)", r.P.Zp[1]},
                          {"Zp(3)", r.P.Zp[2]}, {"Zp(4)", r.P.Zp[3]}, {"a_X", eq.n.X}, {"a_Y", eq.n.Y},
                          {"a_Z", eq.n.Z}, {"d", eq.d}}));
-  if (!mirror) return db::Ok();
-  // A flip exchanges the first two corners, so sides 2 and 3 trade places.
+  return mirror ? MirrorPlot(db, r) : db::Ok();
+}
+
+// A flip exchanges the first two corners, so sides 2 and 3 trade places.
+db::Status MirrorPlot(db::Database& db, const FcsObjRow& r) {
   for (const char* f : {"KStyle", "KWidth", "KCap"})
     HGN_TRY(SwapColumns(db, "Plot", r.Dms, db::Name(f, "(2)"), db::Name(f, "(3)")));
   return db::Ok();
@@ -177,6 +187,18 @@ db::Status WriteGroup(db::Database& db, const selection_detail::KeyedRow& k) {
   return selection_detail::WriteFcsPoints(db, k.Key, p);
 }
 
+// A selection row that still stands for the values kept with it writes
+// them as they were stored; only its group link comes from the row.
+db::Status WriteKept(db::Database& db, const FcsObjRow& r, const Columns& kept, bool mirror) {
+  Columns cols = kept;
+  if (r.Obj == kKindLine || r.Obj == kKindArc || r.Obj == kKindPlane) cols.emplace_back("Grp", r.Grp);
+  HGN_TRY(UpdateColumns(db, KindTableName(r.Obj), r.Dms, cols));
+  if (!mirror) return db::Ok();
+  if (r.Obj == kKindArc) return MirrorArc(db, r);
+  if (r.Obj == kKindPlot) return MirrorPlot(db, r);
+  return db::Ok();
+}
+
 db::Status LayerUpdate(db::Database& db, int16_t layer, const UndoRecord& undo, const Marks& m) {
   if (m.site) {
     HGN_TRY(LayerZRangeSet(db, layer));
@@ -221,6 +243,15 @@ db::Status WriteBack(db::Database& db, int16_t layer, const UndoRecord& undo) {
   // Members first; the frames of their groups follow in the second pass.
   for (const auto& k : rows) {
     const FcsObjRow& r = k.Row;
+    HGN_TRY_ASSIGN(const std::optional<Columns> kept, KeptValuesOf(db, r));
+    if (kept && r.Obj != kKindPath && r.Obj != kKindSolid) {
+      HGN_TRY(WriteKept(db, r, *kept, mirror));
+      m.site = m.site || r.Obj == kKindPlot;
+      m.shape = m.shape || r.Obj == kKindPlot || r.Obj == kKindPlane;
+      m.siteOrRoad = m.siteOrRoad || r.Obj == kKindPlot || r.Obj == kKindRoad;
+      m.marker = m.marker || r.Obj == kKindMarker;
+      continue;
+    }
     switch (r.Obj) {
       case kKindCompas: HGN_TRY(WriteCompas(db, r)); break;
       case kKindLine: HGN_TRY(WriteLine(db, r)); break;
@@ -249,9 +280,14 @@ db::Status WriteBack(db::Database& db, int16_t layer, const UndoRecord& undo) {
   // By the order of FcsObj a nested group comes before the one that holds it.
   for (const auto& k : rows) {
     if (k.Row.Obj != kKindPath && k.Row.Obj != kKindSolid) continue;
+    HGN_TRY_ASSIGN(const std::optional<Columns> kept, KeptValuesOf(db, k.Row));
     HGN_TRY(WriteGroup(db, k));
+    // The frame as it was stored, not as computed again from its members.
+    if (kept) HGN_TRY(UpdateColumns(db, KindTableName(k.Row.Obj), k.Row.Dms, *kept));
     if (k.Row.Obj == kKindSolid) m.shape = true;
   }
+  // The kept values serve the one write-back after a restore of the snapshot.
+  HGN_TRY(DropSelectionKeptValues(db));
   return LayerUpdate(db, layer, undo, m);
 }
 
@@ -282,6 +318,7 @@ db::Status Commit(db::Database& db, int16_t layer, UndoRecord& undo) {
   bool objects = false;
   for (const auto& k : rows) objects = objects || (k.Row.Obj >= kKindCompas && k.Row.Obj <= kKindPicture);
   bool siteOrRoad = false;
+  std::vector<FcsObjRow> kept;
   if (objects) {
     HGN_TRY_ASSIGN(const PickScene scene, PickScene::Load(db, layer));
     const float angle = CompassAngle(azimuth);
@@ -298,9 +335,15 @@ db::Status Commit(db::Database& db, int16_t layer, UndoRecord& undo) {
       }
       cols.emplace_back("Grp", before->Grp);
       HGN_TRY(UpdateColumns(db, "RetObj", ret[i], cols));
+      FcsObjRow k = *before;
+      k.Obj = r.Obj;
+      k.Dms = r.Dms;
+      kept.push_back(k);
       siteOrRoad = siteOrRoad || r.Obj == kKindPlot || r.Obj == kKindRoad;
     }
   }
+  // The snapshot keeps the stored values that its window points stand for.
+  HGN_TRY(KeepSnapshotValues(db, kept));
   if (siteOrRoad && bmlDsp) {
     HGN_TRY(BMLCopy(db, layer, "Ret", true));
     undo[kUndoRetBMLDsp] = UndoBool(true);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "edit/edit_support.h"
+#include "edit/kept_values.h"
 #include "geometry/coords.h"
 #include "model/kind_rows.h"
 #include "model/layer_queries.h"
@@ -564,13 +565,9 @@ db::Status RetObjPointsConvert(db::Database& db, bool toWindow) {
   // The window points of each kind: compass 2, line 2, arc 2, path 2, site 3,
   // road 2, plane 4, solid 2, marker 1, table 2, picture 2.
   static constexpr std::array<int, 12> kPoints{0, 2, 2, 2, 2, 3, 2, 4, 2, 1, 2, 2};
-  db::Savepoint sp(db);
-  HGN_TRY(sp.status());
-  for (const auto& r : rows) {
-    const int16_t kind = r.Row.Obj;
-    if (kind < 1 || kind > 11) continue;
+  const auto convert = [toWindow](int16_t kind, SelPoints& p) {
+    if (kind < 1 || kind > 11) return;
     const bool paper = kind == kKindCompas || kind == kKindTable || kind == kKindPicture;
-    SelPoints p = r.Row.P;
     for (int i = 0; i < kPoints[static_cast<size_t>(kind)]; ++i) {
       PointXY& q = p.Pt[static_cast<size_t>(i)];
       if (toWindow)
@@ -579,8 +576,17 @@ db::Status RetObjPointsConvert(db::Database& db, bool toWindow) {
         paper ? ZmnToPaper(q) : ZmnToReal(q);
     }
     if (kind == kKindPlot) p.Pt[3] = p.Pt[0];
+  };
+  db::Savepoint sp(db);
+  HGN_TRY(sp.status());
+  for (const auto& r : rows) {
+    if (r.Row.Obj < 1 || r.Row.Obj > 11) continue;
+    SelPoints p = r.Row.P;
+    convert(r.Row.Obj, p);
     HGN_TRY(selection_detail::WriteFcsPoints(db, r.Key, p, "RetObj"));
   }
+  // The values kept with the snapshot follow its points the same way.
+  HGN_TRY(ConvertSnapshotKeptPoints(db, convert));
   return sp.Commit();
 }
 

@@ -5,6 +5,7 @@
 
 #include "edit/delete.h"
 #include "edit/groups.h"
+#include "edit/kept_values.h"
 #include "edit/layer_edits.h"
 #include "model/pick_state.h"
 #include "edit/list_rows.h"
@@ -138,6 +139,8 @@ db::Status SaveRestoreRetSnapshot(db::Database& db, int16_t layer, UndoRecord& u
     HGN_TRY_ASSIGN(u[kUndoRetEdg], ly.Int16("NowEdg"));
     HGN_TRY_ASSIGN(const std::vector<FcsObjRow> sel, SelectionRows(db, "FcsObj"));
     HGN_TRY(WriteSel(db, "RetObj", sel));
+    HGN_TRY(KeepSnapshotValues(db, sel));
+    HGN_TRY(DropSelectionKeptValues(db));
     u[kUndoRetNow] = 0;
     u[kUndoLayer] = layer;
     HGN_TRY(RoadLinksClear(db));
@@ -159,6 +162,7 @@ db::Status SaveRestoreRetSnapshot(db::Database& db, int16_t layer, UndoRecord& u
       if (r.Lns > 0) HGN_TRY(lb.SetFcs(r.Lns, false));
     HGN_TRY_ASSIGN(const std::vector<FcsObjRow> ret, SelectionRows(db, "RetObj"));
     HGN_TRY(WriteSel(db, "FcsObj", ret));
+    HGN_TRY(KeptValuesToSelection(db));
     if (!ret.empty()) {
       for (const FcsObjRow& r : ret)
         if (r.Lns > 0) HGN_TRY(lb.SetFcs(r.Lns, true));
@@ -337,6 +341,7 @@ db::Status UndoRedoGeomSwap(db::Database& db, int16_t layer, UndoRecord& undo, S
     HGN_TRY(FcsRowMakeCurrent(db, layer, 0, 0));
     FcsObjRow r = sel[0];
     const FcsObjRow target = r;
+    HGN_TRY(DropSnapshotKeptValues(db));
     if (r.Dms == 1) {
       r.P.Pt[0] = PointXY{originLeft, originTop};
       HGN_TRY(WriteSel(db, "RetObj", {r}));

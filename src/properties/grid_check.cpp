@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 
+#include "geometry/drawing_reach.h"
 #include "platform/text/cp932.h"
 #include "platform/vb/vb.h"
 #include "regulation/shadow_grid.h"
@@ -16,14 +17,10 @@ const QString kReal = QStringLiteral("データ（実数型）が不正です。
 const QString kInteger = QStringLiteral("データ（整数型）が不正です。");
 const QString kName = QStringLiteral("データ（文字列型）が不正です。");
 
-// The reach of a drawing: the diagonal of the largest sheet (A0, 1189 x 841
-// mm, the first row of the paper table) at the smallest scale the program
-// offers (1/500, the scale dialog's last choice and the greatest denominator
-// it takes). Every point of a sheet lies within it of an origin on the sheet,
-// and every distance drawn on a sheet is shorter. A millimetre value beyond
-// it could never be drawn, and near it a Single still resolves a hundredth of
-// a millimetre by far; at 1e15 the corners of a site fall onto one another.
-const double kDrawingReach = std::hypot(1189.0, 841.0) * 500.0;
+// A millimetre value beyond the drawing's reach (DrawingReach) could never be
+// drawn, and near it a Single still resolves a hundredth of a millimetre by
+// far; at 1e15 the corners of a site fall onto one another.
+const double kDrawingReach = hgn::DrawingReach();
 
 // The caption of the latitude, which the sun table must serve.
 const QString kLatitudeCaption = QStringLiteral("NorthLatitude [deg]");
@@ -136,7 +133,6 @@ std::optional<QString> GridValueRefusal(int16_t code, const QString& text, const
 
 QString IntegerTypeMessage() { return kInteger; }
 
-double DrawingReach() { return kDrawingReach; }
 
 std::optional<QString> CheckGridValue(const PropertyGrid& grid, int32_t row, const QString& text) {
   return GridValueRefusal(grid.Type(row), text, grid.Caption(row));

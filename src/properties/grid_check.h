@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include "geometry/drawing_reach.h"
 #include "properties/property_grid.h"
 
 namespace hgn {
@@ -30,10 +31,6 @@ inline constexpr int16_t kGridTypePageHigh = 11;
 // must be one the sun table serves.
 [[nodiscard]] std::optional<QString> GridValueRefusal(int16_t code, const QString& text,
                                                       const QString& caption = QString());
-
-// The greatest magnitude of a millimetre value of the grids: the diagonal of
-// the largest sheet at the smallest scale.
-[[nodiscard]] double DrawingReach();
 
 // The message of a number that does not fit the Integer it is stored in.
 [[nodiscard]] QString IntegerTypeMessage();

@@ -209,6 +209,30 @@ TEST_F(PasteDialogTest, AnOffsetThatIsNotANumberComesBackToItsBox) {
   EXPECT_TRUE(host.calls.empty());
 }
 
+// The paste's offsets are bounded as the move's: beyond the drawing's reach
+// the box's own message, and no infinite offset reaches the paste.
+TEST_F(PasteDialogTest, OffsetsBeyondTheDrawingsReachAreRefused) {
+  Open(false, 0.0f);
+  for (const QString& typed : {QStringLiteral("728,184"), QStringLiteral("-5000000"), QString(45, QLatin1Char('9'))}) {
+    SCOPED_TRACE(typed.toStdString());
+    host.messages.clear();
+    Type(1, typed);
+    Enter(1);
+    EXPECT_EQ(host.messages, Messages{kNotReal});
+    EXPECT_EQ(dialog->Box(1)->text(), QStringLiteral("0"));
+  }
+  Type(0, QStringLiteral("728,183"));
+  Enter(0);
+  Type(1, QStringLiteral("-1.5"));
+  Enter(1);
+  host.messages.clear();
+  QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+  EXPECT_TRUE(host.messages.empty());
+  ASSERT_EQ(pasted.size(), 1u);
+  EXPECT_FLOAT_EQ(pasted[0].offsets.Hn, 728183.0f);
+  EXPECT_FLOAT_EQ(pasted[0].offsets.Vn, -1.5f);
+}
+
 // ---------------------------------------------------------------------------
 // Enlarge/shrink
 

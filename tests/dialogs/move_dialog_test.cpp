@@ -119,5 +119,48 @@ TEST_F(MoveDialogTest, NotANumberIsRefusedAndTheRestorePointComesBack) {
   EXPECT_FALSE(dialog->isVisible());
 }
 
+// Offsets no drawing could hold are refused with the box's own message, as
+// the grid refuses such a coordinate: beyond 728,183.01 mm (the diagonal of
+// A0 at 1/500), and a run of digits past the range of a Single that would
+// otherwise become an infinite offset. The edge itself passes.
+TEST_F(MoveDialogTest, OffsetsBeyondTheDrawingsReachAreRefused) {
+  struct Case {
+    const char* typed;
+    bool refused;
+  };
+  const QString digits40 = QString(40, QLatin1Char('9'));
+  Open(true, 0.5f);
+  for (const Case c : {Case{"728,184", true}, Case{"-728184", true}, Case{"1000000", true}, Case{"", true},
+                       Case{"728,183", false}, Case{"-728183", false}}) {
+    const QString typed = c.typed[0] == 0 ? digits40 : QString::fromLatin1(c.typed);
+    SCOPED_TRACE(typed.toStdString());
+    for (int box : {0, 3}) {
+      messages.clear();
+      Type(box, QStringLiteral("5"));
+      QTest::keyClick(dialog->Box(box), Qt::Key_Return);
+      Type(box, typed);
+      QTest::keyClick(dialog->Box(box), Qt::Key_Return);
+      if (c.refused) {
+        EXPECT_EQ(messages, std::vector<QString>{QStringLiteral("データ（実数型）が不正です。")}) << box;
+        EXPECT_EQ(dialog->Box(box)->text(), QStringLiteral("5")) << box;
+      } else {
+        EXPECT_TRUE(messages.empty()) << box;
+      }
+      const OffsetValues v = dialog->Values();
+      for (const float f : {v.Hn, v.Vn, v.Pn, v.An}) EXPECT_TRUE(std::isfinite(f)) << box;
+    }
+  }
+  // What OK hands on is the last accepted offset, finite.
+  Type(0, QStringLiteral("9") + digits40);
+  dialog->Box(1)->setFocus();
+  QApplication::processEvents();
+  messages.clear();
+  QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+  ASSERT_EQ(applied.size(), 1u);
+  EXPECT_LE(std::fabs(applied[0].Hn), 728183.0f);
+  EXPECT_LE(std::fabs(applied[0].Vn), 728183.0f * 1.5f);
+  EXPECT_TRUE(std::isfinite(applied[0].Hn) && std::isfinite(applied[0].Vn));
+}
+
 }  // namespace
 }  // namespace hgn
