@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <iterator>
 #include <map>
@@ -111,7 +112,9 @@ void HiddenPairCheck(const PartRow& a, const PartRow& b, const Region& oa, const
   }
 }
 
-void PieceHiddenCheck(const PartRow& p, const PartRow& q, Region& rp, const Region& oq, bool& keep, int16_t bsQ) {
+// sliver: PieceIsSliver(p), worked out once per piece.
+void PieceHiddenCheck(const PartRow& p, const PartRow& q, Region& rp, const Region& oq, bool& keep, int16_t bsQ,
+                      bool sliver) {
   if (PartIsVertical(p) || PartIsVertical(q)) {
     std::array<float, 2> h{};
     bool hidden = false;
@@ -120,7 +123,7 @@ void PieceHiddenCheck(const PartRow& p, const PartRow& q, Region& rp, const Regi
       keep = false;
     return;
   }
-  if (PieceIsSliver(p) || bsQ < 1) return;
+  if (sliver || bsQ < 1) return;
   Region both;
   if (Intersect(both, rp, oq) != RegionKind::Simple) return;
   const double f = PartPlaneValue(q, PartVertex(p, 5));
@@ -168,6 +171,38 @@ class Partners {
   std::vector<BoxGrid> grid_;
 };
 
+// What the overlay's pair loops look at again and again, worked out once
+// per part (or piece), so that a pair whose answer these already give costs
+// a few comparisons: whether it is a wall (seen edge-on) and the box of its
+// pixel region. Kept only by the overlay that filters its pairs; the
+// reference comparing every pair runs each test in full.
+class PairFacts {
+ public:
+  PairFacts(const std::vector<PartRow>& parts, const std::vector<Region>& regions, bool on) : on_(on) {
+    if (!on) return;
+    vertical_.resize(parts.size());
+    box_.resize(parts.size());
+    for (size_t i = 0; i < parts.size(); ++i) {
+      vertical_[i] = PartIsVertical(parts[i]);
+      // The box of an empty region is empty and meets no box.
+      box_[i] = regions[i].qt().boundingRect();
+    }
+  }
+  [[nodiscard]] bool On() const { return on_; }
+  [[nodiscard]] bool Vertical(size_t i) const { return vertical_[i]; }
+  [[nodiscard]] const QRect& Box(size_t i) const { return box_[i]; }
+  // Neither is a wall and their regions have no pixel in common (their boxes
+  // do not meet).
+  [[nodiscard]] bool FlatApart(size_t i, size_t j) const {
+    return on_ && !vertical_[i] && !vertical_[j] && !box_[i].intersects(box_[j]);
+  }
+
+ private:
+  bool on_;
+  std::vector<bool> vertical_;
+  std::vector<QRect> box_;
+};
+
 void HiddenPartsMarkWith(const std::vector<PartRow>& parts, std::vector<bool>& valid,
                          const std::vector<int16_t>& backStyles, const std::vector<PlanBox>& boxes,
                          Partners& partners, uint64_t& pairs) {
@@ -178,12 +213,17 @@ void HiddenPartsMarkWith(const std::vector<PartRow>& parts, std::vector<bool>& v
     outline[i] = PartRegion(parts[i]);
     visible[i] = outline[i];
   }
+  const PairFacts facts(parts, outline, !partners.EveryPair());
   for (size_t i = 0; i + 1 < n; ++i) {
     if (!valid[i]) continue;
     for (const uint32_t j : partners.Of(boxes[i])) {
       if (!valid[i]) break;
       if (j <= i || !valid[j]) continue;
       ++pairs;
+      // Two parts that are not walls and whose outlines have no pixel in
+      // common hide nothing of each other (HiddenPairCheck ends at the
+      // intersection).
+      if (facts.FlatApart(i, j)) continue;
       bool vi = valid[i], vj = valid[j];
       HiddenPairCheck(parts[i], parts[j], outline[i], outline[j], vi, vj, visible[i], visible[j], backStyles[i],
                       backStyles[j]);
@@ -193,7 +233,7 @@ void HiddenPartsMarkWith(const std::vector<PartRow>& parts, std::vector<bool>& v
   }
 }
 
-void PieceFilter(const std::vector<PartRow>& parts, const std::vector<Region>& outlines,
+void PieceFilter(const std::vector<PartRow>& parts, const std::vector<Region>& outlines, const PairFacts& facts,
                  const std::vector<bool>& valid, const std::vector<PartRow>& pieces, std::vector<bool>& keep,
                  const std::vector<int16_t>& backStyles, double reach, Partners& partners, uint64_t& pairs) {
   // A piece meets the part it came from always, whatever the boxes say.
@@ -204,6 +244,13 @@ void PieceFilter(const std::vector<PartRow>& parts, const std::vector<Region>& o
   keep.assign(pieces.size(), true);
   for (size_t k = 0; k < pieces.size(); ++k) {
     Region rk = PartRegion(pieces[k]);
+    const bool sliver = PieceIsSliver(pieces[k]);
+    // A piece that is no wall, against a part that is none either, is kept
+    // by PieceHiddenCheck when it is a sliver, the part lets it show through,
+    // or their regions have no pixel in common (the piece's region only
+    // shrinks in the walk, so its first box bounds it throughout).
+    const bool flatPiece = facts.On() && !PartIsVertical(pieces[k]);
+    const QRect pieceBox = flatPiece ? rk.qt().boundingRect() : QRect();
     bool kk = true;
     const std::vector<uint32_t>& meeting = partners.Of(PartPlanBox(pieces[k], reach));
     const std::vector<uint32_t>* list = &meeting;
@@ -219,11 +266,13 @@ void PieceFilter(const std::vector<PartRow>& parts, const std::vector<Region>& o
       if (!kk) break;
       if (!valid[j]) continue;
       ++pairs;
+      if (flatPiece && !facts.Vertical(j) && (sliver || backStyles[j] < 1 || !pieceBox.intersects(facts.Box(j))))
+        continue;
       if (SameObject(pieces[k], parts[j])) {
         if (PartIsVertical(parts[j]) && VerticalPieceOffTop(pieces[k], parts[j])) kk = false;
         continue;
       }
-      PieceHiddenCheck(pieces[k], parts[j], rk, outlines[j], kk, backStyles[j]);
+      PieceHiddenCheck(pieces[k], parts[j], rk, outlines[j], kk, backStyles[j], sliver);
     }
     keep[k] = kk;
   }
@@ -231,12 +280,22 @@ void PieceFilter(const std::vector<PartRow>& parts, const std::vector<Region>& o
 
 int Sign0(double v) { return v > 0.001 ? 1 : (v < -0.001 ? -1 : 0); }
 
+// Some corner (1 to 4) of p lies farther than t from p's own plane, as
+// VertexOffPlaneInside measures it.
+bool OffOwnPlane(const PartRow& p, float t) {
+  for (int j = 1; j <= 4; ++j)
+    if (std::fabs(PartPlaneValue(p, PartVertex(p, j))) > t) return true;
+  return false;
+}
+
 }  // namespace
 
 // --- Order ----------------------------------------------------------------
 
 bool OutlineCrossCentre(const PartRow& a, const PartRow& b, PointXY& centre) {
-  std::vector<PointXY> found;
+  // At most one crossing per pair of edges: kept on the stack.
+  std::array<PointXY, 16> kept{};
+  size_t count = 0;
   for (const auto& [s1, e1] : kEdgeWalk) {
     const Segment ea{a.Pt[static_cast<size_t>(s1)], a.Pt[static_cast<size_t>(e1)]};
     if (!(Dist(ea[0], ea[1]) > 0.01)) continue;
@@ -245,19 +304,19 @@ bool OutlineCrossCentre(const PartRow& a, const PartRow& b, PointXY& centre) {
       if (!(Dist(eb[0], eb[1]) > 0.1)) continue;
       PointXY x;
       if (!SegCrossPoint(LinePair{ea, eb}, x)) continue;
-      const bool seen = std::any_of(found.begin(), found.end(), [&](const PointXY& f) {
+      const bool seen = std::any_of(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(count), [&](const PointXY& f) {
         return std::fabs(static_cast<double>(f.X) - x.X) < 0.1 && std::fabs(static_cast<double>(f.Y) - x.Y) < 0.1;
       });
-      if (!seen) found.push_back(x);
+      if (!seen) kept[count++] = x;
     }
   }
-  if (found.size() < 2) return false;
+  if (count < 2) return false;
   double sx = 0, sy = 0;
-  for (const PointXY& f : found) {
-    sx += f.X;
-    sy += f.Y;
+  for (size_t i = 0; i < count; ++i) {
+    sx += kept[i].X;
+    sy += kept[i].Y;
   }
-  centre = PointXY{Sng(sx / static_cast<double>(found.size())), Sng(sy / static_cast<double>(found.size()))};
+  centre = PointXY{Sng(sx / static_cast<double>(count)), Sng(sy / static_cast<double>(count))};
   return true;
 }
 
@@ -273,11 +332,12 @@ int VertexOffPlaneInside(const PartRow& x, const PartRow& y, float t, bool overl
 }
 
 bool PlaneAboveCompare(const PartRow& a, const PartRow& b, bool& bAbove, float t, bool overlapping) {
+  const double apart = overlapping ? 0.1 : 1.5 * t;
   PointXY c;
   if (OutlineCrossCentre(a, b, c)) {
     const double zA = -(static_cast<double>(a.a.X) * c.X + static_cast<double>(a.a.Y) * c.Y + a.d) / a.a.Z;
     const double zB = -(static_cast<double>(b.a.X) * c.X + static_cast<double>(b.a.Y) * c.Y + b.d) / b.a.Z;
-    if (std::fabs(zA - zB) > (overlapping ? 0.1 : 1.5 * t)) {
+    if (std::fabs(zA - zB) > apart) {
       bAbove = zA < zB;
       return true;
     }
@@ -293,9 +353,12 @@ bool PlaneAboveCompare(const PartRow& a, const PartRow& b, bool& bAbove, float t
   return false;
 }
 
-bool PartOverlapOrder(const PartRow& a, const PartRow& b, const Region& ra, const Region& rb, bool& bAbove) {
+namespace {
+
+// PartOverlapOrder with T (TwipRealLength) given: the overlay works it out
+// once, not for every pair.
+bool OverlapOrderAt(const PartRow& a, const PartRow& b, const Region& ra, const Region& rb, bool& bAbove, float t) {
   bAbove = false;
-  const float t = TwipRealLength();
   const bool va = PartIsVertical(a), vb = PartIsVertical(b);
   if (va && vb) {
     if (!Parallel(a, b)) return false;
@@ -331,6 +394,12 @@ bool PartOverlapOrder(const PartRow& a, const PartRow& b, const Region& ra, cons
     if (!Meets(Region::CombineInto(m, ea, eb, RegionOp::And))) return false;
   }
   return PlaneAboveCompare(a, b, bAbove, t, false);
+}
+
+}  // namespace
+
+bool PartOverlapOrder(const PartRow& a, const PartRow& b, const Region& ra, const Region& rb, bool& bAbove) {
+  return OverlapOrderAt(a, b, ra, rb, bAbove, TwipRealLength());
 }
 
 // --- Hidden parts and pieces ----------------------------------------------
@@ -400,6 +469,29 @@ bool PieceIsSliver(const PartRow& p) {
 
 namespace {
 
+// Classes of pieces that OverlapOrderAt cannot order against each other:
+// pieces that are no walls, lie on one plane (its coefficients equal bit for
+// bit, as copies of one face have them) and have no corner off that plane by
+// more than T/2. For two such pieces PlaneAboveCompare finds equal heights at
+// any crossing of the outlines (a difference of 0, or NaN, which is not above
+// its limit of 0.1 or 1.5 T, T being positive or NaN), and a corner's value
+// on the other's plane is its value on its own, so neither corner test
+// decides: every way through OverlapOrderAt ends in "no order". -1 for the
+// pieces outside every class.
+std::vector<int32_t> SamePlaneClasses(const std::vector<PartRow>& pieces, const std::vector<bool>& keep, float t) {
+  std::vector<int32_t> cls(pieces.size(), -1);
+  if (0.0 > 1.5 * t) return cls;
+  std::map<std::array<uint32_t, 4>, int32_t> ids;
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    const PartRow& p = pieces[k];
+    if (!keep[k] || PartIsVertical(p) || OffOwnPlane(p, t / 2)) continue;
+    const std::array<uint32_t, 4> key{std::bit_cast<uint32_t>(p.a.X), std::bit_cast<uint32_t>(p.a.Y),
+                                      std::bit_cast<uint32_t>(p.a.Z), std::bit_cast<uint32_t>(p.d)};
+    cls[k] = ids.emplace(key, static_cast<int32_t>(ids.size())).first->second;
+  }
+  return cls;
+}
+
 std::vector<PartRow> Overlay(const std::vector<PartRow>& parts, const std::vector<int16_t>& backStyles,
                              bool everyPair) {
   const size_t n = parts.size();
@@ -423,6 +515,7 @@ std::vector<PartRow> Overlay(const std::vector<PartRow>& parts, const std::vecto
     splitter[i] = true;
   }
   // 3. Splitting along the planes of the parts that cross.
+  const PairFacts facts(parts, region, !everyPair);
   std::vector<PartRow> pieces;
   for (size_t i = 0; i < n; ++i) {
     if (!valid[i]) continue;
@@ -431,6 +524,8 @@ std::vector<PartRow> Overlay(const std::vector<PartRow>& parts, const std::vecto
     for (const uint32_t j : partners.Of(boxes[i])) {
       if (j == i || !valid[j] || !splitter[j]) continue;
       ++pairs;
+      // Not walls, no pixel in common: PartSplitPairCheck says no.
+      if (facts.FlatApart(i, j)) continue;
       if (!PartSplitPairCheck(parts[i], parts[j], region[i], region[j])) continue;
       split = true;
       const size_t count = list.size();
@@ -444,7 +539,7 @@ std::vector<PartRow> Overlay(const std::vector<PartRow>& parts, const std::vecto
   }
   // 4. Pieces that cannot be seen.
   std::vector<bool> keep;
-  PieceFilter(parts, region, valid, pieces, keep, styles, reach, partners, pairs);
+  PieceFilter(parts, region, facts, valid, pieces, keep, styles, reach, partners, pairs);
   // 5. Regions of the kept pieces; a site piece facing down is dropped.
   const size_t m = pieces.size();
   std::vector<Region> pr(m);
@@ -462,13 +557,16 @@ std::vector<PartRow> Overlay(const std::vector<PartRow>& parts, const std::vecto
     for (size_t k = 0; k < m; ++k) pieceBoxes[k] = PartPlanBox(pieces[k], reach);
   Partners others(pieceBoxes, everyPair);
   std::vector<std::vector<size_t>> above(m);
+  const float t = TwipRealLength();
+  const std::vector<int32_t> plane = everyPair ? std::vector<int32_t>(m, -1) : SamePlaneClasses(pieces, keep, t);
   for (size_t k = 0; k + 1 < m; ++k) {
     if (!keep[k]) continue;
     for (const uint32_t l : others.Of(pieceBoxes[k])) {
       if (l <= k || !keep[l]) continue;
       ++pairs;
+      if (plane[k] >= 0 && plane[k] == plane[l]) continue;
       bool lAbove = false;
-      if (!PartOverlapOrder(pieces[k], pieces[l], pr[k], pr[l], lAbove)) continue;
+      if (!OverlapOrderAt(pieces[k], pieces[l], pr[k], pr[l], lAbove, t)) continue;
       if (lAbove) {
         above[k].push_back(l);
       } else {

@@ -166,11 +166,17 @@ void BoxGrid::Meeting(const PlanBox& box, std::vector<uint32_t>& out) const {
   }
   if (++query_ == 0) {
     std::fill(stamp_.begin(), stamp_.end(), 0);
+    std::fill(hit_.begin(), hit_.end(), 0);
     query_ = 1;
   }
+  if (hit_.size() != n) hit_.assign(n, 0);
+  auto take = [&](uint32_t i) {
+    hit_[i] = query_;
+    out.push_back(i);
+  };
   for (uint32_t i : wide_) {
     stamp_[i] = query_;
-    if (BoxesMeet(boxes_[i], box)) out.push_back(i);
+    if (BoxesMeet(boxes_[i], box)) take(i);
   }
   if (nx_ > 0) {
     int64_t ax = 0, ay = 0, bx = -1, by = -1;
@@ -180,10 +186,18 @@ void BoxGrid::Meeting(const PlanBox& box, std::vector<uint32_t>& out) const {
         for (uint32_t i : cells_[static_cast<size_t>(y * nx_ + x)]) {
           if (stamp_[i] == query_) continue;
           stamp_[i] = query_;
-          if (BoxesMeet(boxes_[i], box)) out.push_back(i);
+          if (BoxesMeet(boxes_[i], box)) take(i);
         }
   }
-  std::sort(out.begin(), out.end());
+  // Ascending: when most boxes meet (parts heaped in one place), a walk over
+  // the marks is cheaper than sorting.
+  if (out.size() > 64 && out.size() * 16 > n) {
+    out.clear();
+    for (size_t i = 0; i < n; ++i)
+      if (hit_[i] == query_) out.push_back(static_cast<uint32_t>(i));
+  } else {
+    std::sort(out.begin(), out.end());
+  }
 }
 
 }  // namespace hgn

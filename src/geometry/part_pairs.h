@@ -47,7 +47,8 @@ class BoxGrid {
   std::vector<std::vector<uint32_t>> cells_;      // box numbers per cell, row by row
   double x0_ = 0, y0_ = 0, cell_ = 1;
   int64_t nx_ = 0, ny_ = 0;
-  mutable std::vector<uint32_t> stamp_;
+  mutable std::vector<uint32_t> stamp_;  // boxes looked at by the query query_
+  mutable std::vector<uint32_t> hit_;    // boxes found by the query query_
   mutable uint32_t query_ = 0;
 };
 

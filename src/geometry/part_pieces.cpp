@@ -88,21 +88,24 @@ gdi::Region PartRegion(const PartRow& part) {
 }
 
 bool PointInQuadTol(const Quad& q, const PointXY& p, float tol) {
-  std::vector<double> xs;
+  // At most one crossing per edge: kept on the stack (this runs for every
+  // pair of parts the overlay orders).
+  std::array<double, 4> xs{};
+  size_t n = 0;
   for (const auto& [s, e] : kEdgeWalk) {
     const PointXY& a = q[static_cast<size_t>(s)];
     const PointXY& b = q[static_cast<size_t>(e)];
     const double dyS = static_cast<double>(a.Y) - p.Y, dyE = static_cast<double>(b.Y) - p.Y;
     if (std::fabs(dyE) < tol) {
-      xs.push_back(b.X);
+      xs[n++] = b.X;
     } else if (dyE * dyS < 0) {
-      xs.push_back(a.X + std::fabs(dyS) * (static_cast<double>(b.X) - a.X) / (std::fabs(dyE) + std::fabs(dyS)));
+      xs[n++] = a.X + std::fabs(dyS) * (static_cast<double>(b.X) - a.X) / (std::fabs(dyE) + std::fabs(dyS));
     }
   }
-  if (xs.empty()) return false;
-  if (xs.size() == 1) return std::fabs(xs[0] - p.X) <= tol;
-  if (xs.size() >= 3) std::sort(xs.begin(), xs.end());
-  const double x1 = xs.front(), x2 = xs.back();
+  if (n == 0) return false;
+  if (n == 1) return std::fabs(xs[0] - p.X) <= tol;
+  if (n >= 3) std::sort(xs.begin(), xs.begin() + static_cast<std::ptrdiff_t>(n));
+  const double x1 = xs[0], x2 = xs[n - 1];
   if (std::fabs(x1 - p.X) <= tol || std::fabs(x2 - p.X) <= tol) return true;
   const double e = (p.X - x2) * (x1 - p.X);
   return e >= 0 || std::fabs(e) < tol;
@@ -338,6 +341,8 @@ bool PartSplitPairCheck(const PartRow& a, const PartRow& b, const gdi::Region& r
   if (va) return VerticalInPart(b, a, below);
   if (vb) return VerticalInPart(a, b, below);
   if (a.Knd == b.Knd && a.Dms == b.Dms) return false;
+  // Regions whose boxes do not meet have no pixel in common.
+  if (!ra.qt().boundingRect().intersects(rb.qt().boundingRect())) return false;
   gdi::Region both;
   const gdi::RegionKind k = gdi::Region::CombineInto(both, ra, rb, gdi::RegionOp::And);
   if (k != gdi::RegionKind::Simple && k != gdi::RegionKind::Complex) return false;

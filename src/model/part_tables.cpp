@@ -1,6 +1,8 @@
 #include "model/part_tables.h"
 
 #include <algorithm>
+#include <array>
+#include <string>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -56,45 +58,81 @@ db::Status BindPart(db::Query& q, const PartRow& p) {
   return bind(db::Value(p.d));
 }
 
+// The columns a face's part is read from, looked up once per table rather
+// than by name at every row (a layer holds thousands of faces). A column the
+// table lacks is read by name, which reports it.
+class FaceFields {
+ public:
+  FaceFields(db::Recordset& rs, int corners, const char* backStyle) : rs_(rs) {
+    for (int i = 0; i < corners; ++i) {
+      const auto k = static_cast<size_t>(i);
+      names_[k] = {db::Name("Pt(", i + 1, ")_X"), db::Name("Pt(", i + 1, ")_Y"), db::Name("Zp(", i + 1, ")")};
+      for (size_t c = 0; c < 3; ++c) at_[k][c] = rs.FieldIndex(names_[k][c]);
+    }
+    for (size_t c = 0; c < 4; ++c) plane_[c] = rs.FieldIndex(kPlane[c]);
+    back_ = rs.FieldIndex(backStyle);
+    backName_ = backStyle;
+  }
+  // Corner i (0-based): X, Y and height.
+  db::Result<float> Corner(int i, size_t c) {
+    const auto k = static_cast<size_t>(i);
+    return at_[k][c] >= 0 ? rs_.Single(at_[k][c]) : rs_.Single(names_[k][c]);
+  }
+  // a_X, a_Y, a_Z, d.
+  db::Result<float> Plane(size_t c) { return plane_[c] >= 0 ? rs_.Single(plane_[c]) : rs_.Single(kPlane[c]); }
+  db::Result<int16_t> BackStyle() { return back_ >= 0 ? rs_.Int16(back_) : rs_.Int16(backName_); }
+
+ private:
+  static constexpr const char* kPlane[4] = {"a_X", "a_Y", "a_Z", "d"};
+  db::Recordset& rs_;
+  std::array<std::array<std::string, 3>, 5> names_;
+  std::array<std::array<int, 3>, 5> at_{};
+  std::array<int, 4> plane_{};
+  int back_ = -1;
+  std::string backName_;
+};
+
+db::Status ReadFacePlane(FaceFields& f, PartRow& r) {
+  HGN_TRY_ASSIGN(r.a.X, f.Plane(0));
+  HGN_TRY_ASSIGN(r.a.Y, f.Plane(1));
+  HGN_TRY_ASSIGN(r.a.Z, f.Plane(2));
+  HGN_TRY_ASSIGN(r.d, f.Plane(3));
+  return db::Ok();
+}
+
 // A site piece's part: corners 1 to 3, corner 4 repeating corner 1, the
 // centroid and mean height, the plane of its row.
-db::Result<PartRow> SitePart(db::Recordset& plot, int16_t dms) {
+db::Result<PartRow> SitePart(FaceFields& plot, int16_t dms) {
   PartRow r;
   r.Dms = dms;
   r.Knd = kSiteKind;
   TriPts pts{};
   TriVals zs{};
   for (int k = 0; k < 3; ++k) {
-    HGN_TRY_ASSIGN(pts[static_cast<size_t>(k)].X, plot.Single(db::Name("Pt(", k + 1, ")_X")));
-    HGN_TRY_ASSIGN(pts[static_cast<size_t>(k)].Y, plot.Single(db::Name("Pt(", k + 1, ")_Y")));
-    HGN_TRY_ASSIGN(zs[static_cast<size_t>(k)], plot.Single(db::Name("Zp(", k + 1, ")")));
+    HGN_TRY_ASSIGN(pts[static_cast<size_t>(k)].X, plot.Corner(k, 0));
+    HGN_TRY_ASSIGN(pts[static_cast<size_t>(k)].Y, plot.Corner(k, 1));
+    HGN_TRY_ASSIGN(zs[static_cast<size_t>(k)], plot.Corner(k, 2));
     r.Pt[static_cast<size_t>(k)] = pts[static_cast<size_t>(k)];
     r.Zp[static_cast<size_t>(k)] = zs[static_cast<size_t>(k)];
   }
   r.Pt[3] = r.Pt[0];
   r.Zp[3] = r.Zp[0];
   TriCentroidVal(pts, zs, r.Pt[4], r.Zp[4]);
-  HGN_TRY_ASSIGN(r.a.X, plot.Single("a_X"));
-  HGN_TRY_ASSIGN(r.a.Y, plot.Single("a_Y"));
-  HGN_TRY_ASSIGN(r.a.Z, plot.Single("a_Z"));
-  HGN_TRY_ASSIGN(r.d, plot.Single("d"));
+  HGN_TRY(ReadFacePlane(plot, r));
   return r;
 }
 
-db::Result<PartRow> PlanePart(db::Recordset& plane, int16_t dms) {
+db::Result<PartRow> PlanePart(FaceFields& plane, int16_t dms) {
   PartRow r;
   r.Dms = dms;
   r.Knd = kPlaneKind;
   for (int i = 0; i < 5; ++i) {
-    HGN_TRY_ASSIGN(r.Pt[static_cast<size_t>(i)].X, plane.Single(db::Name("Pt(", i + 1, ")_X")));
-    HGN_TRY_ASSIGN(r.Pt[static_cast<size_t>(i)].Y, plane.Single(db::Name("Pt(", i + 1, ")_Y")));
-    HGN_TRY_ASSIGN(r.Zp[static_cast<size_t>(i)], plane.Single(db::Name("Zp(", i + 1, ")")));
+    HGN_TRY_ASSIGN(r.Pt[static_cast<size_t>(i)].X, plane.Corner(i, 0));
+    HGN_TRY_ASSIGN(r.Pt[static_cast<size_t>(i)].Y, plane.Corner(i, 1));
+    HGN_TRY_ASSIGN(r.Zp[static_cast<size_t>(i)], plane.Corner(i, 2));
   }
   r.DStyle = {1, 2, 3, 4};
-  HGN_TRY_ASSIGN(r.a.X, plane.Single("a_X"));
-  HGN_TRY_ASSIGN(r.a.Y, plane.Single("a_Y"));
-  HGN_TRY_ASSIGN(r.a.Z, plane.Single("a_Z"));
-  HGN_TRY_ASSIGN(r.d, plane.Single("d"));
+  HGN_TRY(ReadFacePlane(plane, r));
   return r;
 }
 
@@ -165,11 +203,12 @@ db::Status CollectLayerParts(db::Database& db, int16_t layer, std::vector<PartRo
   HGN_TRY_ASSIGN(const std::vector<SitePieceEdges> sites, SiteOuterEdges(db, layer));
   HGN_TRY_ASSIGN(db::Recordset plot, db.OpenTable("Plot"));
   HGN_TRY_ASSIGN(db::Recordset plane, db.OpenTable("Plane"));
+  FaceFields plotFields(plot, 3, "KBStyle"), planeFields(plane, 5, "BStyle");
   for (const auto& [obj, dms] : faces) {
     if (obj == kSiteKind) {
       HGN_TRY(MoveToRow(plot, dms));
-      HGN_TRY_ASSIGN(PartRow r, SitePart(plot, dms));
-      HGN_TRY_ASSIGN(const int16_t bs, plot.Int16("KBStyle"));
+      HGN_TRY_ASSIGN(PartRow r, SitePart(plotFields, dms));
+      HGN_TRY_ASSIGN(const int16_t bs, plotFields.BackStyle());
       // The outline is that of the layer's shown pieces (Disp True, LayerNo n).
       const auto it = std::find_if(sites.begin(), sites.end(), [pos = dms](const SitePieceEdges& e) { return e.pos == pos; });
       for (int16_t k = 1; k <= 3; ++k) {
@@ -181,8 +220,8 @@ db::Status CollectLayerParts(db::Database& db, int16_t layer, std::vector<PartRo
       backStyles.push_back(bs);
     } else {
       HGN_TRY(MoveToRow(plane, dms));
-      HGN_TRY_ASSIGN(const PartRow r, PlanePart(plane, dms));
-      HGN_TRY_ASSIGN(const int16_t bs, plane.Int16("BStyle"));
+      HGN_TRY_ASSIGN(const PartRow r, PlanePart(planeFields, dms));
+      HGN_TRY_ASSIGN(const int16_t bs, planeFields.BackStyle());
       parts.push_back(r);
       backStyles.push_back(bs);
     }

@@ -95,13 +95,16 @@ bool OpenProjectFile(const QString& path, const QString& title, DocWindows& wind
     window = windows.NewDocWindow();
     created = true;
   }
+  // The scratch database becomes the window's working database as it is: a
+  // copy of a large project costs as much as its reading.
+  bool taken = false;
   if (window) {
-    window->LoadFileSet(scratchPath, path, title, onDisk);
+    taken = window->LoadFileTake(scratchPath, path, title, onDisk);
     if (created) window->SetFocus();
   } else {
     ui.MsgShow(db::kUnexpectedError);
   }
-  db::RemoveDatabaseFiles(scratchPath);
+  if (!taken) db::RemoveDatabaseFiles(scratchPath);
   return window != nullptr;
 }
 

@@ -35,7 +35,8 @@ FileProbe ProbeProjectFile(const QString& path);
 // window when that was never saved or read and has no changes, else to a
 // new window, which gets the focus. A file that cannot be read, or a scratch
 // database that cannot be made, shows its message and changes no window.
-// The scratch file is deleted in every case.
+// The window takes the scratch file over as its working database where it
+// can; else the scratch file is deleted.
 [[nodiscard]] bool OpenProjectFile(const QString& path, const QString& title, DocWindows& windows, OpenFileUi& ui);
 
 }  // namespace hgn

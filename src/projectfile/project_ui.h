@@ -93,6 +93,15 @@ class DocWindow {
   // with the file then on disk.
   virtual void LoadFileSet(const QString& newDB, const QString& path, const QString& stxt,
                            const files::FileStamp& onDisk) = 0;
+  // The same without the copy: the database file at newDB (closed) becomes
+  // the working database itself, and the window deletes it when it is done
+  // with it. True when the window took the file; false when it did not (it
+  // failed, or, as here, copied it instead): the caller deletes it then.
+  virtual bool LoadFileTake(const QString& newDB, const QString& path, const QString& stxt,
+                            const files::FileStamp& onDisk) {
+    LoadFileSet(newDB, path, stxt, onDisk);
+    return false;
+  }
   virtual void SetFocus() = 0;
 };
 

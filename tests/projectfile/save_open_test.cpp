@@ -123,8 +123,21 @@ class FakeWindow : public DocWindow {
     saved_ = true;
     changed_ = false;
   }
+  // A window that takes the file over keeps it as it is (takes = 1); one that
+  // will not (takes = -1) leaves it to the caller.
+  bool LoadFileTake(const QString& newDB, const QString& path, const QString& stxt,
+                    const files::FileStamp& onDisk) override {
+    if (takes == 0) return DocWindow::LoadFileTake(newDB, path, stxt, onDisk);
+    ++loads;
+    newDBSeen = newDB;
+    fileStr = path;
+    if (takes < 0) return false;
+    own = newDB;
+    return true;
+  }
   void SetFocus() override { ++focused; }
 
+  int takes = 0;
   int loads = 0;
   int focused = 0;
   QString newDBSeen, fileStr, title, own;
@@ -211,6 +224,37 @@ TEST_F(Opening, WhichWindowTakesTheFile) {
     ASSERT_TRUE(lines.ok());
     EXPECT_EQ(lines->asInt(), 3);
     EXPECT_TRUE(opened->TableExists("Ly2MSL16"));
+  }
+}
+
+TEST_F(Opening, AWindowThatTakesTheScratchDatabaseKeepsItWithoutACopy) {
+  for (const int takes : {1, -1}) {
+    FakeWindows windows(dir.path());
+    windows.windows.push_back(std::make_unique<FakeWindow>(false, false, dir.path()));
+    FakeWindow& w = windows.Active();
+    w.takes = takes;
+    ASSERT_TRUE(OpenProjectFile(file, QStringLiteral("計画.hgn"), windows, ui)) << takes;
+    EXPECT_EQ(w.loads, 1);
+    ASSERT_TRUE(w.newDBSeen.startsWith(tmp.path() + QStringLiteral("/tw"))) << w.newDBSeen.toStdString();
+    if (takes < 0) {
+      // Refused: nothing of the scratch database is left.
+      EXPECT_TRUE(ScratchFiles().isEmpty());
+      continue;
+    }
+    // Taken: the file and the shard files beside it stay, closed, and hold
+    // the whole project.
+    EXPECT_TRUE(ScratchFiles().contains(QFileInfo(w.newDBSeen).fileName()));
+    {
+      auto opened = db::Database::Open(w.newDBSeen);
+      ASSERT_TRUE(opened.ok());
+      EXPECT_EQ(FileNameInDb(*opened), QStringLiteral("計画"));
+      auto lines = opened->Scalar("SELECT count(*) FROM \"Line\" WHERE \"id\" > 0 AND \"Disp\" <> 0");
+      ASSERT_TRUE(lines.ok());
+      EXPECT_EQ(lines->asInt(), 3);
+      EXPECT_TRUE(opened->TableExists("Ly2MSL16"));
+    }
+    db::RemoveDatabaseFiles(w.newDBSeen);
+    EXPECT_TRUE(ScratchFiles().isEmpty());
   }
 }
 

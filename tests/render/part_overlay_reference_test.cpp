@@ -2,7 +2,8 @@
 // overlay comparing every pair is kept as the reference. On the benchmarks'
 // scenes and on generated blocks (buildings apart, touching, overlapping and
 // stacked, flat and tilted roofs, walls, sites under and around them, scales
-// 1/100 to 1/1000, the whole drawing turned by an odd angle), the layer's
+// 1/100 to 1/1000, the whole drawing turned by an odd angle) and on heaps
+// of copies of one set of faces in one place, the layer's
 // part table must be the reference's bit for bit and draw the same picture.
 #include <gtest/gtest.h>
 
@@ -222,7 +223,133 @@ class SceneMaker {
   double angle_ = 0;
 };
 
+// Copies of one set of faces heaped in one place, as a user's repeated paste
+// or another program's export leaves them: their planes are the same bits.
+// Some faces are warped (a corner lifted off the plane the others span, by
+// less or more than the overlay's tolerances), some copies are nudged a
+// little, in plan or in height, so that their planes differ by a rounding.
+class CopyHeapMaker {
+ public:
+  explicit CopyHeapMaker(std::mt19937& rng) : rng_(rng) {}
+
+  double Uniform(double lo, double hi) { return lo + (hi - lo) * (static_cast<double>(rng_()) / 4294967296.0); }
+  int Pick(int n) { return static_cast<int>(rng_() % static_cast<uint32_t>(n)); }
+
+  void Make(db::Database& db, int16_t scale) {
+    angle_ = Uniform(0, 2 * 3.14159265358979);
+    const double size = Uniform(2000, 9000) * scale / 100.0;
+    std::vector<std::array<PointXYZ, 4>> faces;
+    std::vector<bool> sites;
+    if (Pick(2) == 0) {  // a site triangle under the heap
+      faces.push_back({P(-2 * size, -2 * size, 100), P(2 * size, -2 * size, 300), P(0, 2 * size, 200), {}});
+      sites.push_back(true);
+    }
+    // A box: four walls, a roof flat or tilted, sometimes a floor.
+    const double h = Uniform(2500, 9000), tilt = Pick(2) == 0 ? 0.0 : Uniform(200, 3000);
+    const std::array<double, 4> cx = {0, size, size, 0}, cy = {0, 0, size * 0.7, size * 0.7};
+    std::array<double, 4> eave = {h, h + tilt, h + tilt, h};
+    // A warped roof: one corner off the plane of the other three, up or down.
+    static const double kLifts[] = {0.0, 0.004, 0.05, 0.4, 3.0, 40.0};
+    const double lift = Pick(2) == 0 ? kLifts[Pick(6)] * (Pick(2) == 0 ? -1 : 1) : 0.0;
+    for (size_t k = 0; k < 4; ++k) {
+      const size_t n = (k + 1) % 4;
+      faces.push_back({P(cx[k], cy[k], 0), P(cx[n], cy[n], 0), P(cx[n], cy[n], eave[n]), P(cx[k], cy[k], eave[k])});
+      sites.push_back(false);
+    }
+    faces.push_back({P(cx[0], cy[0], eave[0]), P(cx[1], cy[1], eave[1]), P(cx[2], cy[2], eave[2] + lift),
+                     P(cx[3], cy[3], eave[3])});
+    sites.push_back(false);
+    if (Pick(2) == 0) {
+      faces.push_back({P(cx[0], cy[0], 0), P(cx[1], cy[1], 0), P(cx[2], cy[2], 0), P(cx[3], cy[3], 0)});
+      sites.push_back(false);
+    }
+    const int copies = 2 + Pick(10);
+    for (int c = 0; c < copies; ++c) {
+      // Now and then a copy a little off the others.
+      const int nudge = Pick(6);
+      const double dx = nudge == 0 ? Uniform(-1, 1) : 0.0, dz = nudge == 1 ? Uniform(-2, 2) : 0.0;
+      const int16_t back = static_cast<int16_t>(Pick(4) == 0 ? 0 : 1), fill = static_cast<int16_t>(Pick(7));
+      for (size_t f = 0; f < faces.size(); ++f) {
+        if (sites[f] && c > 0 && Pick(2) == 0) continue;
+        std::array<PointXYZ, 4> q = faces[f];
+        for (PointXYZ& v : q) {
+          v.X = static_cast<float>(v.X + dx);
+          v.Z = static_cast<float>(v.Z + dz);
+        }
+        AddFace(db, sites[f], q, sites[f] ? static_cast<int16_t>(1) : back, fill);
+      }
+    }
+  }
+
+ private:
+  PointXYZ P(double x, double y, double z) const {
+    const double c = std::cos(angle_), s = std::sin(angle_);
+    return PointXYZ{static_cast<float>(c * x - s * y), static_cast<float>(s * x + c * y), static_cast<float>(z)};
+  }
+
+  std::mt19937& rng_;
+  double angle_ = 0;
+};
+
+// Copies of the kinds' template rows (every corner at the origin, level) with
+// the first corner moved along X: faces without area, all on one plane, as
+// a project of many copies of fresh objects holds them.
+void AddTemplateCopies(db::Database& db, const char* table, int16_t kind, int n) {
+  auto rs = db.OpenTable(table);
+  ASSERT_TRUE(rs.ok());
+  auto lb = db.OpenTable("LB(1)");
+  for (int i = 1; i <= n; ++i) {
+    auto id = ObjRowDuplicate(*rs, 1, 0, 0);
+    ASSERT_TRUE(id.ok());
+    ASSERT_TRUE(rs->Edit().ok());
+    ASSERT_TRUE(rs->Set("Pt(1)_X", i * 10.5).ok());
+    ASSERT_TRUE(rs->Set("Disp", true).ok());
+    ASSERT_TRUE(rs->Update().ok());
+    ASSERT_TRUE(lb->Append({{"Obj", kind}, {"Dms", *id}, {"Fcs", false}, {"Dsp", true}}).ok());
+  }
+}
+
 }  // namespace
+
+TEST(PartOverlayReference, CopiesInOnePlaceMatchTheReference) {
+  ConvStateGuard guard;
+  {
+    // The objects of the project-file benchmark, fewer of them.
+    db::Database work = Template();
+    {
+      db::Savepoint sp(work);
+      AddTemplateCopies(work, "Plot", 5, 60);
+      AddTemplateCopies(work, "Plane", 7, 90);
+      ASSERT_TRUE(sp.Commit().ok());
+    }
+    ExpectSameAsReference(work, "template copies");
+  }
+  std::mt19937 rng(20240917u);
+  const int16_t scales[] = {100, 200, 300, 500, 1000};
+  size_t pieces = 0, parts = 0;
+  for (int scene = 0; scene < 60; ++scene) {
+    db::Database work = Template();
+    const int16_t scale = scales[scene % 5];
+    {
+      db::Savepoint sp(work);
+      CopyHeapMaker(rng).Make(work, scale);
+      ASSERT_TRUE(sp.Commit().ok());
+    }
+    ASSERT_TRUE(work.Exec("UPDATE \"Layer\" SET \"LayerScale\" = ?1 WHERE rowid = (SELECT MIN(rowid) FROM \"Layer\")",
+                          {scale})
+                    .ok());
+    std::vector<PartRow> faces;
+    std::vector<int16_t> styles;
+    ASSERT_TRUE(CollectLayerParts(work, 1, faces, styles).ok());
+    parts += faces.size();
+    size_t rows = 0;
+    ExpectSameAsReference(work, "heap " + std::to_string(scene), &rows, scene % 4 == 0);
+    pieces += rows;
+    if (::testing::Test::HasFailure()) break;
+  }
+  // The copies hide, split and order each other: the tables are not just the faces.
+  EXPECT_NE(pieces, parts);
+}
 
 TEST(PartOverlayReference, BenchmarkScenesMatchTheReference) {
   ConvStateGuard guard;

@@ -385,6 +385,14 @@ Result<Database> Database::Open(const QString& path, OpenMode mode) {
   return d;
 }
 
+Result<Database> Database::OpenWorkingCopy(const QString& path) {
+  auto d = Open(path);
+  if (!d.ok()) return d.status();
+  d->setDeleteOnClose(true);
+  SynchronousOff(*d->conn_);
+  return d;
+}
+
 Result<Database> Database::Create(const QString& path) {
   if (QFileInfo::exists(path) && !QFile::remove(path))
     return Status::Error(QStringLiteral("cannot replace file: ") + path);

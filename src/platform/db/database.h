@@ -93,6 +93,10 @@ class Database {
   // when it closes unless setDeleteOnClose(false) is called.
   static Result<Database> CopyOfTemplate(const QString& templatePath, const QString& prefix = QStringLiteral("tw"),
                                          const QString& folder = QString());
+  // Opens an existing database file (with its shard files) as a working copy
+  // made by CopyOfTemplate is kept: without protection against power loss,
+  // deleted with its shards when it closes unless setDeleteOnClose(false).
+  static Result<Database> OpenWorkingCopy(const QString& path);
   // The same into a given file name (an existing file there is replaced),
   // with only the shards the template has; the files are not deleted on close
   // unless asked.

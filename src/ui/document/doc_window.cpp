@@ -762,9 +762,22 @@ void GRPFrm::TakeFile(const QString& path, const QString& title) {
 
 void GRPFrm::LoadFileSet(const QString& newDB, const QString& path, const QString& stxt,
                          const files::FileStamp& onDisk) {
+  (void)LoadFileUse(db::Database::CopyOfTemplate(newDB, QStringLiteral("tw")), path, stxt, onDisk);
+}
+
+bool GRPFrm::LoadFileTake(const QString& newDB, const QString& path, const QString& stxt,
+                          const files::FileStamp& onDisk) {
+  // On a failure the file is deleted here, or left for the caller to delete
+  // when it would not open.
+  return LoadFileUse(db::Database::OpenWorkingCopy(newDB), path, stxt, onDisk);
+}
+
+bool GRPFrm::LoadFileUse(db::Result<db::Database> copy, const QString& path, const QString& stxt,
+                         const files::FileStamp& onDisk) {
   // The read project becomes the working database; the old one is given up
-  // only once the new copy is open, so the window always has one.
-  auto copy = db::Database::CopyOfTemplate(newDB, QStringLiteral("tw"));
+  // only once the new one is open, so the window always has one. The new
+  // one is the window's: deleted when it closes.
+  if (copy.ok()) copy->setDeleteOnClose(true);
   // Nothing is selected in a project just read: no selection list, no
   // copies of selected lines.
   db::Status cleared = copy.ok() ? copy->ClearTable("FcsObj") : copy.status();
@@ -782,7 +795,7 @@ void GRPFrm::LoadFileSet(const QString& newDB, const QString& path, const QStrin
       copy->Close();
     }
     shell_.MsgShow(db::kUnexpectedError, kMsgError);
-    return;
+    return false;
   }
   BusyPointer busy;
   cache_.Clear();
@@ -811,6 +824,7 @@ void GRPFrm::LoadFileSet(const QString& newDB, const QString& path, const QStrin
   dbChanged_ = false;
   dbSaved_ = true;
   onDisk_ = onDisk;
+  return true;
 }
 
 namespace {

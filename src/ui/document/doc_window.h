@@ -164,6 +164,8 @@ class GRPFrm : public QWidget, public DocWindow {
   bool DBChanged() const override { return dbChanged_; }
   void LoadFileSet(const QString& newDB, const QString& path, const QString& stxt,
                    const files::FileStamp& onDisk = files::FileStamp()) override;
+  bool LoadFileTake(const QString& newDB, const QString& path, const QString& stxt,
+                    const files::FileStamp& onDisk) override;
   void SetFocus() override;
 
   [[nodiscard]] int16_t Number() const { return number_; }
@@ -390,6 +392,11 @@ class GRPFrm : public QWidget, public DocWindow {
  private:
   GRPFrm(int16_t number, ShellServices& shell, DocFrame& frame, QWidget* parent);
   [[nodiscard]] db::Status LoadWork();
+  // LoadFileSet and LoadFileTake once the new working database is open:
+  // false, with the message shown and the window as it was, when it cannot
+  // be prepared (the database is then closed and deleted).
+  bool LoadFileUse(db::Result<db::Database> next, const QString& path, const QString& stxt,
+                   const files::FileStamp& onDisk);
   [[nodiscard]] db::Status LayoutWithDb();
   void PlaceBars();
   void ScrollAction(int bar, int action);

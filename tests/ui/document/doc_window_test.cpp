@@ -224,5 +224,41 @@ TEST_F(DocWindowTest, AProjectOpensWithNothingSelected) {
   delete source;
 }
 
+// Opening a file hands the window the scratch database it was read into:
+// the window works in that very file, with nothing selected, and deletes it
+// with the shard files beside it when it closes.
+TEST_F(DocWindowTest, AReadProjectIsTakenOverWithoutACopy) {
+  GRPFrm* w = Open(1);
+  ASSERT_NE(w, nullptr);
+  const QString oldWork = w->WorkDBPath();
+  const QString fixture =
+      QString::fromLocal8Bit(qgetenv("HGN_SOURCE_DIR")) + QStringLiteral("/tests/ui/data/site_plan.hgn");
+  QString scratch;
+  {
+    auto d = db::Database::CopyOfTemplate(db::DataFilePath(QStringLiteral("HGNstd.dat")));
+    ASSERT_TRUE(d.ok());
+    testing::QuietFileUi ui;
+    ASSERT_TRUE(ReadProjectFile(*d, fixture, QStringLiteral("site_plan.hgn"), ui));
+    ASSERT_TRUE(d->Exec("UPDATE [LB(1)] SET Fcs = 1 WHERE rowid IN (2, 3)").ok());
+    scratch = d->path();
+    d->setDeleteOnClose(false);
+    d->Close();
+  }
+  ASSERT_TRUE(w->LoadFileTake(scratch, QStringLiteral("/tmp/site_plan.hgn"), QStringLiteral("site_plan.hgn"), {}));
+  EXPECT_EQ(w->WorkDBPath(), scratch);
+  EXPECT_FALSE(QFile::exists(oldWork));
+  auto selected = w->WorkDB().Scalar("SELECT COUNT(*) FROM [LB(1)] WHERE Fcs <> 0");
+  ASSERT_TRUE(selected.ok());
+  EXPECT_EQ(selected->asInt(), 0);
+  auto rows = w->WorkDB().Scalar("SELECT COUNT(*) FROM [LB(1)]");
+  ASSERT_TRUE(rows.ok());
+  EXPECT_GT(rows->asInt(), 1);
+  ASSERT_TRUE(QFile::exists(scratch + QStringLiteral("-shard0")));
+  w->SetDBChanged(false);
+  delete w;
+  EXPECT_FALSE(QFile::exists(scratch));
+  EXPECT_FALSE(QFile::exists(scratch + QStringLiteral("-shard0")));
+}
+
 }  // namespace
 }  // namespace hgn
