@@ -840,8 +840,12 @@ Batch::~Batch() {
   // database was closed.
   if (!Usable(conn_) || sqlite3_get_autocommit(conn_->db)) return;
   // After changes the walks left stepping are reset first, as before any
-  // commit; reads left stepping do not keep a commit from ending.
-  if (conn_->generation != generation_) conn_->Touch(false);
+  // commit; reads left stepping are reset too, so that no read lock outlives
+  // the batch.
+  if (conn_->generation != generation_)
+    conn_->Touch(false);
+  else
+    conn_->ResetLive();
   const std::string sql = "RELEASE " + name_;
   (void)sqlite3_exec(conn_->db, sql.c_str(), nullptr, nullptr, nullptr);
 }
