@@ -157,11 +157,12 @@ BENCHMARK(BM_ProgramOpenSurvey)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
-// The survey opened (not timed), then one user step timed.
+// The survey opened (not timed), then one user step timed; with arcs the
+// survey has as many arcs as lines.
 template <class Step>
-void SurveyStep(benchmark::State& state, Step step) {
+void SurveyStep(benchmark::State& state, Step step, bool arcs = false) {
   Program& p = TheProgram();
-  const QString path = SurveyFile(32767, false);
+  const QString path = SurveyFile(32767, arcs);
   for (auto _ : state) {
     state.PauseTiming();
     p.CloseDocs();
@@ -209,15 +210,24 @@ BENCHMARK(BM_ProgramDeleteOneLine)->Iterations(1)->UseRealTime()->Unit(benchmark
 // A save writes only a changed project: the project is marked changed
 // (not timed), and the save must leave it unchanged.
 void BM_ProgramSaveLines(benchmark::State& state) {
-  SurveyStep(state, [](benchmark::State& s, hgn::GRPFrm& doc) {
-    s.PauseTiming();
-    doc.SetDBChanged(true);
-    s.ResumeTiming();
-    Key(doc, Qt::Key_S, Qt::ControlModifier);
-    if (doc.DBChanged()) s.SkipWithError("the project was not saved");
-  });
+  SurveyStep(
+      state,
+      [](benchmark::State& s, hgn::GRPFrm& doc) {
+        s.PauseTiming();
+        doc.SetDBChanged(true);
+        s.ResumeTiming();
+        Key(doc, Qt::Key_S, Qt::ControlModifier);
+        if (doc.DBChanged()) s.SkipWithError("the project was not saved");
+      },
+      state.range(0) != 0);
 }
-BENCHMARK(BM_ProgramSaveLines)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgramSaveLines)
+    ->ArgName("arcs")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // One committed change of one building's roof in a block of 1,000 as the
 // commit makes it: the plane row moved 500 mm east, then the layer's parts

@@ -27,9 +27,22 @@ struct ListRow {
 
 // Rows 1, 2, ... of LB(layer); element 0 of the result is row 1.
 db::Result<std::vector<ListRow>> ReadLayerList(db::Database& db, int16_t layer) {
+  // The menus ask several classes after every command: the list last read is
+  // kept while the database holds still.
+  struct Kept {
+    db::ChangeMark mark;
+    int16_t layer = 0;
+    std::vector<ListRow> rows;
+  };
+  thread_local Kept kept;
+  const db::ChangeMark mark = db.Mark();
+  if (mark != db::ChangeMark{} && kept.mark == mark && kept.layer == layer) return kept.rows;
   HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable(LBTable(layer)));
   std::vector<ListRow> rows;
-  if (rs.Eof()) return rows;
+  if (rs.Eof()) {
+    kept = Kept{mark, layer, rows};
+    return rows;
+  }
   HGN_TRY(rs.MoveNext());
   while (!rs.Eof()) {
     ListRow r;
@@ -40,6 +53,7 @@ db::Result<std::vector<ListRow>> ReadLayerList(db::Database& db, int16_t layer) 
     rows.push_back(r);
     HGN_TRY(rs.MoveNext());
   }
+  kept = Kept{mark, layer, rows};
   return rows;
 }
 

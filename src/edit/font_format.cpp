@@ -156,6 +156,19 @@ int16_t FontStyleStepped(int16_t k, bool on, int16_t style) {
 }
 
 db::Result<FontValues> FcsFontGet(db::Database& db, const FontRec& font, const TextColorRec& colour) {
+  // The palette and the menus ask after every command, often twice: what the
+  // selection holds is kept while the database holds still.
+  struct Kept {
+    db::ChangeMark mark;
+    FontValues a;
+    bool fontSeen = false, colourSeen = false;
+  };
+  thread_local Kept kept;
+  const db::ChangeMark mark = db.Mark();
+  if (mark != db::ChangeMark{} && kept.mark == mark) {
+    if (!kept.fontSeen && !kept.colourSeen) return FontValuesOf(font, colour);
+    return kept.a;
+  }
   db::Batch batch(db);
   format_walk::KindRows kinds(db);
   bool layerRow = false;
@@ -198,6 +211,7 @@ db::Result<FontValues> FcsFontGet(db::Database& db, const FontRec& font, const T
     }
     colourAdd(o.CC);
   }
+  kept = Kept{mark, a, fontSeen, colourSeen};
   if (!fontSeen && !colourSeen) return FontValuesOf(font, colour);
   return a;
 }
@@ -212,11 +226,24 @@ db::Result<FontValues> CurrentFontGet(db::Database& db, int16_t layer, const Fon
 }
 
 db::Result<int16_t> FcsAlignGet(db::Database& db, int16_t nowAlg) {
+  // Kept as FcsFontGet keeps its answer; nowAlg is the answer for an empty
+  // selection.
+  struct Kept {
+    db::ChangeMark mark;
+    bool empty = false;
+    int16_t a = -1;
+  };
+  thread_local Kept kept;
+  const db::ChangeMark mark = db.Mark();
+  if (mark != db::ChangeMark{} && kept.mark == mark) return kept.empty ? nowAlg : kept.a;
   db::Batch batch(db);
   format_walk::KindRows kinds(db);
   bool layerRow = false;
   HGN_TRY_ASSIGN(const std::vector<FcsRow> rows, SelectionRows(db, layerRow, true));
-  if (rows.empty() && !layerRow) return nowAlg;
+  if (rows.empty() && !layerRow) {
+    kept = Kept{mark, true, -1};
+    return nowAlg;
+  }
   int16_t a = -1;
   bool seen = false;
   for (const FcsRow& r : rows) {
@@ -230,6 +257,7 @@ db::Result<int16_t> FcsAlignGet(db::Database& db, int16_t nowAlg) {
       a = -1;
     seen = true;
   }
+  kept = Kept{mark, false, a};
   return a;
 }
 

@@ -212,9 +212,10 @@ db::Status ObjectListRebuild(db::Database& db, int16_t layer) {
   std::vector<ObjListEntry> entries;
   HGN_TRY_ASSIGN(ObjListEntry head, ObjectListEntryOf(db, layer, kKindLayer, 0));
   entries.push_back(head);
+  ObjectListReader reader(db);
   for (size_t i = 1; i < lb.rows.size(); ++i) {
     if (!lb.rows[i].Dsp) continue;
-    HGN_TRY_ASSIGN(ObjListEntry e, ObjectListEntryOf(db, layer, lb.rows[i].Obj, lb.rows[i].Dms));
+    HGN_TRY_ASSIGN(ObjListEntry e, reader.Entry(layer, lb.rows[i].Obj, lb.rows[i].Dms));
     entries.push_back(e);
   }
   ObjListState& s = ObjList();

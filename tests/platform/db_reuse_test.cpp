@@ -176,5 +176,89 @@ TEST_F(DbReuse, TheChangeMarkMovesWithChangesOnly) {
   EXPECT_EQ(other->Mark(), ChangeMark{});
 }
 
+TEST_F(DbReuse, AReleaseKeepsTheMarkOfTheChangesMadeBeforeIt) {
+  // A batch or savepoint that wrote moves the mark by its writes only: a mark
+  // taken after the last write inside it still holds after the release.
+  ChangeMark inside;
+  {
+    Batch batch(work);
+    ASSERT_TRUE(work.Exec("UPDATE \"Line\" SET \"Grp\" = 2").ok());
+    inside = work.Mark();
+  }
+  EXPECT_EQ(work.Mark(), inside);
+  {
+    Savepoint sp(work);
+    ASSERT_TRUE(work.Exec("UPDATE \"Line\" SET \"Grp\" = 3").ok());
+    inside = work.Mark();
+    ASSERT_TRUE(sp.Commit().ok());
+  }
+  EXPECT_EQ(work.Mark(), inside);
+  EXPECT_EQ(Scalar("SELECT \"Grp\" FROM \"Line\" WHERE \"id\" = 0").asInt(), 3);
+}
+
+// Inside a transaction a row's columns are read from its statement as they
+// are asked for; whatever moves or resets that statement, a column not read
+// yet still comes from the row the set stands on, as the table holds it now.
+TEST_F(DbReuse, ColumnsReadLateComeFromTheCurrentRowAsStored) {
+  AddLines(work, 3);
+  ASSERT_TRUE(work.Exec("UPDATE \"Line\" SET \"ObjName\" = 'n' || \"id\", \"LColor\" = \"id\" * 100").ok());
+  Batch batch(work);
+  Recordset rs = Open("Line");
+  // A failed move to a missing row leaves the set on its row.
+  ASSERT_TRUE(rs.MoveTo(2).ok());
+  ASSERT_TRUE(rs.CurrentBookmark().ok());
+  const Bookmark two = *rs.CurrentBookmark();
+  EXPECT_FALSE(rs.MoveToBookmark(99).ok());
+  EXPECT_EQ(rs.Text("ObjName").value(), QStringLiteral("n2"));
+  // Another set's change of the row is seen by a column read after it.
+  EXPECT_EQ(rs.Int16("ObjIndex").value(), 20);
+  ASSERT_TRUE(work.Exec("UPDATE \"Line\" SET \"LColor\" = 7, \"BWidth\" = 9 WHERE \"id\" = 2").ok());
+  EXPECT_EQ(rs.Long("LColor").value(), 7);
+  // A walk's step to the end leaves the row it stood on readable by bookmark.
+  ASSERT_TRUE(rs.MoveTo(3).ok());
+  ASSERT_TRUE(rs.MoveNext().ok());
+  EXPECT_TRUE(rs.Eof());
+  ASSERT_TRUE(rs.MoveToBookmark(two).ok());
+  // A table dropped and made while the set stands on a row it has not read whole.
+  ASSERT_TRUE(work.ExecScript("CREATE TABLE \"Tmp\" (\"id\" INTEGER PRIMARY KEY);").ok());
+  ASSERT_TRUE(work.DropTable("Tmp").ok());
+  EXPECT_EQ(rs.Int16("BWidth").value(), 9);
+  // The whole row: every column, those read before and those not.
+  ASSERT_TRUE(rs.MoveTo(1).ok());
+  EXPECT_EQ(rs.Int16("ObjIndex").value(), 10);
+  const Row row = rs.ReadRow().value();
+  ASSERT_EQ(row.size(), 10U);
+  EXPECT_EQ(ToText(row[1]).value(), QStringLiteral("n1"));
+  EXPECT_EQ(ToInt32(row[2]).value(), 100);
+  EXPECT_EQ(ToInt16(row[7]).value(), 10);
+}
+
+TEST_F(DbReuse, NoReadOutlivesItsBatch) {
+  // After the batch another connection may write the file at once, and the
+  // set still reads its row's columns that it had not read inside.
+  AddLines(work, 2);
+  Recordset rs = Open("Line");
+  {
+    Batch batch(work);
+    ASSERT_TRUE(rs.MoveTo(2).ok());
+    EXPECT_EQ(rs.Int16("ObjIndex").value(), 20);
+  }
+  auto other = Database::Open(work.path());
+  ASSERT_TRUE(other.ok());
+  EXPECT_TRUE(other->Exec("UPDATE \"Line\" SET \"Grp\" = 5 WHERE \"id\" = 1").ok());
+  other->Close();
+  EXPECT_EQ(rs.Int16("Grp").value(), 0);
+  // A walk begun inside a batch goes on after it, row after row.
+  std::vector<int> seen;
+  {
+    Batch batch(work);
+    ASSERT_TRUE(rs.MoveFirst().ok());
+    seen.push_back(rs.Int16("ObjIndex").value());
+    ASSERT_TRUE(rs.MoveNext().ok());
+  }
+  for (; !rs.Eof(); (void)rs.MoveNext()) seen.push_back(rs.Int16("ObjIndex").value());
+  EXPECT_EQ(seen, (std::vector<int>{0, 10, 20}));
+}
+
 }  // namespace
 }  // namespace hgn::db

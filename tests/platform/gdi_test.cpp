@@ -581,3 +581,66 @@ TEST(GdiRecording, AReplayDrawsTheSamePixelsAsTheDrawingItself) {
   }
   EXPECT_EQ(twice, direct);
 }
+
+// Thin solid lines are filled pixel run by pixel run: on a recording all the
+// runs of a polyline at once, straight onto an image one after another. The
+// pen and brush in force around them, crossing lines in XOR, and shapes
+// filled right after a line come out the same either way.
+namespace {
+
+void DrawCrossingLines(Dc& dc) {
+  dc.SelectBrush(SolidBrush(MakeRgb(0, 160, 220)));
+  for (int i = 0; i < 12; ++i) {
+    dc.SelectPen(SolidPen(1, i % 2 == 0 ? MakeRgb(200, 0, 0) : MakeRgb(0, 0, 0)));
+    const PointL steep[] = {{4 + i * 7, 2}, {40 + i * 3, 95}, {120 - i * 5, 60 + i}};
+    dc.Polyline(steep, 3);
+    if (i % 4 == 3) {
+      // The brush still in force after the lines fills the shape.
+      const PointL box[] = {{90 + i, 10}, {130 + i, 14}, {110 + i, 40}};
+      dc.Polygon(box, 3);
+    }
+  }
+  const Rop2 old = dc.SetRop2(Rop2::XorPen);
+  dc.SelectPen(SolidPen(1, MakeRgb(255, 255, 0)));
+  for (int i = 0; i < 8; ++i) {
+    dc.MoveTo(0, 5 + i * 9);
+    dc.LineTo(150, 90 - i * 7);
+  }
+  dc.SetRop2(old);
+}
+
+}  // namespace
+
+TEST(GdiRecording, LinesFilledRunByRunAreTheSameRecordedOrDrawn) {
+  QImage base = WhiteImage(160, 100);
+  for (int y = 0; y < base.height(); ++y)
+    for (int x = 0; x < base.width(); ++x)
+      if ((x / 8 + y / 8) % 2 == 0) base.setPixel(x, y, qRgb(40, 90, 140));
+  QImage direct = base;
+  {
+    ImageDc dc(direct);
+    DrawCrossingLines(dc);
+  }
+  Recording rec;
+  {
+    PictureDc pic;
+    DrawCrossingLines(pic);
+    rec = pic.Finish();
+  }
+  QImage replayed = base;
+  {
+    ImageDc dc(replayed);
+    dc.PlayRecording(rec);
+  }
+  EXPECT_NE(direct, base);
+  EXPECT_EQ(replayed, direct);
+  // Replayed in XOR twice, the recording leaves the image as it was.
+  QImage twice = base;
+  {
+    ImageDc dc(twice);
+    dc.SetRop2(Rop2::XorPen);
+    dc.PlayRecording(rec);
+    dc.PlayRecording(rec);
+  }
+  EXPECT_EQ(twice, base);
+}

@@ -807,7 +807,9 @@ Status Savepoint::Commit() {
     active_ = false;
     return ClosedError();
   }
-  conn_->Touch();
+  // The release changes nothing that the connection sees, so the database's
+  // mark stays; the reads left stepping are reset, as before any commit.
+  conn_->ResetLive();
   std::string sql = "RELEASE " + name_;
   if (sqlite3_exec(conn_->db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
     Status s = internal::SqlError(conn_->db, "commit");
@@ -837,7 +839,6 @@ Batch::Batch(Database& db) : conn_(db.connection()) {
     conn_.reset();
     return;
   }
-  generation_ = conn_->generation;
   name_ = "hgn_batch" + std::to_string(++conn_->savepointSeq);
   const std::string sql = "SAVEPOINT " + name_;
   if (sqlite3_exec(conn_->db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) conn_.reset();
@@ -847,9 +848,10 @@ Batch::~Batch() {
   // Gone already when a full rollback inside ended the transaction, or the
   // database was closed.
   if (!Usable(conn_) || sqlite3_get_autocommit(conn_->db)) return;
-  // After changes the walks left stepping are reset first, as before any
-  // commit; reads left stepping do not keep a commit from ending.
-  if (conn_->generation != generation_) conn_->Touch(false);
+  // The walks and reads left stepping are reset first, as before any commit,
+  // so that no read lock outlives the batch. The release changes nothing the
+  // connection sees: the database's mark stays.
+  conn_->ResetLive();
   const std::string sql = "RELEASE " + name_;
   (void)sqlite3_exec(conn_->db, sql.c_str(), nullptr, nullptr, nullptr);
 }

@@ -245,7 +245,6 @@ class Batch {
  private:
   std::shared_ptr<internal::Connection> conn_;
   std::string name_;
-  uint64_t generation_ = 0;
 };
 
 }  // namespace hgn::db

@@ -58,16 +58,26 @@ struct Connection {
   };
   std::unordered_map<std::string, KeySpan> keySpans;
   uint64_t savepointSeq = 0;
-  // Walk statements of record sets that may be left stepping between moves;
-  // every change resets them first (an open read would block DDL and could
-  // see a half-changed table).
+  // Statements of record sets left stepping between moves (walks, and rows
+  // whose columns are read as asked for); every change resets them first (an
+  // open read would block DDL and could see a half-changed table), and so
+  // does the end of a batch (no read lock outlives it). liveGeneration moves
+  // whenever they are reset, so that a record set knows its statement no
+  // longer stands on its row.
   std::unordered_set<sqlite3_stmt*> walks;
+  uint64_t liveGeneration = 0;
+
+  void ResetLive() {
+    ++liveGeneration;
+    for (sqlite3_stmt* s : walks) sqlite3_reset(s);
+    walks.clear();
+  }
 
   // Before any change: reset the walks and mark cached rows stale.
   void Touch(bool keysMayChange = true) {
     ++generation;
     if (keysMayChange) ++keysGeneration;
-    for (sqlite3_stmt* s : walks) sqlite3_reset(s);
+    ResetLive();
   }
 
   std::vector<Shard> shards;

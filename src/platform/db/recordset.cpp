@@ -55,6 +55,7 @@ struct Recordset::Impl {
   sqlite3_stmt* stWalk = nullptr;
   bool walkLive = false;
   uint64_t walkGen = 0;
+  uint64_t walkLiveGen = 0;
   int64_t walkKey = 0;
   std::map<std::string, sqlite3_stmt*> inserts;
   std::map<std::string, sqlite3_stmt*> updates;
@@ -65,6 +66,13 @@ struct Recordset::Impl {
   bool rowExists = false;  // false after Delete()
   Row values;
   uint64_t loadedGen = 0;
+  // The current row's columns are converted when first read: `have` tells
+  // which are in `values`; the rest are read from `src`, the statement the
+  // row was stepped to, while it stands there (it is left stepping only
+  // inside a transaction, and every change or end of a batch resets it).
+  std::vector<char> have;
+  sqlite3_stmt* src = nullptr;
+  uint64_t srcLive = 0;
   int64_t pos = 0;         // rows with key < curKey
   bool posValid = false;
 
@@ -80,13 +88,10 @@ struct Recordset::Impl {
   ~Impl() { Finalize(); }
 
   void Finalize() {
-    if (stWalk) {
-      if (conn) conn->walks.erase(stWalk);
-      sqlite3_finalize(stWalk);
-      stWalk = nullptr;
-    }
-    for (sqlite3_stmt** s : {&stFirst, &stAfter, &stBefore, &stLast, &stAt, &stCountBefore,
+    src = nullptr;
+    for (sqlite3_stmt** s : {&stWalk, &stFirst, &stAfter, &stBefore, &stLast, &stAt, &stCountBefore,
                              &stCountAfter, &stDelete, &stSpan}) {
+      if (*s && conn) conn->walks.erase(*s);
       if (*s) sqlite3_finalize(*s);
       *s = nullptr;
     }
@@ -105,6 +110,7 @@ struct Recordset::Impl {
   Status Stmt(sqlite3_stmt*& slot, MakeSql makeSql, bool keepBindings = false) {
     if (!Usable()) return Status::Error(QStringLiteral("database not open"));
     if (slot) {
+      Leaving(slot);
       sqlite3_reset(slot);
       if (!keepBindings) sqlite3_clear_bindings(slot);
       return Ok();
@@ -117,12 +123,29 @@ struct Recordset::Impl {
     return Ok();
   }
 
-  // Loads the statement's current row as the current row.
-  void LoadFrom(sqlite3_stmt* st) {
+  // The statement the current row's unread columns come from moves on or is
+  // reset: a later read of them reads the row again by its key.
+  void Leaving(sqlite3_stmt* st) {
+    if (st == src) src = nullptr;
+  }
+
+  // Loads the statement's current row as the current row: with `lazy` the
+  // statement is left standing on it (the caller keeps it stepping) and the
+  // columns are converted as they are read, else all of them now.
+  void LoadFrom(sqlite3_stmt* st, bool lazy) {
     curKey = sqlite3_column_int64(st, 0);
     values.resize(fields.size());
-    for (std::size_t i = 0; i < fields.size(); ++i)
-      values[i] = NormalizeRead(fields[i].type, internal::ColumnValue(st, static_cast<int>(i + 1)));
+    if (lazy) {
+      have.assign(fields.size(), 0);
+      src = st;
+      srcLive = conn->liveGeneration;
+      conn->walks.insert(st);
+    } else {
+      for (std::size_t i = 0; i < fields.size(); ++i)
+        values[i] = NormalizeRead(fields[i].type, internal::ColumnValue(st, static_cast<int>(i + 1)));
+      have.assign(fields.size(), 1);
+      src = nullptr;
+    }
     where = Where::Row;
     empty = false;
     rowExists = true;
@@ -130,11 +153,16 @@ struct Recordset::Impl {
   }
 
   // Steps a row-returning statement; on a row loads it as the current row.
+  // Inside a transaction the statement stays on the row, so that only the
+  // columns read are converted (a read left stepping outside one would hold
+  // the file's read lock).
   Result<bool> StepLoad(sqlite3_stmt* st) {
+    Leaving(st);
     int rc = sqlite3_step(st);
     if (rc == SQLITE_ROW) {
-      LoadFrom(st);
-      sqlite3_reset(st);
+      const bool lazy = !sqlite3_get_autocommit(conn->db);
+      LoadFrom(st, lazy);
+      if (!lazy) sqlite3_reset(st);
       return true;
     }
     Status s = rc == SQLITE_DONE ? Ok() : internal::SqlError(conn->db, "read row", table);
@@ -147,19 +175,20 @@ struct Recordset::Impl {
   // statement; any change on the connection (Touch) resets it, and the next
   // call seeks again from the current key.
   Result<bool> WalkNext(int64_t from) {
-    const bool continues = stWalk && walkLive && walkGen == conn->generation && walkKey == from;
+    const bool continues = stWalk && walkLive && walkGen == conn->generation &&
+                           walkLiveGen == conn->liveGeneration && walkKey == from;
     if (!continues) {
-      const bool fresh = stWalk == nullptr;
       Status s = Stmt(stWalk, [&] { return selectHead + " WHERE " + key + " > ?1 ORDER BY " + key; });
       if (!s.ok()) return s;
-      if (fresh) conn->walks.insert(stWalk);
       if (!(s = Bind(stWalk, 1, from)).ok()) return s;
     }
+    Leaving(stWalk);
     int rc = sqlite3_step(stWalk);
     if (rc == SQLITE_ROW) {
-      LoadFrom(stWalk);
+      LoadFrom(stWalk, true);
       walkLive = true;
       walkGen = conn->generation;
+      walkLiveGen = conn->liveGeneration;
       walkKey = curKey;
       return true;
     }
@@ -301,6 +330,36 @@ struct Recordset::Impl {
     return Ok();
   }
 
+  // Column i of the current row (EnsureCurrent first) converted into values.
+  Status Fill(int i) {
+    if (have[static_cast<std::size_t>(i)]) return Ok();
+    if (src == nullptr || srcLive != conn->liveGeneration) {
+      // The statement has moved on: the row is read again by its key.
+      const int64_t keep = pos;
+      const bool keepValid = posValid;
+      auto r = LoadAt(curKey);
+      if (!r.ok()) return r.status();
+      if (!*r) {
+        rowExists = false;
+        return NoCurrent();
+      }
+      pos = keep;
+      posValid = keepValid;
+      if (have[static_cast<std::size_t>(i)]) return Ok();
+    }
+    values[static_cast<std::size_t>(i)] =
+        NormalizeRead(fields[static_cast<std::size_t>(i)].type, internal::ColumnValue(src, i + 1));
+    have[static_cast<std::size_t>(i)] = 1;
+    return Ok();
+  }
+  Status FillAll() {
+    for (int i = 0; i < static_cast<int>(fields.size()); ++i) {
+      Status s = Fill(i);
+      if (!s.ok()) return s;
+    }
+    return Ok();
+  }
+
   Result<int> Resolve(std::string_view field) const {
     auto it = index.find(Lower(field));
     if (it == index.end())
@@ -315,6 +374,7 @@ struct Recordset::Impl {
     if (mode == Mode::Edit && set[i]) return buf[i];
     Status s = EnsureCurrent();
     if (!s.ok()) return s;
+    if (!(s = Fill(i)).ok()) return s;
     return values[i];
   }
 
@@ -353,6 +413,7 @@ struct Recordset::Impl {
     for (sqlite3_stmt* st : {d->stFirst, d->stAfter, d->stBefore, d->stLast, d->stAt, d->stCountBefore,
                              d->stCountAfter, d->stDelete, d->stSpan, d->stWalk})
       if (st) sqlite3_reset(st);
+    d->src = nullptr;
     d->walkLive = false;
     Connection& c = *d->conn;
     const int64_t version = c.SchemaVersion();
@@ -381,6 +442,8 @@ struct Recordset::Impl {
     d->curKey = 0;
     d->rowExists = false;
     d->values.clear();
+    d->have.clear();
+    d->src = nullptr;
     d->loadedGen = 0;
     d->pos = 0;
     d->posValid = false;
@@ -675,6 +738,7 @@ Result<Row> Recordset::ReadRow() {
   if (!d_) return NotOpen();
   Status s = d_->EnsureCurrent();
   if (!s.ok()) return s;
+  if (!(s = d_->FillAll()).ok()) return s;
   return d_->values;
 }
 

@@ -119,8 +119,8 @@ void PainterDc::Attach(QPainter* painter) {
   p_->setRenderHint(QPainter::SmoothPixmapTransform, false);
   xorSupported_ = p_->paintEngine() != nullptr && p_->paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
   const QPaintEngine::Type type = p_->paintEngine() != nullptr ? p_->paintEngine()->type() : QPaintEngine::User;
-  exactPixels_ = type == QPaintEngine::Raster || type == QPaintEngine::Picture ||
-                 static_cast<int>(type) == RecordingDevice::kEngineType;
+  recording_ = static_cast<int>(type) == RecordingDevice::kEngineType;
+  exactPixels_ = type == QPaintEngine::Raster || type == QPaintEngine::Picture || recording_;
 }
 
 void PainterDc::Detach() {
@@ -224,7 +224,7 @@ void PainterDc::LineTo(int32_t x, int32_t y) {
   StrokePoints(QPolygon{QPoint(from.x, from.y), QPoint(x, y)});
 }
 
-void PainterDc::RasterSegment(QPoint a, QPoint b, const QColor& color) {
+void PainterDc::RasterSegment(QPoint a, QPoint b) {
   // Bresenham from a towards b; b itself is left out. Pixels are gathered in
   // runs along the major axis so that straight lines become a few rectangles.
   const int64_t dx = std::abs(static_cast<int64_t>(b.x()) - a.x());
@@ -241,10 +241,10 @@ void PainterDc::RasterSegment(QPoint a, QPoint b, const QColor& color) {
     if (runLen == 0) return;
     if (xMajor) {
       const int64_t left = sx > 0 ? runX : runX - runLen + 1;
-      p_->fillRect(QRect(static_cast<int>(left), static_cast<int>(runY), static_cast<int>(runLen), 1), color);
+      runs_.emplace_back(static_cast<int>(left), static_cast<int>(runY), static_cast<int>(runLen), 1);
     } else {
       const int64_t top = sy > 0 ? runY : runY - runLen + 1;
-      p_->fillRect(QRect(static_cast<int>(runX), static_cast<int>(top), 1, static_cast<int>(runLen)), color);
+      runs_.emplace_back(static_cast<int>(runX), static_cast<int>(top), 1, static_cast<int>(runLen));
     }
     runLen = 0;
   };
@@ -278,12 +278,33 @@ void PainterDc::RasterSegment(QPoint a, QPoint b, const QColor& color) {
   flush();
 }
 
+void PainterDc::FillRuns(const QColor& color) {
+  if (runs_.empty()) return;
+  if (!recording_) {
+    for (const QRect& r : runs_) p_->fillRect(r, color);
+    return;
+  }
+  // What a filled rectangle does, once for all of them: no pen, the colour's
+  // solid brush, the rectangles, the pen and brush put back. A recording
+  // keeps the same calls as for one rectangle after another (the changes
+  // that only restore what is in force are not kept, and runs of rectangles
+  // join), without the painter's work for each.
+  const QPen pen = p_->pen();
+  const QBrush brush = p_->brush();
+  p_->setPen(Qt::NoPen);
+  p_->setBrush(QBrush(color));
+  p_->drawRects(runs_.data(), static_cast<int>(runs_.size()));
+  p_->setBrush(brush);
+  p_->setPen(pen);
+}
+
 void PainterDc::StrokePoints(const QPolygon& pts) {
   if (pts.size() < 2 || s_.pen.style == PenStyle::Null) return;
   if (exactPixels_ && s_.pen.width <= 1 && s_.pen.style == PenStyle::Solid) {
-    const QColor color = ToQColor(s_.pen.color);
+    runs_.clear();
     for (int i = 1; i < pts.size(); ++i)
-      if (pts[i - 1] != pts[i]) RasterSegment(pts[i - 1], pts[i], color);
+      if (pts[i - 1] != pts[i]) RasterSegment(pts[i - 1], pts[i]);
+    FillRuns(ToQColor(s_.pen.color));
     return;
   }
   p_->setPen(QtPen());

@@ -98,7 +98,10 @@ class PainterDc : public Dc {
   // pixel on raster targets, so that each segment leaves out its last pixel
   // whatever its direction.
   void StrokePoints(const QPolygon& pts);
-  void RasterSegment(QPoint a, QPoint b, const QColor& color);
+  // Gathers the pixels of a segment as runs along its major axis into runs_.
+  void RasterSegment(QPoint a, QPoint b);
+  // Fills the gathered runs in order, each as one filled rectangle.
+  void FillRuns(const QColor& color);
 
   QPainter* p_ = nullptr;
   State s_;
@@ -107,6 +110,8 @@ class PainterDc : public Dc {
   bool clipDirty_ = false;
   bool xorSupported_ = false;
   bool exactPixels_ = false;  // a raster image or a recording replayed into one
+  bool recording_ = false;    // drawing onto a recording
+  std::vector<QRect> runs_;
   enum class PathState { None, Open, Closed } pathState_ = PathState::None;
   QPainterPath path_;
   bool pathWidened_ = false;
