@@ -1,35 +1,3 @@
-# Precompiled headers: the standard library's, Qt's and, for the tests,
-# gtest's headers that most sources include are parsed once and shared by the
-# libraries (hgn_platform's) and by the test executables (the first one's).
-option(HGN_PCH "Precompile the common headers" ON)
-set(HGN_PCH_HEADERS
-  <algorithm> <array> <cmath> <cstdint> <cstring> <functional> <limits> <map> <memory> <optional>
-  <set> <string> <string_view> <utility> <vector>
-  <QByteArray> <QDir> <QFile> <QFileInfo> <QHash> <QImage> <QPainter> <QString> <QStringList> <QVariant>)
-set(HGN_PCH_TEST_HEADERS <gtest/gtest.h> <QApplication> <QTest> <QTemporaryDir> <QWidget>)
-function(hgn_precompile target)
-  cmake_parse_arguments(P "TESTS" "" "" ${ARGN})
-  if(NOT HGN_PCH)
-    return()
-  endif()
-  if(P_TESTS)
-    set(first HGN_PCH_FIRST_TEST)
-  else()
-    set(first HGN_PCH_FIRST_LIB)
-  endif()
-  get_property(owner GLOBAL PROPERTY ${first})
-  if(owner)
-    target_precompile_headers(${target} REUSE_FROM ${owner})
-  else()
-    set_property(GLOBAL PROPERTY ${first} ${target})
-    if(P_TESTS)
-      target_precompile_headers(${target} PRIVATE ${HGN_PCH_HEADERS} ${HGN_PCH_TEST_HEADERS})
-    else()
-      target_precompile_headers(${target} PRIVATE ${HGN_PCH_HEADERS})
-    endif()
-  endif()
-endfunction()
-
 # Each folder of src/ is one library; its sources are picked up by glob so that
 # adding a file never needs an edit here.
 function(hgn_layer name dir)
@@ -40,7 +8,6 @@ function(hgn_layer name dir)
   add_library(${name} STATIC ${srcs} "${CMAKE_SOURCE_DIR}/cmake/empty.cpp")
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
   target_link_libraries(${name} PUBLIC ${L_DEPS})
-  hgn_precompile(${name})
 endfunction()
 
 # Tests of one layer: tests/<dir>/*.cpp into one executable. CTest runs each
@@ -57,7 +24,6 @@ function(hgn_layer_tests name dir)
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
   target_link_libraries(${name} PRIVATE ${T_DEPS} hgn_testsupport GTest::gtest GTest::gmock)
-  hgn_precompile(${name} TESTS)
   add_dependencies(${name} hgn_data)
   set(emulator "")
   if(T_DESKTOP)
