@@ -10,11 +10,13 @@ function(hgn_layer name dir)
   target_link_libraries(${name} PUBLIC ${L_DEPS})
 endfunction()
 
-# Tests of one layer: tests/<dir>/*.cpp into one executable, each test case
-# registered with CTest.
-# With DESKTOP each test runs on a desktop of its own (tests/support/xdesktop).
+# Tests of one layer: tests/<dir>/*.cpp into one executable. CTest runs each
+# suite of it as one entry (one process for all its cases, each case with its
+# own fixture as gtest gives it); the cases of the suites named in ALONE are
+# entries of their own, so that the long ones run side by side and first.
+# With DESKTOP each case runs on a desktop of its own (tests/support/xdesktop).
 function(hgn_layer_tests name dir)
-  cmake_parse_arguments(T "DESKTOP" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "DESKTOP" "" "DEPS;ALONE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp")
   if(NOT srcs)
     return()
@@ -23,13 +25,10 @@ function(hgn_layer_tests name dir)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
   target_link_libraries(${name} PRIVATE ${T_DEPS} hgn_testsupport GTest::gtest GTest::gmock)
   add_dependencies(${name} hgn_data)
+  set(emulator "")
   if(T_DESKTOP)
-    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_SOURCE_DIR}/tests/support/xdesktop")
+    set(emulator "${CMAKE_SOURCE_DIR}/tests/support/xdesktop")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_LIST ${name}_TESTS)
-  # The environment is a list, which the discovery script cannot pass on as one
-  # property value (each test would get only the first variable); so it is set
-  # on the discovered tests by a script that CTest includes after theirs.
   set(test_env
     "QT_QPA_PLATFORM=offscreen"
     "QT_FONT_DPI=96"
@@ -38,10 +37,19 @@ function(hgn_layer_tests name dir)
     "HGN_DATA_DIR=${HGN_BIN_DIR}"
     "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp"
     "UBSAN_OPTIONS=print_stacktrace=1")
-  set(env_script "${CMAKE_CURRENT_BINARY_DIR}/${name}_env.cmake")
-  file(WRITE "${env_script}"
-    "if(${name}_TESTS)\n"
-    "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${test_env}\")\n"
-    "endif()\n")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${env_script}")
+  # The cases are listed when CTest starts (and again whenever the executable
+  # is newer than the list), by cmake/test_groups.cmake.
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
+  file(GENERATE OUTPUT "${include_file}" CONTENT
+"set(HGN_TEST_NAME [==[${name}]==])
+set(HGN_TEST_EXE [==[$<TARGET_FILE:${name}>]==])
+set(HGN_TEST_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+set(HGN_TEST_EMULATOR [==[${emulator}]==])
+set(HGN_TEST_PER_CASE [==[${T_DESKTOP}]==])
+set(HGN_TEST_ALONE [==[${T_ALONE}]==])
+set(HGN_TEST_ENV [==[${test_env}]==])
+set(HGN_CMAKE [==[${CMAKE_COMMAND}]==])
+include([==[${CMAKE_SOURCE_DIR}/cmake/test_groups.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()

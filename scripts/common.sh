@@ -19,7 +19,7 @@ hgn_install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-HGN_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
+HGN_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config lld
   qt6-base-dev qt6-svg-dev libgl-dev libsqlite3-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fontconfig)
 # The two metafile readers: the tests convert exported pictures with them
