@@ -160,6 +160,20 @@ class DesktopProgram : public ProgramFolders {
     t->start();
   }
 
+  // Whether a press at the middle of `w` reaches it: no other window lies
+  // over it there (the window manager restacks windows on its own time, as
+  // after a click on the main window that the floating panels follow).
+  static bool Uncovered(const QWidget* w) {
+    const QWidget* at = QApplication::widgetAt(XInput::Centre(w));
+    return at != nullptr && (at == w || w->isAncestorOf(at));
+  }
+  // A click on `w` once a press there reaches it; false if it stays covered.
+  bool ClickUncovered(const QWidget* w) {
+    if (!XInput::WaitFor([w] { return Uncovered(w); }, 5000)) return false;
+    x.Click(w);
+    return true;
+  }
+
   QMenuBar* MenuBar() { return main_->menuBar(); }
   // A row of a menu of the menu bar clicked.
   bool Menu(const QString& title, const QString& row) { return x.MenuClick(MenuBar(), title, row); }

@@ -383,8 +383,8 @@ class Walker : public testing::DesktopProgram {
   }
 
   void ChooseTool(int tool) {
-    x.Click(main_->Palettes().Tool(tool));
-    testing::XInput::WaitFor([&] { return doc->nowTool() == tool; }, 3000);
+    ASSERT_TRUE(ClickUncovered(main_->Palettes().Tool(tool))) << "the tool palette stays covered";
+    HGN_WAIT_FOR(doc->nowTool() == tool, "the click on the tool button did not choose tool " + std::to_string(tool));
     Checkpoint();
   }
   void ToolbarZoom(int row) {
@@ -819,13 +819,16 @@ TEST_F(RandomEditingCase, CtrlZInTheLayerWindowUndoesTheTypedRow) {
 
 
 // The first line dragged out with the line tool on a new drawing, right
-// after a menu was opened and closed with Esc. Seen in about half the runs:
-// the click on the tool button is lost (the tool stays the pointer), or the
-// tool is taken but the drag draws no line and the selection keeps a row of
-// kind 0 (row 2) that names no object. Left disabled until the cause is
-// found.
-TEST_F(RandomEditingCase, DISABLED_FirstLineAfterAClosedMenuLeavesNoBogusSelection) {
+// after a menu was opened and closed with Esc. The closing menu hands the
+// activation back to the main window, which the window manager raised over
+// the floating panels: the click meant for the tool button fell on the
+// drawing (the tool stayed the pointer and the drag became a window
+// selection).
+TEST_F(RandomEditingCase, FirstLineAfterAClosedMenuLeavesNoBogusSelection) {
   EXPECT_FALSE(MenuIf(QStringLiteral("変形"), QStringLiteral("縮小/拡大")));
+  QToolButton* tool = main_->Palettes().Tool(kKindLine);
+  HGN_WAIT_FOR(Uncovered(tool) && main_->Palettes().Tool(0)->window()->windowHandle()->isExposed(),
+               "the closed menu left the tool palette behind the main window");
   ChooseTool(kKindLine);
   ASSERT_EQ(doc->nowTool(), kKindLine);
   const QPoint a = FreeDrawingPoint();
