@@ -182,7 +182,16 @@ class DesktopProgram : public ProgramFolders {
   // text selected with the keys, the text typed.
   void TypeOver(QWidget* box, const QString& text) {
     x.Click(box);
-    HGN_WAIT_FOR(box->hasFocus(), "the box did not take the focus");
+    if (!XInput::WaitFor([box] { return box->hasFocus(); })) {
+      QWidget* at = QApplication::widgetAt(XInput::Centre(box));
+      QWidget* f = QApplication::focusWidget();
+      DesktopShot(QStringLiteral("box-without-focus"));
+      FAIL() << "the box did not take the focus; enabled " << box->isEnabled() << ", under the pointer "
+             << (at != nullptr ? at->metaObject()->className() : "nothing") << ", focus on "
+             << (f != nullptr ? f->metaObject()->className() : "nothing") << ", active window "
+             << (QApplication::activeWindow() != nullptr ? QApplication::activeWindow()->metaObject()->className()
+                                                         : "none");
+    }
     x.Key(QStringLiteral("End"));
     x.Key(QStringLiteral("shift+Home"));
     x.Type(text);

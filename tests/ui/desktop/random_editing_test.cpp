@@ -2,7 +2,7 @@
 // input through the X server: drawing with the tool palette and the mouse,
 // click and window selection, drags of a selected body, values typed into
 // the layer window's grid, the toolbar's zoom list, layer tabs, undo and
-// redo, copy and paste, delete, select all and the move, flip/rotate,
+// redo, copy, cut and paste, window resizes at the whole-page zoom, delete, select all and the move, flip/rotate,
 // enlarge/shrink and conditional paste dialogs. After every step it checks what holds whatever
 // the step was:
 //   - the selection names only shown objects of the current layer, and the
@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSizeGrip>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QToolButton>
@@ -697,6 +698,37 @@ void Walker::Step(int k) {
       });
       break;
     }
+    case 18: {  // cut, then at times paste
+      const bool byKey = Uniform(0, 1) == 0 && doc->Zumen()->hasFocus();
+      Note(std::string("cut by ") + (byKey ? "Ctrl+X" : "the menu") + where);
+      if (byKey)
+        x.Key(QStringLiteral("ctrl+x"));
+      else if (!MenuIf(QStringLiteral("編集"), QStringLiteral("切り取り")))
+        return;
+      if (Uniform(0, 1) == 0) {
+        Checkpoint();
+        Note("paste after the cut" + where);
+        MenuIf(QStringLiteral("編集"), QStringLiteral("貼り付け"));
+      }
+      break;
+    }
+    case 19: {  // the drawing window resized at the whole-page zoom, then a body dragged at the zoom it gives
+      auto* grip = doc->findChild<QSizeGrip*>();
+      if (grip == nullptr || !grip->isVisible()) return;
+      Note("zoom list row 0 (whole page)" + where);
+      ToolbarZoom(0);
+      Checkpoint();
+      const QPoint from = testing::XInput::Centre(grip);
+      QPoint d(Uniform(-260, 40), Uniform(-220, 40));
+      QWidget* area = doc->window()->findChild<QMdiArea*>();
+      if (area == nullptr || !area->rect().contains(area->mapFromGlobal(from + d))) d = QPoint(-120, -90);
+      const QSize was = doc->Zumen()->size();
+      Note("window resized by (" + std::to_string(d.x()) + ", " + std::to_string(d.y()) + ")" + where);
+      x.Drag(from, from + d, 6);
+      testing::XInput::WaitFor([&] { return doc->Zumen()->size() != was; }, 3000);
+      Checkpoint();
+      return Step(5);
+    }
     default: break;
   }
 }
@@ -759,7 +791,7 @@ void Walker::Walk(int seed, int steps) {
   rng_.seed(static_cast<unsigned>(seed));
   // Weights of the steps above.
   const std::vector<int> weights = {6, 3, 3, 6, 3, 8, 0, kGridUndoRecorded || qEnvironmentVariableIsSet("HGN_RANDOM_GRID") ? 5 : 0,
-                                    3, 3, 3, 2, 2, 2, 3, 2, 2, 1};
+                                    3, 3, 3, 2, 2, 2, 3, 2, 2, 1, 2, 1};
   std::discrete_distribution<int> pick(weights.begin(), weights.end());
   before_ = Snapshot();
   for (int i = 0; i < steps; ++i) {
@@ -770,6 +802,7 @@ void Walker::Walk(int seed, int steps) {
       return;
     }
   }
+  if (qEnvironmentVariableIsSet("HGN_RANDOM_VERBOSE")) std::cout << "seed " << seed << ":\n" << Log();
 }
 
 class RandomEditing : public Walker, public ::testing::WithParamInterface<int> {};
