@@ -92,8 +92,16 @@ void XInput::Settle() {
   QElapsedTimer t;
   t.start();
   while (m.seen < n) {
-    if (t.elapsed() > 5000) {
-      m.works = false;  // the program does not hear of root properties
+    // A program that never heard of a mark does not hear of root
+    // properties: settling falls back to the round trip alone. Once one
+    // came, every later one comes, however loaded the machine: giving up on
+    // it would let the test run ahead of the program for good.
+    if (m.seen == 0 && t.elapsed() > 30000) {
+      m.works = false;
+      break;
+    }
+    if (t.elapsed() > 120000) {
+      ADD_FAILURE() << "the program did not handle the input sent in two minutes";
       break;
     }
     QApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -136,6 +144,20 @@ std::vector<unsigned long> XInput::Stacking() {
 QPoint XInput::Centre(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
 
 QPoint XInput::At(const QWidget* w, QPoint local) { return w->mapToGlobal(local); }
+
+QPoint XInput::ServerCentre(const QWidget* w) {
+  const QPoint fallback = Centre(w);
+  const QWidget* top = w->window();
+  if (display_ == nullptr || top->internalWinId() == 0) return fallback;
+  Flush();
+  int x = 0;
+  int y = 0;
+  Window child = 0;
+  if (XTranslateCoordinates(display_, static_cast<Window>(top->internalWinId()), DefaultRootWindow(display_), 0, 0,
+                            &x, &y, &child) == 0)
+    return fallback;
+  return QPoint(x, y) + w->mapTo(top, w->rect().center());
+}
 
 void XInput::MoveTo(QPoint global) {
   if (display_ == nullptr) return;
