@@ -265,8 +265,28 @@ void XInput::TapKeysym(unsigned long keysym, unsigned extraModifiers) {
   Settle();
 }
 
+void XInput::KeyboardReady() {
+  // The program may count a window active before the server gives it the
+  // input focus (the window manager sets it on its own time): keys sent in
+  // between would go to the window that had it.
+  Flush();
+  if (QApplication::activePopupWidget() != nullptr) return;
+  QWidget* active = QApplication::activeWindow();
+  if (active == nullptr || active->internalWinId() == 0) return;
+  const auto want = static_cast<Window>(active->internalWinId());
+  WaitFor(
+      [this, want] {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display_, &focus, &revert);
+        return focus == want;
+      },
+      3000);
+}
+
 void XInput::Key(const QString& chord) {
   if (display_ == nullptr) return;
+  KeyboardReady();
   const QStringList parts = chord.split(QLatin1Char('+'));
   std::vector<KeyCode> held;
   unsigned mods = 0;
@@ -303,6 +323,7 @@ void XInput::Key(const QString& chord) {
 
 void XInput::Type(const QString& text) {
   if (display_ == nullptr) return;
+  KeyboardReady();
   for (const uint cp : text.toUcs4()) {
     KeySym sym = NoSymbol;
     if (cp == '\n')

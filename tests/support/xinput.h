@@ -72,6 +72,7 @@ class XInput {
 
  private:
   void Flush();
+  void KeyboardReady();
   unsigned KeycodeFor(unsigned long keysym, bool& shift);
   void TapKeysym(unsigned long keysym, unsigned extraModifiers);
 

@@ -29,6 +29,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -167,7 +168,19 @@ class Walker : public testing::DesktopProgram {
     QObject::connect(watcher_, &QTimer::timeout, watcher_, [this] {
       if (answering_) return;
       MsgFrm* m = testing::ActiveOf<MsgFrm>();
-      if (m == nullptr) return;
+      // A box that the window manager leaves inactive for a while is
+      // answered all the same, as a user clicks into it.
+      if (m == nullptr) {
+        MsgFrm* shown = testing::ShownOf<MsgFrm>();
+        if (shown == nullptr) {
+          shownSince_.invalidate();
+          return;
+        }
+        if (!shownSince_.isValid()) shownSince_.start();
+        if (shownSince_.elapsed() < 1500) return;
+        m = shown;
+      }
+      shownSince_.invalidate();
       answering_ = true;
       messages_.push_back(m->Label()->text());
       x.Click(m->Button(0));
@@ -383,6 +396,14 @@ class Walker : public testing::DesktopProgram {
     return true;
   }
 
+  // A dialog's box typed over: the box shows what was typed before the
+  // next box is clicked (leaving it checks it).
+  void Fill(QLineEdit* box, const QString& text) {
+    TypeOver(box, text);
+    if (HasFatalFailure()) return;
+    HGN_EXPECT_WAIT_FOR(box->text() == text, "the box shows \"" + box->text().toStdString() + "\" after \"" +
+                                                 text.toStdString() + "\" was typed");
+  }
   void ChooseTool(int tool) {
     ASSERT_TRUE(ClickUncovered(main_->Palettes().Tool(tool))) << "the tool palette stays covered";
     HGN_WAIT_FOR(doc->nowTool() == tool, "the click on the tool button did not choose tool " + std::to_string(tool));
@@ -414,7 +435,7 @@ class Walker : public testing::DesktopProgram {
     x.Type(text);
     x.Key(QStringLiteral("Return"));
     x.Settle();
-    testing::XInput::WaitFor([this] { return !answering_ && testing::ActiveOf<MsgFrm>() == nullptr; }, 1500);
+    testing::XInput::WaitFor([this] { return Quiet(); }, 20000);
     x.Settle();
     return true;
   }
@@ -473,6 +494,7 @@ class Walker : public testing::DesktopProgram {
   void Step(int k);
   // Checks what holds after whatever was done since the last check.
   void Checkpoint();
+  bool Quiet();
   void Walk(int seed, int steps);
   Tables before_;
 
@@ -480,6 +502,7 @@ class Walker : public testing::DesktopProgram {
   std::vector<std::string> log_;
   std::vector<QString> messages_;
   QTimer* watcher_ = nullptr;
+  QElapsedTimer shownSince_;
   bool answering_ = false;
   // Set by a step that moves the selection by a known real offset.
   struct Expected {
@@ -654,8 +677,8 @@ void Walker::Step(int k) {
       e.offset = {static_cast<float>(dx), static_cast<float>(dy)};
       e.tolerance = 0.02;
       const bool shown = Dialog<MoveFrm>(QStringLiteral("変形"), QStringLiteral("移動"), [this, dx, dy](MoveFrm& d) {
-        TypeOver(d.Box(0), QString::number(dx));
-        TypeOver(d.Box(1), QString::number(dy));
+        Fill(d.Box(0), QString::number(dx));
+        Fill(d.Box(1), QString::number(dy));
         x.Click(d.OkButton());
       });
       if (shown && !sel.empty()) expected_ = e;
@@ -667,7 +690,7 @@ void Walker::Step(int k) {
       const int angle = Uniform(-179, 180);
       Dialog<RolFrm>(QStringLiteral("変形"), QStringLiteral("反転/回転"), [this, option, angle](RolFrm& d) {
         x.Click(d.Option(option));
-        if (option == 4) TypeOver(d.AngleBox(), QString::number(angle));
+        if (option == 4) Fill(d.AngleBox(), QString::number(angle));
         x.Click(d.OkButton());
       });
       break;
@@ -679,7 +702,7 @@ void Walker::Step(int k) {
       Note("enlarge/shrink " + percent.toStdString() + "% along " + std::to_string(option) + where);
       Dialog<ArgFrm>(QStringLiteral("変形"), QStringLiteral("縮小/拡大"), [this, option, percent](ArgFrm& d) {
         x.Click(d.Option(option));
-        TypeOver(d.Box(option), percent);
+        Fill(d.Box(option), percent);
         x.Click(d.OkButton());
       });
       break;
@@ -691,9 +714,9 @@ void Walker::Step(int k) {
       if (!MenuIf(QStringLiteral("編集"), QStringLiteral("ｺﾋﾟｰ"))) return;
       Checkpoint();
       Dialog<PstFrm>(QStringLiteral("編集"), QStringLiteral("条件付き貼り付け"), [this, dx, dy, n](PstFrm& d) {
-        TypeOver(d.Box(0), QString::number(dx));
-        TypeOver(d.Box(1), QString::number(dy));
-        TypeOver(d.CountBox(), QString::number(n));
+        Fill(d.Box(0), QString::number(dx));
+        Fill(d.Box(1), QString::number(dy));
+        Fill(d.CountBox(), QString::number(n));
         x.Click(d.OkButton());
       });
       break;
@@ -733,9 +756,18 @@ void Walker::Step(int k) {
   }
 }
 
+// No message box is shown, nor on its way: a box the step brought up may
+// take a while to be mapped, and the next input would be lost on its modality.
+bool Walker::Quiet() {
+  if (answering_ || QApplication::activeModalWidget() != nullptr) return false;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (qobject_cast<MsgFrm*>(w) != nullptr && w->isVisible()) return false;
+  return true;
+}
+
 void Walker::Checkpoint() {
   x.Settle();
-  testing::XInput::WaitFor([this] { return !answering_ && testing::ActiveOf<MsgFrm>() == nullptr; }, 2000);
+  EXPECT_TRUE(testing::XInput::WaitFor([this] { return Quiet(); }, 20000)) << "a message box stayed unanswered";
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* d = qobject_cast<QDialog*>(w); d != nullptr && d->isVisible() && !answering_)
       ADD_FAILURE() << "a dialog stayed open: " << d->metaObject()->className();
@@ -798,6 +830,7 @@ void Walker::Walk(int seed, int steps) {
     Step(pick(rng_));
     if (!HasFailure()) Checkpoint();
     if (HasFailure()) {
+      for (const QString& m : messages_) Note("  message: " + m.toStdString());
       ADD_FAILURE() << "seed " << seed << ", step " << (i + 1) << "; the steps:\n" << Log();
       return;
     }
