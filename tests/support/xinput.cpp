@@ -250,6 +250,7 @@ unsigned XInput::KeycodeFor(unsigned long keysym, bool& shift) {
 }
 
 void XInput::TapKeysym(unsigned long keysym, unsigned extraModifiers) {
+  KeyboardReady();
   bool shift = false;
   const unsigned kc = KeycodeFor(keysym, shift);
   if (kc == 0) {

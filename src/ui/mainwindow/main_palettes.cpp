@@ -932,6 +932,8 @@ void MainPalettes::PopupCloseAll() {
 }
 
 void MainPalettes::FloatingPanelsRaise() {
+  // Not over a dialog that holds the program: it stays on top.
+  if (QApplication::activeModalWidget() != nullptr) return;
   for (QDockWidget* d : panels_)
     if (d != nullptr && d->isFloating() && d->isVisible()) d->raise();
 }
