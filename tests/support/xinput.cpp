@@ -92,8 +92,16 @@ void XInput::Settle() {
   QElapsedTimer t;
   t.start();
   while (m.seen < n) {
-    if (t.elapsed() > 5000) {
-      m.works = false;  // the program does not hear of root properties
+    // A program that never heard of a mark does not hear of root
+    // properties: settling falls back to the round trip alone. Once one
+    // came, every later one comes, however loaded the machine: giving up on
+    // it would let the test run ahead of the program for good.
+    if (m.seen == 0 && t.elapsed() > 30000) {
+      m.works = false;
+      break;
+    }
+    if (t.elapsed() > 120000) {
+      ADD_FAILURE() << "the program did not handle the input sent in two minutes";
       break;
     }
     QApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -136,6 +144,20 @@ std::vector<unsigned long> XInput::Stacking() {
 QPoint XInput::Centre(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
 
 QPoint XInput::At(const QWidget* w, QPoint local) { return w->mapToGlobal(local); }
+
+QPoint XInput::ServerCentre(const QWidget* w) {
+  const QPoint fallback = Centre(w);
+  const QWidget* top = w->window();
+  if (display_ == nullptr || top->internalWinId() == 0) return fallback;
+  Flush();
+  int x = 0;
+  int y = 0;
+  Window child = 0;
+  if (XTranslateCoordinates(display_, static_cast<Window>(top->internalWinId()), DefaultRootWindow(display_), 0, 0,
+                            &x, &y, &child) == 0)
+    return fallback;
+  return QPoint(x, y) + w->mapTo(top, w->rect().center());
+}
 
 void XInput::MoveTo(QPoint global) {
   if (display_ == nullptr) return;
@@ -228,6 +250,7 @@ unsigned XInput::KeycodeFor(unsigned long keysym, bool& shift) {
 }
 
 void XInput::TapKeysym(unsigned long keysym, unsigned extraModifiers) {
+  KeyboardReady();
   bool shift = false;
   const unsigned kc = KeycodeFor(keysym, shift);
   if (kc == 0) {
@@ -243,8 +266,28 @@ void XInput::TapKeysym(unsigned long keysym, unsigned extraModifiers) {
   Settle();
 }
 
+void XInput::KeyboardReady() {
+  // The program may count a window active before the server gives it the
+  // input focus (the window manager sets it on its own time): keys sent in
+  // between would go to the window that had it.
+  Flush();
+  if (QApplication::activePopupWidget() != nullptr) return;
+  QWidget* active = QApplication::activeWindow();
+  if (active == nullptr || active->internalWinId() == 0) return;
+  const auto want = static_cast<Window>(active->internalWinId());
+  WaitFor(
+      [this, want] {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display_, &focus, &revert);
+        return focus == want;
+      },
+      3000);
+}
+
 void XInput::Key(const QString& chord) {
   if (display_ == nullptr) return;
+  KeyboardReady();
   const QStringList parts = chord.split(QLatin1Char('+'));
   std::vector<KeyCode> held;
   unsigned mods = 0;
@@ -281,6 +324,7 @@ void XInput::Key(const QString& chord) {
 
 void XInput::Type(const QString& text) {
   if (display_ == nullptr) return;
+  KeyboardReady();
   for (const uint cp : text.toUcs4()) {
     KeySym sym = NoSymbol;
     if (cp == '\n')

@@ -42,7 +42,11 @@ class XInput {
   // The middle of a widget, or a point of it, in screen coordinates.
   static QPoint Centre(const QWidget* w);
   static QPoint At(const QWidget* w, QPoint local);
-  void Click(const QWidget* w, int button = 1) { Click(Centre(w), button); }
+  // A click on the middle of a widget where the X server has its window:
+  // a window that the window manager has just placed may not have told the
+  // program its new place yet, so the program's own idea can be stale.
+  void Click(const QWidget* w, int button = 1) { Click(ServerCentre(w), button); }
+  QPoint ServerCentre(const QWidget* w);
 
   // A key by its X key symbol name ("Return", "Tab", "F2", "a"), with
   // modifiers "ctrl", "shift", "alt" held ("ctrl+z", "shift+Tab").
@@ -68,6 +72,7 @@ class XInput {
 
  private:
   void Flush();
+  void KeyboardReady();
   unsigned KeycodeFor(unsigned long keysym, bool& shift);
   void TapKeysym(unsigned long keysym, unsigned extraModifiers);
 

@@ -17,6 +17,7 @@
 #include <QStyle>
 #include <qdrawutil.h>
 #include <QFontMetrics>
+#include <QMenu>
 #include <QTimer>
 #include <QToolButton>
 #include <QWhatsThis>
@@ -931,6 +932,8 @@ void MainPalettes::PopupCloseAll() {
 }
 
 void MainPalettes::FloatingPanelsRaise() {
+  // Not over a dialog that holds the program: it stays on top.
+  if (QApplication::activeModalWidget() != nullptr) return;
   for (QDockWidget* d : panels_)
     if (d != nullptr && d->isFloating() && d->isVisible()) d->raise();
 }
@@ -1102,6 +1105,13 @@ void MainPalettes::PanelFocusRestore(QWidget* w) {
 
 bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  // A drop-down menu of the main window that closes hands the activation
+  // back to the main window, which the window manager then raises over the
+  // floating panels: they come forward again after it.
+  if (type == QEvent::Hide && qobject_cast<QMenu*>(watched) != nullptr &&
+      static_cast<QWidget*>(watched)->parentWidget() != nullptr &&
+      static_cast<QWidget*>(watched)->parentWidget()->window() == &main_)
+    QTimer::singleShot(0, this, [this] { FloatingPanelsRaise(); });
   // The program losing the activation keeps the control of the active panel
   // that had the focus and shows every caption inactive; getting it back
   // returns the focus there. Not while a modal dialog holds the main window.

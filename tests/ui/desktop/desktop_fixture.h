@@ -160,6 +160,20 @@ class DesktopProgram : public ProgramFolders {
     t->start();
   }
 
+  // Whether a press at the middle of `w` reaches it: no other window lies
+  // over it there (the window manager restacks windows on its own time, as
+  // after a click on the main window that the floating panels follow).
+  static bool Uncovered(const QWidget* w) {
+    const QWidget* at = QApplication::widgetAt(XInput::Centre(w));
+    return at != nullptr && (at == w || w->isAncestorOf(at));
+  }
+  // A click on `w` once a press there reaches it; false if it stays covered.
+  bool ClickUncovered(const QWidget* w) {
+    if (!XInput::WaitFor([w] { return Uncovered(w); }, 5000)) return false;
+    x.Click(w);
+    return true;
+  }
+
   QMenuBar* MenuBar() { return main_->menuBar(); }
   // A row of a menu of the menu bar clicked.
   bool Menu(const QString& title, const QString& row) { return x.MenuClick(MenuBar(), title, row); }
@@ -168,7 +182,16 @@ class DesktopProgram : public ProgramFolders {
   // text selected with the keys, the text typed.
   void TypeOver(QWidget* box, const QString& text) {
     x.Click(box);
-    HGN_WAIT_FOR(box->hasFocus(), "the box did not take the focus");
+    if (!XInput::WaitFor([box] { return box->hasFocus(); })) {
+      QWidget* at = QApplication::widgetAt(XInput::Centre(box));
+      QWidget* f = QApplication::focusWidget();
+      DesktopShot(QStringLiteral("box-without-focus"));
+      FAIL() << "the box did not take the focus; enabled " << box->isEnabled() << ", under the pointer "
+             << (at != nullptr ? at->metaObject()->className() : "nothing") << ", focus on "
+             << (f != nullptr ? f->metaObject()->className() : "nothing") << ", active window "
+             << (QApplication::activeWindow() != nullptr ? QApplication::activeWindow()->metaObject()->className()
+                                                         : "none");
+    }
     x.Key(QStringLiteral("End"));
     x.Key(QStringLiteral("shift+Home"));
     x.Type(text);

@@ -2,7 +2,7 @@
 // input through the X server: drawing with the tool palette and the mouse,
 // click and window selection, drags of a selected body, values typed into
 // the layer window's grid, the toolbar's zoom list, layer tabs, undo and
-// redo, copy and paste, delete, select all and the move, flip/rotate,
+// redo, copy, cut and paste, window resizes at the whole-page zoom, delete, select all and the move, flip/rotate,
 // enlarge/shrink and conditional paste dialogs. After every step it checks what holds whatever
 // the step was:
 //   - the selection names only shown objects of the current layer, and the
@@ -29,9 +29,11 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSizeGrip>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QToolButton>
@@ -166,7 +168,19 @@ class Walker : public testing::DesktopProgram {
     QObject::connect(watcher_, &QTimer::timeout, watcher_, [this] {
       if (answering_) return;
       MsgFrm* m = testing::ActiveOf<MsgFrm>();
-      if (m == nullptr) return;
+      // A box that the window manager leaves inactive for a while is
+      // answered all the same, as a user clicks into it.
+      if (m == nullptr) {
+        MsgFrm* shown = testing::ShownOf<MsgFrm>();
+        if (shown == nullptr) {
+          shownSince_.invalidate();
+          return;
+        }
+        if (!shownSince_.isValid()) shownSince_.start();
+        if (shownSince_.elapsed() < 1500) return;
+        m = shown;
+      }
+      shownSince_.invalidate();
       answering_ = true;
       messages_.push_back(m->Label()->text());
       x.Click(m->Button(0));
@@ -382,9 +396,17 @@ class Walker : public testing::DesktopProgram {
     return true;
   }
 
+  // A dialog's box typed over: the box shows what was typed before the
+  // next box is clicked (leaving it checks it).
+  void Fill(QLineEdit* box, const QString& text) {
+    TypeOver(box, text);
+    if (HasFatalFailure()) return;
+    HGN_EXPECT_WAIT_FOR(box->text() == text, "the box shows \"" + box->text().toStdString() + "\" after \"" +
+                                                 text.toStdString() + "\" was typed");
+  }
   void ChooseTool(int tool) {
-    x.Click(main_->Palettes().Tool(tool));
-    testing::XInput::WaitFor([&] { return doc->nowTool() == tool; }, 3000);
+    ASSERT_TRUE(ClickUncovered(main_->Palettes().Tool(tool))) << "the tool palette stays covered";
+    HGN_WAIT_FOR(doc->nowTool() == tool, "the click on the tool button did not choose tool " + std::to_string(tool));
     Checkpoint();
   }
   void ToolbarZoom(int row) {
@@ -413,7 +435,7 @@ class Walker : public testing::DesktopProgram {
     x.Type(text);
     x.Key(QStringLiteral("Return"));
     x.Settle();
-    testing::XInput::WaitFor([this] { return !answering_ && testing::ActiveOf<MsgFrm>() == nullptr; }, 1500);
+    testing::XInput::WaitFor([this] { return Quiet(); }, 20000);
     x.Settle();
     return true;
   }
@@ -472,6 +494,7 @@ class Walker : public testing::DesktopProgram {
   void Step(int k);
   // Checks what holds after whatever was done since the last check.
   void Checkpoint();
+  bool Quiet();
   void Walk(int seed, int steps);
   Tables before_;
 
@@ -479,6 +502,7 @@ class Walker : public testing::DesktopProgram {
   std::vector<std::string> log_;
   std::vector<QString> messages_;
   QTimer* watcher_ = nullptr;
+  QElapsedTimer shownSince_;
   bool answering_ = false;
   // Set by a step that moves the selection by a known real offset.
   struct Expected {
@@ -653,8 +677,8 @@ void Walker::Step(int k) {
       e.offset = {static_cast<float>(dx), static_cast<float>(dy)};
       e.tolerance = 0.02;
       const bool shown = Dialog<MoveFrm>(QStringLiteral("変形"), QStringLiteral("移動"), [this, dx, dy](MoveFrm& d) {
-        TypeOver(d.Box(0), QString::number(dx));
-        TypeOver(d.Box(1), QString::number(dy));
+        Fill(d.Box(0), QString::number(dx));
+        Fill(d.Box(1), QString::number(dy));
         x.Click(d.OkButton());
       });
       if (shown && !sel.empty()) expected_ = e;
@@ -666,7 +690,7 @@ void Walker::Step(int k) {
       const int angle = Uniform(-179, 180);
       Dialog<RolFrm>(QStringLiteral("変形"), QStringLiteral("反転/回転"), [this, option, angle](RolFrm& d) {
         x.Click(d.Option(option));
-        if (option == 4) TypeOver(d.AngleBox(), QString::number(angle));
+        if (option == 4) Fill(d.AngleBox(), QString::number(angle));
         x.Click(d.OkButton());
       });
       break;
@@ -678,7 +702,7 @@ void Walker::Step(int k) {
       Note("enlarge/shrink " + percent.toStdString() + "% along " + std::to_string(option) + where);
       Dialog<ArgFrm>(QStringLiteral("変形"), QStringLiteral("縮小/拡大"), [this, option, percent](ArgFrm& d) {
         x.Click(d.Option(option));
-        TypeOver(d.Box(option), percent);
+        Fill(d.Box(option), percent);
         x.Click(d.OkButton());
       });
       break;
@@ -690,20 +714,60 @@ void Walker::Step(int k) {
       if (!MenuIf(QStringLiteral("編集"), QStringLiteral("ｺﾋﾟｰ"))) return;
       Checkpoint();
       Dialog<PstFrm>(QStringLiteral("編集"), QStringLiteral("条件付き貼り付け"), [this, dx, dy, n](PstFrm& d) {
-        TypeOver(d.Box(0), QString::number(dx));
-        TypeOver(d.Box(1), QString::number(dy));
-        TypeOver(d.CountBox(), QString::number(n));
+        Fill(d.Box(0), QString::number(dx));
+        Fill(d.Box(1), QString::number(dy));
+        Fill(d.CountBox(), QString::number(n));
         x.Click(d.OkButton());
       });
       break;
+    }
+    case 18: {  // cut, then at times paste
+      const bool byKey = Uniform(0, 1) == 0 && doc->Zumen()->hasFocus();
+      Note(std::string("cut by ") + (byKey ? "Ctrl+X" : "the menu") + where);
+      if (byKey)
+        x.Key(QStringLiteral("ctrl+x"));
+      else if (!MenuIf(QStringLiteral("編集"), QStringLiteral("切り取り")))
+        return;
+      if (Uniform(0, 1) == 0) {
+        Checkpoint();
+        Note("paste after the cut" + where);
+        MenuIf(QStringLiteral("編集"), QStringLiteral("貼り付け"));
+      }
+      break;
+    }
+    case 19: {  // the drawing window resized at the whole-page zoom, then a body dragged at the zoom it gives
+      auto* grip = doc->findChild<QSizeGrip*>();
+      if (grip == nullptr || !grip->isVisible()) return;
+      Note("zoom list row 0 (whole page)" + where);
+      ToolbarZoom(0);
+      Checkpoint();
+      const QPoint from = testing::XInput::Centre(grip);
+      QPoint d(Uniform(-260, 40), Uniform(-220, 40));
+      QWidget* area = doc->window()->findChild<QMdiArea*>();
+      if (area == nullptr || !area->rect().contains(area->mapFromGlobal(from + d))) d = QPoint(-120, -90);
+      const QSize was = doc->Zumen()->size();
+      Note("window resized by (" + std::to_string(d.x()) + ", " + std::to_string(d.y()) + ")" + where);
+      x.Drag(from, from + d, 6);
+      testing::XInput::WaitFor([&] { return doc->Zumen()->size() != was; }, 3000);
+      Checkpoint();
+      return Step(5);
     }
     default: break;
   }
 }
 
+// No message box is shown, nor on its way: a box the step brought up may
+// take a while to be mapped, and the next input would be lost on its modality.
+bool Walker::Quiet() {
+  if (answering_ || QApplication::activeModalWidget() != nullptr) return false;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (qobject_cast<MsgFrm*>(w) != nullptr && w->isVisible()) return false;
+  return true;
+}
+
 void Walker::Checkpoint() {
   x.Settle();
-  testing::XInput::WaitFor([this] { return !answering_ && testing::ActiveOf<MsgFrm>() == nullptr; }, 2000);
+  EXPECT_TRUE(testing::XInput::WaitFor([this] { return Quiet(); }, 20000)) << "a message box stayed unanswered";
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* d = qobject_cast<QDialog*>(w); d != nullptr && d->isVisible() && !answering_)
       ADD_FAILURE() << "a dialog stayed open: " << d->metaObject()->className();
@@ -759,17 +823,19 @@ void Walker::Walk(int seed, int steps) {
   rng_.seed(static_cast<unsigned>(seed));
   // Weights of the steps above.
   const std::vector<int> weights = {6, 3, 3, 6, 3, 8, 0, kGridUndoRecorded || qEnvironmentVariableIsSet("HGN_RANDOM_GRID") ? 5 : 0,
-                                    3, 3, 3, 2, 2, 2, 3, 2, 2, 1};
+                                    3, 3, 3, 2, 2, 2, 3, 2, 2, 1, 2, 1};
   std::discrete_distribution<int> pick(weights.begin(), weights.end());
   before_ = Snapshot();
   for (int i = 0; i < steps; ++i) {
     Step(pick(rng_));
     if (!HasFailure()) Checkpoint();
     if (HasFailure()) {
+      for (const QString& m : messages_) Note("  message: " + m.toStdString());
       ADD_FAILURE() << "seed " << seed << ", step " << (i + 1) << "; the steps:\n" << Log();
       return;
     }
   }
+  if (qEnvironmentVariableIsSet("HGN_RANDOM_VERBOSE")) std::cout << "seed " << seed << ":\n" << Log();
 }
 
 class RandomEditing : public Walker, public ::testing::WithParamInterface<int> {};
@@ -819,13 +885,16 @@ TEST_F(RandomEditingCase, CtrlZInTheLayerWindowUndoesTheTypedRow) {
 
 
 // The first line dragged out with the line tool on a new drawing, right
-// after a menu was opened and closed with Esc. Seen in about half the runs:
-// the click on the tool button is lost (the tool stays the pointer), or the
-// tool is taken but the drag draws no line and the selection keeps a row of
-// kind 0 (row 2) that names no object. Left disabled until the cause is
-// found.
-TEST_F(RandomEditingCase, DISABLED_FirstLineAfterAClosedMenuLeavesNoBogusSelection) {
+// after a menu was opened and closed with Esc. The closing menu hands the
+// activation back to the main window, which the window manager raised over
+// the floating panels: the click meant for the tool button fell on the
+// drawing (the tool stayed the pointer and the drag became a window
+// selection).
+TEST_F(RandomEditingCase, FirstLineAfterAClosedMenuLeavesNoBogusSelection) {
   EXPECT_FALSE(MenuIf(QStringLiteral("変形"), QStringLiteral("縮小/拡大")));
+  QToolButton* tool = main_->Palettes().Tool(kKindLine);
+  HGN_WAIT_FOR(Uncovered(tool) && main_->Palettes().Tool(0)->window()->windowHandle()->isExposed(),
+               "the closed menu left the tool palette behind the main window");
   ChooseTool(kKindLine);
   ASSERT_EQ(doc->nowTool(), kKindLine);
   const QPoint a = FreeDrawingPoint();
