@@ -101,10 +101,16 @@ bool Hidden(const Row& r) {
   return false;
 }
 
+// A marker's measurement line is derived data: undo and redo work it out
+// again from the restored point, with the pick tolerance of the zoom in
+// force, so it may differ from the value of before when the zoom changed.
+bool RecomputedByUndo(int16_t kind, const std::string& field) { return kind == kKindMarker && field == "Rst"; }
+
 // The first difference of two snapshots, empty when they agree. A hidden
 // row is no object: it may stand where the other snapshot has none, and its
-// fields do not count.
-std::string TablesDiff(const Tables& a, const Tables& b) {
+// fields do not count. With `afterUndo`, fields that undo works out again
+// are left out.
+std::string TablesDiff(const Tables& a, const Tables& b, bool afterUndo = false) {
   for (const auto& [kind, rows] : a) {
     const auto it = b.find(kind);
     const std::string name(KindTableName(kind));
@@ -119,7 +125,7 @@ std::string TablesDiff(const Tables& a, const Tables& b) {
       if (xHidden != yHidden)
         return name + " row " + std::to_string(r) + (xHidden ? " absent or hidden before" : " absent or hidden after");
       for (size_t c = 0; c < x->values.size() && c < y->values.size(); ++c)
-        if (!SameValue(x->values[c], y->values[c]))
+        if (!(afterUndo && RecomputedByUndo(kind, x->names[c])) && !SameValue(x->values[c], y->values[c]))
           return name + " row " + std::to_string(r) + " " + x->names[c] + ": " + ValueText(x->values[c]) +
                  " against " + ValueText(y->values[c]);
     }
@@ -804,11 +810,11 @@ void Walker::Checkpoint() {
       Note("  changed: " + changed + "; " + tip.toStdString());
       messages_.clear();
       UndoOrRedo(Uniform(0, 1) == 0);
-      const std::string undone = TablesDiff(before_, Snapshot());
+      const std::string undone = TablesDiff(before_, Snapshot(), true);
       EXPECT_TRUE(undone.empty()) << "undo did not give back the tables of before: " << undone;
       CheckInvariants();
       UndoOrRedo(Uniform(0, 1) == 0);
-      const std::string redone = TablesDiff(after, Snapshot());
+      const std::string redone = TablesDiff(after, Snapshot(), true);
       EXPECT_TRUE(redone.empty()) << "redo did not give back the tables of after: " << redone;
       CheckInvariants();
       for (const QString& m : messages_) Note("  message: " + m.toStdString());
