@@ -311,6 +311,38 @@ void AddTemplateCopies(db::Database& db, const char* table, int16_t kind, int n)
 
 }  // namespace
 
+// `count` scenes from `Maker(rng)`, one scale after another from 1/100 to
+// 1/1000, each against the reference; every fourth is drawn as well (the
+// drawing reads nothing but the table and the objects' styles), to keep the
+// run short. The pieces must differ from the faces: the scenes split and
+// hide, the tables are not just the faces.
+template <class Maker>
+void ExpectScenesSameAsReference(std::mt19937& rng, int count, const std::string& label) {
+  const int16_t scales[] = {100, 200, 300, 500, 1000};
+  size_t pieces = 0, parts = 0;
+  for (int scene = 0; scene < count; ++scene) {
+    db::Database work = Template();
+    const int16_t scale = scales[scene % 5];
+    {
+      db::Savepoint sp(work);
+      Maker(rng).Make(work, scale);
+      ASSERT_TRUE(sp.Commit().ok());
+    }
+    ASSERT_TRUE(work.Exec("UPDATE \"Layer\" SET \"LayerScale\" = ?1 WHERE rowid = (SELECT MIN(rowid) FROM \"Layer\")",
+                          {scale})
+                    .ok());
+    std::vector<PartRow> faces;
+    std::vector<int16_t> styles;
+    ASSERT_TRUE(CollectLayerParts(work, 1, faces, styles).ok());
+    parts += faces.size();
+    size_t rows = 0;
+    ExpectSameAsReference(work, label + " " + std::to_string(scene), &rows, scene % 4 == 0);
+    pieces += rows;
+    if (::testing::Test::HasFailure()) break;
+  }
+  EXPECT_NE(pieces, parts);
+}
+
 TEST(PartOverlayReference, CopiesInOnePlaceMatchTheReference) {
   ConvStateGuard guard;
   {
@@ -325,30 +357,7 @@ TEST(PartOverlayReference, CopiesInOnePlaceMatchTheReference) {
     ExpectSameAsReference(work, "template copies");
   }
   std::mt19937 rng(20240917u);
-  const int16_t scales[] = {100, 200, 300, 500, 1000};
-  size_t pieces = 0, parts = 0;
-  for (int scene = 0; scene < 60; ++scene) {
-    db::Database work = Template();
-    const int16_t scale = scales[scene % 5];
-    {
-      db::Savepoint sp(work);
-      CopyHeapMaker(rng).Make(work, scale);
-      ASSERT_TRUE(sp.Commit().ok());
-    }
-    ASSERT_TRUE(work.Exec("UPDATE \"Layer\" SET \"LayerScale\" = ?1 WHERE rowid = (SELECT MIN(rowid) FROM \"Layer\")",
-                          {scale})
-                    .ok());
-    std::vector<PartRow> faces;
-    std::vector<int16_t> styles;
-    ASSERT_TRUE(CollectLayerParts(work, 1, faces, styles).ok());
-    parts += faces.size();
-    size_t rows = 0;
-    ExpectSameAsReference(work, "heap " + std::to_string(scene), &rows, scene % 4 == 0);
-    pieces += rows;
-    if (::testing::Test::HasFailure()) break;
-  }
-  // The copies hide, split and order each other: the tables are not just the faces.
-  EXPECT_NE(pieces, parts);
+  ExpectScenesSameAsReference<CopyHeapMaker>(rng, 60, "heap");
 }
 
 TEST(PartOverlayReference, BenchmarkScenesMatchTheReference) {
@@ -373,30 +382,5 @@ TEST(PartOverlayReference, BenchmarkScenesMatchTheReference) {
 TEST(PartOverlayReference, GeneratedScenesMatchTheReference) {
   ConvStateGuard guard;
   std::mt19937 rng(20240611u);
-  const int16_t scales[] = {100, 200, 300, 500, 1000};
-  size_t pieces = 0, parts = 0;
-  for (int scene = 0; scene < 200; ++scene) {
-    db::Database work = Template();
-    const int16_t scale = scales[scene % 5];
-    {
-      db::Savepoint sp(work);
-      SceneMaker(rng).Make(work, scale);
-      ASSERT_TRUE(sp.Commit().ok());
-    }
-    ASSERT_TRUE(work.Exec("UPDATE \"Layer\" SET \"LayerScale\" = ?1 WHERE rowid = (SELECT MIN(rowid) FROM \"Layer\")",
-                          {scale})
-                    .ok());
-    std::vector<PartRow> faces;
-    std::vector<int16_t> styles;
-    ASSERT_TRUE(CollectLayerParts(work, 1, faces, styles).ok());
-    parts += faces.size();
-    size_t rows = 0;
-    // Every fourth scene is drawn as well (the drawing reads nothing but the
-    // table and the objects' styles), to keep the run short.
-    ExpectSameAsReference(work, "scene " + std::to_string(scene), &rows, scene % 4 == 0);
-    pieces += rows;
-    if (::testing::Test::HasFailure()) break;
-  }
-  // The scenes split and hide: the tables are not just the faces.
-  EXPECT_NE(pieces, parts);
+  ExpectScenesSameAsReference<SceneMaker>(rng, 200, "scene");
 }

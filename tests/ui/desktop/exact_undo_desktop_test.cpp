@@ -67,22 +67,8 @@ class ExactUndo : public testing::DesktopProgram {
   // The shown objects' tables, every field of every row as exact text.
   QStringList Tables() {
     QStringList out;
-    for (const char* table : {"Line", "Arc", "Plot", "Road", "Plane", "Marker"}) {
-      auto q = Work().Prepare("SELECT * FROM " + db::Quoted(table) + " ORDER BY rowid");
-      EXPECT_TRUE(q.ok());
-      if (!q.ok()) return out;
-      while (q->Step().value_or(false)) {
-        QStringList row{QString::fromLatin1(table)};
-        for (int i = 0; i < q->ColumnCount(); ++i) {
-          const db::Value v = q->Column(i);
-          if (v.kind() == db::Value::Kind::Real) row << QString::number(v.asReal(), 'g', 17);
-          else if (v.kind() == db::Value::Kind::Int) row << QString::number(v.asInt());
-          else if (v.kind() == db::Value::Kind::Text) row << v.asText();
-          else row << QStringLiteral("~");
-        }
-        out << row.join(QLatin1Char('|'));
-      }
-    }
+    for (const char* table : {"Line", "Arc", "Plot", "Road", "Plane", "Marker"})
+      for (const QString& row : TableText(table)) out << QString::fromLatin1(table) + QLatin1Char('|') + row;
     return out;
   }
   // The rows of `now` that differ from `want`, for the failure message.

@@ -66,26 +66,6 @@ class GridValues : public testing::DesktopProgram {
     return shown;
   }
 
-  // Every row of a table, field by field, as exact text.
-  QStringList TableText(const char* table) {
-    QStringList out;
-    auto q = Work().Prepare("SELECT * FROM " + db::Quoted(table) + " ORDER BY 1");
-    EXPECT_TRUE(q.ok());
-    if (!q.ok()) return out;
-    while (q->Step().value_or(false)) {
-      QStringList row;
-      for (int i = 0; i < q->ColumnCount(); ++i) {
-        const db::Value v = q->Column(i);
-        if (v.kind() == db::Value::Kind::Real) row << QString::number(v.asReal(), 'g', 17);
-        else if (v.kind() == db::Value::Kind::Int) row << QString::number(v.asInt());
-        else if (v.kind() == db::Value::Kind::Text) row << v.asText();
-        else row << QStringLiteral("~");
-      }
-      out << row.join(QLatin1Char('|'));
-    }
-    return out;
-  }
-
   float ShadeLatitude() {
     auto rs = Work().OpenTable("Shade");
     EXPECT_TRUE(rs.ok() && rs->MoveFirst().ok());
