@@ -311,16 +311,18 @@ void AddTemplateCopies(db::Database& db, const char* table, int16_t kind, int n)
 
 }  // namespace
 
-// `count` scenes from `Maker(rng)`, one scale after another from 1/100 to
+// Scenes `first` to `first + count - 1` from `Maker`, one scale after another from 1/100 to
 // 1/1000, each against the reference; every fourth is drawn as well (the
 // drawing reads nothing but the table and the objects' styles), to keep the
 // run short. The pieces must differ from the faces: the scenes split and
 // hide, the tables are not just the faces.
 template <class Maker>
-void ExpectScenesSameAsReference(std::mt19937& rng, int count, const std::string& label) {
+void ExpectScenesSameAsReference(unsigned seed, int first, int count, const std::string& label) {
   const int16_t scales[] = {100, 200, 300, 500, 1000};
   size_t pieces = 0, parts = 0;
-  for (int scene = 0; scene < count; ++scene) {
+  for (int scene = first; scene < first + count; ++scene) {
+    // A seed of each scene's own: any range of scenes can run on its own.
+    std::mt19937 rng(seed + static_cast<unsigned>(scene));
     db::Database work = Template();
     const int16_t scale = scales[scene % 5];
     {
@@ -356,8 +358,7 @@ TEST(PartOverlayReference, CopiesInOnePlaceMatchTheReference) {
     }
     ExpectSameAsReference(work, "template copies");
   }
-  std::mt19937 rng(20240917u);
-  ExpectScenesSameAsReference<CopyHeapMaker>(rng, 60, "heap");
+  ExpectScenesSameAsReference<CopyHeapMaker>(20240917u, 0, 60, "heap");
 }
 
 TEST(PartOverlayReference, BenchmarkScenesMatchTheReference) {
@@ -379,8 +380,13 @@ TEST(PartOverlayReference, BenchmarkScenesMatchTheReference) {
   }
 }
 
-TEST(PartOverlayReference, GeneratedScenesMatchTheReference) {
+// 200 generated scenes in four quarters, each a test of its own so that the
+// quarters run side by side.
+class PartOverlayGeneratedScenes : public ::testing::TestWithParam<int> {};
+
+TEST_P(PartOverlayGeneratedScenes, MatchTheReference) {
   ConvStateGuard guard;
-  std::mt19937 rng(20240611u);
-  ExpectScenesSameAsReference<SceneMaker>(rng, 200, "scene");
+  ExpectScenesSameAsReference<SceneMaker>(20240611u, GetParam() * 50, 50, "scene");
 }
+
+INSTANTIATE_TEST_SUITE_P(Quarters, PartOverlayGeneratedScenes, ::testing::Range(0, 4));
