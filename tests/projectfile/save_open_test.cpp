@@ -185,6 +185,18 @@ class Opening : public ::testing::Test {
   FakeUi ui;
 };
 
+// A working database holding the project of the fixture's file: its name,
+// its three shown lines and the member list of layer 2.
+void ExpectHoldsTheProject(const QString& path) {
+  auto opened = db::Database::Open(path);
+  ASSERT_TRUE(opened.ok()) << path.toStdString();
+  EXPECT_EQ(FileNameInDb(*opened), QStringLiteral("計画"));
+  auto lines = opened->Scalar("SELECT count(*) FROM \"Line\" WHERE \"id\" > 0 AND \"Disp\" <> 0");
+  ASSERT_TRUE(lines.ok());
+  EXPECT_EQ(lines->asInt(), 3);
+  EXPECT_TRUE(opened->TableExists("Ly2MSL16"));
+}
+
 TEST_F(Opening, WhichWindowTakesTheFile) {
   struct Case {
     const char* what;
@@ -217,13 +229,7 @@ TEST_F(Opening, WhichWindowTakesTheFile) {
     EXPECT_EQ(w.stamp.size, QFileInfo(file).size()) << c.what;
     EXPECT_EQ(w.stamp.hash, QCryptographicHash::hash(ReadAll(file), QCryptographicHash::Sha256)) << c.what;
     // The window's copy is a working database holding the project.
-    auto opened = db::Database::Open(w.own);
-    ASSERT_TRUE(opened.ok());
-    EXPECT_EQ(FileNameInDb(*opened), QStringLiteral("計画"));
-    auto lines = opened->Scalar("SELECT count(*) FROM \"Line\" WHERE \"id\" > 0 AND \"Disp\" <> 0");
-    ASSERT_TRUE(lines.ok());
-    EXPECT_EQ(lines->asInt(), 3);
-    EXPECT_TRUE(opened->TableExists("Ly2MSL16"));
+    ExpectHoldsTheProject(w.own);
   }
 }
 
@@ -244,15 +250,7 @@ TEST_F(Opening, AWindowThatTakesTheScratchDatabaseKeepsItWithoutACopy) {
     // Taken: the file and the shard files beside it stay, closed, and hold
     // the whole project.
     EXPECT_TRUE(ScratchFiles().contains(QFileInfo(w.newDBSeen).fileName()));
-    {
-      auto opened = db::Database::Open(w.newDBSeen);
-      ASSERT_TRUE(opened.ok());
-      EXPECT_EQ(FileNameInDb(*opened), QStringLiteral("計画"));
-      auto lines = opened->Scalar("SELECT count(*) FROM \"Line\" WHERE \"id\" > 0 AND \"Disp\" <> 0");
-      ASSERT_TRUE(lines.ok());
-      EXPECT_EQ(lines->asInt(), 3);
-      EXPECT_TRUE(opened->TableExists("Ly2MSL16"));
-    }
+    ExpectHoldsTheProject(w.newDBSeen);
     db::RemoveDatabaseFiles(w.newDBSeen);
     EXPECT_TRUE(ScratchFiles().isEmpty());
   }
