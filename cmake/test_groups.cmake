@@ -11,8 +11,17 @@ if(NOT EXISTS "${HGN_TEST_EXE}")
   add_test("${HGN_TEST_NAME}_NOT_BUILT" "${HGN_TEST_NAME}_NOT_BUILT")
   return()
 endif()
+# The list is made again when the executable or this file changed, or when
+# the suites that run alone (or the per-case choice) are no longer those it
+# was made for; its first line names them.
+string(REPLACE ";" "," _alone_text "${HGN_TEST_ALONE}")
+set(_made_for "# alone: ${_alone_text} per case: ${HGN_TEST_PER_CASE}")
+set(_first "")
+if(EXISTS "${_list}")
+  file(STRINGS "${_list}" _first LIMIT_COUNT 1)
+endif()
 if(NOT EXISTS "${_list}" OR NOT "${_list}" IS_NEWER_THAN "${HGN_TEST_EXE}"
-   OR NOT "${_list}" IS_NEWER_THAN "${CMAKE_CURRENT_LIST_FILE}")
+   OR NOT "${_list}" IS_NEWER_THAN "${CMAKE_CURRENT_LIST_FILE}" OR NOT _first STREQUAL _made_for)
   # Listing needs no desktop: the offscreen platform will do.
   execute_process(
     COMMAND "${HGN_CMAKE}" -E env ${HGN_TEST_ENV} "${HGN_TEST_EXE}" --gtest_list_tests
@@ -38,7 +47,7 @@ if(NOT EXISTS "${_list}" OR NOT "${_list}" IS_NEWER_THAN "${HGN_TEST_EXE}"
     endif()
   endforeach()
 
-  set(_text "")
+  set(_text "${_made_for}\n")
   set(_exe "[==[${HGN_TEST_EXE}]==]")
   if(HGN_TEST_EMULATOR)
     set(_exe "[==[${HGN_TEST_EMULATOR}]==] ${_exe}")
