@@ -239,48 +239,37 @@ db::Status WriteBack(db::Database& db, int16_t layer, const UndoRecord& undo) {
     margins = MarginFrame{merge.Left, merge.Top, merge.Right, merge.Bottom};
   }
   const bool mirror = undo[kUndoMirror] != 0;
+  HGN_TRY_ASSIGN(const KeptSelection keptValues, KeptSelection::Read(db));
   Marks m;
   // Members first; the frames of their groups follow in the second pass.
   for (const auto& k : rows) {
     const FcsObjRow& r = k.Row;
-    HGN_TRY_ASSIGN(const std::optional<Columns> kept, KeptValuesOf(db, r));
-    if (kept && r.Obj != kKindPath && r.Obj != kKindSolid) {
+    if (r.Obj == kKindPath || r.Obj == kKindSolid) continue;
+    m.site = m.site || r.Obj == kKindPlot;
+    m.shape = m.shape || r.Obj == kKindPlot || r.Obj == kKindPlane;
+    m.siteOrRoad = m.siteOrRoad || r.Obj == kKindPlot || r.Obj == kKindRoad;
+    m.marker = m.marker || r.Obj == kKindMarker;
+    if (const std::optional<Columns> kept = keptValues.Of(r)) {
       HGN_TRY(WriteKept(db, r, *kept, mirror));
-      m.site = m.site || r.Obj == kKindPlot;
-      m.shape = m.shape || r.Obj == kKindPlot || r.Obj == kKindPlane;
-      m.siteOrRoad = m.siteOrRoad || r.Obj == kKindPlot || r.Obj == kKindRoad;
-      m.marker = m.marker || r.Obj == kKindMarker;
       continue;
     }
     switch (r.Obj) {
       case kKindCompas: HGN_TRY(WriteCompas(db, r)); break;
       case kKindLine: HGN_TRY(WriteLine(db, r)); break;
       case kKindArc: HGN_TRY(WriteArc(db, r, mirror)); break;
-      case kKindPlot:
-        HGN_TRY(WritePlot(db, r, mirror));
-        m.site = m.shape = m.siteOrRoad = true;
-        break;
-      case kKindRoad:
-        HGN_TRY(WriteRoad(db, r));
-        m.siteOrRoad = true;
-        break;
-      case kKindPlane:
-        HGN_TRY(WritePlane(db, r));
-        m.shape = true;
-        break;
-      case kKindMarker:
-        HGN_TRY(WriteMarker(db, r));
-        m.marker = true;
-        break;
+      case kKindPlot: HGN_TRY(WritePlot(db, r, mirror)); break;
+      case kKindRoad: HGN_TRY(WriteRoad(db, r)); break;
+      case kKindPlane: HGN_TRY(WritePlane(db, r)); break;
+      case kKindMarker: HGN_TRY(WriteMarker(db, r)); break;
       case kKindTable:
       case kKindPicture: HGN_TRY(WriteSheetBox(db, r, margins)); break;
-      default: break;  // paths and solids below; the origin and margin pseudo-rows stay
+      default: break;  // the origin and margin pseudo-rows stay
     }
   }
   // By the order of FcsObj a nested group comes before the one that holds it.
   for (const auto& k : rows) {
     if (k.Row.Obj != kKindPath && k.Row.Obj != kKindSolid) continue;
-    HGN_TRY_ASSIGN(const std::optional<Columns> kept, KeptValuesOf(db, k.Row));
+    const std::optional<Columns> kept = keptValues.Of(k.Row);
     HGN_TRY(WriteGroup(db, k));
     // The frame as it was stored, not as computed again from its members.
     if (kept) HGN_TRY(UpdateColumns(db, KindTableName(k.Row.Obj), k.Row.Dms, *kept));

@@ -1,6 +1,7 @@
 #include "edit/kept_values.h"
 
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "model/tables.h"
@@ -16,6 +17,10 @@ constexpr std::string_view kSelection = "FcsKept";
 db::Status KeptTable(db::Database& db, std::string_view name) {
   return db.Exec("CREATE TABLE IF NOT EXISTS " + db::Quoted(name) +
                  " (\"Obj\" INTEGER, \"Dms\" INTEGER, \"Pts\" BLOB, \"Vals\" BLOB)");
+}
+
+db::Status ClearIfThere(db::Database& db, std::string_view name) {
+  return db.TableExists(name) ? db.ClearTable(name) : db::Ok();
 }
 
 void Points(std::vector<std::string>& cols, const char* base, int last) {
@@ -145,13 +150,19 @@ std::optional<std::vector<db::Value>> UnpackValues(const QByteArray& b, size_t c
 db::Status KeepSnapshotValues(db::Database& db, const std::vector<FcsObjRow>& rows) {
   HGN_TRY(KeptTable(db, kSnapshot));
   HGN_TRY(db.ClearTable(kSnapshot));
+  std::map<int16_t, db::Query> reads;  // one statement a kind
   for (const FcsObjRow& r : rows) {
     const std::vector<std::string> cols = KeptColumns(r.Obj);
     if (cols.empty()) continue;
-    std::string sql = "SELECT ";
-    for (size_t i = 0; i < cols.size(); ++i) sql += (i ? ", " : "") + db::Quoted(cols[i]);
-    sql += " FROM " + db::Quoted(KindTableName(r.Obj)) + " WHERE rowid = ?1";
-    HGN_TRY_ASSIGN(db::Query q, db.Prepare(sql));
+    auto it = reads.find(r.Obj);
+    if (it == reads.end()) {
+      std::string sql = "SELECT ";
+      for (size_t i = 0; i < cols.size(); ++i) sql += (i ? ", " : "") + db::Quoted(cols[i]);
+      sql += " FROM " + db::Quoted(KindTableName(r.Obj)) + " WHERE rowid = ?1";
+      HGN_TRY_ASSIGN(db::Query q, db.Prepare(sql));
+      it = reads.emplace(r.Obj, std::move(q)).first;
+    }
+    db::Query& q = it->second;
     HGN_TRY(q.BindAll({static_cast<long long>(r.Dms)}));
     HGN_TRY_ASSIGN(const bool found, q.Step());
     if (!found) continue;  // nothing to keep for a row the kind table lacks
@@ -170,38 +181,43 @@ db::Status KeptValuesToSelection(db::Database& db) {
   return db.Exec("INSERT INTO " + db::Quoted(kSelection) + " SELECT * FROM " + db::Quoted(kSnapshot));
 }
 
-db::Result<std::optional<transform_detail::Columns>> KeptValuesOf(db::Database& db, const FcsObjRow& row) {
-  using Out = std::optional<transform_detail::Columns>;
-  const std::vector<std::string> cols = KeptColumns(row.Obj);
-  if (cols.empty() || !db.TableExists(kSelection)) return Out();
-  HGN_TRY_ASSIGN(db::Query q, db.Prepare("SELECT \"Pts\", \"Vals\" FROM " + db::Quoted(kSelection) +
-                                         " WHERE \"Obj\" = ?1 AND \"Dms\" = ?2"));
-  HGN_TRY(q.BindAll({row.Obj, row.Dms}));
+db::Result<KeptSelection> KeptSelection::Read(db::Database& db) {
+  KeptSelection out;
+  if (!db.TableExists(kSelection)) return out;
+  HGN_TRY_ASSIGN(db::Query q, db.Prepare("SELECT \"Obj\", \"Dms\", \"Pts\", \"Vals\" FROM " + db::Quoted(kSelection)));
   for (;;) {
     HGN_TRY_ASSIGN(const bool found, q.Step());
-    if (!found) return Out();
-    const std::optional<SelPoints> p = UnpackPoints(q.Column(0).asBlob());
-    // Bit for bit: a row moved by any amount since writes what its points say.
-    if (!p || std::memcmp(p->Pt.data(), row.P.Pt.data(), sizeof row.P.Pt) != 0 ||
-        std::memcmp(p->Zp.data(), row.P.Zp.data(), sizeof row.P.Zp) != 0)
-      continue;
-    const std::optional<std::vector<db::Value>> values = UnpackValues(q.Column(1).asBlob(), cols.size());
-    if (!values) continue;
-    transform_detail::Columns out;
-    for (size_t i = 0; i < cols.size(); ++i) out.emplace_back(cols[i], (*values)[i]);
-    return Out(std::move(out));
+    if (!found) return out;
+    Entry e;
+    e.Obj = static_cast<int16_t>(q.Column(0).asInt());
+    e.Dms = static_cast<int16_t>(q.Column(1).asInt());
+    const std::optional<SelPoints> p = UnpackPoints(q.Column(2).asBlob());
+    const std::optional<std::vector<db::Value>> values = UnpackValues(q.Column(3).asBlob(), KeptColumns(e.Obj).size());
+    if (!p || !values || values->empty()) continue;
+    e.P = *p;
+    e.Values = *values;
+    out.entries_.push_back(std::move(e));
   }
 }
 
-db::Status DropSelectionKeptValues(db::Database& db) {
-  if (!db.TableExists(kSelection)) return db::Ok();
-  return db.ClearTable(kSelection);
+std::optional<transform_detail::Columns> KeptSelection::Of(const FcsObjRow& row) const {
+  for (const Entry& e : entries_) {
+    // Bit for bit: a row moved by any amount since writes what its points say.
+    if (e.Obj != row.Obj || e.Dms != row.Dms ||
+        std::memcmp(e.P.Pt.data(), row.P.Pt.data(), sizeof row.P.Pt) != 0 ||
+        std::memcmp(e.P.Zp.data(), row.P.Zp.data(), sizeof row.P.Zp) != 0)
+      continue;
+    const std::vector<std::string> cols = KeptColumns(row.Obj);
+    transform_detail::Columns out;
+    for (size_t i = 0; i < cols.size(); ++i) out.emplace_back(cols[i], e.Values[i]);
+    return out;
+  }
+  return std::nullopt;
 }
 
-db::Status DropSnapshotKeptValues(db::Database& db) {
-  if (!db.TableExists(kSnapshot)) return db::Ok();
-  return db.ClearTable(kSnapshot);
-}
+db::Status DropSelectionKeptValues(db::Database& db) { return ClearIfThere(db, kSelection); }
+
+db::Status DropSnapshotKeptValues(db::Database& db) { return ClearIfThere(db, kSnapshot); }
 
 db::Status ConvertSnapshotKeptPoints(db::Database& db, const std::function<void(int16_t, SelPoints&)>& convert) {
   if (!db.TableExists(kSnapshot)) return db::Ok();

@@ -15,6 +15,7 @@
 // beside RetObj, "FcsKept" beside FcsObj for the one write-back that
 // follows a restore), so they roll back with the command that wrote them.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -34,10 +35,23 @@ namespace hgn {
 // (the snapshot keeps its own).
 [[nodiscard]] db::Status KeptValuesToSelection(db::Database& db);
 
-// The kept values that stand for this selection row: those of its kind and
-// record whose points are exactly the row's points; nothing otherwise.
-[[nodiscard]] db::Result<std::optional<transform_detail::Columns>> KeptValuesOf(db::Database& db,
-                                                                              const FcsObjRow& row);
+// The selection's kept values, read once for a write-back.
+class KeptSelection {
+ public:
+  [[nodiscard]] static db::Result<KeptSelection> Read(db::Database& db);
+  // The values that stand for this selection row: those of its kind and
+  // record whose points are exactly the row's points; nothing otherwise.
+  [[nodiscard]] std::optional<transform_detail::Columns> Of(const FcsObjRow& row) const;
+
+ private:
+  struct Entry {
+    int16_t Obj = 0;
+    int16_t Dms = 0;
+    SelPoints P;
+    std::vector<db::Value> Values;
+  };
+  std::vector<Entry> entries_;
+};
 
 // The selection's kept values dropped (after its write-back).
 [[nodiscard]] db::Status DropSelectionKeptValues(db::Database& db);
