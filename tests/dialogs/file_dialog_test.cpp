@@ -27,7 +27,7 @@ namespace {
 
 using namespace filedlg;
 
-class FakeHost : public FileDialogHost {
+class FileHost : public FileDialogHost {
  public:
   int16_t DlgMsgShow(const QString& text, int16_t kind, const QString& caption) override {
     messages.push_back(text);
@@ -106,7 +106,7 @@ class FileDialogTest : public ::testing::Test {
   QTemporaryDir tmp_;
   QString root_;
   Places places_;
-  FakeHost host;
+  FileHost host;
 };
 
 TEST_F(FileDialogTest, OpenAndSaveThroughTheNameBoxAndTheButtons) {
@@ -494,7 +494,7 @@ TEST(FileDialogScreens, ListAndDetails) {
   places.documents = d.filePath(QStringLiteral("docs"));
   places.documentsName = QStringLiteral("ﾏｲ ﾄﾞｷｭﾒﾝﾄ");
   places.home = tmp.path();
-  FakeHost host;
+  FileHost host;
   OpnFrm dialog(host, places);
   dialog.Prepare(SaveSetup(d.filePath(QStringLiteral("図面")), QStringLiteral("敷地計画.hgn")));
   dialog.show();

@@ -15,7 +15,7 @@
 namespace hgn {
 namespace {
 
-class FakeHost : public StyleDialogHost {
+class FontHost : public StyleDialogHost {
  public:
   int16_t DlgMsgShow(const QString& text, int16_t, const QString& caption) override {
     messages.push_back(text);
@@ -62,7 +62,7 @@ TEST(FontDialog, SizeChecksAndTheirMessages) {
       {"", nullptr, -1.0F},
   };
   for (const Case& c : cases) {
-    FakeHost host;
+    FontHost host;
     FontFrm d(host);
     Open(d);
     testing::TypeInto(d.SizeBox(), QString::fromUtf8(c.typed));
@@ -96,7 +96,7 @@ TEST(FontDialog, SizeStepsThroughTheList) {
   };
   for (const Case& c : cases) EXPECT_EQ(FontSizeStepped(c.from, c.up), c.to) << c.from << " " << c.up;
   // On the box: Up and Down.
-  FakeHost host;
+  FontHost host;
   FontFrm d(host);
   Open(d);
   d.SizeBox()->setFocus();
@@ -112,7 +112,7 @@ TEST(FontDialog, SizeStepsThroughTheList) {
 }
 
 TEST(FontDialog, MixedValuesAreEmptyBoxesAndHideTheSample) {
-  FakeHost host;
+  FontHost host;
   FontFrm d(host);
   Open(d);
   EXPECT_TRUE(d.SampleShown());
@@ -155,7 +155,7 @@ TEST(FontDialog, MixedValuesAreEmptyBoxesAndHideTheSample) {
 }
 
 TEST(FontDialog, OkCallsBackAndCancelPutsTheSizeBack) {
-  FakeHost host;
+  FontHost host;
   FontFrm d(host);
   host.probe = &d;
   Open(d);

@@ -64,7 +64,7 @@ TEST(ParamNumbers, ReadingAndShowing) {
   EXPECT_EQ(paramdlg::ShowOffset(-3.0F), "-3");
 }
 
-class FakeHost : public ParamDialogHost {
+class ParamHost : public ParamDialogHost {
  public:
   int16_t DlgMsgShow(const QString& text, int16_t kind, const QString& caption) override {
     messages.push_back(text);
@@ -91,7 +91,7 @@ class FakeHost : public ParamDialogHost {
 // the focus and the range is 1 to 9.
 class OneBoxDialog : public ParamDialog {
  public:
-  explicit OneBoxDialog(FakeHost& host) : ParamDialog(host, QStringLiteral("ﾃｽﾄ")) {
+  explicit OneBoxDialog(ParamHost& host) : ParamDialog(host, QStringLiteral("ﾃｽﾄ")) {
     box = new NumberBox(BoxChars::Signed, this);
     box->SetGrey(false);
     other = new NumberBox(BoxChars::Signed, this);
@@ -158,7 +158,7 @@ struct Shown {
 };
 
 TEST(ParamDialogFrame, BoxKeysEnterEscAndPaste) {
-  FakeHost host;
+  ParamHost host;
   OneBoxDialog dlg(host);
   Shown s(dlg);
   ASSERT_EQ(QApplication::focusWidget(), dlg.box);
@@ -187,7 +187,7 @@ TEST(ParamDialogFrame, BoxKeysEnterEscAndPaste) {
 }
 
 TEST(ParamDialogFrame, RefusedEntryShowsMessageRestoresAndReactivates) {
-  FakeHost host;
+  ParamHost host;
   OneBoxDialog dlg(host);
   Shown s(dlg);
   const int before = dlg.activations;
@@ -211,7 +211,7 @@ TEST(ParamDialogFrame, RefusedEntryShowsMessageRestoresAndReactivates) {
 }
 
 TEST(ParamDialogFrame, OkCallsCheckThenApplyWhileShown) {
-  FakeHost host;
+  ParamHost host;
   OneBoxDialog dlg(host);
   Shown s(dlg);
   host.visibleProbe = &dlg;
@@ -231,7 +231,7 @@ TEST(ParamDialogFrame, OkCallsCheckThenApplyWhileShown) {
 }
 
 TEST(ParamDialogFrame, CancelAfterInvalidTextShowsNothing) {
-  FakeHost host;
+  ParamHost host;
   OneBoxDialog dlg(host);
   Shown s(dlg);
   dlg.box->clear();
@@ -244,7 +244,7 @@ TEST(ParamDialogFrame, CancelAfterInvalidTextShowsNothing) {
 }
 
 TEST(ParamDialogFrame, CloseBoxEndsLikeCancelAndEnterNeverCloses) {
-  FakeHost host;
+  ParamHost host;
   OneBoxDialog dlg(host);
   {
     Shown s(dlg);

@@ -15,7 +15,7 @@
 namespace hgn {
 namespace {
 
-class FakeHost : public StyleDialogHost {
+class StyleScreensHost : public StyleDialogHost {
  public:
   int16_t DlgMsgShow(const QString&, int16_t, const QString&) override { return 1; }
   bool AskActive(const QString&, int16_t) override { return false; }
@@ -35,7 +35,7 @@ void Shoot(QDialog& d, const QString& name) {
 }
 
 TEST(StyleDialogScreens, LineAndFill) {
-  FakeHost host;
+  StyleScreensHost host;
   SenFrm line(host);
   line.LW = 12;
   line.LS = 2;
@@ -69,7 +69,7 @@ TEST(StyleDialogScreens, LineAndFill) {
 }
 
 TEST(StyleDialogScreens, Font) {
-  FakeHost host;
+  StyleScreensHost host;
   FontFrm font(host);
   font.SetValues(FontValues{QStringLiteral("IPAMincho"), 20.0F, 3, 1, 0, 0x800000 /* dark blue */, 1, 0xC0FFFF});
   Shoot(font, QStringLiteral("font_dialog"));
@@ -78,7 +78,7 @@ TEST(StyleDialogScreens, Font) {
 }
 
 TEST(StyleDialogScreens, ZoomAndScale) {
-  FakeHost host;
+  StyleScreensHost host;
   ZmFrm zoom(host);
   zoom.SetZn(7);
   zoom.SetZm7(150);

@@ -15,7 +15,7 @@
 namespace hgn {
 namespace {
 
-class FakeHost : public ParamDialogHost {
+class ZoomScaleHost : public ParamDialogHost {
  public:
   int16_t DlgMsgShow(const QString& text, int16_t, const QString&) override {
     messages.push_back(text);
@@ -60,7 +60,7 @@ TEST(ZoomScaleDialogs, UserValueRangeAndMessages) {
       {false, "501", false, 0}, {false, "0", false, 0},
   };
   for (const Case& c : cases) {
-    FakeHost host;
+    ZoomScaleHost host;
     ZmFrm zm(host);
     SclFrm sc(host);
     UserOptionDialog& d = c.zoom ? static_cast<UserOptionDialog&>(zm) : sc;
@@ -86,7 +86,7 @@ TEST(ZoomScaleDialogs, UserValueRangeAndMessages) {
 }
 
 TEST(ZoomScaleDialogs, OkWithEmptyUserBoxRefusesAndShowsTheValue) {
-  FakeHost host;
+  ZoomScaleHost host;
   ZmFrm d(host);
   Open(d, 7, 150);
   TypeInBox(d, "");
@@ -98,7 +98,7 @@ TEST(ZoomScaleDialogs, OkWithEmptyUserBoxRefusesAndShowsTheValue) {
 }
 
 TEST(ZoomScaleDialogs, EscAtOnceKeepsTheUserValue) {
-  FakeHost host;
+  ZoomScaleHost host;
   ZmFrm d(host);
   Open(d, 7, 33);
   QTest::keyClick(d.UserBox(), Qt::Key_Escape);
@@ -108,7 +108,7 @@ TEST(ZoomScaleDialogs, EscAtOnceKeepsTheUserValue) {
 }
 
 TEST(ZoomScaleDialogs, FixedOptionAfterTypingGreysTheBoxAndOkAppliesIt) {
-  FakeHost host;
+  ZoomScaleHost host;
   ZmFrm d(host);
   host.probe = &d;
   Open(d, 7, 150);
@@ -126,7 +126,7 @@ TEST(ZoomScaleDialogs, FixedOptionAfterTypingGreysTheBoxAndOkAppliesIt) {
 }
 
 TEST(ZoomScaleDialogs, OpeningOnAFixedOptionAndTheUserOptionByItsLabel) {
-  FakeHost host;
+  ZoomScaleHost host;
   SclFrm d(host);
   host.probe = &d;
   Open(d, 2, 300);
@@ -147,7 +147,7 @@ TEST(ZoomScaleDialogs, OpeningOnAFixedOptionAndTheUserOptionByItsLabel) {
 }
 
 TEST(ZoomScaleDialogs, CancelCallsNothingAndAltKeypadChoosesFixedSteps) {
-  FakeHost host;
+  ZoomScaleHost host;
   ZmFrm d(host);
   Open(d, 4, 150);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_6, Qt::AltModifier | Qt::KeypadModifier);

@@ -3,26 +3,17 @@
 #include <cmath>
 
 #include "geometry/arc_cross.h"
+#include "geometry/a4_layer.h"
 #include "geometry/coords.h"
 
 using namespace hgn;
 
 namespace {
 
-ArcAt MakeArc(PointXY c, PointXY a, float t1, float t2, float k) { return ArcAt{c, a, PtSet(t1, t2), PtSet(k, 0)}; }
-
 ArcAt Circle(float x, float y, float r) { return MakeArc(PtSet(x, y), PtSet(x + r, y), 0, 0, 1); }
 
 PointXY Polar(double r, double deg) {
   return PtSet(Sng(r * std::cos(deg * 3.14159 / 180)), Sng(r * std::sin(deg * 3.14159 / 180)));
-}
-
-// An A4 landscape sheet at 1:100 on a 17820 x 12600 twip area: one screen
-// pixel (15 twips) is 25 real mm.
-void SetA4Layer() {
-  Conv() = ConvState{};
-  ASSERT_TRUE(LayerConvSet(PtSet(17820, 12600), 297, 210, 100, 148.5f, 105.0f));
-  Conv().ScreenTpp = PtSet(15, 15);
 }
 
 }  // namespace
@@ -49,7 +40,7 @@ TEST(ArcCross, PtInArcSweep) {
 
 TEST(ArcCross, SnapPointToArcWithinThreePixels) {
   ConvStateGuard guard;
-  SetA4Layer();
+  SetA4Layer(true);
   // Circle of radius 1000 mm from -180 to -90: 1 pixel is 25 mm.
   const ArcAt arc = MakeArc(PtSet(0, 0), PtSet(1000, 0), -180, -90, 1);
   struct Case {
@@ -332,7 +323,7 @@ TEST(ArcCross, PointTests) {
   for (const auto& c : cases) EXPECT_EQ(SamePoint3D(c.p, c.q, c.tol), c.same);
 
   ConvStateGuard guard;
-  SetA4Layer();
+  SetA4Layer(true);
   // One window unit (twip) is 25 / 15 mm along each axis at this state: its
   // diagonal is 2.357 mm and half of it 1.178 mm.
   const Segment s{PtSet(100, 100), PtSet(500, -300)};

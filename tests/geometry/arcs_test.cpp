@@ -2,14 +2,13 @@
 
 #include <cmath>
 
+#include "geometry/a4_layer.h"
 #include "geometry/arcs.h"
 #include "geometry/lines.h"
 
 using namespace hgn;
 
 namespace {
-
-ArcAt MakeArc(PointXY c, PointXY a, float t1, float t2, float k) { return ArcAt{c, a, PtSet(t1, t2), PtSet(k, 0)}; }
 
 bool Finite(const PointXY& p) { return std::isfinite(p.X) && std::isfinite(p.Y); }
 

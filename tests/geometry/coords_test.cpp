@@ -2,16 +2,12 @@
 
 #include <cmath>
 
+#include "geometry/a4_layer.h"
 #include "geometry/coords.h"
 
 using namespace hgn;
 
 namespace {
-// An A4 landscape sheet at 1:100 on a 17820 x 12600 twip drawing area.
-void SetA4Layer() {
-  Conv() = ConvState{};
-  ASSERT_TRUE(LayerConvSet(PtSet(17820, 12600), 297, 210, 100, 148.5f, 105.0f));
-}
 }  // namespace
 
 TEST(Coords, RealWindowRoundTripAndAxes) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/a4_layer.h"
 #include "geometry/coords.h"
 #include "geometry/drag_feedback.h"
 
@@ -46,11 +47,6 @@ class RecordingDrawer : public FeedbackDrawer {
 
 // An A4 landscape sheet at 1:100 on a 17820 x 12600 twip drawing area: 60
 // window units to a paper millimetre, the pick tolerance 75 real mm.
-void SetA4Layer() {
-  Conv() = ConvState{};
-  ASSERT_TRUE(LayerConvSet(PtSet(17820, 12600), 297, 210, 100, 148.5f, 105.0f));
-}
-
 }  // namespace
 
 TEST(DragFeedback, DragLengthByTool) {

@@ -3,21 +3,13 @@
 #include <cmath>
 #include <vector>
 
+#include "geometry/a4_layer.h"
 #include "geometry/coords.h"
 #include "geometry/hit_snap.h"
 
 using namespace hgn;
 
 namespace {
-
-// An A4 landscape sheet at 1:100 on a 17820 x 12600 twip drawing area: 60
-// window units to the paper millimetre, 15 to the screen pixel. The layer's
-// origin sits at the paper's centre, window (8910, 6300).
-void SetA4Layer() {
-  Conv() = ConvState{};
-  Conv().ScreenTpp = PtSet(15, 15);
-  ASSERT_TRUE(LayerConvSet(PtSet(17820, 12600), 297, 210, 100, 148.5f, 105.0f));
-}
 
 // Regions of whole pixel rectangles (left and top inside, right and bottom
 // outside), as the platform fills them.
@@ -39,7 +31,7 @@ class RectsRegion : public PixelRegion {
 
 TEST(HitSnap, SnapPointToPointBoxIsThreeLeftFourRight) {
   ConvStateGuard guard;
-  SetA4Layer();
+  SetA4Layer(true);
   struct Case { PointXY target, p; bool hit; };
   // Around (1000, 1000) the box runs from 955 (inside) to 1060 (outside).
   const Case cases[] = {
@@ -65,7 +57,7 @@ TEST(HitSnap, SnapPointToPointBoxIsThreeLeftFourRight) {
 
 TEST(HitSnap, PtNearSegInnerPartOnly) {
   ConvStateGuard guard;
-  SetA4Layer();
+  SetA4Layer(true);
   struct Case { Segment s; PointXY p; bool hit; PointXY moved; };
   const Segment right{PtSet(0, 0), PtSet(1500, 0)};
   const Segment left{PtSet(1500, 0), PtSet(0, 0)};
@@ -107,7 +99,7 @@ TEST(HitSnap, PtNearSegInnerPartOnly) {
 
 TEST(HitSnap, PtNearSegFootOnSlantedSegment) {
   ConvStateGuard guard;
-  SetA4Layer();
+  SetA4Layer(true);
   PointXY p{420, 380};
   ASSERT_TRUE(PtNearSeg(Segment{PtSet(0, 0), PtSet(800, 800)}, p));  // 28 units off
   EXPECT_FLOAT_EQ(p.X, 400.0f);
@@ -116,7 +108,7 @@ TEST(HitSnap, PtNearSegFootOnSlantedSegment) {
 
 TEST(HitSnap, PtNearSegZeroLengthLeavesPoint) {
   ConvStateGuard guard;
-  SetA4Layer();
+  SetA4Layer(true);
   for (PointXY p0 : {PtSet(100, 100), PtSet(101, 100), PtSet(0, 0)}) {
     PointXY p = p0;
     EXPECT_FALSE(PtNearSeg(Segment{PtSet(100, 100), PtSet(100, 100)}, p));
@@ -126,7 +118,7 @@ TEST(HitSnap, PtNearSegZeroLengthLeavesPoint) {
 
 TEST(HitSnap, PtOnSegEndsSteepFlatAndSlanted) {
   ConvStateGuard guard;
-  SetA4Layer();
+  SetA4Layer(true);
   // One window unit is 100 / 60 real mm along each axis: t = 2.357 mm.
   ASSERT_NEAR(TwipRealLength(), 2.357f, 1e-3f);
   struct Case { Segment s; PointXY p; bool on; const char* what; };
@@ -158,7 +150,7 @@ TEST(HitSnap, PtOnSegEndsSteepFlatAndSlanted) {
 
 TEST(HitSnap, PtOnSegWithoutScreenSizeOnlyHitsEnds) {
   ConvStateGuard guard;
-  SetA4Layer();
+  SetA4Layer(true);
   Conv().ScreenTpp = PtSet(0, 0);
   const Segment s{PtSet(0, 0), PtSet(100, 100)};
   EXPECT_TRUE(PtOnSeg(s, PtSet(0.5f, 0.5f)));
@@ -168,7 +160,7 @@ TEST(HitSnap, PtOnSegWithoutScreenSizeOnlyHitsEnds) {
 
 TEST(HitSnap, PlacePosGetNinePlacements) {
   ConvStateGuard guard;
-  SetA4Layer();
+  SetA4Layer(true);
   const MarginFrame m{20, 10, 10, 10};
   const std::array<PointXY, 2> box{PtSet(5, 7), PtSet(95, 47)};  // 90 x 40
   struct Case { int16_t pos; PointXY out; };
@@ -195,7 +187,7 @@ TEST(HitSnap, PlacePosGetNinePlacements) {
 
 TEST(HitSnap, PlacementIndexAtExactPlacesOnly) {
   ConvStateGuard guard;
-  SetA4Layer();
+  SetA4Layer(true);
   const MarginFrame m{20, 10, 10, 10};
   auto boxAt = [](float x, float y, float w, float h) {
     return std::array<PointXY, 2>{PtSet(x, y), PtSet(x + w, y + h)};
@@ -222,7 +214,7 @@ TEST(HitSnap, PlacementIndexAtExactPlacesOnly) {
 
 TEST(HitSnap, OriginMarkHitBox) {
   ConvStateGuard guard;
-  SetA4Layer();
+  SetA4Layer(true);
   const PointXY o{8910, 6300};
   // The box runs from (8835, 6150) inside to (9060, 6375) outside.
   struct Case { PointXY p; bool hit; };
@@ -240,7 +232,7 @@ TEST(HitSnap, OriginMarkHitBox) {
 
 TEST(HitSnap, FrameEdgeHitSidesAndCorners) {
   ConvStateGuard guard;
-  SetA4Layer();
+  SetA4Layer(true);
   // Margins (20, 10, 10, 10): the frame runs from window (1200, 600) to (17220, 12000).
   const MarginFrame f{20, 10, 10, 10};
   struct Case { PointXY p; int16_t code; PointXY moved; const char* what; };
@@ -275,7 +267,7 @@ TEST(HitSnap, FrameEdgeHitSidesAndCorners) {
 
 TEST(HitSnap, SegmentAgainstRegion) {
   ConvStateGuard guard;
-  SetA4Layer();
+  SetA4Layer(true);
   // Real (0, 0) is window (8910, 6300), pixel (594, 420); 1000 real mm is 40 pixels.
   const Segment s{PtSet(-1000, 0), PtSet(1000, 0)};  // pixels (554, 420), (634, 420), mid (594, 420)
   const RectsRegion endsOnly({RectL{550, 410, 560, 430}, RectL{630, 410, 640, 430}});
@@ -320,7 +312,7 @@ TEST(HitSnap, RegionPixelsRoundHalfToEven) {
 
 TEST(HitSnap, RegionPointWithoutPixelCountsOutside) {
   ConvStateGuard guard;
-  SetA4Layer();
+  SetA4Layer(true);
   const RectsRegion everything({RectL{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}});
   const Segment s{PtSet(0, 0), PtSet(100, 0)};
   EXPECT_FALSE(SegOutsideRgn(s, everything));

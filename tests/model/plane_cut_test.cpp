@@ -10,8 +10,8 @@
 namespace hgn {
 namespace {
 
-PointXY P(float x, float y) { return PointXY{x, y}; }
-PointXYZ P3(float x, float y, float z) { return PointXYZ{x, y, z}; }
+using hgn::testing::P;
+using hgn::testing::P3;
 
 class PlaneCut : public hgn::testing::RulesDb {
  protected:

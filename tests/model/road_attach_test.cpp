@@ -11,7 +11,7 @@
 namespace hgn {
 namespace {
 
-PointXY P(float x, float y) { return PointXY{x, y}; }
+using hgn::testing::P;
 
 // Records the service calls in order; a call can be made to fail.
 struct Recorder : UndoSnapshotService, SelectionCommitService, PropertyRefreshService, MessageService {

@@ -151,3 +151,11 @@ class RulesDb : public ::testing::Test {
 };
 
 }  // namespace hgn::testing
+
+namespace hgn::testing {
+
+// Short point makers for tables of cases.
+inline PointXY P(float x, float y) { return PointXY{x, y}; }
+inline PointXYZ P3(float x, float y, float z) { return PointXYZ{x, y, z}; }
+
+}  // namespace hgn::testing

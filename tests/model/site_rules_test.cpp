@@ -11,7 +11,7 @@ namespace {
 
 using SiteRules = hgn::testing::RulesDb;
 
-PointXY P(float x, float y) { return PointXY{x, y}; }
+using hgn::testing::P;
 
 TEST_F(SiteRules, SharedEdgeIsInnerWithinPointOneOnly) {
   struct Case {

@@ -45,7 +45,7 @@ TEST(EmfSheet, OrientsThePaperAndRoundsTwipsHalvesToEven) {
       {0, 0, 0, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " form " << c.form);
+    SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h << " form " << c.form);
     const emf::MetafileSheet s = emf::OrientSheet(c.w, c.h, c.form);
     EXPECT_EQ(s.width, c.width);
     EXPECT_EQ(s.height, c.height);

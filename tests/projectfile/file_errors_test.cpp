@@ -17,11 +17,6 @@
 namespace hgn::testing {
 namespace {
 
-QString FileNameInDb(db::Database& db) {
-  auto v = db.Scalar("SELECT \"FileName\" FROM \"Project\"");
-  return v.ok() ? v->asText() : QStringLiteral("<error>");
-}
-
 class SaveErrors : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -243,4 +243,10 @@ inline bool WriteAll(const QString& path, const QByteArray& bytes) {
   return f.write(bytes) == bytes.size();
 }
 
+// The file name the project row of a working database holds.
+inline QString FileNameInDb(db::Database& db) {
+  auto v = db.Scalar("SELECT \"FileName\" FROM \"Project\"");
+  return v.ok() ? v->asText() : QStringLiteral("<error>");
+}
+
 }  // namespace hgn::testing

@@ -14,11 +14,6 @@
 namespace hgn::testing {
 namespace {
 
-QString FileNameInDb(db::Database& db) {
-  auto v = db.Scalar("SELECT \"FileName\" FROM \"Project\"");
-  return v.ok() ? v->asText() : QStringLiteral("<error>");
-}
-
 class Saving : public ::testing::Test {
  protected:
   void SetUp() override {

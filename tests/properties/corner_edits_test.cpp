@@ -15,7 +15,6 @@
 namespace hgn::testing {
 namespace {
 
-const double kPi = 3.14159;
 constexpr double kTol = 0.02;
 
 struct XY {

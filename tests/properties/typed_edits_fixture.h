@@ -21,6 +21,9 @@
 
 namespace hgn::testing {
 
+// Pi to five places, as the expected values of the angle cases use it.
+inline constexpr double kPi = 3.14159;
+
 // Numeric moves through the real selection machinery; the messages of the
 // moves land with those of the commits.
 struct MoveWindow final : RecordingWindow, MessageService {

@@ -15,10 +15,13 @@
 #include "geometry/arcs.h"
 #include "geometry/coords.h"
 #include "platform/db/db.h"
+#include "platform/gdi/gdi_types.h"
 
 namespace hgn::testing {
 
 using Fields = std::vector<std::pair<std::string, db::Value>>;
+
+constexpr int32_t Rgb(int r, int g, int b) { return gdi::MakeRgb(r, g, b); }
 
 // A3 landscape, 1260 x 891 pixels of 15 window units: 45 units per paper mm.
 inline void SheetA3() {

@@ -16,10 +16,10 @@ using hgn::testing::Fields;
 
 namespace {
 
-constexpr int32_t Rgb(int r, int g, int b) { return gdi::MakeRgb(r, g, b); }
+using hgn::testing::Rgb;
 
 // Beside this file, whatever directory the test runs in.
-QString ReferencePath() {
+QString LayerReferencePath() {
   return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("reference/layer_drawing.png"));
 }
 
@@ -102,7 +102,7 @@ TEST_F(LayerReference, LayerWithLinesArcsPathsAndDerivedLinesMatchesItsReference
     gdi::ImageDc dc(im);
     ASSERT_TRUE(DrawLayer(dc, work, 1, NoRenderServices()).ok());
   }
-  const QString path = ReferencePath();
+  const QString path = LayerReferencePath();
   if (qEnvironmentVariableIsSet("HGN_UPDATE_REFERENCE")) {
     ASSERT_TRUE(im.save(path)) << path.toStdString();
     return;

@@ -36,9 +36,9 @@ using hgn::testing::Fields;
 
 namespace {
 
-constexpr int32_t Rgb(int r, int g, int b) { return gdi::MakeRgb(r, g, b); }
+using hgn::testing::Rgb;
 
-QString ReferencePath() {
+QString ObjectsReferencePath() {
   return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("reference/object_kinds.png"));
 }
 
@@ -201,7 +201,7 @@ TEST_F(ObjectReference, EveryKindOfTheLayerMatchesItsReference) {
     gdi::ImageDc dc(im);
     ASSERT_TRUE(DrawLayer(dc, work, 1, services).ok());
   }
-  const QString path = ReferencePath();
+  const QString path = ObjectsReferencePath();
   if (qEnvironmentVariableIsSet("HGN_UPDATE_REFERENCE")) {
     ASSERT_TRUE(im.save(path)) << path.toStdString();
     return;

@@ -127,13 +127,13 @@ class CommitSteps : public GridCommit {
  protected:
   db::Database& Work() { return w->WorkDB(); }
   // A new shown object on the layer; its row and its LB row.
-  std::pair<int16_t, int16_t> Add(int16_t kind, testing::Fields fields, int16_t layer = 1) {
+  std::pair<int16_t, int16_t> Add(int16_t kind, testing::ObjectFields fields, int16_t layer = 1) {
     testing::AddObject(Work(), kind, QStringLiteral("x"), fields, layer);
     auto t = Work().OpenTable(std::string(KindTableName(kind)));
     auto lb = Work().OpenTable(LBTable(layer));
     return {static_cast<int16_t>(t->RecordCount().value() - 1), static_cast<int16_t>(lb->RecordCount().value() - 1)};
   }
-  void Set(const char* table, int row, testing::Fields fields) {
+  void Set(const char* table, int row, testing::ObjectFields fields) {
     auto rs = Work().OpenTable(table);
     ASSERT_TRUE(rs.ok() && rs->MoveTo(row).ok());
     for (const auto& [f, v] : fields) ASSERT_TRUE(rs->Write(f, v).ok()) << f;

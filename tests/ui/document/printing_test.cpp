@@ -22,7 +22,7 @@ namespace {
 
 class NoPanels : public MainPanels {};
 
-class Frame : public DocFrame {
+class PrintFrame : public DocFrame {
  public:
   MainPanels& Panels() override { return panels; }
   void SetMainCaption(const QString&) override {}
@@ -107,7 +107,7 @@ class PrintingTest : public testing::DrawingDb {
   }
 
   testing::FakeShell shell;
-  Frame frame;
+  PrintFrame frame;
   QMdiArea area;
   GRPFrm* w = nullptr;
   QTemporaryDir dir;

@@ -37,7 +37,7 @@ class Panels : public MainPanels {
   void ObjListChoose(db::Database&, int16_t, int16_t index) override { chosen.push_back(index); }
 };
 
-class Frame : public DocFrame {
+class OpsFrame : public DocFrame {
  public:
   MainPanels& Panels() override { return panels; }
   void SetMainCaption(const QString&) override {}
@@ -137,7 +137,7 @@ class WindowOpsTest : public ::testing::Test {
   }
 
   FakeShell shell;
-  Frame frame;
+  OpsFrame frame;
   QMdiArea area;
   Actions actions;
   GRPFrm* w = nullptr;

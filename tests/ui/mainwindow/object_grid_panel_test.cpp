@@ -35,7 +35,7 @@ class ObjectGridPanel : public testing::MainWindowTest {
     ObjList() = ObjListState{};
   }
   GridPanels& Grids() { return main->Palettes().Grids(); }
-  static void AddObject(db::Database& work, int16_t kind, const QString& name, testing::Fields fields) {
+  static void AddObject(db::Database& work, int16_t kind, const QString& name, testing::ObjectFields fields) {
     testing::AddObject(work, kind, name, fields);
   }
   QString Value(const QString& caption) {

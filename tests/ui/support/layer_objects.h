@@ -15,13 +15,13 @@
 
 namespace hgn::testing {
 
-using Fields = std::initializer_list<std::pair<const char*, db::Value>>;
+using ObjectFields = std::initializer_list<std::pair<const char*, db::Value>>;
 
 // A new shown object of the kind on the layer with the fields, listed in
 // LB(layer): its position in the kind table and its list row ({0, 0} when it
 // could not be written, with the test failed).
 inline std::pair<int16_t, int16_t> AddListedObject(db::Database& work, int16_t kind, const QString& name,
-                                                   Fields fields, int16_t layer = 1) {
+                                                   ObjectFields fields, int16_t layer = 1) {
   auto t = work.OpenTable(std::string(KindTableName(kind)));
   EXPECT_TRUE(t.ok());
   if (!t.ok()) return {0, 0};
@@ -38,7 +38,7 @@ inline std::pair<int16_t, int16_t> AddListedObject(db::Database& work, int16_t k
 }
 
 // The same, for tests that need neither number.
-inline void AddObject(db::Database& work, int16_t kind, const QString& name, Fields fields, int16_t layer = 1) {
+inline void AddObject(db::Database& work, int16_t kind, const QString& name, ObjectFields fields, int16_t layer = 1) {
   (void)AddListedObject(work, kind, name, fields, layer);
 }
 
