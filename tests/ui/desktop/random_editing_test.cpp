@@ -969,5 +969,66 @@ TEST_F(RandomEditingCase, PressInTheMiddleOfAShortLineDragsItsFirstEnd) {
   CheckInvariants();
 }
 
+// Every choice of the flip/rotate dialog and of the enlarge/shrink dialog on
+// a selection of a line, an arc and a marker: Ctrl+Z gives back the tables
+// of before, the redo those of after.
+TEST_F(RandomEditingCase, FlipsRotationsAndScalesComeBackWithUndoAndRedo) {
+  AddObject(kKindLine, {{"Pt(1)_X", -9000.0f}, {"Pt(1)_Y", 2000.0f}, {"Pt(2)_X", -3000.0f}, {"Pt(2)_Y", 5000.0f}});
+  const float cx = 4000, cy = -3000, r = 2500;
+  AddObject(kKindArc, {{"At(1)_X", cx}, {"At(1)_Y", cy}, {"At(2)_X", cx + r}, {"At(2)_Y", cy}, {"At(3)_X", 20.0f},
+                       {"At(3)_Y", 160.0f}, {"At(4)_X", 0.6f}, {"Pt(1)_X", cx + r}, {"Pt(1)_Y", cy}});
+  AddObject(kKindMarker, {{"Pt(1)_X", 1000.0f}, {"Pt(1)_Y", 6000.0f}});
+  Shown();
+  struct Case {
+    bool flip;
+    int option;
+    const char* value;  // degrees for the rotation, per cent for a scale
+  };
+  for (const Case c : {Case{true, 0, ""}, Case{true, 1, ""}, Case{true, 2, ""}, Case{true, 3, ""},
+                       Case{true, 4, "37"}, Case{true, 4, "-135"}, Case{false, 0, "125"}, Case{false, 1, "50"},
+                       Case{false, 0, "200"}, Case{false, 1, "80"}}) {
+    const std::string what =
+        std::string(c.flip ? "flip/rotate option " : "enlarge/shrink option ") + std::to_string(c.option) + " " + c.value;
+    SCOPED_TRACE(what);
+    ASSERT_TRUE(MenuIf(QStringLiteral("編集"), QStringLiteral("すべて選択")));
+    x.Click(ScreenOf({-6000.0f, 3500.0f}));  // the line becomes the current object
+    HGN_WAIT_FOR(Selection().size() == 1, "the click did not select the line");
+    ASSERT_TRUE(MenuIf(QStringLiteral("編集"), QStringLiteral("すべて選択")));
+    HGN_WAIT_FOR(Selection().size() == 3, "select all did not select the three objects");
+    const Tables before = Snapshot();
+    const QString value = QString::fromLatin1(c.value);
+    if (c.flip) {
+      ASSERT_TRUE(Dialog<RolFrm>(QStringLiteral("変形"), QStringLiteral("反転/回転"), [&](RolFrm& d) {
+        x.Click(d.Option(c.option));
+        if (c.option == 4) Fill(d.AngleBox(), value);
+        x.Click(d.OkButton());
+      }));
+    } else {
+      ASSERT_TRUE(Dialog<ArgFrm>(QStringLiteral("変形"), QStringLiteral("縮小/拡大"), [&](ArgFrm& d) {
+        x.Click(d.Option(c.option));
+        Fill(d.Box(c.option), value);
+        x.Click(d.OkButton());
+      }));
+    }
+    x.Settle();
+    const Tables after = Snapshot();
+    ASSERT_FALSE(TablesDiff(before, after).empty()) << "the dialog changed nothing";
+    ASSERT_TRUE(doc->Zumen()->isVisible());
+    x.Click(FreeDrawingPoint());
+    x.Settle();
+    x.Key(QStringLiteral("ctrl+z"));
+    x.Settle();
+    EXPECT_EQ(TablesDiff(before, Snapshot(), true), "") << "undo";
+    x.Key(QStringLiteral("ctrl+z"));
+    x.Settle();
+    EXPECT_EQ(TablesDiff(after, Snapshot(), true), "") << "redo";
+    x.Key(QStringLiteral("ctrl+z"));
+    x.Settle();
+    EXPECT_EQ(TablesDiff(before, Snapshot(), true), "") << "undo again";
+    CheckInvariants();
+    if (HasFailure()) return;
+  }
+}
+
 }  // namespace
 }  // namespace hgn
