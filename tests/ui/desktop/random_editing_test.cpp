@@ -931,9 +931,9 @@ TEST_F(RandomEditingCase, FirstLineAfterAClosedMenuLeavesNoBogusSelection) {
 TEST_F(RandomEditingCase, PressInTheMiddleOfAShortLineDragsItsFirstEnd) {
   const double rpp = RealPerPixel();
   const float half = static_cast<float>(2 * rpp);  // two pixels each side of the middle
-  const int16_t shortLine = AddObject(kKindLine, {{"Pt(1)_X", -4000.0f - half},
+  const int16_t shortLine = AddObject(kKindLine, {{"Pt(1)_X", -2000.0f - half},
                                                   {"Pt(1)_Y", 3000.0f},
-                                                  {"Pt(2)_X", -4000.0f + half},
+                                                  {"Pt(2)_X", -2000.0f + half},
                                                   {"Pt(2)_Y", 3000.0f}})
                                 .first;
   const int16_t longLine = AddObject(kKindLine, {{"Pt(1)_X", 2000.0f},
@@ -948,15 +948,16 @@ TEST_F(RandomEditingCase, PressInTheMiddleOfAShortLineDragsItsFirstEnd) {
     bool bodyMoves;
   };
   const QPoint d(40, 30);
-  for (const Case c : {Case{shortLine, {-4000.0f, 3000.0f}, false},
+  for (const Case c : {Case{shortLine, {-2000.0f, 3000.0f}, false},
                        Case{longLine, {2000.0f + static_cast<float>(30 * rpp), -3000.0f}, true}}) {
     SCOPED_TRACE(c.bodyMoves ? "long line" : "short line");
     const auto was = Points(kKindLine, c.dms);
     const QPoint p = ScreenOf(c.middle);
+    ASSERT_TRUE(OnDrawing(p) && OnDrawing(p + d)) << "the drag would not fall on the drawing";
     x.Click(p);
     HGN_WAIT_FOR(Selection().size() == 1 && Selection()[0].second == c.dms, "the click did not select the line");
     x.Drag(p, p + d, 10);
-    x.Settle();
+    HGN_WAIT_FOR(Points(kKindLine, c.dms) != was, "the drag changed nothing");
     const auto now = Points(kKindLine, c.dms);
     // Screen Y grows downwards, real Y upwards; within a pixel.
     const float dx = static_cast<float>(d.x() * rpp), dy = static_cast<float>(-d.y() * rpp);
