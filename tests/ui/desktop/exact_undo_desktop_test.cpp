@@ -101,9 +101,11 @@ class ExactUndo : public testing::DesktopProgram {
 TEST_F(ExactUndo, TypedRowsAndADragComeBackBitForBit) {
   // A site, a line, a circle of radius 3000 and a building of 3000; values
   // that are whole millimetres, where a step through window units shows.
-  AddObject(5, {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", 0.0f}, {"Pt(2)_X", 12000.0f}, {"Pt(2)_Y", 0.0f},
-                {"Pt(3)_X", 3000.0f}, {"Pt(3)_Y", -9000.0f}, {"Zp(1)", 0.0f}, {"Zp(2)", 0.0f}, {"Zp(3)", 0.0f},
-                {"Zp(4)", 1.0f}, {"a_X", 0.0f}, {"a_Y", 0.0f}, {"a_Z", -1.0f}, {"d", 0.0f}});
+  // The site's corners run anticlockwise, as the site tool draws them: a
+  // corner may move as long as the piece keeps that turning sense.
+  AddObject(5, {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", 0.0f}, {"Pt(2)_X", 3000.0f}, {"Pt(2)_Y", -9000.0f},
+                {"Pt(3)_X", 12000.0f}, {"Pt(3)_Y", 0.0f}, {"Zp(1)", 0.0f}, {"Zp(2)", 0.0f}, {"Zp(3)", 0.0f},
+                {"Zp(4)", 1.0f}, {"a_X", 0.0f}, {"a_Y", 0.0f}, {"a_Z", 1.0f}, {"d", 0.0f}});
   AddObject(2, {{"Pt(1)_X", -17000.0f}, {"Pt(1)_Y", 9000.0f}, {"Pt(2)_X", -7000.0f}, {"Pt(2)_Y", 13000.0f}});
   const float cx = -20000, cy = -5000, r = 3000;
   AddObject(3, {{"At(1)_X", cx}, {"At(1)_Y", cy}, {"At(2)_X", cx + r}, {"At(2)_Y", cy}, {"At(3)_X", 0.0f},
@@ -120,7 +122,9 @@ TEST_F(ExactUndo, TypedRowsAndADragComeBackBitForBit) {
     const char* caption;
     const char* typed;
   };
-  for (const Case c : {Case{{6000, 0}, 5, "CenterX", "6000"}, Case{{-12000, 11000}, 2, "X(1)", "-16000"},
+  for (const Case c : {Case{{6000, 0}, 5, "CenterX", "6000"}, Case{{6000, 0}, 5, "X(3)", "13000"},
+                       Case{{6000, 0}, 5, "Y(2)", "-8000.5"}, Case{{6000, 0}, 5, "X(1)", "-1234"},
+                       Case{{-12000, 11000}, 2, "X(1)", "-16000"},
                        Case{{-12000, 11000}, 2, "Y(2)", "12345.67"}, Case{{cx + r, cy}, 3, "CenterX", "-21000"},
                        Case{{19000, 4000}, 7, "CenterZ", "4500"}, Case{{19000, 4000}, 7, "X(1)", "15000"}}) {
     const std::string what = std::string(c.caption) + " of kind " + std::to_string(c.kind) + " := " + c.typed;
@@ -133,6 +137,20 @@ TEST_F(ExactUndo, TypedRowsAndADragComeBackBitForBit) {
     x.Key(QStringLiteral("ctrl+z"));
     HGN_EXPECT_WAIT_FOR(Tables() == before, what + ": the last Ctrl+Z did not undo");
     EXPECT_TRUE(messages_.isEmpty()) << what << ": " << messages_.join(QLatin1Char(' ')).toStdString();
+    messages_.clear();
+  }
+
+  // A corner typed across the line through the other two would turn the
+  // site over: refused with the program's message, nothing changes.
+  {
+    Pick({6000, 0}, 5);
+    const QStringList before = Tables();
+    TypeRow(QStringLiteral("Y(2)"), QStringLiteral("1000"));
+    HGN_EXPECT_WAIT_FOR(messages_.size() == 1, "turning the site over was not refused");
+    EXPECT_TRUE(messages_.value(0).startsWith(QStringLiteral("敷地が反転するため、")) &&
+                messages_.value(0).endsWith(QStringLiteral("できません。")))
+        << messages_.value(0).toStdString();
+    EXPECT_EQ(Tables(), before) << Diff(before, Tables());
     messages_.clear();
   }
 

@@ -160,6 +160,7 @@ struct Thing {
   int16_t dms = 0;
   PointXY pick;                // a real point of its body
   std::array<PointXY, 2> box;  // real bounding box: low, high
+  std::vector<PointXY> ends;   // end points that a press grabs before the body
 };
 
 class Walker : public testing::DesktopProgram {
@@ -254,11 +255,12 @@ class Walker : public testing::DesktopProgram {
       for (const int32_t p : *pos) {
         EXPECT_TRUE(rs->MoveTo(p).ok());
         auto f = [&rs](const char* n) { return rs->Single(n).value_or(NAN); };
-        Thing t{kind, static_cast<int16_t>(p), {}, {}};
+        Thing t{kind, static_cast<int16_t>(p), {}, {}, {}};
         if (kind == kKindLine) {
           const PointXY a{f("Pt(1)_X"), f("Pt(1)_Y")}, b{f("Pt(2)_X"), f("Pt(2)_Y")};
           t.pick = {(a.X + b.X) / 2, (a.Y + b.Y) / 2};
           t.box = {PointXY{std::min(a.X, b.X), std::min(a.Y, b.Y)}, PointXY{std::max(a.X, b.X), std::max(a.Y, b.Y)}};
+          t.ends = {a, b};
         } else if (kind == kKindMarker) {
           t.pick = {f("Pt(1)_X"), f("Pt(1)_Y")};
           t.box = {t.pick, t.pick};
@@ -274,6 +276,7 @@ class Walker : public testing::DesktopProgram {
           t.pick = {static_cast<float>(c.X + own.X * std::cos(theta) - own.Y * std::sin(theta)),
                     static_cast<float>(c.Y + own.X * std::sin(theta) + own.Y * std::cos(theta))};
           const double r = a * std::max(1.0f, k);
+          t.ends = {PointXY{f("Pt(1)_X"), f("Pt(1)_Y")}, PointXY{f("Pt(2)_X"), f("Pt(2)_Y")}};
           t.box = {PointXY{static_cast<float>(c.X - r), static_cast<float>(c.Y - r)},
                    PointXY{static_cast<float>(c.X + r), static_cast<float>(c.Y + r)}};
         }
@@ -587,12 +590,20 @@ void Walker::Step(int k) {
       if (std::abs(d.x()) + std::abs(d.y()) < 12) d += QPoint(12, 12);
       if (!OnDrawing(p + d)) return;
       const QRect box = ScreenBox(t);
+      // A press within 3 pixels of an end point in X and in Y grabs that
+      // end, not the body (a pixel more for the rounding): on a short line
+      // or arc the middle is that near, and the drag reshapes.
+      const bool onEnd = std::any_of(t.ends.begin(), t.ends.end(), [&](const PointXY& e) {
+        const QPoint q = ScreenOf(e) - p;
+        return std::abs(q.x()) <= 4 && std::abs(q.y()) <= 4;
+      });
       // Pressed on the body only, far from anything it could snap to.
-      const bool clear = ClearOfSnaps(box, 10, t.kind, t.dms) && ClearOfSnaps(box.translated(d), 10, t.kind, t.dms) &&
-                         std::min(box.width(), box.height()) >= 0;
+      const bool clear =
+          !onEnd && ClearOfSnaps(box, 10, t.kind, t.dms) && ClearOfSnaps(box.translated(d), 10, t.kind, t.dms);
       const double rpp = RealPerPixel();
       Note("drag of " + std::string(KindTableName(t.kind)) + " " + std::to_string(t.dms) + " by (" +
-           std::to_string(d.x()) + ", " + std::to_string(d.y()) + ") px" + where + (clear ? "" : " near others"));
+           std::to_string(d.x()) + ", " + std::to_string(d.y()) + ") px" + where +
+           (onEnd ? " from an end" : clear ? "" : " near others"));
       if (clear) {
         Expected e;
         e.objects = sel;
@@ -910,6 +921,114 @@ TEST_F(RandomEditingCase, FirstLineAfterAClosedMenuLeavesNoBogusSelection) {
   const int64_t lines = Count("SELECT COUNT(*) FROM \"Line\" WHERE \"Disp\" <> 0 AND \"id\" > 0");
   EXPECT_EQ(lines, 1) << "the drag drew no line";
   for (const auto& [kind, dms] : Selection()) EXPECT_EQ(kind, kKindLine) << "row " << dms;
+}
+
+// A press in the middle of a selected line that is only a few pixels long
+// lies within 3 pixels of its ends: it grabs end 1 (which wins over end 2)
+// and the drag moves that end alone, as a reshape. A longer line pressed in
+// the middle moves as a whole. The walk took the short line's drag for a
+// move of the body that had left it in place.
+TEST_F(RandomEditingCase, PressInTheMiddleOfAShortLineDragsItsFirstEnd) {
+  const double rpp = RealPerPixel();
+  const float half = static_cast<float>(2 * rpp);  // two pixels each side of the middle
+  const int16_t shortLine = AddObject(kKindLine, {{"Pt(1)_X", -2000.0f - half},
+                                                  {"Pt(1)_Y", 3000.0f},
+                                                  {"Pt(2)_X", -2000.0f + half},
+                                                  {"Pt(2)_Y", 3000.0f}})
+                                .first;
+  const int16_t longLine = AddObject(kKindLine, {{"Pt(1)_X", 2000.0f},
+                                                 {"Pt(1)_Y", -3000.0f},
+                                                 {"Pt(2)_X", 2000.0f + static_cast<float>(60 * rpp)},
+                                                 {"Pt(2)_Y", -3000.0f}})
+                               .first;
+  Shown();
+  struct Case {
+    int16_t dms;
+    PointXY middle;
+    bool bodyMoves;
+  };
+  const QPoint d(40, 30);
+  for (const Case c : {Case{shortLine, {-2000.0f, 3000.0f}, false},
+                       Case{longLine, {2000.0f + static_cast<float>(30 * rpp), -3000.0f}, true}}) {
+    SCOPED_TRACE(c.bodyMoves ? "long line" : "short line");
+    const auto was = Points(kKindLine, c.dms);
+    const QPoint p = ScreenOf(c.middle);
+    ASSERT_TRUE(OnDrawing(p) && OnDrawing(p + d)) << "the drag would not fall on the drawing";
+    x.Click(p);
+    HGN_WAIT_FOR(Selection().size() == 1 && Selection()[0].second == c.dms, "the click did not select the line");
+    x.Drag(p, p + d, 10);
+    HGN_WAIT_FOR(Points(kKindLine, c.dms) != was, "the drag changed nothing");
+    const auto now = Points(kKindLine, c.dms);
+    // Screen Y grows downwards, real Y upwards; within a pixel.
+    const float dx = static_cast<float>(d.x() * rpp), dy = static_cast<float>(-d.y() * rpp);
+    for (size_t j = 0; j < now.size(); ++j) {
+      const bool firstEnd = j < 2, isX = j % 2 == 0;
+      const float want = was[j].second + (c.bodyMoves || firstEnd ? (isX ? dx : dy) : 0.0f);
+      EXPECT_NEAR(now[j].second, want, rpp * 1.01 + 0.02) << now[j].first;
+    }
+  }
+  CheckInvariants();
+}
+
+// Every choice of the flip/rotate dialog and of the enlarge/shrink dialog on
+// a selection of a line, an arc and a marker: Ctrl+Z gives back the tables
+// of before, the redo those of after.
+TEST_F(RandomEditingCase, FlipsRotationsAndScalesComeBackWithUndoAndRedo) {
+  AddObject(kKindLine, {{"Pt(1)_X", -9000.0f}, {"Pt(1)_Y", 2000.0f}, {"Pt(2)_X", -3000.0f}, {"Pt(2)_Y", 5000.0f}});
+  const float cx = 4000, cy = -3000, r = 2500;
+  AddObject(kKindArc, {{"At(1)_X", cx}, {"At(1)_Y", cy}, {"At(2)_X", cx + r}, {"At(2)_Y", cy}, {"At(3)_X", 20.0f},
+                       {"At(3)_Y", 160.0f}, {"At(4)_X", 0.6f}, {"Pt(1)_X", cx + r}, {"Pt(1)_Y", cy}});
+  AddObject(kKindMarker, {{"Pt(1)_X", 1000.0f}, {"Pt(1)_Y", 6000.0f}});
+  Shown();
+  struct Case {
+    bool flip;
+    int option;
+    const char* value;  // degrees for the rotation, per cent for a scale
+  };
+  for (const Case c : {Case{true, 0, ""}, Case{true, 1, ""}, Case{true, 2, ""}, Case{true, 3, ""},
+                       Case{true, 4, "37"}, Case{true, 4, "-135"}, Case{false, 0, "125"}, Case{false, 1, "50"},
+                       Case{false, 0, "200"}, Case{false, 1, "80"}}) {
+    const std::string what =
+        std::string(c.flip ? "flip/rotate option " : "enlarge/shrink option ") + std::to_string(c.option) + " " + c.value;
+    SCOPED_TRACE(what);
+    ASSERT_TRUE(MenuIf(QStringLiteral("編集"), QStringLiteral("すべて選択")));
+    x.Click(ScreenOf({-6000.0f, 3500.0f}));  // the line becomes the current object
+    HGN_WAIT_FOR(Selection().size() == 1, "the click did not select the line");
+    ASSERT_TRUE(MenuIf(QStringLiteral("編集"), QStringLiteral("すべて選択")));
+    HGN_WAIT_FOR(Selection().size() == 3, "select all did not select the three objects");
+    const Tables before = Snapshot();
+    const QString value = QString::fromLatin1(c.value);
+    if (c.flip) {
+      ASSERT_TRUE(Dialog<RolFrm>(QStringLiteral("変形"), QStringLiteral("反転/回転"), [&](RolFrm& d) {
+        x.Click(d.Option(c.option));
+        if (c.option == 4) Fill(d.AngleBox(), value);
+        x.Click(d.OkButton());
+      }));
+    } else {
+      ASSERT_TRUE(Dialog<ArgFrm>(QStringLiteral("変形"), QStringLiteral("縮小/拡大"), [&](ArgFrm& d) {
+        x.Click(d.Option(c.option));
+        Fill(d.Box(c.option), value);
+        x.Click(d.OkButton());
+      }));
+    }
+    x.Settle();
+    const Tables after = Snapshot();
+    ASSERT_FALSE(TablesDiff(before, after).empty()) << "the dialog changed nothing";
+    ASSERT_TRUE(doc->Zumen()->isVisible());
+    x.Click(FreeDrawingPoint());
+    x.Settle();
+    x.Key(QStringLiteral("ctrl+z"));
+    x.Settle();
+    EXPECT_EQ(TablesDiff(before, Snapshot(), true), "") << "undo";
+    x.Key(QStringLiteral("ctrl+z"));
+    x.Settle();
+    EXPECT_EQ(TablesDiff(after, Snapshot(), true), "") << "redo";
+    x.Key(QStringLiteral("ctrl+z"));
+    x.Settle();
+    EXPECT_EQ(TablesDiff(before, Snapshot(), true), "") << "undo again";
+    CheckInvariants();
+    if (HasFailure()) return;
+  }
 }
 
 }  // namespace
