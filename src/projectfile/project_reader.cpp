@@ -203,9 +203,11 @@ class Reader {
   }
   // Reports the bytes read so far; false (and the reading ends, as a failure
   // without a message) once the user has cancelled.
-  bool Progress() {
+  bool Progress() { return Progress(in_.position()); }
+  bool Progress(int64_t position) {
     if (!progress_) return true;
-    progress_->LoadBarSet(in_.position());
+    reported_ = position;
+    progress_->LoadBarSet(position);
     if (!progress_->LoadCancelled()) return true;
     failure_ = {false, QString(), QStringLiteral("cancelled"), true};
     return false;
@@ -425,8 +427,9 @@ class Reader {
   // (written by another program, or edited outside) gets them built again.
   bool RefreshParts() {
     bool stopped = false;
+    // The bar stays where the last section left it (the head of "End").
     db::Result<int> r = LayerPartsRefresh(db_, [&] {
-      stopped = !Progress();
+      stopped = !Progress(reported_);
       return stopped;
     });
     if (stopped) return false;
@@ -471,6 +474,7 @@ class Reader {
   ByteReader in_;
   db::Database& types_;
   ProjectFileUi* progress_;
+  int64_t reported_ = 0;  // the position last given to the progress bar
   ReadOutcome failure_;
   std::array<int, kKindCount + 1> counts_{};
   std::array<bool, kKindCount + 1> kindSeen_{};

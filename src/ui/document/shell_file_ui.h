@@ -78,17 +78,19 @@ inline void ShellFileUi::LoadBarSet(int64_t position) {
   const int64_t clamped = position < 0 ? 0 : (position > total_ ? total_ : position);
   const int value = static_cast<int>(clamped * 1000 / total_);
   if (!box_ && clock_.elapsed() >= ProgressDelayMs()) {
-    QWidget* over = QApplication::activeWindow();
+    // No parent: the box is this object's, whatever the event loop closes
+    // meanwhile. Modal to the whole program: while it is up, its button and
+    // Esc are the only input the program takes.
     box_ = std::make_unique<QProgressDialog>(QStringLiteral("ファイルを読み込んでいます..."), QStringLiteral("ｷｬﾝｾﾙ"),
-                                             0, 1000, over);
+                                             0, 1000);
     box_->setWindowTitle(QStringLiteral("Hikagenomics"));
-    // Modal to the whole program: while the box is up, its button and Esc are
-    // the only input the program takes.
     box_->setWindowModality(Qt::ApplicationModal);
-    box_->setMinimumDuration(0);
     box_->setAutoReset(false);
     box_->setAutoClose(false);
-    box_->setValue(value);
+    if (QWidget* over = QApplication::activeWindow()) {
+      box_->adjustSize();
+      box_->move(over->geometry().center() - box_->rect().center());
+    }
     bar_.reset();
     box_->show();
   }
