@@ -218,16 +218,18 @@ void ObjListSortedAdd(const ObjListEntry& entry) { SortedInsert(ObjList().sorted
 
 void ObjListSort() {
   ObjListState& s = ObjList();
-  s.sorted.clear();
-  for (const ObjListEntry& e : s.ObjListTexts) SortedInsert(s.sorted, e);
+  // A stable sort gives the order of inserting the entries one by one after
+  // the last equal text, without moving the list at every insert.
+  s.sorted = s.ObjListTexts;
+  std::stable_sort(s.sorted.begin(), s.sorted.end(), TextLess);
   s.ObjListTexts = s.sorted;
 }
 
 void ObjListRowsSet(const ObjListEntry& current) {
   ObjListState& s = ObjList();
   if (s.sorted.size() != s.ObjListTexts.size()) {
-    s.sorted.clear();
-    for (const ObjListEntry& e : s.ObjListTexts) SortedInsert(s.sorted, e);
+    s.sorted = s.ObjListTexts;
+    std::stable_sort(s.sorted.begin(), s.sorted.end(), TextLess);
   }
   for (std::size_t i = 0; i < s.ObjListTexts.size(); ++i) {
     s.ObjListTexts[i] = s.sorted[i];

@@ -141,12 +141,14 @@ db::Result<std::vector<std::pair<int16_t, int16_t>>> ShownFaces(db::Database& db
   std::vector<std::pair<int16_t, int16_t>> out;
   HGN_TRY_ASSIGN(db::Recordset lb, db.OpenTable(db::Indexed("LB", layer)));
   HGN_TRY(lb.MoveFirst());
+  // Looked up once; a missing column is read by name, which reports it.
+  const int dspAt = lb.FieldIndex("Dsp"), objAt = lb.FieldIndex("Obj"), dmsAt = lb.FieldIndex("Dms");
   for (int64_t pos = 0; !lb.Eof(); ++pos) {
     if (pos > 0) {
-      HGN_TRY_ASSIGN(const bool dsp, lb.Bool("Dsp"));
+      HGN_TRY_ASSIGN(const bool dsp, dspAt >= 0 ? lb.Bool(dspAt) : lb.Bool("Dsp"));
       if (dsp) {
-        HGN_TRY_ASSIGN(const int16_t obj, lb.Int16("Obj"));
-        HGN_TRY_ASSIGN(const int16_t dms, lb.Int16("Dms"));
+        HGN_TRY_ASSIGN(const int16_t obj, objAt >= 0 ? lb.Int16(objAt) : lb.Int16("Obj"));
+        HGN_TRY_ASSIGN(const int16_t dms, dmsAt >= 0 ? lb.Int16(dmsAt) : lb.Int16("Dms"));
         if (obj == kSiteKind || obj == kPlaneKind) out.emplace_back(obj, dms);
       }
     }
@@ -162,9 +164,10 @@ db::Result<std::vector<PartRow>> ReadPartRows(db::Database& db, const std::strin
   if (!TableExists(db, table)) return rows;
   HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable(table));
   HGN_TRY(rs.MoveFirst());
+  PartRowReader reader(rs);
   while (!rs.Eof()) {
     PartRow p;
-    HGN_TRY(FaceRowRW(rs, p, true));
+    HGN_TRY(reader.Read(p));
     rows.push_back(p);
     HGN_TRY(rs.MoveNext());
   }
@@ -204,15 +207,18 @@ db::Status CollectLayerParts(db::Database& db, int16_t layer, std::vector<PartRo
   HGN_TRY_ASSIGN(db::Recordset plot, db.OpenTable("Plot"));
   HGN_TRY_ASSIGN(db::Recordset plane, db.OpenTable("Plane"));
   FaceFields plotFields(plot, 3, "KBStyle"), planeFields(plane, 5, "BStyle");
+  // The first outline entry of each site piece, found by its row.
+  std::map<int16_t, const SitePieceEdges*> siteOf;
+  for (const SitePieceEdges& e : sites) siteOf.emplace(e.pos, &e);
   for (const auto& [obj, dms] : faces) {
     if (obj == kSiteKind) {
       HGN_TRY(MoveToRow(plot, dms));
       HGN_TRY_ASSIGN(PartRow r, SitePart(plotFields, dms));
       HGN_TRY_ASSIGN(const int16_t bs, plotFields.BackStyle());
       // The outline is that of the layer's shown pieces (Disp True, LayerNo n).
-      const auto it = std::find_if(sites.begin(), sites.end(), [pos = dms](const SitePieceEdges& e) { return e.pos == pos; });
+      const auto it = siteOf.find(dms);
       for (int16_t k = 1; k <= 3; ++k) {
-        const bool outer = it == sites.end() || it->outer[static_cast<size_t>(k - 1)];
+        const bool outer = it == siteOf.end() || it->second->outer[static_cast<size_t>(k - 1)];
         r.DStyle[static_cast<size_t>(k - 1)] = outer ? k : 0;
       }
       r.DStyle[3] = 0;
@@ -336,10 +342,11 @@ db::Result<bool> LayerPartsStale(db::Database& db, int16_t layer) {
   return false;
 }
 
-db::Result<int> LayerPartsRefresh(db::Database& db) {
+db::Result<int> LayerPartsRefresh(db::Database& db, const std::function<bool()>& stop) {
   int rebuilt = 0;
   for (int16_t layer = 1; layer <= kLayers; ++layer) {
     if (!TableExists(db, db::Indexed("LB", layer))) continue;
+    if (stop && stop()) break;
     HGN_TRY_ASSIGN(const bool stale, LayerPartsStale(db, layer));
     if (!stale) continue;
     HGN_TRY(BuildLayerParts(db, layer));

@@ -11,6 +11,7 @@
 // LayerPartsRefresh once a project has been read.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,8 @@ namespace hgn {
 
 // Rebuilds the part table of every layer whose table is stale (after a
 // project has been read: a file without part tables still shows its
-// buildings). The number of layers rebuilt.
-[[nodiscard]] db::Result<int> LayerPartsRefresh(db::Database& db);
+// buildings). The number of layers rebuilt. stop, when given, is asked
+// before each layer; once it says true the refresh ends there.
+[[nodiscard]] db::Result<int> LayerPartsRefresh(db::Database& db, const std::function<bool()>& stop = {});
 
 }  // namespace hgn

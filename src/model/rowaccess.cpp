@@ -194,6 +194,51 @@ db::Status FaceRowRW(db::Recordset& rs, PartRow& row, bool read) {
   return Finish(rs, set());
 }
 
+PartRowReader::PartRowReader(db::Recordset& rs) : rs_(rs) {
+  const PartNames& n = Part();
+  size_t k = 0;
+  names_[k++] = "Dms";
+  names_[k++] = "Knd";
+  for (size_t i = 0; i < 4; ++i) {
+    names_[k++] = n.dstyle[i];
+    names_[k++] = n.ptX[i];
+    names_[k++] = n.ptY[i];
+    names_[k++] = n.zp[i];
+  }
+  names_[k++] = n.ptX[4];
+  names_[k++] = n.ptY[4];
+  names_[k++] = n.zp[4];
+  for (const char* c : {"a_X", "a_Y", "a_Z", "d"}) names_[k++] = c;
+  for (size_t i = 0; i < names_.size(); ++i) at_[i] = rs.FieldIndex(names_[i]);
+}
+
+db::Result<int16_t> PartRowReader::Int16(size_t k) { return at_[k] >= 0 ? rs_.Int16(at_[k]) : rs_.Int16(names_[k]); }
+db::Result<float> PartRowReader::Single(size_t k) { return at_[k] >= 0 ? rs_.Single(at_[k]) : rs_.Single(names_[k]); }
+
+db::Status PartRowReader::Read(PartRow& row) {
+  // The order of FaceRowRW.
+  db::Status first;
+  PartRow p;
+  size_t k = 0;
+  Take(Int16(k++), p.Dms, first);
+  Take(Int16(k++), p.Knd, first);
+  for (size_t i = 0; i < 4; ++i) {
+    Take(Int16(k++), p.DStyle[i], first);
+    Take(Single(k++), p.Pt[i].X, first);
+    Take(Single(k++), p.Pt[i].Y, first);
+    Take(Single(k++), p.Zp[i], first);
+  }
+  Take(Single(k++), p.Pt[4].X, first);
+  Take(Single(k++), p.Pt[4].Y, first);
+  Take(Single(k++), p.Zp[4], first);
+  Take(Single(k++), p.a.X, first);
+  Take(Single(k++), p.a.Y, first);
+  Take(Single(k++), p.a.Z, first);
+  Take(Single(k++), p.d, first);
+  if (first.ok()) row = p;
+  return first;
+}
+
 db::Result<int16_t> ObjRowDuplicate(db::Recordset& kindTable, int16_t layer, int32_t position,
                                     int16_t objIndex) {
   // 1. The row to copy.

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "model/rows.h"
@@ -44,6 +45,22 @@ db::Status RectFieldRW(db::Recordset& rs, std::string_view prefix, FrameRect& r,
 
 // read: the record from the current part-table row; else the row from the record.
 db::Status FaceRowRW(db::Recordset& rs, PartRow& row, bool read);
+
+// FaceRowRW's reading with the columns looked up once, for walks over the
+// many rows of a part table. A column the table lacks is read by name, which
+// reports it.
+class PartRowReader {
+ public:
+  explicit PartRowReader(db::Recordset& rs);
+  db::Status Read(PartRow& row);
+
+ private:
+  db::Result<int16_t> Int16(size_t k);
+  db::Result<float> Single(size_t k);
+  db::Recordset& rs_;
+  std::array<std::string, 25> names_;
+  std::array<int, 25> at_{};
+};
 
 // Appends a copy of row `position` of the kind table as a new object with
 // id = its position = the number of rows before, LayerNo = layer and

@@ -201,8 +201,16 @@ class Reader {
     failure_ = {false, db::kUnexpectedError, s.message()};
     return false;
   }
-  void Progress() {
-    if (progress_) progress_->LoadBarSet(in_.position());
+  // Reports the bytes read so far; false (and the reading ends, as a failure
+  // without a message) once the user has cancelled.
+  bool Progress() { return Progress(in_.position()); }
+  bool Progress(int64_t position) {
+    if (!progress_) return true;
+    reported_ = position;
+    progress_->LoadBarSet(position);
+    if (!progress_->LoadCancelled()) return true;
+    failure_ = {false, QString(), QStringLiteral("cancelled"), true};
+    return false;
   }
 
   // Project, Shade and the ten Layer records, each into its row.
@@ -214,7 +222,7 @@ class Reader {
     if (!WriteFirstRow("Project", ProjectRecordLayout(), values)) return false;
     if (!DecodeRecord(ShadeRecordLayout(), in_, values)) return Damaged(QStringLiteral("Shade record"));
     if (!WriteFirstRow("Shade", ShadeRecordLayout(), values)) return false;
-    Progress();
+    if (!Progress()) return false;
 
     auto rs = db_.OpenTable("Layer");
     if (!rs.ok()) return DbFailed(rs.status());
@@ -229,8 +237,7 @@ class Reader {
       if (s.ok()) s = rs->MoveNext();
       if (!s.ok()) return DbFailed(s);
     }
-    Progress();
-    return true;
+    return Progress();
   }
 
   bool WriteFirstRow(const char* table, RecordLayout layout, const db::Row& values) {
@@ -274,7 +281,7 @@ class Reader {
           break;
       }
       if (!ok) return false;
-      Progress();
+      if (!Progress()) return false;
     }
   }
 
@@ -419,7 +426,13 @@ class Reader {
   // A file whose part tables are missing or do not fit its sites and planes
   // (written by another program, or edited outside) gets them built again.
   bool RefreshParts() {
-    db::Result<int> r = LayerPartsRefresh(db_);
+    bool stopped = false;
+    // The bar stays where the last section left it (the head of "End").
+    db::Result<int> r = LayerPartsRefresh(db_, [&] {
+      stopped = !Progress(reported_);
+      return stopped;
+    });
+    if (stopped) return false;
     return r.ok() || DbFailed(r.status());
   }
 
@@ -461,6 +474,7 @@ class Reader {
   ByteReader in_;
   db::Database& types_;
   ProjectFileUi* progress_;
+  int64_t reported_ = 0;  // the position last given to the progress bar
   ReadOutcome failure_;
   std::array<int, kKindCount + 1> counts_{};
   std::array<bool, kKindCount + 1> kindSeen_{};
@@ -503,7 +517,7 @@ bool ReadProjectFile(db::Database& database, const QString& path, const QString&
     ui.LoadBarHide();
   }
   ui.SetBusyPointer(false);
-  if (!r.ok) ui.MsgShow(r.message);
+  if (!r.ok && !r.cancelled) ui.MsgShow(r.message);
   return r.ok;
 }
 

@@ -179,9 +179,10 @@ db::Status DrawLayerParts(gdi::Dc& dc, db::Database& db, int16_t layer, bool col
   auto parts = db.OpenTable(name);
   if (!parts.ok()) return parts.status();
   DrawReport report;
+  PartRowReader reader(*parts);
   for (; !parts->Eof(); (void)parts->MoveNext()) {
     PartRow part;
-    if (db::Status s = FaceRowRW(*parts, part, true); !s.ok()) return s;
+    if (db::Status s = reader.Read(part); !s.ok()) return s;
     report.Note(DrawPart(dc, *layers, *plots, *planes, part, colorFlag, contourFlag));
   }
   return report.status();

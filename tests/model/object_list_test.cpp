@@ -260,6 +260,19 @@ TEST_F(ObjectList, AddSortAndRowsSet) {
   EXPECT_EQ(ObjList().ObjListTexts[4].text, QStringLiteral("ﾚｲﾔ1 Layer"));
 }
 
+TEST_F(ObjectList, SortKeepsTheListOrderOfTextsEqualButForCase) {
+  // Texts that differ only in letter case, and a repeated text, interleaved
+  // with others: each group comes out in the order the list had it.
+  for (const auto& [text, dms] : std::vector<std::pair<const char*, int16_t>>{
+           {"Wall(1) Plane", 1}, {"b(0) Line", 2}, {"wall(1) Plane", 3}, {"a(0) Line", 4}, {"WALL(1) Plane", 5},
+           {"b(0) Line", 6}, {"Wall(1) Plane", 7}})
+    ObjListAdd(Entry(text, 7, dms));
+  ObjListSort();
+  std::vector<int16_t> order;
+  for (const auto& e : ObjList().ObjListTexts) order.push_back(e.Dms);
+  EXPECT_EQ(order, (std::vector<int16_t>{4, 2, 6, 1, 3, 5, 7}));
+}
+
 TEST_F(ObjectList, RowLabelsAndTheBoldHead) {
   struct Case {
     const char* text;
