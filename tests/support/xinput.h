@@ -73,6 +73,9 @@ class XInput {
  private:
   void Flush();
   void KeyboardReady();
+  // Settles, then waits until the program has got `count` button events in
+  // all when the pointer is over one of its windows.
+  void ButtonsDelivered(long count);
   unsigned KeycodeFor(unsigned long keysym, bool& shift);
   void TapKeysym(unsigned long keysym, unsigned extraModifiers);
 
