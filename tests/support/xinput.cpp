@@ -16,11 +16,13 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstring>
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XI2.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <xcb/xproto.h>
@@ -56,7 +58,11 @@ class SettleMarks : public QAbstractNativeEventFilter {
       case XCB_BUTTON_RELEASE: ++buttons; break;
       case XCB_GE_GENERIC: {
         const auto* g = static_cast<const xcb_ge_generic_event_t*>(message);
-        if (inputOpcode != 0 && g->extension == inputOpcode &&
+        // The master pointer's events only: the program also hears of the
+        // device behind it, whose copies are not held with the master's.
+        uint16_t device = 0;
+        std::memcpy(&device, reinterpret_cast<const char*>(message) + 10, sizeof device);
+        if (inputOpcode != 0 && g->extension == inputOpcode && device == pointer &&
             (g->event_type == XI_ButtonPress || g->event_type == XI_ButtonRelease))
           ++buttons;
         break;
@@ -70,6 +76,7 @@ class SettleMarks : public QAbstractNativeEventFilter {
   long sent = 0;
   bool works = true;
   int inputOpcode = 0;
+  int pointer = 0;   // the master pointer's device id
   long buttons = 0;  // button presses and releases the program got
 };
 
@@ -115,8 +122,11 @@ class TraceEvents : public QAbstractNativeEventFilter {
       }
       case XCB_GE_GENERIC: {
         const auto* g = static_cast<const xcb_ge_generic_event_t*>(message);
+        uint16_t device = 0;
+        std::memcpy(&device, reinterpret_cast<const char*>(message) + 10, sizeof device);
         if (g->event_type == XI_ButtonPress || g->event_type == XI_ButtonRelease)
-          Trace(g->event_type == XI_ButtonPress ? "X button press" : "X button release", 0, g->extension);
+          Trace(g->event_type == XI_ButtonPress ? "X button press, device" : "X button release, device", device,
+                g->extension);
         break;
       }
       default: break;
@@ -180,7 +190,23 @@ XInput::XInput() {
   int opcode = 0;
   int event = 0;
   int error = 0;
-  if (XQueryExtension(display_, "XInputExtension", &opcode, &event, &error)) Marks().inputOpcode = opcode;
+  int pointer = 0;
+  int major = 2;
+  int minor = 0;
+  if (XQueryExtension(display_, "XInputExtension", &opcode, &event, &error) &&
+      XIQueryVersion(display_, &major, &minor) == Success) {
+    int n = 0;
+    if (XIDeviceInfo* devices = XIQueryDevice(display_, XIAllMasterDevices, &n)) {
+      for (int i = 0; i < n && pointer == 0; ++i)
+        if (devices[i].use == XIMasterPointer) pointer = devices[i].deviceid;
+      XIFreeDeviceInfo(devices);
+    }
+    if (pointer != 0) {
+      Marks().inputOpcode = opcode;
+      Marks().pointer = pointer;
+    }
+  }
+  if (Tracing()) Trace("master pointer", static_cast<unsigned long>(pointer), static_cast<unsigned>(opcode));
 }
 
 XInput::~XInput() {
