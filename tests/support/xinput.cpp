@@ -80,8 +80,10 @@ class SettleMarks : public QAbstractNativeEventFilter {
   long buttons = 0;  // button presses and releases the program got
 };
 
-// HGN_XINPUT_TRACE: every key press, focus change and key sent, with what
-// the program counts as its active window and focus widget, on stderr.
+// HGN_XINPUT_TRACE: every key sent, every key press, button event (with the
+// device it came from) and focus change the program gets, with what it
+// counts as its active window and focus widget, and what each line edit
+// receives with its text and selection before it, on stderr.
 bool Tracing() {
   static const bool on = qEnvironmentVariableIsSet("HGN_XINPUT_TRACE");
   return on;

@@ -4,6 +4,9 @@
 // under the pointer or has the focus, never straight to a widget. The program
 // under test runs in this same process, so every wait processes its events.
 //
+// HGN_XINPUT_TRACE=1 logs the input and the focus as the program gets them
+// (see xinput.cpp).
+//
 // Used by the window tests that run on a desktop of their own
 // (tests/support/xdesktop: a virtual X server with a window manager).
 
