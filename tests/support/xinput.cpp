@@ -7,17 +7,30 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <QWidget>
 
+#include <cstdio>
+#include <cstring>
+
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XI2.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <xcb/xproto.h>
+
+// Xlib's event names would hide the program's own.
+#undef KeyPress
+#undef FocusIn
+#undef FocusOut
 
 namespace hgn::testing {
 
@@ -26,22 +39,141 @@ namespace {
 // The program's side of the settling round trip: the notices of a change of
 // the marker property on the root window, counted as the program handles
 // them. The server queues them behind every input event sent before, so
-// once one is handled, so is all that input.
+// once one is handled, so is all that input -- but for the pointer's
+// buttons: the window manager holds a press on a client window (and all
+// pointer input after it) until it has focused and raised the window, then
+// hands it on. Those are counted as the program gets them.
 class SettleMarks : public QAbstractNativeEventFilter {
  public:
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     if (type != "xcb_generic_event_t") return false;
     const auto* e = static_cast<const xcb_generic_event_t*>(message);
-    if ((e->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
-    const auto* p = static_cast<const xcb_property_notify_event_t*>(message);
-    if (atom != 0 && p->atom == atom) ++seen;
+    switch (e->response_type & 0x7f) {
+      case XCB_PROPERTY_NOTIFY: {
+        const auto* p = static_cast<const xcb_property_notify_event_t*>(message);
+        if (atom != 0 && p->atom == atom) ++seen;
+        break;
+      }
+      case XCB_BUTTON_PRESS:
+      case XCB_BUTTON_RELEASE: ++buttons; break;
+      case XCB_GE_GENERIC: {
+        const auto* g = static_cast<const xcb_ge_generic_event_t*>(message);
+        // The master pointer's events only: the program also hears of the
+        // device behind it, whose copies are not held with the master's.
+        uint16_t device = 0;
+        std::memcpy(&device, reinterpret_cast<const char*>(message) + 10, sizeof device);
+        if (inputOpcode != 0 && g->extension == inputOpcode && device == pointer &&
+            (g->event_type == XI_ButtonPress || g->event_type == XI_ButtonRelease))
+          ++buttons;
+        break;
+      }
+      default: break;
+    }
     return false;
   }
   unsigned long atom = 0;
   long seen = 0;
   long sent = 0;
   bool works = true;
+  int inputOpcode = 0;
+  int pointer = 0;   // the master pointer's device id
+  long buttons = 0;  // button presses and releases the program got
 };
+
+// HGN_XINPUT_TRACE: every key sent, every key press, button event (with the
+// device it came from) and focus change the program gets, with what it
+// counts as its active window and focus widget, and what each line edit
+// receives with its text and selection before it, on stderr.
+bool Tracing() {
+  static const bool on = qEnvironmentVariableIsSet("HGN_XINPUT_TRACE");
+  return on;
+}
+QElapsedTimer& TraceClock() {
+  static QElapsedTimer t = [] {
+    QElapsedTimer c;
+    c.start();
+    return c;
+  }();
+  return t;
+}
+const char* ClassOf(const QObject* o) { return o != nullptr ? o->metaObject()->className() : "none"; }
+unsigned long WinOf(const QWidget* w) { return w != nullptr ? static_cast<unsigned long>(w->internalWinId()) : 0; }
+void Trace(const char* what, unsigned long window, unsigned detail) {
+  QWidget* a = QApplication::activeWindow();
+  std::fprintf(stderr, "[xin %6lld] %s win 0x%lx detail %u | qt active %s 0x%lx focus %s\n",
+               static_cast<long long>(TraceClock().elapsed()), what, window, detail, ClassOf(a), WinOf(a),
+               ClassOf(QApplication::focusWidget()));
+}
+class TraceEvents : public QAbstractNativeEventFilter {
+ public:
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* e = static_cast<const xcb_generic_event_t*>(message);
+    switch (e->response_type & 0x7f) {
+      case XCB_KEY_PRESS: {
+        const auto* k = static_cast<const xcb_key_press_event_t*>(message);
+        Trace("X key press", k->event, k->detail);
+        break;
+      }
+      case XCB_FOCUS_IN:
+      case XCB_FOCUS_OUT: {
+        const auto* f = static_cast<const xcb_focus_in_event_t*>(message);
+        Trace((e->response_type & 0x7f) == XCB_FOCUS_IN ? "X focus in" : "X focus out", f->event,
+              static_cast<unsigned>(f->mode) * 10 + f->detail);
+        break;
+      }
+      case XCB_GE_GENERIC: {
+        const auto* g = static_cast<const xcb_ge_generic_event_t*>(message);
+        uint16_t device = 0;
+        std::memcpy(&device, reinterpret_cast<const char*>(message) + 10, sizeof device);
+        if (g->event_type == XI_ButtonPress || g->event_type == XI_ButtonRelease)
+          Trace(g->event_type == XI_ButtonPress ? "X button press, device" : "X button release, device", device,
+                g->extension);
+        break;
+      }
+      default: break;
+    }
+    return false;
+  }
+};
+// What a line edit receives, with its state before it.
+class TraceBoxes : public QObject {
+ public:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    auto* box = qobject_cast<QLineEdit*>(o);
+    if (box == nullptr) return false;
+    const char* what = nullptr;
+    switch (e->type()) {
+      case QEvent::KeyPress: what = "key"; break;
+      case QEvent::MouseButtonPress: what = "press"; break;
+      case QEvent::MouseButtonRelease: what = "release"; break;
+      case QEvent::MouseButtonDblClick: what = "dblclick"; break;
+      case QEvent::MouseMove: what = "move"; break;
+      case QEvent::FocusIn: what = "focus in"; break;
+      case QEvent::FocusOut: what = "focus out"; break;
+      default: return false;
+    }
+    QString extra;
+    if (e->type() == QEvent::KeyPress) extra = QString::number(static_cast<QKeyEvent*>(e)->key(), 16);
+    if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)
+      extra = QString::number(static_cast<QFocusEvent*>(e)->reason());
+    if (auto* m = dynamic_cast<QMouseEvent*>(e)) extra = QString::number(m->buttons()) + (m->spontaneous() ? "s" : "");
+    std::fprintf(stderr, "[xin %6lld]   box %p %s %s: text \"%s\" cursor %d selected \"%s\"\n",
+                 static_cast<long long>(TraceClock().elapsed()), static_cast<void*>(box), what,
+                 extra.toLatin1().constData(), box->text().toUtf8().constData(), box->cursorPosition(),
+                 box->selectedText().toUtf8().constData());
+    return false;
+  }
+};
+void StartTrace() {
+  static bool started = false;
+  if (started || !Tracing()) return;
+  started = true;
+  static auto* events = new TraceEvents;
+  static auto* boxes = new TraceBoxes;
+  QCoreApplication::instance()->installNativeEventFilter(events);
+  QCoreApplication::instance()->installEventFilter(boxes);
+}
 
 SettleMarks& Marks() {
   static auto* m = [] {
@@ -57,6 +189,28 @@ SettleMarks& Marks() {
 XInput::XInput() {
   if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
   display_ = XOpenDisplay(nullptr);
+  StartTrace();
+  if (display_ == nullptr) return;
+  int opcode = 0;
+  int event = 0;
+  int error = 0;
+  int pointer = 0;
+  int major = 2;
+  int minor = 0;
+  if (XQueryExtension(display_, "XInputExtension", &opcode, &event, &error) &&
+      XIQueryVersion(display_, &major, &minor) == Success) {
+    int n = 0;
+    if (XIDeviceInfo* devices = XIQueryDevice(display_, XIAllMasterDevices, &n)) {
+      for (int i = 0; i < n && pointer == 0; ++i)
+        if (devices[i].use == XIMasterPointer) pointer = devices[i].deviceid;
+      XIFreeDeviceInfo(devices);
+    }
+    if (pointer != 0) {
+      Marks().inputOpcode = opcode;
+      Marks().pointer = pointer;
+    }
+  }
+  if (Tracing()) Trace("master pointer", static_cast<unsigned long>(pointer), static_cast<unsigned>(opcode));
 }
 
 XInput::~XInput() {
@@ -167,14 +321,37 @@ void XInput::MoveTo(QPoint global) {
 
 void XInput::Press(int button) {
   if (display_ == nullptr) return;
+  const long before = Marks().buttons;
   XTestFakeButtonEvent(display_, static_cast<unsigned>(button), True, CurrentTime);
-  Settle();
+  ButtonsDelivered(before + 1);
 }
 
 void XInput::Release(int button) {
   if (display_ == nullptr) return;
+  const long before = Marks().buttons;
   XTestFakeButtonEvent(display_, static_cast<unsigned>(button), False, CurrentTime);
+  ButtonsDelivered(before + 1);
+}
+
+void XInput::ButtonsDelivered(long count) {
   Settle();
+  // Only a window of the program (or its pointer grab, while a popup is
+  // open) gets the buttons.
+  Window root = 0;
+  Window child = 0;
+  int x = 0;
+  int y = 0;
+  int wx = 0;
+  int wy = 0;
+  unsigned mask = 0;
+  XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &x, &y, &wx, &wy, &mask);
+  if (QGuiApplication::topLevelAt(QPoint(x, y)) == nullptr && QApplication::activePopupWidget() == nullptr) return;
+  const SettleMarks& m = Marks();
+  if (m.inputOpcode == 0 && m.buttons == 0) return;  // nothing to count them by
+  // A press that the program never gets (a window that went away under the
+  // pointer meanwhile) leaves the test to what follows, as before.
+  const bool delivered = WaitFor([&m, count] { return m.buttons >= count; }, 15000);
+  if (Tracing()) Trace(delivered ? "buttons delivered" : "buttons never delivered", 0, static_cast<unsigned>(count));
 }
 
 void XInput::Click(QPoint global, int button) {
@@ -186,11 +363,12 @@ void XInput::Click(QPoint global, int button) {
 void XInput::DoubleClick(QPoint global) {
   MoveTo(global);
   if (display_ == nullptr) return;
+  const long before = Marks().buttons;
   for (int i = 0; i < 2; ++i) {
     XTestFakeButtonEvent(display_, 1, True, CurrentTime);
     XTestFakeButtonEvent(display_, 1, False, CurrentTime);
   }
-  Settle();
+  ButtonsDelivered(before + 4);
 }
 
 void XInput::Drag(QPoint from, QPoint to, int steps, int button) {
@@ -260,6 +438,12 @@ void XInput::TapKeysym(unsigned long keysym, unsigned extraModifiers) {
   const KeyCode shiftKc = XKeysymToKeycode(display_, XK_Shift_L);
   const bool withShift = shift && (extraModifiers & ShiftMask) == 0;
   if (withShift) XTestFakeKeyEvent(display_, shiftKc, True, CurrentTime);
+  if (Tracing()) {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    Trace("sending key, X focus", focus, kc);
+  }
   XTestFakeKeyEvent(display_, kc, True, CurrentTime);
   XTestFakeKeyEvent(display_, kc, False, CurrentTime);
   if (withShift) XTestFakeKeyEvent(display_, shiftKc, False, CurrentTime);
@@ -275,7 +459,7 @@ void XInput::KeyboardReady() {
   QWidget* active = QApplication::activeWindow();
   if (active == nullptr || active->internalWinId() == 0) return;
   const auto want = static_cast<Window>(active->internalWinId());
-  WaitFor(
+  const bool ready = WaitFor(
       [this, want] {
         Window focus = 0;
         int revert = 0;
@@ -283,6 +467,7 @@ void XInput::KeyboardReady() {
         return focus == want;
       },
       3000);
+  if (!ready && Tracing()) Trace("keyboard never ready for", want, 0);
 }
 
 void XInput::Key(const QString& chord) {

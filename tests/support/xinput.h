@@ -4,6 +4,9 @@
 // under the pointer or has the focus, never straight to a widget. The program
 // under test runs in this same process, so every wait processes its events.
 //
+// HGN_XINPUT_TRACE=1 logs the input and the focus as the program gets them
+// (see xinput.cpp).
+//
 // Used by the window tests that run on a desktop of their own
 // (tests/support/xdesktop: a virtual X server with a window manager).
 
@@ -73,6 +76,9 @@ class XInput {
  private:
   void Flush();
   void KeyboardReady();
+  // Settles, then waits until the program has got `count` button events in
+  // all when the pointer is over one of its windows.
+  void ButtonsDelivered(long count);
   unsigned KeycodeFor(unsigned long keysym, bool& shift);
   void TapKeysym(unsigned long keysym, unsigned extraModifiers);
 

@@ -1031,5 +1031,44 @@ TEST_F(RandomEditingCase, FlipsRotationsAndScalesComeBackWithUndoAndRedo) {
   }
 }
 
+// Single clicks of the marker tool at 400 % on layer 2, each looked at as
+// soon as the click returns: every click has left exactly one new marker
+// by then. The window manager holds a press on a window until it has
+// focused and raised it; a click that only arrived during the next step
+// showed its marker one step late, and clicks that piled up so showed
+// several markers at once.
+TEST_F(RandomEditingCase, EachMarkerClickAt400PercentOnLayer2GivesOneMarkerAtOnce) {
+  QTabBar& tabs = Grids().LayerTabs();
+  x.Click(tabs.mapToGlobal(tabs.tabRect(1).center()));
+  HGN_WAIT_FOR(doc->nowLayer() == 2, "the layer tab did not bring layer 2");
+  QComboBox* zoom = main_->Palettes().TxtDai(2);
+  int row = -1;
+  for (int i = 0; i < zoom->count(); ++i)
+    if (zoom->itemText(i).trimmed().startsWith(QStringLiteral("400"))) row = i;
+  ASSERT_GE(row, 0) << "the zoom list has no 400 % row";
+  ToolbarZoom(row);
+  HGN_WAIT_FOR(ZoomShown() == 400, "the zoom list did not zoom to 400 %");
+  Checkpoint();
+  ChooseTool(kKindMarker);
+  const QPoint base = FreeDrawingPoint();
+  const QPoint offsets[] = {{0, 0}, {70, 0}, {0, -70}, {70, -70}, {-70, -35}};
+  size_t clicks = 0;
+  for (const QPoint& d : offsets) {
+    const QPoint p = base + d;
+    if (!OnDrawing(p)) continue;
+    ++clicks;
+    x.Click(p);
+    const auto markers = LiveRowPositions(Work(), KindTableName(kKindMarker), 2);
+    ASSERT_TRUE(markers.ok());
+    EXPECT_EQ(markers->size(), clicks) << "after click " << clicks;
+    // The click is a step of its own for undo and redo.
+    Checkpoint();
+    ASSERT_FALSE(HasFailure());
+  }
+  EXPECT_GE(clicks, 3u);
+  EXPECT_EQ(LiveRowPositions(Work(), KindTableName(kKindMarker), 1).value_or(std::vector<int32_t>{1}).size(), 0u)
+      << "a marker went to layer 1";
+}
+
 }  // namespace
 }  // namespace hgn
