@@ -1168,3 +1168,50 @@ TEST_F(RandomEditingCase, FirstLineAfterAClosedMenuLeavesNoBogusSelection) {
 
 }  // namespace
 }  // namespace hgn
+
+namespace hgn {
+namespace {
+
+// A line taken into a path that is already there, and the registration
+// undone: the path's frame is that of its members again (the frame had
+// stayed stretched over the released line), and redo stretches it again.
+TEST_F(RandomEditingCase, UndoneJoinGivesThePathItsFrameBack) {
+  AddObject(kKindLine, {{"Pt(1)_X", -10000.0f}, {"Pt(1)_Y", 8000.0f}, {"Pt(2)_X", -4000.0f}, {"Pt(2)_Y", 8000.0f}});
+  AddObject(kKindLine, {{"Pt(1)_X", -10000.0f}, {"Pt(1)_Y", 2000.0f}, {"Pt(2)_X", -4000.0f}, {"Pt(2)_Y", 6000.0f}});
+  Shown();
+  ASSERT_TRUE(MenuIf(QStringLiteral("編集"), QStringLiteral("すべて選択")));
+  ASSERT_TRUE(MenuIf(QStringLiteral("変形"), QStringLiteral("ﾊﾟｽ登録")));
+  ASSERT_EQ(Count("SELECT COUNT(*) FROM \"Path\" WHERE \"id\" = 1 AND \"Disp\" <> 0"), 1);
+  auto frame = [this] {
+    return std::array<float, 4>{Field(kKindPath, 1, "PRect_Left"), Field(kKindPath, 1, "PRect_Top"),
+                                Field(kKindPath, 1, "PRect_Right"), Field(kKindPath, 1, "PRect_Bottom")};
+  };
+  const std::array<float, 4> two = frame();
+  EXPECT_NEAR(two[0], -10000.0f, 0.01f);
+  EXPECT_NEAR(two[1], 8000.0f, 0.01f);
+  EXPECT_NEAR(two[2], -4000.0f, 0.01f);
+  EXPECT_NEAR(two[3], 2000.0f, 0.01f);
+  // A third line drawn far to the right and below, then everything joined.
+  ChooseTool(kKindLine);
+  const QPoint a = ScreenOf({6000.0f, -6000.0f});
+  x.Drag(a, a + QPoint(40, 30));
+  HGN_WAIT_FOR(Count("SELECT COUNT(*) FROM \"Line\" WHERE \"id\" = 3 AND \"Disp\" <> 0") == 1, "no third line");
+  ChooseTool(0);
+  ASSERT_TRUE(MenuIf(QStringLiteral("編集"), QStringLiteral("すべて選択")));
+  ASSERT_TRUE(MenuIf(QStringLiteral("変形"), QStringLiteral("ﾊﾟｽ登録")));
+  ASSERT_EQ(GrpOf(kKindLine, 3), 1);
+  const std::array<float, 4> three = frame();
+  EXPECT_GT(three[2], 5000.0f);
+  EXPECT_LT(three[3], -5000.0f);
+  UndoOrRedo(true);
+  EXPECT_EQ(GrpOf(kKindLine, 3), 0);
+  const std::array<float, 4> undone = frame();
+  for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(undone[i], two[i], 0.01f) << "frame side " << i << " after undo";
+  UndoOrRedo(true);
+  EXPECT_EQ(GrpOf(kKindLine, 3), 1);
+  const std::array<float, 4> redone = frame();
+  for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(redone[i], three[i], 0.01f) << "frame side " << i << " after redo";
+}
+
+}  // namespace
+}  // namespace hgn
