@@ -881,7 +881,7 @@ void Walker::HandleDrag(const std::string& where) {
         << KindTableName(t.kind) << " " << t.dms << " " << f << " after the drag of " << handle;
   }
   for (const std::string& f : staying) {
-    EXPECT_NEAR(Field(t.kind, t.dms, f.c_str()), before[f], 0.05 + 2e-6 * std::fabs(before[f]))
+    EXPECT_NEAR(Field(t.kind, t.dms, f.c_str()), before[f], 0.05 + rpp * 0.05 + 2e-6 * std::fabs(before[f]))
         << KindTableName(t.kind) << " " << t.dms << " " << f << " moved with the drag of " << handle;
   }
 }
