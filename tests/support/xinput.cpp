@@ -165,15 +165,50 @@ void XInput::MoveTo(QPoint global) {
   Settle();
 }
 
+namespace {
+
+Qt::MouseButton QtButton(int button) {
+  switch (button) {
+    case 1: return Qt::LeftButton;
+    case 2: return Qt::MiddleButton;
+    case 3: return Qt::RightButton;
+    default: return Qt::NoButton;
+  }
+}
+
+// Waits until the program has handled the press or the release of the
+// button. Settling alone does not cover a button: the window manager holds
+// a press on a client window under a grab of its own (it focuses and raises
+// the window, then lets the press go on), and the settling mark, which no
+// grab holds, may reach the program first. The moves, the release and the
+// next click would then follow a press the program has not seen yet.
+void WaitForButton(int button, bool down) {
+  const Qt::MouseButton b = QtButton(button);
+  if (b == Qt::NoButton) return;
+  auto seen = [b, down] { return QGuiApplication::mouseButtons().testFlag(b) == down; };
+  QElapsedTimer t;
+  t.start();
+  // A press that starts the window manager's own sizing or moving loop
+  // hands the release to the window manager: the program never sees it.
+  // The wait gives up on such a release after a while.
+  while (!seen() && t.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+}  // namespace
+
 void XInput::Press(int button) {
   if (display_ == nullptr) return;
   XTestFakeButtonEvent(display_, static_cast<unsigned>(button), True, CurrentTime);
+  Settle();
+  WaitForButton(button, true);
   Settle();
 }
 
 void XInput::Release(int button) {
   if (display_ == nullptr) return;
   XTestFakeButtonEvent(display_, static_cast<unsigned>(button), False, CurrentTime);
+  Settle();
+  WaitForButton(button, false);
   Settle();
 }
 
