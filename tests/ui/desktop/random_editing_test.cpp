@@ -800,6 +800,7 @@ void Walker::Step(int k) {
 // where the pointer went, d times the real length of a pixel at the zoom in
 // force; the other points of the object stay.
 void Walker::HandleDrag(const std::string& where) {
+  constexpr int kDragSteps = 10;
   std::vector<Thing> candidates;
   for (const Thing& t : Things())
     if (t.kind == kKindLine || t.kind == kKindArc) candidates.push_back(t);
@@ -872,7 +873,19 @@ void Walker::HandleDrag(const std::string& where) {
   Note("handle " + handle + " of " + std::string(KindTableName(t.kind)) + " " + std::to_string(t.dms) +
        " dragged by (" + std::to_string(d.x()) + ", " + std::to_string(d.y()) + ") px" + where +
        (clear ? "" : " (near others, or a shape the drag may keep)"));
-  x.Drag(p, p + d, 10);
+  // An arc's end drag keeps the other end by turning the ellipse through the
+  // angle between the old and the new chord seen from the fixed end; an
+  // angle below a thousandth of a radian counts as none (the lines' angle
+  // rule), so each step of the drag may leave the fixed end off by up to a
+  // thousandth of the chord.
+  double chordDrift = 0;
+  if (t.kind == kKindArc && handle != "At(1)") {
+    const PointXY e1 = point(handle == "Pt(1)" ? "Pt(2)" : "Pt(1)"), e2 = point(handle.c_str());
+    const double chord = std::max(std::hypot(e2.X - e1.X, e2.Y - e1.Y),
+                                  std::hypot(e2.X + offset.X - e1.X, e2.Y + offset.Y - e1.Y));
+    chordDrift = (kDragSteps + 1) * 0.001 * chord;
+  }
+  x.Drag(p, p + d, kDragSteps);
   Checkpoint();
   if (!clear || HasFailure()) return;
   for (const std::string& f : moving) {
@@ -881,7 +894,8 @@ void Walker::HandleDrag(const std::string& where) {
         << KindTableName(t.kind) << " " << t.dms << " " << f << " after the drag of " << handle;
   }
   for (const std::string& f : staying) {
-    EXPECT_NEAR(Field(t.kind, t.dms, f.c_str()), before[f], 0.05 + rpp * 0.05 + 2e-6 * std::fabs(before[f]))
+    const double drift = f.rfind("Pt(", 0) == 0 ? chordDrift : 0.0;
+    EXPECT_NEAR(Field(t.kind, t.dms, f.c_str()), before[f], 0.05 + rpp * 0.05 + 2e-6 * std::fabs(before[f]) + drift)
         << KindTableName(t.kind) << " " << t.dms << " " << f << " moved with the drag of " << handle;
   }
 }
@@ -1211,6 +1225,39 @@ TEST_F(RandomEditingCase, UndoneJoinGivesThePathItsFrameBack) {
   EXPECT_EQ(GrpOf(kKindLine, 3), 1);
   const std::array<float, 4> redone = frame();
   for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(redone[i], three[i], 0.01f) << "frame side " << i << " after redo";
+}
+
+
+// A line drawn with the line tool, the selection tool chosen, the line
+// clicked and one of its ends dragged at once: the end goes where the
+// pointer went and the other end stays. The window manager holds each press
+// on the program's windows until it has focused and raised the window; the
+// press of the drag, and the click before it, must reach the program before
+// the moves and the release that follow them.
+TEST_F(RandomEditingCase, EndDraggedRightAfterTheClickThatSelectedTheLine) {
+  ChooseTool(kKindLine);
+  const QPoint a = FreeDrawingPoint();
+  const QPoint b = a + QPoint(40, 30);
+  x.Drag(a, b);
+  HGN_WAIT_FOR(Count("SELECT COUNT(*) FROM \"Line\" WHERE \"id\" = 1 AND \"Disp\" <> 0") == 1, "no line");
+  const double rpp = RealPerPixel();
+  // Each round clicks the line's middle and drags its first end away and back.
+  const std::array<QPoint, 4> moves = {QPoint(1, -85), QPoint(-1, 85), QPoint(-86, -6), QPoint(86, 6)};
+  for (const QPoint& d : moves) {
+    ChooseTool(0);
+    const PointXY p1{Field(kKindLine, 1, "Pt(1)_X"), Field(kKindLine, 1, "Pt(1)_Y")};
+    const PointXY p2{Field(kKindLine, 1, "Pt(2)_X"), Field(kKindLine, 1, "Pt(2)_Y")};
+    x.Click(ScreenOf(PointXY{(p1.X + p2.X) / 2, (p1.Y + p2.Y) / 2}));
+    ASSERT_EQ(Selection().size(), 1u) << "the click did not select the line";
+    const QPoint end = ScreenOf(p1);
+    x.Drag(end, end + d, 10);
+    x.Settle();
+    EXPECT_NEAR(Field(kKindLine, 1, "Pt(1)_X"), p1.X + d.x() * rpp, rpp * 1.01 + 0.05) << "drag by " << d.x();
+    EXPECT_NEAR(Field(kKindLine, 1, "Pt(1)_Y"), p1.Y - d.y() * rpp, rpp * 1.01 + 0.05) << "drag by " << d.y();
+    EXPECT_NEAR(Field(kKindLine, 1, "Pt(2)_X"), p2.X, 0.05);
+    EXPECT_NEAR(Field(kKindLine, 1, "Pt(2)_Y"), p2.Y, 0.05);
+    if (HasFailure()) return;
+  }
 }
 
 }  // namespace
