@@ -80,6 +80,8 @@ db::Status GroupRelink(db::Database& db, int16_t layer, int16_t row, const Group
   HGN_TRY(sp.status());
   HGN_TRY_ASSIGN(LayerList lb, LayerList::Read(db, layer));
   HGN_TRY_ASSIGN(const std::vector<FcsObjRow> sel, SelectionRows(db, "FcsObj"));
+  // The groups whose member lists change: their frames follow the members.
+  std::vector<int16_t> changed;
   // 2. Each restored row's list flags and owner.
   for (const FcsObjRow& r : sel) {
     HGN_TRY(lb.SetFlags(r.Lns, true, true));
@@ -91,6 +93,7 @@ db::Status GroupRelink(db::Database& db, int16_t layer, int16_t row, const Group
     if (owner <= 0) continue;
     HGN_TRY_ASSIGN(const int16_t index, MemberIndex(db, side.ownerKind, owner, r.Obj, r.Dms));
     HGN_TRY(MemberDispSet(db, side.ownerKind, owner, index, r.Grp > 0));
+    changed.push_back(owner);
   }
   // 3. Every group of the table agrees with its member list.
   HGN_TRY_ASSIGN(db::Recordset groups, db.OpenTable(side.ownerTable));
@@ -109,6 +112,19 @@ db::Status GroupRelink(db::Database& db, int16_t layer, int16_t row, const Group
     HGN_TRY(groups.Write("Disp", live));
     const int16_t pos = lb.Find(side.ownerKind, k, false);
     if (pos > 0) HGN_TRY(lb.SetFlags(pos, live, live));
+  }
+  // A group that took in or released members has the frame of the members
+  // it holds now, and so has every group around it; a group left without
+  // members is hidden and keeps its frame.
+  for (int16_t g : changed) {
+    for (int guard = 0; g > 0 && guard < count; ++guard) {
+      HGN_TRY(MoveToRow(groups, g));
+      HGN_TRY_ASSIGN(const bool disp, groups.Bool("Disp"));
+      if (!disp) break;
+      HGN_TRY(GroupFrameRefresh(db, side.ownerKind, g));
+      HGN_TRY(MoveToRow(groups, g));
+      HGN_TRY_ASSIGN(g, groups.Int16("Grp"));
+    }
   }
   HGN_TRY(ObjectListRebuild(db, layer));
   HGN_TRY(FcsRowMakeCurrent(db, layer, row, 0));

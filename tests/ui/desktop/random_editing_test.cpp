@@ -3,7 +3,9 @@
 // click and window selection, drags of a selected body, values typed into
 // the layer window's grid, the toolbar's zoom list, layer tabs, undo and
 // redo, copy, cut and paste, window resizes at the whole-page zoom, delete, select all and the move, flip/rotate,
-// enlarge/shrink and conditional paste dialogs. After every step it checks what holds whatever
+// enlarge/shrink and conditional paste dialogs, drags of a line's or an arc's
+// handles, new objects entered from the keyboard, planes, and the
+// registration of paths and solids. After every step it checks what holds whatever
 // the step was:
 //   - the selection names only shown objects of the current layer, and the
 //     object list names exactly the shown objects of the current layer;
@@ -12,7 +14,10 @@
 //     back the tables of before it and redo those of after it;
 //   - a drag of a selected body by d pixels, with nothing near enough to
 //     snap to, moves it by d times the real length of a pixel at the zoom
-//     shown; a move dialog's offset d moves the selection by d.
+//     shown; a move dialog's offset d moves the selection by d; a handle
+//     dragged by d goes d pixels away and the other points stay;
+//   - a keyed-in object is the tool's figure about the middle of the view;
+//     a registration makes the free selected objects members of one group.
 // A failure names the seed and the steps so far.
 //
 // HGN_RANDOM_SEEDS ("7", "1,5,9" or "100-139") and HGN_RANDOM_STEPS choose a
@@ -58,8 +63,9 @@ const QString kUnexpected = QStringLiteral("予期しないエラーが発生し
 // typing into the grid out unless HGN_RANDOM_GRID is set.
 constexpr bool kGridUndoRecorded = true;
 
-// The kinds the walk draws and picks.
-constexpr int16_t kWalkKinds[] = {kKindLine, kKindArc, kKindMarker};
+// The kinds the walk draws and picks (the first three by the tools of the
+// drawing steps; planes for the solids).
+constexpr int16_t kWalkKinds[] = {kKindLine, kKindArc, kKindMarker, kKindPlane};
 
 // One row of a kind table, field by field.
 struct Row {
@@ -264,6 +270,17 @@ class Walker : public testing::DesktopProgram {
         } else if (kind == kKindMarker) {
           t.pick = {f("Pt(1)_X"), f("Pt(1)_Y")};
           t.box = {t.pick, t.pick};
+        } else if (kind == kKindPlane) {
+          // Picked on the edge from corner 1 to corner 2 (a free plane is a
+          // vertical face: that edge is its trace in plan).
+          const PointXY a{f("Pt(1)_X"), f("Pt(1)_Y")}, b{f("Pt(2)_X"), f("Pt(2)_Y")};
+          t.pick = {(a.X + b.X) / 2, (a.Y + b.Y) / 2};
+          t.box = {a, a};
+          for (const char* c : {"1", "2", "3", "4"}) {
+            const float px = f(("Pt(" + std::string(c) + ")_X").c_str()), py = f(("Pt(" + std::string(c) + ")_Y").c_str());
+            t.box = {PointXY{std::min(t.box[0].X, px), std::min(t.box[0].Y, py)},
+                     PointXY{std::max(t.box[1].X, px), std::max(t.box[1].Y, py)}};
+          }
         } else {
           const PointXY c{f("At(1)_X"), f("At(1)_Y")}, axis{f("At(2)_X"), f("At(2)_Y")};
           const float s = f("At(3)_X"), e = f("At(3)_Y"), k = f("At(4)_X");
@@ -304,6 +321,8 @@ class Walker : public testing::DesktopProgram {
       names = {"Pt(1)_X", "Pt(1)_Y"};
     } else if (kind == kKindArc) {
       names = {"At(1)_X", "At(1)_Y", "At(2)_X", "At(2)_Y"};
+    } else if (kind == kKindPlane) {
+      names = {"Pt(1)_X", "Pt(1)_Y", "Pt(2)_X", "Pt(2)_Y", "Pt(3)_X", "Pt(3)_Y", "Pt(4)_X", "Pt(4)_Y"};
     }
     for (const char* n : names) out.emplace_back(n, Field(kind, dms, n));
     return out;
@@ -501,6 +520,15 @@ class Walker : public testing::DesktopProgram {
   // --- The walk ---------------------------------------------------------------------
 
   void Step(int k);
+  // Handle drags, keyboard entry, planes and the registration of groups.
+  void HandleDrag(const std::string& where);
+  void KeyEntry(const std::string& where);
+  void DrawPlane(const std::string& where);
+  void RegisterGroup(bool solid, const std::string& where);
+  int64_t GrpOf(int16_t kind, int16_t dms) {
+    return Count("SELECT \"Grp\" FROM " + db::Quoted(std::string(KindTableName(kind))) + " WHERE \"id\" = " +
+                 std::to_string(dms));
+  }
   // Checks what holds after whatever was done since the last check.
   void Checkpoint();
   bool Quiet();
@@ -769,7 +797,240 @@ void Walker::Step(int k) {
       Checkpoint();
       return Step(5);
     }
+    case 40: return HandleDrag(where);
+    case 41: return KeyEntry(where);
+    case 42: return RegisterGroup(false, where);
+    case 43: return RegisterGroup(true, where);
+    case 44: return DrawPlane(where);
     default: break;
+  }
+}
+
+// A handle of one selected line or arc dragged: a line's end, an arc's end
+// or its centre. With nothing near enough to snap to, the handle goes
+// where the pointer went, d times the real length of a pixel at the zoom in
+// force; the other points of the object stay.
+void Walker::HandleDrag(const std::string& where) {
+  constexpr int kDragSteps = 10;
+  std::vector<Thing> candidates;
+  for (const Thing& t : Things())
+    if (t.kind == kKindLine || t.kind == kKindArc) candidates.push_back(t);
+  if (candidates.empty()) return Step(0);
+  ChooseTool(0);
+  const Thing t = candidates[static_cast<size_t>(Uniform(0, static_cast<int>(candidates.size()) - 1))];
+  const QPoint body = ScreenOf(t.pick);
+  if (!OnDrawing(body)) return;
+  x.Click(body);
+  Checkpoint();
+  const auto sel = Selection();
+  if (sel.size() != 1 || sel[0] != std::make_pair(t.kind, t.dms)) return;
+  auto point = [&](const char* field) {
+    const std::string f(field);
+    return PointXY{Field(t.kind, t.dms, (f + "_X").c_str()), Field(t.kind, t.dms, (f + "_Y").c_str())};
+  };
+  // The handles: a line's two ends; an arc's two ends (Pt) and its centre (At(1)).
+  std::vector<std::string> handles = {"Pt(1)", "Pt(2)"};
+  if (t.kind == kKindArc) handles.push_back("At(1)");
+  const std::string handle = handles[static_cast<size_t>(Uniform(0, static_cast<int>(handles.size()) - 1))];
+  const QPoint p = ScreenOf(point(handle.c_str()));
+  QPoint d(Uniform(-90, 90), Uniform(-90, 90));
+  if (std::abs(d.x()) + std::abs(d.y()) < 12) d += QPoint(12, -12);
+  if (!OnDrawing(p) || !OnDrawing(p + d)) return;
+  // The press takes this handle only when no other handle of the object
+  // lies within the pick tolerance (an arc's axis point may lie on an end:
+  // the ends are tried first).
+  auto far = [&](const char* other) {
+    const QPoint q = ScreenOf(point(other));
+    return std::abs(q.x() - p.x()) > 6 || std::abs(q.y() - p.y()) > 6;
+  };
+  bool alone = true;
+  for (const std::string& h : handles)
+    if (h != handle) alone = alone && far(h.c_str());
+  if (handle == "At(1)") alone = alone && far("At(2)");
+  const double rpp = RealPerPixel();
+  // The other fields of the row, as they stand.
+  std::vector<std::string> fields = {"Pt(1)_X", "Pt(1)_Y", "Pt(2)_X", "Pt(2)_Y"};
+  if (t.kind == kKindArc)
+    for (const char* f : {"At(1)_X", "At(1)_Y", "At(2)_X", "At(2)_Y", "At(3)_X", "At(3)_Y", "At(4)_X"}) fields.push_back(f);
+  std::map<std::string, float> before;
+  for (const std::string& f : fields) before[f] = Field(t.kind, t.dms, f.c_str());
+  const PointXY offset{static_cast<float>(d.x() * rpp), static_cast<float>(-d.y() * rpp)};
+  // What moves and what stays: a line's end alone; an arc's centre alone
+  // (its axis point, angles and other radius stay); an arc's end, the other
+  // end staying and the other radius kept.
+  std::vector<std::string> moving, staying;
+  for (const std::string& f : fields) {
+    const bool own = f.rfind(handle, 0) == 0, end = f.rfind("Pt(", 0) == 0;
+    if (own)
+      moving.push_back(f);
+    else if (handle == "At(1)" ? !end : (end || f == "At(4)_X"))
+      staying.push_back(f);
+  }
+  // An end drag rescales the ellipse: the drag keeps the old shape when the
+  // new one would pass the drawable size, or when the arc is closed.
+  bool refusable = false;
+  if (t.kind == kKindArc && handle != "At(1)") {
+    const PointXY e2 = point(handle.c_str()), e1 = point(handle == "Pt(1)" ? "Pt(2)" : "Pt(1)");
+    const double chord = std::hypot(e2.X - e1.X, e2.Y - e1.Y);
+    const double s = std::hypot(e2.X + offset.X - e1.X, e2.Y + offset.Y - e1.Y) / std::max(chord, 1e-9);
+    const double a = std::hypot(before["At(2)_X"] - before["At(1)_X"], before["At(2)_Y"] - before["At(1)_Y"]) * s;
+    double n = 2 * a / rpp * 15;
+    if (before["At(4)_X"] < 1) n /= std::max(before["At(4)_X"], 1e-6f);
+    refusable = n > 30000 || chord < 2 * rpp || std::fabs(before["At(3)_X"] - before["At(3)_Y"]) < 0.02f ||
+                std::fabs(std::fabs(before["At(3)_X"] - before["At(3)_Y"]) - 360) < 0.02f;
+  }
+  const bool clear = alone && ClearOfSnaps(QRect(p, p), 10, t.kind, t.dms) &&
+                     ClearOfSnaps(QRect(p + d, p + d), 10, t.kind, t.dms) && !refusable;
+  Note("handle " + handle + " of " + std::string(KindTableName(t.kind)) + " " + std::to_string(t.dms) +
+       " dragged by (" + std::to_string(d.x()) + ", " + std::to_string(d.y()) + ") px" + where +
+       (clear ? "" : " (near others, or a shape the drag may keep)"));
+  // An arc's end drag keeps the other end by turning the ellipse through the
+  // angle between the old and the new chord seen from the fixed end; an
+  // angle below a thousandth of a radian counts as none (the lines' angle
+  // rule), so each step of the drag may leave the fixed end off by up to a
+  // thousandth of the chord.
+  double chordDrift = 0;
+  if (t.kind == kKindArc && handle != "At(1)") {
+    const PointXY e1 = point(handle == "Pt(1)" ? "Pt(2)" : "Pt(1)"), e2 = point(handle.c_str());
+    const double chord = std::max(std::hypot(e2.X - e1.X, e2.Y - e1.Y),
+                                  std::hypot(e2.X + offset.X - e1.X, e2.Y + offset.Y - e1.Y));
+    chordDrift = (kDragSteps + 1) * 0.001 * chord;
+  }
+  x.Drag(p, p + d, kDragSteps);
+  Checkpoint();
+  if (!clear || HasFailure()) return;
+  for (const std::string& f : moving) {
+    const bool isX = f.back() == 'X';
+    EXPECT_NEAR(Field(t.kind, t.dms, f.c_str()), before[f] + (isX ? offset.X : offset.Y), rpp * 1.01 + 0.05)
+        << KindTableName(t.kind) << " " << t.dms << " " << f << " after the drag of " << handle;
+  }
+  for (const std::string& f : staying) {
+    const double drift = f.rfind("Pt(", 0) == 0 ? chordDrift : 0.0;
+    EXPECT_NEAR(Field(t.kind, t.dms, f.c_str()), before[f], 0.05 + rpp * 0.05 + 2e-6 * std::fabs(before[f]) + drift)
+        << KindTableName(t.kind) << " " << t.dms << " " << f << " moved with the drag of " << handle;
+  }
+}
+
+// A new object from the keyboard: a tool chosen, Enter on the tool palette.
+// The figure is the tool's default one, 25 screen pixels about the middle
+// of the visible part of the drawing: a line from lower left to upper
+// right, an arc of centre 25 sqrt 2 pixels left of the middle through a
+// point up and to its right, a marker at the middle, a free plane on the
+// line's diagonal.
+void Walker::KeyEntry(const std::string& where) {
+  static const int16_t kKinds[] = {kKindLine, kKindArc, kKindMarker, kKindPlane};
+  const int16_t kind = kKinds[Uniform(0, 3)];
+  ChooseTool(kind);
+  if (HasFailure()) return;
+  QToolButton* tool = main_->Palettes().Tool(kind);
+  if (!testing::XInput::WaitFor([tool] { return tool->hasFocus(); }, 1500)) {
+    // Ctrl+T hands the keyboard to the tool palette.
+    x.Key(QStringLiteral("ctrl+t"));
+    if (!testing::XInput::WaitFor([tool] { return tool->hasFocus(); }, 3000)) {
+      Note("keyboard entry skipped: the tool palette took no focus" + where);
+      return;
+    }
+  }
+  const QRect visible = doc->SheetRect().intersected(doc->Zumen()->rect());
+  if (visible.isEmpty()) return;
+  const QPointF mid = QPointF(doc->Zumen()->mapToGlobal(QPoint(0, 0))) +
+                      QPointF((visible.left() + visible.right() + 1) / 2.0, (visible.top() + visible.bottom() + 1) / 2.0);
+  auto live = [this, kind] { return LiveRowPositions(Work(), KindTableName(kind), Layer()).value_or({}); };
+  const auto was = live();
+  Note("keyboard entry of a " + std::string(KindTableName(kind)) + " (Enter on the tool palette)" + where);
+  x.Key(QStringLiteral("Return"));
+  testing::XInput::WaitFor([&] { return live().size() > was.size(); }, 3000);
+  Checkpoint();
+  if (HasFailure()) return;
+  std::vector<int32_t> added;
+  for (const int32_t p : live())
+    if (std::find(was.begin(), was.end(), p) == was.end()) added.push_back(p);
+  ASSERT_EQ(added.size(), 1u) << "Enter on the tool palette added " << added.size() << " "
+                               << KindTableName(kind) << " objects";
+  const int16_t dms = static_cast<int16_t>(added[0]);
+  // Expected screen points of the stored fields, Y down.
+  const double r2 = std::sqrt(2.0);
+  std::vector<std::pair<std::string, QPointF>> want;
+  if (kind == kKindLine || kind == kKindPlane) {
+    want = {{"Pt(1)", mid + QPointF(-25, 25)}, {"Pt(2)", mid + QPointF(25, -25)}};
+    if (kind == kKindPlane) want.insert(want.end(), {{"Pt(3)", mid + QPointF(25, -25)}, {"Pt(4)", mid + QPointF(-25, 25)}});
+  } else if (kind == kKindArc) {
+    want = {{"At(1)", mid + QPointF(-25 * r2, 0)}, {"At(2)", mid + QPointF(-(r2 - 1) * 25, -25)}};
+  } else {
+    want = {{"Pt(1)", mid}};
+  }
+  for (const auto& [field, at] : want) {
+    const PointXY stored{Field(kind, dms, (field + "_X").c_str()), Field(kind, dms, (field + "_Y").c_str())};
+    const QPoint shown = ScreenOf(stored);
+    EXPECT_LE(std::fabs(shown.x() - at.x()), 1.01) << KindTableName(kind) << " " << dms << " " << field << " X";
+    EXPECT_LE(std::fabs(shown.y() - at.y()), 1.01) << KindTableName(kind) << " " << dms << " " << field << " Y";
+  }
+}
+
+// A plane drawn with the mouse: a vertical face standing on the dragged segment.
+void Walker::DrawPlane(const std::string& where) {
+  ChooseTool(kKindPlane);
+  if (HasFailure()) return;
+  const QPoint a = RandomDrawingPoint();
+  QPoint b = a + QPoint(Uniform(-150, 150), Uniform(-120, 120));
+  if (!OnDrawing(b)) b = a + QPoint(40, 30);
+  if (!OnDrawing(b)) b = a - QPoint(40, 30);
+  Note("plane tool, drag by (" + std::to_string(b.x() - a.x()) + ", " + std::to_string(b.y() - a.y()) + ")" + where);
+  x.Drag(a, b);
+}
+
+// Lines and arcs registered as a path, planes as a solid: the selection
+// made by select all or by a window, then the Transform menu's row. The
+// free selected objects of the kinds the group takes (lines, arcs and paths;
+// planes and solids) all become members of one outermost group of the
+// layer, listed in its member table.
+void Walker::RegisterGroup(bool solid, const std::string& where) {
+  const int16_t group = solid ? kKindSolid : kKindPath;
+  auto takes = [solid](int16_t k) {
+    return solid ? (k == kKindPlane || k == kKindSolid) : (k == kKindLine || k == kKindArc || k == kKindPath);
+  };
+  ChooseTool(0);
+  if (HasFailure()) return;
+  const QPoint a = RandomDrawingPoint();
+  const QPoint b = a + QPoint(Uniform(-400, 400), Uniform(-300, 300));
+  if (Uniform(0, 2) == 0 || !OnDrawing(b) || !ClearOfSnaps(QRect(a, a), 8, 0, 0)) {
+    Note("select all" + where);
+    MenuIf(QStringLiteral("編集"), QStringLiteral("すべて選択"));
+  } else {
+    Note("window selection by (" + std::to_string(b.x() - a.x()) + ", " + std::to_string(b.y() - a.y()) + ")" +
+         where);
+    x.Drag(a, b);
+  }
+  Checkpoint();
+  if (HasFailure()) return;
+  std::vector<std::pair<int16_t, int16_t>> members;
+  for (const auto& o : Selection())
+    if (takes(o.first) && GrpOf(o.first, o.second) == 0) members.push_back(o);
+  const QString row = solid ? QStringLiteral("立体登録") : QStringLiteral("ﾊﾟｽ登録");
+  Note(row.toStdString() + " of " + std::to_string(members.size()) + " free objects" + where);
+  if (!MenuIf(QStringLiteral("変形"), row)) return;
+  Checkpoint();
+  if (HasFailure()) return;
+  int64_t k = 0;
+  for (const auto& m : members)
+    if (const int64_t g = GrpOf(m.first, m.second); g > 0) {
+      k = g;
+      break;
+    }
+  ASSERT_GT(k, 0) << "no selected " << (solid ? "plane" : "line or arc") << " joined a group";
+  const std::string table(KindTableName(group));
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM " + db::Quoted(table) + " WHERE \"id\" = " + std::to_string(k) +
+                  " AND \"Disp\" <> 0 AND \"Grp\" = 0 AND \"LayerNo\" = " + std::to_string(Layer())),
+            1)
+      << "the group " << table << " " << k << " is no shown outermost group of the layer";
+  const std::string list = solid ? SListTable(static_cast<int32_t>(k)) : PListTable(static_cast<int32_t>(k));
+  for (const auto& [kind, dms] : members) {
+    if (kind == group && dms == k) continue;
+    EXPECT_EQ(GrpOf(kind, dms), k) << KindTableName(kind) << " " << dms << " did not join " << table << " " << k;
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM " + db::Quoted(list) + " WHERE \"Obj\" = " + std::to_string(kind) +
+                    " AND \"Dms\" = " + std::to_string(dms) + " AND \"Disp\" <> 0"),
+              1)
+        << list << " does not list " << KindTableName(kind) << " " << dms << " once";
   }
 }
 
@@ -839,8 +1100,15 @@ void Walker::Checkpoint() {
 void Walker::Walk(int seed, int steps) {
   rng_.seed(static_cast<unsigned>(seed));
   // Weights of the steps above.
-  const std::vector<int> weights = {6, 3, 3, 6, 3, 8, 0, kGridUndoRecorded || qEnvironmentVariableIsSet("HGN_RANDOM_GRID") ? 5 : 0,
+  std::vector<int> weights = {6, 3, 3, 6, 3, 8, 0, kGridUndoRecorded || qEnvironmentVariableIsSet("HGN_RANDOM_GRID") ? 5 : 0,
                                     3, 3, 3, 2, 2, 2, 3, 2, 2, 1, 2, 1};
+  // Handle drags, keyboard entry, registration of paths and solids, planes.
+  weights.resize(45, 0);
+  weights[40] = 4;
+  weights[41] = 3;
+  weights[42] = 2;
+  weights[43] = 2;
+  weights[44] = 2;
   std::discrete_distribution<int> pick(weights.begin(), weights.end());
   before_ = Snapshot();
   for (int i = 0; i < steps; ++i) {
@@ -1068,6 +1336,86 @@ TEST_F(RandomEditingCase, EachMarkerClickAt400PercentOnLayer2GivesOneMarkerAtOnc
   EXPECT_GE(clicks, 3u);
   EXPECT_EQ(LiveRowPositions(Work(), KindTableName(kKindMarker), 1).value_or(std::vector<int32_t>{1}).size(), 0u)
       << "a marker went to layer 1";
+}
+
+}  // namespace
+}  // namespace hgn
+
+namespace hgn {
+namespace {
+
+// A line taken into a path that is already there, and the registration
+// undone: the path's frame is that of its members again (the frame had
+// stayed stretched over the released line), and redo stretches it again.
+TEST_F(RandomEditingCase, UndoneJoinGivesThePathItsFrameBack) {
+  AddObject(kKindLine, {{"Pt(1)_X", -10000.0f}, {"Pt(1)_Y", 8000.0f}, {"Pt(2)_X", -4000.0f}, {"Pt(2)_Y", 8000.0f}});
+  AddObject(kKindLine, {{"Pt(1)_X", -10000.0f}, {"Pt(1)_Y", 2000.0f}, {"Pt(2)_X", -4000.0f}, {"Pt(2)_Y", 6000.0f}});
+  Shown();
+  ASSERT_TRUE(MenuIf(QStringLiteral("編集"), QStringLiteral("すべて選択")));
+  ASSERT_TRUE(MenuIf(QStringLiteral("変形"), QStringLiteral("ﾊﾟｽ登録")));
+  ASSERT_EQ(Count("SELECT COUNT(*) FROM \"Path\" WHERE \"id\" = 1 AND \"Disp\" <> 0"), 1);
+  auto frame = [this] {
+    return std::array<float, 4>{Field(kKindPath, 1, "PRect_Left"), Field(kKindPath, 1, "PRect_Top"),
+                                Field(kKindPath, 1, "PRect_Right"), Field(kKindPath, 1, "PRect_Bottom")};
+  };
+  const std::array<float, 4> two = frame();
+  EXPECT_NEAR(two[0], -10000.0f, 0.01f);
+  EXPECT_NEAR(two[1], 8000.0f, 0.01f);
+  EXPECT_NEAR(two[2], -4000.0f, 0.01f);
+  EXPECT_NEAR(two[3], 2000.0f, 0.01f);
+  // A third line drawn far to the right and below, then everything joined.
+  ChooseTool(kKindLine);
+  const QPoint a = ScreenOf({6000.0f, -6000.0f});
+  x.Drag(a, a + QPoint(40, 30));
+  HGN_WAIT_FOR(Count("SELECT COUNT(*) FROM \"Line\" WHERE \"id\" = 3 AND \"Disp\" <> 0") == 1, "no third line");
+  ChooseTool(0);
+  ASSERT_TRUE(MenuIf(QStringLiteral("編集"), QStringLiteral("すべて選択")));
+  ASSERT_TRUE(MenuIf(QStringLiteral("変形"), QStringLiteral("ﾊﾟｽ登録")));
+  ASSERT_EQ(GrpOf(kKindLine, 3), 1);
+  const std::array<float, 4> three = frame();
+  EXPECT_GT(three[2], 5000.0f);
+  EXPECT_LT(three[3], -5000.0f);
+  UndoOrRedo(true);
+  EXPECT_EQ(GrpOf(kKindLine, 3), 0);
+  const std::array<float, 4> undone = frame();
+  for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(undone[i], two[i], 0.01f) << "frame side " << i << " after undo";
+  UndoOrRedo(true);
+  EXPECT_EQ(GrpOf(kKindLine, 3), 1);
+  const std::array<float, 4> redone = frame();
+  for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(redone[i], three[i], 0.01f) << "frame side " << i << " after redo";
+}
+
+
+// A line drawn with the line tool, the selection tool chosen, the line
+// clicked and one of its ends dragged at once: the end goes where the
+// pointer went and the other end stays. The window manager holds each press
+// on the program's windows until it has focused and raised the window; the
+// press of the drag, and the click before it, must reach the program before
+// the moves and the release that follow them.
+TEST_F(RandomEditingCase, EndDraggedRightAfterTheClickThatSelectedTheLine) {
+  ChooseTool(kKindLine);
+  const QPoint a = FreeDrawingPoint();
+  const QPoint b = a + QPoint(40, 30);
+  x.Drag(a, b);
+  HGN_WAIT_FOR(Count("SELECT COUNT(*) FROM \"Line\" WHERE \"id\" = 1 AND \"Disp\" <> 0") == 1, "no line");
+  const double rpp = RealPerPixel();
+  // Each round clicks the line's middle and drags its first end away and back.
+  const std::array<QPoint, 4> moves = {QPoint(1, -85), QPoint(-1, 85), QPoint(-86, -6), QPoint(86, 6)};
+  for (const QPoint& d : moves) {
+    ChooseTool(0);
+    const PointXY p1{Field(kKindLine, 1, "Pt(1)_X"), Field(kKindLine, 1, "Pt(1)_Y")};
+    const PointXY p2{Field(kKindLine, 1, "Pt(2)_X"), Field(kKindLine, 1, "Pt(2)_Y")};
+    x.Click(ScreenOf(PointXY{(p1.X + p2.X) / 2, (p1.Y + p2.Y) / 2}));
+    ASSERT_EQ(Selection().size(), 1u) << "the click did not select the line";
+    const QPoint end = ScreenOf(p1);
+    x.Drag(end, end + d, 10);
+    x.Settle();
+    EXPECT_NEAR(Field(kKindLine, 1, "Pt(1)_X"), p1.X + d.x() * rpp, rpp * 1.01 + 0.05) << "drag by " << d.x();
+    EXPECT_NEAR(Field(kKindLine, 1, "Pt(1)_Y"), p1.Y - d.y() * rpp, rpp * 1.01 + 0.05) << "drag by " << d.y();
+    EXPECT_NEAR(Field(kKindLine, 1, "Pt(2)_X"), p2.X, 0.05);
+    EXPECT_NEAR(Field(kKindLine, 1, "Pt(2)_Y"), p2.Y, 0.05);
+    if (HasFailure()) return;
+  }
 }
 
 }  // namespace
