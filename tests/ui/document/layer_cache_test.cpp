@@ -156,16 +156,16 @@ class LeaveOutTest : public LayerCacheTest {
     objs.push_back({kind, row, static_cast<int32_t>(objs.size()) + 1});
   }
   void Scene() {
-    Add(2, AddLine({-60000, -40000}, {60000, 40000}, {{"LColor", 1}}));
-    Add(2, AddLine({-60000, 40000}, {60000, -40000}, {{"LColor", 2}, {"LStyle", 2}}));
-    Add(2, AddLine({-60000, 0}, {60000, 0}, {{"LColor", 1}, {"BWidth", 3}}));
-    Add(3, AddArc({0, 0}, {30000, 0}, 0, 270, {{"LColor", 4}}));
-    Add(2, AddLine({0, -40000}, {0, 40000},
+    Add(2, AddLine({-15000, -10000}, {15000, 10000}, {{"LColor", 1}}));
+    Add(2, AddLine({-15000, 10000}, {15000, -10000}, {{"LColor", 2}, {"LStyle", 2}}));
+    Add(2, AddLine({-15000, 0}, {15000, 0}, {{"LColor", 1}, {"BWidth", 3}}));
+    Add(3, AddArc({0, 0}, {8000, 0}, 0, 270, {{"AColor", 4}}));
+    Add(2, AddLine({0, -10000}, {0, 10000},
                    {{"Edge(1)", 5}, {"Edge(2)", 5}, {"Cap", "A"}, {"LData", 12}, {"LSide", 2}, {"LColor", 9}}));
-    Add(3, AddArc({10000, 10000}, {20000, 10000}, 90, 45, {{"LColor", 1}, {"LStyle", 1}}, 0.5f));
-    Add(2, AddLine({-60000, 20000}, {60000, 20000}, {{"LColor", 1}}));
-    const int32_t m1 = AddLine({-50000, -30000}, {50000, -30000}, {{"LColor", 3}});
-    const int32_t m2 = AddLine({50000, -30000}, {0, -10000}, {{"LColor", 3}});
+    Add(3, AddArc({3000, 3000}, {6000, 3000}, 90, 45, {{"AColor", 1}, {"AStyle", 1}}, 0.5f));
+    Add(2, AddLine({-15000, 5000}, {15000, 5000}, {{"LColor", 1}}));
+    const int32_t m1 = AddLine({-12000, -7000}, {12000, -7000}, {{"LColor", 3}});
+    const int32_t m2 = AddLine({12000, -7000}, {0, -2000}, {{"LColor", 3}});
     AddListRow("LB(1)", 2, m1);
     AddListRow("LB(1)", 2, m2);
     pathMembers = {{2, m1}, {2, m2}};
@@ -221,7 +221,7 @@ TEST_F(LeaveOutTest, ObjectsTheRecordingCannotTellApartAreRecordedAnew) {
   }
   // A recording that was appended to is replayed into a new one, which
   // keeps no bounds.
-  const int32_t extra = AddLine({-1000, 30000}, {1000, 30000});
+  const int32_t extra = AddLine({-1000, 8000}, {1000, 8000});
   AddListRow("LB(1)", 2, extra);
   ASSERT_TRUE(cache.hndZmnAdd(host, 1, 2, extra));
   EXPECT_FALSE(cache.hndZmnDrop(work, 1, {{2, objs[0].row}}));
