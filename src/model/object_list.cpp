@@ -29,18 +29,23 @@ db::Status CheckKind(int32_t kind, int32_t lowest) {
   return db::Ok();
 }
 
-// The entry of row dms of the kind's table rs.
-db::Result<ObjListEntry> EntryFrom(db::Recordset& rs, int16_t kind, int16_t dms) {
+// The entry of row dms of the kind with the name and number.
+ObjListEntry EntryOf(int16_t kind, int16_t dms, const QString& name, int16_t number) {
   const std::string_view table = KindTableName(kind);
-  HGN_TRY(MoveToRow(rs, dms));
-  HGN_TRY_ASSIGN(QString name, rs.Text("ObjName"));
-  HGN_TRY_ASSIGN(int16_t number, rs.Int16("ObjIndex"));
   ObjListEntry e;
   e.text = name + u'(' + QString::number(number) + QStringLiteral(") ") +
            QString::fromLatin1(table.data(), static_cast<qsizetype>(table.size()));
   e.Obj = kind;
   e.Dms = dms;
   return e;
+}
+
+// The entry of row dms of the kind's table rs.
+db::Result<ObjListEntry> EntryFrom(db::Recordset& rs, int16_t kind, int16_t dms) {
+  HGN_TRY(MoveToRow(rs, dms));
+  HGN_TRY_ASSIGN(QString name, rs.Text("ObjName"));
+  HGN_TRY_ASSIGN(int16_t number, rs.Int16("ObjIndex"));
+  return EntryOf(kind, dms, name, number);
 }
 
 }  // namespace
@@ -70,6 +75,26 @@ db::Result<ObjListEntry> ObjectListEntryOf(db::Database& db, int16_t layer, int1
 db::Result<ObjListEntry> ObjectListReader::Entry(int16_t layer, int16_t kind, int16_t dms) {
   HGN_TRY(CheckKind(kind, 0));
   if (kind == kKindLayer) return ObjectListEntryOf(db_, layer, kind, dms);
+  auto w = walked_.find(kind);
+  if (w == walked_.end()) {
+    std::vector<std::optional<NameAndNumber>> rows;
+    if (auto rs = db_.OpenTable(KindTableName(kind)); rs.ok()) {
+      while (!rs->Eof()) {
+        auto name = rs->Text("ObjName");
+        auto number = rs->Int16("ObjIndex");
+        if (name.ok() && number.ok())
+          rows.emplace_back(NameAndNumber{*name, *number});
+        else
+          rows.emplace_back();
+        if (!rs->MoveNext().ok()) break;
+      }
+    }
+    w = walked_.emplace(kind, std::move(rows)).first;
+  }
+  if (dms >= 0 && static_cast<size_t>(dms) < w->second.size() && w->second[static_cast<size_t>(dms)]) {
+    const NameAndNumber& r = *w->second[static_cast<size_t>(dms)];
+    return EntryOf(kind, dms, r.name, r.number);
+  }
   auto it = tables_.find(kind);
   if (it == tables_.end()) {
     HGN_TRY_ASSIGN(db::Recordset rs, db_.OpenTable(KindTableName(kind)));

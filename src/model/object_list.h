@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include <QString>
@@ -76,8 +77,11 @@ ObjListState& ObjList();
 // row that does not exist are failures.
 [[nodiscard]] db::Result<ObjListEntry> ObjectListEntryOf(db::Database& db, int16_t layer, int16_t kind,
                                                          int16_t dms);
-// The entries of many objects in one walk: each kind table is opened once
-// and kept open, so that a list of thousands of objects reads in linear time.
+// The entries of many objects in one walk: each kind table asked for is read
+// once from its first row to its last (a walk steps on where a seek per row
+// would search again), so that a list of thousands of objects reads in
+// linear time. A row the walk could not read is read alone, so that its
+// failure is the one ObjectListEntryOf gives.
 class ObjectListReader {
  public:
   explicit ObjectListReader(db::Database& db) : db_(db) {}
@@ -85,7 +89,13 @@ class ObjectListReader {
   [[nodiscard]] db::Result<ObjListEntry> Entry(int16_t layer, int16_t kind, int16_t dms);
 
  private:
+  struct NameAndNumber {
+    QString name;
+    int16_t number = 0;
+  };
   db::Database& db_;
+  // By kind, the rows of its table in order (none where a read failed).
+  std::map<int16_t, std::vector<std::optional<NameAndNumber>>> walked_;
   std::map<int16_t, db::Recordset> tables_;
 };
 // Its text.

@@ -205,7 +205,10 @@ db::Status DrawObject(gdi::Dc& dc, db::Database& db, int16_t layer, int16_t kind
   }
 }
 
-db::Status DrawLayerUnguarded(gdi::Dc& dc, db::Database& db, int16_t layer, const RenderServices& services) {
+// The free lines and arcs of the layer whose own drawing this is are drawn
+// within bounds (DrawnObjectKey), so that a recording can leave them out.
+db::Status DrawLayerUnguarded(gdi::Dc& dc, db::Database& db, int16_t layer, const RenderServices& services,
+                              bool markObjects) {
   auto read = ReadLayerRow(db, layer);
   if (!read.ok()) return read.status();
   const LayerRow& lr = *read;
@@ -255,10 +258,10 @@ db::Status DrawLayerUnguarded(gdi::Dc& dc, db::Database& db, int16_t layer, cons
         continue;
       }
       if (*grp != 0) continue;  // members are drawn by their path
-      if (obj == 2) {
-        report.Note(DrawLineObj(dc, *lines, db, dms, 0, 0.0f, true, services));
-      } else if (obj == 3) {
-        report.Note(DrawArcObj(dc, *arcs, db, true));
+      if (obj == 2 || obj == 3) {
+        if (markObjects) dc.ObjectBegin(DrawnObjectKey(obj, dms));
+        report.Note(obj == 2 ? DrawLineObj(dc, *lines, db, dms, 0, 0.0f, true, services) : DrawArcObj(dc, *arcs, db, true));
+        if (markObjects) dc.ObjectEnd();
       } else if (lines.ok() && arcs.ok()) {
         report.Note(DrawPathObj(dc, margin, *paths, *lines, *arcs, db, dms, true, services));
       } else {
@@ -315,7 +318,7 @@ gdi::PointL Pixel(PointXY p) {
 db::Status DrawLayer(gdi::Dc& dc, db::Database& db, int16_t layer, const RenderServices& services) {
   // Every object's rows read (and its text box written) in one transaction.
   db::Batch batch(db);
-  return Guarded([&] { return DrawLayerUnguarded(dc, db, layer, services); });
+  return Guarded([&] { return DrawLayerUnguarded(dc, db, layer, services, true); });
 }
 
 db::Status DrawOtherLayers(gdi::Dc& dc, db::Database& db, int16_t layer, const RenderServices& services) {
@@ -336,7 +339,7 @@ db::Status DrawOtherLayers(gdi::Dc& dc, db::Database& db, int16_t layer, const R
       Conv().LayerScale = shown->LayerScale;
       Conv().OriginLeft = shown->OriginLeft;
       Conv().OriginTop = shown->OriginTop;
-      report.Note(DrawLayerUnguarded(dc, db, i, services));
+      report.Note(DrawLayerUnguarded(dc, db, i, services, false));
     }
     return report.status();
   });

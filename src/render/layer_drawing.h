@@ -21,6 +21,11 @@ namespace hgn {
 // Layer n (1 to 10) in its fixed order, clipped to its margin; leaves the
 // clip on the whole sheet.
 [[nodiscard]] db::Status DrawLayer(gdi::Dc& dc, db::Database& db, int16_t layer, const RenderServices& services);
+// The key under which DrawLayer bounds the drawing of a free line (kind 2) or
+// arc (kind 3) of its layer on the device (gdi::Dc::ObjectBegin).
+[[nodiscard]] constexpr int64_t DrawnObjectKey(int16_t kind, int32_t row) {
+  return (static_cast<int64_t>(kind) << 32) | static_cast<uint32_t>(row);
+}
 // Every other layer that layer n shows, in ascending order, each at its own
 // scale and origin. The switch lives in the conversion state only and is
 // undone whatever happens; no Layer row is written.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <QFontInfo>
 #include <QImage>
 
@@ -643,4 +646,65 @@ TEST(GdiRecording, LinesFilledRunByRunAreTheSameRecordedOrDrawn) {
     dc.PlayRecording(rec);
   }
   EXPECT_EQ(twice, base);
+}
+
+// Three lines with their bounds, the middle one in a pen of its own; leaving
+// one out gives the picture of drawing the other two alone, in place or on
+// a copy of a shared list (which the other holder keeps whole).
+TEST(GdiRecording, LeavingAnObjectOutDrawsAsDrawingTheOthersAlone) {
+  struct Line {
+    int64_t key;
+    int x0, y0, x1, y1;
+    Rgb color;
+  };
+  const Line lines[] = {{1, 2, 2, 70, 40, 0x000000}, {2, 2, 40, 70, 2, 0x0000FF}, {3, 10, 20, 60, 20, 0x000000}};
+  const auto record = [&](std::vector<int64_t> skip, bool bounds) {
+    PictureDc pic;
+    for (const Line& l : lines) {
+      if (std::find(skip.begin(), skip.end(), l.key) != skip.end()) continue;
+      if (bounds) pic.ObjectBegin(l.key);
+      const Pen old = pic.SelectPen(SolidPen(1, l.color));
+      pic.MoveTo(l.x0, l.y0);
+      pic.LineTo(l.x1, l.y1);
+      pic.SelectPen(old);
+      if (bounds) pic.ObjectEnd();
+    }
+    return pic.Finish();
+  };
+  const auto play = [](const Recording& r) {
+    QImage im = WhiteImage(80, 50);
+    ImageDc dc(im);
+    dc.PlayRecording(r);
+    return im;
+  };
+  const QImage whole = play(record({}, true));
+  for (int64_t k = 1; k <= 3; ++k) {
+    const QImage alone = play(record({k}, false));
+    Recording r = record({}, true);
+    ASSERT_TRUE(r.LeaveOut(std::vector<int64_t>{k})) << k;
+    EXPECT_EQ(play(r), alone) << k;
+    // Left out twice: the key is gone, nothing changes.
+    EXPECT_FALSE(r.LeaveOut(std::vector<int64_t>{k})) << k;
+    EXPECT_EQ(play(r), alone) << k;
+    Recording shared = record({}, true);
+    Recording other = shared;
+    ASSERT_TRUE(shared.LeaveOut(std::vector<int64_t>{k})) << k;
+    EXPECT_EQ(play(shared), alone) << k;
+    EXPECT_EQ(play(other), whole) << k;
+  }
+  // Two at once, then the last one: nothing is drawn.
+  Recording r = record({}, true);
+  ASSERT_TRUE(r.LeaveOut(std::vector<int64_t>{3, 1}));
+  EXPECT_EQ(play(r), play(record({1, 3}, false)));
+  ASSERT_TRUE(r.LeaveOut(std::vector<int64_t>{2}));
+  EXPECT_EQ(CountNonWhite(play(r)), 0);
+  // A key never marked, or bounds that did not close: refused.
+  Recording unmarked = record({}, false);
+  EXPECT_FALSE(unmarked.LeaveOut(std::vector<int64_t>{1}));
+  PictureDc open;
+  open.ObjectBegin(7);
+  open.SetPixel(1, 1, 0);
+  Recording unclosed = open.Finish();
+  EXPECT_FALSE(unclosed.LeaveOut(std::vector<int64_t>{7}));
+  EXPECT_EQ(CountNonWhite(play(unclosed)), 1);
 }

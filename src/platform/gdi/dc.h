@@ -49,6 +49,13 @@ class Dc {
   virtual void SelectClipRgn(const Region* region) = 0;
   [[nodiscard]] virtual std::optional<Region> GetClipRgn() const = 0;
 
+  // Where the drawing of one object (a key the caller chooses) begins and
+  // ends. A recording keeps these bounds so that the object can be left out
+  // of it later (Recording::Without); other devices ignore them. Bounds do
+  // not nest.
+  virtual void ObjectBegin(int64_t /*key*/) {}
+  virtual void ObjectEnd() {}
+
   // Lines and shapes, with the selected pen and brush in the current mix mode.
   virtual void MoveTo(int32_t x, int32_t y) = 0;
   virtual void LineTo(int32_t x, int32_t y) = 0;

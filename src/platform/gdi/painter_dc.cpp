@@ -558,6 +558,14 @@ PictureDc::~PictureDc() {
   if (painter_.isActive()) painter_.end();
 }
 
+void PictureDc::ObjectBegin(int64_t key) {
+  if (!finished_) device_.ObjectBegin(key);
+}
+
+void PictureDc::ObjectEnd() {
+  if (!finished_) device_.ObjectEnd();
+}
+
 Recording PictureDc::Finish() {
   if (finished_) return Recording();
   finished_ = true;

@@ -134,6 +134,8 @@ class PictureDc : public PainterDc {
   PictureDc();
   ~PictureDc() override;
   [[nodiscard]] Recording Finish();
+  void ObjectBegin(int64_t key) override;
+  void ObjectEnd() override;
 
  private:
   RecordingDevice device_;

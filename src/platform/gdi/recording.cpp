@@ -1,5 +1,8 @@
 #include "platform/gdi/recording.h"
 
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -84,8 +87,16 @@ int RecordingDpi() {
 
 }  // namespace
 
+// The operations [begin, end) that drew one marked object.
+struct ObjectSpan {
+  int64_t key = 0;
+  size_t begin = 0, end = 0;
+};
+
 struct DisplayList {
   std::vector<Op> ops;
+  std::vector<ObjectSpan> spans;  // in the order drawn
+  bool spansValid = true;         // false after bounds that nested or did not close
 };
 
 class RecordingDevice::Engine final : public QPaintEngine {
@@ -146,9 +157,28 @@ class RecordingDevice::Engine final : public QPaintEngine {
     if (op.dirty != 0) Push(std::move(op));
   }
 
+  // Runs are not joined across an object's bounds, so that each object's
+  // drawing is whole operations of its own.
+  void ObjectBegin(int64_t key) {
+    if (open_) list_->spansValid = false;
+    open_ = true;
+    openKey_ = key;
+    openBegin_ = list_->ops.size();
+    split_ = true;
+  }
+  void ObjectEnd() {
+    if (!open_) {
+      list_->spansValid = false;
+      return;
+    }
+    open_ = false;
+    list_->spans.push_back(ObjectSpan{openKey_, openBegin_, list_->ops.size()});
+    split_ = true;
+  }
+
   void drawRects(const QRect* rects, int n) override {
     if (n <= 0) return;
-    auto* last = list_->ops.empty() ? nullptr : std::get_if<RectsOp>(&list_->ops.back());
+    auto* last = list_->ops.empty() || split_ ? nullptr : std::get_if<RectsOp>(&list_->ops.back());
     if (last == nullptr) {
       Push(RectsOp{});
       last = std::get_if<RectsOp>(&list_->ops.back());
@@ -157,7 +187,7 @@ class RecordingDevice::Engine final : public QPaintEngine {
   }
   void drawRects(const QRectF* rects, int n) override {
     if (n <= 0) return;
-    auto* last = list_->ops.empty() ? nullptr : std::get_if<RectsFOp>(&list_->ops.back());
+    auto* last = list_->ops.empty() || split_ ? nullptr : std::get_if<RectsFOp>(&list_->ops.back());
     if (last == nullptr) {
       Push(RectsFOp{});
       last = std::get_if<RectsFOp>(&list_->ops.back());
@@ -196,11 +226,14 @@ class RecordingDevice::Engine final : public QPaintEngine {
 
   // A recording that drew nothing is still a recording (not an empty slot).
   Recording Take() {
+    if (open_) list_->spansValid = false;
     Recording out(std::move(list_));
     list_ = std::make_shared<DisplayList>();
     cur_ = StateOp{};
     known_ = {};
     first_ = true;
+    open_ = false;
+    split_ = false;
     return out;
   }
 
@@ -208,12 +241,17 @@ class RecordingDevice::Engine final : public QPaintEngine {
   template <class T>
   void Push(T&& op) {
     list_->ops.emplace_back(std::forward<T>(op));
+    split_ = false;
   }
 
   std::shared_ptr<DisplayList> list_;
   StateOp cur_;
   DirtyFlags known_;
   bool first_ = true;
+  bool open_ = false;   // inside an object's bounds
+  bool split_ = false;  // the next run starts an operation of its own
+  int64_t openKey_ = 0;
+  size_t openBegin_ = 0;
 };
 
 RecordingDevice::RecordingDevice() : engine_(std::make_unique<Engine>()) {}
@@ -223,6 +261,10 @@ RecordingDevice::~RecordingDevice() = default;
 QPaintEngine* RecordingDevice::paintEngine() const { return engine_.get(); }
 
 Recording RecordingDevice::Take() { return engine_->Take(); }
+
+void RecordingDevice::ObjectBegin(int64_t key) { engine_->ObjectBegin(key); }
+
+void RecordingDevice::ObjectEnd() { engine_->ObjectEnd(); }
 
 int RecordingDevice::metric(PaintDeviceMetric metric) const {
   // As large as any sheet at any zoom; what lies outside a target is clipped
@@ -280,6 +322,73 @@ void ApplyState(QPainter& painter, const StateOp& s, const QTransform& base) {
 }
 
 }  // namespace
+
+namespace {
+
+// Which operations drawing the objects `keys` are to be left out; nothing
+// when a key does not name exactly one span.
+std::optional<std::vector<char>> DroppedOps(const DisplayList& list, std::span<const int64_t> keys,
+                                            std::unordered_map<int64_t, int>& wanted) {
+  if (!list.spansValid) return std::nullopt;
+  const std::vector<Op>& ops = list.ops;
+  for (int64_t k : keys) wanted.emplace(k, 0);
+  std::vector<char> drop(ops.size(), 0);
+  for (const ObjectSpan& sp : list.spans) {
+    auto it = wanted.find(sp.key);
+    if (it == wanted.end()) continue;
+    if (++it->second > 1 || sp.end > ops.size() || sp.begin > sp.end) return std::nullopt;
+    for (size_t i = sp.begin; i < sp.end; ++i) drop[i] = std::holds_alternative<StateOp>(ops[i]) ? 0 : 1;
+  }
+  for (const auto& [k, n] : wanted)
+    if (n != 1) return std::nullopt;
+  return drop;
+}
+
+// Moves (or copies) the kept operations of `from` into `to` and the spans of
+// the objects not left out, renumbered.
+template <class From>
+void KeepOps(From&& from, const std::vector<char>& drop, const std::unordered_map<int64_t, int>& wanted,
+             DisplayList& to) {
+  const size_t n = from.ops.size();
+  std::vector<size_t> newIndex(n + 1);
+  std::vector<Op> kept;
+  kept.reserve(n);
+  for (size_t i = 0; i < n; ++i) {
+    newIndex[i] = kept.size();
+    if (drop[i]) continue;
+    if constexpr (std::is_const_v<std::remove_reference_t<From>>)
+      kept.push_back(from.ops[i]);
+    else
+      kept.push_back(std::move(from.ops[i]));
+  }
+  newIndex[n] = kept.size();
+  std::vector<ObjectSpan> spans;
+  spans.reserve(from.spans.size());
+  for (const ObjectSpan& sp : from.spans)
+    if (wanted.find(sp.key) == wanted.end()) spans.push_back(ObjectSpan{sp.key, newIndex[sp.begin], newIndex[sp.end]});
+  to.ops = std::move(kept);
+  to.spans = std::move(spans);
+  to.spansValid = true;
+}
+
+}  // namespace
+
+bool Recording::LeaveOut(std::span<const int64_t> keys) {
+  if (list_ == nullptr) return false;
+  std::unordered_map<int64_t, int> wanted;
+  const std::optional<std::vector<char>> drop = DroppedOps(*list_, keys, wanted);
+  if (!drop) return false;
+  if (list_.use_count() == 1) {
+    // Ours alone: nobody else sees the list change.
+    auto& list = const_cast<DisplayList&>(*list_);
+    KeepOps(list, *drop, wanted, list);
+  } else {
+    auto out = std::make_shared<DisplayList>();
+    KeepOps(std::as_const(*list_), *drop, wanted, *out);
+    list_ = std::move(out);
+  }
+  return true;
+}
 
 void Recording::Play(QPainter& painter) const {
   if (list_ == nullptr || !painter.isActive()) return;

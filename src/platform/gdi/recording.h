@@ -10,7 +10,10 @@
 // target painter. Runs of rectangles drawn in one state are kept as one
 // operation, so the pixel runs of the exact line drawing replay in one call.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 
 #include <QPaintDevice>
 
@@ -34,6 +37,15 @@ class Recording {
   // state; the recording's transforms apply on top of the painter's.
   void Play(QPainter& painter) const;
 
+  // Leaves out the drawing of the objects whose bounds were marked with the
+  // given keys (RecordingDevice::ObjectBegin): their drawing operations go,
+  // their state changes stay, so that everything after them replays in the
+  // state it was recorded in. False, and the recording unchanged, when a key
+  // was not marked exactly once (for example after the recording was
+  // replayed into another one, which keeps no bounds). A list shared with
+  // another recording is copied first.
+  [[nodiscard]] bool LeaveOut(std::span<const int64_t> keys);
+
  private:
   std::shared_ptr<const DisplayList> list_;
 };
@@ -49,6 +61,9 @@ class RecordingDevice final : public QPaintDevice {
 
   [[nodiscard]] QPaintEngine* paintEngine() const override;
   [[nodiscard]] Recording Take();
+  // The bounds of one object's drawing (PictureDc::ObjectBegin).
+  void ObjectBegin(int64_t key);
+  void ObjectEnd();
 
   // The engine type that tells a painter it draws onto a recording.
   static constexpr int kEngineType = 60;  // QPaintEngine::User + 10

@@ -426,7 +426,13 @@ class GRPFrm : public QWidget, public DocWindow {
   // The edit commands' operations (edit_ops.cpp) and what ends each command
   // that changed the layer: the redraw, the object list and the palettes.
   void AddEditCommandOps();
-  void EditCommandDone();
+  // The layer's drawing is recorded anew, unless `hidden` names the free
+  // lines and arcs (kind, row) the command hid and nothing else changed:
+  // then their drawing is left out of the recording.
+  void EditCommandDone(const std::vector<std::pair<int16_t, int32_t>>* hidden = nullptr);
+  // The selection when it holds only free lines and arcs (kind, row), for
+  // EditCommandDone after a delete; nothing otherwise.
+  std::optional<std::vector<std::pair<int16_t, int32_t>>> SelectedFreeLines();
   // The copy store of the program's run; nullptr without one.
   [[nodiscard]] db::Database* CopyStore();
   // The coordinate state for the current layer and the drawing area.

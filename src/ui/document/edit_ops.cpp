@@ -41,19 +41,31 @@ void GRPFrm::SetConditionalPaste(float hn, float vn, int16_t kn) {
   pasteKn_ = kn;
 }
 
-void GRPFrm::EditCommandDone() {
+std::optional<std::vector<std::pair<int16_t, int32_t>>> GRPFrm::SelectedFreeLines() {
+  const std::optional<std::vector<SelectedObjRow>> rows = host_->ReadSelectedRows();
+  if (!rows || rows->empty()) return std::nullopt;
+  std::vector<std::pair<int16_t, int32_t>> out;
+  out.reserve(rows->size());
+  for (const SelectedObjRow& r : *rows) {
+    if ((r.Obj != 2 && r.Obj != 3) || r.Grp != 0) return std::nullopt;
+    out.emplace_back(r.Obj, r.Dms);
+  }
+  return out;
+}
+
+void GRPFrm::EditCommandDone(const std::vector<std::pair<int16_t, int32_t>>* hidden) {
   scene_.reset();  // the layer changed: pick from a fresh snapshot
   if (zumen_ != nullptr) zumen_->setUpdatesEnabled(false);
-  hndZmnSet();
+  // Hidden free lines and arcs change nothing else of the drawing: their
+  // own drawing is left out (the recording holds each one's bounds).
+  if (hidden == nullptr || !cache_.hndZmnDrop(work_, nowLayer_, *hidden)) hndZmnSet();
   hndFcsSet();
   hndWakuSet();
   AllDraw();
   if (zumen_ != nullptr) zumen_->setUpdatesEnabled(true);
   dbChanged_ = true;
   LayerChange(nowLayer_);
-  frame_.Panels().ObjListBuild(work_, nowLayer_);
-  frame_.Panels().MButtonReset(work_, nowLayer_, undo_);
-  frame_.Panels().EButtonReset();
+  frame_.Panels().ObjListBuildAndButtons(work_, nowLayer_, undo_);
   SetFocus();
 }
 
@@ -82,8 +94,9 @@ void GRPFrm::AddEditCommandOps() {
     hndFcsDraw();
     ShellMessages msg(shell_);
     WindowCanDsp canDsp;
+    const auto hidden = SelectedFreeLines();
     if (DeleteCommand(work_, nowLayer_, undo_, msg, &canDsp).ok())
-      EditCommandDone();
+      EditCommandDone(hidden ? &*hidden : nullptr);
     else
       hndFcsDraw();  // nothing deleted: the marks back on
   });
@@ -95,9 +108,7 @@ void GRPFrm::AddEditCommandOps() {
     scene_.reset();
     hndFcsSet();
     AllDraw();
-    frame_.Panels().ObjListBuild(work_, nowLayer_);
-    frame_.Panels().MButtonReset(work_, nowLayer_, undo_);
-    frame_.Panels().EButtonReset();
+    frame_.Panels().ObjListBuildAndButtons(work_, nowLayer_, undo_);
   });
 
   // Cut, copy and paste through the copy store.
@@ -117,8 +128,9 @@ void GRPFrm::AddEditCommandOps() {
     ShellMessages msg(shell_);
     WindowCanDsp canDsp;
     hndFcsDraw();
+    const auto hidden = SelectedFreeLines();
     if (CutCommand(work_, nowLayer_, *store, undo_, msg, &ProgramRenderServices(), &canDsp).ok())
-      EditCommandDone();
+      EditCommandDone(hidden ? &*hidden : nullptr);
     else
       hndFcsDraw();
   });

@@ -167,6 +167,22 @@ bool LayerCache::hndZmnFcsAdd(LayerDrawHost& host, int16_t layer) {
   return ZmnFcsMetaAddObj(slot, host, layer);
 }
 
+bool LayerCache::hndZmnDrop(db::Database& db, int16_t layer, const std::vector<std::pair<int16_t, int32_t>>& objects) {
+  if (!ValidLayer(layer) || objects.empty()) return false;
+  gdi::Recording& slot = meta_.ZmnMeta[static_cast<size_t>(layer)];
+  std::vector<int64_t> keys;
+  keys.reserve(objects.size());
+  for (const auto& [kind, row] : objects) {
+    if (kind != 2 && kind != 3) return false;
+    keys.push_back(DrawnObjectKey(kind, row));
+  }
+  if (!slot.LeaveOut(keys)) return false;
+  bool show = LayerHasShownObject(db, layer).value_or(false);
+  if (!show) show = LayerShowsOthers(db, layer).value_or(false);
+  if (!show) slot.Clear();
+  return true;
+}
+
 void LayerCache::hndZmnCls(int16_t layer) {
   if (ValidLayer(layer)) meta_.ZmnMeta[static_cast<size_t>(layer)].Clear();
 }

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "model/command_services.h"
 #include "platform/db/db.h"
@@ -64,6 +66,12 @@ class LayerCache {
   // drawing is recorded anew instead.
   [[nodiscard]] bool hndZmnAdd(LayerDrawHost& host, int16_t layer, int16_t kind, int32_t row);
   [[nodiscard]] bool hndZmnFcsAdd(LayerDrawHost& host, int16_t layer);
+  // Leaves the drawing of the given free lines and arcs (kind, row) out of
+  // the layer's recording, as recording it anew after they were hidden would
+  // draw it; false, with the recording unchanged, when the recording does
+  // not hold each of them exactly once (record the layer anew then). As
+  // hndZmnSet, no recording is left when the layer shows nothing any more.
+  [[nodiscard]] bool hndZmnDrop(db::Database& db, int16_t layer, const std::vector<std::pair<int16_t, int32_t>>& objects);
   // Drops the drawing of a layer.
   void hndZmnCls(int16_t layer);
   // After a change of layer m: drops the drawings of the other layers whose

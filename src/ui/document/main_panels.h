@@ -49,6 +49,13 @@ class MainPanels {
   virtual int16_t ProjectTab() { return 1; }
   virtual void InitReset() {}
   virtual void ObjListBuild(db::Database&, int16_t) {}
+  // The object list, then the states of both palettes' buttons, each state
+  // worked out once (a list that is built refreshes the buttons itself).
+  virtual void ObjListBuildAndButtons(db::Database& d, int16_t layer, UndoRecord& undo) {
+    ObjListBuild(d, layer);
+    MButtonReset(d, layer, undo);
+    EButtonReset();
+  }
   virtual void FgObjectShow(db::Database&, int16_t, int16_t, int16_t) {}
   // Column 1 of row `row` of the object grid shows the text (the editor too
   // when it is on that row).

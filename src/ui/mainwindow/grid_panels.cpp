@@ -355,13 +355,15 @@ void GridPanels::fgiStr(GRPFrm* doc, int16_t tab) {
   CellEditSet(0);
 }
 
-void GridPanels::ObjListBuild(GRPFrm* doc) {
+bool GridPanels::ObjListBuild(GRPFrm* doc) {
   doc_ = doc;
+  bool built = false;
   if (Usable()) {
     const QSignalBlocker block(tabs_[1]);
     tabs_[1]->setCurrentIndex(doc->nowLayer() - 1);
     DocCommit c(*doc, frame_, *lists_, &grid_[1]);
-    if (!hgn::ObjListBuild(*c).ok()) ObjList().ObjListTexts.clear();
+    built = hgn::ObjListBuild(*c).ok();
+    if (!built) ObjList().ObjListTexts.clear();
   } else {
     ObjList().ObjListTexts.clear();
   }
@@ -370,6 +372,7 @@ void GridPanels::ObjListBuild(GRPFrm* doc) {
     ObjListShow(*list_);
   }
   CurrentObjectShow();
+  return built;
 }
 
 void GridPanels::FgObjectShow(GRPFrm* doc, int16_t layer, int16_t kind, int16_t dms) {

@@ -61,7 +61,8 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   // The tab the project window has selected (1 or 2).
   [[nodiscard]] int16_t ProjectTab() const { return tab_; }
   // The layer window lists the current layer of the window.
-  void ObjListBuild(GRPFrm* doc);
+  // True when the list was built, which refreshed the palettes' buttons.
+  bool ObjListBuild(GRPFrm* doc);
   // The layer window's grid shows the page of the layer (kind 0) or of the
   // object at row `dms` of its kind table in the window's database.
   void FgObjectShow(GRPFrm* doc, int16_t layer, int16_t kind, int16_t dms);

@@ -999,6 +999,13 @@ void MainPalettes::ObjListBuild(db::Database& d, int16_t layer) {
   GRPFrm* doc = main_.ActiveDoc();
   grids_->ObjListBuild(doc != nullptr && &doc->WorkDB() == &d ? doc : nullptr);
 }
+void MainPalettes::ObjListBuildAndButtons(db::Database& d, int16_t layer, UndoRecord& undo) {
+  menus_.ObjListBuild(d, layer);
+  GRPFrm* doc = main_.ActiveDoc();
+  if (grids_->ObjListBuild(doc != nullptr && &doc->WorkDB() == &d ? doc : nullptr)) return;
+  MButtonReset(d, layer, undo);
+  EButtonReset();
+}
 void MainPalettes::FgObjectShow(db::Database& d, int16_t a, int16_t b, int16_t c) {
   menus_.FgObjectShow(d, a, b, c);
   GRPFrm* doc = main_.ActiveDoc();

@@ -201,6 +201,7 @@ class MainPalettes : public QObject, public MainPanels {
   void fgiStr(int16_t i) override;
   void InitReset() override;
   void ObjListBuild(db::Database& d, int16_t layer) override;
+  void ObjListBuildAndButtons(db::Database& d, int16_t layer, UndoRecord& undo) override;
   void FgObjectShow(db::Database& d, int16_t a, int16_t b, int16_t c) override;
   void FgValueSet(int32_t row, const QString& text) override;
   void LayerReset() override;
