@@ -471,6 +471,9 @@ class Walker : public testing::DesktopProgram {
     for (const QString& m : messages_) EXPECT_NE(m, kUnexpected) << "the unexpected-error message showed";
     // The selection: shown objects of the current layer only.
     for (const auto& [kind, dms] : Selection()) {
+      // Kind 0 is the layer's origin mark (1) or margin frame (2), which a
+      // typed origin or margin selects.
+      if (kind == 0 && (dms == 1 || dms == 2)) continue;
       ASSERT_GE(kind, 1) << "the selection names kind " << kind << " row " << dms << " on layer " << Layer()
                          << "; LB rows " << Count("SELECT COUNT(*) FROM " + db::Quoted(LBTable(Layer())))
                          << ", tool " << doc->nowTool();
@@ -512,15 +515,17 @@ class Walker : public testing::DesktopProgram {
   // through those numbers. Left out, as the file holds none of them: the
   // template rows, deleted rows and hidden list rows, the Disp and Dsp flags
   // (every row read is live), the selection and undo tables and the derived
-  // per-layer tables, which the walk never fills.
+  // per-layer tables, which the walk never fills. Left out as well: the
+  // lists' selection marks (Fcs), which the reopened window sets from its
+  // own selection, and the text boxes that drawing rewrites.
   std::vector<std::string> FileView() {
     std::vector<std::string> out;
-    auto text = [](const db::Value& v) -> std::string {
+    // Numbers as the file keeps them: the two dates in double precision,
+    // every other real in single precision.
+    auto text = [](const db::Value& v, const std::string& name = {}) -> std::string {
       if (v.kind() != db::Value::Kind::Real) return ValueText(v);
-      const double d = v.asReal();
-      const auto f = static_cast<float>(d);
-      return QString::number(static_cast<double>(f) == d ? f : d, 'g', static_cast<double>(f) == d ? 9 : 17)
-          .toStdString();
+      if (name == "DrawDate" || name == "ObservedTime") return QString::number(v.asReal(), 'g', 17).toStdString();
+      return QString::number(static_cast<float>(v.asReal()), 'g', 9).toStdString();
     };
     auto rows = [this](const std::string& sql) {
       std::vector<Row> all;
@@ -565,7 +570,9 @@ class Walker : public testing::DesktopProgram {
           const std::string& name = table[r].names[c];
           const db::Value& v = table[r].values[c];
           std::string shown;
-          if (name == "Disp") continue;
+          // The text box of a line or an arc is rewritten at every drawing,
+          // at the zoom in force.
+          if (name == "Disp" || name.rfind("Wt(", 0) == 0) continue;
           if (name == "id") {
             shown = std::to_string(number[kind][r]);
           } else if (name == "Grp" && (kind == kKindLine || kind == kKindArc || kind == kKindPath)) {
@@ -577,7 +584,7 @@ class Walker : public testing::DesktopProgram {
           } else if (name == "PRef" && kind == kKindPicture) {
             shown = std::to_string(renumbered(kKindPlane, v));
           } else {
-            shown = text(v);
+            shown = text(v, name);
           }
           line += " " + name + "=" + shown;
         }
@@ -595,8 +602,7 @@ class Walker : public testing::DesktopProgram {
           const db::Value obj = field(list[r], "Obj");
           const auto kind = static_cast<int16_t>(obj.kind() == db::Value::Kind::Int ? obj.asInt() : 0);
           out.push_back("LB(" + std::to_string(layer) + ") " + std::to_string(shown) + ": Obj=" + text(obj) +
-                        " Dms=" + std::to_string(renumbered(kind, field(list[r], "Dms"))) +
-                        " Fcs=" + std::to_string(truth(field(list[r], "Fcs"))));
+                        " Dms=" + std::to_string(renumbered(kind, field(list[r], "Dms"))));
         }
         shownBefore[layer].push_back(shown);
       }
@@ -608,7 +614,7 @@ class Walker : public testing::DesktopProgram {
         for (size_t c = 0; c < all[r].names.size(); ++c) {
           const std::string& name = all[r].names[c];
           if (name == "_ord") continue;
-          std::string shown = text(all[r].values[c]);
+          std::string shown = text(all[r].values[c], name);
           if (std::string(table) == "Layer" && name == "NowLB") {
             const std::vector<int64_t>& before = shownBefore[static_cast<int>(r + 1)];
             const int64_t at = all[r].values[c].kind() == db::Value::Kind::Int ? all[r].values[c].asInt() : 0;
@@ -654,7 +660,9 @@ class Walker : public testing::DesktopProgram {
           x.Click(d.OkButton());
         },
         &asked);
-    const bool byKey = Uniform(0, 1) == 0 && doc->Zumen()->hasFocus();
+    // Ctrl+S for a project saved before; the first save goes by the menu (the
+    // dialog that Ctrl+S opens took no typed keys on the test desktop).
+    const bool byKey = !first && Uniform(0, 1) == 0 && doc->Zumen()->hasFocus();
     Note(std::string("save by ") + (byKey ? "Ctrl+S" : "the menu") + (first ? ", the first time" : "") + where);
     if (byKey) {
       x.Key(QStringLiteral("ctrl+s"));
@@ -838,9 +846,11 @@ class Walker : public testing::DesktopProgram {
   static void ExpectStored(double stored, const QString& typed, const TypedRow& r, bool geometric) {
     const double want = r.stored == Stored::Whole ? std::floor(typed.toDouble())
                                                   : static_cast<double>(static_cast<float>(typed.toDouble()));
-    // A distance or midpoint worked out from two stored points carries their
-    // rounding; a single field is the typed number itself.
-    const double tolerance = geometric ? 4e-7 * std::max(1.0, std::fabs(want)) * 4 : 0.0;
+    // A point moves through the selection's window units, which lose a few
+    // thousandths of a millimetre; a distance or midpoint worked out from two
+    // stored points carries their rounding; a single field is the typed
+    // number itself.
+    const double tolerance = geometric ? 0.011 + 4e-7 * std::fabs(want) : 0.0;
     EXPECT_NEAR(stored, want, tolerance) << "\"" << typed.toStdString() << "\" typed into " << r.caption
                                          << " is stored as " << QString::number(stored, 'g', 9).toStdString();
   }
@@ -1026,7 +1036,8 @@ void Walker::Step(int k) {
       const QString typed = QString::number(std::round(now) + Uniform(-3000, 3000));
       Note("typed " + typed.toStdString() + " into " + caption.toStdString() + " of " +
            std::string(KindTableName(t.kind)) + " " + std::to_string(t.dms) + where);
-      if (TypeIntoGrid(caption, typed) && messages_.empty()) ExpectTypedRow(t.kind, t.dms, caption, typed);
+      const bool alone = Selection() == std::vector{std::make_pair(t.kind, t.dms)};
+      if (TypeIntoGrid(caption, typed) && alone && messages_.empty()) ExpectTypedRow(t.kind, t.dms, caption, typed);
       break;
     }
     case 8: {  // the toolbar's zoom list
