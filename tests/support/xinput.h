@@ -74,7 +74,7 @@ class XInput {
   void Flush();
   void KeyboardReady();
   unsigned KeycodeFor(unsigned long keysym, bool& shift);
-  void TapKeysym(unsigned long keysym, unsigned extraModifiers);
+  void TapKeysym(unsigned long keysym, unsigned extraModifiers, bool settle = true);
 
   ::_XDisplay* display_ = nullptr;
   // Keys without symbols, given the characters the keyboard lacks: each

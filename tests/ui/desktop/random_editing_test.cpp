@@ -375,23 +375,60 @@ class Walker : public testing::DesktopProgram {
   }
   // As WhenActive, but the answer can be withdrawn (a menu row that was not
   // offered opens no dialog).
+  // The step waits inside the dialog's own event loop: whatever goes wrong
+  // there fails the test with a message instead of keeping it waiting.
   template <class D>
   QTimer* Arm(std::function<void(D&)> answer, bool* ran) {
     auto* t = new QTimer(main_);
     t->setInterval(20);
-    QObject::connect(t, &QTimer::timeout, t, [t, answer, ran] {
+    auto armed = std::make_shared<QElapsedTimer>();
+    auto since = std::make_shared<QElapsedTimer>();
+    armed->start();
+    QObject::connect(t, &QTimer::timeout, t, [this, t, answer, ran, armed, since] {
       D* d = testing::ActiveOf<D>();
-      if (d == nullptr) return;
+      if (d == nullptr) {
+        // A shown dialog that the window manager leaves inactive is answered
+        // after a while all the same, as a user clicks into it.
+        D* shown = testing::ShownOf<D>();
+        if (shown != nullptr) {
+          if (!since->isValid()) since->start();
+          if (since->elapsed() < 1500) return;
+          d = shown;
+        } else {
+          since->invalidate();
+          // Another dialog came in its place.
+          QWidget* modal = QApplication::activeModalWidget();
+          if (modal == nullptr || qobject_cast<MsgFrm*>(modal) != nullptr || armed->elapsed() < 20000) return;
+          t->stop();
+          t->deleteLater();
+          ADD_FAILURE() << "a " << modal->metaObject()->className() << " dialog came instead of a "
+                        << D::staticMetaObject.className();
+          if (auto* other = qobject_cast<QDialog*>(modal)) {
+            other->reject();
+          } else {
+            modal->close();
+          }
+          return;
+        }
+      }
       t->stop();
       t->deleteLater();
       QPointer<D> shown(d);
       answer(*d);
       *ran = true;
       if (::testing::Test::HasFailure() && shown != nullptr && shown->isVisible()) shown->reject();
+      // An answer whose last click got lost.
+      const int answerNo = ++answers_;
+      QTimer::singleShot(30000, main_, [this, shown, answerNo] {
+        if (answerNo != answers_ || shown == nullptr || !shown->isVisible()) return;
+        ADD_FAILURE() << "a " << D::staticMetaObject.className() << " dialog stayed open after its answer";
+        shown->reject();
+      });
     });
     t->start();
     return t;
   }
+  int answers_ = 0;
   // Opens the menu row and answers its dialog; false when the row is not offered.
   template <class D>
   bool Dialog(const QString& menu, const QString& row, std::function<void(D&)> answer) {
@@ -406,6 +443,10 @@ class Walker : public testing::DesktopProgram {
     }
     EXPECT_TRUE(testing::XInput::WaitFor([&] { return answered && testing::ActiveOf<D>() == nullptr; }))
         << "the dialog was not answered";
+    if (!answered && t != nullptr) {
+      t->stop();
+      t->deleteLater();
+    }
     return true;
   }
 
@@ -516,8 +557,7 @@ class Walker : public testing::DesktopProgram {
   // template rows, deleted rows and hidden list rows, the Disp and Dsp flags
   // (every row read is live), the selection and undo tables and the derived
   // per-layer tables, which the walk never fills. Left out as well: the
-  // lists' selection marks (Fcs), which the reopened window sets from its
-  // own selection, and the text boxes that drawing rewrites.
+  // text boxes that drawing rewrites.
   std::vector<std::string> FileView() {
     std::vector<std::string> out;
     // Numbers as the file keeps them: the two dates in double precision,
@@ -602,7 +642,8 @@ class Walker : public testing::DesktopProgram {
           const db::Value obj = field(list[r], "Obj");
           const auto kind = static_cast<int16_t>(obj.kind() == db::Value::Kind::Int ? obj.asInt() : 0);
           out.push_back("LB(" + std::to_string(layer) + ") " + std::to_string(shown) + ": Obj=" + text(obj) +
-                        " Dms=" + std::to_string(renumbered(kind, field(list[r], "Dms"))));
+                        " Dms=" + std::to_string(renumbered(kind, field(list[r], "Dms"))) +
+                        " Fcs=" + (truth(field(list[r], "Fcs")) ? "1" : "0"));
         }
         shownBefore[layer].push_back(shown);
       }
@@ -660,9 +701,8 @@ class Walker : public testing::DesktopProgram {
           x.Click(d.OkButton());
         },
         &asked);
-    // Ctrl+S for a project saved before; the first save goes by the menu (the
-    // dialog that Ctrl+S opens took no typed keys on the test desktop).
-    const bool byKey = !first && Uniform(0, 1) == 0 && doc->Zumen()->hasFocus();
+    // Ctrl+S or the menu, the first save as the later ones.
+    const bool byKey = Uniform(0, 1) == 0 && doc->Zumen()->hasFocus();
     Note(std::string("save by ") + (byKey ? "Ctrl+S" : "the menu") + (first ? ", the first time" : "") + where);
     if (byKey) {
       x.Key(QStringLiteral("ctrl+s"));
@@ -860,6 +900,27 @@ class Walker : public testing::DesktopProgram {
       if (r.kind == kind && caption == QString::fromUtf8(r.caption) && r.coordinate)
         ExpectStored(StoredNumber(kind, dms, r), typed, r, true);
   }
+  // A centre typed into CenterX or CenterY of the object alone selected
+  // moves every point of it by the difference between the typed centre and
+  // the stored one, along that axis only: the check after the step expects
+  // that offset.
+  void ExpectCentreMove(int16_t kind, int16_t dms, const QString& caption, const QString& typed) {
+    const bool isX = caption == QLatin1String("CenterX");
+    if (!isX && caption != QLatin1String("CenterY")) return;
+    if (kind != kKindLine && kind != kKindArc) return;
+    auto f = [&](const char* n) { return static_cast<double>(Field(kind, dms, n)); };
+    const double centre = kind == kKindLine ? (isX ? (f("Pt(1)_X") + f("Pt(2)_X")) / 2 : (f("Pt(1)_Y") + f("Pt(2)_Y")) / 2)
+                                            : f(isX ? "At(1)_X" : "At(1)_Y");
+    const double d = static_cast<double>(static_cast<float>(typed.toDouble())) - centre;
+    Expected e;
+    e.objects = {{kind, dms}};
+    e.before[{kind, dms}] = Points(kind, dms);
+    e.offset = isX ? PointXY{static_cast<float>(d), 0.0f} : PointXY{0.0f, static_cast<float>(d)};
+    // Window units lose a few thousandths of a millimetre each way; single
+    // precision its share of large values.
+    e.tolerance = 0.011 + 4e-7 * (std::fabs(centre) + std::fabs(d) + 30000.0);
+    expected_ = e;
+  }
   // Records that the step changed the tables in a way that is no step for undo.
   bool unrecorded_ = false;
 
@@ -1037,7 +1098,12 @@ void Walker::Step(int k) {
       Note("typed " + typed.toStdString() + " into " + caption.toStdString() + " of " +
            std::string(KindTableName(t.kind)) + " " + std::to_string(t.dms) + where);
       const bool alone = Selection() == std::vector{std::make_pair(t.kind, t.dms)};
-      if (TypeIntoGrid(caption, typed) && alone && messages_.empty()) ExpectTypedRow(t.kind, t.dms, caption, typed);
+      if (alone) ExpectCentreMove(t.kind, t.dms, caption, typed);
+      if (TypeIntoGrid(caption, typed) && alone && messages_.empty()) {
+        ExpectTypedRow(t.kind, t.dms, caption, typed);
+      } else {
+        expected_.reset();
+      }
       break;
     }
     case 8: {  // the toolbar's zoom list
@@ -1226,9 +1292,14 @@ void Walker::Step(int k) {
           typed = TypedNumber(shown, r.lo, r.hi);
         }
         Note("typed \"" + typed.toStdString() + "\"" + of);
-        if (!TypeIntoGrid(caption, typed)) return;
+        if (kind != 0) ExpectCentreMove(kind, dms, caption, typed);
+        if (!TypeIntoGrid(caption, typed)) {
+          expected_.reset();
+          return;
+        }
       }
       if (!messages_.empty()) {
+        expected_.reset();
         // A refused value leaves the tables as they were.
         const std::string changed = TablesDiff(before_, Snapshot());
         EXPECT_TRUE(changed.empty()) << "a refused value changed the tables: " << changed;
@@ -1454,6 +1525,25 @@ TEST_F(RandomEditingCase, FirstLineAfterAClosedMenuLeavesNoBogusSelection) {
   const int64_t lines = Count("SELECT COUNT(*) FROM \"Line\" WHERE \"Disp\" <> 0 AND \"id\" > 0");
   EXPECT_EQ(lines, 1) << "the drag drew no line";
   for (const auto& [kind, dms] : Selection()) EXPECT_EQ(kind, kKindLine) << "row " << dms;
+}
+
+// A project saved with a line selected opens with that line selected: the
+// file keeps the object list's selected flags, and the reopened window
+// builds its selection from them.
+TEST_F(RandomEditingCase, TheSelectionComesBackWithTheReopenedProject) {
+  const int16_t line = AddObject(kKindLine, {{"Pt(1)_X", -10000.0f},
+                                             {"Pt(1)_Y", 8000.0f},
+                                             {"Pt(2)_X", 6000.0f},
+                                             {"Pt(2)_Y", 2000.0f}})
+                           .first;
+  AddObject(kKindLine, {{"Pt(1)_X", -10000.0f}, {"Pt(1)_Y", -8000.0f}, {"Pt(2)_X", 6000.0f}, {"Pt(2)_Y", -8000.0f}});
+  Shown();
+  x.Click(ScreenOf({-2000.0f, 5000.0f}));
+  const std::vector<std::pair<int16_t, int16_t>> one{{static_cast<int16_t>(kKindLine), line}};
+  HGN_WAIT_FOR(Selection() == one, "the click did not select the line");
+  SaveAndReopen("");
+  ASSERT_FALSE(HasFailure());
+  EXPECT_EQ(Selection(), one) << "the reopened project lost its selection";
 }
 
 }  // namespace

@@ -192,18 +192,20 @@ TEST(DocSubWindowSize, MinimumFollowsTheMetrics) {
   EXPECT_EQ(DocSubWindow::MinimumFor(m), QSize(8 + 17 + 138, 8 + 18 + 17 + 49));
 }
 
-// A project saved with objects selected opens with nothing selected: no
-// selection list and no selected flag left in any object list.
-TEST_F(DocWindowTest, AProjectOpensWithNothingSelected) {
+// A project saved with objects selected opens with them selected: the
+// object lists keep the selected flags the file holds, and the current
+// layer's selection list is built from them.
+TEST_F(DocWindowTest, AProjectOpensWithTheSelectionItWasSavedWith) {
   GRPFrm* source = Open(1);
   GRPFrm* w = Open(2);
   ASSERT_NE(source, nullptr);
   ASSERT_NE(w, nullptr);
   const QString fixture =
       QString::fromLocal8Bit(qgetenv("HGN_SOURCE_DIR")) + QStringLiteral("/tests/ui/data/site_plan.hgn");
-  testing::QuietFileUi ui;
+  QuietFileUi ui;
   ASSERT_TRUE(ReadProjectFile(source->WorkDB(), fixture, QStringLiteral("site_plan.hgn"), ui));
   // As a file keeps them: the flags of rows 1 and 2 of layer 1 set.
+  ASSERT_TRUE(source->WorkDB().Exec("UPDATE [LB(1)] SET Fcs = 0").ok());
   ASSERT_TRUE(source->WorkDB().Exec("UPDATE [LB(1)] SET Fcs = 1 WHERE rowid IN (2, 3)").ok());
   auto count = [](db::Database& d, const std::string& sql) {
     auto v = d.Scalar(sql);
@@ -211,21 +213,22 @@ TEST_F(DocWindowTest, AProjectOpensWithNothingSelected) {
     return v.ok() ? static_cast<int>(v->asInt()) : -1;
   };
   ASSERT_EQ(count(source->WorkDB(), "SELECT COUNT(*) FROM [LB(1)] WHERE Fcs <> 0"), 2);
+  ASSERT_EQ(count(source->WorkDB(), "SELECT COUNT(*) FROM [LB(1)] WHERE rowid IN (2, 3) AND Dsp <> 0"), 2);
 
   w->LoadFileSet(source->WorkDBPath(), QStringLiteral("/tmp/site_plan.hgn"), QStringLiteral("site_plan.hgn"));
-  for (int n = 1; n <= 10; ++n) {
-    const std::string lb = db::Indexed("LB", n);
-    if (!w->WorkDB().TableExists(lb)) continue;
-    EXPECT_EQ(count(w->WorkDB(), "SELECT COUNT(*) FROM " + db::Quoted(lb) + " WHERE Fcs <> 0"), 0) << lb;
-  }
-  EXPECT_EQ(count(w->WorkDB(), "SELECT COUNT(*) FROM FcsObj"), 0);
+  ASSERT_EQ(w->nowLayer(), 1);
+  EXPECT_EQ(count(w->WorkDB(), "SELECT COUNT(*) FROM [LB(1)] WHERE Fcs <> 0"), 2);
+  EXPECT_EQ(count(w->WorkDB(), "SELECT COUNT(*) FROM [LB(1)] WHERE Fcs <> 0 AND rowid IN (2, 3)"), 2);
+  // The two objects of list rows 1 and 2, nothing else.
+  EXPECT_EQ(count(w->WorkDB(), "SELECT COUNT(*) FROM FcsObj"), 2);
+  EXPECT_EQ(count(w->WorkDB(), "SELECT COUNT(*) FROM FcsObj WHERE Lns IN (1, 2)"), 2);
   w->SetDBChanged(false);
   delete w;
   delete source;
 }
 
 // Opening a file hands the window the scratch database it was read into:
-// the window works in that very file, with nothing selected, and deletes it
+// the window works in that very file, its selected flags as read, and deletes it
 // with the shard files beside it when it closes.
 TEST_F(DocWindowTest, AReadProjectIsTakenOverWithoutACopy) {
   GRPFrm* w = Open(1);
@@ -239,6 +242,7 @@ TEST_F(DocWindowTest, AReadProjectIsTakenOverWithoutACopy) {
     ASSERT_TRUE(d.ok());
     testing::QuietFileUi ui;
     ASSERT_TRUE(ReadProjectFile(*d, fixture, QStringLiteral("site_plan.hgn"), ui));
+    ASSERT_TRUE(d->Exec("UPDATE [LB(1)] SET Fcs = 0").ok());
     ASSERT_TRUE(d->Exec("UPDATE [LB(1)] SET Fcs = 1 WHERE rowid IN (2, 3)").ok());
     scratch = d->path();
     d->setDeleteOnClose(false);
@@ -249,7 +253,7 @@ TEST_F(DocWindowTest, AReadProjectIsTakenOverWithoutACopy) {
   EXPECT_FALSE(QFile::exists(oldWork));
   auto selected = w->WorkDB().Scalar("SELECT COUNT(*) FROM [LB(1)] WHERE Fcs <> 0");
   ASSERT_TRUE(selected.ok());
-  EXPECT_EQ(selected->asInt(), 0);
+  EXPECT_EQ(selected->asInt(), 2) << "the selected flags the file holds";
   auto rows = w->WorkDB().Scalar("SELECT COUNT(*) FROM [LB(1)]");
   ASSERT_TRUE(rows.ok());
   EXPECT_GT(rows->asInt(), 1);
