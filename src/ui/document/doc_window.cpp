@@ -1,6 +1,7 @@
 #include "ui/document/doc_window.h"
 
 #include <cmath>
+#include <optional>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -464,6 +465,12 @@ void GRPFrm::WindowResized() {
   if (minFlag_) DocWindowActivate();
   frmCtlTag_ = maximized ? int16_t{2} : int16_t{0};
   minFlag_ = false;
+  // A window behind the active one (the area resizes every maximised
+  // window) lays itself out and records its drawings in its own mapping,
+  // then gives the conversion back to the active window, whose edits go on
+  // in it.
+  std::optional<ConvStateGuard> keep;
+  if (!IsActive()) keep.emplace();
 
   DocLayoutReset();
   if (firstLayout) hndWakuSet();
