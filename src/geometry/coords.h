@@ -27,9 +27,10 @@ struct ConvState {
   float PenScale = 1.0f;
 };
 
-// The one process-wide conversion state. The drawing window laid out or
-// activated last owns it; work that switches fields for another layer or
-// device restores them before returning (ConvStateGuard).
+// The one process-wide conversion state. The active drawing window owns it
+// (a window behind it that lays itself out gives it back); work that
+// switches fields for another layer or device restores them before
+// returning (ConvStateGuard).
 ConvState& Conv();
 
 // Makes Conv() on the calling thread answer a private copy of a state until

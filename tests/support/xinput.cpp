@@ -427,7 +427,7 @@ unsigned XInput::KeycodeFor(unsigned long keysym, bool& shift) {
   return key;
 }
 
-void XInput::TapKeysym(unsigned long keysym, unsigned extraModifiers) {
+void XInput::TapKeysym(unsigned long keysym, unsigned extraModifiers, bool settle) {
   KeyboardReady();
   bool shift = false;
   const unsigned kc = KeycodeFor(keysym, shift);
@@ -447,7 +447,7 @@ void XInput::TapKeysym(unsigned long keysym, unsigned extraModifiers) {
   XTestFakeKeyEvent(display_, kc, True, CurrentTime);
   XTestFakeKeyEvent(display_, kc, False, CurrentTime);
   if (withShift) XTestFakeKeyEvent(display_, shiftKc, False, CurrentTime);
-  Settle();
+  if (settle) Settle();
 }
 
 void XInput::KeyboardReady() {
@@ -501,7 +501,10 @@ void XInput::Key(const QString& chord) {
   if (sym == NoSymbol) {
     ADD_FAILURE() << "unknown key " << name.constData();
   } else {
-    TapKeysym(sym, mods);
+    // The modifiers come up before the program handles the key: a command
+    // that opens a modal dialog runs that dialog inside the wait, and keys
+    // typed into it must not come with the chord's modifiers still held.
+    TapKeysym(sym, mods, false);
   }
   for (auto it = held.rbegin(); it != held.rend(); ++it) XTestFakeKeyEvent(display_, *it, False, CurrentTime);
   Settle();

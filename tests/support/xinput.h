@@ -80,7 +80,7 @@ class XInput {
   // all when the pointer is over one of its windows.
   void ButtonsDelivered(long count);
   unsigned KeycodeFor(unsigned long keysym, bool& shift);
-  void TapKeysym(unsigned long keysym, unsigned extraModifiers);
+  void TapKeysym(unsigned long keysym, unsigned extraModifiers, bool settle = true);
 
   ::_XDisplay* display_ = nullptr;
   // Keys without symbols, given the characters the keyboard lacks: each

@@ -1,6 +1,7 @@
 #include "ui/document/doc_window.h"
 
 #include <cmath>
+#include <optional>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -391,6 +392,9 @@ void GRPFrm::DocWindowActivate() {
   if (view_.UnitTwips > 0.0f) {
     ReportOnce(LayerConvSet(work_, nowLayer_, extent, nowPaper_.W, nowPaper_.H));
     KeepConv();
+    // The selection was rebuilt above under the mapping of whichever window
+    // set it last: its window points are made again in this one's.
+    ReportOnce(RefreshFcsScreenPoints(work_, nowLayer_));
   }
   nowGentenSet();
   nowScaleSet();
@@ -461,6 +465,12 @@ void GRPFrm::WindowResized() {
   if (minFlag_) DocWindowActivate();
   frmCtlTag_ = maximized ? int16_t{2} : int16_t{0};
   minFlag_ = false;
+  // A window behind the active one (the area resizes every maximised
+  // window) lays itself out and records its drawings in its own mapping,
+  // then gives the conversion back to the active window, whose edits go on
+  // in it.
+  std::optional<ConvStateGuard> keep;
+  if (!IsActive()) keep.emplace();
 
   DocLayoutReset();
   if (firstLayout) hndWakuSet();
@@ -778,17 +788,12 @@ bool GRPFrm::LoadFileUse(db::Result<db::Database> copy, const QString& path, con
   // only once the new one is open, so the window always has one. The new
   // one is the window's: deleted when it closes.
   if (copy.ok()) copy->setDeleteOnClose(true);
-  // Nothing is selected in a project just read: no selection list, no
-  // copies of selected lines.
+  // A project just read has no selection list and no copies of selected
+  // lines; its object lists keep the selected flags the file holds, from
+  // which the activation below builds the current layer's selection (and a
+  // change of layer tab that layer's).
   db::Status cleared = copy.ok() ? copy->ClearTable("FcsObj") : copy.status();
   if (cleared.ok()) cleared = BMLDelete(*copy, "Fcs");
-  // A file keeps the selected flags of its object lists as they were when
-  // it was saved; with the selection list empty they would mark objects
-  // that no command treats as selected.
-  for (int16_t n = 1; cleared.ok() && n <= 10; ++n) {
-    const std::string lb = db::Indexed("LB", n);
-    if (copy->TableExists(lb)) cleared = copy->Exec("UPDATE " + db::Quoted(lb) + " SET Fcs = 0");
-  }
   if (!cleared.ok()) {
     if (copy.ok()) {
       copy->setDeleteOnClose(true);

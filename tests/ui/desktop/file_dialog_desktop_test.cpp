@@ -80,5 +80,27 @@ TEST_F(FileDialogDesktop, NewFolderAndF2LabelEditsRenameOnDiskAndEnterDoesNotOpe
   HGN_EXPECT_WAIT_FOR(QFileInfo::exists(Desk().filePath(QStringLiteral("proj2/block.hgn"))), "nothing was saved");
 }
 
+// Ctrl+S on a project never saved asks for its name as the File menu's
+// save does: the dialog takes the typed name and saves under it.
+TEST_F(FileDialogDesktop, CtrlSOnANewProjectSavesUnderTheTypedName) {
+  x.Click(FreeDrawingPoint());
+  HGN_WAIT_FOR(doc->Zumen()->hasFocus(), "the drawing took no focus");
+  bool answered = false;
+  WhenActive<OpnFrm>(
+      [&](OpnFrm& d) {
+        x.Click(d.ToolButton(4));
+        HGN_WAIT_FOR(d.nowDir() == filedlg::kDesktopKey, "the desktop did not open");
+        TypeOver(d.NameBox(), QStringLiteral("keyed"));
+        HGN_EXPECT_WAIT_FOR(d.NameBox()->text() == QStringLiteral("keyed"),
+                            "the name box shows " + d.NameBox()->text().toStdString());
+        x.Click(d.OkButton());
+      },
+      &answered);
+  x.Key(QStringLiteral("ctrl+s"));
+  HGN_WAIT_FOR(answered && testing::ActiveOf<OpnFrm>() == nullptr, "the file dialog was not answered");
+  HGN_EXPECT_WAIT_FOR(QFileInfo::exists(Desk().filePath(QStringLiteral("keyed.hgn"))), "nothing was saved");
+  EXPECT_TRUE(doc->DBSaved() && !doc->DBChanged());
+}
+
 }  // namespace
 }  // namespace hgn

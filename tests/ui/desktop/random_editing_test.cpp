@@ -34,9 +34,12 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QSizeGrip>
 #include <QTabBar>
@@ -45,9 +48,13 @@
 
 #include "app/message_boxes.h"
 #include "dialogs/arrange_dialogs.h"
+#include "dialogs/file_choice.h"
+#include "dialogs/file_dialog.h"
 #include "dialogs/move_dialog.h"
 #include "dialogs/paste_dialog.h"
+#include "dialogs/zoom_scale_dialogs.h"
 #include "geometry/arcs.h"
+#include "model/current_object.h"
 #include "model/kind_rows.h"
 #include "ui/desktop/desktop_fixture.h"
 #include "ui/mainwindow/grid_panels.h"
@@ -390,23 +397,60 @@ class Walker : public testing::DesktopProgram {
   }
   // As WhenActive, but the answer can be withdrawn (a menu row that was not
   // offered opens no dialog).
+  // The step waits inside the dialog's own event loop: whatever goes wrong
+  // there fails the test with a message instead of keeping it waiting.
   template <class D>
   QTimer* Arm(std::function<void(D&)> answer, bool* ran) {
     auto* t = new QTimer(main_);
     t->setInterval(20);
-    QObject::connect(t, &QTimer::timeout, t, [t, answer, ran] {
+    auto armed = std::make_shared<QElapsedTimer>();
+    auto since = std::make_shared<QElapsedTimer>();
+    armed->start();
+    QObject::connect(t, &QTimer::timeout, t, [this, t, answer, ran, armed, since] {
       D* d = testing::ActiveOf<D>();
-      if (d == nullptr) return;
+      if (d == nullptr) {
+        // A shown dialog that the window manager leaves inactive is answered
+        // after a while all the same, as a user clicks into it.
+        D* shown = testing::ShownOf<D>();
+        if (shown != nullptr) {
+          if (!since->isValid()) since->start();
+          if (since->elapsed() < 1500) return;
+          d = shown;
+        } else {
+          since->invalidate();
+          // Another dialog came in its place.
+          QWidget* modal = QApplication::activeModalWidget();
+          if (modal == nullptr || qobject_cast<MsgFrm*>(modal) != nullptr || armed->elapsed() < 20000) return;
+          t->stop();
+          t->deleteLater();
+          ADD_FAILURE() << "a " << modal->metaObject()->className() << " dialog came instead of a "
+                        << D::staticMetaObject.className();
+          if (auto* other = qobject_cast<QDialog*>(modal)) {
+            other->reject();
+          } else {
+            modal->close();
+          }
+          return;
+        }
+      }
       t->stop();
       t->deleteLater();
       QPointer<D> shown(d);
       answer(*d);
       *ran = true;
       if (::testing::Test::HasFailure() && shown != nullptr && shown->isVisible()) shown->reject();
+      // An answer whose last click got lost.
+      const int answerNo = ++answers_;
+      QTimer::singleShot(30000, main_, [this, shown, answerNo] {
+        if (answerNo != answers_ || shown == nullptr || !shown->isVisible()) return;
+        ADD_FAILURE() << "a " << D::staticMetaObject.className() << " dialog stayed open after its answer";
+        shown->reject();
+      });
     });
     t->start();
     return t;
   }
+  int answers_ = 0;
   // Opens the menu row and answers its dialog; false when the row is not offered.
   template <class D>
   bool Dialog(const QString& menu, const QString& row, std::function<void(D&)> answer) {
@@ -421,6 +465,10 @@ class Walker : public testing::DesktopProgram {
     }
     EXPECT_TRUE(testing::XInput::WaitFor([&] { return answered && testing::ActiveOf<D>() == nullptr; }))
         << "the dialog was not answered";
+    if (!answered && t != nullptr) {
+      t->stop();
+      t->deleteLater();
+    }
     return true;
   }
 
@@ -486,6 +534,9 @@ class Walker : public testing::DesktopProgram {
     for (const QString& m : messages_) EXPECT_NE(m, kUnexpected) << "the unexpected-error message showed";
     // The selection: shown objects of the current layer only.
     for (const auto& [kind, dms] : Selection()) {
+      // Kind 0 is the layer's origin mark (1) or margin frame (2), which a
+      // typed origin or margin selects.
+      if (kind == 0 && (dms == 1 || dms == 2)) continue;
       ASSERT_GE(kind, 1) << "the selection names kind " << kind << " row " << dms << " on layer " << Layer()
                          << "; LB rows " << Count("SELECT COUNT(*) FROM " + db::Quoted(LBTable(Layer())))
                          << ", tool " << doc->nowTool();
@@ -515,6 +566,429 @@ class Walker : public testing::DesktopProgram {
           if (r.values[c].kind() == db::Value::Kind::Real) {
             EXPECT_TRUE(std::isfinite(r.values[c].asReal())) << KindTableName(kind) << " " << r.names[c];
           }
+  }
+
+
+  // --- Saving and reopening, typed rows read back, the page dialogs -------------------
+
+  // What the project file keeps of the working database, one line a row,
+  // every object under its number in the file: the live rows of each kind
+  // numbered 1, 2, ... in table order, and every reference (the object's own
+  // id, Grp, RRef_X, PRef, the Dms of the layer lists, the layers' NowLB)
+  // through those numbers. Left out, as the file holds none of them: the
+  // template rows, deleted rows and hidden list rows, the Disp and Dsp flags
+  // (every row read is live), the selection and undo tables and the derived
+  // per-layer tables, which the walk never fills. Left out as well: the
+  // text boxes that drawing rewrites.
+  std::vector<std::string> FileView() {
+    std::vector<std::string> out;
+    // Numbers as the file keeps them: the two dates in double precision,
+    // every other real in single precision.
+    auto text = [](const db::Value& v, const std::string& name = {}) -> std::string {
+      if (v.kind() != db::Value::Kind::Real) return ValueText(v);
+      if (name == "DrawDate" || name == "ObservedTime") return QString::number(v.asReal(), 'g', 17).toStdString();
+      return QString::number(static_cast<float>(v.asReal()), 'g', 9).toStdString();
+    };
+    auto rows = [this](const std::string& sql) {
+      std::vector<Row> all;
+      auto q = Work().Prepare(sql);
+      EXPECT_TRUE(q.ok()) << sql;
+      while (q.ok() && q->Step().value_or(false)) {
+        Row r;
+        for (int i = 0; i < q->ColumnCount(); ++i) {
+          r.names.push_back(q->ColumnName(i));
+          r.values.push_back(q->Column(i));
+        }
+        all.push_back(std::move(r));
+      }
+      return all;
+    };
+    auto truth = [](const db::Value& v) { return v.kind() == db::Value::Kind::Int && v.asInt() != 0; };
+    auto field = [](const Row& r, const std::string& name) {
+      for (size_t c = 0; c < r.names.size(); ++c)
+        if (r.names[c] == name) return r.values[c];
+      return db::Value();
+    };
+    // The new numbers of every kind's rows, 0 for a row not written.
+    std::map<int16_t, std::vector<Row>> kinds;
+    std::map<int16_t, std::vector<int64_t>> number;
+    for (int16_t kind = 1; kind <= 11; ++kind) {
+      kinds[kind] = rows("SELECT * FROM " + db::Quoted(std::string(KindTableName(kind))) + " ORDER BY \"id\"");
+      int64_t n = 0;
+      for (size_t r = 0; r < kinds[kind].size(); ++r)
+        number[kind].push_back(r > 0 && truth(field(kinds[kind][r], "Disp")) ? ++n : 0);
+    }
+    auto renumbered = [&number](int16_t kind, const db::Value& v) {
+      const std::vector<int64_t>& m = number[kind];
+      const int64_t r = v.kind() == db::Value::Kind::Int ? v.asInt() : 0;
+      return r > 0 && r < static_cast<int64_t>(m.size()) ? m[static_cast<size_t>(r)] : int64_t{0};
+    };
+    for (int16_t kind = 1; kind <= 11; ++kind) {
+      const std::vector<Row>& table = kinds[kind];
+      for (size_t r = 1; r < table.size(); ++r) {
+        if (number[kind][r] == 0) continue;
+        std::string line = std::string(KindTableName(kind)) + " " + std::to_string(number[kind][r]) + ":";
+        for (size_t c = 0; c < table[r].names.size(); ++c) {
+          const std::string& name = table[r].names[c];
+          const db::Value& v = table[r].values[c];
+          std::string shown;
+          // The text box of a line or an arc is rewritten at every drawing,
+          // at the zoom in force.
+          if (name == "Disp" || name.rfind("Wt(", 0) == 0) continue;
+          if (name == "id") {
+            shown = std::to_string(number[kind][r]);
+          } else if (name == "Grp" && (kind == kKindLine || kind == kKindArc || kind == kKindPath)) {
+            shown = std::to_string(renumbered(kKindPath, v));
+          } else if (name == "Grp" && (kind == kKindPlane || kind == kKindSolid)) {
+            shown = std::to_string(renumbered(kKindSolid, v));
+          } else if (name == "RRef_X" && kind == kKindRoad) {
+            shown = std::to_string(renumbered(kKindPlot, v));
+          } else if (name == "PRef" && kind == kKindPicture) {
+            shown = std::to_string(renumbered(kKindPlane, v));
+          } else {
+            shown = text(v, name);
+          }
+          line += " " + name + "=" + shown;
+        }
+        out.push_back(line);
+      }
+    }
+    // The layer lists' shown rows, and the layers with NowLB counted among them.
+    std::map<int, std::vector<int64_t>> shownBefore;
+    for (int layer = 1; layer <= 10; ++layer) {
+      const std::vector<Row> list = rows("SELECT * FROM " + db::Quoted(LBTable(layer)) + " ORDER BY \"_ord\"");
+      int64_t shown = 0;
+      for (size_t r = 0; r < list.size(); ++r) {
+        if (r > 0 && truth(field(list[r], "Dsp"))) {
+          ++shown;
+          const db::Value obj = field(list[r], "Obj");
+          const auto kind = static_cast<int16_t>(obj.kind() == db::Value::Kind::Int ? obj.asInt() : 0);
+          out.push_back("LB(" + std::to_string(layer) + ") " + std::to_string(shown) + ": Obj=" + text(obj) +
+                        " Dms=" + std::to_string(renumbered(kind, field(list[r], "Dms"))) +
+                        " Fcs=" + (truth(field(list[r], "Fcs")) ? "1" : "0"));
+        }
+        shownBefore[layer].push_back(shown);
+      }
+    }
+    for (const char* table : {"Project", "Shade", "Layer"}) {
+      const std::vector<Row> all = rows("SELECT * FROM " + db::Quoted(table) + " ORDER BY \"_ord\"");
+      for (size_t r = 0; r < all.size(); ++r) {
+        std::string line = std::string(table) + " " + std::to_string(r + 1) + ":";
+        for (size_t c = 0; c < all[r].names.size(); ++c) {
+          const std::string& name = all[r].names[c];
+          if (name == "_ord") continue;
+          std::string shown = text(all[r].values[c], name);
+          if (std::string(table) == "Layer" && name == "NowLB") {
+            const std::vector<int64_t>& before = shownBefore[static_cast<int>(r + 1)];
+            const int64_t at = all[r].values[c].kind() == db::Value::Kind::Int ? all[r].values[c].asInt() : 0;
+            shown = std::to_string(at <= 0 || before.empty() ? 0 : before[static_cast<size_t>(std::min<int64_t>(at, static_cast<int64_t>(before.size()) - 1))]);
+          }
+          line += " " + name + "=" + shown;
+        }
+        out.push_back(line);
+      }
+    }
+    return out;
+  }
+  // The first line where two views differ, empty when they agree.
+  static std::string ViewDiff(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+      const std::string x = i < a.size() ? a[i] : "(none)", y = i < b.size() ? b[i] : "(none)";
+      if (x == y) continue;
+      // The first differing field of the two lines.
+      std::istringstream xs(x), ys(y);
+      std::string xf, yf;
+      while (xs >> xf && ys >> yf)
+        if (xf != yf) break;
+      return "line " + std::to_string(i + 1) + " (" + x.substr(0, x.find(':')) + "): " + xf + " against " + yf;
+    }
+    return {};
+  }
+
+  // Saves the project by Ctrl+S or the File menu, the first time through the
+  // file dialog; then opens the saved file through the File menu and goes on
+  // in the window that shows it. The reopened database holds what was saved.
+  void SaveAndReopen(const std::string& where) {
+    const QString name = QStringLiteral("walk");
+    const QString path = QDir(places_.desktop).filePath(name + QStringLiteral(".hgn"));
+    const bool first = !doc->DBSaved();
+    // The file dialog, when it comes, saves onto the desktop.
+    bool asked = false;
+    QPointer<QTimer> arm = Arm<OpnFrm>(
+        [this, name](OpnFrm& d) {
+          x.Click(d.ToolButton(4));
+          HGN_WAIT_FOR(d.nowDir() == filedlg::kDesktopKey, "the file dialog did not show the desktop");
+          Fill(d.NameBox(), name);
+          if (HasFailure()) return;
+          x.Click(d.OkButton());
+        },
+        &asked);
+    // Ctrl+S or the menu, the first save as the later ones.
+    const bool byKey = Uniform(0, 1) == 0 && doc->Zumen()->hasFocus();
+    Note(std::string("save by ") + (byKey ? "Ctrl+S" : "the menu") + (first ? ", the first time" : "") + where);
+    if (byKey) {
+      x.Key(QStringLiteral("ctrl+s"));
+    } else if (!MenuIf(QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("上書き保存"))) {
+      ADD_FAILURE() << "the File menu offers no save";
+    }
+    if (first) {
+      HGN_EXPECT_WAIT_FOR(asked && testing::ActiveOf<OpnFrm>() == nullptr, "the save dialog was not answered");
+    }
+    HGN_EXPECT_WAIT_FOR(Quiet() && doc->DBSaved() && !doc->DBChanged() && QFileInfo::exists(path),
+                        "the project was not saved");
+    x.Settle();
+    if (arm != nullptr) {
+      arm->stop();
+      arm->deleteLater();
+    }
+    EXPECT_FALSE(!first && asked) << "a project saved before asked for its file name again";
+    if (HasFailure()) return;
+    for (const QString& m : messages_) Note("  message: " + m.toStdString());
+    EXPECT_TRUE(messages_.empty()) << "the save showed a message";
+    // The save changes nothing but the file name kept in the project row.
+    const std::vector<std::string> saved = FileView();
+    messages_.clear();
+
+    asked = false;
+    GRPFrm* was = doc;
+    Note("reopen " + name.toStdString() + ".hgn by the File menu");
+    const bool shown = Dialog<OpnFrm>(QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("開く"), [this, name](OpnFrm& d) {
+      x.Click(d.ToolButton(4));
+      HGN_WAIT_FOR(d.nowDir() == filedlg::kDesktopKey, "the file dialog did not show the desktop");
+      Fill(d.NameBox(), name + QStringLiteral(".hgn"));
+      if (HasFailure()) return;
+      x.Click(d.OkButton());
+    });
+    ASSERT_TRUE(shown) << "the File menu offers no open";
+    GRPFrm* now = nullptr;
+    HGN_WAIT_FOR((now = static_cast<GRPFrm*>(main_->ActiveDocWindow())) != nullptr && now != was && Quiet(),
+                 "the reopened project got no window of its own");
+    x.Settle();
+    doc = now;
+    for (const QString& m : messages_) Note("  message: " + m.toStdString());
+    EXPECT_TRUE(messages_.empty()) << "the reopening showed a message";
+    const std::string differs = ViewDiff(saved, FileView());
+    EXPECT_TRUE(differs.empty()) << "the reopened project differs from the saved one at " << differs;
+    EXPECT_TRUE(doc->DBSaved() && !doc->DBChanged()) << "the reopened project counts as changed";
+    // The walk goes on in the reopened window, from its tables.
+    CheckInvariants();
+    before_ = Snapshot();
+  }
+
+
+  // The layer itself made the current entry: a click on the sheet where
+  // nothing lies, with the selection tool. False when none was found.
+  bool LayerPage() {
+    ChooseTool(0);
+    if (HasFailure()) return false;
+    for (int i = 0; i < 30; ++i) {
+      const QPoint p = RandomDrawingPoint();
+      if (!ClearOfSnaps(QRect(p, p), 12, 0, 0)) continue;
+      x.Click(p);
+      return testing::XInput::WaitFor(
+          [this] { return CurrentObjectOf(Work(), Layer()).value_or(CurrentObject{}).kind == 0 && Selection().empty(); },
+          3000);
+    }
+    return false;
+  }
+  // The caption's row of the layer window clicked; false when the page has none.
+  bool ClickGridRow(const QString& caption) {
+    GridTable& table = Grids().Table(1);
+    const int row = Grids().ObjectGrid().RowOf(caption);
+    if (row < 0) return false;
+    table.scrollToItem(table.item(row, 0));
+    x.Settle();
+    x.Click(table.viewport()->mapToGlobal(table.visualItemRect(table.item(row, 0)).center()));
+    return testing::XInput::WaitFor([&] { return table.currentRow() == row; });
+  }
+  // The text of a row's value cell.
+  QString RowText(const QString& caption) {
+    const int row = Grids().ObjectGrid().RowOf(caption);
+    const QTableWidgetItem* cell = row < 0 ? nullptr : Grids().ObjectTable().item(row, 1);
+    return cell == nullptr ? QString() : cell->text();
+  }
+  QString LayerText(const char* field) {
+    auto rs = OpenLayerRow(Work(), Layer());
+    EXPECT_TRUE(rs.ok());
+    return rs.ok() ? rs->Text(field).value_or(QString()) : QString();
+  }
+  int LayerInt(const char* field) {
+    auto rs = OpenLayerRow(Work(), Layer());
+    EXPECT_TRUE(rs.ok());
+    return rs.ok() ? rs->Int16(field).value_or(-1) : -1;
+  }
+
+  // The grid rows whose typed value the walk reads back, by kind (0 the
+  // layer page). How the stored value answers the typed one:
+  enum class Stored {
+    Field,   // the field holds the number, in single precision
+    Length,  // the plan distance from Pt(1) to Pt(2)
+    Radius,  // the plan distance from At(1) to At(2)
+    MidX,    // the midpoint of Pt(1) and Pt(2)
+    MidY,
+    Whole,   // the field holds the whole part of the number
+    Text,    // the field holds the text
+    Choice,  // the field holds the code of the chosen list entry
+  };
+  struct TypedRow {
+    int16_t kind;
+    const char* caption;
+    Stored stored;
+    const char* field;  // of the kind table, or of the layer
+    int lo, hi;         // the range of typed numbers; relative to the value shown for coordinates
+    bool coordinate;    // real coordinates: the typed value lies near the shown one
+    bool recorded;      // the edit is a step of its own for undo
+  };
+  static const std::vector<TypedRow>& TypedRows() {
+    static const std::vector<TypedRow> rows = {
+        {kKindLine, "X(1)", Stored::Field, "Pt(1)_X", -3000, 3000, true, true},
+        {kKindLine, "Y(1)", Stored::Field, "Pt(1)_Y", -3000, 3000, true, true},
+        {kKindLine, "X(2)", Stored::Field, "Pt(2)_X", -3000, 3000, true, true},
+        {kKindLine, "Y(2)", Stored::Field, "Pt(2)_Y", -3000, 3000, true, true},
+        {kKindLine, "CenterX", Stored::MidX, nullptr, -3000, 3000, true, true},
+        {kKindLine, "CenterY", Stored::MidY, nullptr, -3000, 3000, true, true},
+        {kKindLine, "Length", Stored::Length, nullptr, 200, 20000, false, true},
+        {kKindLine, "ArrowSize", Stored::Field, "ESz", 1, 9, false, false},
+        {kKindLine, "BorderWidth", Stored::Whole, "BWidth", 1, 5, false, false},
+        {kKindLine, "Caption", Stored::Text, "Cap", 0, 0, false, false},
+        {kKindLine, "(ｵﾌﾞｼﾞｪｸﾄ名)", Stored::Text, "ObjName", 0, 0, false, false},
+        {kKindLine, "BorderStyle", Stored::Choice, "LStyle", 0, 0, false, false},
+        {kKindArc, "CenterX", Stored::Field, "At(1)_X", -3000, 3000, true, true},
+        {kKindArc, "CenterY", Stored::Field, "At(1)_Y", -3000, 3000, true, true},
+        {kKindArc, "Radius", Stored::Radius, nullptr, 200, 15000, false, true},
+        {kKindArc, "ArrowSize", Stored::Field, "ESz", 1, 9, false, false},
+        {kKindArc, "Caption", Stored::Text, "Cap", 0, 0, false, false},
+        {kKindArc, "(ｵﾌﾞｼﾞｪｸﾄ名)", Stored::Text, "ObjName", 0, 0, false, false},
+        {kKindArc, "BorderStyle", Stored::Choice, "AStyle", 0, 0, false, false},
+        {kKindMarker, "X(1)", Stored::Field, "Pt(1)_X", -3000, 3000, true, true},
+        {kKindMarker, "Y(1)", Stored::Field, "Pt(1)_Y", -3000, 3000, true, true},
+        {kKindMarker, "Caption", Stored::Text, "Cap", 0, 0, false, false},
+        {kKindMarker, "(ｵﾌﾞｼﾞｪｸﾄ名)", Stored::Text, "ObjName", 0, 0, false, false},
+        {0, "OriginLeft", Stored::Field, "OriginLeft", 60, 360, false, true},
+        {0, "OriginTop", Stored::Field, "OriginTop", 40, 250, false, true},
+        {0, "MergeLeft", Stored::Field, "MergeLeft", 5, 40, false, true},
+        {0, "MergeBottom", Stored::Field, "MergeBottom", 5, 40, false, true},
+        {0, "DrawingName", Stored::Text, "DrawingName", 0, 0, false, false},
+        {0, "(ﾚｲﾔ名)", Stored::Text, "LayerName", 0, 0, false, false},
+    };
+    return rows;
+  }
+  // A number to type: whole at times, else with two decimals.
+  QString TypedNumber(double around, int lo, int hi) {
+    const double v = std::round(around) + Uniform(lo, hi) + (Uniform(0, 1) == 0 ? 0.0 : Uniform(1, 99) / 100.0);
+    return QString::number(v, 'f', 2).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+  }
+  // The stored answer to a typed number, read back; NAN when unknown.
+  double StoredNumber(int16_t kind, int16_t dms, const TypedRow& r) {
+    if (kind == 0) return LayerSingle(r.field);
+    auto f = [&](const char* n) { return static_cast<double>(Field(kind, dms, n)); };
+    switch (r.stored) {
+      case Stored::Field:
+      case Stored::Whole: return f(r.field);
+      case Stored::Length: return std::hypot(f("Pt(2)_X") - f("Pt(1)_X"), f("Pt(2)_Y") - f("Pt(1)_Y"));
+      case Stored::Radius: return std::hypot(f("At(2)_X") - f("At(1)_X"), f("At(2)_Y") - f("At(1)_Y"));
+      case Stored::MidX: return (f("Pt(1)_X") + f("Pt(2)_X")) / 2;
+      case Stored::MidY: return (f("Pt(1)_Y") + f("Pt(2)_Y")) / 2;
+      default: return NAN;
+    }
+  }
+  QString StoredText(int16_t kind, int16_t dms, const char* field) {
+    if (kind == 0) return LayerText(field);
+    auto rs = Work().OpenTable(std::string(KindTableName(kind)));
+    EXPECT_TRUE(rs.ok() && rs->MoveTo(dms).ok());
+    return rs.ok() ? rs->Text(field).value_or(QString()) : QString();
+  }
+  int StoredInt(int16_t kind, int16_t dms, const char* field) {
+    if (kind == 0) return LayerInt(field);
+    auto rs = Work().OpenTable(std::string(KindTableName(kind)));
+    EXPECT_TRUE(rs.ok() && rs->MoveTo(dms).ok());
+    return rs.ok() ? rs->Int16(field).value_or(-1) : -1;
+  }
+  // What a typed number becomes where the program keeps it: single precision.
+  static void ExpectStored(double stored, const QString& typed, const TypedRow& r, bool geometric) {
+    const double want = r.stored == Stored::Whole ? std::floor(typed.toDouble())
+                                                  : static_cast<double>(static_cast<float>(typed.toDouble()));
+    // A point moves through the selection's window units, which lose a few
+    // thousandths of a millimetre; a distance or midpoint worked out from two
+    // stored points carries their rounding; a single field is the typed
+    // number itself.
+    const double tolerance = geometric ? 0.011 + 4e-7 * std::fabs(want) : 0.0;
+    EXPECT_NEAR(stored, want, tolerance) << "\"" << typed.toStdString() << "\" typed into " << r.caption
+                                         << " is stored as " << QString::number(stored, 'g', 9).toStdString();
+  }
+  // A typed coordinate read back, for the rows of the table above.
+  void ExpectTypedRow(int16_t kind, int16_t dms, const QString& caption, const QString& typed) {
+    for (const TypedRow& r : TypedRows())
+      if (r.kind == kind && caption == QString::fromUtf8(r.caption) && r.coordinate)
+        ExpectStored(StoredNumber(kind, dms, r), typed, r, true);
+  }
+  // A centre typed into CenterX or CenterY of the object alone selected
+  // moves every point of it by the difference between the typed centre and
+  // the stored one, along that axis only: the check after the step expects
+  // that offset.
+  void ExpectCentreMove(int16_t kind, int16_t dms, const QString& caption, const QString& typed) {
+    const bool isX = caption == QLatin1String("CenterX");
+    if (!isX && caption != QLatin1String("CenterY")) return;
+    if (kind != kKindLine && kind != kKindArc) return;
+    auto f = [&](const char* n) { return static_cast<double>(Field(kind, dms, n)); };
+    const double centre = kind == kKindLine ? (isX ? (f("Pt(1)_X") + f("Pt(2)_X")) / 2 : (f("Pt(1)_Y") + f("Pt(2)_Y")) / 2)
+                                            : f(isX ? "At(1)_X" : "At(1)_Y");
+    const double d = static_cast<double>(static_cast<float>(typed.toDouble())) - centre;
+    Expected e;
+    e.objects = {{kind, dms}};
+    e.before[{kind, dms}] = Points(kind, dms);
+    e.offset = isX ? PointXY{static_cast<float>(d), 0.0f} : PointXY{0.0f, static_cast<float>(d)};
+    // Window units lose a few thousandths of a millimetre each way; single
+    // precision its share of large values.
+    e.tolerance = 0.011 + 4e-7 * (std::fabs(centre) + std::fabs(d) + 30000.0);
+    expected_ = e;
+  }
+  // Records that the step changed the tables in a way that is no step for undo.
+  bool unrecorded_ = false;
+
+
+  // The layer page's zoom or scale dialog (D) opened by the row's page
+  // button and answered: option `option`, the user value `user` for the last
+  // one, typed after a refused value `bad` when that is not -1; or cancelled.
+  template <class D>
+  bool AnswerPage(const QString& caption, int option, int user, int bad, bool cancel) {
+    if (!ClickGridRow(caption) || !testing::XInput::WaitFor([this] { return Grids().PageButton().isVisible(); }))
+      return false;
+    bool answered = false;
+    const int last = caption == QLatin1String("Zoom") ? 7 : 6;
+    const QString refusal = QString::fromUtf8(caption == QLatin1String("Zoom") ? kZoomRangeMsg : kScaleRangeMsg);
+    QPointer<QTimer> t = Arm<D>(
+        [=, this](D& d) {
+          if (cancel) {
+            x.Click(d.CancelButton());
+            return;
+          }
+          x.Click(d.OptionButton(option));
+          if (option == last) {
+            if (bad >= 0) {
+              Fill(d.UserBox(), QString::number(bad));
+              if (HasFailure()) return;
+              x.Click(d.OkButton());
+              HGN_EXPECT_WAIT_FOR(std::count(messages_.begin(), messages_.end(), refusal) > 0 && Quiet(),
+                                  "the value " + std::to_string(bad) + " was not refused");
+              if (HasFailure()) return;
+              EXPECT_TRUE(d.isVisible()) << "the refused value closed the dialog";
+            }
+            Fill(d.UserBox(), QString::number(user));
+            if (HasFailure()) return;
+          }
+          x.Click(d.OkButton());
+        },
+        &answered);
+    x.Click(&Grids().PageButton());
+    const bool done = testing::XInput::WaitFor([&] { return answered && testing::ActiveOf<D>() == nullptr; }, 10000);
+    if (!answered && t != nullptr) {
+      t->stop();
+      t->deleteLater();
+    }
+    EXPECT_TRUE(done) << "the " << caption.toStdString() << " dialog was not answered";
+    x.Settle();
+    return done;
   }
 
   // --- The walk ---------------------------------------------------------------------
@@ -662,7 +1136,13 @@ void Walker::Step(int k) {
       const QString typed = QString::number(std::round(now) + Uniform(-3000, 3000));
       Note("typed " + typed.toStdString() + " into " + caption.toStdString() + " of " +
            std::string(KindTableName(t.kind)) + " " + std::to_string(t.dms) + where);
-      TypeIntoGrid(caption, typed);
+      const bool alone = Selection() == std::vector{std::make_pair(t.kind, t.dms)};
+      if (alone) ExpectCentreMove(t.kind, t.dms, caption, typed);
+      if (TypeIntoGrid(caption, typed) && alone && messages_.empty()) {
+        ExpectTypedRow(t.kind, t.dms, caption, typed);
+      } else {
+        expected_.reset();
+      }
       break;
     }
     case 8: {  // the toolbar's zoom list
@@ -802,6 +1282,137 @@ void Walker::Step(int k) {
     case 42: return RegisterGroup(false, where);
     case 43: return RegisterGroup(true, where);
     case 44: return DrawPlane(where);
+    case 30: {  // save, then reopen the saved file
+      SaveAndReopen(where);
+      break;
+    }
+    case 31: {  // a row of the layer window typed or chosen, the stored value read back
+      int16_t kind = 0, dms = 0;
+      if (things.empty() || Uniform(0, 3) == 0) {
+        if (!LayerPage()) return;
+      } else {
+        ChooseTool(0);
+        const Thing t = things[static_cast<size_t>(Uniform(0, static_cast<int>(things.size()) - 1))];
+        const QPoint p = ScreenOf(t.pick);
+        if (!OnDrawing(p)) return;
+        x.Click(p);
+        const auto one = std::make_pair(t.kind, t.dms);
+        if (!testing::XInput::WaitFor([&] { return Selection() == std::vector{one}; }, 3000)) return;
+        kind = t.kind;
+        dms = t.dms;
+      }
+      Checkpoint();
+      std::vector<const TypedRow*> rows;
+      for (const TypedRow& r : TypedRows())
+        if (r.kind == kind) rows.push_back(&r);
+      const TypedRow& r = *rows[static_cast<size_t>(Uniform(0, static_cast<int>(rows.size()) - 1))];
+      const QString caption = QString::fromUtf8(r.caption);
+      if (Grids().ObjectGrid().RowOf(caption) < 0) return;
+      const std::string of = " into " + std::string(r.caption) + " of " +
+                             (kind == 0 ? std::string("the layer") : std::string(KindTableName(kind)) + " " +
+                                                                        std::to_string(dms)) + where;
+      const QString tip = UndoTip();
+      QString typed;
+      int entry = -1;
+      if (r.stored == Stored::Choice) {
+        if (!ClickGridRow(caption)) return;
+        x.Click(&Grids().DropButton(1));
+        QListWidget& list = Grids().ValueList(1);
+        if (!testing::XInput::WaitFor([&] { return list.isVisible() && list.count() > 0; })) return;
+        entry = Uniform(0, list.count() - 1);
+        Note("entry " + std::to_string(entry) + " chosen" + of);
+        list.scrollToItem(list.item(entry));
+        x.Settle();
+        x.Click(list.viewport()->mapToGlobal(list.visualItemRect(list.item(entry)).center()));
+        testing::XInput::WaitFor([&] { return !list.isVisible(); });
+        x.Settle();
+        testing::XInput::WaitFor([this] { return Quiet(); }, 20000);
+      } else {
+        if (r.stored == Stored::Text) {
+          static const char* kWords[] = {"W", "壁", "通り芯", "B-"};
+          typed = QString::fromUtf8(kWords[Uniform(0, 3)]) + QString::number(Uniform(1, 99));
+        } else {
+          const double shown = r.coordinate ? RowText(caption).remove(QLatin1Char(',')).toDouble() : 0.0;
+          typed = TypedNumber(shown, r.lo, r.hi);
+        }
+        Note("typed \"" + typed.toStdString() + "\"" + of);
+        if (kind != 0) ExpectCentreMove(kind, dms, caption, typed);
+        if (!TypeIntoGrid(caption, typed)) {
+          expected_.reset();
+          return;
+        }
+      }
+      if (!messages_.empty()) {
+        expected_.reset();
+        // A refused value leaves the tables as they were.
+        const std::string changed = TablesDiff(before_, Snapshot());
+        EXPECT_TRUE(changed.empty()) << "a refused value changed the tables: " << changed;
+        break;
+      }
+      if (r.stored == Stored::Text) {
+        EXPECT_EQ(StoredText(kind, dms, r.field).toStdString(), typed.toStdString()) << r.caption;
+      } else if (r.stored == Stored::Choice) {
+        EXPECT_EQ(StoredInt(kind, dms, r.field), entry) << "the entry chosen in " << r.caption;
+      } else {
+        const bool worked = r.stored != Stored::Field && r.stored != Stored::Whole;
+        ExpectStored(StoredNumber(kind, dms, r), typed, r, worked || r.coordinate);
+      }
+      if (!r.recorded) {
+        // Not a step for undo: undo offers what it offered before.
+        unrecorded_ = true;
+        EXPECT_EQ(UndoTip().toStdString(), tip.toStdString()) << r.caption << " changed what undo offers";
+      }
+      break;
+    }
+    case 32:
+    case 33: {  // the zoom or the scale dialog of the layer page, then a drag at the view it gives
+      const bool zoom = k == 32;
+      if (!LayerPage()) return;
+      Checkpoint();
+      const int last = zoom ? 7 : 6;
+      const int option = Uniform(0, last);
+      const int user = zoom ? Uniform(10, 400) : Uniform(1, 500);
+      // At times a value out of the dialog's range first, which it refuses.
+      const int bad = option == last && Uniform(0, 2) == 0 ? (Uniform(0, 1) == 0 ? 0 : (zoom ? 400 : 500) + Uniform(1, 499)) : -1;
+      const bool cancel = Uniform(0, 5) == 0;
+      const char* optionField = zoom ? "LayerZoom" : "LayerScale";
+      const char* userField = zoom ? "Zm7" : "Sy6";
+      const int wasOption = LayerInt(optionField), wasUser = LayerInt(userField);
+      Note(std::string(zoom ? "zoom" : "scale") + " dialog, " +
+           (cancel ? std::string("cancelled")
+                   : "option " + std::to_string(option) + (option == last ? " value " + std::to_string(user) : "") +
+                         (bad >= 0 ? " after " + std::to_string(bad) : "")) + where);
+      const QString caption = zoom ? QStringLiteral("Zoom") : QStringLiteral("Scale");
+      const bool answered = zoom ? AnswerPage<ZmFrm>(caption, option, user, bad, cancel)
+                                 : AnswerPage<SclFrm>(caption, option, user, bad, cancel);
+      if (!answered || HasFailure()) break;
+      if (cancel) {
+        EXPECT_EQ(LayerInt(optionField), wasOption) << "the cancelled dialog changed " << optionField;
+        EXPECT_EQ(LayerInt(userField), wasUser) << "the cancelled dialog changed " << userField;
+        break;
+      }
+      if (zoom) {
+        static const int kSteps[] = {0, 25, 50, 75, 100, 200, 400};
+        EXPECT_EQ(LayerInt("LayerZoom"), option);
+        EXPECT_EQ(LayerInt("Zm7"), option == last ? user : wasUser);
+        if (option > 0) {
+          const int percent = option == last ? user : kSteps[option];
+          EXPECT_EQ(ZoomShown(), percent) << "the zoom shown";
+          HGN_EXPECT_WAIT_FOR(RowText(caption).trimmed().startsWith(QString::number(percent) + QStringLiteral(" %")),
+                              "the Zoom row shows " + RowText(caption).toStdString());
+        }
+      } else {
+        static const int kScales[] = {1, 100, 200, 250, 400, 500};
+        const int scale = option == last ? user : kScales[option];
+        EXPECT_EQ(LayerInt("LayerScale"), scale);
+        EXPECT_EQ(LayerInt("Sy6"), option == last ? user : wasUser);
+        const QString text = scale == 1 ? QStringLiteral("1/1(実寸)") : QStringLiteral("1/%1").arg(scale);
+        HGN_EXPECT_WAIT_FOR(RowText(caption).trimmed() == text, "the Scale row shows " + RowText(caption).toStdString());
+      }
+      if (HasFailure()) break;
+      Checkpoint();
+      return Step(5);
+    }
     default: break;
   }
 }
@@ -1072,7 +1683,7 @@ void Walker::Checkpoint() {
     }
   }
   const std::string changed = TablesDiff(before_, after);
-  if (!changed.empty() && !HasFailure()) {
+  if (!changed.empty() && !HasFailure() && !std::exchange(unrecorded_, false)) {
     // A change of the drawing is offered for undo; undo gives back the
     // tables of before, redo those of after.
     const QString tip = UndoTip();
@@ -1094,6 +1705,7 @@ void Walker::Checkpoint() {
   }
   messages_.clear();
   expected_.reset();
+  unrecorded_ = false;
   before_ = Snapshot();
 }
 
@@ -1102,6 +1714,9 @@ void Walker::Walk(int seed, int steps) {
   // Weights of the steps above.
   std::vector<int> weights = {6, 3, 3, 6, 3, 8, 0, kGridUndoRecorded || qEnvironmentVariableIsSet("HGN_RANDOM_GRID") ? 5 : 0,
                                     3, 3, 3, 2, 2, 2, 3, 2, 2, 1, 2, 1};
+  // Saving and reopening, a typed row read back, the zoom and the scale dialogs.
+  weights.resize(30, 0);
+  weights.insert(weights.end(), {1, 4, 1, 1});
   // Handle drags, keyboard entry, registration of paths and solids, planes.
   weights.resize(45, 0);
   weights[40] = 4;
@@ -1416,6 +2031,25 @@ TEST_F(RandomEditingCase, EndDraggedRightAfterTheClickThatSelectedTheLine) {
     EXPECT_NEAR(Field(kKindLine, 1, "Pt(2)_Y"), p2.Y, 0.05);
     if (HasFailure()) return;
   }
+}
+
+// A project saved with a line selected opens with that line selected: the
+// file keeps the object list's selected flags, and the reopened window
+// builds its selection from them.
+TEST_F(RandomEditingCase, TheSelectionComesBackWithTheReopenedProject) {
+  const int16_t line = AddObject(kKindLine, {{"Pt(1)_X", -10000.0f},
+                                             {"Pt(1)_Y", 8000.0f},
+                                             {"Pt(2)_X", 6000.0f},
+                                             {"Pt(2)_Y", 2000.0f}})
+                           .first;
+  AddObject(kKindLine, {{"Pt(1)_X", -10000.0f}, {"Pt(1)_Y", -8000.0f}, {"Pt(2)_X", 6000.0f}, {"Pt(2)_Y", -8000.0f}});
+  Shown();
+  x.Click(ScreenOf({-2000.0f, 5000.0f}));
+  const std::vector<std::pair<int16_t, int16_t>> one{{static_cast<int16_t>(kKindLine), line}};
+  HGN_WAIT_FOR(Selection() == one, "the click did not select the line");
+  SaveAndReopen("");
+  ASSERT_FALSE(HasFailure());
+  EXPECT_EQ(Selection(), one) << "the reopened project lost its selection";
 }
 
 }  // namespace

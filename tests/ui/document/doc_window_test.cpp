@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include "edit/selection_rows.h"
 #include "geometry/coords.h"
 #include "ui/document/doc_window.h"
 #include "projectfile/project_reader.h"
@@ -192,9 +193,10 @@ TEST(DocSubWindowSize, MinimumFollowsTheMetrics) {
   EXPECT_EQ(DocSubWindow::MinimumFor(m), QSize(8 + 17 + 138, 8 + 18 + 17 + 49));
 }
 
-// A project saved with objects selected opens with nothing selected: no
-// selection list and no selected flag left in any object list.
-TEST_F(DocWindowTest, AProjectOpensWithNothingSelected) {
+// A project saved with objects selected opens with them selected: the
+// object lists keep the selected flags the file holds, and the current
+// layer's selection list is built from them.
+TEST_F(DocWindowTest, AProjectOpensWithTheSelectionItWasSavedWith) {
   GRPFrm* source = Open(1);
   GRPFrm* w = Open(2);
   ASSERT_NE(source, nullptr);
@@ -203,7 +205,8 @@ TEST_F(DocWindowTest, AProjectOpensWithNothingSelected) {
       QString::fromLocal8Bit(qgetenv("HGN_SOURCE_DIR")) + QStringLiteral("/tests/ui/data/site_plan.hgn");
   testing::QuietFileUi ui;
   ASSERT_TRUE(ReadProjectFile(source->WorkDB(), fixture, QStringLiteral("site_plan.hgn"), ui));
-  // As a file keeps them: the flags of rows 1 and 2 of layer 1 set.
+  // As a file keeps them: the flags of two rows of layer 1 set.
+  ASSERT_TRUE(source->WorkDB().Exec("UPDATE [LB(1)] SET Fcs = 0").ok());
   ASSERT_TRUE(source->WorkDB().Exec("UPDATE [LB(1)] SET Fcs = 1 WHERE rowid IN (2, 3)").ok());
   auto count = [](db::Database& d, const std::string& sql) {
     auto v = d.Scalar(sql);
@@ -211,21 +214,89 @@ TEST_F(DocWindowTest, AProjectOpensWithNothingSelected) {
     return v.ok() ? static_cast<int>(v->asInt()) : -1;
   };
   ASSERT_EQ(count(source->WorkDB(), "SELECT COUNT(*) FROM [LB(1)] WHERE Fcs <> 0"), 2);
+  ASSERT_EQ(count(source->WorkDB(), "SELECT COUNT(*) FROM [LB(1)] WHERE rowid IN (2, 3) AND Dsp <> 0"), 2);
 
   w->LoadFileSet(source->WorkDBPath(), QStringLiteral("/tmp/site_plan.hgn"), QStringLiteral("site_plan.hgn"));
-  for (int n = 1; n <= 10; ++n) {
-    const std::string lb = db::Indexed("LB", n);
-    if (!w->WorkDB().TableExists(lb)) continue;
-    EXPECT_EQ(count(w->WorkDB(), "SELECT COUNT(*) FROM " + db::Quoted(lb) + " WHERE Fcs <> 0"), 0) << lb;
-  }
-  EXPECT_EQ(count(w->WorkDB(), "SELECT COUNT(*) FROM FcsObj"), 0);
+  ASSERT_EQ(w->nowLayer(), 1);
+  EXPECT_EQ(count(w->WorkDB(), "SELECT COUNT(*) FROM [LB(1)] WHERE Fcs <> 0"), 2);
+  EXPECT_EQ(count(w->WorkDB(), "SELECT COUNT(*) FROM [LB(1)] WHERE Fcs <> 0 AND rowid IN (2, 3)"), 2);
+  // The two objects of those list rows (positions 2 and 3), nothing else.
+  EXPECT_EQ(count(w->WorkDB(), "SELECT COUNT(*) FROM FcsObj"), 2);
+  EXPECT_EQ(count(w->WorkDB(), "SELECT COUNT(*) FROM FcsObj WHERE Lns IN (2, 3)"), 2);
   w->SetDBChanged(false);
   delete w;
   delete source;
 }
 
+// The active window keeps the conversion when a window behind it is resized,
+// and a window made active again holds its selection in its own window
+// units, whichever window laid itself out last: the selection rows are those
+// the kind tables give under its own mapping.
+TEST_F(DocWindowTest, AnActivatedWindowKeepsItsSelectionInItsOwnWindowUnits) {
+  QMdiArea area;
+  area.resize(900, 700);
+  GRPFrm* source = Open(1);
+  GRPFrm* w = Open(2);
+  GRPFrm* other = Open(3);
+  ASSERT_NE(source, nullptr);
+  ASSERT_NE(w, nullptr);
+  ASSERT_NE(other, nullptr);
+  const QString fixture =
+      QString::fromLocal8Bit(qgetenv("HGN_SOURCE_DIR")) + QStringLiteral("/tests/ui/data/site_plan.hgn");
+  testing::QuietFileUi ui;
+  ASSERT_TRUE(ReadProjectFile(source->WorkDB(), fixture, QStringLiteral("site_plan.hgn"), ui));
+  ASSERT_TRUE(source->WorkDB().Exec("UPDATE [LB(1)] SET Fcs = 0").ok());
+  ASSERT_TRUE(source->WorkDB().Exec("UPDATE [LB(1)] SET Fcs = 1 WHERE rowid IN (2, 3)").ok());
+  std::vector<DocSubWindow*> subs;
+  for (GRPFrm* g : {w, other}) {
+    auto* sub = new DocSubWindow(g, shell.metrics);
+    area.addSubWindow(sub);
+    subs.push_back(sub);
+  }
+  area.show();
+  subs[0]->setGeometry(0, 0, 800, 600);
+  subs[1]->setGeometry(40, 40, 500, 400);
+  for (DocSubWindow* sub : subs) sub->showNormal();
+  QApplication::processEvents();
+  w->LoadFileSet(source->WorkDBPath(), QStringLiteral("/tmp/site_plan.hgn"), QStringLiteral("site_plan.hgn"));
+  ASSERT_TRUE(w->ZoomStepChange(1));
+  auto rows = [&w] {
+    std::vector<double> out;
+    auto q = w->WorkDB().Prepare("SELECT * FROM FcsObj ORDER BY _ord");
+    EXPECT_TRUE(q.ok());
+    while (q.ok() && q->Step().value_or(false))
+      for (int i = 0; i < q->ColumnCount(); ++i)
+        out.push_back(q->Column(i).kind() == db::Value::Kind::Real ? q->Column(i).asReal()
+                                                                     : static_cast<double>(q->Column(i).asInt()));
+    return out;
+  };
+  // The window in front keeps the conversion while the one behind it is
+  // resized and lays itself out.
+  shell.DocOrderSet(1, 2);
+  w->DocWindowActivate();
+  const PointXY real{-12000.0f, 7000.0f};
+  PointXY before = real;
+  RealToZmn(before);
+  subs[1]->resize(620, 330);
+  QApplication::processEvents();
+  PointXY after = real;
+  RealToZmn(after);
+  EXPECT_EQ(after.X, before.X) << "the window behind took the conversion";
+  EXPECT_EQ(after.Y, before.Y) << "the window behind took the conversion";
+  // The other window, at another zoom, lays itself out last.
+  other->DocLayoutReset();
+  w->DocWindowActivate();
+  const std::vector<double> kept = rows();
+  ASSERT_FALSE(kept.empty());
+  ASSERT_TRUE(RefreshFcsScreenPoints(w->WorkDB(), w->nowLayer()).ok());
+  EXPECT_EQ(kept, rows()) << "the selection rows are not in the window's own units";
+  for (GRPFrm* g : {w, other}) g->SetDBChanged(false);
+  for (DocSubWindow* sub : subs) sub->close();
+  delete source;
+}
+
 // Opening a file hands the window the scratch database it was read into:
-// the window works in that very file, with nothing selected, and deletes it
+// the window works in that very file, its selected flags as read, and deletes it
 // with the shard files beside it when it closes.
 TEST_F(DocWindowTest, AReadProjectIsTakenOverWithoutACopy) {
   GRPFrm* w = Open(1);
@@ -239,6 +310,7 @@ TEST_F(DocWindowTest, AReadProjectIsTakenOverWithoutACopy) {
     ASSERT_TRUE(d.ok());
     testing::QuietFileUi ui;
     ASSERT_TRUE(ReadProjectFile(*d, fixture, QStringLiteral("site_plan.hgn"), ui));
+    ASSERT_TRUE(d->Exec("UPDATE [LB(1)] SET Fcs = 0").ok());
     ASSERT_TRUE(d->Exec("UPDATE [LB(1)] SET Fcs = 1 WHERE rowid IN (2, 3)").ok());
     scratch = d->path();
     d->setDeleteOnClose(false);
@@ -249,7 +321,7 @@ TEST_F(DocWindowTest, AReadProjectIsTakenOverWithoutACopy) {
   EXPECT_FALSE(QFile::exists(oldWork));
   auto selected = w->WorkDB().Scalar("SELECT COUNT(*) FROM [LB(1)] WHERE Fcs <> 0");
   ASSERT_TRUE(selected.ok());
-  EXPECT_EQ(selected->asInt(), 0);
+  EXPECT_EQ(selected->asInt(), 2) << "the selected flags the file holds";
   auto rows = w->WorkDB().Scalar("SELECT COUNT(*) FROM [LB(1)]");
   ASSERT_TRUE(rows.ok());
   EXPECT_GT(rows->asInt(), 1);
