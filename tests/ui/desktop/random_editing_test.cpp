@@ -1025,6 +1025,18 @@ class Walker : public testing::DesktopProgram {
   std::optional<Expected> expected_;
 
   int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+  const Thing& AnyOf(const std::vector<Thing>& v) {
+    return v[static_cast<size_t>(Uniform(0, static_cast<int>(v.size()) - 1))];
+  }
+  // The selection tool chosen and a click on the thing's body; false when
+  // the body lies off the drawing.
+  bool ClickOn(const Thing& t) {
+    ChooseTool(0);
+    const QPoint p = ScreenOf(t.pick);
+    if (!OnDrawing(p)) return false;
+    x.Click(p);
+    return true;
+  }
   void Note(const std::string& s) { log_.push_back(std::to_string(log_.size() + 1) + ". " + s); }
   std::string Log() const {
     std::ostringstream o;
@@ -1059,7 +1071,7 @@ void Walker::Step(int k) {
     case 3: {  // click selection of an object, Shift held at times
       if (things.empty()) return Step(0);
       ChooseTool(0);
-      const Thing& t = things[static_cast<size_t>(Uniform(0, static_cast<int>(things.size()) - 1))];
+      const Thing& t = AnyOf(things);
       const QPoint p = ScreenOf(t.pick);
       if (!OnDrawing(p)) return;
       Note("click on " + std::string(KindTableName(t.kind)) + " " + std::to_string(t.dms) + where);
@@ -1080,11 +1092,9 @@ void Walker::Step(int k) {
     case 5:
     case 6: {  // a click, then a drag of the body
       if (things.empty()) return Step(0);
-      ChooseTool(0);
-      const Thing t = things[static_cast<size_t>(Uniform(0, static_cast<int>(things.size()) - 1))];
+      const Thing t = AnyOf(things);
+      if (!ClickOn(t)) return;
       const QPoint p = ScreenOf(t.pick);
-      if (!OnDrawing(p)) return;
-      x.Click(p);
       Checkpoint();
       const auto sel = Selection();
       if (sel.size() != 1 || sel[0] != std::make_pair(t.kind, t.dms)) return;
@@ -1120,11 +1130,8 @@ void Walker::Step(int k) {
     }
     case 7: {  // a coordinate row typed
       if (things.empty()) return Step(0);
-      ChooseTool(0);
-      const Thing& t = things[static_cast<size_t>(Uniform(0, static_cast<int>(things.size()) - 1))];
-      const QPoint p = ScreenOf(t.pick);
-      if (!OnDrawing(p)) return;
-      x.Click(p);
+      const Thing& t = AnyOf(things);
+      if (!ClickOn(t)) return;
       Checkpoint();
       static const char* kRows[] = {"X(1)", "Y(1)", "X(2)", "Y(2)", "CenterX", "CenterY"};
       const QString caption = QString::fromLatin1(kRows[Uniform(0, 5)]);
@@ -1291,11 +1298,8 @@ void Walker::Step(int k) {
       if (things.empty() || Uniform(0, 3) == 0) {
         if (!LayerPage()) return;
       } else {
-        ChooseTool(0);
-        const Thing t = things[static_cast<size_t>(Uniform(0, static_cast<int>(things.size()) - 1))];
-        const QPoint p = ScreenOf(t.pick);
-        if (!OnDrawing(p)) return;
-        x.Click(p);
+        const Thing t = AnyOf(things);
+        if (!ClickOn(t)) return;
         const auto one = std::make_pair(t.kind, t.dms);
         if (!testing::XInput::WaitFor([&] { return Selection() == std::vector{one}; }, 3000)) return;
         kind = t.kind;
@@ -1427,11 +1431,8 @@ void Walker::HandleDrag(const std::string& where) {
   for (const Thing& t : Things())
     if (t.kind == kKindLine || t.kind == kKindArc) candidates.push_back(t);
   if (candidates.empty()) return Step(0);
-  ChooseTool(0);
-  const Thing t = candidates[static_cast<size_t>(Uniform(0, static_cast<int>(candidates.size()) - 1))];
-  const QPoint body = ScreenOf(t.pick);
-  if (!OnDrawing(body)) return;
-  x.Click(body);
+  const Thing t = AnyOf(candidates);
+  if (!ClickOn(t)) return;
   Checkpoint();
   const auto sel = Selection();
   if (sel.size() != 1 || sel[0] != std::make_pair(t.kind, t.dms)) return;

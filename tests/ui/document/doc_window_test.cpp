@@ -50,6 +50,18 @@ class Saver : public DocSaver {
   }
 };
 
+// The site plan read into the window's database with the selected flags of
+// list rows 2 and 3 of layer 1 set, as a file saved with those two objects
+// selected keeps them.
+void ReadSitePlanWithTwoRowsSelected(GRPFrm* source) {
+  const QString fixture =
+      QString::fromLocal8Bit(qgetenv("HGN_SOURCE_DIR")) + QStringLiteral("/tests/ui/data/site_plan.hgn");
+  testing::QuietFileUi ui;
+  ASSERT_TRUE(ReadProjectFile(source->WorkDB(), fixture, QStringLiteral("site_plan.hgn"), ui));
+  ASSERT_TRUE(source->WorkDB().Exec("UPDATE [LB(1)] SET Fcs = 0").ok());
+  ASSERT_TRUE(source->WorkDB().Exec("UPDATE [LB(1)] SET Fcs = 1 WHERE rowid IN (2, 3)").ok());
+}
+
 class DocWindowTest : public ::testing::Test {
  protected:
   void SetUp() override { saved_ = Conv(); }
@@ -201,13 +213,8 @@ TEST_F(DocWindowTest, AProjectOpensWithTheSelectionItWasSavedWith) {
   GRPFrm* w = Open(2);
   ASSERT_NE(source, nullptr);
   ASSERT_NE(w, nullptr);
-  const QString fixture =
-      QString::fromLocal8Bit(qgetenv("HGN_SOURCE_DIR")) + QStringLiteral("/tests/ui/data/site_plan.hgn");
-  testing::QuietFileUi ui;
-  ASSERT_TRUE(ReadProjectFile(source->WorkDB(), fixture, QStringLiteral("site_plan.hgn"), ui));
-  // As a file keeps them: the flags of two rows of layer 1 set.
-  ASSERT_TRUE(source->WorkDB().Exec("UPDATE [LB(1)] SET Fcs = 0").ok());
-  ASSERT_TRUE(source->WorkDB().Exec("UPDATE [LB(1)] SET Fcs = 1 WHERE rowid IN (2, 3)").ok());
+  ReadSitePlanWithTwoRowsSelected(source);
+  ASSERT_FALSE(HasFatalFailure());
   auto count = [](db::Database& d, const std::string& sql) {
     auto v = d.Scalar(sql);
     EXPECT_TRUE(v.ok());
@@ -241,12 +248,8 @@ TEST_F(DocWindowTest, AnActivatedWindowKeepsItsSelectionInItsOwnWindowUnits) {
   ASSERT_NE(source, nullptr);
   ASSERT_NE(w, nullptr);
   ASSERT_NE(other, nullptr);
-  const QString fixture =
-      QString::fromLocal8Bit(qgetenv("HGN_SOURCE_DIR")) + QStringLiteral("/tests/ui/data/site_plan.hgn");
-  testing::QuietFileUi ui;
-  ASSERT_TRUE(ReadProjectFile(source->WorkDB(), fixture, QStringLiteral("site_plan.hgn"), ui));
-  ASSERT_TRUE(source->WorkDB().Exec("UPDATE [LB(1)] SET Fcs = 0").ok());
-  ASSERT_TRUE(source->WorkDB().Exec("UPDATE [LB(1)] SET Fcs = 1 WHERE rowid IN (2, 3)").ok());
+  ReadSitePlanWithTwoRowsSelected(source);
+  ASSERT_FALSE(HasFatalFailure());
   std::vector<DocSubWindow*> subs;
   for (GRPFrm* g : {w, other}) {
     auto* sub = new DocSubWindow(g, shell.metrics);
