@@ -119,10 +119,15 @@ bool Hidden(const Row& r) {
 // force, so it may differ from the value of before when the zoom changed.
 bool RecomputedByUndo(int16_t kind, const std::string& field) { return kind == kKindMarker && field == "Rst"; }
 
+// The text box of a line or an arc is rewritten whenever the object is
+// drawn, in real millimetres from window units of the zoom in force: a
+// redraw at another zoom may move it by the rounding without any edit.
+bool RedrawnBox(const std::string& field) { return field.rfind("Wt(", 0) == 0; }
+
 // The first difference of two snapshots, empty when they agree. A hidden
 // row is no object: it may stand where the other snapshot has none, and its
-// fields do not count. With `afterUndo`, fields that undo works out again
-// are left out.
+// fields do not count; nor do the text boxes that every drawing rewrites.
+// With `afterUndo`, fields that undo works out again are left out.
 std::string TablesDiff(const Tables& a, const Tables& b, bool afterUndo = false) {
   for (const auto& [kind, rows] : a) {
     const auto it = b.find(kind);
@@ -138,7 +143,8 @@ std::string TablesDiff(const Tables& a, const Tables& b, bool afterUndo = false)
       if (xHidden != yHidden)
         return name + " row " + std::to_string(r) + (xHidden ? " absent or hidden before" : " absent or hidden after");
       for (size_t c = 0; c < x->values.size() && c < y->values.size(); ++c)
-        if (!(afterUndo && RecomputedByUndo(kind, x->names[c])) && !SameValue(x->values[c], y->values[c]))
+        if (!(afterUndo && RecomputedByUndo(kind, x->names[c])) && !RedrawnBox(x->names[c]) &&
+            !SameValue(x->values[c], y->values[c]))
           return name + " row " + std::to_string(r) + " " + x->names[c] + ": " + ValueText(x->values[c]) +
                  " against " + ValueText(y->values[c]);
     }
@@ -634,7 +640,7 @@ class Walker : public testing::DesktopProgram {
           std::string shown;
           // The text box of a line or an arc is rewritten at every drawing,
           // at the zoom in force.
-          if (name == "Disp" || name.rfind("Wt(", 0) == 0) continue;
+          if (name == "Disp" || RedrawnBox(name)) continue;
           if (name == "id") {
             shown = std::to_string(number[kind][r]);
           } else if (name == "Grp" && (kind == kKindLine || kind == kKindArc || kind == kKindPath)) {
