@@ -39,7 +39,8 @@ db::Status DeleteCommand(db::Database& db, int16_t layer, UndoRecord& undo, Mess
   return Reported(run(), msg);
 }
 
-db::Status SelectAllCommand(db::Database& db, int16_t layer, UndoRecord& undo, MessageService& msg) {
+db::Status SelectAllCommand(db::Database& db, int16_t layer, UndoRecord& undo, MessageService& msg,
+                            PickScene* after) {
   auto run = [&]() -> db::Status {
     db::Batch batch(db);
     // The list rows first: the adders keep LB(n) as it is.
@@ -89,6 +90,9 @@ db::Status SelectAllCommand(db::Database& db, int16_t layer, UndoRecord& undo, M
       }
     }
     HGN_TRY(sp.Commit());
+    // The adder writes only the selection table and the list's flags, and
+    // keeps the flags of its snapshot with them.
+    if (after != nullptr) *after = adder.TakeScene();
     undo[kUndoRepeatCode] = 6;
     undo[kUndoCode] = kUndoNone;
     return db::Ok();

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "edit/pick_scene.h"
 #include "edit/undo.h"
 #include "platform/db/db.h"
 
@@ -18,6 +19,10 @@ namespace hgn {
 // Select all: the selection emptied, then every shown object of the layer's
 // list selected (a member of a path or solid through its owner), RepeatCode
 // 6 and nothing to undo (UndoCode -1). One transaction, reported as delete.
-[[nodiscard]] db::Status SelectAllCommand(db::Database& db, int16_t layer, UndoRecord& undo, MessageService& msg);
+// With `after`, a successful command leaves there the layer's snapshot as
+// the command has left the database (what PickScene::Load would read now),
+// so that the selection's marks need not read the layer again.
+[[nodiscard]] db::Status SelectAllCommand(db::Database& db, int16_t layer, UndoRecord& undo, MessageService& msg,
+                                          PickScene* after = nullptr);
 
 }  // namespace hgn

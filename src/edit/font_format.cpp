@@ -1,5 +1,7 @@
 #include "edit/font_format.h"
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -55,6 +57,28 @@ db::Result<StoredFont> ReadFont(db::Recordset& rs, const TextFields& f) {
   HGN_TRY_ASSIGN(s.colour.CBS, rs.Int16(f.backStyle));
   HGN_TRY_ASSIGN(s.colour.CBC, rs.Long(f.backColour));
   return s;
+}
+
+// From this many selected rows of one kind on, the alignment check reads
+// the one column it needs of the whole kind table in one pass (select all
+// of a large drawing) instead of each selected row. (The font check reads
+// eight columns, a text among them: there the pass is no faster.)
+constexpr size_t kColumnPassFrom = 64;
+
+// The kinds read in one pass: those with enough rows in the selection.
+db::Result<std::map<int16_t, format_walk::KindColumns>> ColumnPasses(
+    db::Database& db, const std::vector<FcsRow>& rows, const std::function<bool(int16_t)>& wanted,
+    const std::function<std::vector<std::string_view>(int16_t)>& columns) {
+  std::map<int16_t, size_t> count;
+  for (const FcsRow& r : rows)
+    if (wanted(r.Obj)) ++count[r.Obj];
+  std::map<int16_t, format_walk::KindColumns> out;
+  for (const auto& [kind, n] : count) {
+    if (n < kColumnPassFrom) continue;
+    HGN_TRY_ASSIGN(format_walk::KindColumns c, format_walk::KindColumns::Read(db, kind, columns(kind)));
+    out.emplace(kind, std::move(c));
+  }
+  return out;
 }
 
 using Writes = std::vector<std::pair<std::string_view, db::Value>>;
@@ -244,13 +268,23 @@ db::Result<int16_t> FcsAlignGet(db::Database& db, int16_t nowAlg) {
     kept = Kept{mark, true, -1};
     return nowAlg;
   }
+  HGN_TRY_ASSIGN(const auto passes,
+                 ColumnPasses(
+                     db, rows, [](int16_t k) { return !TextFieldsOf(k).align.empty(); },
+                     [](int16_t k) { return std::vector<std::string_view>{TextFieldsOf(k).align}; }));
   int16_t a = -1;
   bool seen = false;
   for (const FcsRow& r : rows) {
     const TextFields f = TextFieldsOf(r.Obj);
     if (f.align.empty()) continue;
-    HGN_TRY_ASSIGN(db::Recordset* const rs, kinds.At(r));
-    HGN_TRY_ASSIGN(int16_t v, rs->Int16(f.align));
+    int16_t v = 0;
+    if (const auto pass = passes.find(r.Obj); pass != passes.end()) {
+      HGN_TRY_ASSIGN(const db::Value value, pass->second.At(r.Dms, 0));
+      HGN_TRY_ASSIGN(v, db::ToInt16(value));
+    } else {
+      HGN_TRY_ASSIGN(db::Recordset* const rs, kinds.At(r));
+      HGN_TRY_ASSIGN(v, rs->Int16(f.align));
+    }
     if (!seen)
       a = v;
     else if (v != a)

@@ -43,6 +43,44 @@ db::Result<db::Recordset*> KindRows::At(const FcsRow& r) {
   return &it->second;
 }
 
+db::Result<KindColumns> KindColumns::Read(db::Database& db, int16_t kind, const std::vector<std::string_view>& names) {
+  KindColumns out;
+  out.table_ = std::string(KindTableName(kind));
+  out.width_ = names.size();
+  // The declared types, as the record set converts its reads.
+  std::vector<db::ColType> types;
+  std::string sql = "SELECT ";
+  {
+    HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable(out.table_));
+    for (size_t i = 0; i < names.size(); ++i) {
+      const int f = rs.FieldIndex(names[i]);
+      if (f < 0)
+        return db::Status::Error(QStringLiteral("%1: no field %2")
+                                     .arg(QString::fromStdString(out.table_), QString::fromUtf8(names[i].data(),
+                                                                                               static_cast<int>(names[i].size()))));
+      types.push_back(rs.Field(f).type);
+      sql += (i > 0 ? ", " : "") + db::Quoted(rs.Field(f).name);
+    }
+  }
+  sql += " FROM " + db::Quoted(out.table_) + " ORDER BY rowid";
+  HGN_TRY_ASSIGN(db::Query q, db.Prepare(sql));
+  for (;;) {
+    HGN_TRY_ASSIGN(const bool row, q.Step());
+    if (!row) break;
+    for (size_t i = 0; i < names.size(); ++i)
+      out.values_.push_back(db::NormalizeRead(types[i], q.Column(static_cast<int>(i))));
+  }
+  return out;
+}
+
+db::Result<db::Value> KindColumns::At(int16_t position, size_t c) const {
+  const size_t rows = width_ == 0 ? 0 : values_.size() / width_;
+  if (position < 0 || static_cast<size_t>(position) >= rows || c >= width_)
+    return db::Status::Error(
+        QStringLiteral("%1: no row at position %2").arg(QString::fromStdString(table_)).arg(position));
+  return values_[static_cast<size_t>(position) * width_ + c];
+}
+
 std::optional<CurrentObject> CurrentOf(db::Database& db, int16_t layer) {
   if (auto c = CurrentObjectOf(db, layer); c.ok()) return *c;
   return std::nullopt;

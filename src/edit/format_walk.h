@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/current_object.h"
@@ -37,6 +39,22 @@ class KindRows {
  private:
   db::Database& db_;
   std::map<int16_t, db::Recordset> open_;
+};
+
+// Some columns of every row of one kind table, read in one pass in position
+// order: a walk over a large part of a table reads only what it needs
+// instead of each whole row. Values read as the record set reads them.
+class KindColumns {
+ public:
+  [[nodiscard]] static db::Result<KindColumns> Read(db::Database& db, int16_t kind,
+                                                   const std::vector<std::string_view>& names);
+  // Column `c` (in the order of the names) of the row at `position`.
+  [[nodiscard]] db::Result<db::Value> At(int16_t position, size_t c) const;
+
+ private:
+  std::string table_;
+  size_t width_ = 0;
+  std::vector<db::Value> values_;  // row after row
 };
 
 // The layer's current object, when it can be read.

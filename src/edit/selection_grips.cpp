@@ -321,6 +321,12 @@ struct Marks {
 db::Status DrawSelectionGrips(gdi::Dc& dc, db::Database& db, int16_t layer, bool& boundaryDisplay, bool mark,
                               const PlaneOutlineFn& planeOutline) {
   HGN_TRY_ASSIGN(const PickScene s, PickScene::Load(db, layer));
+  return DrawSelectionGrips(dc, db, s, boundaryDisplay, mark, planeOutline);
+}
+
+db::Status DrawSelectionGrips(gdi::Dc& dc, db::Database& db, const PickScene& s, bool& boundaryDisplay, bool mark,
+                              const PlaneOutlineFn& planeOutline) {
+  const int16_t layer = s.Layer;
   HGN_TRY_ASSIGN(const std::vector<selection_detail::KeyedRow> rows, selection_detail::ReadFcsRows(db));
   const SceneLayer& L = s.LayerRow;
   Marks m{dc, s, planeOutline, mark, {}, {}, {}, false};

@@ -53,5 +53,9 @@ void DrawGrip(gdi::Dc& dc, const PointXY& point, DrawnGrips& grips, bool filled,
 // (the reshape's outline); without it plane outlines are left out.
 [[nodiscard]] db::Status DrawSelectionGrips(gdi::Dc& dc, db::Database& db, int16_t layer, bool& boundaryDisplay,
                                             bool mark, const PlaneOutlineFn& planeOutline);
+// The same over `scene`, a snapshot of the layer just read from db (or kept
+// up to date with it since).
+[[nodiscard]] db::Status DrawSelectionGrips(gdi::Dc& dc, db::Database& db, const PickScene& scene,
+                                            bool& boundaryDisplay, bool mark, const PlaneOutlineFn& planeOutline);
 
 }  // namespace hgn

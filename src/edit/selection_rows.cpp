@@ -1,5 +1,7 @@
 #include "edit/selection_rows.h"
 
+#include <utility>
+
 #include <cmath>
 #include <string>
 
@@ -211,6 +213,7 @@ db::Result<SelectionAdder> SelectionAdder::Open(db::Database& db, PickScene scen
 }
 
 const PickScene& SelectionAdder::Scene() const { return s_->scene; }
+PickScene SelectionAdder::TakeScene() { return std::exchange(s_->scene, PickScene{}); }
 float SelectionAdder::Angle() const { return s_->angle; }
 
 bool SelectionAdder::Holds(int16_t kind, int16_t dms) const { return s_->held.count({kind, dms}) > 0; }

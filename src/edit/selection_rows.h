@@ -63,6 +63,9 @@ class SelectionAdder {
   ~SelectionAdder();
 
   [[nodiscard]] const PickScene& Scene() const;
+  // The snapshot as the additions have left it, taken out of the adder (it
+  // holds an empty scene afterwards).
+  [[nodiscard]] PickScene TakeScene();
   // The compass angle of the layer.
   [[nodiscard]] float Angle() const;
 

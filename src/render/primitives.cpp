@@ -392,10 +392,16 @@ void DrawInvColorRect(Dc& dc, const RectL& r, bool fill, int n) {
   const float rr = static_cast<float>(r.Right), b = static_cast<float>(r.Bottom);
   const std::array<PointXY, 5> ring = {PointXY{l, t}, PointXY{rr, t}, PointXY{rr, b}, PointXY{l, b}, PointXY{l, t}};
   const Rgb color = gdi::Complement(Color16(n));
-  if (fill)
-    FillPolygon(dc, ring, color);
-  else
+  if (fill) {
+    // The ring is axis-aligned, so its filled pixels are the rectangle's,
+    // right and bottom edges left out as a polygon fills: no scan of a
+    // polygon for each of thousands of grips.
+    const int32_t x0 = PxX(l), x1 = PxX(rr), y0 = PxY(t), y1 = PxY(b);
+    dc.FillRgn(gdi::Region::FromRect(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)),
+               gdi::SolidBrush(color));
+  } else {
     DrawPolylinePen(dc, ring, color);
+  }
 }
 
 void DrawRectBox(Dc& dc, PointXY p1, PointXY p2, Rgb color, bool fill) {

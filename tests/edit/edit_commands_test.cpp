@@ -13,8 +13,10 @@
 #include "edit/edit_availability.h"
 #include "edit/edit_fixture.h"
 #include "edit/list_rows.h"
+#include "edit/selection_grips.h"
 #include "edit/undo_step.h"
 #include "model/selection_reset.h"
+#include "support/fake_dc.h"
 
 namespace hgn::testing {
 namespace {
@@ -210,6 +212,39 @@ TEST_F(EditCommands, SelectAllTakesShownTopLevelObjectsOnce) {
   }
   (void)freeR;
   (void)otherR;
+}
+
+// The snapshot select all hands back is the layer as a fresh read finds it,
+// and the marks drawn over it are the marks drawn over a fresh read.
+TEST_F(EditCommands, SelectAllSnapshotIsTheLayerAsReadAfterwards) {
+  BuildNest();
+  const auto [free, freeR] = Line(0, 300, 100, 300);
+  const auto [hidden, hiddenR] = Line(0, 400, 100, 400);
+  Fields("Line", hidden, {{"Disp", false}});
+  Fields(LBTable(1), hiddenR, {{"Dsp", false}});
+  ASSERT_TRUE(ObjectListRebuild(work, 1).ok());
+  PickListed(freeR);  // a selection before, which select all replaces
+  PickScene after;
+  ASSERT_TRUE(SelectAllCommand(work, 1, undo, msg, &after).ok());
+  const PickScene fresh = Ok(PickScene::Load(work, 1));
+  EXPECT_EQ(after.Layer, 1);
+  ASSERT_EQ(after.List.size(), fresh.List.size());
+  for (size_t i = 0; i < fresh.List.size(); ++i) EXPECT_EQ(after.List[i], fresh.List[i]) << "list row " << i;
+  EXPECT_TRUE(after.List[static_cast<size_t>(freeR)].Fcs);
+  EXPECT_FALSE(after.List[static_cast<size_t>(hiddenR)].Fcs);
+  auto marks = [&](const PickScene* s) {
+    hgn::testing::FakeDc dc;
+    bool boundary = false;
+    const db::Status st = s != nullptr ? DrawSelectionGrips(dc, work, *s, boundary, true, {})
+                                       : DrawSelectionGrips(dc, work, 1, boundary, true, {});
+    EXPECT_TRUE(st.ok());
+    std::vector<std::pair<std::string, std::vector<int64_t>>> out;
+    for (const auto& c : dc.calls) out.emplace_back(c.op, c.a);
+    return out;
+  };
+  const auto over = marks(&after);
+  EXPECT_FALSE(over.empty());
+  EXPECT_EQ(over, marks(nullptr));
 }
 
 TEST_F(EditCommands, ConditionalPasteOfRoadsAcrossTheSite) {

@@ -3,6 +3,8 @@
 // to the window's attributes for new texts.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "edit/edit_fixture.h"
 #include "edit/font_format.h"
 
@@ -149,6 +151,54 @@ TEST_F(FontFormatTest, AlignmentOfLinesAndArcsOrOfTheWindow) {
   EXPECT_EQ(Get(kKindLine, a.first, "LAlign").asInt(), 0);
   EXPECT_EQ(nowAlg, 2);
   EXPECT_EQ(FcsAlignGet(work, nowAlg).value(), 0);
+}
+
+// A selection of many rows of one kind (select all of a large drawing),
+// whose alignment is read in one pass over the kind table: the same common
+// values, mixed ones found anywhere in it, a row that is missing still a
+// failure.
+TEST_F(FontFormatTest, LargeSelectionsGiveTheSameCommonValues) {
+  constexpr int kLines = 80;
+  std::vector<std::pair<int16_t, int16_t>> lines;
+  for (int i = 0; i < kLines; ++i) {
+    lines.push_back(Text("A", 12.0F, 1, false, 0x00FF00));
+    Select(lines.back(), kKindLine);
+  }
+  // A kind with few rows, read row by row, with the lines' values.
+  auto arc = Obj(kKindArc, {{"ALign", 1},
+                            {"Fn", QStringLiteral("A")},
+                            {"Sz", 12.0F},
+                            {"Sty", 1},
+                            {"Scn", false},
+                            {"Sud", false},
+                            {"AFColor", 0x00FF00},
+                            {"ABStyle", 0},
+                            {"ABColor", 0xFFFFFF}});
+  Select(arc, kKindArc);
+  int16_t nowAlg = 2;
+  EXPECT_EQ(FcsAlignGet(work, nowAlg).value(), 1);
+  FontValues v = FcsFontGet(work, font, colour).value();
+  EXPECT_EQ(v, (FontValues{QStringLiteral("A"), 12.0F, 1, 1, 1, 0x00FF00, 0, 0xFFFFFF}));
+
+  // One line in the middle differs in alignment, size and colour.
+  Fields("Line", lines[57].first, {{"LAlign", 0}, {"Sz", 9.0F}, {"LFColor", 0x0000FF}});
+  EXPECT_EQ(FcsAlignGet(work, nowAlg).value(), -1);
+  v = FcsFontGet(work, font, colour).value();
+  EXPECT_EQ(v, (FontValues{QStringLiteral("A"), -1.0F, 1, 1, 1, -1, 0, 0xFFFFFF}));
+  Fields("Line", lines[57].first, {{"LAlign", 1}, {"Sz", 12.0F}, {"LFColor", 0x00FF00}});
+
+  // Many report tables: their text colour only, common with the lines'.
+  for (int i = 0; i < kLines; ++i) Select(Obj(kKindTable, {{"FColor", 0x00FF00}}), kKindTable);
+  v = FcsFontGet(work, font, colour).value();
+  EXPECT_EQ(v.CC, 0x00FF00);
+  EXPECT_EQ(v.Sz, 12.0F);
+  Select(Obj(kKindTable, {{"FColor", 0x000000}}), kKindTable);
+  EXPECT_EQ(FcsFontGet(work, font, colour).value().CC, -1);
+
+  // A selected line whose row is gone.
+  Select({static_cast<int16_t>(kLines + 5), 0}, kKindLine);
+  EXPECT_FALSE(FcsAlignGet(work, nowAlg).ok());
+  EXPECT_FALSE(FcsFontGet(work, font, colour).ok());
 }
 
 TEST_F(FontFormatTest, FaceAndSizeWithTheCurrentObject) {

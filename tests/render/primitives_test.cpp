@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include <QImage>
 
+#include "geometry/coords.h"
 #include "platform/gdi/painter_dc.h"
 #include "render/primitives.h"
 #include "support/fake_dc.h"
@@ -382,4 +385,69 @@ TEST(Primitives, InvColorRectFillsOrFramesInTheComplement) {
   DrawInvColorRect(dc, RectL{0, 0, 30, 30}, false, 7);
   EXPECT_EQ(dc.Count("LineTo"), 4u);
   EXPECT_EQ(dc.Only("LineTo").front().pen.color, gdi::Complement(Color16(7)));
+}
+
+// A filled grip is the rectangle's pixels exactly as the polygon of its four
+// corners fills them, wherever the square falls between pixels, at several
+// device resolutions, with degenerate squares and squares past the image's
+// edge; drawn in XOR, each pixel once.
+TEST(Primitives, InvColorRectFillIsPixelForPixelTheFilledPolygon) {
+  ConvStateGuard guard;
+  ScreenSheet();
+  const float tpps[] = {15.0f, 7.5f, 13.7f, 26.458334f, 1.0f};
+  const RectL extra[] = {
+      {300, 300, 300, 450},    // no width
+      {300, 300, 450, 300},    // no height
+      {450, 450, 300, 300},    // corners swapped
+      {-40, -40, 60, 60},      // past the top left
+      {900, 690, 1100, 900},   // past the bottom right
+  };
+  int checked = 0;
+  for (const float tpp : tpps) {
+    Conv().DeviceTpp = PointXY{tpp, tpp};
+    Conv().ScreenTpp = PointXY{tpp, tpp};
+    std::vector<RectL> rects(std::begin(extra), std::end(extra));
+    for (int i = 0; i < 40; ++i)
+      for (int16_t n = 2; n <= 3; ++n) {
+        RectL r;
+        // Centres stepping by 0.37 pixel so that every rounding case occurs.
+        HandleRect(r, PointXY{Sng((8.0 + 0.37 * i) * tpp), Sng((6.0 + 0.29 * i) * tpp)}, n);
+        rects.push_back(r);
+      }
+    for (const RectL& r : rects) {
+      QImage now = WhiteImage(), polygon = WhiteImage();
+      {
+        gdi::ImageDc dc(now);
+        dc.SetRop2(gdi::Rop2::XorPen);
+        DrawInvColorRect(dc, r, true, 1);
+      }
+      {
+        gdi::ImageDc dc(polygon);
+        dc.SetRop2(gdi::Rop2::XorPen);
+        const float l = static_cast<float>(r.Left), t = static_cast<float>(r.Top);
+        const float rr = static_cast<float>(r.Right), b = static_cast<float>(r.Bottom);
+        const std::array<PointXY, 5> ring = {PointXY{l, t}, PointXY{rr, t}, PointXY{rr, b}, PointXY{l, b},
+                                             PointXY{l, t}};
+        FillPolygon(dc, ring, gdi::Complement(Color16(1)));
+      }
+      ASSERT_EQ(now, polygon) << "tpp " << tpp << " rect " << r.Left << "," << r.Top << "," << r.Right << ","
+                              << r.Bottom;
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 5 * (5 + 80));
+  // A square grip at one pixel per millimetre: 5 x 5 pixels from (8, 6).
+  Conv().DeviceTpp = PointXY{15, 15};
+  Conv().ScreenTpp = PointXY{15, 15};
+  QImage im = WhiteImage();
+  {
+    gdi::ImageDc dc(im);
+    RectL r;
+    HandleRect(r, Tw(10, 8), 2);
+    DrawInvColorRect(dc, r, true, 1);
+  }
+  std::set<std::pair<int, int>> square;
+  for (int y = 6; y < 11; ++y)
+    for (int x = 8; x < 13; ++x) square.insert({x, y});
+  EXPECT_EQ(PaintedSet(im), square);
 }

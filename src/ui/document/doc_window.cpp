@@ -185,7 +185,9 @@ GRPFrm::GRPFrm(int16_t number, ShellServices& shell, DocFrame& frame, QWidget* p
   corner_ = new QSizeGrip(this);
   // The selection marks: the grips and outlines of the selected objects,
   // their rows flagged as selected, the current plane's laid-out face.
-  grips_ = [](gdi::Dc& dc, db::Database& db, int16_t layer, bool& boundaryFlag) {
+  grips_ = [this](gdi::Dc& dc, db::Database& db, int16_t layer, bool& boundaryFlag) {
+    if (gripScene_ != nullptr && gripScene_->Layer == layer && &db == &work_)
+      return DrawSelectionGrips(dc, db, *gripScene_, boundaryFlag, true, PlaneOutlineFn(ScenePlaneOutline));
     return DrawSelectionGrips(dc, db, layer, boundaryFlag, true, PlaneOutlineFn(ScenePlaneOutline));
   };
   setAutoFillBackground(true);

@@ -503,6 +503,9 @@ class GRPFrm : public QWidget, public DocWindow {
   MouseActions* actions_ = nullptr;
   PointXY pressOffset_{};
   std::unique_ptr<PickScene> scene_;
+  // A snapshot of the layer that matches the database for the marks being
+  // recorded now (set only around one recording); null: the marks read it.
+  const PickScene* gripScene_ = nullptr;
   DocDrawHost::GripDrawer grips_;
 
   ZumenArea* zumen_ = nullptr;

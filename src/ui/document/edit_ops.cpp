@@ -104,9 +104,13 @@ void GRPFrm::AddEditCommandOps() {
     ConvForLayer();
     hndFcsDraw();
     ShellMessages msg(shell_);
-    (void)SelectAllCommand(work_, nowLayer_, undo_, msg);
+    // The command's snapshot serves the marks: the layer is read once.
+    PickScene after;
+    const bool done = SelectAllCommand(work_, nowLayer_, undo_, msg, &after).ok();
     scene_.reset();
+    gripScene_ = done ? &after : nullptr;
     hndFcsSet();
+    gripScene_ = nullptr;
     AllDraw();
     frame_.Panels().ObjListBuildAndButtons(work_, nowLayer_, undo_);
   });
