@@ -1315,6 +1315,7 @@ void Walker::Step(int k) {
       std::vector<const TypedRow*> rows;
       for (const TypedRow& r : TypedRows())
         if (r.kind == kind) rows.push_back(&r);
+      if (rows.empty()) return;  // a kind with no rows in the table (a plane)
       const TypedRow& r = *rows[static_cast<size_t>(Uniform(0, static_cast<int>(rows.size()) - 1))];
       const QString caption = QString::fromUtf8(r.caption);
       if (Grids().ObjectGrid().RowOf(caption) < 0) return;
