@@ -95,6 +95,9 @@ db::Status MarginCommit(CommitContext& c, db::Recordset& layerRow, const QString
   c.win.ZumenClear();
   c.win.AllDraw();
   c.win.LayerChange(c.layer);
+  // The undo and repeat buttons name the margin's edit.
+  c.win.MButtonReset();
+  c.win.EButtonReset();
   text = FmtNum(typed);
   c.DBChanged = true;
   return db::Ok();
@@ -357,6 +360,9 @@ db::Status OriginMoveTo(CommitContext& c, PointXY origin, bool visible) {
     c.win.hndWakuSet();
   }
   c.win.hndFcsSetDraw();
+  // The undo and repeat buttons name the origin's move.
+  c.win.MButtonReset();
+  c.win.EButtonReset();
   c.DBChanged = true;
   return db::Ok();
 }

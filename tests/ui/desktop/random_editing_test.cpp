@@ -2060,5 +2060,56 @@ TEST_F(RandomEditingCase, TheSelectionComesBackWithTheReopenedProject) {
   EXPECT_EQ(Selection(), one) << "the reopened project lost its selection";
 }
 
+// The layer's origin and margin typed into the grid of a reopened project
+// are steps for undo that the undo button offers at once: the line keeps its
+// place on the sheet, and Ctrl+Z or the button gives back the origin, the
+// line's coordinates and the margin exactly.
+TEST_F(RandomEditingCase, OriginAndMarginTypedInAReopenedProjectAreOfferedForUndo) {
+  const int16_t line = AddObject(kKindLine, {{"Pt(1)_X", -10000.0f},
+                                             {"Pt(1)_Y", 4000.0f},
+                                             {"Pt(2)_X", 6000.0f},
+                                             {"Pt(2)_Y", -2000.0f}})
+                           .first;
+  Shown();
+  SaveAndReopen("");
+  ASSERT_FALSE(HasFailure());
+  ASSERT_EQ(LayerSingle("OriginLeft"), 210.0f);
+  ASSERT_EQ(LayerSingle("MergeLeft"), 20.0f);
+  ASSERT_EQ(LayerSingle("LayerScale"), 100.0f);
+  ChooseTool(0);
+  x.Click(ScreenOf({-15000.0f, 10000.0f}));  // empty sheet: the layer is current
+  HGN_WAIT_FOR(CurrentObjectOf(Work(), Layer()).value_or(CurrentObject{}).kind == 0 && Selection().empty(),
+               "the layer did not become current");
+  ASSERT_EQ(UndoTip(), kNoUndoTip) << "the reopened project offers an undo of its own";
+  QToolButton* undoButton = main_->Palettes().MButton(7);
+  const QString undoing = QStringLiteral("元に戻す ");
+
+  // 337 - 210 = 127 paper millimetres, 12,700 real ones at 1/100: the line
+  // keeps its place on the sheet, so its x coordinates go down by that much.
+  ASSERT_TRUE(TypeIntoGrid(QStringLiteral("OriginLeft"), QStringLiteral("337")));
+  ASSERT_EQ(LayerSingle("OriginLeft"), 337.0f);
+  EXPECT_EQ(Field(kKindLine, line, "Pt(1)_X"), -22700.0f);
+  EXPECT_EQ(Field(kKindLine, line, "Pt(2)_X"), -6700.0f);
+  EXPECT_TRUE(undoButton->isEnabled() && UndoTip().startsWith(undoing))
+      << "the origin typed is not offered for undo: " << UndoTip().toStdString();
+  x.Key(QStringLiteral("ctrl+z"));
+  x.Settle();
+  EXPECT_EQ(LayerSingle("OriginLeft"), 210.0f) << "Ctrl+Z did not take the origin back";
+  EXPECT_EQ(Field(kKindLine, line, "Pt(1)_X"), -10000.0f);
+  EXPECT_EQ(Field(kKindLine, line, "Pt(1)_Y"), 4000.0f);
+  EXPECT_EQ(Field(kKindLine, line, "Pt(2)_X"), 6000.0f);
+  EXPECT_EQ(Field(kKindLine, line, "Pt(2)_Y"), -2000.0f);
+
+  // MergeLeft 20 -> 27, undone by the undo button.
+  ASSERT_TRUE(TypeIntoGrid(QStringLiteral("MergeLeft"), QStringLiteral("27")));
+  ASSERT_EQ(LayerSingle("MergeLeft"), 27.0f);
+  ASSERT_TRUE(undoButton->isEnabled() && UndoTip().startsWith(undoing))
+      << "the margin typed is not offered for undo: " << UndoTip().toStdString();
+  x.Click(undoButton);
+  HGN_EXPECT_WAIT_FOR(LayerSingle("MergeLeft") == 20.0f, "the undo button did not take the margin back");
+  EXPECT_EQ(LayerSingle("OriginLeft"), 210.0f);
+  EXPECT_EQ(Field(kKindLine, line, "Pt(1)_X"), -10000.0f);
+}
+
 }  // namespace
 }  // namespace hgn
