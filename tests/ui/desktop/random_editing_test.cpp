@@ -225,22 +225,25 @@ class Walker : public testing::DesktopProgram {
 
   // --- What the walk reads -------------------------------------------------
 
+  // Every row a query gives, with its column names.
+  std::vector<Row> Rows(const std::string& sql) {
+    std::vector<Row> all;
+    auto q = Work().Prepare(sql);
+    EXPECT_TRUE(q.ok()) << sql;
+    while (q.ok() && q->Step().value_or(false)) {
+      Row r;
+      for (int i = 0; i < q->ColumnCount(); ++i) {
+        r.names.push_back(q->ColumnName(i));
+        r.values.push_back(q->Column(i));
+      }
+      all.push_back(std::move(r));
+    }
+    return all;
+  }
   Tables Snapshot() {
     Tables t;
-    for (int16_t kind = 1; kind <= 11; ++kind) {
-      auto q = Work().Prepare("SELECT * FROM " + db::Quoted(std::string(KindTableName(kind))) + " ORDER BY \"id\"");
-      EXPECT_TRUE(q.ok());
-      if (!q.ok()) continue;
-      std::vector<Row>& rows = t[kind];
-      while (q->Step().value_or(false)) {
-        Row r;
-        for (int i = 0; i < q->ColumnCount(); ++i) {
-          r.names.push_back(q->ColumnName(i));
-          r.values.push_back(q->Column(i));
-        }
-        rows.push_back(std::move(r));
-      }
-    }
+    for (int16_t kind = 1; kind <= 11; ++kind)
+      t[kind] = Rows("SELECT * FROM " + db::Quoted(std::string(KindTableName(kind))) + " ORDER BY \"id\"");
     return t;
   }
   int64_t Count(const std::string& sql) {
@@ -502,13 +505,8 @@ class Walker : public testing::DesktopProgram {
   }
   // The row of the caption in the layer window's grid typed over and Enter.
   bool TypeIntoGrid(const QString& caption, const QString& text) {
-    GridTable& table = Grids().Table(1);
-    const int row = Grids().ObjectGrid().RowOf(caption);
-    if (row < 0) return false;
-    table.scrollToItem(table.item(row, 0));
-    x.Settle();
-    x.Click(table.viewport()->mapToGlobal(table.visualItemRect(table.item(row, 0)).center()));
-    if (!testing::XInput::WaitFor([&] { return table.currentRow() == row && table.hasFocus(); })) return false;
+    if (!ClickGridRow(caption)) return false;
+    if (!testing::XInput::WaitFor([this] { return Grids().Table(1).hasFocus(); })) return false;
     QLineEdit& editor = Grids().Editor(1);
     x.Key(QStringLiteral("Tab"));
     if (!testing::XInput::WaitFor([&] { return editor.hasFocus(); })) return false;
@@ -595,20 +593,7 @@ class Walker : public testing::DesktopProgram {
       if (name == "DrawDate" || name == "ObservedTime") return QString::number(v.asReal(), 'g', 17).toStdString();
       return QString::number(static_cast<float>(v.asReal()), 'g', 9).toStdString();
     };
-    auto rows = [this](const std::string& sql) {
-      std::vector<Row> all;
-      auto q = Work().Prepare(sql);
-      EXPECT_TRUE(q.ok()) << sql;
-      while (q.ok() && q->Step().value_or(false)) {
-        Row r;
-        for (int i = 0; i < q->ColumnCount(); ++i) {
-          r.names.push_back(q->ColumnName(i));
-          r.values.push_back(q->Column(i));
-        }
-        all.push_back(std::move(r));
-      }
-      return all;
-    };
+    auto rows = [this](const std::string& sql) { return Rows(sql); };
     auto truth = [](const db::Value& v) { return v.kind() == db::Value::Kind::Int && v.asInt() != 0; };
     auto field = [](const Row& r, const std::string& name) {
       for (size_t c = 0; c < r.names.size(); ++c)
