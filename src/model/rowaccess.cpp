@@ -150,27 +150,7 @@ db::Status RectFieldRW(db::Recordset& rs, std::string_view prefix, FrameRect& r,
 
 db::Status FaceRowRW(db::Recordset& rs, PartRow& row, bool read) {
   const PartNames& n = Part();
-  if (read) {
-    db::Status first;
-    PartRow p;
-    Take(rs.Int16("Dms"), p.Dms, first);
-    Take(rs.Int16("Knd"), p.Knd, first);
-    for (int i = 0; i < 4; ++i) {
-      Take(rs.Int16(n.dstyle[i]), p.DStyle[i], first);
-      Take(rs.Single(n.ptX[i]), p.Pt[i].X, first);
-      Take(rs.Single(n.ptY[i]), p.Pt[i].Y, first);
-      Take(rs.Single(n.zp[i]), p.Zp[i], first);
-    }
-    Take(rs.Single(n.ptX[4]), p.Pt[4].X, first);
-    Take(rs.Single(n.ptY[4]), p.Pt[4].Y, first);
-    Take(rs.Single(n.zp[4]), p.Zp[4], first);
-    Take(rs.Single("a_X"), p.a.X, first);
-    Take(rs.Single("a_Y"), p.a.Y, first);
-    Take(rs.Single("a_Z"), p.a.Z, first);
-    Take(rs.Single("d"), p.d, first);
-    if (first.ok()) row = p;
-    return first;
-  }
+  if (read) return PartRowReader(rs).Read(row);
   db::Status s = rs.Edit();
   if (!s.ok()) return s;
   auto set = [&]() -> db::Status {

@@ -188,9 +188,10 @@ db::Status DrawPictureObj(gdi::Dc& dc, db::Database& db, int16_t layer, int32_t 
   if (TableExists(db, name)) {
     auto parts = db.OpenTable(name);
     if (!parts.ok()) return parts.status();
+    PartRowReader reader(*parts);
     for (; !parts->Eof(); (void)parts->MoveNext()) {
       PartRow part;
-      if (db::Status st = FaceRowRW(*parts, part, true); !st.ok()) return st;
+      if (db::Status st = reader.Read(part); !st.ok()) return st;
       for (PointXY& q : part.Pt) {
         ymin = std::min(ymin, q.Y);
         q = PaperPt(q.X / s + cx, cy - q.Y / s);
