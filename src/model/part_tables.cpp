@@ -5,11 +5,13 @@
 #include <string>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "geometry/coords.h"
 #include "geometry/faces.h"
 #include "geometry/part_overlay.h"
+#include "model/column_grid.h"
 #include "model/query_support.h"
 #include "model/row_geometry.h"
 #include "model/rowaccess.h"
@@ -92,7 +94,42 @@ class FaceFields {
   std::string backName_;
 };
 
-db::Status ReadFacePlane(FaceFields& f, PartRow& r) {
+// The same columns of every row of a face table read at once (see
+// ReadColumnGrid): Pt(i)_X, Pt(i)_Y, Zp(i) of each corner, a_X, a_Y, a_Z, d,
+// then the back style; read as FaceFields reads them.
+std::vector<ColumnSpec> FaceColumns(int corners, const char* backStyle) {
+  std::vector<ColumnSpec> cols;
+  for (int i = 1; i <= corners; ++i) {
+    cols.push_back({db::Name("Pt(", i, ")_X"), ColumnAs::Single});
+    cols.push_back({db::Name("Pt(", i, ")_Y"), ColumnAs::Single});
+    cols.push_back({db::Name("Zp(", i, ")"), ColumnAs::Single});
+  }
+  for (const char* c : {"a_X", "a_Y", "a_Z", "d"}) cols.push_back({c, ColumnAs::Single});
+  cols.push_back({backStyle, ColumnAs::Int16});
+  return cols;
+}
+
+// FaceFields over a grid of FaceColumns, standing on one row.
+class GridFace {
+ public:
+  GridFace(const ColumnGrid& grid, int corners) : grid_(grid), corners_(static_cast<size_t>(corners)) {}
+  bool MoveTo(int64_t position) {
+    if (!grid_.HasRow(position)) return false;
+    row_ = static_cast<size_t>(position);
+    return true;
+  }
+  db::Result<float> Corner(int i, size_t c) { return grid_.Single(row_, static_cast<size_t>(i) * 3 + c); }
+  db::Result<float> Plane(size_t c) { return grid_.Single(row_, corners_ * 3 + c); }
+  db::Result<int16_t> BackStyle() { return grid_.Int16(row_, corners_ * 3 + 4); }
+
+ private:
+  const ColumnGrid& grid_;
+  size_t corners_;
+  size_t row_ = 0;
+};
+
+template <class Fields>
+db::Status ReadFacePlane(Fields& f, PartRow& r) {
   HGN_TRY_ASSIGN(r.a.X, f.Plane(0));
   HGN_TRY_ASSIGN(r.a.Y, f.Plane(1));
   HGN_TRY_ASSIGN(r.a.Z, f.Plane(2));
@@ -102,7 +139,8 @@ db::Status ReadFacePlane(FaceFields& f, PartRow& r) {
 
 // A site piece's part: corners 1 to 3, corner 4 repeating corner 1, the
 // centroid and mean height, the plane of its row.
-db::Result<PartRow> SitePart(FaceFields& plot, int16_t dms) {
+template <class Fields>
+db::Result<PartRow> SitePart(Fields& plot, int16_t dms) {
   PartRow r;
   r.Dms = dms;
   r.Knd = kSiteKind;
@@ -122,7 +160,8 @@ db::Result<PartRow> SitePart(FaceFields& plot, int16_t dms) {
   return r;
 }
 
-db::Result<PartRow> PlanePart(FaceFields& plane, int16_t dms) {
+template <class Fields>
+db::Result<PartRow> PlanePart(Fields& plane, int16_t dms) {
   PartRow r;
   r.Dms = dms;
   r.Knd = kPlaneKind;
@@ -139,7 +178,18 @@ db::Result<PartRow> PlanePart(FaceFields& plane, int16_t dms) {
 // The shown rows of LB(n) of the two kinds, in list order.
 db::Result<std::vector<std::pair<int16_t, int16_t>>> ShownFaces(db::Database& db, int16_t layer) {
   std::vector<std::pair<int16_t, int16_t>> out;
-  HGN_TRY_ASSIGN(db::Recordset lb, db.OpenTable(db::Indexed("LB", layer)));
+  const std::string table = db::Indexed("LB", layer);
+  static const ColumnSpec kColumns[] = {{"Dsp", ColumnAs::Bool}, {"Obj", ColumnAs::Int16}, {"Dms", ColumnAs::Int16}};
+  if (const auto grid = ReadColumnGrid(db, table, kColumns)) {
+    // Row 0 is the layer's own row.
+    for (size_t pos = 1; pos < grid->rows(); ++pos) {
+      if (!grid->Bool(pos, 0)) continue;
+      const int16_t obj = grid->Int16(pos, 1);
+      if (obj == kSiteKind || obj == kPlaneKind) out.emplace_back(obj, grid->Int16(pos, 2));
+    }
+    return out;
+  }
+  HGN_TRY_ASSIGN(db::Recordset lb, db.OpenTable(table));
   HGN_TRY(lb.MoveFirst());
   // Looked up once; a missing column is read by name, which reports it.
   const int dspAt = lb.FieldIndex("Dsp"), objAt = lb.FieldIndex("Obj"), dmsAt = lb.FieldIndex("Dms");
@@ -159,9 +209,50 @@ db::Result<std::vector<std::pair<int16_t, int16_t>>> ShownFaces(db::Database& db
 
 }  // namespace
 
+std::optional<std::vector<PartRow>> PartRowsAtOnce(db::Database& db, const std::string& table) {
+  // The columns in the order PartRowReader reads them.
+  static const std::vector<ColumnSpec> kColumns = [] {
+    std::vector<ColumnSpec> c = {{"Dms", ColumnAs::Int16}, {"Knd", ColumnAs::Int16}};
+    for (int i = 1; i <= 4; ++i) {
+      c.push_back({db::Name("DStyle(", i, ")"), ColumnAs::Int16});
+      c.push_back({db::Name("Pt(", i, ")_X"), ColumnAs::Single});
+      c.push_back({db::Name("Pt(", i, ")_Y"), ColumnAs::Single});
+      c.push_back({db::Name("Zp(", i, ")"), ColumnAs::Single});
+    }
+    for (const char* n : {"Pt(5)_X", "Pt(5)_Y", "Zp(5)", "a_X", "a_Y", "a_Z", "d"}) c.push_back({n, ColumnAs::Single});
+    return c;
+  }();
+  const auto grid = ReadColumnGrid(db, table, kColumns);
+  if (!grid) return std::nullopt;
+  std::vector<PartRow> rows;
+  rows.reserve(grid->rows());
+  for (size_t r = 0; r < grid->rows(); ++r) {
+    PartRow p;
+    size_t k = 0;
+    p.Dms = grid->Int16(r, k++);
+    p.Knd = grid->Int16(r, k++);
+    for (size_t i = 0; i < 4; ++i) {
+      p.DStyle[i] = grid->Int16(r, k++);
+      p.Pt[i].X = grid->Single(r, k++);
+      p.Pt[i].Y = grid->Single(r, k++);
+      p.Zp[i] = grid->Single(r, k++);
+    }
+    p.Pt[4].X = grid->Single(r, k++);
+    p.Pt[4].Y = grid->Single(r, k++);
+    p.Zp[4] = grid->Single(r, k++);
+    p.a.X = grid->Single(r, k++);
+    p.a.Y = grid->Single(r, k++);
+    p.a.Z = grid->Single(r, k++);
+    p.d = grid->Single(r, k++);
+    rows.push_back(p);
+  }
+  return rows;
+}
+
 db::Result<std::vector<PartRow>> ReadPartRows(db::Database& db, const std::string& table) {
   std::vector<PartRow> rows;
   if (!TableExists(db, table)) return rows;
+  if (auto all = PartRowsAtOnce(db, table)) return std::move(*all);
   HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable(table));
   HGN_TRY(rs.MoveFirst());
   PartRowReader reader(rs);
@@ -197,22 +288,18 @@ db::Status WritePartRows(db::Database& db, const std::string& table, const std::
   return sp.Commit();
 }
 
-db::Status CollectLayerParts(db::Database& db, int16_t layer, std::vector<PartRow>& parts,
-                             std::vector<int16_t>& backStyles) {
-  HGN_TRY(CheckLayer(layer));
-  parts.clear();
-  backStyles.clear();
-  HGN_TRY_ASSIGN(const auto faces, ShownFaces(db, layer));
-  HGN_TRY_ASSIGN(const std::vector<SitePieceEdges> sites, SiteOuterEdges(db, layer));
-  HGN_TRY_ASSIGN(db::Recordset plot, db.OpenTable("Plot"));
-  HGN_TRY_ASSIGN(db::Recordset plane, db.OpenTable("Plane"));
-  FaceFields plotFields(plot, 3, "KBStyle"), planeFields(plane, 5, "BStyle");
-  // The first outline entry of each site piece, found by its row.
-  std::map<int16_t, const SitePieceEdges*> siteOf;
-  for (const SitePieceEdges& e : sites) siteOf.emplace(e.pos, &e);
+namespace {
+
+// The parts of the faces from their rows: plots and planes stand for the two
+// tables (a record set through FaceFields, or a grid), moveTo(fields, dms)
+// puts one on the row of position dms.
+template <class Fields, class MoveTo>
+db::Status FaceParts(const std::vector<std::pair<int16_t, int16_t>>& faces,
+                     const std::map<int16_t, const SitePieceEdges*>& siteOf, Fields& plotFields, Fields& planeFields,
+                     MoveTo moveTo, std::vector<PartRow>& parts, std::vector<int16_t>& backStyles) {
   for (const auto& [obj, dms] : faces) {
     if (obj == kSiteKind) {
-      HGN_TRY(MoveToRow(plot, dms));
+      HGN_TRY(moveTo(plotFields, dms));
       HGN_TRY_ASSIGN(PartRow r, SitePart(plotFields, dms));
       HGN_TRY_ASSIGN(const int16_t bs, plotFields.BackStyle());
       // The outline is that of the layer's shown pieces (Disp True, LayerNo n).
@@ -225,7 +312,7 @@ db::Status CollectLayerParts(db::Database& db, int16_t layer, std::vector<PartRo
       parts.push_back(r);
       backStyles.push_back(bs);
     } else {
-      HGN_TRY(MoveToRow(plane, dms));
+      HGN_TRY(moveTo(planeFields, dms));
       HGN_TRY_ASSIGN(const PartRow r, PlanePart(planeFields, dms));
       HGN_TRY_ASSIGN(const int16_t bs, planeFields.BackStyle());
       parts.push_back(r);
@@ -233,6 +320,46 @@ db::Status CollectLayerParts(db::Database& db, int16_t layer, std::vector<PartRo
     }
   }
   return db::Ok();
+}
+
+// A face table read at once, or an empty grid when no face needs it.
+std::optional<ColumnGrid> FaceGrid(db::Database& db, const std::vector<std::pair<int16_t, int16_t>>& faces,
+                                   int16_t kind, const char* table, int corners, const char* backStyle) {
+  const bool needed = std::any_of(faces.begin(), faces.end(), [&](const auto& f) { return f.first == kind; });
+  if (!needed) return ColumnGrid(1, {});
+  return ReadColumnGrid(db, table, FaceColumns(corners, backStyle));
+}
+
+}  // namespace
+
+db::Status CollectLayerParts(db::Database& db, int16_t layer, std::vector<PartRow>& parts,
+                             std::vector<int16_t>& backStyles) {
+  HGN_TRY(CheckLayer(layer));
+  parts.clear();
+  backStyles.clear();
+  HGN_TRY_ASSIGN(const auto faces, ShownFaces(db, layer));
+  HGN_TRY_ASSIGN(const std::vector<SitePieceEdges> sites, SiteOuterEdges(db, layer));
+  // The first outline entry of each site piece, found by its row.
+  std::map<int16_t, const SitePieceEdges*> siteOf;
+  for (const SitePieceEdges& e : sites) siteOf.emplace(e.pos, &e);
+  // The face tables read at once; a face whose row is missing, or a table
+  // that would not read so, goes the record sets' way, which reports it.
+  const auto plotGrid = FaceGrid(db, faces, kSiteKind, "Plot", 3, "KBStyle");
+  const auto planeGrid = plotGrid ? FaceGrid(db, faces, kPlaneKind, "Plane", 5, "BStyle") : std::nullopt;
+  if (plotGrid && planeGrid) {
+    GridFace plotFields(*plotGrid, 3), planeFields(*planeGrid, 5);
+    auto moveTo = [](GridFace& f, int16_t dms) {
+      return f.MoveTo(dms) ? db::Ok() : db::Status::Error(QStringLiteral("no row"));
+    };
+    if (FaceParts(faces, siteOf, plotFields, planeFields, moveTo, parts, backStyles).ok()) return db::Ok();
+    parts.clear();
+    backStyles.clear();
+  }
+  HGN_TRY_ASSIGN(db::Recordset plot, db.OpenTable("Plot"));
+  HGN_TRY_ASSIGN(db::Recordset plane, db.OpenTable("Plane"));
+  FaceFields plotFields(plot, 3, "KBStyle"), planeFields(plane, 5, "BStyle");
+  auto moveTo = [&](FaceFields& f, int16_t dms) { return MoveToRow(&f == &plotFields ? plot : plane, dms); };
+  return FaceParts(faces, siteOf, plotFields, planeFields, moveTo, parts, backStyles);
 }
 
 namespace {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@
 #include "platform/db/db.h"
 
 namespace hgn {
+
+// The rows of a part table in table order, read at once; nothing when they
+// would not read so (ReadPartRows then reads them row by row and reports).
+[[nodiscard]] std::optional<std::vector<PartRow>> PartRowsAtOnce(db::Database& db, const std::string& table);
 
 // The rows of a part table in table order; a missing table gives none.
 [[nodiscard]] db::Result<std::vector<PartRow>> ReadPartRows(db::Database& db, const std::string& table);

@@ -2,11 +2,14 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "geometry/coords.h"
 #include "geometry/faces.h"
+#include "model/column_grid.h"
+#include "model/part_tables.h"
 #include "model/rowaccess.h"
 #include "render/object_rows.h"
 #include "render/object_support.h"
@@ -19,18 +22,23 @@ namespace {
 
 gdi::HatchStyle HatchOf(int16_t fillStyle) { return static_cast<gdi::HatchStyle>(fillStyle - 1); }
 
+// The fixed style of a picture's frame part.
+void FrameStyle(PartStyle& st) {
+  st.BackStyle = 1;
+  st.FillStyle = 0;
+  st.BackColor = Color16(7);
+  st.LineColor = Color16(0);
+  st.FillColor = Color16(7);
+  st.EdgeStyle = {1, 1, 0, 1};
+  st.EdgeWidth = {1, 1, 1, 1};
+}
+
 // The style of the part by its kind; false when the kind draws nothing or
 // its object row is missing.
 db::Result<bool> StyleOf(db::Recordset& plotRs, db::Recordset& planeRs, const PartRow& part, PartStyle& st) {
   st = PartStyle{};
   if (part.Knd == 12) {
-    st.BackStyle = 1;
-    st.FillStyle = 0;
-    st.BackColor = Color16(7);
-    st.LineColor = Color16(0);
-    st.FillColor = Color16(7);
-    st.EdgeStyle = {1, 1, 0, 1};
-    st.EdgeWidth = {1, 1, 1, 1};
+    FrameStyle(st);
     return true;
   }
   if (part.Knd != 5 && part.Knd != 7) return false;
@@ -63,6 +71,65 @@ db::Result<bool> StyleOf(db::Recordset& plotRs, db::Recordset& planeRs, const Pa
     st.EdgeWidth = {width, width, width, width};
   }
   if (!f.status().ok()) return f.status();
+  return true;
+}
+
+// The style columns of every plot and plane read at once, in the order
+// StyleOf reads them.
+struct StyleGrids {
+  std::optional<ColumnGrid> plot, plane;
+};
+
+StyleGrids ReadStyleGrids(db::Database& db) {
+  static const std::vector<ColumnSpec> kPlot = [] {
+    std::vector<ColumnSpec> c = {{"KBStyle", ColumnAs::Int16}, {"KFStyle", ColumnAs::Int16},
+                                 {"KBColor", ColumnAs::Int32}, {"KColor", ColumnAs::Int32},
+                                 {"KFColor", ColumnAs::Int32}};
+    for (int j = 1; j <= 3; ++j) {
+      c.push_back({"KStyle(" + std::to_string(j) + ")", ColumnAs::Int16});
+      c.push_back({"KWidth(" + std::to_string(j) + ")", ColumnAs::Int16});
+    }
+    return c;
+  }();
+  static const std::vector<ColumnSpec> kPlane = {{"BStyle", ColumnAs::Int16}, {"FStyle", ColumnAs::Int16},
+                                                 {"BColor", ColumnAs::Int32}, {"DColor", ColumnAs::Int32},
+                                                 {"FColor", ColumnAs::Int32}, {"DStyle", ColumnAs::Int16},
+                                                 {"BWidth", ColumnAs::Int16}};
+  StyleGrids g;
+  g.plot = ReadColumnGrid(db, "Plot", kPlot);
+  if (g.plot) g.plane = ReadColumnGrid(db, "Plane", kPlane);
+  return g;
+}
+
+// StyleOf from the grids.
+bool GridStyleOf(const StyleGrids& g, const PartRow& part, PartStyle& st) {
+  st = PartStyle{};
+  if (part.Knd == 12) {
+    FrameStyle(st);
+    return true;
+  }
+  if (part.Knd != 5 && part.Knd != 7) return false;
+  const ColumnGrid& grid = part.Knd == 5 ? *g.plot : *g.plane;
+  if (!grid.HasRow(part.Dms)) return false;
+  const auto r = static_cast<size_t>(part.Dms);
+  st.BackStyle = grid.Int16(r, 0);
+  st.FillStyle = grid.Int16(r, 1);
+  st.BackColor = grid.Int32(r, 2);
+  st.LineColor = grid.Int32(r, 3);
+  st.FillColor = grid.Int32(r, 4);
+  if (part.Knd == 5) {
+    for (size_t j = 0; j < 3; ++j) {
+      st.EdgeStyle[j] = grid.Int16(r, 5 + 2 * j);
+      st.EdgeWidth[j] = grid.Int16(r, 6 + 2 * j);
+    }
+    st.EdgeStyle[3] = 0;
+    st.EdgeWidth[3] = 1;
+  } else {
+    const int16_t style = grid.Int16(r, 5);
+    const int16_t width = grid.Int16(r, 6);
+    st.EdgeStyle = {style, style, style, style};
+    st.EdgeWidth = {width, width, width, width};
+  }
   return true;
 }
 
@@ -140,12 +207,11 @@ void DrawPartContours(gdi::Dc& dc, const ContourLevels& levels, const PartRow& p
   }
 }
 
-db::Status DrawPart(gdi::Dc& dc, db::Recordset& layerRs, db::Recordset& plotRs, db::Recordset& planeRs,
-                    const PartRow& part, bool colorFlag, bool contourFlag) {
-  PartStyle st;
-  auto has = StyleOf(plotRs, planeRs, part, st);
-  if (!has.ok()) return has.status();
-  if (!*has) return db::Ok();
+namespace {
+
+// A part of the given style; for a site's contours plotRs stands on its row.
+db::Status DrawStyledPart(gdi::Dc& dc, db::Recordset& layerRs, db::Recordset& plotRs, const PartRow& part,
+                          const PartStyle& st, bool colorFlag, bool contourFlag) {
   if (std::fabs(part.a.Z) > 0.01f && (st.BackStyle > 0 || st.FillStyle > 0)) FillPart(dc, part, st, colorFlag);
   if (Conv().PenScale == 1.0f)
     DrawPartEdges(dc, part, st.BackStyle, st.BackColor, st.EdgeStyle, st.EdgeWidth, colorFlag, false);
@@ -167,6 +233,17 @@ db::Status DrawPart(gdi::Dc& dc, db::Recordset& layerRs, db::Recordset& plotRs, 
   return db::Ok();
 }
 
+}  // namespace
+
+db::Status DrawPart(gdi::Dc& dc, db::Recordset& layerRs, db::Recordset& plotRs, db::Recordset& planeRs,
+                    const PartRow& part, bool colorFlag, bool contourFlag) {
+  PartStyle st;
+  auto has = StyleOf(plotRs, planeRs, part, st);
+  if (!has.ok()) return has.status();
+  if (!*has) return db::Ok();
+  return DrawStyledPart(dc, layerRs, plotRs, part, st, colorFlag, contourFlag);
+}
+
 db::Status DrawLayerParts(gdi::Dc& dc, db::Database& db, int16_t layer, bool colorFlag, bool contourFlag) {
   const std::string name = "Ly" + std::to_string(layer) + "Part";
   if (!TableExists(db, name)) return db::Ok();
@@ -179,6 +256,27 @@ db::Status DrawLayerParts(gdi::Dc& dc, db::Database& db, int16_t layer, bool col
   auto parts = db.OpenTable(name);
   if (!parts.ok()) return parts.status();
   DrawReport report;
+  // The parts and the styles of their rows read at once; a table that
+  // would not read so is walked row by row, which reports its faults.
+  if (auto all = PartRowsAtOnce(db, name)) {
+    const StyleGrids styles = ReadStyleGrids(db);
+    if (styles.plot && styles.plane) {
+      for (const PartRow& part : *all) {
+        PartStyle st;
+        if (!GridStyleOf(styles, part, st)) continue;
+        if (part.Knd == 5 && contourFlag) {
+          // The contours read the site's own row.
+          auto has = MoveToRowIfAny(*plots, part.Dms);
+          if (!has.ok() || !*has) {
+            report.Note(has.ok() ? db::Ok() : has.status());
+            continue;
+          }
+        }
+        report.Note(DrawStyledPart(dc, *layers, *plots, part, st, colorFlag, contourFlag));
+      }
+      return report.status();
+    }
+  }
   PartRowReader reader(*parts);
   for (; !parts->Eof(); (void)parts->MoveNext()) {
     PartRow part;

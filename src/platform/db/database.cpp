@@ -780,6 +780,15 @@ Value Query::Column(int i) const {
   return internal::ColumnValue(st_, i);
 }
 
+Query::NumberKind Query::ColumnNumber(int i, int64_t& n, double& r) const {
+  if (!st_ || i < 0 || i >= sqlite3_data_count(st_)) return NumberKind::Other;
+  switch (sqlite3_column_type(st_, i)) {
+    case SQLITE_INTEGER: n = sqlite3_column_int64(st_, i); return NumberKind::Int;
+    case SQLITE_FLOAT: r = sqlite3_column_double(st_, i); return NumberKind::Real;
+    default: return NumberKind::Other;
+  }
+}
+
 // ---------------------------------------------------------------- Savepoint
 
 Savepoint::Savepoint(Database& db) : conn_(db.connection()) {

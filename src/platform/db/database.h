@@ -198,6 +198,11 @@ class Query {
   std::string ColumnName(int i) const;
   // Column i (0-based) of the current row; Null past the last column.
   Value Column(int i) const;
+  // Column i as a number without making a Value, for reads of many rows:
+  // an integer (into n) or a real (into r) as stored; Other for anything
+  // else (Null, text, a blob, past the last column), which Column reads.
+  enum class NumberKind : uint8_t { Int, Real, Other };
+  NumberKind ColumnNumber(int i, int64_t& n, double& r) const;
 
  private:
   friend class Database;

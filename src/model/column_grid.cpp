@@ -1,0 +1,110 @@
+#include "model/column_grid.h"
+
+#include <cstdint>
+
+namespace hgn {
+
+namespace {
+
+// The value as the getter reads it; nothing when it does not convert.
+std::optional<double> Convert(ColumnAs as, const db::Value& v) {
+  switch (as) {
+    case ColumnAs::Int16: {
+      auto r = db::ToInt16(v);
+      if (!r.ok()) return std::nullopt;
+      return static_cast<double>(*r);
+    }
+    case ColumnAs::Int32: {
+      auto r = db::ToInt32(v);
+      if (!r.ok()) return std::nullopt;
+      return static_cast<double>(*r);
+    }
+    case ColumnAs::Single: {
+      auto r = db::ToSingle(v);
+      if (!r.ok()) return std::nullopt;
+      return static_cast<double>(*r);
+    }
+    case ColumnAs::Bool: {
+      auto r = db::ToBool(v);
+      if (!r.ok()) return std::nullopt;
+      return *r ? 1.0 : 0.0;
+    }
+  }
+  return std::nullopt;
+}
+
+// The common cases of Convert(as, NormalizeRead(type, column)) without making
+// a Value: an integer read as an integer, a truth or a Single, and a real read
+// as a Single (rounding to float twice is rounding once).
+// Anything else goes the general way.
+std::optional<double> ConvertColumn(const db::Query& q, int i, ColumnAs as, db::ColType type) {
+  int64_t n = 0;
+  double r = 0;
+  switch (q.ColumnNumber(i, n, r)) {
+    case db::Query::NumberKind::Int:
+      // A Single column keeps a whole number as an integer; rounded to float
+      // on reading, and again by the getter.
+      if (type == db::ColType::Single) {
+        if (as == ColumnAs::Single) return static_cast<double>(static_cast<float>(static_cast<double>(n)));
+        break;
+      }
+      switch (as) {
+        case ColumnAs::Int16:
+          if (n < INT16_MIN || n > INT16_MAX) return std::nullopt;
+          return static_cast<double>(n);
+        case ColumnAs::Int32:
+          if (n < INT32_MIN || n > INT32_MAX) return std::nullopt;
+          return static_cast<double>(n);
+        case ColumnAs::Single: return static_cast<double>(static_cast<float>(static_cast<double>(n)));
+        case ColumnAs::Bool: return n != 0 ? 1.0 : 0.0;
+      }
+      break;
+    case db::Query::NumberKind::Real:
+      if (as == ColumnAs::Single) return static_cast<double>(static_cast<float>(r));
+      break;
+    case db::Query::NumberKind::Other: break;
+  }
+  return Convert(as, db::NormalizeRead(type, q.Column(i)));
+}
+
+}  // namespace
+
+std::optional<ColumnGrid> ReadColumnGrid(db::Database& db, std::string_view table, std::span<const ColumnSpec> columns) {
+  if (columns.empty()) return std::nullopt;
+  auto info = db.Columns(table);  // validates the name; fails for a missing table
+  if (!info.ok()) return std::nullopt;
+  // A record set reads a column under its declared type first (a Single is
+  // rounded to float there).
+  std::vector<db::ColType> types;
+  std::string sql = "SELECT ";
+  for (const ColumnSpec& c : columns) {
+    const db::ColumnInfo* found = nullptr;
+    for (const db::ColumnInfo& i : *info)
+      if (!i.hidden && db::NamesEqualNoCase(i.name, c.name)) found = &i;
+    if (found == nullptr) return std::nullopt;
+    types.push_back(found->type);
+    if (types.size() > 1) sql += ", ";
+    sql += db::Quoted(found->name);
+  }
+  // The rowid is the key itself where the table declares one: the order of
+  // a record set's positions either way.
+  sql += " FROM " + db::Quoted(table) + " ORDER BY rowid";
+  auto q = db.Prepare(sql);
+  if (!q.ok()) return std::nullopt;
+  std::vector<double> values;
+  if (auto count = db.Scalar("SELECT COUNT(*) FROM " + db::Quoted(table)); count.ok() && count->asInt() > 0)
+    values.reserve(static_cast<std::size_t>(count->asInt()) * columns.size());
+  while (true) {
+    auto row = q->Step();
+    if (!row.ok()) return std::nullopt;
+    if (!*row) break;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      const auto v = ConvertColumn(*q, static_cast<int>(i), columns[i].as, types[i]);
+      if (!v) return std::nullopt;
+      values.push_back(*v);
+    }
+  }
+  return ColumnGrid(columns.size(), std::move(values));
+}
+
+}  // namespace hgn

@@ -1,0 +1,54 @@
+#pragma once
+// Whole-table reads for walks over thousands of rows (the faces of a layer,
+// the rows of a part table): the named columns of every row read with one
+// statement, rather than a record set moved to each row and asked for each
+// column by name.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/db.h"
+
+namespace hgn {
+
+// How a column is read: as the record set's getter of that name reads it.
+enum class ColumnAs : uint8_t { Int16, Int32, Single, Bool };
+
+struct ColumnSpec {
+  std::string name;
+  ColumnAs as = ColumnAs::Single;
+};
+
+// Row r is the row at position r of the table (key order, as a record set
+// counts positions); column c is the c-th column asked for. Every value an
+// Integer, Long, Single or Boolean can hold is exact in a double.
+class ColumnGrid {
+ public:
+  ColumnGrid(std::size_t columns, std::vector<double> values)
+      : columns_(columns), values_(std::move(values)) {}
+  std::size_t rows() const { return columns_ == 0 ? 0 : values_.size() / columns_; }
+  bool HasRow(int64_t position) const { return position >= 0 && static_cast<std::size_t>(position) < rows(); }
+  double At(std::size_t row, std::size_t column) const { return values_[row * columns_ + column]; }
+  float Single(std::size_t row, std::size_t column) const { return static_cast<float>(At(row, column)); }
+  int16_t Int16(std::size_t row, std::size_t column) const { return static_cast<int16_t>(At(row, column)); }
+  int32_t Int32(std::size_t row, std::size_t column) const { return static_cast<int32_t>(At(row, column)); }
+  bool Bool(std::size_t row, std::size_t column) const { return At(row, column) != 0.0; }
+
+ private:
+  std::size_t columns_;
+  std::vector<double> values_;
+};
+
+// The columns of every row of the table, each value converted exactly as a
+// record set's typed read converts it (by the column's declared type, then by
+// the getter). Nothing when the table or a column is missing, a value does
+// not convert or the read fails: the caller then reads row by row through a
+// record set, which reports the fault as it always has.
+std::optional<ColumnGrid> ReadColumnGrid(db::Database& db, std::string_view table, std::span<const ColumnSpec> columns);
+
+}  // namespace hgn
