@@ -157,6 +157,38 @@ TEST_F(PartTables, StaleTablesAreFoundAndRebuilt) {
   EXPECT_TRUE(*LayerPartsStale(work, 1));
 }
 
+// Tables are read whole where they can be; a value that would not read, or
+// a listed row that is missing, sends the read row by row, which reads only
+// the listed rows and reports what is wrong with them.
+TEST_F(PartTables, UnreadableRowsAreReadRowByRowAndReported) {
+  const int16_t roof = Roof(1, 1000, 1000, 3000, 3000, 3000);
+  // A plane of another layer whose back style is text.
+  AddPlane(2, {{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}});
+  ASSERT_TRUE(work.Exec("UPDATE \"Plane\" SET \"BStyle\" = 'x' WHERE rowid = (SELECT MAX(rowid) FROM \"Plane\")").ok());
+  std::vector<PartRow> faces;
+  std::vector<int16_t> styles;
+  ASSERT_TRUE(CollectLayerParts(work, 1, faces, styles).ok());
+  ASSERT_EQ(faces.size(), 1u);
+  EXPECT_EQ(faces[0].Knd, 7);
+  EXPECT_EQ(faces[0].Dms, roof);
+  EXPECT_EQ(faces[0].DStyle, (DS{1, 2, 3, 4}));
+  EXPECT_EQ(faces[0].Pt[2], (PointXY{3000, 3000}));
+  EXPECT_EQ(faces[0].Pt[4], (PointXY{2000, 2000}));
+  EXPECT_EQ(faces[0].Zp[4], 3000.0f);
+  EXPECT_EQ(styles, std::vector<int16_t>{1});
+
+  // A listed plane that is not there.
+  AddLB(1, 7, 99);
+  EXPECT_FALSE(CollectLayerParts(work, 1, faces, styles).ok());
+
+  // A part row with text where a corner belongs.
+  ASSERT_TRUE(WritePartRows(work, "Ly1Part", {faces[0]}).ok());
+  ASSERT_TRUE(PartRowsAtOnce(work, "Ly1Part").has_value());
+  ASSERT_TRUE(work.Exec("UPDATE \"Ly1Part\" SET \"Pt(1)_X\" = 'x'").ok());
+  EXPECT_FALSE(PartRowsAtOnce(work, "Ly1Part").has_value());
+  EXPECT_FALSE(ReadPartRows(work, "Ly1Part").ok());
+}
+
 TEST_F(PartTables, CornersInDevicePixels) {
   // Window units are (real X + 21000, 14850 - real Y), 15 to a pixel; 7.5
   // units is half a pixel, which goes to the even neighbour.

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/column_grid.h"
+#include "model/part_tables.h"
+#include "platform/db/db.h"
+
+using namespace hgn;
+
+namespace {
+
+class ColumnGridRead : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto m = db::Database::OpenMemory();
+    ASSERT_TRUE(m.ok());
+    db = std::move(m).value();
+    // Rows inserted out of key order; a Single column keeps whole numbers as
+    // integers, an Int16 column a fraction as a real.
+    ASSERT_TRUE(db.Exec("CREATE TABLE \"T\" (\"_ord\" INTEGER PRIMARY KEY, \"S\" SINGLE, \"I\" INT16, \"L\" INT32,"
+                        " \"B\" BOOL, \"X\" TEXT)")
+                    .ok());
+    ASSERT_TRUE(db.Exec("INSERT INTO \"T\" VALUES (3, NULL, -32768, -5, 2, 'c'),"
+                        " (1, 0.1, 2.5, 70000, -1, 'a'), (2, 16777217, 3.5, NULL, 0, '7')")
+                    .ok());
+  }
+  db::Database db;
+};
+
+TEST_F(ColumnGridRead, RowsInKeyOrderConvertedAsTheGettersConvert) {
+  const std::vector<ColumnSpec> cols = {{"S", ColumnAs::Single}, {"I", ColumnAs::Int16}, {"L", ColumnAs::Int32},
+                                        {"b", ColumnAs::Bool},  // names as a record set finds them
+                                        {"I", ColumnAs::Single}};
+  const auto g = ReadColumnGrid(db, "T", cols);
+  ASSERT_TRUE(g.has_value());
+  ASSERT_EQ(g->rows(), 3u);
+  struct Expect {
+    float s;
+    int16_t i;
+    int32_t l;
+    bool b;
+    float iAsSingle;
+  };
+  // Halves of an Integer round to even; 16777217 has no float of its own.
+  const Expect rows[] = {{0.1f, 2, 70000, true, 2.5f}, {16777216.0f, 4, 0, false, 3.5f}, {0.0f, -32768, -5, true, -32768.0f}};
+  for (size_t r = 0; r < 3; ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(g->Single(r, 0), rows[r].s);
+    EXPECT_EQ(g->Int16(r, 1), rows[r].i);
+    EXPECT_EQ(g->Int32(r, 2), rows[r].l);
+    EXPECT_EQ(g->Bool(r, 3), rows[r].b);
+    EXPECT_EQ(g->Single(r, 4), rows[r].iAsSingle);
+  }
+  EXPECT_TRUE(g->HasRow(2));
+  EXPECT_FALSE(g->HasRow(3));
+  EXPECT_FALSE(g->HasRow(-1));
+}
+
+// Whatever a record set would refuse to read leaves the grid unread, for
+// the caller to read row by row and report.
+TEST_F(ColumnGridRead, NothingWhenAValueOrColumnWouldNotRead) {
+  struct Case {
+    const char* what;
+    std::string table;
+    std::vector<ColumnSpec> cols;
+  };
+  const Case cases[] = {
+      {"text as a number", "T", {{"X", ColumnAs::Single}}},
+      {"an Integer out of range", "T", {{"L", ColumnAs::Int16}}},
+      {"a missing column", "T", {{"S", ColumnAs::Single}, {"Z", ColumnAs::Single}}},
+      {"a missing table", "U", {{"S", ColumnAs::Single}}},
+      {"the hidden key", "T", {{"_ord", ColumnAs::Int32}}},
+  };
+  for (const Case& c : cases) EXPECT_FALSE(ReadColumnGrid(db, c.table, c.cols).has_value()) << c.what;
+}
+
+}  // namespace
