@@ -16,6 +16,10 @@
 
 namespace hgn {
 
+// A whole table is read where the rows wanted are at least one in this many
+// of its rows: a read of one row of many costs about as much as a seek.
+inline constexpr int64_t kRowsPerSeek = 16;
+
 // How a column is read: as the record set's getter of that name reads it.
 enum class ColumnAs : uint8_t { Int16, Int32, Single, Bool };
 

@@ -322,11 +322,16 @@ db::Status FaceParts(const std::vector<std::pair<int16_t, int16_t>>& faces,
   return db::Ok();
 }
 
-// A face table read at once, or an empty grid when no face needs it.
-std::optional<ColumnGrid> FaceGrid(db::Database& db, const std::vector<std::pair<int16_t, int16_t>>& faces,
-                                   int16_t kind, const char* table, int corners, const char* backStyle) {
-  const bool needed = std::any_of(faces.begin(), faces.end(), [&](const auto& f) { return f.first == kind; });
-  if (!needed) return ColumnGrid(1, {});
+// A face table read at once: an empty grid when no face needs it, nothing
+// when the faces are few beside the table's rows (a seek to each costs less
+// than a read of every row) or the table would not read so.
+std::optional<ColumnGrid> FaceGrid(db::Database& db, db::Recordset& rs,
+                                   const std::vector<std::pair<int16_t, int16_t>>& faces, int16_t kind,
+                                   const char* table, int corners, const char* backStyle) {
+  const auto needed = std::count_if(faces.begin(), faces.end(), [&](const auto& f) { return f.first == kind; });
+  if (needed == 0) return ColumnGrid(1, {});
+  auto rows = rs.RecordCount();
+  if (!rows.ok() || needed * kRowsPerSeek < *rows) return std::nullopt;
   return ReadColumnGrid(db, table, FaceColumns(corners, backStyle));
 }
 
@@ -342,10 +347,12 @@ db::Status CollectLayerParts(db::Database& db, int16_t layer, std::vector<PartRo
   // The first outline entry of each site piece, found by its row.
   std::map<int16_t, const SitePieceEdges*> siteOf;
   for (const SitePieceEdges& e : sites) siteOf.emplace(e.pos, &e);
+  HGN_TRY_ASSIGN(db::Recordset plot, db.OpenTable("Plot"));
+  HGN_TRY_ASSIGN(db::Recordset plane, db.OpenTable("Plane"));
   // The face tables read at once; a face whose row is missing, or a table
   // that would not read so, goes the record sets' way, which reports it.
-  const auto plotGrid = FaceGrid(db, faces, kSiteKind, "Plot", 3, "KBStyle");
-  const auto planeGrid = plotGrid ? FaceGrid(db, faces, kPlaneKind, "Plane", 5, "BStyle") : std::nullopt;
+  const auto plotGrid = FaceGrid(db, plot, faces, kSiteKind, "Plot", 3, "KBStyle");
+  const auto planeGrid = plotGrid ? FaceGrid(db, plane, faces, kPlaneKind, "Plane", 5, "BStyle") : std::nullopt;
   if (plotGrid && planeGrid) {
     GridFace plotFields(*plotGrid, 3), planeFields(*planeGrid, 5);
     auto moveTo = [](GridFace& f, int16_t dms) {
@@ -355,8 +362,6 @@ db::Status CollectLayerParts(db::Database& db, int16_t layer, std::vector<PartRo
     parts.clear();
     backStyles.clear();
   }
-  HGN_TRY_ASSIGN(db::Recordset plot, db.OpenTable("Plot"));
-  HGN_TRY_ASSIGN(db::Recordset plane, db.OpenTable("Plane"));
   FaceFields plotFields(plot, 3, "KBStyle"), planeFields(plane, 5, "BStyle");
   auto moveTo = [&](FaceFields& f, int16_t dms) { return MoveToRow(&f == &plotFields ? plot : plane, dms); };
   return FaceParts(faces, siteOf, plotFields, planeFields, moveTo, parts, backStyles);

@@ -256,26 +256,36 @@ db::Status DrawLayerParts(gdi::Dc& dc, db::Database& db, int16_t layer, bool col
   auto parts = db.OpenTable(name);
   if (!parts.ok()) return parts.status();
   DrawReport report;
-  // The parts and the styles of their rows read at once; a table that
-  // would not read so is walked row by row, which reports its faults.
+  // The parts read at once, and the styles of the plots and planes too where
+  // the parts are many beside them; a table that would not read so is read
+  // row by row, which reports its faults.
   if (auto all = PartRowsAtOnce(db, name)) {
-    const StyleGrids styles = ReadStyleGrids(db);
-    if (styles.plot && styles.plane) {
-      for (const PartRow& part : *all) {
-        PartStyle st;
-        if (!GridStyleOf(styles, part, st)) continue;
-        if (part.Knd == 5 && contourFlag) {
-          // The contours read the site's own row.
-          auto has = MoveToRowIfAny(*plots, part.Dms);
-          if (!has.ok() || !*has) {
-            report.Note(has.ok() ? db::Ok() : has.status());
-            continue;
-          }
-        }
-        report.Note(DrawStyledPart(dc, *layers, *plots, part, st, colorFlag, contourFlag));
-      }
-      return report.status();
+    auto plotRows = plots->RecordCount();
+    auto planeRows = planes->RecordCount();
+    std::optional<StyleGrids> styles;
+    if (plotRows.ok() && planeRows.ok() &&
+        static_cast<int64_t>(all->size()) * kRowsPerSeek >= *plotRows + *planeRows) {
+      styles = ReadStyleGrids(db);
+      if (!styles->plot || !styles->plane) styles.reset();
     }
+    for (const PartRow& part : *all) {
+      if (!styles) {
+        report.Note(DrawPart(dc, *layers, *plots, *planes, part, colorFlag, contourFlag));
+        continue;
+      }
+      PartStyle st;
+      if (!GridStyleOf(*styles, part, st)) continue;
+      if (part.Knd == 5 && contourFlag) {
+        // The contours read the site's own row.
+        auto has = MoveToRowIfAny(*plots, part.Dms);
+        if (!has.ok() || !*has) {
+          report.Note(has.ok() ? db::Ok() : has.status());
+          continue;
+        }
+      }
+      report.Note(DrawStyledPart(dc, *layers, *plots, part, st, colorFlag, contourFlag));
+    }
+    return report.status();
   }
   PartRowReader reader(*parts);
   for (; !parts->Eof(); (void)parts->MoveNext()) {
