@@ -61,6 +61,23 @@ db::Result<std::shared_ptr<const std::vector<ListRow>>> ReadLayerList(db::Databa
   return kept.rows;
 }
 
+// Whether a row of LB(layer) after the template row is shown: the list is
+// read up to the first one.
+db::Result<bool> LayerShowsAny(db::Database& db, int16_t layer) {
+  HGN_TRY_ASSIGN(db::Query q, db.Prepare("SELECT \"Dsp\" FROM " + db::Quoted(LBTable(layer)) + " ORDER BY rowid"));
+  bool templateRow = true;
+  for (;;) {
+    HGN_TRY_ASSIGN(const bool row, q.Step());
+    if (!row) return false;
+    if (templateRow) {
+      templateRow = false;
+      continue;
+    }
+    HGN_TRY_ASSIGN(const bool dsp, db::ToBool(q.Column(0)));
+    if (dsp) return true;
+  }
+}
+
 // Obj, Dms, Lns and Grp of the selection's rows in order (the classes need
 // no points), kept as the layer list is.
 db::Result<std::shared_ptr<const std::vector<FcsObjRow>>> SelectionKeys(db::Database& db) {
@@ -165,10 +182,7 @@ db::Result<bool> EditCommandCheck(db::Database& db, db::Database* store, int16_t
       HGN_TRY_ASSIGN(const int32_t first, FirstLiveRow(db, "Marker", layer));
       return first > 0;
     }
-    case 0: {
-      HGN_TRY_ASSIGN(const auto list, ReadLayerList(db, layer));
-      return std::any_of(list->begin(), list->end(), [](const ListRow& r) { return r.Dsp; });
-    }
+    case 0: return LayerShowsAny(db, layer);
     default: break;
   }
   if (cls < -2 || cls > 13) return false;
