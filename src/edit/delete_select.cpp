@@ -7,6 +7,7 @@
 #include "edit/selection_rows.h"
 #include "model/kind_rows.h"
 #include "model/layer_queries.h"
+#include "model/object_list.h"
 #include "model/tables.h"
 
 namespace hgn {
@@ -29,6 +30,10 @@ db::Status DeleteCommand(db::Database& db, int16_t layer, UndoRecord& undo, Mess
     HGN_TRY(SaveRestoreRetSnapshot(db, layer, u, true));
     HGN_TRY(DeleteSelection(db, layer, canDsp));
     HGN_TRY(sp.Commit());
+    // The object list was built again from the layer as the delete left it
+    // (only the current object was set after it): the window's build that
+    // follows takes it as it is.
+    ObjListKeepBuilt(db, layer);
     u[kUndoCode] = kUndoDelete;
     u[kUndoRepeatCode] = 5;
     u[kUndoIsUndo] = UndoBool(true);
@@ -43,14 +48,15 @@ db::Status SelectAllCommand(db::Database& db, int16_t layer, UndoRecord& undo, M
                             PickScene* after) {
   auto run = [&]() -> db::Status {
     db::Batch batch(db);
-    // The list rows first: the adders keep LB(n) as it is.
+    // The layer's snapshot holds the list and the groups of the kinds that
+    // have members or owners: the list rows are taken from it (the adders
+    // keep LB(n) as it is), then it serves the adder.
+    HGN_TRY_ASSIGN(PickScene scene, PickScene::Load(db, layer));
     std::vector<std::pair<int16_t, int16_t>> shown;  // (list row, kind)
     {
-      // The kind tables of the members' owners, each opened once.
+      // The kind tables of rows the snapshot does not hold, each opened once.
       std::map<int16_t, db::Recordset> kinds;
-      auto groupOf = [&](int16_t kind, int16_t dms) -> db::Result<int16_t> {
-        if (kind != kKindLine && kind != kKindArc && kind != kKindPath && kind != kKindPlane && kind != kKindSolid)
-          return ObjectGroupOf(db, kind, dms);
+      auto tableGroup = [&](int16_t kind, int16_t dms) -> db::Result<int16_t> {
         auto it = kinds.find(kind);
         if (it == kinds.end()) {
           HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable(KindTableName(kind)));
@@ -59,24 +65,30 @@ db::Status SelectAllCommand(db::Database& db, int16_t layer, UndoRecord& undo, M
         HGN_TRY(MoveToRow(it->second, dms));
         return it->second.Int16("Grp");
       };
-      HGN_TRY_ASSIGN(db::Recordset lb, db.OpenTable(LBTable(layer)));
-      int16_t row = 0;
-      while (!lb.Eof()) {
-        HGN_TRY_ASSIGN(const bool dsp, lb.Bool("Dsp"));
-        HGN_TRY_ASSIGN(const int16_t kind, lb.Int16("Obj"));
-        HGN_TRY_ASSIGN(const int16_t dms, lb.Int16("Dms"));
-        if (row > 0 && dsp) {
-          // A member of a path or solid is left to its owner.
-          HGN_TRY_ASSIGN(const int16_t grp, groupOf(kind, dms));
-          if (grp == 0) shown.emplace_back(row, kind);
+      auto groupOf = [&](int16_t kind, int16_t dms) -> db::Result<int16_t> {
+        const int16_t* grp = nullptr;
+        switch (kind) {
+          case kKindLine: if (const auto* r = PickScene::At(scene.Lines, dms)) grp = &r->Grp; break;
+          case kKindArc: if (const auto* r = PickScene::At(scene.Arcs, dms)) grp = &r->Grp; break;
+          case kKindPath: if (const auto* r = PickScene::At(scene.Paths, dms)) grp = &r->Grp; break;
+          case kKindPlane: if (const auto* r = PickScene::At(scene.Planes, dms)) grp = &r->Grp; break;
+          case kKindSolid: if (const auto* r = PickScene::At(scene.Solids, dms)) grp = &r->Grp; break;
+          default: return ObjectGroupOf(db, kind, dms);
         }
-        ++row;
-        HGN_TRY(lb.MoveNext());
+        if (grp != nullptr) return *grp;
+        return tableGroup(kind, dms);  // past the table's end: fails as a read of the row does
+      };
+      for (size_t row = 1; row < scene.List.size(); ++row) {
+        const LBRow& r = scene.List[row];
+        if (!r.Dsp) continue;
+        // A member of a path or solid is left to its owner.
+        HGN_TRY_ASSIGN(const int16_t grp, groupOf(r.Obj, r.Dms));
+        if (grp == 0) shown.emplace_back(static_cast<int16_t>(row), r.Obj);
       }
     }
     db::Savepoint sp(db);
     HGN_TRY(sp.status());
-    HGN_TRY_ASSIGN(SelectionAdder adder, SelectionAdder::Open(db, layer));
+    HGN_TRY_ASSIGN(SelectionAdder adder, SelectionAdder::Open(db, std::move(scene)));
     HGN_TRY(adder.Clear());
     for (const auto& [row, kind] : shown) {
       switch (kind) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "edit/list_rows.h"
@@ -26,35 +27,82 @@ struct ListRow {
 };
 
 // Rows 1, 2, ... of LB(layer); element 0 of the result is row 1.
-db::Result<std::vector<ListRow>> ReadLayerList(db::Database& db, int16_t layer) {
+db::Result<std::shared_ptr<const std::vector<ListRow>>> ReadLayerList(db::Database& db, int16_t layer) {
   // The menus ask several classes after every command: the list last read is
   // kept while the database holds still.
   struct Kept {
     db::ChangeMark mark;
     int16_t layer = 0;
-    std::vector<ListRow> rows;
+    std::shared_ptr<const std::vector<ListRow>> rows;
   };
   thread_local Kept kept;
   const db::ChangeMark mark = db.Mark();
-  if (mark != db::ChangeMark{} && kept.mark == mark && kept.layer == layer) return kept.rows;
-  HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable(LBTable(layer)));
-  std::vector<ListRow> rows;
-  if (rs.Eof()) {
-    kept = Kept{mark, layer, rows};
-    return rows;
-  }
-  HGN_TRY(rs.MoveNext());
-  while (!rs.Eof()) {
+  if (mark != db::ChangeMark{} && kept.mark == mark && kept.layer == layer && kept.rows) return kept.rows;
+  // The four columns in one statement, in the list's order.
+  HGN_TRY_ASSIGN(db::Query q, db.Prepare("SELECT \"Obj\", \"Dms\", \"Fcs\", \"Dsp\" FROM " +
+                                         db::Quoted(LBTable(layer)) + " ORDER BY rowid"));
+  auto rows = std::make_shared<std::vector<ListRow>>();
+  bool templateRow = true;
+  for (;;) {
+    HGN_TRY_ASSIGN(const bool row, q.Step());
+    if (!row) break;
+    if (templateRow) {
+      templateRow = false;
+      continue;
+    }
     ListRow r;
-    HGN_TRY_ASSIGN(r.Obj, rs.Int16("Obj"));
-    HGN_TRY_ASSIGN(r.Dms, rs.Int16("Dms"));
-    HGN_TRY_ASSIGN(r.Fcs, rs.Bool("Fcs"));
-    HGN_TRY_ASSIGN(r.Dsp, rs.Bool("Dsp"));
-    rows.push_back(r);
-    HGN_TRY(rs.MoveNext());
+    HGN_TRY_ASSIGN(r.Obj, db::ToInt16(q.Column(0)));
+    HGN_TRY_ASSIGN(r.Dms, db::ToInt16(q.Column(1)));
+    HGN_TRY_ASSIGN(r.Fcs, db::ToBool(q.Column(2)));
+    HGN_TRY_ASSIGN(r.Dsp, db::ToBool(q.Column(3)));
+    rows->push_back(r);
   }
   kept = Kept{mark, layer, rows};
-  return rows;
+  return kept.rows;
+}
+
+// Whether a row of LB(layer) after the template row is shown: the list is
+// read up to the first one.
+db::Result<bool> LayerShowsAny(db::Database& db, int16_t layer) {
+  HGN_TRY_ASSIGN(db::Query q, db.Prepare("SELECT \"Dsp\" FROM " + db::Quoted(LBTable(layer)) + " ORDER BY rowid"));
+  bool templateRow = true;
+  for (;;) {
+    HGN_TRY_ASSIGN(const bool row, q.Step());
+    if (!row) return false;
+    if (templateRow) {
+      templateRow = false;
+      continue;
+    }
+    HGN_TRY_ASSIGN(const bool dsp, db::ToBool(q.Column(0)));
+    if (dsp) return true;
+  }
+}
+
+// Obj, Dms, Lns and Grp of the selection's rows in order (the classes need
+// no points), kept as the layer list is.
+db::Result<std::shared_ptr<const std::vector<FcsObjRow>>> SelectionKeys(db::Database& db) {
+  struct Kept {
+    db::ChangeMark mark;
+    std::shared_ptr<const std::vector<FcsObjRow>> rows;
+  };
+  thread_local Kept kept;
+  const db::ChangeMark mark = db.Mark();
+  if (mark != db::ChangeMark{} && kept.mark == mark && kept.rows) return kept.rows;
+  HGN_TRY_ASSIGN(db::Query q,
+                 db.Prepare("SELECT \"Obj\", \"Dms\", \"Lns\", \"Grp\" FROM \"FcsObj\" ORDER BY rowid"));
+  auto rows = std::make_shared<std::vector<FcsObjRow>>();
+  for (;;) {
+    HGN_TRY_ASSIGN(const bool row, q.Step());
+    if (!row) break;
+    FcsObjRow r;
+    HGN_TRY_ASSIGN(r.Obj, db::ToInt16(q.Column(0)));
+    HGN_TRY_ASSIGN(r.Dms, db::ToInt16(q.Column(1)));
+    HGN_TRY_ASSIGN(r.Lns, db::ToInt16(q.Column(2)));
+    HGN_TRY_ASSIGN(r.Grp, db::ToInt16(q.Column(3)));
+    rows->push_back(r);
+  }
+  kept = Kept{mark, rows};
+  return kept.rows;
 }
 
 db::Result<bool> TableHasRows(db::Database& db, std::string_view table) {
@@ -134,14 +182,12 @@ db::Result<bool> EditCommandCheck(db::Database& db, db::Database* store, int16_t
       HGN_TRY_ASSIGN(const int32_t first, FirstLiveRow(db, "Marker", layer));
       return first > 0;
     }
-    case 0: {
-      HGN_TRY_ASSIGN(const std::vector<ListRow> lb, ReadLayerList(db, layer));
-      return std::any_of(lb.begin(), lb.end(), [](const ListRow& r) { return r.Dsp; });
-    }
+    case 0: return LayerShowsAny(db, layer);
     default: break;
   }
   if (cls < -2 || cls > 13) return false;
-  HGN_TRY_ASSIGN(const std::vector<FcsObjRow> sel, SelectionRows(db, "FcsObj"));
+  HGN_TRY_ASSIGN(const auto keys, SelectionKeys(db));
+  const std::vector<FcsObjRow>& sel = *keys;
   if (sel.empty()) return false;
   switch (cls) {
     case -1: {
@@ -152,7 +198,8 @@ db::Result<bool> EditCommandCheck(db::Database& db, db::Database* store, int16_t
     case 1: return true;
     case 2:
     case 3: {
-      HGN_TRY_ASSIGN(const std::vector<ListRow> lb, ReadLayerList(db, layer));
+      HGN_TRY_ASSIGN(const auto list, ReadLayerList(db, layer));
+      const std::vector<ListRow>& lb = *list;
       const auto lns = [](const FcsObjRow& a, const FcsObjRow& b) { return a.Lns < b.Lns; };
       const auto free = [](const ListRow& r) { return r.Dsp && !r.Fcs; };
       if (cls == 2) {

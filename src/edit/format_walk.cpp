@@ -11,18 +11,20 @@ namespace hgn::format_walk {
 db::Result<std::vector<FcsRow>> SelectionRows(db::Database& db, bool& layerRow, bool throughLayerRow) {
   layerRow = false;
   std::vector<FcsRow> rows;
-  HGN_TRY_ASSIGN(db::Recordset sel, db.OpenTable("FcsObj"));
-  HGN_TRY(sel.MoveFirst());
-  while (!sel.Eof()) {
-    HGN_TRY_ASSIGN(int16_t obj, sel.Int16("Obj"));
+  // The two columns of every row in one statement, in the table's order (a
+  // selection can hold a whole drawing).
+  HGN_TRY_ASSIGN(db::Query sel, db.Prepare("SELECT \"Obj\", \"Dms\" FROM \"FcsObj\" ORDER BY rowid"));
+  for (;;) {
+    HGN_TRY_ASSIGN(const bool row, sel.Step());
+    if (!row) break;
+    HGN_TRY_ASSIGN(const int16_t obj, db::ToInt16(sel.Column(0)));
     if (obj == 0) {
       layerRow = true;
       if (!throughLayerRow) break;
     } else {
-      HGN_TRY_ASSIGN(int16_t dms, sel.Int16("Dms"));
+      HGN_TRY_ASSIGN(const int16_t dms, db::ToInt16(sel.Column(1)));
       rows.push_back({obj, dms});
     }
-    HGN_TRY(sel.MoveNext());
   }
   return rows;
 }

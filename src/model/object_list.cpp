@@ -55,6 +55,18 @@ ObjListState& ObjList() {
   return state;
 }
 
+void ObjListKeepBuilt(db::Database& db, int16_t layer) {
+  ObjListState& s = ObjList();
+  s.built = ObjListState::Built{db.Mark(), layer, s.ObjListTexts};
+}
+
+bool ObjListStillBuilt(db::Database& db, int16_t layer) {
+  const ObjListState& s = ObjList();
+  const db::ChangeMark mark = db.Mark();
+  return s.built && mark != db::ChangeMark{} && s.built->mark == mark && s.built->layer == layer &&
+         s.ObjListTexts == s.built->texts && s.sorted == s.built->texts;
+}
+
 // Entry texts ---------------------------------------------------------------
 
 db::Result<ObjListEntry> ObjectListEntryOf(db::Database& db, int16_t layer, int16_t kind, int16_t dms) {
@@ -78,15 +90,19 @@ db::Result<ObjListEntry> ObjectListReader::Entry(int16_t layer, int16_t kind, in
   auto w = walked_.find(kind);
   if (w == walked_.end()) {
     std::vector<std::optional<NameAndNumber>> rows;
-    if (auto rs = db_.OpenTable(KindTableName(kind)); rs.ok()) {
-      while (!rs->Eof()) {
-        auto name = rs->Text("ObjName");
-        auto number = rs->Int16("ObjIndex");
+    // The two columns of every row in one statement, in the table's order.
+    if (auto q = db_.Prepare("SELECT \"ObjName\", \"ObjIndex\" FROM " + db::Quoted(KindTableName(kind)) +
+                             " ORDER BY rowid");
+        q.ok()) {
+      for (;;) {
+        const db::Result<bool> row = q->Step();
+        if (!row.ok() || !*row) break;
+        auto name = db::ToText(q->Column(0));
+        auto number = db::ToInt16(q->Column(1));
         if (name.ok() && number.ok())
           rows.emplace_back(NameAndNumber{*name, *number});
         else
           rows.emplace_back();
-        if (!rs->MoveNext().ok()) break;
       }
     }
     w = walked_.emplace(kind, std::move(rows)).first;

@@ -65,10 +65,26 @@ struct ObjListState {
   int16_t ObjListCurrent = 0;              // index of the current entry
   std::vector<ObjListEntry> sorted;        // the hidden sorted list's items, in text order
   ObjectListWindow* window = nullptr;      // the main window, when there is one
+  // The entries as a build from a database left them (see ObjListKeepBuilt).
+  struct Built {
+    db::ChangeMark mark;
+    int16_t layer = 0;
+    std::vector<ObjListEntry> texts;
+  };
+  std::optional<Built> built;
 };
 
 // The one process-wide object-list state.
 ObjListState& ObjList();
+
+// Marks the entries, and the sorted list, as those a build of the layer's
+// list from the database gives as it stands now (the caller has just built
+// them and changed nothing they are made from since), so that a build asked
+// for before the database changes can take them as they are.
+void ObjListKeepBuilt(db::Database& db, int16_t layer);
+// Whether the entries and the sorted list are still those marked for this
+// database and layer, and the database has not changed since.
+[[nodiscard]] bool ObjListStillBuilt(db::Database& db, int16_t layer);
 
 // Entry texts ---------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #include "properties/object_list_ops.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -82,35 +83,68 @@ db::Status ObjListBuild(CommitContext& c) {
   }
   ObjListEntry current = layerEntry;
   bool currentShown = false;
-  {
-    HGN_TRY_ASSIGN(db::Recordset lb, c.db.OpenTable(db::Indexed("LB", c.layer)));
-    HGN_TRY(lb.MoveFirst());
-    ObjectListReader reader(c.db);
-    int16_t pos = 0;
-    while (!lb.Eof()) {
-      if (pos > 0) {
-        HGN_TRY_ASSIGN(const bool dsp, lb.Bool("Dsp"));
-        if (dsp) {
-          HGN_TRY_ASSIGN(const int16_t obj, lb.Int16("Obj"));
-          HGN_TRY_ASSIGN(const int16_t dms, lb.Int16("Dms"));
-          HGN_TRY_ASSIGN(ObjListEntry e, reader.Entry(c.layer, obj, dms));
-          if (pos == nowLB) {
-            current = e;
-            currentShown = true;
-          }
-          entries.push_back(std::move(e));
+  // Entries a command has just built from the database as it stands are
+  // taken as they are; the current object's entry is found among them.
+  bool kept = ObjListStillBuilt(c.db, c.layer);
+  if (kept && nowLB > 0) {
+    HGN_TRY_ASSIGN(db::Query lb, c.db.Prepare("SELECT \"Dsp\", \"Obj\", \"Dms\" FROM " +
+                                              db::Quoted(db::Indexed("LB", c.layer)) +
+                                              " ORDER BY rowid LIMIT 1 OFFSET ?1"));
+    HGN_TRY(lb.BindAll({nowLB}));
+    HGN_TRY_ASSIGN(const bool row, lb.Step());
+    if (row) {
+      HGN_TRY_ASSIGN(const bool dsp, db::ToBool(lb.Column(0)));
+      if (dsp) {
+        HGN_TRY_ASSIGN(const int16_t obj, db::ToInt16(lb.Column(1)));
+        HGN_TRY_ASSIGN(const int16_t dms, db::ToInt16(lb.Column(2)));
+        // An entry's text follows from its object: the first entry of the
+        // object is the one the walk below would give.
+        const auto it = std::find_if(ol.ObjListTexts.begin(), ol.ObjListTexts.end(),
+                                     [&](const ObjListEntry& e) { return e.Obj == obj && e.Dms == dms; });
+        if (it != ol.ObjListTexts.end()) {
+          current = *it;
+          currentShown = true;
+        } else {
+          kept = false;  // not as marked: built again
         }
       }
-      HGN_TRY(lb.MoveNext());
-      ++pos;
+    }
+  }
+  if (!kept) {
+    {
+      // The three columns of the list in one statement, in the list's order.
+      HGN_TRY_ASSIGN(db::Query lb, c.db.Prepare("SELECT \"Dsp\", \"Obj\", \"Dms\" FROM " +
+                                                db::Quoted(db::Indexed("LB", c.layer)) + " ORDER BY rowid"));
+      ObjectListReader reader(c.db);
+      int16_t pos = 0;
+      for (;;) {
+        HGN_TRY_ASSIGN(const bool row, lb.Step());
+        if (!row) break;
+        if (pos > 0) {
+          HGN_TRY_ASSIGN(const bool dsp, db::ToBool(lb.Column(0)));
+          if (dsp) {
+            HGN_TRY_ASSIGN(const int16_t obj, db::ToInt16(lb.Column(1)));
+            HGN_TRY_ASSIGN(const int16_t dms, db::ToInt16(lb.Column(2)));
+            HGN_TRY_ASSIGN(ObjListEntry e, reader.Entry(c.layer, obj, dms));
+            if (pos == nowLB) {
+              current = e;
+              currentShown = true;
+            }
+            entries.push_back(std::move(e));
+          }
+        }
+        ++pos;
+      }
     }
   }
   if (!currentShown) {
     nowLB = 0;
     nowEdg = 0;
   }
-  ol.ObjListTexts = std::move(entries);
-  ObjListSort();
+  if (!kept) {
+    ol.ObjListTexts = std::move(entries);
+    ObjListSort();
+  }
   ObjListRowsSet(current);
   HGN_TRY_ASSIGN(const int16_t index, ObjectListIndex(current.Obj, current.Dms));
   ol.ObjListCurrent = index;

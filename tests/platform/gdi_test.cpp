@@ -708,3 +708,67 @@ TEST(GdiRecording, LeavingAnObjectOutDrawsAsDrawingTheOthersAlone) {
   EXPECT_FALSE(unclosed.LeaveOut(std::vector<int64_t>{7}));
   EXPECT_EQ(CountNonWhite(play(unclosed)), 1);
 }
+
+// Outlines drawn line by line in one colour, as the selection's grips are,
+// each square in bounds of its own, with colour changes, single pixels, a
+// clip, XOR squares and a saved and restored state between them: replayed,
+// the recording gives the pixels of the drawing itself, and leaving squares
+// out gives the drawing of the others alone.
+namespace {
+
+void DrawOutlinedSquares(Dc& dc, const std::vector<int>& skip, bool bounds) {
+  const Region clip = Region::FromRect(0, 0, 150, 64);
+  for (int i = 0; i < 40; ++i) {
+    if (i == 12) dc.SelectClipRgn(&clip);
+    if (i == 20) dc.SelectClipRgn(nullptr);
+    if (i == 25) dc.SaveDc();
+    if (i == 28) dc.SetRop2(Rop2::XorPen);
+    if (i == 33) dc.RestoreDc(-1);
+    if (std::find(skip.begin(), skip.end(), i) != skip.end()) continue;
+    if (bounds) dc.ObjectBegin(i + 1);
+    // Colours change every seven squares; neighbours overlap.
+    const Pen old = dc.SelectPen(SolidPen(1, i / 7 % 2 == 0 ? MakeRgb(0, 0, 200) : MakeRgb(200, 0, 0)));
+    const int x = 4 + (i % 10) * 15, y = 4 + (i / 10) * 17;
+    dc.MoveTo(x, y);
+    dc.LineTo(x + 20, y);
+    dc.LineTo(x + 20, y + 20);
+    dc.LineTo(x, y + 20);
+    dc.LineTo(x, y);
+    dc.SelectPen(old);
+    if (i % 9 == 4) dc.SetPixel(x + 10, y + 10, MakeRgb(0, 150, 0));
+    if (bounds) dc.ObjectEnd();
+  }
+}
+
+}  // namespace
+
+TEST(GdiRecording, OutlinesDrawnLineByLineRecordAsTheyDraw) {
+  const auto direct = [](const std::vector<int>& skip) {
+    QImage im = WhiteImage(170, 80);
+    ImageDc dc(im);
+    DrawOutlinedSquares(dc, skip, false);
+    return im;
+  };
+  const auto play = [](const Recording& r) {
+    QImage im = WhiteImage(170, 80);
+    ImageDc dc(im);
+    dc.PlayRecording(r);
+    return im;
+  };
+  const auto record = [](const std::vector<int>& skip, bool bounds) {
+    PictureDc pic;
+    DrawOutlinedSquares(pic, skip, bounds);
+    return pic.Finish();
+  };
+  const QImage whole = direct({});
+  EXPECT_GT(CountNonWhite(whole), 2000);
+  EXPECT_EQ(play(record({}, false)), whole);
+  EXPECT_EQ(play(record({}, true)), whole);
+  // Left out: the first square, one in the middle of a colour's run, the
+  // last before a colour change, one under the clip and one in XOR.
+  for (const int k : {0, 3, 6, 15, 30, 39}) {
+    Recording r = record({}, true);
+    ASSERT_TRUE(r.LeaveOut(std::vector<int64_t>{k + 1})) << k;
+    EXPECT_EQ(play(r), direct({k})) << k;
+  }
+}

@@ -124,14 +124,16 @@ void PainterDc::Attach(QPainter* painter) {
 }
 
 void PainterDc::Detach() {
+  FlushRuns();
   if (p_ != nullptr && xorActive_) p_->restore();
   xorActive_ = false;
   p_ = nullptr;
 }
 
-bool PainterDc::Prepare() {
+bool PainterDc::Prepare(bool keepRuns) {
   if (p_ == nullptr) return false;
   const bool wantXor = s_.rop == Rop2::XorPen && xorSupported_;
+  if (!keepRuns || wantXor != xorActive_ || clipDirty_) FlushRuns();
   if (wantXor && !xorActive_) {
     // The mode is switched inside a save of the painter, so that going back
     // to copy returns to whatever mode the painter had before: a recording
@@ -220,8 +222,33 @@ void PainterDc::LineTo(int32_t x, int32_t y) {
     path_.lineTo(x, y);
     return;
   }
-  if (from == s_.pos || !Prepare()) return;
+  if (from == s_.pos) return;
+  if (recording_ && s_.pen.width <= 1 && s_.pen.style == PenStyle::Solid) {
+    // Lines one after another in one colour (the outlines of thousands of
+    // grips) are recorded as one run of rectangles, as the recording would
+    // join them anyway: the runs are held back until something else is
+    // drawn, the colour changes, an object's bounds are marked or the
+    // drawing ends, and drawn then as StrokePoints would have drawn them.
+    if (!Prepare(true)) return;
+    const QColor color = ToQColor(s_.pen.color);
+    if (runsHeld_ && color != heldColor_) FlushRuns();
+    if (!runsHeld_) {
+      runs_.clear();
+      runsHeld_ = true;
+      heldColor_ = color;
+    }
+    RasterSegment(QPoint(from.x, from.y), QPoint(x, y));
+    return;
+  }
+  if (!Prepare()) return;
   StrokePoints(QPolygon{QPoint(from.x, from.y), QPoint(x, y)});
+}
+
+void PainterDc::FlushRuns() {
+  if (!runsHeld_) return;
+  runsHeld_ = false;
+  if (p_ != nullptr) FillRuns(heldColor_);
+  runs_.clear();
 }
 
 void PainterDc::RasterSegment(QPoint a, QPoint b) {
@@ -559,10 +586,12 @@ PictureDc::~PictureDc() {
 }
 
 void PictureDc::ObjectBegin(int64_t key) {
+  FlushRuns();
   if (!finished_) device_.ObjectBegin(key);
 }
 
 void PictureDc::ObjectEnd() {
+  FlushRuns();
   if (!finished_) device_.ObjectEnd();
 }
 

@@ -72,6 +72,8 @@ class PainterDc : public Dc {
   // detach it before they end it.
   void Attach(QPainter* painter);
   void Detach();
+  // Draws the line runs held back for a recording (see LineTo).
+  void FlushRuns();
 
  private:
   struct State {
@@ -88,8 +90,10 @@ class PainterDc : public Dc {
     PointL pos{};
   };
 
-  // Brings the painter's mix mode and clip in line with the state.
-  bool Prepare();
+  // Brings the painter's mix mode and clip in line with the state. Held-back
+  // line runs are drawn first, unless `keepRuns` and nothing changes on the
+  // painter.
+  bool Prepare(bool keepRuns = false);
   void FillRegionWith(const QRegion& region, const Brush& brush);
   [[nodiscard]] QPen QtPen() const;
   [[nodiscard]] QFont QtFont() const;
@@ -112,6 +116,10 @@ class PainterDc : public Dc {
   bool exactPixels_ = false;  // a raster image or a recording replayed into one
   bool recording_ = false;    // drawing onto a recording
   std::vector<QRect> runs_;
+  // On a recording, runs_ holds the runs of lines not drawn yet, all of
+  // the colour heldColor_.
+  bool runsHeld_ = false;
+  QColor heldColor_;
   enum class PathState { None, Open, Closed } pathState_ = PathState::None;
   QPainterPath path_;
   bool pathWidened_ = false;

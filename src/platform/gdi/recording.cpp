@@ -351,22 +351,34 @@ void KeepOps(From&& from, const std::vector<char>& drop, const std::unordered_ma
              DisplayList& to) {
   const size_t n = from.ops.size();
   std::vector<size_t> newIndex(n + 1);
-  std::vector<Op> kept;
-  kept.reserve(n);
-  for (size_t i = 0; i < n; ++i) {
-    newIndex[i] = kept.size();
-    if (drop[i]) continue;
-    if constexpr (std::is_const_v<std::remove_reference_t<From>>)
-      kept.push_back(from.ops[i]);
-    else
-      kept.push_back(std::move(from.ops[i]));
-  }
-  newIndex[n] = kept.size();
   std::vector<ObjectSpan> spans;
   spans.reserve(from.spans.size());
+  if constexpr (std::is_const_v<std::remove_reference_t<From>>) {
+    std::vector<Op> kept;
+    kept.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+      newIndex[i] = kept.size();
+      if (!drop[i]) kept.push_back(from.ops[i]);
+    }
+    newIndex[n] = kept.size();
+    to.ops = std::move(kept);
+  } else {
+    // In place: the kept operations close up over the dropped ones, with no
+    // second list (a drawing of many objects is a long one).
+    std::vector<Op>& ops = from.ops;
+    size_t k = 0;
+    for (size_t i = 0; i < n; ++i) {
+      newIndex[i] = k;
+      if (drop[i]) continue;
+      if (k != i) ops[k] = std::move(ops[i]);
+      ++k;
+    }
+    newIndex[n] = k;
+    ops.erase(ops.begin() + static_cast<std::ptrdiff_t>(k), ops.end());
+    if (&to.ops != &ops) to.ops = std::move(ops);
+  }
   for (const ObjectSpan& sp : from.spans)
     if (wanted.find(sp.key) == wanted.end()) spans.push_back(ObjectSpan{sp.key, newIndex[sp.begin], newIndex[sp.end]});
-  to.ops = std::move(kept);
   to.spans = std::move(spans);
   to.spansValid = true;
 }
