@@ -65,9 +65,9 @@ namespace {
 const QString kUnexpected = QStringLiteral("予期しないエラーが発生しました。");
 
 // Whether a value typed into the layer window's grid is recorded for undo.
-// The drawing window does not take the selection's undo snapshot for a grid
-// commit yet (TypedCoordinateComesBackWithUndo below), so the walk leaves
-// typing into the grid out unless HGN_RANDOM_GRID is set.
+// The drawing window takes the selection's undo snapshot for every grid
+// commit, so the walk types coordinates into the grid; were that switched
+// off, HGN_RANDOM_GRID would still bring the typing steps back.
 constexpr bool kGridUndoRecorded = true;
 
 // The kinds the walk draws and picks (the first three by the tools of the
