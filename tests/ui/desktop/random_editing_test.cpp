@@ -124,9 +124,18 @@ bool RecomputedByUndo(int16_t kind, const std::string& field) { return kind == k
 // redraw at another zoom may move it by the rounding without any edit.
 bool RedrawnBox(const std::string& field) { return field.rfind("Wt(", 0) == 0; }
 
+// A plane's frame is the extent of its face laid flat, which the layer
+// window's grid works out from the corners and heights and stores each time
+// it shows the plane: a click on a plane or a new zoom rewrites it after a
+// transform without any edit of its own.
+bool GridShownExtent(int16_t kind, const std::string& field) {
+  return kind == kKindPlane && field.rfind("PRect_", 0) == 0;
+}
+
 // The first difference of two snapshots, empty when they agree. A hidden
 // row is no object: it may stand where the other snapshot has none, and its
-// fields do not count; nor do the text boxes that every drawing rewrites.
+// fields do not count; nor do the text boxes that every drawing rewrites,
+// nor a plane's frame, which the grid rewrites whenever it shows the plane.
 // With `afterUndo`, fields that undo works out again are left out.
 std::string TablesDiff(const Tables& a, const Tables& b, bool afterUndo = false) {
   for (const auto& [kind, rows] : a) {
@@ -144,7 +153,7 @@ std::string TablesDiff(const Tables& a, const Tables& b, bool afterUndo = false)
         return name + " row " + std::to_string(r) + (xHidden ? " absent or hidden before" : " absent or hidden after");
       for (size_t c = 0; c < x->values.size() && c < y->values.size(); ++c)
         if (!(afterUndo && RecomputedByUndo(kind, x->names[c])) && !RedrawnBox(x->names[c]) &&
-            !SameValue(x->values[c], y->values[c]))
+            !GridShownExtent(kind, x->names[c]) && !SameValue(x->values[c], y->values[c]))
           return name + " row " + std::to_string(r) + " " + x->names[c] + ": " + ValueText(x->values[c]) +
                  " against " + ValueText(y->values[c]);
     }
@@ -349,11 +358,13 @@ class Walker : public testing::DesktopProgram {
     const QPoint a = ScreenOf(t.box[0]), b = ScreenOf(t.box[1]);
     return QRect(a, b).normalized();
   }
-  // A point of the screen where a press reaches the drawing area itself.
+  // A point of the screen where a press reaches the drawing area itself:
+  // on the sheet (a press beside it falls on the window's background).
   bool OnDrawing(QPoint global) {
     QWidget* z = doc->Zumen();
     const QPoint local = z->mapFromGlobal(global);
     if (!z->rect().adjusted(4, 4, -4, -4).contains(local)) return false;
+    if (!doc->SheetRect().adjusted(2, 2, -2, -2).contains(local)) return false;
     return QApplication::widgetAt(global) == z;
   }
   QPoint RandomDrawingPoint() {
@@ -2095,6 +2106,14 @@ TEST_F(RandomEditingCase, OriginAndMarginTypedInAReopenedProjectAreOfferedForUnd
   EXPECT_EQ(LayerSingle("OriginLeft"), 210.0f);
   EXPECT_EQ(Field(kKindLine, line, "Pt(1)_X"), -10000.0f);
 }
+
+}  // namespace
+}  // namespace hgn
+
+// --- Undo, handles and layers ----------------------------------------------------
+
+namespace hgn {
+namespace {
 
 }  // namespace
 }  // namespace hgn
