@@ -2117,3 +2117,72 @@ namespace {
 
 }  // namespace
 }  // namespace hgn
+
+namespace hgn {
+namespace {
+
+// A path of two arcs far from the origin, one of them passing the end of its
+// axis, copied and pasted three times with an offset: every copy's frame is
+// the first path's frame moved by the offset, and undo and redo give back
+// exactly the tables of before and after. The frame of a copy worked out
+// again by the redo had depended on where the copy lay.
+TEST_F(RandomEditingCase, PastedPathsOfArcsKeepTheirFramesThroughUndoAndRedo) {
+  struct ArcDef {
+    PointXY centre, axis;
+    float start, end, ratio;
+  };
+  const ArcDef defs[] = {{{14713.5713f, 3704.75146f}, {15957.4707f, 3704.7478f}, -67.9799194f, 14.5118961f, 0.800000012f},
+                         {{19463.5703f, 2904.75146f}, {20707.4668f, 2904.74927f}, -67.9798355f, 14.5118961f, 0.800000548f}};
+  for (const ArcDef& a : defs) {
+    const ArcAt at{a.centre, a.axis, PointXY{a.start, a.end}, PointXY{a.ratio, 0.0f}};
+    PointXY e1, e2;
+    ArcEndPt(at, 1, e1);
+    ArcEndPt(at, 2, e2);
+    AddObject(kKindArc, {{"At(1)_X", a.centre.X}, {"At(1)_Y", a.centre.Y}, {"At(2)_X", a.axis.X}, {"At(2)_Y", a.axis.Y},
+                         {"At(3)_X", a.start}, {"At(3)_Y", a.end}, {"At(4)_X", a.ratio}, {"Pt(1)_X", e1.X},
+                         {"Pt(1)_Y", e1.Y}, {"Pt(2)_X", e2.X}, {"Pt(2)_Y", e2.Y}});
+  }
+  Shown();
+  ASSERT_TRUE(MenuIf(QStringLiteral("編集"), QStringLiteral("すべて選択")));
+  ASSERT_TRUE(MenuIf(QStringLiteral("変形"), QStringLiteral("ﾊﾟｽ登録")));
+  ASSERT_EQ(GrpOf(kKindArc, 1), 1);
+  ASSERT_EQ(GrpOf(kKindArc, 2), 1);
+  auto frame = [this](int16_t path) {
+    return std::array<float, 4>{Field(kKindPath, path, "PRect_Left"), Field(kKindPath, path, "PRect_Top"),
+                                Field(kKindPath, path, "PRect_Right"), Field(kKindPath, path, "PRect_Bottom")};
+  };
+  // The second arc runs through the end of its axis (angle 0): the path
+  // reaches that far right.
+  const std::array<float, 4> first = frame(1);
+  EXPECT_NEAR(first[2], 20707.4668f, 0.02f) << "the path's right side";
+  ASSERT_TRUE(MenuIf(QStringLiteral("編集"), QStringLiteral("すべて選択")));
+  ASSERT_TRUE(MenuIf(QStringLiteral("編集"), QStringLiteral("ｺﾋﾟｰ")));
+  ASSERT_TRUE(Dialog<PstFrm>(QStringLiteral("編集"), QStringLiteral("条件付き貼り付け"), [&](PstFrm& d) {
+    Fill(d.Box(0), QStringLiteral("4000"));
+    Fill(d.Box(1), QStringLiteral("1500"));
+    Fill(d.CountBox(), QStringLiteral("3"));
+    x.Click(d.OkButton());
+  }));
+  x.Settle();
+  ASSERT_EQ(Count("SELECT COUNT(*) FROM \"Path\" WHERE \"id\" > 0 AND \"Disp\" <> 0"), 4);
+  auto copiesShifted = [&](const char* when) {
+    for (int16_t k = 1; k <= 3; ++k) {
+      const std::array<float, 4> f = frame(static_cast<int16_t>(1 + k));
+      const float dx = 4000.0f * k, dy = 1500.0f * k;
+      const std::array<float, 4> want{first[0] + dx, first[1] + dy, first[2] + dx, first[3] + dy};
+      for (size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(f[i], want[i], 0.02f) << "copy " << k << " side " << i << " " << when;
+    }
+  };
+  copiesShifted("after the paste");
+  const Tables after = Snapshot();
+  UndoOrRedo(true);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM \"Path\" WHERE \"id\" > 0 AND \"Disp\" <> 0"), 1) << "undo";
+  UndoOrRedo(true);
+  EXPECT_EQ(TablesDiff(after, Snapshot(), true), "") << "redo";
+  copiesShifted("after the redo");
+  CheckInvariants();
+}
+
+}  // namespace
+}  // namespace hgn
