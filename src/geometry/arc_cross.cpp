@@ -205,9 +205,19 @@ bool SegArcCross(const Segment& seg, const ArcAt& arc, std::array<PointXY, 2>& l
 }
 
 bool EllipseAxisLineCross(const Segment& line, const ArcAt& arc, const PointXY& p) {
+  // Worked about the ellipse's centre: far from the origin the constant
+  // term of a conic in sheet coordinates outgrows single precision and the
+  // crossing would depend on where the arc lies, not on its shape.
+  const PointXY o = arc[0];
+  auto local = [o](const PointXY& v) {
+    return PtSet(Sng(static_cast<double>(v.X) - o.X), Sng(static_cast<double>(v.Y) - o.Y));
+  };
+  ArcAt centred = arc;
+  centred[0] = PtSet(0.0f, 0.0f);
+  centred[1] = local(arc[1]);
   Conic q;
-  if (!ConicOf(arc, q)) return false;
-  const PointXY l1 = line[0], l2 = line[1];
+  if (!ConicOf(centred, q)) return false;
+  const PointXY l1 = local(line[0]), l2 = local(line[1]);
   PointXY cross;
   if (std::fabs(Sng(static_cast<double>(l2.X) - l1.X)) < 0.01f) {
     const double x = l1.X;
@@ -230,8 +240,8 @@ bool EllipseAxisLineCross(const Segment& line, const ArcAt& arc, const PointXY& 
     if (std::fabs(Sng(static_cast<double>(l1.X) - x)) < 0.01f) x = Sng((h - sd) / q.A);
     cross = PtSet(x, l2.Y);
   }
-  if (!PtInArcSweep(arc, cross)) return true;
-  return Near(cross, p, 0.01f);
+  if (!PtInArcSweep(centred, cross)) return true;
+  return Near(cross, local(p), 0.01f);
 }
 
 bool RectsOverlap(const CornerRect& r1, const CornerRect& r2) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "edit/edit_fixture.h"
 #include "model/pick_state.h"
@@ -144,6 +145,44 @@ TEST(ArcFrames, WholeQuarterHalfThreeQuarterAndTilted) {
   ExpectFrame(FrameRect{Sng(l), Sng(t), Sng(r), Sng(b)}, -1.805, 8.199, 9.547, 1.965, 0.001, "sampled");
   ExpectFrame(ArcRectGet(tilted), -1.805, 8.199, 9.547, 1.965, 0.001, "tilted");
   EXPECT_EQ(tilted[2], (PointXY{20, 160}));
+}
+
+// The same arcs wherever they lie: the box of an arc far from the origin is
+// the extent of its own points, as near it. The first is an ellipse of ratio
+// 0.8 whose sweep from -67.98 to 14.51 degrees passes its axis end, drawn
+// and stretched where a user left it; the second the tilted ellipse above.
+TEST(ArcFrames, FarFromTheOriginAsNearIt) {
+  struct Shape {
+    float a, th, k, start, end;
+  };
+  const Shape shapes[] = {{1243.8965f, -1.7686e-6f, 0.800000548f, -67.9798355f, 14.5118961f},
+                          {8.0f, 0.5f, 0.5f, 20.0f, 160.0f}};
+  const PointXY centres[] = {{0.0f, 0.0f},
+                             {19463.5703f, 2904.75146f},
+                             {23463.5703f, 4404.75146f},
+                             {27463.5703f, 5904.75146f},
+                             {-31005.0f, -12003.0f}};
+  for (const Shape& s : shapes) {
+    for (const PointXY& c : centres) {
+      const ArcAt arc{c, PointXY{Sng(c.X + s.a * std::cos(s.th)), Sng(c.Y + s.a * std::sin(s.th))},
+                      PointXY{s.start, s.end}, PointXY{s.k, 0}};
+      // The extent of the arc's own points, by the polar angle from its axis.
+      double l = 1e9, t = -1e9, r = -1e9, b = 1e9;
+      const int steps = 200000;
+      for (int i = 0; i <= steps; ++i) {
+        const double m = (s.start + (s.end - s.start) * i / steps) * 3.14159265358979 / 180;
+        const double rad = s.a * s.k / std::sqrt(s.k * s.k * std::cos(m) * std::cos(m) + std::sin(m) * std::sin(m));
+        const double x = rad * std::cos(m + s.th), y = rad * std::sin(m + s.th);
+        l = std::min(l, x);
+        r = std::max(r, x);
+        t = std::max(t, y);
+        b = std::min(b, y);
+      }
+      const std::string what = "centre (" + std::to_string(c.X) + ", " + std::to_string(c.Y) + "), axis " +
+                               std::to_string(s.a);
+      ExpectFrame(ArcRectGet(arc), c.X + l, c.Y + t, c.X + r, c.Y + b, 0.02, what.c_str());
+    }
+  }
 }
 
 TEST_F(Groups, PathAndSolidFrames) {

@@ -65,9 +65,9 @@ namespace {
 const QString kUnexpected = QStringLiteral("予期しないエラーが発生しました。");
 
 // Whether a value typed into the layer window's grid is recorded for undo.
-// The drawing window does not take the selection's undo snapshot for a grid
-// commit yet (TypedCoordinateComesBackWithUndo below), so the walk leaves
-// typing into the grid out unless HGN_RANDOM_GRID is set.
+// The drawing window takes the selection's undo snapshot for every grid
+// commit, so the walk types coordinates into the grid; were that switched
+// off, HGN_RANDOM_GRID would still bring the typing steps back.
 constexpr bool kGridUndoRecorded = true;
 
 // The kinds the walk draws and picks (the first three by the tools of the
@@ -124,9 +124,18 @@ bool RecomputedByUndo(int16_t kind, const std::string& field) { return kind == k
 // redraw at another zoom may move it by the rounding without any edit.
 bool RedrawnBox(const std::string& field) { return field.rfind("Wt(", 0) == 0; }
 
+// A plane's frame is the extent of its face laid flat, which the layer
+// window's grid works out from the corners and heights and stores each time
+// it shows the plane: a click on a plane or a new zoom rewrites it after a
+// transform without any edit of its own.
+bool GridShownExtent(int16_t kind, const std::string& field) {
+  return kind == kKindPlane && field.rfind("PRect_", 0) == 0;
+}
+
 // The first difference of two snapshots, empty when they agree. A hidden
 // row is no object: it may stand where the other snapshot has none, and its
-// fields do not count; nor do the text boxes that every drawing rewrites.
+// fields do not count; nor do the text boxes that every drawing rewrites,
+// nor a plane's frame, which the grid rewrites whenever it shows the plane.
 // With `afterUndo`, fields that undo works out again are left out.
 std::string TablesDiff(const Tables& a, const Tables& b, bool afterUndo = false) {
   for (const auto& [kind, rows] : a) {
@@ -144,7 +153,7 @@ std::string TablesDiff(const Tables& a, const Tables& b, bool afterUndo = false)
         return name + " row " + std::to_string(r) + (xHidden ? " absent or hidden before" : " absent or hidden after");
       for (size_t c = 0; c < x->values.size() && c < y->values.size(); ++c)
         if (!(afterUndo && RecomputedByUndo(kind, x->names[c])) && !RedrawnBox(x->names[c]) &&
-            !SameValue(x->values[c], y->values[c]))
+            !GridShownExtent(kind, x->names[c]) && !SameValue(x->values[c], y->values[c]))
           return name + " row " + std::to_string(r) + " " + x->names[c] + ": " + ValueText(x->values[c]) +
                  " against " + ValueText(y->values[c]);
     }
@@ -349,11 +358,13 @@ class Walker : public testing::DesktopProgram {
     const QPoint a = ScreenOf(t.box[0]), b = ScreenOf(t.box[1]);
     return QRect(a, b).normalized();
   }
-  // A point of the screen where a press reaches the drawing area itself.
+  // A point of the screen where a press reaches the drawing area itself:
+  // on the sheet (a press beside it falls on the window's background).
   bool OnDrawing(QPoint global) {
     QWidget* z = doc->Zumen();
     const QPoint local = z->mapFromGlobal(global);
     if (!z->rect().adjusted(4, 4, -4, -4).contains(local)) return false;
+    if (!doc->SheetRect().adjusted(2, 2, -2, -2).contains(local)) return false;
     return QApplication::widgetAt(global) == z;
   }
   QPoint RandomDrawingPoint() {
@@ -2094,6 +2105,83 @@ TEST_F(RandomEditingCase, OriginAndMarginTypedInAReopenedProjectAreOfferedForUnd
   HGN_EXPECT_WAIT_FOR(LayerSingle("MergeLeft") == 20.0f, "the undo button did not take the margin back");
   EXPECT_EQ(LayerSingle("OriginLeft"), 210.0f);
   EXPECT_EQ(Field(kKindLine, line, "Pt(1)_X"), -10000.0f);
+}
+
+}  // namespace
+}  // namespace hgn
+
+// --- Undo, handles and layers ----------------------------------------------------
+
+namespace hgn {
+namespace {
+
+}  // namespace
+}  // namespace hgn
+
+namespace hgn {
+namespace {
+
+// A path of two arcs far from the origin, one of them passing the end of its
+// axis, copied and pasted three times with an offset: every copy's frame is
+// the first path's frame moved by the offset, and undo and redo give back
+// exactly the tables of before and after. The frame of a copy worked out
+// again by the redo had depended on where the copy lay.
+TEST_F(RandomEditingCase, PastedPathsOfArcsKeepTheirFramesThroughUndoAndRedo) {
+  struct ArcDef {
+    PointXY centre, axis;
+    float start, end, ratio;
+  };
+  const ArcDef defs[] = {{{14713.5713f, 3704.75146f}, {15957.4707f, 3704.7478f}, -67.9799194f, 14.5118961f, 0.800000012f},
+                         {{19463.5703f, 2904.75146f}, {20707.4668f, 2904.74927f}, -67.9798355f, 14.5118961f, 0.800000548f}};
+  for (const ArcDef& a : defs) {
+    const ArcAt at{a.centre, a.axis, PointXY{a.start, a.end}, PointXY{a.ratio, 0.0f}};
+    PointXY e1, e2;
+    ArcEndPt(at, 1, e1);
+    ArcEndPt(at, 2, e2);
+    AddObject(kKindArc, {{"At(1)_X", a.centre.X}, {"At(1)_Y", a.centre.Y}, {"At(2)_X", a.axis.X}, {"At(2)_Y", a.axis.Y},
+                         {"At(3)_X", a.start}, {"At(3)_Y", a.end}, {"At(4)_X", a.ratio}, {"Pt(1)_X", e1.X},
+                         {"Pt(1)_Y", e1.Y}, {"Pt(2)_X", e2.X}, {"Pt(2)_Y", e2.Y}});
+  }
+  Shown();
+  ASSERT_TRUE(MenuIf(QStringLiteral("編集"), QStringLiteral("すべて選択")));
+  ASSERT_TRUE(MenuIf(QStringLiteral("変形"), QStringLiteral("ﾊﾟｽ登録")));
+  ASSERT_EQ(GrpOf(kKindArc, 1), 1);
+  ASSERT_EQ(GrpOf(kKindArc, 2), 1);
+  auto frame = [this](int16_t path) {
+    return std::array<float, 4>{Field(kKindPath, path, "PRect_Left"), Field(kKindPath, path, "PRect_Top"),
+                                Field(kKindPath, path, "PRect_Right"), Field(kKindPath, path, "PRect_Bottom")};
+  };
+  // The second arc runs through the end of its axis (angle 0): the path
+  // reaches that far right.
+  const std::array<float, 4> first = frame(1);
+  EXPECT_NEAR(first[2], 20707.4668f, 0.02f) << "the path's right side";
+  ASSERT_TRUE(MenuIf(QStringLiteral("編集"), QStringLiteral("すべて選択")));
+  ASSERT_TRUE(MenuIf(QStringLiteral("編集"), QStringLiteral("ｺﾋﾟｰ")));
+  ASSERT_TRUE(Dialog<PstFrm>(QStringLiteral("編集"), QStringLiteral("条件付き貼り付け"), [&](PstFrm& d) {
+    Fill(d.Box(0), QStringLiteral("4000"));
+    Fill(d.Box(1), QStringLiteral("1500"));
+    Fill(d.CountBox(), QStringLiteral("3"));
+    x.Click(d.OkButton());
+  }));
+  x.Settle();
+  ASSERT_EQ(Count("SELECT COUNT(*) FROM \"Path\" WHERE \"id\" > 0 AND \"Disp\" <> 0"), 4);
+  auto copiesShifted = [&](const char* when) {
+    for (int16_t k = 1; k <= 3; ++k) {
+      const std::array<float, 4> f = frame(static_cast<int16_t>(1 + k));
+      const float dx = 4000.0f * k, dy = 1500.0f * k;
+      const std::array<float, 4> want{first[0] + dx, first[1] + dy, first[2] + dx, first[3] + dy};
+      for (size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(f[i], want[i], 0.02f) << "copy " << k << " side " << i << " " << when;
+    }
+  };
+  copiesShifted("after the paste");
+  const Tables after = Snapshot();
+  UndoOrRedo(true);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM \"Path\" WHERE \"id\" > 0 AND \"Disp\" <> 0"), 1) << "undo";
+  UndoOrRedo(true);
+  EXPECT_EQ(TablesDiff(after, Snapshot(), true), "") << "redo";
+  copiesShifted("after the redo");
+  CheckInvariants();
 }
 
 }  // namespace
