@@ -125,9 +125,18 @@ bool RecomputedByUndo(int16_t kind, const std::string& field) { return kind == k
 // redraw at another zoom may move it by the rounding without any edit.
 bool RedrawnBox(const std::string& field) { return field.rfind("Wt(", 0) == 0; }
 
+// A plane's frame holds its face laid flat, as the property grid shows it:
+// it is stored whenever the grid shows the plane, so an edit that leaves it
+// as it was and a later click that shows the plane rewrite it without a step
+// of their own.
+bool GridFilledFrame(int16_t kind, const std::string& field) {
+  return kind == kKindPlane && field.rfind("PRect_", 0) == 0;
+}
+
 // The first difference of two snapshots, empty when they agree. A hidden
 // row is no object: it may stand where the other snapshot has none, and its
-// fields do not count; nor do the text boxes that every drawing rewrites.
+// fields do not count; nor do the text boxes that every drawing rewrites,
+// nor the planes' frames that the grid rewrites.
 // With `afterUndo`, fields that undo works out again are left out.
 std::string TablesDiff(const Tables& a, const Tables& b, bool afterUndo = false) {
   for (const auto& [kind, rows] : a) {
@@ -145,6 +154,7 @@ std::string TablesDiff(const Tables& a, const Tables& b, bool afterUndo = false)
         return name + " row " + std::to_string(r) + (xHidden ? " absent or hidden before" : " absent or hidden after");
       for (size_t c = 0; c < x->values.size() && c < y->values.size(); ++c)
         if (!(afterUndo && RecomputedByUndo(kind, x->names[c])) && !RedrawnBox(x->names[c]) &&
+            !GridFilledFrame(kind, x->names[c]) &&
             !SameValue(x->values[c], y->values[c]))
           return name + " row " + std::to_string(r) + " " + x->names[c] + ": " + ValueText(x->values[c]) +
                  " against " + ValueText(y->values[c]);
@@ -2184,6 +2194,50 @@ TEST_F(RandomEditingCase, SavingAnUnchangedProjectLeavesTheFileAsItWas) {
   ASSERT_FALSE(HasFailure());
   EXPECT_EQ(Selection(), one) << "the reopened project does not show the file's selection";
   EXPECT_EQ(LayerInt("LayerZoom"), 0) << "the reopened project does not show the file's zoom";
+}
+
+// A plane's frame is its face laid flat, stored when the property grid
+// shows the plane: a click on a wall 10 m long and 6 m high whose frame was
+// left stale stores a frame of that size, and the click is no step for
+// undo.
+TEST_F(RandomEditingCase, ClickOnAPlaneStoresItsTrueSizeWithoutAStepForUndo) {
+  const int16_t wall = AddObject(kKindPlane, {{"Pt(1)_X", -10000.0f},
+                                              {"Pt(1)_Y", 0.0f},
+                                              {"Pt(2)_X", 0.0f},
+                                              {"Pt(2)_Y", 0.0f},
+                                              {"Pt(3)_X", 0.0f},
+                                              {"Pt(3)_Y", 0.0f},
+                                              {"Pt(4)_X", -10000.0f},
+                                              {"Pt(4)_Y", 0.0f},
+                                              {"Pt(5)_X", -5000.0f},
+                                              {"Pt(5)_Y", 0.0f},
+                                              {"Zp(1)", 0.0f},
+                                              {"Zp(2)", 0.0f},
+                                              {"Zp(3)", 6000.0f},
+                                              {"Zp(4)", 6000.0f},
+                                              {"Zp(5)", 3000.0f},
+                                              {"a_X", 0.0f},
+                                              {"a_Y", 1.0f},
+                                              {"a_Z", 0.0f},
+                                              {"d", 0.0f},
+                                              {"PRect_Left", 0.0f},
+                                              {"PRect_Top", 0.0f},
+                                              {"PRect_Right", 0.0f},
+                                              {"PRect_Bottom", 0.0f}})
+                           .first;
+  Shown();
+  Checkpoint();
+  ASSERT_EQ(UndoTip(), kNoUndoTip);
+  ChooseTool(0);
+  x.Click(ScreenOf({-5000.0f, 0.0f}));
+  const std::vector<std::pair<int16_t, int16_t>> one{{static_cast<int16_t>(kKindPlane), wall}};
+  HGN_WAIT_FOR(Selection() == one, "the click did not select the wall");
+  HGN_EXPECT_WAIT_FOR(std::fabs(Field(kKindPlane, wall, "PRect_Left") - Field(kKindPlane, wall, "PRect_Right")) > 1,
+                      "the grid did not store the wall's frame");
+  EXPECT_NEAR(std::fabs(Field(kKindPlane, wall, "PRect_Left") - Field(kKindPlane, wall, "PRect_Right")), 10000.0f, 1.0f);
+  EXPECT_NEAR(std::fabs(Field(kKindPlane, wall, "PRect_Top") - Field(kKindPlane, wall, "PRect_Bottom")), 6000.0f, 1.0f);
+  EXPECT_EQ(UndoTip(), kNoUndoTip) << "the click is offered for undo";
+  Checkpoint();
 }
 
 }  // namespace
