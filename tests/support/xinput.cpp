@@ -319,8 +319,26 @@ void XInput::MoveTo(QPoint global) {
   Settle();
 }
 
+bool XInput::Held(int button) {
+  if (display_ == nullptr || button < 1 || button > 5) return false;
+  Flush();
+  Window root = 0;
+  Window child = 0;
+  int x = 0;
+  int y = 0;
+  int wx = 0;
+  int wy = 0;
+  unsigned mask = 0;
+  XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &x, &y, &wx, &wy, &mask);
+  return (mask & (Button1Mask << (button - 1))) != 0;
+}
+
 void XInput::Press(int button) {
   if (display_ == nullptr) return;
+  // A button still held (a press whose handling opened a modal box, which
+  // is now being clicked) is lifted first, as a hand does: the server sends
+  // nothing for a press of a button that is down.
+  if (Held(button)) Release(button);
   const long before = Marks().buttons;
   XTestFakeButtonEvent(display_, static_cast<unsigned>(button), True, CurrentTime);
   ButtonsDelivered(before + 1);
@@ -328,6 +346,8 @@ void XInput::Press(int button) {
 
 void XInput::Release(int button) {
   if (display_ == nullptr) return;
+  // Lifted already (see Press): the server sends nothing for it.
+  if (!Held(button)) return;
   const long before = Marks().buttons;
   XTestFakeButtonEvent(display_, static_cast<unsigned>(button), False, CurrentTime);
   ButtonsDelivered(before + 1);

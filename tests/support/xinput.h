@@ -38,6 +38,8 @@ class XInput {
   void MoveTo(QPoint global);
   void Press(int button = 1);
   void Release(int button = 1);
+  // Whether the server holds the pointer's button down.
+  bool Held(int button = 1);
   void Click(QPoint global, int button = 1);
   void DoubleClick(QPoint global);
   // Presses at `from`, moves in steps to `to` and releases there.

@@ -34,6 +34,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QElapsedTimer>
@@ -209,6 +210,7 @@ class Walker : public testing::DesktopProgram {
         MsgFrm* shown = testing::ShownOf<MsgFrm>();
         if (shown == nullptr) {
           shownSince_.invalidate();
+          unanswered_ = false;
           return;
         }
         if (!shownSince_.isValid()) shownSince_.start();
@@ -217,9 +219,11 @@ class Walker : public testing::DesktopProgram {
       }
       shownSince_.invalidate();
       answering_ = true;
-      messages_.push_back(m->Label()->text());
+      // A box shown while a mouse button is held over the window below it
+      // may take a second click: it is remembered once.
+      if (!unanswered_) messages_.push_back(m->Label()->text());
       x.Click(m->Button(0));
-      testing::XInput::WaitFor([m] { return !m->isVisible(); }, 3000);
+      unanswered_ = !testing::XInput::WaitFor([m] { return !m->isVisible(); }, 3000);
       answering_ = false;
     });
     watcher_->start();
@@ -300,6 +304,8 @@ class Walker : public testing::DesktopProgram {
           // vertical face: that edge is its trace in plan).
           const PointXY a{f("Pt(1)_X"), f("Pt(1)_Y")}, b{f("Pt(2)_X"), f("Pt(2)_Y")};
           t.pick = {(a.X + b.X) / 2, (a.Y + b.Y) / 2};
+          // Its corners grab a press before the body, as a line's ends.
+          t.ends = {a, b};
           t.box = {a, a};
           for (const char* c : {"1", "2", "3", "4"}) {
             const float px = f(("Pt(" + std::string(c) + ")_X").c_str()), py = f(("Pt(" + std::string(c) + ")_Y").c_str());
@@ -456,11 +462,14 @@ class Walker : public testing::DesktopProgram {
       t->stop();
       t->deleteLater();
       QPointer<D> shown(d);
+      // Counted before the answer runs: a dialog is one instance shown again,
+      // and the watch over an earlier answer must not take this showing for
+      // the earlier one.
+      const int answerNo = ++answers_;
       answer(*d);
       *ran = true;
       if (::testing::Test::HasFailure() && shown != nullptr && shown->isVisible()) shown->reject();
       // An answer whose last click got lost.
-      const int answerNo = ++answers_;
       QTimer::singleShot(30000, main_, [this, shown, answerNo] {
         if (answerNo != answers_ || shown == nullptr || !shown->isVisible()) return;
         ADD_FAILURE() << "a " << D::staticMetaObject.className() << " dialog stayed open after its answer";
@@ -714,6 +723,11 @@ class Walker : public testing::DesktopProgram {
     const QString name = QStringLiteral("walk");
     const QString path = QDir(places_.desktop).filePath(name + QStringLiteral(".hgn"));
     const bool first = !doc->DBSaved();
+    // A project saved before and unchanged since is not written again: the
+    // file keeps what the last write put there, whatever was selected,
+    // zoomed or scrolled since.
+    const bool writes = first || doc->DBChanged();
+    const QDateTime stamp = QFileInfo(path).lastModified();
     // The file dialog, when it comes, saves onto the desktop.
     bool asked = false;
     QPointer<QTimer> arm = Arm<OpnFrm>(
@@ -748,7 +762,12 @@ class Walker : public testing::DesktopProgram {
     for (const QString& m : messages_) Note("  message: " + m.toStdString());
     EXPECT_TRUE(messages_.empty()) << "the save showed a message";
     // The save changes nothing but the file name kept in the project row.
-    const std::vector<std::string> saved = FileView();
+    if (writes) {
+      written_ = FileView();
+    } else {
+      EXPECT_EQ(QFileInfo(path).lastModified(), stamp) << "the unchanged project was written again";
+    }
+    const std::vector<std::string> saved = written_;
     messages_.clear();
 
     asked = false;
@@ -777,6 +796,9 @@ class Walker : public testing::DesktopProgram {
     before_ = Snapshot();
   }
 
+
+  // What the project file holds, as of its last write.
+  std::vector<std::string> written_;
 
   // The layer itself made the current entry: a click on the sheet where
   // nothing lies, with the selection tool. False when none was found.
@@ -971,7 +993,9 @@ class Walker : public testing::DesktopProgram {
               Fill(d.UserBox(), QString::number(bad));
               if (HasFailure()) return;
               x.Click(d.OkButton());
-              HGN_EXPECT_WAIT_FOR(std::count(messages_.begin(), messages_.end(), refusal) > 0 && Quiet(),
+              // The dialog itself stays the modal window: only the message over it is waited for.
+              HGN_EXPECT_WAIT_FOR(std::count(messages_.begin(), messages_.end(), refusal) > 0 && !answering_ &&
+                                      testing::ShownOf<MsgFrm>() == nullptr,
                                   "the value " + std::to_string(bad) + " was not refused");
               if (HasFailure()) return;
               EXPECT_TRUE(d.isVisible()) << "the refused value closed the dialog";
@@ -1017,6 +1041,7 @@ class Walker : public testing::DesktopProgram {
   QTimer* watcher_ = nullptr;
   QElapsedTimer shownSince_;
   bool answering_ = false;
+  bool unanswered_ = false;
   // Set by a step that moves the selection by a known real offset.
   struct Expected {
     std::vector<std::pair<int16_t, int16_t>> objects;
@@ -2105,6 +2130,115 @@ TEST_F(RandomEditingCase, OriginAndMarginTypedInAReopenedProjectAreOfferedForUnd
   HGN_EXPECT_WAIT_FOR(LayerSingle("MergeLeft") == 20.0f, "the undo button did not take the margin back");
   EXPECT_EQ(LayerSingle("OriginLeft"), 210.0f);
   EXPECT_EQ(Field(kKindLine, line, "Pt(1)_X"), -10000.0f);
+}
+
+// --- Dialogs and reopening ------------------------------------------------------
+
+// The zoom and the scale dialogs of the layer page refuse a user value out
+// of their range at OK with their message and stay open; the value typed
+// after it is applied. The zoom dialog is answered twice, the same dialog
+// shown again.
+TEST_F(RandomEditingCase, PageDialogsRefuseOutOfRangeValuesAndTakeTheNextOne) {
+  ASSERT_TRUE(LayerPage()) << "no empty point of the sheet made the layer current";
+  ASSERT_TRUE(AnswerPage<ZmFrm>(QStringLiteral("Zoom"), 2, 0, -1, false));
+  ASSERT_FALSE(HasFailure());
+  EXPECT_EQ(LayerInt("LayerZoom"), 2);
+  EXPECT_EQ(ZoomShown(), 50);
+  messages_.clear();
+  ASSERT_TRUE(AnswerPage<ZmFrm>(QStringLiteral("Zoom"), 7, 110, 0, false));
+  ASSERT_FALSE(HasFailure());
+  EXPECT_EQ(LayerInt("LayerZoom"), 7);
+  EXPECT_EQ(LayerInt("Zm7"), 110);
+  EXPECT_EQ(ZoomShown(), 110);
+  EXPECT_EQ(std::count(messages_.begin(), messages_.end(), QString::fromUtf8(kZoomRangeMsg)), 1)
+      << "0 was not refused once";
+  messages_.clear();
+  ASSERT_TRUE(AnswerPage<SclFrm>(QStringLiteral("Scale"), 6, 250, 501, false));
+  ASSERT_FALSE(HasFailure());
+  EXPECT_EQ(LayerInt("LayerScale"), 250);
+  EXPECT_EQ(LayerInt("Sy6"), 250);
+  EXPECT_EQ(std::count(messages_.begin(), messages_.end(), QString::fromUtf8(kScaleRangeMsg)), 1)
+      << "501 was not refused once";
+}
+
+// Saving a project that was saved before and has not changed since writes
+// nothing: a selection cleared and a zoom chosen after reopening it are no
+// changes of the drawing, so the next opening shows the file's selection
+// and zoom again.
+TEST_F(RandomEditingCase, SavingAnUnchangedProjectLeavesTheFileAsItWas) {
+  const int16_t line = AddObject(kKindLine, {{"Pt(1)_X", -10000.0f},
+                                             {"Pt(1)_Y", 8000.0f},
+                                             {"Pt(2)_X", 6000.0f},
+                                             {"Pt(2)_Y", 2000.0f}})
+                           .first;
+  Shown();
+  x.Click(ScreenOf({-2000.0f, 5000.0f}));
+  const std::vector<std::pair<int16_t, int16_t>> one{{static_cast<int16_t>(kKindLine), line}};
+  HGN_WAIT_FOR(Selection() == one, "the click did not select the line");
+  SaveAndReopen("");
+  ASSERT_FALSE(HasFailure());
+  ASSERT_EQ(Selection(), one) << "the reopened project lost its selection";
+  ASSERT_EQ(LayerInt("LayerZoom"), 0);
+  x.Click(ScreenOf({-15000.0f, -10000.0f}));
+  HGN_WAIT_FOR(Selection().empty(), "the click on the empty sheet kept the selection");
+  QComboBox* zoom = main_->Palettes().TxtDai(2);
+  int row = -1;
+  for (int i = 0; i < zoom->count(); ++i)
+    if (zoom->itemText(i).trimmed().startsWith(QStringLiteral("200"))) row = i;
+  ASSERT_GE(row, 0) << "the zoom list has no 200 % row";
+  ToolbarZoom(row);
+  HGN_WAIT_FOR(LayerInt("LayerZoom") == 5, "the zoom list did not zoom to 200 %");
+  ASSERT_FALSE(doc->DBChanged()) << "a selection or a zoom counted as a change";
+  // The save writes nothing (checked by the walk's save); the file's
+  // selection and zoom come back.
+  SaveAndReopen("");
+  ASSERT_FALSE(HasFailure());
+  EXPECT_EQ(Selection(), one) << "the reopened project does not show the file's selection";
+  EXPECT_EQ(LayerInt("LayerZoom"), 0) << "the reopened project does not show the file's zoom";
+}
+
+// A plane's frame is its face laid flat, stored when the property grid
+// shows the plane: a click on a wall 10 m long and 6 m high whose frame was
+// left stale stores a frame of that size, and the click is no step for
+// undo.
+TEST_F(RandomEditingCase, ClickOnAPlaneStoresItsTrueSizeWithoutAStepForUndo) {
+  const int16_t wall = AddObject(kKindPlane, {{"Pt(1)_X", -10000.0f},
+                                              {"Pt(1)_Y", 0.0f},
+                                              {"Pt(2)_X", 0.0f},
+                                              {"Pt(2)_Y", 0.0f},
+                                              {"Pt(3)_X", 0.0f},
+                                              {"Pt(3)_Y", 0.0f},
+                                              {"Pt(4)_X", -10000.0f},
+                                              {"Pt(4)_Y", 0.0f},
+                                              {"Pt(5)_X", -5000.0f},
+                                              {"Pt(5)_Y", 0.0f},
+                                              {"Zp(1)", 0.0f},
+                                              {"Zp(2)", 0.0f},
+                                              {"Zp(3)", 6000.0f},
+                                              {"Zp(4)", 6000.0f},
+                                              {"Zp(5)", 3000.0f},
+                                              {"a_X", 0.0f},
+                                              {"a_Y", 1.0f},
+                                              {"a_Z", 0.0f},
+                                              {"d", 0.0f},
+                                              {"PRect_Left", 0.0f},
+                                              {"PRect_Top", 0.0f},
+                                              {"PRect_Right", 0.0f},
+                                              {"PRect_Bottom", 0.0f}})
+                           .first;
+  Shown();
+  Checkpoint();
+  ASSERT_EQ(UndoTip(), kNoUndoTip);
+  ChooseTool(0);
+  x.Click(ScreenOf({-5000.0f, 0.0f}));
+  const std::vector<std::pair<int16_t, int16_t>> one{{static_cast<int16_t>(kKindPlane), wall}};
+  HGN_WAIT_FOR(Selection() == one, "the click did not select the wall");
+  HGN_EXPECT_WAIT_FOR(std::fabs(Field(kKindPlane, wall, "PRect_Left") - Field(kKindPlane, wall, "PRect_Right")) > 1,
+                      "the grid did not store the wall's frame");
+  EXPECT_NEAR(std::fabs(Field(kKindPlane, wall, "PRect_Left") - Field(kKindPlane, wall, "PRect_Right")), 10000.0f, 1.0f);
+  EXPECT_NEAR(std::fabs(Field(kKindPlane, wall, "PRect_Top") - Field(kKindPlane, wall, "PRect_Bottom")), 6000.0f, 1.0f);
+  EXPECT_EQ(UndoTip(), kNoUndoTip) << "the click is offered for undo";
+  Checkpoint();
 }
 
 }  // namespace
