@@ -53,7 +53,11 @@ bool RegionHolds(const std::vector<gdi::PointL>& px, const PointXY& pt) {
     b = std::max(b, p.y);
   }
   if (x < l || x >= r || y < t || y >= b) return false;  // the region never reaches beyond its box
-  return gdi::Region::FromPolygon(px, gdi::PolyFill::Alternate).Contains(x, y);
+  // Only the pixels about the point matter: a far larger polygon (a high
+  // magnification) is cut to them first, as building its region costs in
+  // proportion to the pixels it spans.
+  const gdi::RectI near = gdi::Inflated(gdi::RectI{x, y, x, y}, 1024);
+  return gdi::Region::FromPolygon(gdi::ClipPolygon(px, near), gdi::PolyFill::Alternate).Contains(x, y);
 }
 
 std::vector<gdi::PointL> CornerPixels(const PointXY* real, int n) {

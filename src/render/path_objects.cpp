@@ -1,6 +1,7 @@
 #include "render/path_objects.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -52,6 +53,9 @@ db::Result<PathFields> ReadPathFields(db::Recordset& pathRs, int32_t row) {
   return p;
 }
 
+// Room kept around the drawing when outlines are cut to it, in pixels.
+constexpr int32_t kViewRoom = 2048;
+
 // The outline of one path as regions: the polygon with winding fill, and the
 // polygon less the band that the border pen selected in the tracing device
 // context covers along it.
@@ -60,13 +64,24 @@ struct OutlineRegions {
   std::optional<gdi::Region> inner;
 };
 
-OutlineRegions RegionsOf(gdi::Dc& tracing, const std::vector<gdi::PointL>& polygon) {
+// An outline far larger than the drawing (a high magnification, a large
+// scale) is cut to `view`, the part of the device that can show it: building
+// regions costs in proportion to the pixels spanned. Inside the view the
+// regions stay as they were.
+OutlineRegions RegionsOf(gdi::Dc& tracing, const std::vector<gdi::PointL>& polygon,
+                         const std::optional<gdi::RectI>& view) {
   OutlineRegions r;
   if (polygon.empty()) return r;
-  r.outline = gdi::Region::FromPolygon(polygon, gdi::PolyFill::Winding);
+  const bool cut = view && !gdi::AllInside(polygon, *view);
+  r.outline = gdi::Region::FromPolygon(cut ? gdi::ClipPolygon(polygon, *view) : polygon, gdi::PolyFill::Winding);
+  // The band runs along the open line of points, not back to the first.
+  const std::vector<std::vector<gdi::PointL>> pieces =
+      cut ? gdi::ClipPolyline(polygon, *view) : std::vector<std::vector<gdi::PointL>>{polygon};
   tracing.BeginPath();
-  tracing.MoveTo(polygon[0].x, polygon[0].y);
-  for (size_t i = 1; i < polygon.size(); ++i) tracing.LineTo(polygon[i].x, polygon[i].y);
+  for (const std::vector<gdi::PointL>& piece : pieces) {
+    tracing.MoveTo(piece[0].x, piece[0].y);
+    for (size_t i = 1; i < piece.size(); ++i) tracing.LineTo(piece[i].x, piece[i].y);
+  }
   tracing.EndPath();
   if (tracing.WidenPath()) {
     if (std::optional<gdi::Region> band = tracing.PathToRegion())
@@ -83,6 +98,7 @@ struct PathTree {
   gdi::Region unionRegion;
   std::vector<PathMemberRef> members;
   std::set<int32_t> visited;  // paths already in the tree: the guard against cycles
+  std::optional<gdi::RectI> view;  // where regions are needed, or everywhere
 };
 
 db::Status AddPathEntry(gdi::Dc& tracing, db::Recordset& lineRs, db::Recordset& arcRs,
@@ -107,7 +123,7 @@ db::Status AddPathEntry(gdi::Dc& tracing, db::Recordset& lineRs, db::Recordset& 
       if (obj == 4 && disp) nested.push_back(dms);
     }
   }
-  const OutlineRegions r = RegionsOf(tracing, polygon);
+  const OutlineRegions r = RegionsOf(tracing, polygon, tree.view);
   tree.table.Outline.push_back(r.outline);
   tree.table.Inner.push_back(r.inner);
   tree.table.Row.push_back(r.outline ? pathRow : 0);
@@ -310,6 +326,18 @@ db::Status DrawPathObj(gdi::Dc& dc, const gdi::Region& margin, db::Recordset& pa
 
   PathTree tree;
   tree.visited.insert(row);
+  // What can show: the margin and the target's clip, with room for the band
+  // and for drawing just outside them.
+  std::optional<gdi::RectI> view;
+  const auto take = [&view](const gdi::RectI& b) {
+    if (b.right <= b.left || b.bottom <= b.top) return;
+    view = view ? gdi::RectI{std::min(view->left, b.left), std::min(view->top, b.top), std::max(view->right, b.right),
+                             std::max(view->bottom, b.bottom)}
+                : b;
+  };
+  take(margin.Bounds());
+  if (const std::optional<gdi::Region> clip = dc.GetClipRgn()) take(clip->Bounds());
+  if (view) tree.view = gdi::Inflated(*view, kViewRoom + 2 * std::max(1, band));
   std::vector<int32_t> nested;
   report.Note(AddPathEntry(tracing, lineRs, arcRs, db, row, path.PCStyle, path.PCSz, tree, nested));
   for (int32_t child : nested) report.Note(NestedPathRegions(tracing, pathRs, lineRs, arcRs, db, child, tree));

@@ -229,6 +229,32 @@ TEST_F(HitTest, PathInsideOnlyWhenPainted) {
   EXPECT_EQ(Pick().Kind, 0);
 }
 
+// A painted path over a million pixels across (a 20 km triangle; a pixel is
+// 15 mm): a click is still told inside from outside by the pixels where the
+// path is drawn, along its slanted edge far from the corners and at a corner.
+TEST_F(HitTest, PathFarLargerThanTheWindowHitWhereItIsDrawn) {
+  constexpr float kL = 2.0e7f;
+  const auto [l1, r1] = Line(0, 0, kL, 0);
+  const auto [l2, r2] = Line(kL, 0, 0, kL);
+  const auto [l3, r3] = Line(0, kL, 0, 0);
+  const auto [p, lns] = Obj(kKindPath, {{"PBStyle", 1}, {"PFStyle", 0}, {"PCStyle", 0}, {"PCSz", 0.0f}, {"Grp", 0}});
+  for (int16_t l : {l1, l2, l3}) Fields("Line", l, {{"Grp", p}});
+  Members(kKindPath, p, {{kKindLine, l1}, {kKindLine, l2}, {kKindLine, l3}});
+  struct Case {
+    float x, y;
+    bool hit;
+  };
+  // 75 mm either way along both axes: 7 pixels from the slanted edge, 5 from the others.
+  const Case cases[] = {{kL / 2 - 75, kL / 2 - 75, true}, {kL / 2 + 75, kL / 2 + 75, false}, {75, 75, true},
+                        {-75, 75, false},                 {75, -75, false},                 {kL - 300, 75, true}};
+  for (const Case& c : cases) {
+    Pick() = PickState{};
+    PointXY pt = W(c.x, c.y);
+    ASSERT_TRUE(PathHitTest(Scene(), lns, p, pt).ok());
+    EXPECT_EQ(Pick().Kind, c.hit ? 4 : 0) << c.x << "," << c.y;
+  }
+}
+
 TEST_F(HitTest, PlaneCornerChoiceByHeights) {
   // Corners listed as hit share one plan point (0, 0); the others stand at
   // distinct points far away. Heights: below 3 units apart or 1000 apart.

@@ -772,3 +772,56 @@ TEST(GdiRecording, OutlinesDrawnLineByLineRecordAsTheyDraw) {
     EXPECT_EQ(play(r), direct({k})) << k;
   }
 }
+
+// Cutting a polygon to a box leaves the pixels inside the box as the whole
+// polygon fills them, under either filling rule. The edges cross the box's
+// lines at whole pixels, so no rounding enters.
+TEST(GdiRegions, PolygonCutToABoxFillsTheBoxAsTheWholePolygon) {
+  const RectI box{0, 0, 40, 30};
+  const Region inBox = Region::FromRect(0, 0, 40, 30);
+  struct Case {
+    const char* what;
+    std::vector<PointL> polygon;
+  };
+  const Case cases[] = {
+      {"concave, reaching out on three sides", {{-20, -10}, {60, -10}, {60, 50}, {30, 50}, {30, 10}, {10, 10}, {10, 50}, {-20, 50}}},
+      {"diamond across the corners", {{20, -15}, {55, 20}, {20, 55}, {-15, 20}}},
+      {"bow tie crossing itself in the box", {{-10, -10}, {50, 50}, {50, -10}, {-10, 50}}},
+      {"wound twice about the middle", {{-5, -5}, {45, -5}, {45, 35}, {-5, 35}, {-5, 5}, {35, 5}, {35, 25}, {5, 25}, {5, -5}}},
+      {"two loops wound against each other", {{-10, 5}, {20, 5}, {20, 25}, {50, 25}, {50, 5}, {20, 5}, {20, 25}, {-10, 25}}},
+      {"around the whole box", {{-100, -100}, {100, -100}, {100, 100}, {-100, 100}}},
+      {"beside the box", {{50, 0}, {70, 0}, {70, 20}, {50, 20}}},
+      {"wholly inside", {{5, 5}, {25, 8}, {12, 20}}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<PointL> cut = ClipPolygon(c.polygon, box);
+    for (const PointL& p : cut) {
+      EXPECT_TRUE(p.x >= 0 && p.x <= 40 && p.y >= 0 && p.y <= 30) << c.what << ": " << p.x << "," << p.y;
+    }
+    for (PolyFill mode : {PolyFill::Alternate, PolyFill::Winding}) {
+      const Region whole = Region::Combine(Region::FromPolygon(c.polygon, mode), inBox, RegionOp::And);
+      const Region part = Region::Combine(Region::FromPolygon(cut, mode), inBox, RegionOp::And);
+      EXPECT_TRUE(whole == part) << c.what << (mode == PolyFill::Winding ? " winding" : " alternate");
+    }
+  }
+  // Literal results: the box itself from a square around it, nothing from a
+  // polygon beside it, the same points from one inside.
+  std::vector<PointL> around = ClipPolygon({{-100, -100}, {100, -100}, {100, 100}, {-100, 100}}, box);
+  const auto byXy = [](const PointL& a, const PointL& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; };
+  std::sort(around.begin(), around.end(), byXy);
+  EXPECT_EQ(around, (std::vector<PointL>{{0, 0}, {0, 30}, {40, 0}, {40, 30}}));
+  EXPECT_TRUE(Region::FromPolygon(ClipPolygon({{50, 0}, {70, 0}, {70, 20}, {50, 20}}, box), PolyFill::Winding).IsEmpty());
+  EXPECT_EQ(ClipPolygon({{5, 5}, {25, 8}, {12, 20}}, box), (std::vector<PointL>{{5, 5}, {25, 8}, {12, 20}}));
+}
+
+TEST(GdiRegions, PolylineCutToABoxKeepsItsPiecesInside) {
+  const RectI box{0, 0, 40, 30};
+  using Pieces = std::vector<std::vector<PointL>>;
+  // In from the left, out at the bottom, back in from the bottom.
+  EXPECT_EQ(ClipPolyline({{-10, 5}, {10, 5}, {10, 50}, {20, 50}, {20, 10}}, box),
+            (Pieces{{{0, 5}, {10, 5}, {10, 30}}, {{20, 30}, {20, 10}}}));
+  // Across the box corner to corner at 45 degrees, and a segment wholly out.
+  EXPECT_EQ(ClipPolyline({{-10, -10}, {40, 40}, {60, 40}}, box), (Pieces{{{0, 0}, {30, 30}}}));
+  EXPECT_EQ(ClipPolyline({{50, 0}, {60, 10}}, box), Pieces{});
+  EXPECT_EQ(ClipPolyline({{1, 1}, {39, 29}, {5, 20}}, box), (Pieces{{{1, 1}, {39, 29}, {5, 20}}}));
+}

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 
+#include <QImage>
+
+#include "platform/gdi/painter_dc.h"
 #include "render/line_objects.h"
 #include "render/path_corners.h"
 #include "render/path_objects.h"
@@ -258,5 +262,67 @@ TEST_F(PathDrawing, NestedCycleEndsAndErasingPaintsOnlyWhatWasFilled) {
       EXPECT_EQ(n.at(0xFFFFFF), 2);  // both members in white, nothing filled
       EXPECT_EQ(dc.Count("FillRgn"), 0u);
     }
+  }
+}
+
+// Paths thousands of times the size of the sheet (scale 1/1, 3 pixels per
+// real millimetre, the origin at pixel (630, 445.5)): drawing them finishes,
+// and the sheet shows the filled part of each that falls on it.
+TEST_F(PathDrawing, FarLargerThanTheSheetFillsWhatFallsOnIt) {
+  Conv().LayerScale = 1;
+  constexpr double kR = 100000;  // 100 m: 300 000 pixels
+  constexpr double kGap = 50;    // the half disc's leftmost point, right of the origin
+  struct Case {
+    const char* what;
+    std::function<int32_t()> make;
+    // Inside the shape, and the distance from its edge, in real millimetres.
+    std::function<bool(double, double)> inside;
+    std::function<double(double, double)> fromEdge;
+  };
+  const double cx = kR + kGap;
+  const Case cases[] = {
+      {"half disc of an arc and its diameter",
+       [&] {
+         const int32_t arc = AddArc({Sng(cx), 0}, {Sng(cx + kR), 0}, 90, 270);
+         const int32_t line = AddLine({Sng(cx), Sng(-kR)}, {Sng(cx), Sng(kR)});
+         return AddPath({{3, arc}, {2, line}}, {{"PBStyle", 1}, {"PBColor", hgn::testing::Rgb(255, 255, 0)}});
+       },
+       [&](double x, double y) { return std::hypot(x - cx, y) < kR; },
+       [&](double x, double y) { return std::fabs(std::hypot(x - cx, y) - kR); }},
+      {"triangle under the diagonal through the origin",
+       [&] {
+         const float l = Sng(2 * kR);
+         const int32_t a = AddLine({-l, -l}, {l, l});
+         const int32_t b = AddLine({l, l}, {l, -l});
+         const int32_t c = AddLine({l, -l}, {-l, -l});
+         return AddPath({{2, a}, {2, b}, {2, c}}, {{"PBStyle", 1}, {"PBColor", hgn::testing::Rgb(255, 255, 0)}});
+       },
+       [](double x, double y) { return y < x; },
+       [](double x, double y) { return std::fabs(x - y) / std::sqrt(2.0); }},
+  };
+  for (const Case& c : cases) {
+    const int32_t row = c.make();
+    QImage im(1261, 892, QImage::Format_RGB32);
+    im.fill(Qt::white);
+    {
+      gdi::ImageDc dc(im);
+      auto paths = work.OpenTable("Path");
+      auto lines = work.OpenTable("Line");
+      auto arcs = work.OpenTable("Arc");
+      ASSERT_TRUE(DrawPathObj(dc, WholeSheet(), *paths, *lines, *arcs, work, row, true).ok()) << c.what;
+    }
+    int in = 0, out = 0, wrong = 0;
+    for (int py = 0; py < im.height(); ++py)
+      for (int px = 0; px < im.width(); ++px) {
+        const double x = (px + 0.5 - 630) / 3, y = (445.5 - (py + 0.5)) / 3;
+        if (c.fromEdge(x, y) < 2) continue;  // the edge and the member lines drawn on it
+        const bool filled = im.pixel(px, py) == qRgb(255, 255, 0);
+        const bool expected = c.inside(x, y);
+        (expected ? in : out) += 1;
+        if (filled != expected && ++wrong <= 5) ADD_FAILURE() << c.what << " at " << px << "," << py;
+      }
+    EXPECT_EQ(wrong, 0) << c.what;
+    EXPECT_GT(in, 100000) << c.what;
+    EXPECT_GT(out, 100000) << c.what;
   }
 }

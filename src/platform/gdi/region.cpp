@@ -1,6 +1,8 @@
 #include "platform/gdi/region.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 #include <QPolygon>
 
@@ -172,6 +174,116 @@ RectI Region::Bounds() const {
   if (r_.isEmpty()) return RectI{};
   const QRect b = r_.boundingRect();
   return RectI{b.left(), b.top(), b.left() + b.width(), b.top() + b.height()};
+}
+
+}  // namespace hgn::gdi
+
+namespace hgn::gdi {
+
+namespace {
+
+int32_t Held(double v) {
+  return static_cast<int32_t>(std::clamp(std::round(v), static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
+}
+
+// One side of the box: which points keep, and where an edge crosses it.
+struct Side {
+  int axis;      // 0 cuts x, 1 cuts y
+  int32_t at;    // the line
+  bool keepLow;  // points at or below the line are in
+  [[nodiscard]] bool In(const PointL& p) const {
+    const int32_t v = axis == 0 ? p.x : p.y;
+    return keepLow ? v <= at : v >= at;
+  }
+  [[nodiscard]] PointL Cross(const PointL& a, const PointL& b) const {
+    const double a0 = axis == 0 ? a.x : a.y, b0 = axis == 0 ? b.x : b.y;
+    const double a1 = axis == 0 ? a.y : a.x, b1 = axis == 0 ? b.y : b.x;
+    const double other = a1 + (b1 - a1) * ((at - a0) / (b0 - a0));
+    return axis == 0 ? PointL{at, Held(other)} : PointL{Held(other), at};
+  }
+};
+
+}  // namespace
+
+bool AllInside(const std::vector<PointL>& points, const RectI& box) {
+  return std::all_of(points.begin(), points.end(), [&](const PointL& p) {
+    return p.x >= box.left && p.x <= box.right && p.y >= box.top && p.y <= box.bottom;
+  });
+}
+
+RectI Inflated(const RectI& box, int32_t by) {
+  const auto held = [](int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+  };
+  return RectI{held(static_cast<int64_t>(box.left) - by), held(static_cast<int64_t>(box.top) - by),
+               held(static_cast<int64_t>(box.right) + by), held(static_cast<int64_t>(box.bottom) + by)};
+}
+
+std::vector<PointL> ClipPolygon(const std::vector<PointL>& polygon, const RectI& box) {
+  if (AllInside(polygon, box)) return polygon;
+  const Side sides[] = {{0, box.left, false}, {0, box.right, true}, {1, box.top, false}, {1, box.bottom, true}};
+  std::vector<PointL> in = polygon, out;
+  for (const Side& side : sides) {
+    out.clear();
+    if (in.empty()) break;
+    PointL prev = in.back();
+    for (const PointL& cur : in) {
+      const bool curIn = side.In(cur), prevIn = side.In(prev);
+      if (curIn != prevIn) out.push_back(side.Cross(prev, cur));
+      if (curIn) out.push_back(cur);
+      prev = cur;
+    }
+    in.swap(out);
+  }
+  // Cutting can leave the same point twice in a row.
+  std::vector<PointL> result;
+  result.reserve(in.size());
+  for (const PointL& p : in)
+    if (result.empty() || !(result.back() == p)) result.push_back(p);
+  while (result.size() > 1 && result.front() == result.back()) result.pop_back();
+  return result;
+}
+
+std::vector<std::vector<PointL>> ClipPolyline(const std::vector<PointL>& line, const RectI& box) {
+  std::vector<std::vector<PointL>> pieces;
+  if (line.empty()) return pieces;
+  if (AllInside(line, box)) {
+    pieces.push_back(line);
+    return pieces;
+  }
+  bool open = false;  // the last piece ends at the previous point
+  for (size_t i = 1; i < line.size(); ++i) {
+    const PointL a = line[i - 1], b = line[i];
+    // The part of the segment in the box, as parameters along it.
+    double t0 = 0.0, t1 = 1.0;
+    const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {static_cast<double>(a.x) - box.left, static_cast<double>(box.right) - a.x,
+                         static_cast<double>(a.y) - box.top, static_cast<double>(box.bottom) - a.y};
+    bool visible = true;
+    for (int k = 0; k < 4 && visible; ++k) {
+      if (p[k] == 0.0) {
+        visible = q[k] >= 0.0;
+      } else {
+        const double t = q[k] / p[k];
+        if (p[k] < 0.0)
+          t0 = std::max(t0, t);
+        else
+          t1 = std::min(t1, t);
+        visible = t0 <= t1;
+      }
+    }
+    if (!visible) {
+      open = false;
+      continue;
+    }
+    const PointL from = t0 == 0.0 ? a : PointL{Held(a.x + dx * t0), Held(a.y + dy * t0)};
+    const PointL to = t1 == 1.0 ? b : PointL{Held(a.x + dx * t1), Held(a.y + dy * t1)};
+    if (!open) pieces.push_back({from});
+    pieces.back().push_back(to);
+    open = t1 == 1.0;
+  }
+  return pieces;
 }
 
 }  // namespace hgn::gdi

@@ -27,6 +27,23 @@ struct RegionOutline {
 // error, an empty region, one rectangle, or more than one rectangle.
 enum class RegionKind { Error, Null, Simple, Complex };
 
+// The polygon cut to the box (right and bottom inclusive here: a cut runs
+// along the box's lines). Every point inside the box keeps its winding: the
+// parts outside are replaced by runs along the box's edges. Cut points are
+// rounded to whole pixels. A polygon wholly inside comes back as it is; one
+// that misses the box gives nothing or a polygon on the box's edges.
+std::vector<PointL> ClipPolygon(const std::vector<PointL>& polygon, const RectI& box);
+
+// The pieces of an open polyline that lie in the box, each a polyline of its
+// own; cut ends are rounded to whole pixels.
+std::vector<std::vector<PointL>> ClipPolyline(const std::vector<PointL>& line, const RectI& box);
+
+// The box grown by `by` pixels on every side, held within 32 bits.
+RectI Inflated(const RectI& box, int32_t by);
+
+// True when every point lies in the box (edges included).
+bool AllInside(const std::vector<PointL>& points, const RectI& box);
+
 class Region {
  public:
   Region() = default;
