@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "edit/delete.h"
+#include "edit/edit_support.h"
 #include "edit/groups.h"
 #include "edit/kept_values.h"
 #include "edit/layer_edits.h"
@@ -68,6 +69,24 @@ db::Status KindRowWrite(db::Database& db, int16_t kind, int16_t dms,
   return t.Write(fields);
 }
 
+// The entry (from 1) of the owner's member list that a relink shows or
+// hides. A member taken in again after an undone registration has a hidden
+// entry of before and the live one of now: hiding takes the first live
+// entry, showing the last hidden one; otherwise the member's first entry.
+db::Result<int16_t> RelinkedEntry(db::Database& db, int16_t ownerKind, int16_t owner, int16_t kind, int16_t dms,
+                                  bool show) {
+  HGN_TRY_ASSIGN(const std::vector<edit_detail::Member> rows,
+                 edit_detail::ReadMembers(db, MemberTable(ownerKind, owner)));
+  int16_t found = 0;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].Obj != kind || rows[i].Dms != dms || rows[i].Disp == show) continue;
+    found = static_cast<int16_t>(i + 1);
+    if (!show) break;
+  }
+  if (found > 0) return found;
+  return MemberIndex(db, ownerKind, owner, kind, dms);
+}
+
 // Recomputes the stored frame of a path or solid from its shown members.
 db::Status GroupFrameRefresh(db::Database& db, int16_t kind, int16_t dms) {
   FrameRect f;
@@ -91,7 +110,7 @@ db::Status GroupRelink(db::Database& db, int16_t layer, int16_t row, const Group
     const int16_t owner = now > 0 ? now : r.Grp;
     HGN_TRY(KindRowWrite(db, r.Obj, r.Dms, {{"Grp", r.Grp}}));
     if (owner <= 0) continue;
-    HGN_TRY_ASSIGN(const int16_t index, MemberIndex(db, side.ownerKind, owner, r.Obj, r.Dms));
+    HGN_TRY_ASSIGN(const int16_t index, RelinkedEntry(db, side.ownerKind, owner, r.Obj, r.Dms, r.Grp > 0));
     HGN_TRY(MemberDispSet(db, side.ownerKind, owner, index, r.Grp > 0));
     changed.push_back(owner);
   }

@@ -2320,3 +2320,70 @@ TEST_F(RandomEditingCase, PastedPathsOfArcsKeepTheirFramesThroughUndoAndRedo) {
 
 }  // namespace
 }  // namespace hgn
+
+namespace hgn {
+namespace {
+
+// A wall taken into a solid, the registration undone, the wall taken in
+// again and that undone too: the wall is free and the solid's list shows it
+// nowhere, so the solid keeps the frame of its two walls; redo lists the
+// wall once and stretches the frame over it again.
+TEST_F(RandomEditingCase, WallTakenInAgainAfterAnUndoneRegistrationIsReleasedByTheNextUndo) {
+  auto wall = [this](float x1, float x2, float y) {
+    return AddObject(kKindPlane, {{"Pt(1)_X", x1},     {"Pt(1)_Y", y},          {"Pt(2)_X", x2},
+                                  {"Pt(2)_Y", y},      {"Pt(3)_X", x2},         {"Pt(3)_Y", y},
+                                  {"Pt(4)_X", x1},     {"Pt(4)_Y", y},          {"Pt(5)_X", (x1 + x2) / 2},
+                                  {"Pt(5)_Y", y},      {"Zp(1)", 0.0f},         {"Zp(2)", 0.0f},
+                                  {"Zp(3)", 6000.0f},  {"Zp(4)", 6000.0f},      {"Zp(5)", 3000.0f},
+                                  {"a_X", 0.0f},       {"a_Y", 1.0f},           {"a_Z", 0.0f},
+                                  {"d", -y},           {"PRect_Left", 0.0f},    {"PRect_Top", 0.0f},
+                                  {"PRect_Right", 0.0f}, {"PRect_Bottom", 0.0f}})
+        .first;
+  };
+  wall(-10000.0f, -4000.0f, 6000.0f);
+  wall(-10000.0f, -4000.0f, 2000.0f);
+  Shown();
+  ASSERT_TRUE(MenuIf(QStringLiteral("編集"), QStringLiteral("すべて選択")));
+  ASSERT_TRUE(MenuIf(QStringLiteral("変形"), QStringLiteral("立体登録")));
+  ASSERT_EQ(Count("SELECT COUNT(*) FROM \"Solid\" WHERE \"id\" = 1 AND \"Disp\" <> 0"), 1);
+  auto frame = [this] {
+    return std::array<float, 4>{Field(kKindSolid, 1, "SRect_Left"), Field(kKindSolid, 1, "SRect_Top"),
+                                Field(kKindSolid, 1, "SRect_Right"), Field(kKindSolid, 1, "SRect_Bottom")};
+  };
+  const std::array<float, 4> two{-10000.0f, 6000.0f, -4000.0f, 2000.0f};
+  for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(frame()[i], two[i], 0.01f) << "frame side " << i << " of two walls";
+  const int16_t third = wall(6000.0f, 9000.0f, -6000.0f);
+  Shown();
+  auto listed = [&] {
+    return Count("SELECT COUNT(*) FROM \"" + SListTable(1) + "\" WHERE \"Obj\" = " + std::to_string(kKindPlane) +
+                 " AND \"Dms\" = " + std::to_string(third) + " AND \"Disp\" <> 0");
+  };
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE("registration " + std::to_string(round));
+    ASSERT_TRUE(MenuIf(QStringLiteral("編集"), QStringLiteral("すべて選択")));
+    Checkpoint();
+    const Tables before = Snapshot();
+    ASSERT_TRUE(MenuIf(QStringLiteral("変形"), QStringLiteral("立体登録")));
+    ASSERT_EQ(GrpOf(kKindPlane, third), 1);
+    EXPECT_EQ(listed(), 1);
+    EXPECT_NEAR(frame()[2], 9000.0f, 0.01f);
+    EXPECT_NEAR(frame()[3], -6000.0f, 0.01f);
+    const Tables after = Snapshot();
+    UndoOrRedo(true);
+    EXPECT_EQ(GrpOf(kKindPlane, third), 0);
+    EXPECT_EQ(listed(), 0) << "the solid still lists the released wall";
+    for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(frame()[i], two[i], 0.01f) << "frame side " << i << " after undo";
+    EXPECT_EQ(TablesDiff(before, Snapshot(), true), "") << "undo";
+    CheckInvariants();
+    if (round == 2) {
+      UndoOrRedo(true);
+      EXPECT_EQ(GrpOf(kKindPlane, third), 1);
+      EXPECT_EQ(listed(), 1);
+      EXPECT_EQ(TablesDiff(after, Snapshot(), true), "") << "redo";
+      CheckInvariants();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace hgn
