@@ -319,17 +319,29 @@ void XInput::MoveTo(QPoint global) {
   Settle();
 }
 
-bool XInput::Held(int button) {
-  if (display_ == nullptr || button < 1 || button > 5) return false;
-  Flush();
+namespace {
+
+// Where the pointer is on the root window and which buttons and modifiers
+// are down.
+void QueryPointer(Display* display, QPoint* at, unsigned* mask) {
   Window root = 0;
   Window child = 0;
   int x = 0;
   int y = 0;
   int wx = 0;
   int wy = 0;
+  XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &wx, &wy, mask);
+  *at = QPoint(x, y);
+}
+
+}  // namespace
+
+bool XInput::Held(int button) {
+  if (display_ == nullptr || button < 1 || button > 5) return false;
+  Flush();
+  QPoint at;
   unsigned mask = 0;
-  XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &x, &y, &wx, &wy, &mask);
+  QueryPointer(display_, &at, &mask);
   return (mask & (Button1Mask << (button - 1))) != 0;
 }
 
@@ -357,15 +369,10 @@ void XInput::ButtonsDelivered(long count) {
   Settle();
   // Only a window of the program (or its pointer grab, while a popup is
   // open) gets the buttons.
-  Window root = 0;
-  Window child = 0;
-  int x = 0;
-  int y = 0;
-  int wx = 0;
-  int wy = 0;
+  QPoint at;
   unsigned mask = 0;
-  XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &x, &y, &wx, &wy, &mask);
-  if (QGuiApplication::topLevelAt(QPoint(x, y)) == nullptr && QApplication::activePopupWidget() == nullptr) return;
+  QueryPointer(display_, &at, &mask);
+  if (QGuiApplication::topLevelAt(at) == nullptr && QApplication::activePopupWidget() == nullptr) return;
   const SettleMarks& m = Marks();
   if (m.inputOpcode == 0 && m.buttons == 0) return;  // nothing to count them by
   // A press that the program never gets (a window that went away under the

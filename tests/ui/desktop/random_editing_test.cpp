@@ -1774,7 +1774,26 @@ TEST_P(RandomEditing, InvariantsHoldAfterEveryStep) { Walk(GetParam(), StepsPerS
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomEditing, ::testing::ValuesIn(Seeds()));
 
 // Cases the walk found, each on its own.
-class RandomEditingCase : public Walker {};
+class RandomEditingCase : public Walker {
+ protected:
+  using Selected = std::vector<std::pair<int16_t, int16_t>>;
+
+  // A line from (-10000, 8000) to (6000, 2000) is added to what the test
+  // arranged, selected by a click, saved under the project's name and opened
+  // again; `one` is the selection it was saved with.
+  void SelectLineSaveAndReopen(Selected* one) {
+    const int16_t line = AddObject(kKindLine, {{"Pt(1)_X", -10000.0f},
+                                               {"Pt(1)_Y", 8000.0f},
+                                               {"Pt(2)_X", 6000.0f},
+                                               {"Pt(2)_Y", 2000.0f}})
+                             .first;
+    Shown();
+    x.Click(ScreenOf({-2000.0f, 5000.0f}));
+    *one = {{static_cast<int16_t>(kKindLine), line}};
+    HGN_WAIT_FOR(Selection() == *one, "the click did not select the line");
+    SaveAndReopen("");
+  }
+};
 
 // A coordinate typed into the layer window's grid is a step of its own for
 // undo: after a drag of one line, a row of another line typed and undone
@@ -2066,17 +2085,9 @@ TEST_F(RandomEditingCase, EndDraggedRightAfterTheClickThatSelectedTheLine) {
 // file keeps the object list's selected flags, and the reopened window
 // builds its selection from them.
 TEST_F(RandomEditingCase, TheSelectionComesBackWithTheReopenedProject) {
-  const int16_t line = AddObject(kKindLine, {{"Pt(1)_X", -10000.0f},
-                                             {"Pt(1)_Y", 8000.0f},
-                                             {"Pt(2)_X", 6000.0f},
-                                             {"Pt(2)_Y", 2000.0f}})
-                           .first;
   AddObject(kKindLine, {{"Pt(1)_X", -10000.0f}, {"Pt(1)_Y", -8000.0f}, {"Pt(2)_X", 6000.0f}, {"Pt(2)_Y", -8000.0f}});
-  Shown();
-  x.Click(ScreenOf({-2000.0f, 5000.0f}));
-  const std::vector<std::pair<int16_t, int16_t>> one{{static_cast<int16_t>(kKindLine), line}};
-  HGN_WAIT_FOR(Selection() == one, "the click did not select the line");
-  SaveAndReopen("");
+  Selected one;
+  SelectLineSaveAndReopen(&one);
   ASSERT_FALSE(HasFailure());
   EXPECT_EQ(Selection(), one) << "the reopened project lost its selection";
 }
@@ -2166,16 +2177,8 @@ TEST_F(RandomEditingCase, PageDialogsRefuseOutOfRangeValuesAndTakeTheNextOne) {
 // changes of the drawing, so the next opening shows the file's selection
 // and zoom again.
 TEST_F(RandomEditingCase, SavingAnUnchangedProjectLeavesTheFileAsItWas) {
-  const int16_t line = AddObject(kKindLine, {{"Pt(1)_X", -10000.0f},
-                                             {"Pt(1)_Y", 8000.0f},
-                                             {"Pt(2)_X", 6000.0f},
-                                             {"Pt(2)_Y", 2000.0f}})
-                           .first;
-  Shown();
-  x.Click(ScreenOf({-2000.0f, 5000.0f}));
-  const std::vector<std::pair<int16_t, int16_t>> one{{static_cast<int16_t>(kKindLine), line}};
-  HGN_WAIT_FOR(Selection() == one, "the click did not select the line");
-  SaveAndReopen("");
+  Selected one;
+  SelectLineSaveAndReopen(&one);
   ASSERT_FALSE(HasFailure());
   ASSERT_EQ(Selection(), one) << "the reopened project lost its selection";
   ASSERT_EQ(LayerInt("LayerZoom"), 0);
