@@ -1,3 +1,27 @@
+# Sources are compiled eight to a unit: the headers (Qt's above all) and the
+# inline code they bring are then compiled once for eight files instead of for
+# each. Helpers local to a file therefore need names of their own within their
+# library (or test executable).
+function(hgn_unity name)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+endfunction()
+
+# The libraries' units leave out the files that bring names into a namespace
+# with a using-declaration or -directive: in a unit it would reach the files
+# after them too, and could hide or stand beside the names those files mean.
+function(hgn_unity_library name)
+  hgn_unity(${name})
+  get_target_property(srcs ${name} SOURCES)
+  foreach(src IN LISTS srcs)
+    if(src MATCHES "\\.cpp$")
+      file(STRINGS "${src}" uses REGEX "^using (namespace )?[A-Za-z_:]+;")
+      if(uses)
+        set_source_files_properties("${src}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
 # Each folder of src/ is one library; its sources are picked up by glob so that
 # adding a file never needs an edit here.
 function(hgn_layer name dir)
@@ -8,6 +32,7 @@ function(hgn_layer name dir)
   add_library(${name} STATIC ${srcs} "${CMAKE_SOURCE_DIR}/cmake/empty.cpp")
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
   target_link_libraries(${name} PUBLIC ${L_DEPS})
+  hgn_unity_library(${name})
 endfunction()
 
 # Tests of one layer: tests/<dir>/*.cpp into one executable. CTest runs each
@@ -24,7 +49,7 @@ function(hgn_layer_tests name dir)
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
   target_link_libraries(${name} PRIVATE ${T_DEPS} hgn_testsupport GTest::gtest GTest::gmock)
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  hgn_unity(${name})
   add_dependencies(${name} hgn_data)
   set(emulator "")
   if(T_DESKTOP)

@@ -14,7 +14,7 @@ namespace hgn {
 
 namespace {
 
-constexpr int32_t Rgb(int r, int g, int b) { return r + 256 * g + 65536 * b; }
+constexpr int32_t SettingsRgb(int r, int g, int b) { return r + 256 * g + 65536 * b; }
 
 QString MruKey(int i) { return kMruSection + QStringLiteral("/MRUName") + QString::number(i + 1); }
 
@@ -43,7 +43,7 @@ std::array<int32_t, 48> MakeColorTable() {
   };
   std::array<int32_t, 48> t{};
   for (size_t r = 0; r < 8; ++r)
-    for (size_t c = 0; c < 6; ++c) t[r * 6 + c] = Rgb(rows[r][c][0], rows[r][c][1], rows[r][c][2]);
+    for (size_t c = 0; c < 6; ++c) t[r * 6 + c] = SettingsRgb(rows[r][c][0], rows[r][c][1], rows[r][c][2]);
   return t;
 }
 

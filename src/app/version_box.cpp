@@ -20,7 +20,7 @@ namespace hgn {
 
 namespace {
 
-int Px(int twips) { return twips / 15; }
+int VersionPx(int twips) { return twips / 15; }
 
 // The product picture: a building and its shadow under the winter sun.
 QPixmap ProductPicture(int w, int h) {
@@ -54,43 +54,43 @@ InfFrm::InfFrm(std::function<void(const QString&)> message, QWidget* parent)
 
   auto* picture = new QLabel(this);
   picture->setFrameStyle(QFrame::Box | QFrame::Plain);
-  picture->setGeometry(Px(240), Px(120), Px(1035), Px(2355));
-  picture->setPixmap(ProductPicture(Px(1035) - 2, Px(2355) - 2));
+  picture->setGeometry(VersionPx(240), VersionPx(120), VersionPx(1035), VersionPx(2355));
+  picture->setPixmap(ProductPicture(VersionPx(1035) - 2, VersionPx(2355) - 2));
 
   auto* overName = new QLabel(QStringLiteral("Hikagenomics"), this);
   QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
   f.setPointSize(12);
   // The name stays whole over the picture: a smaller type where it is wider.
-  while (f.pointSizeF() > 6.0 && QFontMetrics(f).horizontalAdvance(overName->text()) > Px(975) - 4)
+  while (f.pointSizeF() > 6.0 && QFontMetrics(f).horizontalAdvance(overName->text()) > VersionPx(975) - 4)
     f.setPointSizeF(f.pointSizeF() - 0.5);
   overName->setFont(f);
   overName->setAlignment(Qt::AlignHCenter);
   overName->setAttribute(Qt::WA_TranslucentBackground);
-  overName->setGeometry(Px(270), Px(210), Px(975), Px(300));
+  overName->setGeometry(VersionPx(270), VersionPx(210), VersionPx(975), VersionPx(300));
 
   auto* name = new QLabel(QStringLiteral("Hikagenomics"), this);
-  name->move(Px(1680), Px(120));
+  name->move(VersionPx(1680), VersionPx(120));
   name->adjustSize();
   version_ = new QLabel(VersionText(), this);
   // After the name, however wide the type makes it.
-  version_->move(std::max(Px(2760), name->x() + name->width() + 8), Px(120));
+  version_->move(std::max(VersionPx(2760), name->x() + name->width() + 8), VersionPx(120));
   version_->adjustSize();
 
   auto* dark = new QFrame(this);
-  dark->setGeometry(Px(240), Px(2625), Px(5745) - Px(480) - 6, 1);
+  dark->setGeometry(VersionPx(240), VersionPx(2625), VersionPx(5745) - VersionPx(480) - 6, 1);
   dark->setStyleSheet(QStringLiteral("background: palette(dark);"));
   auto* light = new QFrame(this);
-  light->setGeometry(Px(240), Px(2640), Px(5745) - Px(480) - 6, 1);
+  light->setGeometry(VersionPx(240), VersionPx(2640), VersionPx(5745) - VersionPx(480) - 6, 1);
   light->setStyleSheet(QStringLiteral("background: palette(light);"));
 
   ok_ = new QPushButton(QStringLiteral("OK"), this);
-  ok_->setGeometry(Px(3960), Px(2940), Px(1470), Px(300));
+  ok_->setGeometry(VersionPx(3960), VersionPx(2940), VersionPx(1470), VersionPx(300));
   ok_->setDefault(true);
   sysInfo_ = new QPushButton(QStringLiteral("ｼｽﾃﾑ情報(&S)..."), this);
-  sysInfo_->setGeometry(Px(3960), Px(3420), Px(1470), Px(300));
+  sysInfo_->setGeometry(VersionPx(3960), VersionPx(3420), VersionPx(1470), VersionPx(300));
   // The box holds both buttons and the version text whole.
-  const int w = std::max(Px(5745) - 6, version_->x() + version_->width() + Px(240));
-  setFixedSize(w, std::max(Px(3885) - 24, sysInfo_->geometry().bottom() + 1 + Px(240)));
+  const int w = std::max(VersionPx(5745) - 6, version_->x() + version_->width() + VersionPx(240));
+  setFixedSize(w, std::max(VersionPx(3885) - 24, sysInfo_->geometry().bottom() + 1 + VersionPx(240)));
   connect(ok_, &QPushButton::clicked, this, [this] {
     hide();
     accept();

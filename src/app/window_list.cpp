@@ -29,23 +29,23 @@ void DocOrderSet(std::vector<int16_t>& order, int16_t operation, int16_t number)
 
 namespace {
 // Twips at 15 to the pixel.
-int Px(int twips) { return twips / 15; }
+int ListPx(int twips) { return twips / 15; }
 }  // namespace
 
 WinFrm::WinFrm(const QStringList& captions, std::function<void(int16_t)> activate, QWidget* parent)
     : QDialog(parent), activate_(std::move(activate)) {
   setWindowTitle(QStringLiteral("ｳｨﾝﾄﾞｳの選択"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setFixedSize(Px(4680) - 6, Px(2640) - 24);
+  setFixedSize(ListPx(4680) - 6, ListPx(2640) - 24);
   auto* label = new QLabel(QStringLiteral("ｳｨﾝﾄﾞｳ(&A)："), this);
-  label->move(Px(120), Px(120));
+  label->move(ListPx(120), ListPx(120));
   list_ = new QListWidget(this);
-  list_->setGeometry(Px(120), Px(435), Px(2895), Px(2040));
+  list_->setGeometry(ListPx(120), ListPx(435), ListPx(2895), ListPx(2040));
   label->setBuddy(list_);
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-  ok->setGeometry(Px(3180), Px(435), Px(1215), Px(345));
-  cancel->setGeometry(Px(3180), Px(900), Px(1215), Px(345));
+  ok->setGeometry(ListPx(3180), ListPx(435), ListPx(1215), ListPx(345));
+  cancel->setGeometry(ListPx(3180), ListPx(900), ListPx(1215), ListPx(345));
   ok->setDefault(true);
   list_->addItems(captions);
   if (!captions.isEmpty()) list_->setCurrentRow(static_cast<int>(captions.size()) - 1);

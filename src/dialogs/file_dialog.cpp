@@ -29,17 +29,17 @@ using namespace filedlg;
 
 namespace {
 
-constexpr int kTpp = 15;  // the dialog's layout is in twips at 15 a pixel
+constexpr int kDialogTpp = 15;  // the dialog's layout is in twips at 15 a pixel
 constexpr int kRowsPerColumn = 6;
-constexpr int kListW = 7140 / kTpp;
-constexpr int kListH = 1860 / kTpp;
-constexpr int kBarH = 255 / kTpp;
+constexpr int kListW = 7140 / kDialogTpp;
+constexpr int kListH = 1860 / kDialogTpp;
+constexpr int kBarH = 255 / kDialogTpp;
 constexpr int kRowH = (kListH - kBarH) / kRowsPerColumn;
-constexpr int kMinColumnW = 1785 / kTpp;
+constexpr int kMinColumnW = 1785 / kDialogTpp;
 constexpr int kLevelRole = Qt::UserRole + 1;
 
-QRect Tw(int left, int top, int width, int height) {
-  return QRect(left / kTpp, top / kTpp, width / kTpp, height / kTpp);
+QRect DialogTw(int left, int top, int width, int height) {
+  return QRect(left / kDialogTpp, top / kDialogTpp, width / kDialogTpp, height / kDialogTpp);
 }
 
 // The folder drop-down's rows are indented by their level, 8 pixels a level.
@@ -94,13 +94,13 @@ bool Under(const QString& path, const QString& root) {
 OpnFrm::OpnFrm(FileDialogHost& host, Places places, QWidget* parent)
     : QDialog(parent), host_(host), places_(std::move(places)) {
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setFixedSize(7470 / kTpp, 3375 / kTpp);
+  setFixedSize(7470 / kDialogTpp, 3375 / kDialogTpp);
   setWindowTitle(kOpenCaption);
 
   label0_ = new QLabel(QStringLiteral("ﾌｧｲﾙの場所(&I)"), this);
-  label0_->move(225 / kTpp, 135 / kTpp);
+  label0_->move(225 / kDialogTpp, 135 / kDialogTpp);
   dirBox_ = new QComboBox(this);
-  dirBox_->setGeometry(Tw(1740, 60, 3270, 360));
+  dirBox_->setGeometry(DialogTw(1740, 60, 3270, 360));
   dirBox_->setItemDelegate(new TreeRowDelegate(dirBox_));
   dirBox_->setMaxVisibleItems(7);
   dirBox_->setIconSize(QSize(16, 16));
@@ -117,7 +117,7 @@ OpnFrm::OpnFrm(FileDialogHost& host, Places places, QWidget* parent)
                                            QStyle::SP_DesktopIcon};
   for (int i = 0; i < 5; ++i) {
     auto* b = new QToolButton(this);
-    b->setGeometry(Tw(lefts[i], 75, 345, 330));
+    b->setGeometry(DialogTw(lefts[i], 75, 345, 330));
     b->setToolTip(QString::fromUtf8(tips[i]));
     b->setIcon(style()->standardIcon(glyphs[i]));
     b->setAutoRaise(true);
@@ -136,9 +136,9 @@ OpnFrm::OpnFrm(FileDialogHost& host, Places places, QWidget* parent)
   auto* frame = new QFrame(this);
   frame->setFrameShape(QFrame::StyledPanel);
   frame->setFrameShadow(QFrame::Sunken);
-  frame->setGeometry(Tw(120, 480, 7200, 1920));
+  frame->setGeometry(DialogTw(120, 480, 7200, 1920));
   auto* area = new QWidget(this);
-  area->setGeometry(Tw(150, 510, 7140, 1860));
+  area->setGeometry(DialogTw(150, 510, 7140, 1860));
   area->setAutoFillBackground(true);
   area->setBackgroundRole(QPalette::Base);
 
@@ -156,7 +156,7 @@ OpnFrm::OpnFrm(FileDialogHost& host, Places places, QWidget* parent)
   list_->setIconSize(QSize(16, 16));
   list_->setWhatsThis(QStringLiteral("1041"));
   viewScrol_ = new QScrollBar(Qt::Horizontal, area);
-  viewScrol_->setGeometry(0, 1605 / kTpp, kListW, kBarH);
+  viewScrol_->setGeometry(0, 1605 / kDialogTpp, kListW, kBarH);
   viewScrol_->hide();
   connect(viewScrol_, &QScrollBar::valueChanged, this, [this](int v) {
     columnFirst_ = v;
@@ -195,9 +195,9 @@ OpnFrm::OpnFrm(FileDialogHost& host, Places places, QWidget* parent)
   details_->installEventFilter(this);
 
   auto* label1 = new QLabel(QStringLiteral("ﾌｧｲﾙ名(&N):"), this);
-  label1->move(225 / kTpp, 2520 / kTpp);
+  label1->move(225 / kDialogTpp, 2520 / kDialogTpp);
   fileTxt_ = new QLineEdit(this);
-  fileTxt_->setGeometry(Tw(1770, 2475, 4005, 300));
+  fileTxt_->setGeometry(DialogTw(1770, 2475, 4005, 300));
   fileTxt_->setWhatsThis(QStringLiteral("1042"));
   label1->setBuddy(fileTxt_);
   fileTxt_->installEventFilter(this);
@@ -205,19 +205,19 @@ OpnFrm::OpnFrm(FileDialogHost& host, Places places, QWidget* parent)
   connect(fileTxt_, &QLineEdit::textEdited, this, [this] { nameTag_.clear(); });
 
   command1_ = new QPushButton(QStringLiteral("開く(&O)"), this);
-  command1_->setGeometry(Tw(5985, 2475, 1305, 345));
+  command1_->setGeometry(DialogTw(5985, 2475, 1305, 345));
   command1_->setAutoDefault(false);
   connect(command1_, &QPushButton::clicked, this, [this] { ValidateFileChoice(); });
 
   auto* label2 = new QLabel(QStringLiteral("ﾌｧｲﾙの種類(&T):"), this);
-  label2->move(225 / kTpp, 2895 / kTpp);
+  label2->move(225 / kDialogTpp, 2895 / kDialogTpp);
   kindBox_ = new QComboBox(this);
-  kindBox_->setGeometry(Tw(1770, 2850, 4005, 330));
+  kindBox_->setGeometry(DialogTw(1770, 2850, 4005, 330));
   label2->setBuddy(kindBox_);
   connect(kindBox_, &QComboBox::activated, this, [this](int i) { ListIndexSet(i); });
 
   command2_ = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-  command2_->setGeometry(Tw(5985, 2895, 1305, 345));
+  command2_->setGeometry(DialogTw(5985, 2895, 1305, 345));
   command2_->setAutoDefault(false);
   command2_->setWhatsThis(QStringLiteral("1047"));
   connect(command2_, &QPushButton::clicked, this, [this] { Cancel(); });
@@ -530,13 +530,13 @@ void OpnFrm::FileListFill(const Listing& listing) {
   list_->setGridSize(QSize(columnWidth_, kRowH));
   details_->setColumnWidth(0, columnWidth_);
   if (computer) {
-    details_->setColumnWidth(1, 1800 / kTpp);
-    details_->setColumnWidth(2, 1200 / kTpp);
-    details_->setColumnWidth(3, 1000 / kTpp);
+    details_->setColumnWidth(1, 1800 / kDialogTpp);
+    details_->setColumnWidth(2, 1200 / kDialogTpp);
+    details_->setColumnWidth(3, 1000 / kDialogTpp);
   } else {
-    details_->setColumnWidth(1, 705 / kTpp);
-    details_->setColumnWidth(2, 1470 / kTpp);
-    details_->setColumnWidth(3, 1470 / kTpp);
+    details_->setColumnWidth(1, 705 / kDialogTpp);
+    details_->setColumnWidth(2, 1470 / kDialogTpp);
+    details_->setColumnWidth(3, 1470 / kDialogTpp);
   }
   // A column whose texts are wider than its width in this font grows to them.
   for (int c = 1; c < 4; ++c) {

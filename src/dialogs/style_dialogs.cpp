@@ -22,10 +22,10 @@ namespace hgn {
 
 namespace {
 
-constexpr int kTpp = 15;  // layouts are in twips at 15 a pixel
+constexpr int kStyleTpp = 15;  // layouts are in twips at 15 a pixel
 
-QRect Tw(int left, int top, int width, int height) {
-  return QRect(left / kTpp, top / kTpp, width / kTpp, height / kTpp);
+QRect StyleTw(int left, int top, int width, int height) {
+  return QRect(left / kStyleTpp, top / kStyleTpp, width / kStyleTpp, height / kStyleTpp);
 }
 
 // The value lists of the list database, opened once.
@@ -40,14 +40,14 @@ void FillList(QComboBox* box, const char* property, int rows) {
   }
 }
 
-QLabel* Label(const QString& text, QWidget* buddy, QWidget* parent, const QRect& r) {
+QLabel* StyleLabel(const QString& text, QWidget* buddy, QWidget* parent, const QRect& r) {
   auto* l = new QLabel(text, parent);
   l->setBuddy(buddy);
   l->setGeometry(r);
   return l;
 }
 
-QToolButton* DropButton(QWidget* parent, const QRect& r) {
+QToolButton* StyleDropButton(QWidget* parent, const QRect& r) {
   auto* b = new QToolButton(parent);
   b->setArrowType(Qt::DownArrow);
   b->setFocusPolicy(Qt::NoFocus);
@@ -114,36 +114,36 @@ void ColourBox::paintEvent(QPaintEvent* event) {
 
 SenFrm::SenFrm(StyleDialogHost& host, QWidget* parent) : ParamDialog(host, QStringLiteral("線"), parent) {
   // Tall enough for the buttons at the bottom: the client area, no caption.
-  setFixedSize(3015 / kTpp, 3705 / kTpp);
+  setFixedSize(3015 / kStyleTpp, 3705 / kStyleTpp);
   auto* frame = new QGroupBox(QStringLiteral("線"), this);
-  frame->setGeometry(Tw(120, 180, 2760, 1740));
+  frame->setGeometry(StyleTw(120, 180, 2760, 1740));
   style_ = new QComboBox(frame);
-  style_->setGeometry(Tw(990, 300, 1605, 300));
+  style_->setGeometry(StyleTw(990, 300, 1605, 300));
   FillList(style_, "BorderStyle", 6);
-  Label(QStringLiteral("ｽﾀｲﾙ(&S)："), style_, frame, Tw(180, 330, 800, 255));
+  StyleLabel(QStringLiteral("ｽﾀｲﾙ(&S)："), style_, frame, StyleTw(180, 330, 800, 255));
   colour_ = new ColourBox(frame);
-  colour_->setGeometry(Tw(990, 780, 1605, 300));
-  colourDrop_ = DropButton(frame, Tw(2325, 810, 240, 240));
+  colour_->setGeometry(StyleTw(990, 780, 1605, 300));
+  colourDrop_ = StyleDropButton(frame, StyleTw(2325, 810, 240, 240));
   colourDrop_->raise();
-  Label(QStringLiteral("色(&C)："), colour_, frame, Tw(180, 810, 800, 255));
+  StyleLabel(QStringLiteral("色(&C)："), colour_, frame, StyleTw(180, 810, 800, 255));
   width_ = new NumberBox(paramdlg::BoxChars::Digits, frame);
   width_->SetGrey(false);
-  width_->setGeometry(Tw(990, 1260, 1305, 300));
-  Label(QStringLiteral("太さ(&W)："), width_, frame, Tw(180, 1290, 800, 255));
+  width_->setGeometry(StyleTw(990, 1260, 1305, 300));
+  StyleLabel(QStringLiteral("太さ(&W)："), width_, frame, StyleTw(180, 1290, 800, 255));
   for (int i = 0; i < 2; ++i) {
     spin_[static_cast<size_t>(i)] = new QToolButton(frame);
     spin_[static_cast<size_t>(i)]->setArrowType(i == 0 ? Qt::UpArrow : Qt::DownArrow);
     spin_[static_cast<size_t>(i)]->setFocusPolicy(Qt::NoFocus);
-    spin_[static_cast<size_t>(i)]->setGeometry(Tw(2325, 1260 + 150 * i, 240, 150));
+    spin_[static_cast<size_t>(i)]->setGeometry(StyleTw(2325, 1260 + 150 * i, 240, 150));
   }
   auto* samp = new QGroupBox(QStringLiteral("ｻﾝﾌﾟﾙ"), this);
-  samp->setGeometry(Tw(120, 2040, 2775, 975));
+  samp->setGeometry(StyleTw(120, 2040, 2775, 975));
   sample_ = new SamplePicture(samp);
-  sample_->setGeometry(Tw(120, 240, 2535, 600));
+  sample_->setGeometry(StyleTw(120, 240, 2535, 600));
   ok_ = MakeButton(QStringLiteral("OK"), false);
-  ok_->setGeometry(Tw(360, 3150, 975, 375));
+  ok_->setGeometry(StyleTw(360, 3150, 975, 375));
   cancel_ = MakeButton(QStringLiteral("ｷｬﾝｾﾙ"), true);
-  cancel_->setGeometry(Tw(1680, 3150, 975, 375));
+  cancel_->setGeometry(StyleTw(1680, 3150, 975, 375));
   for (QWidget* w : {static_cast<QWidget*>(style_), static_cast<QWidget*>(colour_), static_cast<QWidget*>(width_),
                      static_cast<QWidget*>(ok_), static_cast<QWidget*>(cancel_)})
     Watch(w);
@@ -292,8 +292,8 @@ void SenFrm::DrawSen() {
     gdi::ImageDc dc(sample_->Image());
     const int p = SamplePenWidth(LW);
     const float h = 106.0F * static_cast<float>(p) * 15.0F;
-    const float w = static_cast<float>(sample_->width() * kTpp);
-    const float y = static_cast<float>(sample_->height() * kTpp) / 2.0F - 2.0F * 15.0F;
+    const float w = static_cast<float>(sample_->width() * kStyleTpp);
+    const float y = static_cast<float>(sample_->height() * kStyleTpp) / 2.0F - 2.0F * 15.0F;
     const gdi::Pen old = dc.SelectPen(gdi::SolidPen(p, LC));
     DrawWideLine(dc, static_cast<int16_t>(p), LS, Segment{PointXY{w / 2 - h, y}, PointXY{w / 2 + h, y}});
     dc.SelectPen(old);
@@ -304,36 +304,36 @@ void SenFrm::DrawSen() {
 // ---------------------------------------------------------------------------
 
 FilFrm::FilFrm(StyleDialogHost& host, QWidget* parent) : ParamDialog(host, QStringLiteral("塗り"), parent) {
-  setFixedSize(5520 / kTpp, 3000 / kTpp);
+  setFixedSize(5520 / kStyleTpp, 3000 / kStyleTpp);
   auto* fore = new QGroupBox(QStringLiteral("前景"), this);
-  fore->setGeometry(Tw(120, 180, 3945, 1260));
+  fore->setGeometry(StyleTw(120, 180, 3945, 1260));
   fillStyle_ = new QComboBox(fore);
-  fillStyle_->setGeometry(Tw(990, 300, 2745, 300));
-  Label(QStringLiteral("ｽﾀｲﾙ(&S)："), fillStyle_, fore, Tw(180, 330, 800, 255));
+  fillStyle_->setGeometry(StyleTw(990, 300, 2745, 300));
+  StyleLabel(QStringLiteral("ｽﾀｲﾙ(&S)："), fillStyle_, fore, StyleTw(180, 330, 800, 255));
   fillColour_ = new ColourBox(fore);
-  fillColour_->setGeometry(Tw(990, 780, 1605, 300));
-  drops_[0] = DropButton(fore, Tw(2325, 810, 240, 240));
+  fillColour_->setGeometry(StyleTw(990, 780, 1605, 300));
+  drops_[0] = StyleDropButton(fore, StyleTw(2325, 810, 240, 240));
   drops_[0]->raise();
-  Label(QStringLiteral("色(&C)："), fillColour_, fore, Tw(180, 810, 800, 255));
+  StyleLabel(QStringLiteral("色(&C)："), fillColour_, fore, StyleTw(180, 810, 800, 255));
   auto* back = new QGroupBox(QStringLiteral("背景"), this);
-  back->setGeometry(Tw(120, 1560, 2775, 1260));
+  back->setGeometry(StyleTw(120, 1560, 2775, 1260));
   backStyle_ = new QComboBox(back);
-  backStyle_->setGeometry(Tw(990, 300, 1605, 300));
+  backStyle_->setGeometry(StyleTw(990, 300, 1605, 300));
   FillList(backStyle_, "BackStyle", 2);
-  Label(QStringLiteral("ｽﾀｲﾙ(&G)："), backStyle_, back, Tw(180, 330, 800, 255));
+  StyleLabel(QStringLiteral("ｽﾀｲﾙ(&G)："), backStyle_, back, StyleTw(180, 330, 800, 255));
   backColour_ = new ColourBox(back);
-  backColour_->setGeometry(Tw(990, 780, 1605, 300));
-  drops_[1] = DropButton(back, Tw(2325, 810, 240, 240));
+  backColour_->setGeometry(StyleTw(990, 780, 1605, 300));
+  drops_[1] = StyleDropButton(back, StyleTw(2325, 810, 240, 240));
   drops_[1]->raise();
-  Label(QStringLiteral("色(&B)："), backColour_, back, Tw(180, 840, 800, 255));
+  StyleLabel(QStringLiteral("色(&B)："), backColour_, back, StyleTw(180, 840, 800, 255));
   auto* samp = new QGroupBox(QStringLiteral("ｻﾝﾌﾟﾙ"), this);
-  samp->setGeometry(Tw(3120, 1560, 2295, 1260));
+  samp->setGeometry(StyleTw(3120, 1560, 2295, 1260));
   sample_ = new SamplePicture(samp);
-  sample_->setGeometry(Tw(120, 240, 2055, 870));
+  sample_->setGeometry(StyleTw(120, 240, 2055, 870));
   ok_ = MakeButton(QStringLiteral("OK"), false);
-  ok_->setGeometry(Tw(4320, 360, 975, 375));
+  ok_->setGeometry(StyleTw(4320, 360, 975, 375));
   cancel_ = MakeButton(QStringLiteral("ｷｬﾝｾﾙ"), true);
-  cancel_->setGeometry(Tw(4320, 960, 975, 375));
+  cancel_->setGeometry(StyleTw(4320, 960, 975, 375));
 
   connect(fillStyle_, &QComboBox::currentIndexChanged, this, [this](int i) {
     if (filling_) return;

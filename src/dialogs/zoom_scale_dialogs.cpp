@@ -13,26 +13,26 @@ namespace hgn {
 
 namespace {
 
-constexpr int kTpp = 15;  // layouts are in twips at 15 a pixel
+constexpr int kZoomTpp = 15;  // layouts are in twips at 15 a pixel
 
-QRect Tw(int left, int top, int width, int height) {
-  return QRect(left / kTpp, top / kTpp, width / kTpp, height / kTpp);
+QRect ZoomTw(int left, int top, int width, int height) {
+  return QRect(left / kZoomTpp, top / kZoomTpp, width / kZoomTpp, height / kZoomTpp);
 }
 
 }  // namespace
 
 UserOptionDialog::UserOptionDialog(ParamDialogHost& host, const Setup& setup, QWidget* parent)
     : ParamDialog(host, setup.caption, parent), setup_(setup) {
-  setFixedSize(setup.clientW / kTpp, setup.clientH / kTpp);
+  setFixedSize(setup.clientW / kZoomTpp, setup.clientH / kZoomTpp);
   frame_ = new QGroupBox(setup.frameText, this);
-  frame_->setGeometry(Tw(120, 135, 2175, setup.frameH));
+  frame_->setGeometry(ZoomTw(120, 135, 2175, setup.frameH));
   const int n = static_cast<int>(setup.options.size());
   for (int i = 0; i < n; ++i) {
     auto* b = new QRadioButton(setup.options[static_cast<size_t>(i)], frame_);
     const bool user = i == n - 1;
     // The fixed options have the frame's width to themselves, so that their
     // texts are never cut off.
-    b->setGeometry(Tw(120, user ? setup.userY : 240 * (i + 1), user ? 1095 : std::max(setup.optionW, 1935), 255));
+    b->setGeometry(ZoomTw(120, user ? setup.userY : 240 * (i + 1), user ? 1095 : std::max(setup.optionW, 1935), 255));
     buttons_.push_back(b);
     Watch(b);
   }
@@ -40,18 +40,18 @@ UserOptionDialog::UserOptionDialog(ParamDialogHost& host, const Setup& setup, QW
   box_ = new NumberBox(paramdlg::BoxChars::Digits, frame_);
   unit_ = new QLabel(setup.unit, frame_);
   if (setup.unitLeft) {
-    unit_->setGeometry(Tw(1245, setup.userY + 45, 225, 210));
-    box_->setGeometry(Tw(1470, setup.userY - 15, 520, 270));
+    unit_->setGeometry(ZoomTw(1245, setup.userY + 45, 225, 210));
+    box_->setGeometry(ZoomTw(1470, setup.userY - 15, 520, 270));
   } else {
-    box_->setGeometry(Tw(1230, setup.userY, 495, 270));
-    unit_->setGeometry(Tw(1760, setup.userY + 30, 300, 255));
+    box_->setGeometry(ZoomTw(1230, setup.userY, 495, 270));
+    unit_->setGeometry(ZoomTw(1760, setup.userY + 30, 300, 255));
   }
   Watch(box_);
   Watch(unit_);
   ok_ = MakeButton(QStringLiteral("OK"), false);
-  ok_->setGeometry(Tw(120, setup.buttonsY, 975, 375));
+  ok_->setGeometry(ZoomTw(120, setup.buttonsY, 975, 375));
   cancel_ = MakeButton(QStringLiteral("ｷｬﾝｾﾙ"), true);
-  cancel_->setGeometry(Tw(1320, setup.buttonsY, 975, 375));
+  cancel_->setGeometry(ZoomTw(1320, setup.buttonsY, 975, 375));
   Watch(ok_);
   Watch(cancel_);
 

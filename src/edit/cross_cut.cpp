@@ -55,7 +55,7 @@ struct CrossingSide {
   float theta = 0.0f;  // an arc: the crossing's angle, degrees
 };
 
-CrossingSide Side(const CutObject& o, const PointXY& x) {
+CrossingSide SideOf(const CutObject& o, const PointXY& x) {
   CrossingSide s;
   if (IsStraight(o.Kind)) {
     s.contains = PtOnSeg(o.Seg, x);
@@ -133,7 +133,7 @@ bool CrossCutPlan(const CutObject& o1, const CutObject& o2, std::array<CutEdit, 
   }
   for (int16_t c = 0; c < count && c < 2; ++c) {
     const PointXY x = list[static_cast<size_t>(c)];
-    const std::array<CrossingSide, 2> s{Side(o1, x), Side(o2, x)};
+    const std::array<CrossingSide, 2> s{SideOf(o1, x), SideOf(o2, x)};
     for (size_t i = 0; i < 2; ++i) {
       // The object that holds the crossing stays when the other does not.
       if (s[i].contains && !s[1 - i].contains) continue;

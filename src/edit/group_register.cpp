@@ -324,7 +324,7 @@ db::Status Dissolve(db::Database& db, int16_t layer, UndoRecord& undo, const Sid
   return db::Ok();
 }
 
-db::Status Reported(db::Status s, MessageService& msg, const ObjListState& saved) {
+db::Status GroupReported(db::Status s, MessageService& msg, const ObjListState& saved) {
   if (!s.ok()) {
     ObjList() = saved;  // the object list as it was
     msg.MsgFrm(db::kUnexpectedError, 0);
@@ -376,7 +376,7 @@ db::Status GroupRegisterCommand(db::Database& db, int16_t layer, UndoRecord& und
     undo = u;
     return db::Ok();
   };
-  return Reported(run(), msg, saved);
+  return GroupReported(run(), msg, saved);
 }
 
 db::Status GroupDissolveCommand(db::Database& db, int16_t layer, UndoRecord& undo, bool solid, MessageService& msg,
@@ -412,7 +412,7 @@ db::Status GroupDissolveCommand(db::Database& db, int16_t layer, UndoRecord& und
     undo = u;
     return db::Ok();
   };
-  return Reported(run(), msg, saved);
+  return GroupReported(run(), msg, saved);
 }
 
 }  // namespace hgn

@@ -129,7 +129,7 @@ struct OwnerKinds {
 constexpr OwnerKinds kPaths{kKindPath, "Path", kKindLine, kKindPath};
 constexpr OwnerKinds kSolids{kKindSolid, "Solid", kKindPlane, kKindSolid};
 
-db::Result<int16_t> TopRow(db::Database& db, const OwnerKinds& k, int16_t p) {
+db::Result<int16_t> TopGroupRow(db::Database& db, const OwnerKinds& k, int16_t p) {
   HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable(k.table));
   return k.owner == kKindPath ? TopPathRow(rs, p) : TopSolidRow(rs, p);
 }
@@ -142,7 +142,7 @@ db::Status OwnerResolve(db::Database& db, const OwnerKinds& k, int16_t layer, in
                         int16_t dms, int16_t owner, int16_t& listRow) {
   HGN_TRY(CheckLayer(layer));
   HGN_TRY_ASSIGN(db::Recordset lb, db.OpenTable(LBTable(layer)));
-  HGN_TRY_ASSIGN(const int16_t T, TopRow(db, k, owner));
+  HGN_TRY_ASSIGN(const int16_t T, TopGroupRow(db, k, owner));
   HGN_TRY_ASSIGN(const int16_t R, FindLayerListRow(lb, k.owner, T));
   listRow = R;
   int16_t dmsOut = T, lnsOut = R, sub = 0;
@@ -157,7 +157,7 @@ db::Status OwnerResolve(db::Database& db, const OwnerKinds& k, int16_t layer, in
           HGN_TRY_ASSIGN(sub, MemberRow(db, k, T, kind, dms));
         }
       } else {
-        HGN_TRY_ASSIGN(const int16_t CT, TopRow(db, k, CG));
+        HGN_TRY_ASSIGN(const int16_t CT, TopGroupRow(db, k, CG));
         HGN_TRY_ASSIGN(const int16_t RC, FindLayerListRow(lb, k.owner, CT));
         if (RC == R) {
           if (CG == owner) {

@@ -50,7 +50,7 @@ struct Current {
   int16_t Dms = 0;
   int16_t Edg = 0;
 };
-db::Result<Current> CurrentObject(db::Database& db, int16_t layer, const LayerList& lb) {
+db::Result<Current> CurrentPlaceObject(db::Database& db, int16_t layer, const LayerList& lb) {
   HGN_TRY_ASSIGN(db::Recordset ly, OpenLayerRow(db, layer));
   HGN_TRY_ASSIGN(const int16_t now, ly.Int16("NowLB"));
   Current c;
@@ -117,7 +117,7 @@ db::Result<bool> KeySiteCrossesSite(db::Database& db, int16_t layer, const Trian
 
 db::Result<bool> KeySitePlace(db::Database& db, int16_t layer, int16_t& piece, int16_t& side, Triangle& pts) {
   HGN_TRY_ASSIGN(const LayerList lb, LayerList::Read(db, layer));
-  HGN_TRY_ASSIGN(const Current cur, CurrentObject(db, layer, lb));
+  HGN_TRY_ASSIGN(const Current cur, CurrentPlaceObject(db, layer, lb));
   HGN_TRY_ASSIGN(const std::vector<SitePieceEdges> pieces, SiteOuterEdges(db, layer));
   int16_t first = 0;
   int16_t start = 2;
@@ -197,7 +197,7 @@ db::Result<bool> SiteHitsRoad(db::Database& db, int16_t layer, Triangle& pts) {
 db::Result<bool> KeyRoadPlace(db::Database& db, int16_t layer, int16_t& piece, int16_t& side,
                               std::array<PointXY, 2>& pts) {
   HGN_TRY_ASSIGN(const LayerList lb, LayerList::Read(db, layer));
-  HGN_TRY_ASSIGN(const Current cur, CurrentObject(db, layer, lb));
+  HGN_TRY_ASSIGN(const Current cur, CurrentPlaceObject(db, layer, lb));
   HGN_TRY_ASSIGN(const std::vector<SitePieceEdges> pieces, SiteOuterEdges(db, layer));
   const auto place = [&](const SitePieceEdges& s, int16_t e, bool attach) {
     pts = {Corner(s, e + 1), Corner(s, e)};

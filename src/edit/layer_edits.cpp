@@ -23,7 +23,7 @@ namespace {
 using edit_detail::RowSingles;
 using ColumnPairs = std::vector<std::pair<std::string, std::string>>;
 
-ColumnPairs Points(std::string_view base, int first, int last) {
+ColumnPairs PointColumns(std::string_view base, int first, int last) {
   ColumnPairs p;
   for (int i = first; i <= last; ++i)
     p.emplace_back(db::Name(base, "(", i, ")_X"), db::Name(base, "(", i, ")_Y"));
@@ -80,7 +80,7 @@ std::vector<std::string> Names(const ColumnPairs& pairs, std::initializer_list<s
 // Corners 1 to 4 and their heights of a Plane row.
 db::Status ReadFace(db::Database& db, int16_t plane, FacePts& pts, FaceZs& zs) {
   HGN_TRY_ASSIGN(const std::vector<float> v,
-                 RowSingles(db, "Plane", plane, Names(Points("Pt", 1, 4), {"Zp(1)", "Zp(2)", "Zp(3)", "Zp(4)"})));
+                 RowSingles(db, "Plane", plane, Names(PointColumns("Pt", 1, 4), {"Zp(1)", "Zp(2)", "Zp(3)", "Zp(4)"})));
   for (size_t i = 0; i < 4; ++i) {
     pts[i] = {v[2 * i], v[2 * i + 1]};
     zs[i] = v[8 + i];
@@ -88,7 +88,7 @@ db::Status ReadFace(db::Database& db, int16_t plane, FacePts& pts, FaceZs& zs) {
   return db::Ok();
 }
 
-db::Status WritePlane(db::Database& db, std::string_view table, int64_t id, const PointXYZ& n, float d) {
+db::Status WritePlotPlane(db::Database& db, std::string_view table, int64_t id, const PointXYZ& n, float d) {
   return db.Exec("UPDATE " + db::Quoted(table) + " SET \"a_X\" = ?1, \"a_Y\" = ?2, \"a_Z\" = ?3, \"d\" = ?4 WHERE rowid = ?5",
                  {n.X, n.Y, n.Z, d, static_cast<long long>(id)});
 }
@@ -96,42 +96,42 @@ db::Status WritePlane(db::Database& db, std::string_view table, int64_t id, cons
 db::Status MoveObject(db::Database& db, int16_t kind, int16_t dms, float dx, float dy) {
   switch (kind) {
     case kKindLine: {
-      HGN_TRY(ShiftColumns(db, "Line", dms, Points("Pt", 1, 2), dx, dy));
+      HGN_TRY(ShiftColumns(db, "Line", dms, PointColumns("Pt", 1, 2), dx, dy));
       HGN_TRY_ASSIGN(const db::Value t, db.Scalar("SELECT \"TFlag\" FROM \"Line\" WHERE rowid = ?1", {dms}));
-      if (t.asNumber() != 0.0) HGN_TRY(ShiftColumns(db, "Line", dms, Points("Wt", 1, 4), dx, dy));
+      if (t.asNumber() != 0.0) HGN_TRY(ShiftColumns(db, "Line", dms, PointColumns("Wt", 1, 4), dx, dy));
       return db::Ok();
     }
     case kKindArc: {
-      ColumnPairs pts = Points("At", 1, 2);
-      for (auto& p : Points("Pt", 1, 2)) pts.push_back(p);
+      ColumnPairs pts = PointColumns("At", 1, 2);
+      for (auto& p : PointColumns("Pt", 1, 2)) pts.push_back(p);
       HGN_TRY(ShiftColumns(db, "Arc", dms, pts, dx, dy));
       HGN_TRY_ASSIGN(const db::Value t, db.Scalar("SELECT \"TFlag\" FROM \"Arc\" WHERE rowid = ?1", {dms}));
       HGN_TRY_ASSIGN(const db::Value form, db.Scalar("SELECT \"AForm\" FROM \"Arc\" WHERE rowid = ?1", {dms}));
       // Text along the curve keeps its angles, height and gap in Wt(3), Wt(4);
       // a straight text box has four corner points.
       const int f = static_cast<int>(form.asNumber());
-      if (t.asNumber() != 0.0) HGN_TRY(ShiftColumns(db, "Arc", dms, Points("Wt", 1, f == 2 || f == 3 ? 4 : 2), dx, dy));
+      if (t.asNumber() != 0.0) HGN_TRY(ShiftColumns(db, "Arc", dms, PointColumns("Wt", 1, f == 2 || f == 3 ? 4 : 2), dx, dy));
       return db::Ok();
     }
     case kKindPath:
       return ShiftColumns(db, "Path", dms, {{"PRect_Left", "PRect_Top"}, {"PRect_Right", "PRect_Bottom"}}, dx, dy);
     case kKindSolid:
       return ShiftColumns(db, "Solid", dms, {{"SRect_Left", "SRect_Top"}, {"SRect_Right", "SRect_Bottom"}}, dx, dy);
-    case kKindRoad: return ShiftColumns(db, "Road", dms, Points("Pt", 1, 2), dx, dy);
-    case kKindMarker: return ShiftColumns(db, "Marker", dms, Points("Pt", 1, 1), dx, dy);
+    case kKindRoad: return ShiftColumns(db, "Road", dms, PointColumns("Pt", 1, 2), dx, dy);
+    case kKindMarker: return ShiftColumns(db, "Marker", dms, PointColumns("Pt", 1, 1), dx, dy);
     case kKindPlot: {
-      HGN_TRY(ShiftColumns(db, "Plot", dms, Points("Pt", 1, 3), dx, dy));
+      HGN_TRY(ShiftColumns(db, "Plot", dms, PointColumns("Pt", 1, 3), dx, dy));
       HGN_TRY_ASSIGN(const std::vector<float> v,
-                     RowSingles(db, "Plot", dms, Names(Points("Pt", 1, 3), {"Zp(1)", "Zp(2)", "Zp(3)"})));
+                     RowSingles(db, "Plot", dms, Names(PointColumns("Pt", 1, 3), {"Zp(1)", "Zp(2)", "Zp(3)"})));
       const TriPts pts{PointXY{v[0], v[1]}, PointXY{v[2], v[3]}, PointXY{v[4], v[5]}};
       const TriVals zs{v[6], v[7], v[8]};
       PointXYZ n;
       float d = 0.0f;
       FacePlane2(pts, zs, n, d);
-      return WritePlane(db, "Plot", dms, n, d);
+      return WritePlotPlane(db, "Plot", dms, n, d);
     }
     case kKindPlane: {
-      HGN_TRY(ShiftColumns(db, "Plane", dms, Points("Pt", 1, 4), dx, dy));
+      HGN_TRY(ShiftColumns(db, "Plane", dms, PointColumns("Pt", 1, 4), dx, dy));
       FacePts pts{};
       FaceZs zs{};
       HGN_TRY(ReadFace(db, dms, pts, zs));
@@ -141,7 +141,7 @@ db::Status MoveObject(db::Database& db, int16_t kind, int16_t dms, float dx, flo
       FacePlane(pts, zs, n, d);
       HGN_TRY(db.Exec("UPDATE \"Plane\" SET \"Pt(5)_X\" = ?1, \"Pt(5)_Y\" = ?2, \"Zp(5)\" = ?3 WHERE rowid = ?4",
                       {pts[4].X, pts[4].Y, zs[4], dms}));
-      return WritePlane(db, "Plane", dms, n, d);
+      return WritePlotPlane(db, "Plane", dms, n, d);
     }
     default: return db::Ok();  // compasses, tables and pictures stand on the paper
   }
@@ -150,7 +150,7 @@ db::Status MoveObject(db::Database& db, int16_t kind, int16_t dms, float dx, flo
 db::Status SideCorners(db::Database& db, int16_t site, int16_t a, int16_t b, std::array<PointXY, 2>& ends,
                        std::array<float, 2>& heights) {
   HGN_TRY_ASSIGN(const std::vector<float> v,
-                 RowSingles(db, "Plot", site, Names(Points("Pt", 1, 3), {"Zp(1)", "Zp(2)", "Zp(3)"})));
+                 RowSingles(db, "Plot", site, Names(PointColumns("Pt", 1, 3), {"Zp(1)", "Zp(2)", "Zp(3)"})));
   const std::array<int16_t, 2> c{a, b};
   for (size_t j = 0; j < 2; ++j) {
     const size_t i = static_cast<size_t>(c[j] - 1);
@@ -188,10 +188,10 @@ db::Status LayerOriginMove(db::Database& db, int16_t layer, PointXY newOrigin, b
 
   HGN_TRY(LayerPartsMove(db, layer, offset));
   for (std::string_view suffix : {"ML0", "ML5", "ML10"})
-    HGN_TRY(ShiftColumns(db, MeasureLineTable(layer, suffix), -1, Points("Pt", 1, 2), dx, dy));
+    HGN_TRY(ShiftColumns(db, MeasureLineTable(layer, suffix), -1, PointColumns("Pt", 1, 2), dx, dy));
   for (std::string_view family : {"MSL", "MTL"})
     for (int i = 0; i <= 16; ++i)
-      HGN_TRY(ShiftColumns(db, db::Name("Ly", layer, family, i), -1, Points("Pt", 1, 2), dx, dy));
+      HGN_TRY(ShiftColumns(db, db::Name("Ly", layer, family, i), -1, PointColumns("Pt", 1, 2), dx, dy));
   for (int k = 1; db.TableExists(GroundGroupTable(layer, k)); ++k)
     HGN_TRY(ShiftColumns(db, GroundGroupTable(layer, k), -1, {{"X", "Y"}}, dx, dy));
 

@@ -35,7 +35,7 @@ PointXY Plus(const PointXY& a, const PointXY& d) {
 PointXY Minus(const PointXY& a, const PointXY& b) {
   return {Sng(static_cast<double>(a.X) - b.X), Sng(static_cast<double>(a.Y) - b.Y)};
 }
-float Dist(const PointXY& a, const PointXY& b) {
+float BandDist(const PointXY& a, const PointXY& b) {
   return Sng(std::hypot(static_cast<double>(b.X) - a.X, static_cast<double>(b.Y) - a.Y));
 }
 
@@ -197,9 +197,9 @@ db::Status BandStep(MouseContext& c, PointXY pt, bool always) {
       }
       return db::Ok();
     case kKindCompas: {
-      if (const float r = Dist(cp[0], cp[1]); r > 0.0f) DrawArcPen(dc, cp[0], r, kWhite);
+      if (const float r = BandDist(cp[0], cp[1]); r > 0.0f) DrawArcPen(dc, cp[0], r, kWhite);
       cp[1] = pt;
-      if (const float r = Dist(cp[0], cp[1]); r > 0.0f) DrawArcPen(dc, cp[0], r, kWhite);
+      if (const float r = BandDist(cp[0], cp[1]); r > 0.0f) DrawArcPen(dc, cp[0], r, kWhite);
       return db::Ok();
     }
     case kKindLine: {

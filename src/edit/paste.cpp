@@ -30,7 +30,7 @@ namespace {
 using edit_detail::PaperZmn;
 using edit_detail::Zmn;
 
-db::Status Fail(const QString& what) { return db::Status::Error(what); }
+db::Status PasteFail(const QString& what) { return db::Status::Error(what); }
 
 int FieldOf(const std::vector<std::string>& fields, std::string_view name) {
   for (size_t i = 0; i < fields.size(); ++i)
@@ -48,7 +48,7 @@ struct RowView {
   db::Result<int> Index(std::string_view name) const {
     const int i = FieldOf(fields, name);
     if (i < 0 || static_cast<size_t>(i) >= row.size())
-      return Fail(QStringLiteral("the copy store has no field %1").arg(QString::fromUtf8(name.data(), static_cast<int>(name.size()))));
+      return PasteFail(QStringLiteral("the copy store has no field %1").arg(QString::fromUtf8(name.data(), static_cast<int>(name.size()))));
     return i;
   }
   db::Result<float> F(std::string_view name) const {
@@ -193,7 +193,7 @@ db::Result<FcsObjRow> PastedSelectionRow(int16_t kind, const RowView& v, float a
       break;
     }
     default:
-      return Fail(QStringLiteral("the copy store holds an object of kind %1").arg(kind));
+      return PasteFail(QStringLiteral("the copy store holds an object of kind %1").arg(kind));
   }
   return r;
 }
@@ -302,7 +302,7 @@ db::Status PasteObjects(db::Database& work, db::Database& store, int16_t layer, 
     }
   }
   if (lastRow + static_cast<int64_t>(kinds.size()) > INT16_MAX)
-    return Fail(QStringLiteral("the layer list cannot take %1 more objects").arg(kinds.size()));
+    return PasteFail(QStringLiteral("the layer list cannot take %1 more objects").arg(kinds.size()));
 
   std::map<int16_t, KindPaste> byKind;
   std::vector<PasteMapEntry> map;
@@ -313,7 +313,7 @@ db::Status PasteObjects(db::Database& work, db::Database& store, int16_t layer, 
   for (size_t i = 0; i < kinds.size(); ++i) {
     const int16_t K = kinds[i];
     const auto k = static_cast<int32_t>(i + 1);
-    if (K < kKindCompas || K > kKindPicture) return Fail(QStringLiteral("the copy store holds an object of kind %1").arg(K));
+    if (K < kKindCompas || K > kKindPicture) return PasteFail(QStringLiteral("the copy store holds an object of kind %1").arg(K));
     KindPaste& kp = byKind[K];
     const std::string table(KindTableName(K));
     if (!kp.started) {
@@ -326,9 +326,9 @@ db::Status PasteObjects(db::Database& work, db::Database& store, int16_t layer, 
       kp.started = true;
     }
     if (static_cast<int32_t>(kp.base) + kp.count > INT16_MAX)
-      return Fail(QStringLiteral("%1 cannot take more rows").arg(QString::fromStdString(table)));
+      return PasteFail(QStringLiteral("%1 cannot take more rows").arg(QString::fromStdString(table)));
     const auto d = static_cast<int16_t>(kp.base + kp.count);
-    if (kp.store.Eof()) return Fail(QStringLiteral("the copy store lacks a row of %1").arg(QString::fromStdString(table)));
+    if (kp.store.Eof()) return PasteFail(QStringLiteral("the copy store lacks a row of %1").arg(QString::fromStdString(table)));
     HGN_TRY_ASSIGN(db::Row row, kp.store.TakeRow());
     RowView v{kp.fields, row};
     HGN_TRY_ASSIGN(const int16_t srcId, v.I("id"));

@@ -30,7 +30,7 @@ PointXY Along(const PointXY& p, double f, double dx, double dy) {
   return {Sng(p.X + f * dx), Sng(p.Y + f * dy)};
 }
 
-double Dist(const PointXY& a, const PointXY& b) {
+double PlaneDist(const PointXY& a, const PointXY& b) {
   return std::hypot(static_cast<double>(b.X) - a.X, static_cast<double>(b.Y) - a.Y);
 }
 
@@ -199,7 +199,7 @@ void ClampAngleToPlaneEdges(const PlaneOutlinePts& outline, int16_t pivot, float
   std::array<float, 4> limit{};
   for (size_t i = 0; i < 4; ++i) {
     limit[i] = angle;
-    const double r = Dist(c, p[i]);
+    const double r = PlaneDist(c, p[i]);
     // A corner within h of the pivot never reaches the line (nor can the
     // square root below be taken).
     if (!(r > h)) continue;
@@ -228,7 +228,7 @@ void PlaneOutlineEdgeMove(FcsList& list, int16_t entry, int16_t k, FacePts& corn
   std::array<PointXY, 4> r{o[0], o[1], o[2], o[3]};
   const Segment edgeK = OutlineEdge(o, k);
   // A degenerate outline edge has no side to move to.
-  if (Dist(edgeK[0], edgeK[1]) == 0) return;
+  if (PlaneDist(edgeK[0], edgeK[1]) == 0) return;
   float w = PtLineDist(edgeK, target);
   if (w == 0) return;
   float b = 0;
@@ -290,7 +290,7 @@ db::Status PlaneCornerDrag(db::Database& db, FcsList& list, int16_t entry, int16
   FaceZs z{};
   HGN_TRY(ReadPlane(db, dms, pt, z, 5));
   const int16_t o = Wrap(v + 2);
-  const double d0 = Dist(pt[Ix(o)], pt[Ix(v)]);
+  const double d0 = PlaneDist(pt[Ix(o)], pt[Ix(v)]);
   // Opposite corners on one spot in plan: no scale can be formed.
   if (d0 == 0) {
     pointer = list[static_cast<size_t>(entry - 1)].Pt[Ix(v)];
@@ -298,7 +298,7 @@ db::Status PlaneCornerDrag(db::Database& db, FcsList& list, int16_t entry, int16
   }
   const PointXY p = Real(pointer);
   const float m = SegPtAngle(Segment{pt[Ix(o)], pt[Ix(v)]}, p);
-  const double d1 = Dist(pt[Ix(o)], p);
+  const double d1 = PlaneDist(pt[Ix(o)], p);
   FacePts t = pt;
   for (int i = 1; i <= 4; ++i)
     if (i != o)
@@ -384,7 +384,7 @@ double Dist3(const PointXYZ& a, const PointXYZ& b) {
                    std::pow(static_cast<double>(b.Z) - a.Z, 2));
 }
 
-CornerFrame FrameOf(const PlaneRow& dragged, const PointXYZ& pivot, double tilt, double dir, const PointXYZ& q) {
+CornerFrame CornerFrameOf(const PlaneRow& dragged, const PointXYZ& pivot, double tilt, double dir, const PointXYZ& q) {
   CornerFrame f;
   PointXYZ onPlane = q;
   const float s = PtPlaneFoot(dragged.N, dragged.D, onPlane);
@@ -429,7 +429,7 @@ db::Status OtherPlanesCollect(db::Database& db, const FcsList& list, const Plane
     if (!tilted) continue;
     HGN_TRY_ASSIGN(const PlaneRow row, ReadPlaneRow(db, list[k].Dms));
     for (int j = 1; j <= 4; ++j) {
-      const CornerFrame f = FrameOf(dragged, pivot, tilt, dir, Corner3(row, j));
+      const CornerFrame f = CornerFrameOf(dragged, pivot, tilt, dir, Corner3(row, j));
       if (f.R <= 0.01) continue;
       const double v2 = f.V * std::cos(full) + f.U * std::sin(full);
       if (!(f.A.Z + v2 * std::sin(tilt) < 0)) continue;
@@ -455,7 +455,7 @@ db::Status OtherPlanesRotate(db::Database& db, FcsList& list, const PlaneRow& dr
     FcsListEntry& en = list[static_cast<size_t>(turn[k] - 1)];
     HGN_TRY_ASSIGN(const PlaneRow row, ReadPlaneRow(db, en.Dms));
     for (int j = 1; j <= 4; ++j) {
-      const CornerFrame f = FrameOf(dragged, pivot, tilt, dir, Corner3(row, j));
+      const CornerFrame f = CornerFrameOf(dragged, pivot, tilt, dir, Corner3(row, j));
       if (f.R <= 0.01) continue;
       const double u2 = f.U * std::cos(phi) - f.V * std::sin(phi);
       const double v2 = f.V * std::cos(phi) + f.U * std::sin(phi);
@@ -481,7 +481,7 @@ db::Status PlaneOutlineRotate(db::Database& db, FcsList& list, int16_t entry, in
   const float zmin = Lowest(row.Z, low, grounded);
   PlaneOutlinePts o;
   CalcPlaneOutline(row.N, 1, row.C, row.Z, o);
-  auto od = [&](int i) { return Dist(o[static_cast<size_t>(i - 1)], o[Ix(v)]); };
+  auto od = [&](int i) { return PlaneDist(o[static_cast<size_t>(i - 1)], o[Ix(v)]); };
   int16_t b = 5;
   if (grounded == 1) {
     b = low == v ? 5 : low;
@@ -583,12 +583,12 @@ db::Status PlaneOutlineCornerMove(db::Database& db, FcsList& list, int16_t entry
       e1 = opp;
       if (dN > 0) {
         m = foot(m, O(next), O(opp));
-        if (Dist(m, O(opp)) < Dist(O(next), O(opp))) m = O(next);
+        if (PlaneDist(m, O(opp)) < PlaneDist(O(next), O(opp))) m = O(next);
         e2 = next;
       }
       if (dP < 0) {
         m = foot(m, O(prev), O(opp));
-        if (Dist(m, O(opp)) < Dist(O(prev), O(opp))) m = O(prev);
+        if (PlaneDist(m, O(opp)) < PlaneDist(O(prev), O(opp))) m = O(prev);
         e2 = prev;
       }
     }
@@ -627,7 +627,7 @@ db::Status PlaneOutlineCornerMove(db::Database& db, FcsList& list, int16_t entry
   std::array<PointXY, 4> r{};
   for (size_t i = 0; i < 4; ++i) r[i] = Real(o[i]);
   Segment axis{r[0], r[1]};
-  if (Dist(r[0], r[1]) == 0) axis = {r[0], r[2]};
+  if (PlaneDist(r[0], r[1]) == 0) axis = {r[0], r[2]};
   const double dx = static_cast<double>(axis[1].X) - axis[0].X, dy = static_cast<double>(axis[1].Y) - axis[0].Y;
   const double len = std::hypot(dx, dy);
   if (len == 0) return db::Ok();

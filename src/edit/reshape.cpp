@@ -29,16 +29,16 @@ using edit_detail::StoredHeights;
 using edit_detail::StoredPoints;
 using edit_detail::Zmn;
 
-size_t Ix(int16_t oneBased) { return static_cast<size_t>(oneBased - 1); }
+size_t EndIx(int16_t oneBased) { return static_cast<size_t>(oneBased - 1); }
 
 FcsListEntry* EntryAt(FcsList& list, int16_t e) {
-  return e >= 1 && static_cast<size_t>(e) <= list.size() ? &list[Ix(e)] : nullptr;
+  return e >= 1 && static_cast<size_t>(e) <= list.size() ? &list[EndIx(e)] : nullptr;
 }
 const FcsListEntry* EntryAt(const FcsList& list, int16_t e) {
-  return e >= 1 && static_cast<size_t>(e) <= list.size() ? &list[Ix(e)] : nullptr;
+  return e >= 1 && static_cast<size_t>(e) <= list.size() ? &list[EndIx(e)] : nullptr;
 }
 
-PointXY Add(const PointXY& p, const PointXY& d) { return {p.X + d.X, p.Y + d.Y}; }
+PointXY AddPoint(const PointXY& p, const PointXY& d) { return {p.X + d.X, p.Y + d.Y}; }
 PointXY Sub(const PointXY& a, const PointXY& b) { return {a.X - b.X, a.Y - b.Y}; }
 
 db::Result<int16_t> RowGroup(db::Database& db, int16_t kind, int16_t dms) {
@@ -57,7 +57,7 @@ PointXY EntryArcEnd(const FcsListEntry& e, int16_t k) {
 }
 
 // Point v (from 1) of a line, plane, site or road entry.
-const PointXY& Vertex(const FcsListEntry& e, int16_t v) { return e.Pt[Ix(std::clamp<int16_t>(v, 1, 4))]; }
+const PointXY& Vertex(const FcsListEntry& e, int16_t v) { return e.Pt[EndIx(std::clamp<int16_t>(v, 1, 4))]; }
 
 // The site checks test this many corners of a piece; roads two ends.
 int VertexCount(int16_t kind) { return kind == kKindPlot ? 3 : kind == kKindPlane ? 4 : 2; }
@@ -86,20 +86,20 @@ bool AnySite(const FcsList& list) {
 // per-end carries of a centre or axis drag can be run after the move.
 std::array<ListVertices, 2> CollectPerEnd(const FcsList& list, int16_t e) {
   std::array<ListVertices, 2> per{ListVertices(1), ListVertices(1)};
-  for (int16_t k = 1; k <= 2; ++k) FindJoinedEnds(list, e, k, per[Ix(k)]);
+  for (int16_t k = 1; k <= 2; ++k) FindJoinedEnds(list, e, k, per[EndIx(k)]);
   return per;
 }
 
 db::Status CarryPerEnd(db::Database& db, FcsList& list, int16_t e, const std::array<ListVertices, 2>& per) {
   for (int16_t k = 1; k <= 2; ++k) {
-    PointXY t = EntryArcEnd(list[Ix(e)], k);
-    HGN_TRY(CarrySharedVertices(db, list, per[Ix(k)], t));
+    PointXY t = EntryArcEnd(list[EndIx(e)], k);
+    HGN_TRY(CarrySharedVertices(db, list, per[EndIx(k)], t));
   }
   return db::Ok();
 }
 
 db::Status ArcDrag(db::Database& db, FcsList& list, int16_t e, const PickState& pick, bool shift, PointXY& point) {
-  FcsListEntry& en = list[Ix(e)];
+  FcsListEntry& en = list[EndIx(e)];
   if (pick.Part == 2) {
     const int16_t k = pick.Vertex == 1 ? 1 : 2;
     ListVertices shared(1);
@@ -111,7 +111,7 @@ db::Status ArcDrag(db::Database& db, FcsList& list, int16_t e, const PickState& 
       HGN_TRY_ASSIGN(const std::vector<PointXY> at, StoredPoints(db, "Arc", "At", pick.Dms, 4));
       ArcAt a{at[0], at[1], at[2], at[3]};
       ArcAngleSet(a, k, Real(point));
-      list[Ix(e)].Pt[2] = a[2];
+      list[EndIx(e)].Pt[2] = a[2];
       PointXY end;
       ArcEndPt(a, k, end);
       point = Zmn(end);
@@ -135,15 +135,15 @@ db::Status ArcDrag(db::Database& db, FcsList& list, int16_t e, const PickState& 
 // refuses the step.
 db::Status SiteVertexDrag(db::Database& db, int16_t layer, FcsList& list, int16_t e, int16_t v, PointXY& point,
                           MoveRefusal& refusal) {
-  const int16_t kind = list[Ix(e)].Obj;
+  const int16_t kind = list[EndIx(e)].Obj;
   if (v < 1 || v > VertexCount(kind)) return db::Ok();
   ListVertices shared{{e, v}};
   FindSharedVertices(list, e, v, shared);
   HGN_TRY_ASSIGN(const bool ok, kind == kKindPlot ? SiteVertexMoveValid(db, layer, list, shared, point, refusal)
                                                   : RoadEndMoveValid(db, layer, list, shared, point, refusal));
   if (!ok) return db::Ok();
-  FcsListEntry& en = list[Ix(e)];
-  en.Pt[Ix(v)] = point;
+  FcsListEntry& en = list[EndIx(e)];
+  en.Pt[EndIx(v)] = point;
   if (kind == kKindPlot && v == 1) en.Pt[3] = point;
   return CarrySharedVertices(db, list, shared, point);
 }
@@ -171,7 +171,7 @@ db::Status PlaneDrag(db::Database& db, FcsList& list, int16_t e, const PickState
 
 // Lines and roads take a point as it comes.
 void SetEnd(FcsListEntry& e, int16_t j, const PointXY& p) {
-  if (j >= 1 && j <= 4) e.Pt[Ix(j)] = p;
+  if (j >= 1 && j <= 4) e.Pt[EndIx(j)] = p;
 }
 
 }  // namespace
@@ -209,7 +209,7 @@ db::Status FcsDragMove(db::Database& db, int16_t layer, FcsList& list, const Dra
   const int16_t e = FindFcsEntry(list, pick.Kind, pick.Dms);
   // A picked object that is not in the list: nothing to move.
   if (e == 0) return db::Ok();
-  FcsListEntry& en = list[Ix(e)];
+  FcsListEntry& en = list[EndIx(e)];
   bool rotate = false;
   int16_t frameKind = pick.Kind;
   switch (pick.Kind) {
@@ -228,7 +228,7 @@ db::Status FcsDragMove(db::Database& db, int16_t layer, FcsList& list, const Dra
       if (pick.Vertex < 1 || pick.Vertex > 2) break;
       ListVertices shared(1);
       FindJoinedEnds(list, e, pick.Vertex, shared);
-      en.Pt[Ix(pick.Vertex)] = point;
+      en.Pt[EndIx(pick.Vertex)] = point;
       HGN_TRY(CarrySharedVertices(db, list, shared, point));
       break;
     }
@@ -250,10 +250,10 @@ db::Status FcsDragMove(db::Database& db, int16_t layer, FcsList& list, const Dra
       int16_t pathEntry = e;
       // A nested path member: the member under the press point inside it is
       // picked again, one level further down while members are paths.
-      for (int depth = 0; s >= 1 && static_cast<size_t>(s) <= members.size() && members[Ix(s)].Obj == kKindPath;
+      for (int depth = 0; s >= 1 && static_cast<size_t>(s) <= members.size() && members[EndIx(s)].Obj == kKindPath;
            ++depth) {
         if (depth >= 32) return db::Ok();  // a damaged file's cycle of paths
-        HGN_TRY(NestedPathRepick(db, layer, members[Ix(s)].Dms, drag.Press));
+        HGN_TRY(NestedPathRepick(db, layer, members[EndIx(s)].Dms, drag.Press));
         pathEntry = FindFcsEntry(list, kKindPath, Pick().Dms);
         if (pathEntry == 0) return db::Ok();
         HGN_TRY_ASSIGN(members, edit_detail::ReadMembers(db, db::Name("PList(", Pick().Dms, ")")));
@@ -327,7 +327,7 @@ db::Status SelectionMoveStep(db::Database& db, int16_t layer, FcsList& list, con
     for (const FcsListEntry& e : list) {
       if (e.Obj != kKindRoad) continue;
       HGN_TRY_ASSIGN(const bool crosses,
-                     SiteOverlaps(db, layer, Segment{Real(Add(e.Pt[0], d)), Real(Add(e.Pt[1], d))}));
+                     SiteOverlaps(db, layer, Segment{Real(AddPoint(e.Pt[0], d)), Real(AddPoint(e.Pt[1], d))}));
       if (crosses) {
         point = previous;
         refusal = kMoveRoadCrossesSite;
@@ -337,7 +337,7 @@ db::Status SelectionMoveStep(db::Database& db, int16_t layer, FcsList& list, con
   }
   for (FcsListEntry& e : list) {
     const int n = e.Obj == kKindPlot || e.Obj == kKindPlane ? 4 : e.Obj == kKindMarker ? 1 : 2;
-    for (int i = 0; i < n; ++i) e.Pt[static_cast<size_t>(i)] = Add(e.Pt[static_cast<size_t>(i)], d);
+    for (int i = 0; i < n; ++i) e.Pt[static_cast<size_t>(i)] = AddPoint(e.Pt[static_cast<size_t>(i)], d);
   }
   return db::Ok();
 }
@@ -458,7 +458,7 @@ db::Status FinishVertexMove(db::Database& db, FcsList& list) {
     if (column(h.X) == column(o.X)) h.X = o.X, snapped = true;
     if (row(h.Y) == row(o.Y)) h.Y = o.Y, snapped = true;
   };
-  FcsListEntry& en = list[Ix(e)];
+  FcsListEntry& en = list[EndIx(e)];
   switch (pick.Kind) {
     case kKindLine:
     case kKindRoad: {
@@ -466,9 +466,9 @@ db::Status FinishVertexMove(db::Database& db, FcsList& list) {
       ListVertices shared(1);
       if (pick.Kind == kKindLine) FindJoinedEnds(list, e, v, shared);
       else FindSharedVertices(list, e, v, shared);
-      snap(en.Pt[Ix(v)], en.Pt[v == 1 ? 1 : 0]);
+      snap(en.Pt[EndIx(v)], en.Pt[v == 1 ? 1 : 0]);
       if (!snapped) return db::Ok();
-      PointXY t = en.Pt[Ix(v)];
+      PointXY t = en.Pt[EndIx(v)];
       return CarrySharedVertices(db, list, shared, t);
     }
     case kKindArc: {
@@ -482,9 +482,9 @@ db::Status FinishVertexMove(db::Database& db, FcsList& list) {
       if (v < 1 || v > 3 || pick.Part == 3) return db::Ok();
       ListVertices shared(1);
       FindSharedVertices(list, e, v, shared);
-      PointXY& h = en.Pt[Ix(v)];
-      snap(h, en.Pt[Ix(v == 3 ? 1 : v + 1)]);
-      snap(h, en.Pt[Ix(v == 1 ? 3 : v - 1)]);
+      PointXY& h = en.Pt[EndIx(v)];
+      snap(h, en.Pt[EndIx(v == 3 ? 1 : v + 1)]);
+      snap(h, en.Pt[EndIx(v == 1 ? 3 : v - 1)]);
       if (v == 1) en.Pt[3] = h;
       if (!snapped) return db::Ok();
       PointXY t = h;
@@ -507,7 +507,7 @@ db::Status MoveArcEndPoint(db::Database& db, FcsList& list, int16_t entry, int16
   // step: the end's new angle alone would open it.
   const bool full = std::fabs(a[2].X - a[2].Y) < 0.01f;
   HGN_TRY_ASSIGN(const std::vector<PointXY> stored, StoredPoints(db, "Arc", "Pt", dms, 2));
-  const PointXY storedEnd = Zmn(stored[Ix(k)]);
+  const PointXY storedEnd = Zmn(stored[EndIx(k)]);
   const float angle = ArcPtAngle(a, p);
   if (k == 1) a[2].X = angle;
   else a[2].Y = angle;
@@ -533,7 +533,7 @@ db::Status MoveArcEndPoint(db::Database& db, FcsList& list, int16_t entry, int16
   const float theta = Sng(-SegPtAngle(Segment{e1, e2}, p) * 3.14159 / 180.0);
   PointXY n;
   PtRotate(p, Sub(cpt, p), theta, n);
-  const PointXY shifted = Add(a[1], Sub(n, a[0]));
+  const PointXY shifted = AddPoint(a[1], Sub(n, a[0]));
   PtRotate(n, Sub(shifted, n), theta, a[1]);
   a[0] = n;
   if (full) {
@@ -575,12 +575,12 @@ db::Result<bool> SiteVertexMoveValid(db::Database& db, int16_t layer, const FcsL
     const int16_t v = sv.Vertex;
     const int16_t a = v == 3 ? 1 : v + 1;
     const int16_t b = a == 3 ? 1 : a + 1;
-    if (PtLineDist(Segment{e->Pt[Ix(a)], e->Pt[Ix(b)]}, point) <= 0) {
+    if (PtLineDist(Segment{e->Pt[EndIx(a)], e->Pt[EndIx(b)]}, point) <= 0) {
       refusal = kMoveSiteTurnsOver;
       return false;
     }
     TriPts t{Real(e->Pt[0]), Real(e->Pt[1]), Real(e->Pt[2])};
-    t[Ix(v)] = Real(point);
+    t[EndIx(v)] = Real(point);
     HGN_TRY_ASSIGN(const bool crosses, RoadOverlaps(db, layer, t));
     if (crosses) {
       refusal = kMoveRoadCrossesSite;
@@ -596,11 +596,11 @@ db::Result<bool> RoadEndMoveValid(db::Database& db, int16_t layer, const FcsList
   const FcsListEntry* d = EntryAt(list, shared[0].Entry);
   if (!d) return true;
   const int16_t g = shared[0].Vertex == 1 ? 1 : 2;
-  const PointXY p0 = d->Pt[Ix(g)];
+  const PointXY p0 = d->Pt[EndIx(g)];
   const PointXY target = Real(point);
   auto crosses = [&](int16_t dms, int16_t end) -> db::Result<bool> {
     HGN_TRY_ASSIGN(std::vector<PointXY> r, StoredPoints(db, "Road", "Pt", dms, 2));
-    r[Ix(end)] = target;
+    r[EndIx(end)] = target;
     return SiteOverlaps(db, layer, Segment{r[0], r[1]});
   };
   HGN_TRY_ASSIGN(const bool own, crosses(d->Dms, g));
@@ -613,7 +613,7 @@ db::Result<bool> RoadEndMoveValid(db::Database& db, int16_t layer, const FcsList
     if (!o || o->Obj != kKindRoad || shared[k].Entry == shared[0].Entry) continue;
     int16_t j = 0;
     for (int16_t q = 1; q <= 2 && j == 0; ++q)
-      if (VerticesCoincide(o->Pt[Ix(q)], p0)) j = q;
+      if (VerticesCoincide(o->Pt[EndIx(q)], p0)) j = q;
     if (j == 0) continue;
     HGN_TRY_ASSIGN(const bool other, crosses(o->Dms, j));
     if (other) {
@@ -639,7 +639,7 @@ db::Status UpdateRoadEdgeLinks(db::Database& db, int16_t a, int16_t b) {
     if (r.Row.Obj != kKindRoad || r.Row.P.Zp[2] != a) continue;
     const auto h = static_cast<int16_t>(r.Row.P.Zp[3]);
     if (h != b && h != before) continue;
-    const Segment edge{Real(site->Row.P.Pt[Ix(h)]), Real(site->Row.P.Pt[Ix(h == 3 ? 1 : h + 1)])};
+    const Segment edge{Real(site->Row.P.Pt[EndIx(h)]), Real(site->Row.P.Pt[EndIx(h == 3 ? 1 : h + 1)])};
     HGN_TRY_ASSIGN(const std::vector<PointXY> road, StoredPoints(db, "Road", "Pt", r.Row.Dms, 2));
     SelPoints p = r.Row.P;
     p.Pt[2] = {PtLineDist(edge, road[0]), PtLineDist(edge, road[1])};
@@ -658,9 +658,9 @@ void ShareHeight(FcsList& list, int16_t e, int16_t v, float z) {
   ListVertices shared(1);
   FindSharedVertices(list, e, v, shared);
   for (size_t k = 1; k < shared.size(); ++k) {
-    FcsListEntry& o = list[Ix(shared[k].Entry)];
+    FcsListEntry& o = list[EndIx(shared[k].Entry)];
     if ((o.Obj == kKindPlot || o.Obj == kKindRoad) && shared[k].Vertex >= 1 && shared[k].Vertex <= 4)
-      o.Zp[Ix(shared[k].Vertex)] = z;
+      o.Zp[EndIx(shared[k].Vertex)] = z;
   }
 }
 
@@ -669,7 +669,7 @@ Segment MovedByTolerance(const PointXY& a, const PointXY& b, const PointXY& n) {
   float tx = 0, ty = 0;
   PickTolerance(tx, ty);
   const PointXY d{tx * n.X, ty * n.Y};
-  return {Add(a, d), Add(b, d)};
+  return {AddPoint(a, d), AddPoint(b, d)};
 }
 
 }  // namespace
@@ -685,24 +685,24 @@ db::Status PlotZpDrag(db::Database& db, int16_t layer, FcsList& list, const Poin
   if (s1 < 1 || s1 > 3 || s2 < 1 || s2 > 3) return db::Ok();
   std::array<PointXY, 4> h{};
   if (!PlotBaseLinePts(TriPts{pt[0], pt[1], pt[2]}, {zp[0], zp[1], zp[2], zp[3]}, h)) return db::Ok();
-  const PointXY d = Sub(pt[Ix(s2)], pt[Ix(s1)]);
+  const PointXY d = Sub(pt[EndIx(s2)], pt[EndIx(s1)]);
   const double len = std::hypot(static_cast<double>(d.X), static_cast<double>(d.Y));
   if (len == 0) return db::Ok();
-  const Segment m = MovedByTolerance(pt[Ix(s1)], pt[Ix(s2)], {Sng(d.Y / len), Sng(-d.X / len)});
+  const Segment m = MovedByTolerance(pt[EndIx(s1)], pt[EndIx(s2)], {Sng(d.Y / len), Sng(-d.X / len)});
   const float w = PtLineDist(m, Real(point));
   if (v >= 1) {
-    if (point == h[Ix(v)]) return db::Ok();
-    float dz = w - PtLineDist(m, Real(h[Ix(v)]));
-    if (zp[Ix(v)] + dz < 0) dz = -zp[Ix(v)];
-    const float z = zp[Ix(v)] + dz;
-    en->Zp[Ix(v)] = z;
+    if (point == h[EndIx(v)]) return db::Ok();
+    float dz = w - PtLineDist(m, Real(h[EndIx(v)]));
+    if (zp[EndIx(v)] + dz < 0) dz = -zp[EndIx(v)];
+    const float z = zp[EndIx(v)] + dz;
+    en->Zp[EndIx(v)] = z;
     ShareHeight(list, e, v, z);
     return db::Ok();
   }
   float dz = w - PtLineDist(m, Real(press));
   if (dz + u < 0) dz = -u;
-  for (int16_t j = 1; j <= 3; ++j) list[Ix(e)].Zp[Ix(j)] = zp[Ix(j)] + dz;
-  for (int16_t j = 1; j <= 3; ++j) ShareHeight(list, e, j, zp[Ix(j)] + dz);
+  for (int16_t j = 1; j <= 3; ++j) list[EndIx(e)].Zp[EndIx(j)] = zp[EndIx(j)] + dz;
+  for (int16_t j = 1; j <= 3; ++j) ShareHeight(list, e, j, zp[EndIx(j)] + dz);
   return db::Ok();
 }
 
@@ -718,9 +718,9 @@ db::Status RoadZpDrag(db::Database& db, FcsList& list, int16_t e, int16_t v, con
   const Segment m = MovedByTolerance(pt[0], pt[1], {Sng(-d.Y / len), Sng(d.X / len)});
   const float w = -PtLineDist(m, Real(point));
   if (v >= 1) {
-    if (point == h[Ix(v)]) return db::Ok();
+    if (point == h[EndIx(v)]) return db::Ok();
     const float z = w < 0 ? 0.0f : w;
-    en->Zp[Ix(v)] = z;
+    en->Zp[EndIx(v)] = z;
     ShareHeight(list, e, v, z);
     return db::Ok();
   }
@@ -765,7 +765,7 @@ db::Result<bool> ShownMemberOf(db::Recordset& lb, const FcsListEntry& i, int16_t
   return r == owner;
 }
 
-struct Frame {
+struct ResizeFrame {
   PointXY Min, Max;
   void Take(const PointXY& p) {
     Min = {std::min(Min.X, p.X), std::min(Min.Y, p.Y)};
@@ -787,7 +787,7 @@ db::Status PathFrameFromMembers(db::Database& db, int16_t layer, FcsList& list, 
   FcsListEntry* own = EntryAt(list, c);
   if (!own) return db::Ok();
   const PointXY mid = edit_detail::Mid(own->Pt[0], own->Pt[1]);
-  Frame f{mid, mid};
+  ResizeFrame f{mid, mid};
   HGN_TRY_ASSIGN(db::Recordset lb, db.OpenTable(LBTable(layer)));
   for (size_t k = 0; k < list.size(); ++k) {
     if (static_cast<int16_t>(k + 1) == c) continue;
@@ -805,7 +805,7 @@ db::Status PathFrameFromMembers(db::Database& db, int16_t layer, FcsList& list, 
       f.Take(i.Pt[1]);
     }
   }
-  list[Ix(c)].Pt = {f.Min, f.Max, PointXY{}, PointXY{}};
+  list[EndIx(c)].Pt = {f.Min, f.Max, PointXY{}, PointXY{}};
   return db::Ok();
 }
 
@@ -813,7 +813,7 @@ db::Status SolidFrameFromMembers(db::Database& db, int16_t layer, FcsList& list,
   FcsListEntry* own = EntryAt(list, c);
   if (!own) return db::Ok();
   const PointXY mid = edit_detail::Mid(own->Pt[0], own->Pt[1]);
-  Frame f{mid, mid};
+  ResizeFrame f{mid, mid};
   float high = own->Zp[0], low = own->Zp[0];
   HGN_TRY_ASSIGN(db::Recordset lb, db.OpenTable(LBTable(layer)));
   for (size_t k = 0; k < list.size(); ++k) {
@@ -829,8 +829,8 @@ db::Status SolidFrameFromMembers(db::Database& db, int16_t layer, FcsList& list,
       low = std::min(low, i.Zp[static_cast<size_t>(q)]);
     }
   }
-  list[Ix(c)].Pt = {f.Min, f.Max, PointXY{}, PointXY{}};
-  list[Ix(c)].Zp = {high, low, 0.0f, 0.0f};
+  list[EndIx(c)].Pt = {f.Min, f.Max, PointXY{}, PointXY{}};
+  list[EndIx(c)].Zp = {high, low, 0.0f, 0.0f};
   return db::Ok();
 }
 

@@ -86,7 +86,7 @@ using edit_detail::Mid;
 using edit_detail::PaperZmn;
 using edit_detail::Zmn;
 
-struct Marks {
+struct GripMarks {
   gdi::Dc& dc;
   const PickScene& s;
   const PlaneOutlineFn& outline;
@@ -329,7 +329,7 @@ db::Status DrawSelectionGrips(gdi::Dc& dc, db::Database& db, const PickScene& s,
   const int16_t layer = s.Layer;
   HGN_TRY_ASSIGN(const std::vector<selection_detail::KeyedRow> rows, selection_detail::ReadFcsRows(db));
   const SceneLayer& L = s.LayerRow;
-  Marks m{dc, s, planeOutline, mark, {}, {}, {}, false};
+  GripMarks m{dc, s, planeOutline, mark, {}, {}, {}, false};
   SetClipRect(dc, MarginRect{L.Merge.Left, L.Merge.Top, L.Merge.Right, L.Merge.Bottom});
 
   std::vector<bool> listed(s.List.size(), false);  // rows FcsObj holds

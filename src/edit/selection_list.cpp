@@ -46,14 +46,14 @@ using edit_detail::Mid;
 using edit_detail::Real;
 using edit_detail::Zmn;
 
-PointXY Plus(const PointXY& a, const PointXY& o) {
+PointXY BandPlus(const PointXY& a, const PointXY& o) {
   return {Sng(static_cast<double>(a.X) + o.X), Sng(static_cast<double>(a.Y) + o.Y)};
 }
-PointXY Minus(const PointXY& a, const PointXY& b) {
+PointXY BandMinus(const PointXY& a, const PointXY& b) {
   return {Sng(static_cast<double>(a.X) - b.X), Sng(static_cast<double>(a.Y) - b.Y)};
 }
 
-int Sign(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+int DirectionSign(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
 // A plane of no group: its four edges, or for a face within a degree of
 // upright the one of each pair of opposite edges that runs with the face's
@@ -73,9 +73,9 @@ void PlanOutline(gdi::Dc& dc, const FcsListEntry& e, gdi::Rgb color) {
   }
   for (size_t j = 0; j < 4; ++j) {
     const size_t k = (j + 1) % 4;
-    const PointXY v = Minus(e.Pt[k], e.Pt[j]);
+    const PointXY v = BandMinus(e.Pt[k], e.Pt[j]);
     const double a = static_cast<double>(VecNormalAngle(v.X, v.Y)) * 180.0 / 3.14159;
-    if (Sign(a) == Sign(direction)) DrawPolylinePen(dc, std::array<PointXY, 2>{e.Pt[j], e.Pt[k]}, color);
+    if (DirectionSign(a) == DirectionSign(direction)) DrawPolylinePen(dc, std::array<PointXY, 2>{e.Pt[j], e.Pt[k]}, color);
   }
 }
 
@@ -117,9 +117,9 @@ db::Status DrawWidthOutline(gdi::Dc& dc, db::Database& db, int16_t kind, int16_t
   if (kind != 2 && kind != 3) return db::Ok();
   HGN_TRY_ASSIGN(const std::optional<TextBoxRow> row, ReadTextBox(db, kind, dms));
   if (!row || !row->TFlag) return db::Ok();
-  const PointXY o = Minus(first, Zmn(row->Origin));
+  const PointXY o = BandMinus(first, Zmn(row->Origin));
   if (kind == 3 && row->AForm < 2) {
-    const ArcRecord band{Plus(Zmn(row->Wt[0]), o), Plus(Zmn(row->Wt[1]), o), row->Wt[2], PointXY{row->Ratio, 0.0f}};
+    const ArcRecord band{BandPlus(Zmn(row->Wt[0]), o), BandPlus(Zmn(row->Wt[1]), o), row->Wt[2], PointXY{row->Ratio, 0.0f}};
     std::vector<gdi::PointL> pts;
     WideLineOutline(band, row->Wt[3].X, row->Wt[3].Y, row->ASide, pts);
     if (pts.empty()) return db::Ok();
@@ -129,7 +129,7 @@ db::Status DrawWidthOutline(gdi::Dc& dc, db::Database& db, int16_t kind, int16_t
     return db::Ok();
   }
   std::array<PointXY, 5> w{};
-  for (size_t i = 0; i < 4; ++i) w[i] = Plus(Zmn(row->Wt[i]), o);
+  for (size_t i = 0; i < 4; ++i) w[i] = BandPlus(Zmn(row->Wt[i]), o);
   w[4] = w[0];
   DrawPolylinePen(dc, w, color);
   return db::Ok();

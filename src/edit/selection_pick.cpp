@@ -51,7 +51,7 @@ db::Status SelectClickedObject(db::Database& db, int16_t layer, int16_t lns,
 
 namespace {
 
-int32_t Corner(float v) {
+int32_t BandCorner(float v) {
   const double r = vb::RoundHalfEven(static_cast<double>(v));
   return static_cast<int32_t>(std::clamp(r, static_cast<double>(std::numeric_limits<int32_t>::min()),
                                          static_cast<double>(std::numeric_limits<int32_t>::max())));
@@ -155,7 +155,7 @@ db::Status SelectInWindow(db::Database& db, int16_t layer, const PointXY& press,
   HGN_TRY(sp.status());
   HGN_TRY_ASSIGN(SelectionAdder add, SelectionAdder::Open(db, layer));
   HGN_TRY(add.Clear());
-  Band b{Corner(press.X), Corner(press.Y), Corner(release.X), Corner(release.Y)};
+  Band b{BandCorner(press.X), BandCorner(press.Y), BandCorner(release.X), BandCorner(release.Y)};
   if (b.Left > b.Right) std::swap(b.Left, b.Right);
   if (b.Top > b.Bottom) std::swap(b.Top, b.Bottom);
   const int16_t nowLB = add.Scene().LayerRow.NowLB;

@@ -31,7 +31,7 @@ bool ArcSnap(const ArcAt& arc, PointXY& pt) {
   return true;
 }
 
-bool Vertex(const PointXY& real, PointXY& pt) { return SnapPointToPoint(Zmn(real), pt); }
+bool SnapVertex(const PointXY& real, PointXY& pt) { return SnapPointToPoint(Zmn(real), pt); }
 bool Edge(const PointXY& a, const PointXY& b, PointXY& pt) { return PtNearSeg(Segment{Zmn(a), Zmn(b)}, pt); }
 
 // The snap onto one row of the list; true when the point moved.
@@ -41,7 +41,7 @@ bool RowSnap(const PickScene& s, int16_t tool, int16_t r, PointXY& pt) {
     case kKindLine: {
       const SceneLine* l = PickScene::At(s.Lines, row.Dms);
       if (!l) return false;
-      if (Vertex(l->Pt[0], pt) || Vertex(l->Pt[1], pt)) return true;
+      if (SnapVertex(l->Pt[0], pt) || SnapVertex(l->Pt[1], pt)) return true;
       if (!Edge(l->Pt[0], l->Pt[1], pt)) return false;
       if (tool != 0) CrossingSnap(s, r, r, pt);
       return true;
@@ -49,7 +49,7 @@ bool RowSnap(const PickScene& s, int16_t tool, int16_t r, PointXY& pt) {
     case kKindArc: {
       const SceneArc* a = PickScene::At(s.Arcs, row.Dms);
       if (!a) return false;
-      if (Vertex(a->Pt[0], pt) || Vertex(a->Pt[1], pt)) return true;
+      if (SnapVertex(a->Pt[0], pt) || SnapVertex(a->Pt[1], pt)) return true;
       if (!ArcSnap(a->At, pt)) return false;
       if (tool != 0) CrossingSnap(s, r, r, pt);
       return true;
@@ -58,20 +58,20 @@ bool RowSnap(const PickScene& s, int16_t tool, int16_t r, PointXY& pt) {
       const ScenePlot* p = PickScene::At(s.Plots, row.Dms);
       if (!p) return false;
       const auto& v = p->Pt;
-      return Vertex(v[0], pt) || Vertex(v[1], pt) || Edge(v[0], v[1], pt) || Vertex(v[1], pt) ||
-             Vertex(v[2], pt) || Edge(v[1], v[2], pt) || Edge(v[2], v[0], pt);
+      return SnapVertex(v[0], pt) || SnapVertex(v[1], pt) || Edge(v[0], v[1], pt) || SnapVertex(v[1], pt) ||
+             SnapVertex(v[2], pt) || Edge(v[1], v[2], pt) || Edge(v[2], v[0], pt);
     }
     case kKindRoad: {
       const SceneRoad* d = PickScene::At(s.Roads, row.Dms);
       if (!d) return false;
-      return Vertex(d->Pt[0], pt) || Vertex(d->Pt[1], pt) || Edge(d->Pt[0], d->Pt[1], pt);
+      return SnapVertex(d->Pt[0], pt) || SnapVertex(d->Pt[1], pt) || Edge(d->Pt[0], d->Pt[1], pt);
     }
     case kKindPlane: {
       const ScenePlane* p = PickScene::At(s.Planes, row.Dms);
       if (!p) return false;
       const auto& v = p->Pt;
-      return Vertex(v[0], pt) || Vertex(v[1], pt) || Edge(v[0], v[1], pt) || Vertex(v[1], pt) ||
-             Vertex(v[2], pt) || Edge(v[1], v[2], pt) || Vertex(v[2], pt) || Vertex(v[3], pt) ||
+      return SnapVertex(v[0], pt) || SnapVertex(v[1], pt) || Edge(v[0], v[1], pt) || SnapVertex(v[1], pt) ||
+             SnapVertex(v[2], pt) || Edge(v[1], v[2], pt) || SnapVertex(v[2], pt) || SnapVertex(v[3], pt) ||
              Edge(v[2], v[3], pt) || Edge(v[3], v[0], pt);
     }
     default: return false;

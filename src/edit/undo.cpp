@@ -24,7 +24,7 @@ namespace hgn {
 
 namespace {
 
-db::Status Fail(const QString& what) { return db::Status::Error(what); }
+db::Status UndoFail(const QString& what) { return db::Status::Error(what); }
 
 db::Status WriteSel(db::Database& db, std::string_view table, const std::vector<FcsObjRow>& rows) {
   HGN_TRY(db.ClearTable(table));
@@ -44,7 +44,7 @@ bool SolidMemberKind(int16_t k) { return k == kKindPlane || k == kKindSolid; }
 constexpr GroupSide kPathSide{kKindPath, "Path", PathMemberKind};
 constexpr GroupSide kSolidSide{kKindSolid, "Solid", SolidMemberKind};
 
-std::string MemberTable(int16_t ownerKind, int16_t k) {
+std::string UndoMemberTable(int16_t ownerKind, int16_t k) {
   return ownerKind == kKindPath ? PListTable(k) : SListTable(k);
 }
 
@@ -55,8 +55,8 @@ db::Result<int16_t> MemberIndex(db::Database& db, int16_t ownerKind, int16_t k, 
 // Disp of entry `index` (from 1) of the owner's member list; an entry that
 // does not exist is a failure.
 db::Status MemberDispSet(db::Database& db, int16_t ownerKind, int16_t k, int16_t index, bool disp) {
-  const std::string name = MemberTable(ownerKind, k);
-  if (index < 1) return Fail(QStringLiteral("%1 has no entry for the member").arg(QString::fromStdString(name)));
+  const std::string name = UndoMemberTable(ownerKind, k);
+  if (index < 1) return UndoFail(QStringLiteral("%1 has no entry for the member").arg(QString::fromStdString(name)));
   HGN_TRY_ASSIGN(db::Recordset list, db.OpenTable(name));
   HGN_TRY(list.MoveTo(index - 1));
   return list.Write("Disp", disp);
@@ -76,7 +76,7 @@ db::Status KindRowWrite(db::Database& db, int16_t kind, int16_t dms,
 db::Result<int16_t> RelinkedEntry(db::Database& db, int16_t ownerKind, int16_t owner, int16_t kind, int16_t dms,
                                   bool show) {
   HGN_TRY_ASSIGN(const std::vector<edit_detail::Member> rows,
-                 edit_detail::ReadMembers(db, MemberTable(ownerKind, owner)));
+                 edit_detail::ReadMembers(db, UndoMemberTable(ownerKind, owner)));
   int16_t found = 0;
   for (size_t i = 0; i < rows.size(); ++i) {
     if (rows[i].Obj != kind || rows[i].Dms != dms || rows[i].Disp == show) continue;
@@ -120,7 +120,7 @@ db::Status GroupRelink(db::Database& db, int16_t layer, int16_t row, const Group
   for (int64_t c = 1; c < count; ++c) {
     const auto k = static_cast<int16_t>(c);
     bool live = false;
-    const std::string name = MemberTable(side.ownerKind, k);
+    const std::string name = UndoMemberTable(side.ownerKind, k);
     if (db.TableExists(name)) {
       HGN_TRY_ASSIGN(const db::Value v, db.Scalar("SELECT COUNT(*) FROM " + db::Quoted(name) + " WHERE \"Disp\" <> 0"));
       live = v.asInt() > 0;
@@ -274,7 +274,7 @@ db::Status ObjectListRebuild(db::Database& db, int16_t layer) {
 db::Status FcsRowMakeCurrent(db::Database& db, int16_t layer, int16_t row, int16_t edge) {
   if (row > 0) {
     HGN_TRY_ASSIGN(const std::vector<FcsObjRow> sel, SelectionRows(db, "FcsObj"));
-    if (static_cast<size_t>(row) > sel.size()) return Fail(QStringLiteral("the selection has no row %1").arg(row));
+    if (static_cast<size_t>(row) > sel.size()) return UndoFail(QStringLiteral("the selection has no row %1").arg(row));
     const FcsObjRow& r = sel[static_cast<size_t>(row - 1)];
     HGN_TRY_ASSIGN(ObjList().ObjListCurrent, ObjectListIndex(r.Obj, r.Dms));
     return NowObjSet(db, layer, r.Lns, edge);
@@ -308,7 +308,7 @@ db::Status ReshowRetObjects(db::Database& db, int16_t layer, UndoRecord& undo, L
       HGN_TRY(MemberDispSet(db, ownerKind, grp, index, true));
       groupWork = true;
     } else if (r.Obj == kKindPath || r.Obj == kKindSolid) {
-      const std::string name = MemberTable(r.Obj, r.Dms);
+      const std::string name = UndoMemberTable(r.Obj, r.Dms);
       if (db.TableExists(name)) {
         HGN_TRY_ASSIGN(db::Recordset list, db.OpenTable(name));
         while (!list.Eof()) {
@@ -405,7 +405,7 @@ db::Status UndoRedoGeomSwap(db::Database& db, int16_t layer, UndoRecord& undo, S
     u[kUndoRetEdg] = static_cast<int16_t>(3 - u[kUndoRetEdg]);
   if (u[kUndoRetNow] != 0) {
     if (static_cast<size_t>(u[kUndoRetNow]) > sel.size())
-      return Fail(QStringLiteral("the selection has no row %1").arg(u[kUndoRetNow]));
+      return UndoFail(QStringLiteral("the selection has no row %1").arg(u[kUndoRetNow]));
     const FcsObjRow& r = sel[static_cast<size_t>(u[kUndoRetNow] - 1)];
     HGN_TRY_ASSIGN(const int16_t i, ObjectListIndex(r.Obj, r.Dms));
     if (i == ObjList().ObjListCurrent) {

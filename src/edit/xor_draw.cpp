@@ -11,15 +11,15 @@ namespace hgn {
 namespace {
 
 // Ends of two segments within one screen pixel in X and in Y.
-bool Near(const PointXY& a, const PointXY& b) {
+bool NearPoint(const PointXY& a, const PointXY& b) {
   const ConvState& c = Conv();
   return std::fabs(static_cast<double>(a.X) - b.X) < c.ScreenTpp.X &&
          std::fabs(static_cast<double>(a.Y) - b.Y) < c.ScreenTpp.Y;
 }
 
 bool SameSegment(const Segment& a, const Segment& b) {
-  if (Near(a[0], b[0])) return Near(a[1], b[1]);
-  return Near(a[0], b[1]) && Near(a[1], b[0]);
+  if (NearPoint(a[0], b[0])) return NearPoint(a[1], b[1]);
+  return NearPoint(a[0], b[1]) && NearPoint(a[1], b[0]);
 }
 
 }  // namespace

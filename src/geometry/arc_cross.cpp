@@ -61,7 +61,7 @@ void AddUnique(std::array<PointXY, 2>& list, int16_t& count, const PointXY& p) {
   if (count < static_cast<int16_t>(list.size())) list[count++] = p;
 }
 
-float Dist(const PointXY& p, const PointXY& q) {
+float CrossDist(const PointXY& p, const PointXY& q) {
   const double dx = static_cast<double>(q.X) - p.X, dy = static_cast<double>(q.Y) - p.Y;
   return Sng(std::sqrt(dx * dx + dy * dy));
 }
@@ -82,14 +82,14 @@ bool SnapPointToArc(const ArcAt& arc, PointXY& q) {
   PointXY zc = arc[0], zq = q;
   RealToZmn(zc);
   RealToZmn(zq);
-  const float d1 = Dist(zc, zq);
+  const float d1 = CrossDist(zc, zq);
   ArcAt ray = arc;
   ray[2].X = t;
   PointXY e;
   ArcEndPt(ray, 1, e);
   PointXY ze = e;
   RealToZmn(ze);
-  const float d2 = Dist(zc, ze);
+  const float d2 = CrossDist(zc, ze);
   if (std::fabs(Sng(static_cast<double>(d1) - d2)) < Sng(3.0 * Conv().ScreenTpp.Y)) {
     q = e;
     return true;
@@ -146,7 +146,7 @@ bool LineEllipseCross(const Segment& line, const ArcAt& arc, PointXY& r) {
   const double sd = std::sqrt(static_cast<double>(d));
   const float xp = Sng((h + sd) / e), xm = Sng((h - sd) / e);
   const PointXY pp = PtSet(xp, Sng(dm * xp + dc)), pm = PtSet(xm, Sng(dm * xm + dc));
-  r = Dist(pm, r) < Dist(pp, r) ? pm : pp;
+  r = CrossDist(pm, r) < CrossDist(pp, r) ? pm : pp;
   return true;
 }
 

@@ -8,7 +8,7 @@ namespace hgn {
 
 namespace {
 
-int Sign(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+int FaceSign(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
 // Corner i (0-based) of a face as a 3-D point.
 PointXYZ Corner3(const FacePts& pts, const FaceZs& zs, int i) { return Pt3Set(pts[i].X, pts[i].Y, zs[i]); }
@@ -190,9 +190,9 @@ float PtSegDist3D(const Segment3& s, const PointXYZ& q) {
   int sign;
   const float dz = Sng(static_cast<double>(q.Z) - f.Z);
   if (std::fabs(dz) < 0.1f) {
-    sign = Sign(PtLineDist(Segment{PtSet(s[0].X, s[0].Y), PtSet(s[1].X, s[1].Y)}, PtSet(q.X, q.Y)));
+    sign = FaceSign(PtLineDist(Segment{PtSet(s[0].X, s[0].Y), PtSet(s[1].X, s[1].Y)}, PtSet(q.X, q.Y)));
   } else {
-    sign = -Sign(dz);
+    sign = -FaceSign(dz);
   }
   return Sng(static_cast<double>(sign) * dist);
 }
@@ -280,7 +280,7 @@ void PtViewProject(const PointXY& view, PointXYZ& q) {
 
   // A component counts as agreeing with the axis when it has the axis's sign
   // or lies within 0.1 of 0.
-  auto agrees = [](float c, float axis) { return Sign(c) == Sign(axis) || std::fabs(c) < 0.1f; };
+  auto agrees = [](float c, float axis) { return FaceSign(c) == FaceSign(axis) || std::fabs(c) < 0.1f; };
   float px = Sng(std::sqrt(static_cast<double>(fh.X) * fh.X + static_cast<double>(fh.Y) * fh.Y));
   if (!(agrees(fh.X, hEnd.X) && agrees(fh.Y, hEnd.Y))) px = -px;
   float py = Dist3D(Segment3{origin, fvt});
@@ -292,12 +292,12 @@ bool PolyLineCut3D(const std::array<PointXYZ, 4>& t, Segment3& s) {
   std::array<float, 4> d{};
   for (int i = 0; i < 3; ++i) d[i] = PtSegDist3D(s, t[i]);
   d[3] = d[0];
-  if (Sign(d[0]) == Sign(d[1]) && Sign(d[1]) == Sign(d[2])) return false;
+  if (FaceSign(d[0]) == FaceSign(d[1]) && FaceSign(d[1]) == FaceSign(d[2])) return false;
 
   PointXYZ cut[2];
   int found = 0;
   for (int i = 0; i < 3 && found < 2; ++i) {
-    if (Sign(d[i]) == Sign(d[i + 1])) continue;
+    if (FaceSign(d[i]) == FaceSign(d[i + 1])) continue;
     PointXYZ c;
     SegPlaneCross(d[i], d[i + 1], Segment3{t[i], t[i + 1]}, c);
     if (found == 0) {

@@ -15,7 +15,7 @@ namespace hgn {
 namespace {
 
 // Nearest whole window unit, halves to even, held within 32 bits.
-int32_t RoundToLong(double v) {
+int32_t RoundToLong32(double v) {
   const double r = vb::RoundHalfEven(v);
   if (!(r >= std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
   if (r > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
@@ -165,10 +165,10 @@ bool OriginMarkHit(PointXY& p) {
   const PointXY o = PaperPointToZmn(c.OriginLeft, c.OriginTop);
   const double tx = c.ScreenTpp.X, ty = c.ScreenTpp.Y;
   RectL box;
-  box.Left = RoundToLong(o.X - 5 * tx);
-  box.Top = RoundToLong(o.Y - 10 * ty);
-  box.Right = RoundToLong(o.X + 10 * tx);
-  box.Bottom = RoundToLong(o.Y + 5 * ty);
+  box.Left = RoundToLong32(o.X - 5 * tx);
+  box.Top = RoundToLong32(o.Y - 10 * ty);
+  box.Right = RoundToLong32(o.X + 10 * tx);
+  box.Bottom = RoundToLong32(o.Y + 5 * ty);
   if (!TruncatedInRect(box, p)) return false;
   p = o;
   return true;

@@ -8,7 +8,7 @@
 namespace hgn {
 
 namespace {
-int Sign(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+int AngleSign(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 }  // namespace
 
 float VecAngle(float dx, float dy) {
@@ -65,11 +65,11 @@ float BearingToRad(float bearing) {
   const double ab = std::fabs(b);
   double bp;
   if (std::fmod(ab, 180.0) == 0.0) {
-    bp = b - Sign(b) * 360.0 * std::floor(ab / 360.0);
+    bp = b - AngleSign(b) * 360.0 * std::floor(ab / 360.0);
   } else {
     const double k = std::floor(ab / 180.0);
-    bp = b - Sign(b) * 180.0 * k;
-    if (std::fmod(k, 2.0) != 0.0) bp = (std::fabs(bp) - 180.0) * Sign(bp);
+    bp = b - AngleSign(b) * 180.0 * k;
+    if (std::fmod(k, 2.0) != 0.0) bp = (std::fabs(bp) - 180.0) * AngleSign(bp);
   }
   if (bp >= -90.0) return Sng((bp + 90.0) * kPi / 180.0);
   return Sng((bp + 450.0) * kPi / 180.0);

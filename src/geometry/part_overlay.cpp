@@ -26,7 +26,7 @@ using gdi::RegionOp;
 
 constexpr std::array<std::array<int, 2>, 4> kEdgeWalk{{{3, 0}, {0, 1}, {1, 2}, {2, 3}}};
 
-double Dist(const PointXY& a, const PointXY& b) {
+double OverlayDist(const PointXY& a, const PointXY& b) {
   return std::hypot(static_cast<double>(b.X) - a.X, static_cast<double>(b.Y) - a.Y);
 }
 
@@ -298,10 +298,10 @@ bool OutlineCrossCentre(const PartRow& a, const PartRow& b, PointXY& centre) {
   size_t count = 0;
   for (const auto& [s1, e1] : kEdgeWalk) {
     const Segment ea{a.Pt[static_cast<size_t>(s1)], a.Pt[static_cast<size_t>(e1)]};
-    if (!(Dist(ea[0], ea[1]) > 0.01)) continue;
+    if (!(OverlayDist(ea[0], ea[1]) > 0.01)) continue;
     for (const auto& [s2, e2] : kEdgeWalk) {
       const Segment eb{b.Pt[static_cast<size_t>(s2)], b.Pt[static_cast<size_t>(e2)]};
-      if (!(Dist(eb[0], eb[1]) > 0.1)) continue;
+      if (!(OverlayDist(eb[0], eb[1]) > 0.1)) continue;
       PointXY x;
       if (!SegCrossPoint(LinePair{ea, eb}, x)) continue;
       const bool seen = std::any_of(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(count), [&](const PointXY& f) {
@@ -425,7 +425,7 @@ std::vector<Segment> VerticalUpperEdges(const PartRow& q) {
   std::vector<Segment> upper;
   for (size_t e = 0; e < 4; ++e) {
     const Segment edge{w[e], w[(e + 1) % 4]};
-    if (!(Dist(edge[0], edge[1]) > 0.01)) continue;
+    if (!(OverlayDist(edge[0], edge[1]) > 0.01)) continue;
     float s = PtLineDist(edge, w[(e + 2) % 4]);
     if (std::fabs(s) <= 0.01f) s = PtLineDist(edge, w[(e + 3) % 4]);
     if (std::fabs(s) <= 0.01f) continue;
@@ -461,7 +461,7 @@ bool VerticalPieceOffTop(const PartRow& piece, const PartRow& q) {
 bool PieceIsSliver(const PartRow& p) {
   const float t = TwipRealLength();
   const Segment d{p.Pt[0], p.Pt[2]};
-  if (Dist(d[0], d[1]) < t) return true;
+  if (OverlayDist(d[0], d[1]) < t) return true;
   return std::fabs(PtLineDist(d, p.Pt[1])) < t && std::fabs(PtLineDist(d, p.Pt[3])) < t;
 }
 

@@ -23,7 +23,7 @@ int32_t HalfUp(double v) {
   return static_cast<int32_t>(r);
 }
 
-double Dist(const PointXY& a, const PointXY& b) { return std::hypot(static_cast<double>(b.X) - a.X, static_cast<double>(b.Y) - a.Y); }
+double PieceDist(const PointXY& a, const PointXY& b) { return std::hypot(static_cast<double>(b.X) - a.X, static_cast<double>(b.Y) - a.Y); }
 
 PointXY Mid(const PointXY& a, const PointXY& b) {
   return PointXY{Sng((static_cast<double>(a.X) + b.X) / 2), Sng((static_cast<double>(a.Y) + b.Y) / 2)};
@@ -33,7 +33,7 @@ PointXY Mid(const PointXY& a, const PointXY& b) {
 int SignOf(double v) { return v > 0.001 ? 1 : (v < -0.001 ? -1 : 0); }
 
 // The edges of a part in the order the tests walk them: 4 to 1, 1 to 2, 2 to 3, 3 to 4.
-constexpr std::array<std::array<int, 2>, 4> kEdgeWalk{{{3, 0}, {0, 1}, {1, 2}, {2, 3}}};
+constexpr std::array<std::array<int, 2>, 4> kPieceEdgeWalk{{{3, 0}, {0, 1}, {1, 2}, {2, 3}}};
 
 void SetVertex(PartRow& p, int k, const PointXYZ& v) {
   p.Pt[static_cast<size_t>(k - 1)] = PointXY{v.X, v.Y};
@@ -92,7 +92,7 @@ bool PointInQuadTol(const Quad& q, const PointXY& p, float tol) {
   // pair of parts the overlay orders).
   std::array<double, 4> xs{};
   size_t n = 0;
-  for (const auto& [s, e] : kEdgeWalk) {
+  for (const auto& [s, e] : kPieceEdgeWalk) {
     const PointXY& a = q[static_cast<size_t>(s)];
     const PointXY& b = q[static_cast<size_t>(e)];
     const double dyS = static_cast<double>(a.Y) - p.Y, dyE = static_cast<double>(b.Y) - p.Y;
@@ -112,9 +112,9 @@ bool PointInQuadTol(const Quad& q, const PointXY& p, float tol) {
 }
 
 bool PointInsideBySides(const Quad& q, const PointXY& p, float tol, int o) {
-  for (const auto& [s, e] : kEdgeWalk) {
+  for (const auto& [s, e] : kPieceEdgeWalk) {
     const Segment edge{q[static_cast<size_t>(s)], q[static_cast<size_t>(e)]};
-    if (!(Dist(edge[0], edge[1]) > tol)) continue;
+    if (!(PieceDist(edge[0], edge[1]) > tol)) continue;
     const float d = PtLineDist(edge, p);
     if (std::fabs(d) > 0.1f && (d > 0 ? 1 : -1) != o) return false;
   }
@@ -125,7 +125,7 @@ bool PointInsideBySides(const Quad& q, const PointXY& p, float tol, int o) {
 
 Segment SegmentSpanExtend(const PartRow& p) {
   const double c = TwipRealLength() / 4.2;
-  const bool other = Dist(p.Pt[1], p.Pt[3]) > Dist(p.Pt[0], p.Pt[2]);
+  const bool other = PieceDist(p.Pt[1], p.Pt[3]) > PieceDist(p.Pt[0], p.Pt[2]);
   Segment s = other ? Segment{p.Pt[1], p.Pt[3]} : Segment{p.Pt[0], p.Pt[2]};
   const std::array<PointXY, 2> cand = other ? std::array<PointXY, 2>{p.Pt[0], p.Pt[2]}
                                             : std::array<PointXY, 2>{p.Pt[1], p.Pt[3]};
@@ -151,7 +151,7 @@ Segment SegmentSpanExtend(const PartRow& p) {
     const int sf = SignOf(static_cast<double>(foot.X) - s[0].X);
     if (sf != SignOf(dX)) {
       s[0] = q;
-    } else if (Dist(foot, s[0]) > L) {
+    } else if (PieceDist(foot, s[0]) > L) {
       s[1] = q;
     }
   }
@@ -161,27 +161,27 @@ Segment SegmentSpanExtend(const PartRow& p) {
 void PointRunReduce(int& n, std::array<PointXY, 3>& pts) {
   const double e = TwipRealLength() / 4.2;
   if (n == 2) {
-    if (Dist(pts[0], pts[1]) < 0.1) n = 1;
+    if (PieceDist(pts[0], pts[1]) < 0.1) n = 1;
     return;
   }
   if (n != 3) {
     n = 1;
     return;
   }
-  if (Dist(pts[0], pts[1]) < e) {
+  if (PieceDist(pts[0], pts[1]) < e) {
     n = 1;
-    if (Dist(pts[2], pts[0]) > e) {
+    if (PieceDist(pts[2], pts[0]) > e) {
       n = 2;
       pts[1] = pts[2];
     }
     return;
   }
   n = 2;
-  if (Dist(pts[2], pts[0]) > e && Dist(pts[2], pts[1]) > e) {
+  if (PieceDist(pts[2], pts[0]) > e && PieceDist(pts[2], pts[1]) > e) {
     const bool same = SignOf(static_cast<double>(pts[2].X) - pts[0].X) == SignOf(static_cast<double>(pts[1].X) - pts[0].X) &&
                       SignOf(static_cast<double>(pts[2].Y) - pts[0].Y) == SignOf(static_cast<double>(pts[1].Y) - pts[0].Y);
     if (same) {
-      if (Dist(pts[2], pts[1]) < Dist(pts[2], pts[0])) pts[1] = pts[2];
+      if (PieceDist(pts[2], pts[1]) < PieceDist(pts[2], pts[0])) pts[1] = pts[2];
     } else {
       pts[0] = pts[2];
     }
@@ -204,7 +204,7 @@ bool CollinearOverlap(const Segment& a, const Segment& b, PointXY& point, int& c
     const PointXY& e = b1 ? b[1] : b[0];
     if (!a0 && !a1) return false;
     const PointXY& end = a0 ? a[0] : a[1];
-    if (Dist(end, e) <= 3 * tol) return false;
+    if (PieceDist(end, e) <= 3 * tol) return false;
     point = Mid(e, end);
     return true;
   }
@@ -223,13 +223,13 @@ void EdgeHeightsAtPoint(const PartRow& a, const PartRow& b, const PointXY& m, st
     const PartRow& p = *parts[i];
     h[i] = 0;
     bool on = false;
-    for (const auto& [s, e] : kEdgeWalk) {
+    for (const auto& [s, e] : kPieceEdgeWalk) {
       const Segment edge{p.Pt[static_cast<size_t>(s)], p.Pt[static_cast<size_t>(e)]};
-      const double len = Dist(edge[0], edge[1]);
+      const double len = PieceDist(edge[0], edge[1]);
       if (!(len > half) || !PtOnSeg(edge, m)) continue;
       on = true;
       const double zs = p.Zp[static_cast<size_t>(s)], ze = p.Zp[static_cast<size_t>(e)];
-      const float z = Sng(zs + (ze - zs) * Dist(m, edge[0]) / len);
+      const float z = Sng(zs + (ze - zs) * PieceDist(m, edge[0]) / len);
       h[i] = std::max(h[i], z);
     }
     if (!on) {
@@ -269,9 +269,9 @@ bool VerticalTouch(const PartRow& p, const PartRow& q) {
   for (size_t i = 0; i < feet.size(); ++i) run[i] = feet[i];
   PointRunReduce(n, run);
   if (n != 2) return false;
-  for (const auto& [s, e] : kEdgeWalk) {
+  for (const auto& [s, e] : kPieceEdgeWalk) {
     const Segment edge{q.Pt[static_cast<size_t>(s)], q.Pt[static_cast<size_t>(e)]};
-    if (!(Dist(edge[0], edge[1]) > lim)) continue;
+    if (!(PieceDist(edge[0], edge[1]) > lim)) continue;
     if (CollinearOverlap(Segment{run[0], run[1]}, edge, m, code)) return true;
   }
   return false;
@@ -288,9 +288,9 @@ bool VerticalInPart(const PartRow& p, const PartRow& q, bool& below) {
     below = d * p.a.Z < 0;
     return true;
   }
-  for (const auto& [a, b] : kEdgeWalk) {
+  for (const auto& [a, b] : kPieceEdgeWalk) {
     const Segment edge{pq[static_cast<size_t>(a)], pq[static_cast<size_t>(b)]};
-    if (!(Dist(edge[0], edge[1]) > tol)) continue;
+    if (!(PieceDist(edge[0], edge[1]) > tol)) continue;
     PointXY x;
     if (LinePairCross(LinePair{s, edge}, x) && PtOnSeg(s, x) && PtOnSeg(edge, x)) return true;
   }
@@ -512,8 +512,8 @@ std::vector<PartRow> SplitPartByPlane(PartRow& p, const PartRow& q) {
 // --- Markers along a line -------------------------------------------------
 
 int MarkerPointsAlongLine(std::vector<PointXY>& line, std::vector<PointXY>& markers) {
-  if (line.size() >= 2 && Dist(line[0], line[1]) < 0.1) line.erase(line.begin());
-  if (line.size() >= 2 && Dist(line[line.size() - 2], line.back()) < 0.1) line.pop_back();
+  if (line.size() >= 2 && PieceDist(line[0], line[1]) < 0.1) line.erase(line.begin());
+  if (line.size() >= 2 && PieceDist(line[line.size() - 2], line.back()) < 0.1) line.pop_back();
   // A line that lost its duplicate and kept one point has no length.
   if (line.size() < 2) return 0;
   const double limit = 3.0 * Conv().ScreenTpp.X;
@@ -527,12 +527,12 @@ int MarkerPointsAlongLine(std::vector<PointXY>& line, std::vector<PointXY>& mark
     return PointXY{Sng(a.X + (static_cast<double>(b.X) - a.X) * f), Sng(a.Y + (static_cast<double>(b.Y) - a.Y) * f)};
   };
   if (line.size() == 2) {
-    const int count = pieces(Dist(line[0], line[1]));
+    const int count = pieces(PieceDist(line[0], line[1]));
     for (int i = 1; i <= count; ++i) markers.push_back(along(line[0], line[1], static_cast<double>(i) / count));
     return count;
   }
   double total = 0;
-  for (size_t j = 0; j + 1 < line.size(); ++j) total += Dist(line[j], line[j + 1]);
+  for (size_t j = 0; j + 1 < line.size(); ++j) total += PieceDist(line[j], line[j + 1]);
   const int count = pieces(total);
   if (count == 0) return 0;
   if (count > 1) {
@@ -540,7 +540,7 @@ int MarkerPointsAlongLine(std::vector<PointXY>& line, std::vector<PointXY>& mark
     double carry = 0;
     int placed = 0;
     for (size_t j = 0; j + 1 < line.size() && placed < count - 1; ++j) {
-      const double s = Dist(line[j], line[j + 1]);
+      const double s = PieceDist(line[j], line[j + 1]);
       if (s + carry >= piece) {
         const int q = static_cast<int>(std::floor((s + carry) / piece));
         for (int k = 1; k <= q && placed < count - 1; ++k) {

@@ -22,15 +22,15 @@ namespace {
 
 using Maps = std::array<ProjectFileMap, kKindCount + 1>;
 
-constexpr char kHeader[] = "Hikagenomics Version 1.0";
+constexpr char kWrittenHeader[] = "Hikagenomics Version 1.0";
 
 constexpr FieldSpec kMemberRow[] = {{"Obj", FieldType::Integer}, {"Dms", FieldType::Integer},
                                     {"Disp", FieldType::Boolean}};
 constexpr FieldSpec kListRow[] = {{"Obj", FieldType::Integer}, {"Dms", FieldType::Integer},
                                   {"Fcs", FieldType::Boolean}, {"Dsp", FieldType::Boolean}};
 constexpr FieldSpec kIntervalRow[] = {{"X", FieldType::Integer}, {"Y", FieldType::Integer}};
-constexpr FieldSpec kGroundRow[] = {{"X", FieldType::Single}, {"Y", FieldType::Single}, {"Z", FieldType::Single}};
-constexpr FieldSpec kSegmentRow[] = {{"Pt(1)_X", FieldType::Single}, {"Pt(1)_Y", FieldType::Single},
+constexpr FieldSpec kWrittenGroundRow[] = {{"X", FieldType::Single}, {"Y", FieldType::Single}, {"Z", FieldType::Single}};
+constexpr FieldSpec kWrittenSegmentRow[] = {{"Pt(1)_X", FieldType::Single}, {"Pt(1)_Y", FieldType::Single},
                                      {"Pt(2)_X", FieldType::Single}, {"Pt(2)_Y", FieldType::Single}};
 
 // The kinds in the order of their sections.
@@ -56,7 +56,7 @@ class Writer {
   explicit Writer(db::Database& db) : db_(db) {}
 
   db::Result<QByteArray> Run() {
-    out_.Raw(QByteArray(kHeader, 24));
+    out_.Raw(QByteArray(kWrittenHeader, 24));
     db::Status s = FixedRecord("Project", ProjectRecordLayout());
     if (s.ok()) s = FixedRecord("Shade", ShadeRecordLayout());
     if (s.ok()) s = Layers();
@@ -297,12 +297,12 @@ class Writer {
     for (int k = 1; s.ok(); ++k) {
       const std::string gp = db::Name("Ly", n, "Gp", k);
       if (!TableExists(db_, gp)) break;
-      s = PlainRows(gp, kGroundRow);
+      s = PlainRows(gp, kWrittenGroundRow);
     }
     for (const char* w : {"BL0", "ML0", "ML5", "ML10"})
-      if (s.ok()) s = PlainRows(db::Name("Ly", n, w), kSegmentRow);
-    for (int i = 0; s.ok() && i <= 16; ++i) s = PlainRows(db::Name("Ly", n, "MTL", i), kSegmentRow);
-    for (int i = 0; s.ok() && i <= 16; ++i) s = PlainRows(db::Name("Ly", n, "MSL", i), kSegmentRow);
+      if (s.ok()) s = PlainRows(db::Name("Ly", n, w), kWrittenSegmentRow);
+    for (int i = 0; s.ok() && i <= 16; ++i) s = PlainRows(db::Name("Ly", n, "MTL", i), kWrittenSegmentRow);
+    for (int i = 0; s.ok() && i <= 16; ++i) s = PlainRows(db::Name("Ly", n, "MSL", i), kWrittenSegmentRow);
     return s;
   }
 

@@ -44,7 +44,7 @@ db::Result<ArcAt> ReadArcAt(db::Recordset& rs) {
 }
 
 // Takes the selection marks off and paints the object over.
-db::Status MarksOff(CommitContext& c, int16_t kind, int16_t dms) {
+db::Status KindMarksOff(CommitContext& c, int16_t kind, int16_t dms) {
   c.win.hndFcsDraw();
   return c.win.EraseObject(c.layer, kind, dms);
 }
@@ -76,7 +76,7 @@ db::Status CompasLength(Target& t, QString& text, bool& changed) {
   HGN_TRY_ASSIGN(const float px, rs.Single("Pt_X"));
   HGN_TRY_ASSIGN(const float py, rs.Single("Pt_Y"));
   rs.Close();
-  HGN_TRY(MarksOff(c, 1, t.cur.dms));
+  HGN_TRY(KindMarksOff(c, 1, t.cur.dms));
   float azimuth = 0.0f;
   {
     HGN_TRY_ASSIGN(db::Recordset layerRow, c.db.OpenTable("Layer"));
@@ -117,7 +117,7 @@ db::Status ArcInline(Target& t, const QString& caption, QString& text, bool& cha
   };
   if (caption == QStringLiteral("Angle [deg]")) {
     if (Unchanged(typed, ArcSweep(a[2], false))) return db::Ok();
-    HGN_TRY(MarksOff(c, 3, dms));
+    HGN_TRY(KindMarksOff(c, 3, dms));
     typed = ArcSweepReduce(typed);
     const int16_t edge = t.cur.nowEdg;
     if (edge == 1 || edge == 2) {
@@ -137,7 +137,7 @@ db::Status ArcInline(Target& t, const QString& caption, QString& text, bool& cha
   if (caption == QStringLiteral("Angle(1) [deg]") || caption == QStringLiteral("Angle(2) [deg]")) {
     const bool first = caption == QStringLiteral("Angle(1) [deg]");
     if (Unchanged(typed, first ? a[2].X : a[2].Y)) return db::Ok();
-    HGN_TRY(MarksOff(c, 3, dms));
+    HGN_TRY(KindMarksOff(c, 3, dms));
     ArcAt moved = a;
     (first ? moved[2].X : moved[2].Y) = typed;
     PointXY p;
@@ -154,7 +154,7 @@ db::Status ArcInline(Target& t, const QString& caption, QString& text, bool& cha
       text = FmtNum(a[3].X);
       return db::Ok();
     }
-    HGN_TRY(MarksOff(c, 3, dms));
+    HGN_TRY(KindMarksOff(c, 3, dms));
     c.undo[kUndoIsUndo] = -1;
     c.undo[kUndoMirror] = 0;
     HGN_TRY(c.win.SnapshotSelection(c.layer, c.undo));
@@ -178,7 +178,7 @@ db::Status ArcInline(Target& t, const QString& caption, QString& text, bool& cha
   if (caption == QStringLiteral("SourceX") || caption == QStringLiteral("SourceY")) {
     const bool isX = caption == QStringLiteral("SourceX");
     if (Unchanged(typed, isX ? a[1].X : a[1].Y)) return db::Ok();
-    HGN_TRY(MarksOff(c, 3, dms));
+    HGN_TRY(KindMarksOff(c, 3, dms));
     PointXY target = a[1];
     (isX ? target.X : target.Y) = typed;
     HGN_TRY(Move(t, 3, 3, 0, target));
@@ -191,7 +191,7 @@ db::Status ArcInline(Target& t, const QString& caption, QString& text, bool& cha
     const PointXY d{a[1].X - a[0].X, a[1].Y - a[0].Y};
     const float r = std::sqrt(d.X * d.X + d.Y * d.Y);
     if (Unchanged(typed, r)) return db::Ok();
-    HGN_TRY(MarksOff(c, 3, dms));
+    HGN_TRY(KindMarksOff(c, 3, dms));
     // A radius of 0 has no direction: nothing is moved.
     if (r > 0.0f) {
       const float f = typed / r;
@@ -220,7 +220,7 @@ db::Status PathCornerSize(Target& t, QString& text, bool& changed) {
   if (Unchanged(typed, stored)) return db::Ok();
   HGN_TRY_ASSIGN(const int16_t style, rs.Int16("PCStyle"));
   if (style > 0) {
-    HGN_TRY(MarksOff(c, 4, t.cur.dms));
+    HGN_TRY(KindMarksOff(c, 4, t.cur.dms));
     changed = true;
   }
   HGN_TRY(rs.Write("PCSz", typed));
@@ -238,7 +238,7 @@ db::Status MarkerSize(Target& t, QString& text, bool& changed) {
   HGN_TRY_ASSIGN(db::Recordset rs, KindRow(t.c.db, 9, t.cur.dms));
   HGN_TRY_ASSIGN(const float stored, rs.Single("mSz"));
   if (Unchanged(typed, stored)) return db::Ok();
-  HGN_TRY(MarksOff(t.c, 9, t.cur.dms));
+  HGN_TRY(KindMarksOff(t.c, 9, t.cur.dms));
   HGN_TRY(rs.Write("mSz", typed));
   changed = true;
   return db::Ok();
@@ -253,7 +253,7 @@ db::Status PictureAngle(Target& t, const QString& caption, QString& text, bool& 
   HGN_TRY_ASSIGN(const float stored, rs.Single(field));
   if (Unchanged(typed, stored)) return db::Ok();
   HGN_TRY_ASSIGN(const int16_t dataLayer, rs.Int16("PData"));
-  HGN_TRY(MarksOff(c, 11, t.cur.dms));
+  HGN_TRY(KindMarksOff(c, 11, t.cur.dms));
   HGN_TRY(rs.Write({{field, typed}, {"PRef", int16_t{0}}}));
   rs.Close();
   HGN_TRY(c.win.BuildPictureParts(dataLayer, t.cur.dms));

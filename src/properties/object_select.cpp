@@ -60,7 +60,7 @@ db::Status Erase(Select& s) {
 
 // The grid row of a caption of the current page (the stated row when the
 // grid does not have it).
-int32_t RowOf(Select& s, const QString& caption, int32_t fallback) {
+int32_t SelectRowOf(Select& s, const QString& caption, int32_t fallback) {
   const int32_t r = s.grid.RowOf(caption);
   return r >= 0 ? r : fallback;
 }
@@ -73,7 +73,7 @@ db::Status EdgesOff(Select& s, db::Recordset& rs, int32_t row1, int32_t row2) {
     if (edge > 8) {
       HGN_TRY(rs.Write(f, int16_t{0}));
       const QString cap = QStringLiteral("EdgeStyle(%1)").arg(i);
-      s.c.win.FgValueSet(RowOf(s, cap, i == 1 ? row1 : row2), ValueListText(s.c.lists, cap, 0));
+      s.c.win.FgValueSet(SelectRowOf(s, cap, i == 1 ? row1 : row2), ValueListText(s.c.lists, cap, 0));
     }
   }
   return db::Ok();
@@ -430,8 +430,8 @@ db::Status PictureViewSet(Select& s, db::Recordset& rs, int16_t dataLayer, int16
   rs.Close();
   HGN_TRY(c.win.BuildPictureParts(dataLayer, s.cur.dms));
   HGN_TRY(c.win.RefreshFcsRow(c.layer, s.cur.nowLB));
-  c.win.FgValueSet(RowOf(s, QStringLiteral("Altitude [deg]"), 1), FmtNum(ax));
-  c.win.FgValueSet(RowOf(s, QStringLiteral("Azimuth [deg]"), 2), FmtNum(ay));
+  c.win.FgValueSet(SelectRowOf(s, QStringLiteral("Altitude [deg]"), 1), FmtNum(ax));
+  c.win.FgValueSet(SelectRowOf(s, QStringLiteral("Azimuth [deg]"), 2), FmtNum(ay));
   c.win.hndZmnFcsSet();
   s.redraw = true;
   return db::Ok();
@@ -468,8 +468,8 @@ db::Status PictureDataLayer(Select& s, ChoiceList& list) {
   HGN_TRY(rs.Write({{"PicScale", scale}, {"PRef", plane}}));
   HGN_TRY_ASSIGN(const QString planeText, PlaneRefText(c.db, plane));
   HGN_TRY(PictureViewSet(s, rs, data, plane));
-  c.win.FgValueSet(RowOf(s, QStringLiteral("Reference"), 9), planeText);
-  c.win.FgValueSet(RowOf(s, QStringLiteral("Scale"), 10), ScaleText(scale));
+  c.win.FgValueSet(SelectRowOf(s, QStringLiteral("Reference"), 9), planeText);
+  c.win.FgValueSet(SelectRowOf(s, QStringLiteral("Scale"), 10), ScaleText(scale));
   return db::Ok();
 }
 
@@ -492,7 +492,7 @@ db::Status PictureReference(Select& s, ChoiceList& list) {
   return db::Ok();
 }
 
-db::Status Choice(Select& s, ChoiceList& list) {
+db::Status ChoiceRows(Select& s, ChoiceList& list) {
   CommitContext& c = s.c;
   const QString& cap = s.caption;
   // The object lists store the chosen entry themselves.
@@ -579,7 +579,7 @@ db::Status ObjGridSelect(CommitContext& c, PropertyGrid& grid, int32_t row, Choi
     if (s.cell == QStringLiteral("True") || s.cell == QStringLiteral("False"))
       HGN_TRY(Toggle(s, s.cell == QStringLiteral("True")));
   } else if (type == 8) {
-    HGN_TRY(Choice(s, list));
+    HGN_TRY(ChoiceRows(s, list));
   }
   HGN_TRY(sp.Commit());
   if (s.redraw) ReplayChanged(c);

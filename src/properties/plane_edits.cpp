@@ -251,7 +251,7 @@ db::Status EdgeLengthSet(PlaneEdit& e, int16_t n, QString& text, bool& changed) 
 
 // ---- the whole face -----------------------------------------------------------------
 
-db::Status AzimuthSet(PlaneEdit& e, QString& text, bool& changed) {
+db::Status PlaneAzimuthSet(PlaneEdit& e, QString& text, bool& changed) {
   HGN_TRY_ASSIGN(const PlaneData pl, e.Read());
   const float theta = Direction(pl);
   const std::optional<float> change = TypedChange(text, theta);
@@ -379,7 +379,7 @@ db::Status PlaneRowCommit(CommitContext& c, const CurrentObject& cur, const QStr
     return CornerAngleSet(e, *n, text, changed);
   if (const auto n = CaptionNumber(caption, QStringLiteral("Length"), QString(), 4))
     return EdgeLengthSet(e, *n, text, changed);
-  if (caption == QStringLiteral("Azimuth [deg]")) return AzimuthSet(e, text, changed);
+  if (caption == QStringLiteral("Azimuth [deg]")) return PlaneAzimuthSet(e, text, changed);
   if (caption == QStringLiteral("Inclination [deg]")) return InclineSet(e, text, changed);
   if (caption == QStringLiteral("Height") || caption == QStringLiteral("Width"))
     return SizeSet(e, caption == QStringLiteral("Height"), text, changed);

@@ -23,7 +23,7 @@ std::vector<int16_t> OtherLayers(int16_t layer) {
   return v;
 }
 
-void Select(ChoiceList& list, int32_t index) {
+void SelectIndex(ChoiceList& list, int32_t index) {
   list.listIndex = index;
   list.selected.assign(list.items.size(), false);
   if (index >= 0 && index < static_cast<int32_t>(list.items.size())) list.selected[index] = true;
@@ -183,7 +183,7 @@ db::Status RoadRefListFill(db::Database& db, int16_t layer, ChoiceList& list, in
         at = static_cast<int32_t>(k) + 1;
         break;
       }
-    Select(list, at);
+    SelectIndex(list, at);
     return db::Ok();
   }
   if (mode != kListApply) return db::Ok();
@@ -215,7 +215,7 @@ db::Status DataLayerListFill(db::Database& db, int16_t layer, int16_t kind, Choi
     int32_t at = 0;
     for (size_t k = 0; k < others.size(); ++k)
       if (others[k] == stored) at = static_cast<int32_t>(k) + 1;
-    Select(list, at);
+    SelectIndex(list, at);
     return db::Ok();
   }
   if (mode != kListApply) return db::Ok();
@@ -266,7 +266,7 @@ db::Status PlaneRefListFill(db::Database& db, int16_t layer, ChoiceList& list, i
     int32_t at = 0;
     for (size_t k = 0; k < planes.size(); ++k)
       if (planes[k].pos == stored) at = static_cast<int32_t>(k) + 1;
-    Select(list, at);
+    SelectIndex(list, at);
     return db::Ok();
   }
   if (mode != kListApply) return db::Ok();
@@ -275,7 +275,7 @@ db::Status PlaneRefListFill(db::Database& db, int16_t layer, ChoiceList& list, i
     list.editorText = kNone;
   } else if (list.listIndex >= 1 && list.listIndex <= static_cast<int32_t>(planes.size())) {
     HGN_TRY(pic.Write("PRef", planes[list.listIndex - 1].pos));
-    Select(list, list.listIndex);
+    SelectIndex(list, list.listIndex);
   }
   return db::Ok();
 }

@@ -17,7 +17,7 @@ namespace hgn {
 
 namespace {
 
-float SizeOf(const ShownFrame& f, GroupAxis axis) {
+float FrameSizeOf(const ShownFrame& f, GroupAxis axis) {
   switch (axis) {
     case GroupAxis::Height:
       return f.rect.Top - f.rect.Bottom;
@@ -89,7 +89,7 @@ db::Status GroupMemberScale(db::Database& db, FcsList& list, int16_t kind, int16
 
 db::Status GroupSizeSet(CommitContext& c, const CurrentObject& cur, GroupAxis axis, QString& text, bool& changed) {
   HGN_TRY_ASSIGN(const ShownFrame before, ShownFrameOf(c.db, cur.kind, cur.dms));
-  const float size = SizeOf(before, axis);
+  const float size = FrameSizeOf(before, axis);
   const std::optional<float> change = TypedChange(text, size);
   if (!change) return db::Ok();
   const float k = *change / size;
@@ -114,7 +114,7 @@ db::Status GroupSizeSet(CommitContext& c, const CurrentObject& cur, GroupAxis ax
   HGN_TRY(w.MarksOff());
   HGN_TRY(w.CommitList(list, kUndoOtherGeometricEdit));
   HGN_TRY_ASSIGN(const ShownFrame after, ShownFrameOf(c.db, cur.kind, cur.dms));
-  text = FmtNum(Round2(SizeOf(after, axis)));
+  text = FmtNum(Round2(FrameSizeOf(after, axis)));
   changed = true;
   return db::Ok();
 }

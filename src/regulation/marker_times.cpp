@@ -21,7 +21,7 @@ bool SpanContains(std::array<float, 2>& span, float value) {
 
 namespace {
 
-inline int Sgn(float v) { return (v > 0.0f) - (v < 0.0f); }
+inline int SgnF(float v) { return (v > 0.0f) - (v < 0.0f); }
 
 // The shadow of one face on the point's row at one instant: its corners'
 // offsets from the row (a), morning X (c) and afternoon X (e).
@@ -34,7 +34,7 @@ struct RowTips {
 bool RowSpan(const RowTips& t, std::array<float, 2>& am, std::array<float, 2>& pm) {
   int found = 0;
   for (int k = 0; k < 4; ++k) {
-    if (Sgn(t.a[k]) * Sgn(t.a[k + 1]) > 0) continue;
+    if (SgnF(t.a[k]) * SgnF(t.a[k + 1]) > 0) continue;
     float m = 0.0f, e = 0.0f;
     if (t.a[k] != t.a[k + 1]) {
       const double q = static_cast<double>(t.a[k]) / (static_cast<double>(t.a[k]) - t.a[k + 1]);

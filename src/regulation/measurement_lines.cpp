@@ -14,7 +14,7 @@ namespace hgn {
 
 namespace {
 
-db::Status Fail(const QString& what) { return db::Status::Error(what); }
+db::Status LineFail(const QString& what) { return db::Status::Error(what); }
 
 bool Near(const PointXY& a, const PointXY& b, float tol) {
   return std::fabs(double{a.X} - b.X) < tol && std::fabs(double{a.Y} - b.Y) < tol;
@@ -118,7 +118,7 @@ db::Status WriteMeasureLines(db::Database& db, int16_t layer, const MeasureLineS
 }
 
 db::Status MSLineDspSet(MeasureLineScreen& screen, db::Database& db, int16_t layer) {
-  if (layer < 1 || layer > 10) return Fail(QStringLiteral("layer %1 out of 1..10").arg(layer));
+  if (layer < 1 || layer > 10) return LineFail(QStringLiteral("layer %1 out of 1..10").arg(layer));
   db::Savepoint sp(db);
   HGN_TRY(sp.status());
   bool shown = false, stale = false;
@@ -126,7 +126,7 @@ db::Status MSLineDspSet(MeasureLineScreen& screen, db::Database& db, int16_t lay
     auto ly = db.OpenTable("Layer");
     if (!ly.ok()) return ly.status();
     HGN_TRY(ly->MoveTo(layer - 1));
-    if (!ly->HasCurrent()) return Fail(QStringLiteral("Layer: no row for layer %1").arg(layer));
+    if (!ly->HasCurrent()) return LineFail(QStringLiteral("Layer: no row for layer %1").arg(layer));
     HGN_TRY_ASSIGN(shown, ly->Bool("BMLDsp"));
     HGN_TRY_ASSIGN(stale, ly->Bool("MLCng"));
   }

@@ -11,13 +11,13 @@ constexpr double kRayLength = 10000;
 
 EdgeFrame CornerFrame(const SitePolygon& p, int16_t code) { return Frame(p, -code); }
 
-PointXY Polar(const EdgeFrame& f, double a, double r) {
+PointXY JoinPolar(const EdgeFrame& f, double a, double r) {
   const PointXY u = CornerRay(f, a);
   return PtD(f.V.X + u.X * r, f.V.Y + u.Y * r);
 }
 
 float CornerAngleOf(const EdgeFrame& f, const PointXY& pt) {
-  const Segment normal{f.V, Polar(f, 0, kRayLength)};
+  const Segment normal{f.V, JoinPolar(f, 0, kRayLength)};
   return LinesAngle(LinePair{normal, Segment{f.V, pt}});
 }
 
@@ -109,7 +109,7 @@ struct CurveSetup {
 CurveSetup SetupCurve(const SitePolygon& p, const PiecePairs& ends, int16_t code, double D) {
   CurveSetup cs;
   cs.f = CornerFrame(p, code);
-  const PointXY q1 = Polar(cs.f, ends[0].X, ends[0].Y), q2 = Polar(cs.f, ends[1].X, ends[1].Y);
+  const PointXY q1 = JoinPolar(cs.f, ends[0].X, ends[0].Y), q2 = JoinPolar(cs.f, ends[1].X, ends[1].Y);
   PointXY foot = cs.f.V;
   PtLineFoot(Segment{q1, q2}, foot);
   const float pd = Dist(foot, cs.f.V);
@@ -120,7 +120,7 @@ CurveSetup SetupCurve(const SitePolygon& p, const PiecePairs& ends, int16_t code
   const float K = Sng(wide ? D - 5000 : D);
   for (int k = 0; k < 2; ++k) {
     const double w = ends[static_cast<size_t>(k)].Y;
-    cs.E[static_cast<size_t>(k)] = Polar(cs.f, ends[static_cast<size_t>(k)].X, wide ? D + w - 5000 : w / 2 + D);
+    cs.E[static_cast<size_t>(k)] = JoinPolar(cs.f, ends[static_cast<size_t>(k)].X, wide ? D + w - 5000 : w / 2 + D);
   }
   cs.eq.kind = Equation::Kind::Curve;
   cs.eq.vx = cs.f.V.X;
@@ -310,8 +310,8 @@ JoinResult MLJoinCurveArc(const SitePolygon& p, const JoinEnds& ends, const Join
   const Equation circle = CircleEquation(fa.V, D);
   std::array<std::array<PointXY, 2>, 2> E{};
   E[static_cast<size_t>(kr)] = cs.E;
-  E[static_cast<size_t>(ka)] = {Polar(fa, ends[static_cast<size_t>(ka)][0].X, D),
-                                Polar(fa, ends[static_cast<size_t>(ka)][1].X, D)};
+  E[static_cast<size_t>(ka)] = {JoinPolar(fa, ends[static_cast<size_t>(ka)][0].X, D),
+                                JoinPolar(fa, ends[static_cast<size_t>(ka)][1].X, D)};
   const Equation& eq1 = kr == 0 ? cs.eq : circle;
   const Equation& eq2 = kr == 0 ? circle : cs.eq;
   const NewtonRun r1 = Newton(E[static_cast<size_t>(kStart)][0], eq1, eq2, 0.001);
@@ -456,7 +456,7 @@ bool MLPieceClear(const SitePolygon& p, const PiecePairs& other, int16_t code, b
   }
   if (!(u1 - 0.001 < tau && tau < u2 + 0.001)) return true;
   if (std::fabs(u2 - u1) < 0.01) return !((w1 - dq) * (w2 - dq) < 0);
-  const PointXY c1 = Polar(f, u1, w1), c2 = Polar(f, u2, w2);
+  const PointXY c1 = JoinPolar(f, u1, w1), c2 = JoinPolar(f, u2, w2);
   PointXY x = f.V;
   (void)LinesCross(LinePair{Segment{f.V, q}, Segment{c1, c2}}, x, 3);
   const double r = Dist(x, f.V);

@@ -676,12 +676,12 @@ void MLSegmentsOut(const SitePolygon& p, const RoadPieceList& pieces, int16_t of
 
 namespace {
 
-int Sgn(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+int SgnD(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
 // B placed at the offset o; edges along an axis are offset exactly along the other.
 PointXY Place(const EdgeFrame& f, const PointXY& b, double o) {
-  if (std::fabs(f.dx) < 0.01f) return PtD(b.X + Sgn(f.dy) * o, b.Y);
-  if (std::fabs(f.dy) < 0.01f) return PtD(b.X, b.Y - Sgn(f.dx) * o);
+  if (std::fabs(f.dx) < 0.01f) return PtD(b.X + SgnD(f.dy) * o, b.Y);
+  if (std::fabs(f.dy) < 0.01f) return PtD(b.X, b.Y - SgnD(f.dx) * o);
   return PtD(b.X + double{f.nx} * o, b.Y + double{f.ny} * o);
 }
 

@@ -7,7 +7,7 @@ namespace hgn {
 
 namespace {
 
-constexpr double kRayLength = 10000;
+constexpr double kRoadRayLength = 10000;
 
 PointXY Along(const PointXY& base, const PointXY& dir, double len) {
   return PtD(base.X + dir.X * len, base.Y + dir.Y * len);
@@ -32,9 +32,9 @@ int WrapEdge(const SitePolygon& p, int m) {
 Segment RayAt(const EdgeFrame& f, double v, bool edgePass) {
   if (edgePass) {
     const PointXY b = EdgePoint(f, v);
-    return Segment{b, Along(b, PtSet(f.nx, f.ny), kRayLength)};
+    return Segment{b, Along(b, PtSet(f.nx, f.ny), kRoadRayLength)};
   }
-  return Segment{f.V, Along(f.V, CornerRay(f, v), kRayLength)};
+  return Segment{f.V, Along(f.V, CornerRay(f, v), kRoadRayLength)};
 }
 
 // Width along the ray to the facing line's infinite line; a line that
@@ -65,7 +65,7 @@ void MLBreaks(const SitePolygon& p, const RoadLineList& roads, int i, BreakList&
       return;
     }
     const Segment edge{f.Pi, f.V};
-    const Segment normal{f.Pi, Along(f.Pi, PtSet(f.nx, f.ny), kRayLength)};
+    const Segment normal{f.Pi, Along(f.Pi, PtSet(f.nx, f.ny), kRoadRayLength)};
     auto tryOuter = [&](PointXY a, PointXY b) {
       const float sA = PtLineDist(edge, a), sB = PtLineDist(edge, b);
       if (!(sA > 0) && !(sB > 0)) return;
@@ -102,8 +102,8 @@ void MLBreaks(const SitePolygon& p, const RoadLineList& roads, int i, BreakList&
     span = 0.0f;
     return;
   }
-  const Segment ri{f.V, Along(f.V, PtSet(f.nx, f.ny), kRayLength)};
-  const Segment rj{f.V, Along(f.V, PtSet(g.nx, g.ny), kRayLength)};
+  const Segment ri{f.V, Along(f.V, PtSet(f.nx, f.ny), kRoadRayLength)};
+  const Segment rj{f.V, Along(f.V, PtSet(g.nx, g.ny), kRoadRayLength)};
   const float tau = LinesAngle(LinePair{ri, rj});
   span = tau;
   auto tryAngle = [&](const PointXY& x) {
@@ -177,7 +177,7 @@ namespace {
 LinePair EndRayAndBase(const EdgeFrame& f, float v, bool edgePass) {
   if (edgePass) return LinePair{RayAt(f, v, true), Segment{f.Pi, f.V}};
   const PointXY u = CornerRay(f, v);
-  return LinePair{Segment{f.V, Along(f.V, u, kRayLength)}, Segment{f.V, Along(f.V, PtSet(-u.Y, u.X), kRayLength)}};
+  return LinePair{Segment{f.V, Along(f.V, u, kRoadRayLength)}, Segment{f.V, Along(f.V, PtSet(-u.Y, u.X), kRoadRayLength)}};
 }
 
 // How far from the site boundary, in real millimetres, an end drawn onto it
@@ -339,7 +339,7 @@ struct CornerAngles {
 CornerAngles CornerGeometry(const EdgeFrame& f, const Segment& line, double dist, bool with5000) {
   PointXY foot = f.V;
   PtLineFoot(line, foot);
-  const Segment normal{f.V, Along(f.V, CornerRay(f, 0), kRayLength)};
+  const Segment normal{f.V, Along(f.V, CornerRay(f, 0), kRoadRayLength)};
   float phi = LinesAngle(LinePair{normal, Segment{f.V, foot}});
   if (phi < -kHalfPi) phi = Sng(double{phi} + kTwoPi);
   CornerAngles a;
@@ -472,7 +472,7 @@ CutPieces MLSiteRunCut(const SitePolygon& p, int i, float e1, float e2, int16_t 
 
 float RoadWidthAt(const SitePolygon& p, const RoadLineList& roads, int v, int f) {
   const EdgeFrame fr = Frame(p, v);
-  const Segment line1{fr.Pi, Along(fr.Pi, PtSet(fr.nx, fr.ny), kRayLength)};
+  const Segment line1{fr.Pi, Along(fr.Pi, PtSet(fr.nx, fr.ny), kRoadRayLength)};
   PointXY x = fr.Pi;
   (void)LinesCross(LinePair{line1, roads[static_cast<size_t>(f)]}, x, 3);
   return Dist(x, fr.Pi);

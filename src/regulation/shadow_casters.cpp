@@ -37,7 +37,7 @@ struct Clip {
   }
 };
 
-double Dist3(const PointXYZ& a, const PointXYZ& b) {
+double CasterDist3(const PointXYZ& a, const PointXYZ& b) {
   const double dx = static_cast<double>(a.X) - b.X, dy = static_cast<double>(a.Y) - b.Y,
                dz = static_cast<double>(a.Z) - b.Z;
   return std::sqrt(dx * dx + dy * dy + dz * dz);
@@ -94,9 +94,9 @@ void FaceLevelClip(const std::array<PointXY, 4>& pts, const std::array<float, 4>
       const int a1 = Next(u), a2 = Next(a1), a3 = Next(a2);
       const PointXYZ A1 = c.Own(a1), A2 = c.Own(a2), A3 = c.Own(a3);
       const PointXYZ P1 = c.Cross(u, a3), P2 = c.Cross(u, a1);
-      if (Dist3(A1, A2) < 0.01) {
+      if (CasterDist3(A1, A2) < 0.01) {
         faces.push_back(CasterFace{{A2, A3, P1, P2}});
-      } else if (Dist3(A2, A3) < 0.01) {
+      } else if (CasterDist3(A2, A3) < 0.01) {
         faces.push_back(CasterFace{{A1, A2, P1, P2}});
       } else {
         const PointXYZ M{Sng((static_cast<double>(P1.X) + P2.X) / 2), Sng((static_cast<double>(P1.Y) + P2.Y) / 2),

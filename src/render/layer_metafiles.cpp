@@ -8,7 +8,7 @@ namespace hgn {
 
 namespace {
 
-const MarginRect kWholeSheet{};
+const MarginRect kWholeMetafileSheet{};
 
 }  // namespace
 
@@ -43,7 +43,7 @@ bool ZmnMetaAddObj(gdi::Recording& slot, LayerDrawHost& host, int16_t layer, int
   auto dc = PlayMetafileOn(slot, true, false);
   SetClipRect(*dc, frame->Margins);
   host.DrawObjectByKind(*dc, layer, kind, row, true);
-  SetClipRect(*dc, kWholeSheet);
+  SetClipRect(*dc, kWholeMetafileSheet);
   slot = dc->Finish();
   return true;
 }
@@ -68,7 +68,7 @@ bool ZmnFcsMetaAddObj(gdi::Recording& slot, LayerDrawHost& host, int16_t layer) 
         default: host.DrawObjectByKind(*dc, layer, r.Obj, r.Dms, true); break;
       }
     }
-    SetClipRect(*dc, kWholeSheet);
+    SetClipRect(*dc, kWholeMetafileSheet);
   }
   slot = dc->Finish();
   return true;
@@ -89,7 +89,7 @@ bool DrawLayerFrame(gdi::Dc& dc, LayerDrawHost& host, int16_t layer) {
   }
   RectL r;
   RectToPixels(frame->Margins, r);
-  SetClipRect(dc, kWholeSheet);
+  SetClipRect(dc, kWholeMetafileSheet);
   // Set pixel by pixel, each once: the frame is replayed in XOR.
   DrawDottedFrame(dc, r.Left, r.Top, r.Right, r.Bottom, gdi::Complement(Color16(11)));
   return true;

@@ -15,7 +15,7 @@ namespace hgn {
 
 namespace {
 
-constexpr double kPiD = 3.14159;
+constexpr double kMarkerPiD = 3.14159;
 
 // The caption's anchor offset (in units of d) and the text's top-left corner
 // relative to the anchor (in units of w and h) by DPos.
@@ -56,7 +56,7 @@ db::Status DrawMarkerObj(gdi::Dc& dc, db::Database& db, int32_t row, bool colorF
     PenScope pen(dc, gdi::SolidPen(1, color));
     RealToZmn(P);
     const float r = FontHeightZmn(mSz);
-    const double c30 = std::cos(kPiD / 6), s30 = std::sin(kPiD / 6);
+    const double c30 = std::cos(kMarkerPiD / 6), s30 = std::sin(kMarkerPiD / 6);
     const std::array<PointXY, 5> square = {
         PointXY{Sng(P.X - static_cast<double>(r)), Sng(P.Y - static_cast<double>(r))},
         PointXY{Sng(P.X - static_cast<double>(r)), Sng(P.Y + static_cast<double>(r))},

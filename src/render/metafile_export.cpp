@@ -21,13 +21,13 @@ namespace hgn {
 
 namespace {
 
-db::Status LayerInRange(int16_t layer) {
+db::Status ExportLayerInRange(int16_t layer) {
   if (layer < 1 || layer > 10) return db::Status::Error(QStringLiteral("layer %1 out of range").arg(layer));
   return db::Ok();
 }
 
 db::Result<QString> LayerName(db::Database& db, int16_t layer) {
-  if (db::Status s = LayerInRange(layer); !s.ok()) return s;
+  if (db::Status s = ExportLayerInRange(layer); !s.ok()) return s;
   auto rs = db.OpenTable("Layer");
   if (!rs.ok()) return rs.status();
   if (db::Status s = rs->MoveTo(layer - 1); !s.ok()) return s;
@@ -36,7 +36,7 @@ db::Result<QString> LayerName(db::Database& db, int16_t layer) {
 
 // The layer's margin frame in device pixels, right and bottom one further out.
 db::Result<gdi::Region> MergeRgnCreate(db::Database& db, int16_t layer) {
-  if (db::Status s = LayerInRange(layer); !s.ok()) return s;
+  if (db::Status s = ExportLayerInRange(layer); !s.ok()) return s;
   auto rs = db.OpenTable("Layer");
   if (!rs.ok()) return rs.status();
   if (db::Status s = rs->MoveTo(layer - 1); !s.ok()) return s;
@@ -91,7 +91,7 @@ QString ProposedEmfName(const QString& layerName) {
 }
 
 db::Result<QByteArray> LayerEmfBytes(db::Database& db, int16_t layer, const RenderServices& services) {
-  if (db::Status s = LayerInRange(layer); !s.ok()) return s;
+  if (db::Status s = ExportLayerInRange(layer); !s.ok()) return s;
   auto sheet = ExportSheet(db);
   if (!sheet.ok()) return sheet.status();
   emf::EmfDc dc(SheetOptions(*sheet, true));
@@ -184,7 +184,7 @@ db::Status DrawCopiedObjects(gdi::Dc& dc, db::Database& db, int16_t layer, const
 }
 
 db::Status CopyEmfToClipboard(db::Database& db, int16_t layer, const RenderServices& services) {
-  if (db::Status s = LayerInRange(layer); !s.ok()) return s;
+  if (db::Status s = ExportLayerInRange(layer); !s.ok()) return s;
   auto sheet = ExportSheet(db);
   if (!sheet.ok()) return sheet.status();
   MetafileConvScope metafile(*sheet);

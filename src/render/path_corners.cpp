@@ -16,9 +16,9 @@ namespace hgn {
 namespace {
 
 // A cap on the steps of one walk along a curve, so that absurd sizes end.
-constexpr int64_t kMaxSteps = 4'000'000;
+constexpr int64_t kMaxCornerSteps = 4'000'000;
 
-int32_t ToLong(double v) {
+int32_t CornerToLong(double v) {
   if (std::isnan(v)) return 0;
   const double r = vb::RoundHalfEven(v);
   if (r <= std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
@@ -32,7 +32,7 @@ int64_t WalkSteps(float a, float k, float step) {
   const double aa = static_cast<double>(a) * a;
   const double n = std::floor(3.14159 * std::sqrt(2 * (aa + static_cast<double>(k) * k * aa)) / step);
   if (!std::isfinite(n) || n < 0) return 0;
-  return std::min<int64_t>(static_cast<int64_t>(std::min(n, 1e12)), kMaxSteps);
+  return std::min<int64_t>(static_cast<int64_t>(std::min(n, 1e12)), kMaxCornerSteps);
 }
 
 struct ArcFrame {
@@ -55,7 +55,7 @@ ArcFrame FrameOf(const ArcRecord& arc) {
 gdi::PointL DevicePoint(const PointXY& centre, const PointXY& q, float turn) {
   PointXY d;
   PtRotatePrn(centre, q, turn, d);
-  return gdi::PointL{ToLong(d.X), ToLong(d.Y)};
+  return gdi::PointL{CornerToLong(d.X), CornerToLong(d.Y)};
 }
 
 }  // namespace

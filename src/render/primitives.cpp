@@ -20,7 +20,7 @@ namespace {
 
 // Rounded to the nearest whole number (halves to even) and clamped to 32 bits;
 // a value that is not a number gives 0.
-int32_t ToLong(double v) {
+int32_t PrimitiveToLong(double v) {
   if (std::isnan(v)) return 0;
   const double r = vb::RoundHalfEven(v);
   if (r <= std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
@@ -52,7 +52,7 @@ bool IsGapStep(int16_t style, int64_t i) {
 }
 
 // A cap on the steps of one styled line or arc, so that absurd sizes end.
-constexpr int64_t kMaxSteps = 4'000'000;
+constexpr int64_t kMaxPrimitiveSteps = 4'000'000;
 
 // Selects a pen and puts the previous one back at the end of the scope.
 class PenScope {
@@ -104,7 +104,7 @@ int32_t Px(float v, float tpp) {
   const float a = v * 100.0f;
   const float d = tpp * 100.0f;
   if (d == 0.0f) return 0;
-  return ToLong((static_cast<double>(a) + 0.5) / d);
+  return PrimitiveToLong((static_cast<double>(a) + 0.5) / d);
 }
 
 int32_t PxX(float v) { return Px(v, Conv().DeviceTpp.X); }
@@ -113,7 +113,7 @@ int32_t PxY(float v) { return Px(v, Conv().DeviceTpp.Y); }
 int32_t Pxr(float v, float tpp) {
   const float d = tpp * 100.0f;
   if (d == 0.0f) return 0;
-  return ToLong(std::floor(static_cast<double>(v * 100.0f) + 0.5) / d);
+  return PrimitiveToLong(std::floor(static_cast<double>(v * 100.0f) + 0.5) / d);
 }
 
 float Pxf(float v, float tpp) {
@@ -131,7 +131,7 @@ int16_t WidthCount(int16_t w) {
 int32_t PenWidthPx(int16_t w) {
   const float s = Conv().PenScale;
   if (s <= 1.0f) return (w - 1) / 3 + 1;
-  return ToLong(static_cast<double>(w) * s);
+  return PrimitiveToLong(static_cast<double>(w) * s);
 }
 
 void RectToPixels(const MarginRect& m, RectL& out) {
@@ -195,20 +195,20 @@ void DrawWideLine(Dc& dc, int16_t /*n*/, int16_t style, const Segment& pts) {
     DrawPolyline(dc, pts);
     return;
   }
-  const int64_t N = std::min<int64_t>(ToLong(static_cast<double>(L) / step), kMaxSteps);
-  dc.MoveTo(ToLong(A.X), ToLong(A.Y));
+  const int64_t N = std::min<int64_t>(PrimitiveToLong(static_cast<double>(L) / step), kMaxPrimitiveSteps);
+  dc.MoveTo(PrimitiveToLong(A.X), PrimitiveToLong(A.Y));
   float t = 0.0f;
   for (int64_t i = 0; i <= N; ++i) {
     t = Sng(static_cast<double>(t) + step);
     if (t > L) break;
-    const int32_t qx = ToLong(A.X + dx * t / L);
-    const int32_t qy = ToLong(A.Y + dy * t / L);
+    const int32_t qx = PrimitiveToLong(A.X + dx * t / L);
+    const int32_t qy = PrimitiveToLong(A.Y + dy * t / L);
     if (IsGapStep(style, i))
       dc.MoveTo(qx, qy);
     else
       dc.LineTo(qx, qy);
   }
-  dc.LineTo(ToLong(B.X), ToLong(B.Y));  // the last piece is always drawn
+  dc.LineTo(PrimitiveToLong(B.X), PrimitiveToLong(B.Y));  // the last piece is always drawn
 }
 
 void DrawArc(Dc& dc, const PointXY& c, float r, float a, float b) {
@@ -224,14 +224,14 @@ void DrawArcPen(Dc& dc, const PointXY& c, float r, Rgb color) {
 }
 
 namespace {
-struct ArcFrame {
+struct PrimitiveArcFrame {
   float r = 0, phi = 0, a = 0, b = 0, a2 = 0, b2 = 0, e = 1;
 };
 
 // Steps 1 to 3 of the styled arc: radius, turn, angles in radians, and the
 // turned angles kept within one turn.
-ArcFrame ArcFrameOf(const ArcRecord& rec) {
-  ArcFrame f;
+PrimitiveArcFrame ArcFrameOf(const ArcRecord& rec) {
+  PrimitiveArcFrame f;
   const float dx = Sng(static_cast<double>(rec[1].X) - rec[0].X);
   const float dy = Sng(static_cast<double>(rec[0].Y) - rec[1].Y);
   f.r = Sng(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
@@ -250,14 +250,14 @@ ArcFrame ArcFrameOf(const ArcRecord& rec) {
 }  // namespace
 
 void DrawArcRecord(Dc& dc, const ArcRecord& rec, Rgb color) {
-  const ArcFrame f = ArcFrameOf(rec);
+  const PrimitiveArcFrame f = ArcFrameOf(rec);
   if (!(f.r > 0)) return;
   PenScope pen(dc, gdi::SolidPen(1, color));
   DrawArc(dc, rec[0], f.r, f.a2, f.b2);
 }
 
 void DrawStyledArc(Dc& dc, int16_t n, const ArcRecord& rec, int16_t c) {
-  const ArcFrame f = ArcFrameOf(rec);
+  const PrimitiveArcFrame f = ArcFrameOf(rec);
   if (!(f.r > 0)) return;
   if (Conv().PenScale == 1.0f && f.e == 1.0f && c == 0) {
     DrawArc(dc, rec[0], f.r, f.a2, f.b2);
@@ -274,7 +274,7 @@ void DrawStyledSegment(Dc& dc, int16_t n, const PointXY& centre, float r, int16_
   if (!(s > 0) || !std::isfinite(s)) return;
   const double rr = static_cast<double>(r) * r;
   const double perim = 3.14159 * std::sqrt(2 * (rr * e * e + rr));
-  const int64_t N = std::min<int64_t>(ToLong(perim / s), kMaxSteps);
+  const int64_t N = std::min<int64_t>(PrimitiveToLong(perim / s), kMaxPrimitiveSteps);
   const float a = angles.X, b = angles.Y;
   const float w = ArcSweep(PtSet(a, b), true);
   const float stop = Sng(static_cast<double>(a) + w);
@@ -283,7 +283,7 @@ void DrawStyledSegment(Dc& dc, int16_t n, const PointXY& centre, float r, int16_
   auto devicePoint = [&](const PointXY& q) {
     PointXY d;
     PtRotatePrn(centre, q, phi, d);
-    return PointL{ToLong(d.X), ToLong(d.Y)};
+    return PointL{PrimitiveToLong(d.X), PrimitiveToLong(d.Y)};
   };
   float t = a;
   PointXY q;

@@ -150,13 +150,13 @@ class RowTable {
   gdi::BkMode bk_;
 };
 
-struct PlotRow {
+struct ShownPlotRow {
   QString Cap;
   std::array<PointXY, 3> Pt{};
 };
 
-db::Result<std::vector<PlotRow>> ShownTriangles(db::Database& db, int16_t layer) {
-  std::vector<PlotRow> out;
+db::Result<std::vector<ShownPlotRow>> ShownTriangles(db::Database& db, int16_t layer) {
+  std::vector<ShownPlotRow> out;
   auto rs = db.OpenTable("Plot");
   if (!rs.ok()) return rs.status();
   HGN_TRY(rs->MoveFirst());
@@ -166,7 +166,7 @@ db::Result<std::vector<PlotRow>> ShownTriangles(db::Database& db, int16_t layer)
       const bool disp = f.Bool("Disp");
       const int16_t on = f.Int("LayerNo");
       if (disp && on == layer) {
-        PlotRow r;
+        ShownPlotRow r;
         r.Cap = f.Text("Cap");
         r.Pt = {f.Point("Pt(1)"), f.Point("Pt(2)"), f.Point("Pt(3)")};
         out.push_back(r);
@@ -260,7 +260,7 @@ db::Status DrawSiteAreaTable(gdi::Dc& dc, db::Database& db, int32_t dms, bool co
   float sum = 0.0f;
   {
     FontScope fs(dc, *rowFont);
-    for (const PlotRow& r : *triangles) {
+    for (const ShownPlotRow& r : *triangles) {
       int16_t side = 1;
       PointXY foot;
       float b = 0.0f;

@@ -84,7 +84,7 @@ class HatchOver {
 
 // Points with the repeats of the point before them left out: a line of no
 // length draws nothing on the platform.
-QPolygon Distinct(const PointL* pts, int n) {
+QPolygon DistinctPolygon(const PointL* pts, int n) {
   QPolygon poly;
   poly.reserve(n);
   for (int i = 0; i < n; ++i) {
@@ -96,7 +96,7 @@ QPolygon Distinct(const PointL* pts, int n) {
 
 // The box of a shape whose right and bottom edges lie outside, as the
 // rectangle through the centres of its outermost pixels.
-QRectF InnerBox(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+QRectF InnerRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   const double l = std::min(left, right), r = std::max(left, right);
   const double t = std::min(top, bottom), b = std::max(top, bottom);
   return QRectF(l, t, std::max(0.0, r - l - 1), std::max(0.0, b - t - 1));
@@ -346,7 +346,7 @@ void PainterDc::Polyline(const PointL* pts, int n) {
     for (int i = 1; i < n; ++i) path_.lineTo(pts[i].x, pts[i].y);
     return;
   }
-  const QPolygon poly = Distinct(pts, n);
+  const QPolygon poly = DistinctPolygon(pts, n);
   if (poly.size() < 2 || !Prepare()) return;
   StrokePoints(poly);
 }
@@ -361,14 +361,14 @@ void PainterDc::Polygon(const PointL* pts, int n) {
   }
   if (!Prepare()) return;
   if (n >= 3) FillRegionWith(Region::FromPolygon(pts, n, s_.fill).qt(), s_.brush);
-  QPolygon ring = Distinct(pts, n);
+  QPolygon ring = DistinctPolygon(pts, n);
   if (ring.size() < 2) return;
   if (ring.front() != ring.back()) ring << ring.front();
   StrokePoints(ring);
 }
 
 void PainterDc::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  const QRectF box = InnerBox(left, top, right, bottom);
+  const QRectF box = InnerRect(left, top, right, bottom);
   if (pathState_ == PathState::Open) {
     path_.addEllipse(box);
     return;
@@ -392,7 +392,7 @@ void PainterDc::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom
 
 void PainterDc::Arc(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t xs, int32_t ys, int32_t xe,
                     int32_t ye) {
-  const QRectF box = InnerBox(left, top, right, bottom);
+  const QRectF box = InnerRect(left, top, right, bottom);
   const QPointF c = box.center();
   const double a = box.width() / 2, b = box.height() / 2;
   // Directions of the two radials (Y up), then the ellipse parameters at
