@@ -110,7 +110,9 @@ db::Result<std::optional<std::vector<StoredFont>>> DistinctFonts(db::Database& d
       sql += (i > 0 ? ", typeof(" : "typeof(") + column + "), " + column + " COLLATE BINARY";
     }
   }
-  sql += " FROM " + db::Quoted(table) + " WHERE rowid IN (SELECT value FROM json_each(?1))";
+  // The table walked in order, each row's place looked up in a map of the
+  // selected positions (byte n for position n), not sought one by one.
+  sql += " FROM " + db::Quoted(table) + " WHERE substr(?1, rowid + 1, 1) = x'01'";
   // The positions are the ids: ids 0 to count - 1.
   // A query that fails leaves the rows to be read one by one.
   auto span = db.Prepare("SELECT COUNT(*), MIN(rowid), MAX(rowid) FROM " + db::Quoted(table));
@@ -118,17 +120,12 @@ db::Result<std::optional<std::vector<StoredFont>>> DistinctFonts(db::Database& d
   if (auto spanRow = span->Step(); !spanRow.ok() || !*spanRow) return None();
   const int64_t count = span->Column(0).asInt();
   if (count <= 0 || span->Column(1).asInt() != 0 || span->Column(2).asInt() != count - 1) return None();
-  std::sort(dms.begin(), dms.end());
-  dms.erase(std::unique(dms.begin(), dms.end()), dms.end());
-  if (dms.empty() || dms.front() < 0 || dms.back() >= count) return None();
-  QString ids = QStringLiteral("[");
-  for (size_t i = 0; i < dms.size(); ++i) {
-    if (i > 0) ids += u',';
-    ids += QString::number(dms[i]);
-  }
-  ids += u']';
+  for (const int16_t d : dms)
+    if (d < 0 || d >= count) return None();
+  QByteArray selected(static_cast<qsizetype>(count), '\0');
+  for (const int16_t d : dms) selected[d] = '\1';
   auto q = db.Prepare(sql);
-  if (!q.ok() || !q->BindAll({ids}).ok()) return None();
+  if (!q.ok() || !q->BindAll({selected}).ok()) return None();
   std::vector<StoredFont> out;
   for (;;) {
     const db::Result<bool> row = q->Step();
