@@ -1,6 +1,5 @@
 #include "edit/font_format.h"
 
-#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -92,7 +91,7 @@ db::Result<std::map<int16_t, format_walk::KindColumns>> ColumnPasses(
 // when every row has it and marks it mixed otherwise, whatever the order of
 // the rows, so that each distinct combination counts once.
 db::Result<std::optional<std::vector<StoredFont>>> DistinctFonts(db::Database& db, int16_t kind,
-                                                                std::vector<int16_t> dms) {
+                                                                const std::vector<int16_t>& dms) {
   const auto None = [] { return db::Result<std::optional<std::vector<StoredFont>>>(std::nullopt); };
   const std::string table = std::string(KindTableName(kind));
   const TextFields f = TextFieldsOf(kind);
@@ -100,12 +99,15 @@ db::Result<std::optional<std::vector<StoredFont>>> DistinctFonts(db::Database& d
   std::vector<db::ColType> types;
   std::string sql = "SELECT DISTINCT ";
   {
-    HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable(table));
+    // A table or query that fails leaves the rows to be read one by one,
+    // which reports the failure as the read of the first of them does.
+    auto rs = db.OpenTable(table);
+    if (!rs.ok()) return None();
     for (size_t i = 0; i < 8; ++i) {
-      const int field = rs.FieldIndex(names[i]);
+      const int field = rs->FieldIndex(names[i]);
       if (field < 0) return None();
-      types.push_back(rs.Field(field).type);
-      const std::string column = db::Quoted(rs.Field(field).name);
+      types.push_back(rs->Field(field).type);
+      const std::string column = db::Quoted(rs->Field(field).name);
       // Values of one storage class compare equal only when they are equal.
       sql += (i > 0 ? ", typeof(" : "typeof(") + column + "), " + column + " COLLATE BINARY";
     }
@@ -114,7 +116,6 @@ db::Result<std::optional<std::vector<StoredFont>>> DistinctFonts(db::Database& d
   // selected positions (byte n for position n), not sought one by one.
   sql += " FROM " + db::Quoted(table) + " WHERE substr(?1, rowid + 1, 1) = x'01'";
   // The positions are the ids: ids 0 to count - 1.
-  // A query that fails leaves the rows to be read one by one.
   auto span = db.Prepare("SELECT COUNT(*), MIN(rowid), MAX(rowid) FROM " + db::Quoted(table));
   if (!span.ok()) return None();
   if (auto spanRow = span->Step(); !spanRow.ok() || !*spanRow) return None();
@@ -310,9 +311,9 @@ db::Result<FontValues> FcsFontGet(db::Database& db, const FontRec& font, const T
   for (const FcsRow& r : rows)
     if (IsFontKind(r.Obj)) many[r.Obj].push_back(r.Dms);
   std::map<int16_t, std::vector<StoredFont>> distinct;
-  for (auto& [kind, dms] : many) {
+  for (const auto& [kind, dms] : many) {
     if (dms.size() < kColumnPassFrom) continue;
-    HGN_TRY_ASSIGN(std::optional<std::vector<StoredFont>> fonts, DistinctFonts(db, kind, std::move(dms)));
+    HGN_TRY_ASSIGN(std::optional<std::vector<StoredFont>> fonts, DistinctFonts(db, kind, dms));
     if (fonts) distinct.emplace(kind, std::move(*fonts));
   }
   for (const FcsRow& r : rows) {
