@@ -122,7 +122,9 @@ db::Status DeleteSelection(db::Database& db, int16_t layer, LayerStateService* c
     if (flags.shadows && canDsp) HGN_TRY(canDsp->CanDspSave(db, layer));
   }
   HGN_TRY(ClearFcs(db, layer));
-  HGN_TRY(ObjectListRebuild(db, layer));
+  // The list's display flags were written through lb alone (clearing the
+  // selection writes only Fcs).
+  HGN_TRY(ObjectListRebuild(db, layer, lb));
   HGN_TRY(FcsRowMakeCurrent(db, layer, 0, 0));
   return sp.Commit();
 }

@@ -61,8 +61,8 @@ db::Result<StoredFont> ReadFont(db::Recordset& rs, const TextFields& f) {
 
 // From this many selected rows of one kind on, the alignment check reads
 // the one column it needs of the whole kind table in one pass (select all
-// of a large drawing) instead of each selected row. (The font check reads
-// eight columns, a text among them: there the pass is no faster.)
+// of a large drawing) instead of each selected row; the font check reads
+// each distinct font of those rows once.
 constexpr size_t kColumnPassFrom = 64;
 
 // The kinds read in one pass: those with enough rows in the selection.
@@ -79,6 +79,87 @@ db::Result<std::map<int16_t, format_walk::KindColumns>> ColumnPasses(
     out.emplace(kind, std::move(c));
   }
   return out;
+}
+
+// The stored fonts of the rows `dms` of font kind `kind`, each distinct
+// combination of the eight font fields once, as ReadFont gives them; for a
+// selection of thousands of rows, where reading each row is slow. Empty when
+// this read cannot stand for ReadFont of every row exactly (a row missing, a
+// field missing or a value that does not convert, a position that is not the
+// row's id, a stored real zero whose sign a distinct read may not keep): the
+// caller then reads the rows one by one. The font check keeps a field's value
+// when every row has it and marks it mixed otherwise, whatever the order of
+// the rows, so that each distinct combination counts once.
+db::Result<std::optional<std::vector<StoredFont>>> DistinctFonts(db::Database& db, int16_t kind,
+                                                                const std::vector<int16_t>& dms) {
+  const auto None = [] { return db::Result<std::optional<std::vector<StoredFont>>>(std::nullopt); };
+  const std::string table = std::string(KindTableName(kind));
+  const TextFields f = TextFieldsOf(kind);
+  const std::string_view names[8] = {"Fn", "Sz", "Sty", "Scn", "Sud", f.colour, f.backStyle, f.backColour};
+  std::vector<db::ColType> types;
+  std::string sql = "SELECT DISTINCT ";
+  {
+    // A table or query that fails leaves the rows to be read one by one,
+    // which reports the failure as the read of the first of them does.
+    auto rs = db.OpenTable(table);
+    if (!rs.ok()) return None();
+    for (size_t i = 0; i < 8; ++i) {
+      const int field = rs->FieldIndex(names[i]);
+      if (field < 0) return None();
+      types.push_back(rs->Field(field).type);
+      const std::string column = db::Quoted(rs->Field(field).name);
+      // Values of one storage class compare equal only when they are equal.
+      sql += (i > 0 ? ", typeof(" : "typeof(") + column + "), " + column + " COLLATE BINARY";
+    }
+  }
+  // The table walked in order, each row's place looked up in a map of the
+  // selected positions (byte n for position n), not sought one by one.
+  sql += " FROM " + db::Quoted(table) + " WHERE substr(?1, rowid + 1, 1) = x'01'";
+  // The positions are the ids: ids 0 to count - 1.
+  auto span = db.Prepare("SELECT COUNT(*), MIN(rowid), MAX(rowid) FROM " + db::Quoted(table));
+  if (!span.ok()) return None();
+  if (auto spanRow = span->Step(); !spanRow.ok() || !*spanRow) return None();
+  const int64_t count = span->Column(0).asInt();
+  if (count <= 0 || span->Column(1).asInt() != 0 || span->Column(2).asInt() != count - 1) return None();
+  for (const int16_t d : dms)
+    if (d < 0 || d >= count) return None();
+  QByteArray selected(static_cast<qsizetype>(count), '\0');
+  for (const int16_t d : dms) selected[d] = '\1';
+  auto q = db.Prepare(sql);
+  if (!q.ok() || !q->BindAll({selected}).ok()) return None();
+  std::vector<StoredFont> out;
+  for (;;) {
+    const db::Result<bool> row = q->Step();
+    if (!row.ok()) return None();
+    if (!*row) break;
+    db::Value v[8];
+    for (int i = 0; i < 8; ++i) {
+      const db::Value raw = q->Column(2 * i + 1);
+      if (raw.kind() == db::Value::Kind::Real && raw.asReal() == 0.0) return None();
+      v[i] = db::NormalizeRead(types[static_cast<size_t>(i)], raw);
+    }
+    StoredFont s;
+    auto fn = db::ToText(v[0]);
+    auto sz = db::ToSingle(v[1]);
+    auto sty = db::ToInt16(v[2]);
+    auto scn = db::ToBool(v[3]);
+    auto sud = db::ToBool(v[4]);
+    auto cc = db::ToInt32(v[5]);
+    auto cbs = db::ToInt16(v[6]);
+    auto cbc = db::ToInt32(v[7]);
+    if (!fn.ok() || !sz.ok() || !sty.ok() || !scn.ok() || !sud.ok() || !cc.ok() || !cbs.ok() || !cbc.ok())
+      return None();
+    s.font.Fn = *fn;
+    s.font.Sz = *sz;
+    s.font.Sty = *sty;
+    s.font.Scn = *scn;
+    s.font.Sud = *sud;
+    s.colour.CC = *cc;
+    s.colour.CBS = *cbs;
+    s.colour.CBC = *cbc;
+    out.push_back(std::move(s));
+  }
+  return std::optional<std::vector<StoredFont>>(std::move(out));
 }
 
 using Writes = std::vector<std::pair<std::string_view, db::Value>>;
@@ -207,17 +288,7 @@ db::Result<FontValues> FcsFontGet(db::Database& db, const FontRec& font, const T
       a.CC = -1;
     colourSeen = true;
   };
-  for (const FcsRow& r : rows) {
-    const TextFields f = TextFieldsOf(r.Obj);
-    if (f.colour.empty()) continue;
-    HGN_TRY_ASSIGN(db::Recordset* const row, kinds.At(r));
-    db::Recordset& rs = *row;
-    if (!IsFontKind(r.Obj)) {
-      HGN_TRY_ASSIGN(int32_t c, rs.Long(f.colour));
-      colourAdd(c);
-      continue;
-    }
-    HGN_TRY_ASSIGN(const StoredFont s, ReadFont(rs, f));
+  auto fontAdd = [&](const StoredFont& s) {
     const FontValues o = FontValuesOf(s.font, s.colour);
     if (!fontSeen) {
       const int32_t cc = a.CC;
@@ -234,7 +305,32 @@ db::Result<FontValues> FcsFontGet(db::Database& db, const FontRec& font, const T
       if (o.CBC != a.CBC) a.CBC = -1;
     }
     colourAdd(o.CC);
+  };
+  // The font kinds with many selected rows: each distinct stored font once.
+  std::map<int16_t, std::vector<int16_t>> many;
+  for (const FcsRow& r : rows)
+    if (IsFontKind(r.Obj)) many[r.Obj].push_back(r.Dms);
+  std::map<int16_t, std::vector<StoredFont>> distinct;
+  for (const auto& [kind, dms] : many) {
+    if (dms.size() < kColumnPassFrom) continue;
+    HGN_TRY_ASSIGN(std::optional<std::vector<StoredFont>> fonts, DistinctFonts(db, kind, dms));
+    if (fonts) distinct.emplace(kind, std::move(*fonts));
   }
+  for (const FcsRow& r : rows) {
+    const TextFields f = TextFieldsOf(r.Obj);
+    if (f.colour.empty() || distinct.contains(r.Obj)) continue;
+    HGN_TRY_ASSIGN(db::Recordset* const row, kinds.At(r));
+    db::Recordset& rs = *row;
+    if (!IsFontKind(r.Obj)) {
+      HGN_TRY_ASSIGN(int32_t c, rs.Long(f.colour));
+      colourAdd(c);
+      continue;
+    }
+    HGN_TRY_ASSIGN(const StoredFont s, ReadFont(rs, f));
+    fontAdd(s);
+  }
+  for (const auto& [kind, fonts] : distinct)
+    for (const StoredFont& s : fonts) fontAdd(s);
   kept = Kept{mark, a, fontSeen, colourSeen};
   if (!fontSeen && !colourSeen) return FontValuesOf(font, colour);
   return a;

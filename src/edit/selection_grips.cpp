@@ -22,29 +22,49 @@ namespace hgn {
 
 int32_t DrawnGrips::Find(int32_t px, int32_t py) const {
   int32_t best = -1;
+  auto take = [&best](int32_t i) {
+    if (i >= 0 && (best < 0 || i < best)) best = i;
+  };
   for (int32_t dx = -1; dx <= 1; ++dx)
     for (int32_t dy = -1; dy <= 1; ++dy) {
       auto it = at_.find(Key(px + dx, py + dy));
       if (it == at_.end()) continue;
-      for (int32_t i : it->second)
-        if (best < 0 || i < best) best = i;
+      take(it->second.first);
+      for (int32_t i : it->second.more) take(i);
     }
   return best;
 }
 
 void DrawnGrips::Append(int32_t px, int32_t py) {
-  at_[Key(px, py)].push_back(static_cast<int32_t>(pixels_.size()));
+  const auto index = static_cast<int32_t>(pixels_.size());
+  Cell& c = at_[Key(px, py)];
+  if (c.first < 0)
+    c.first = index;
+  else
+    c.more.push_back(index);
   pixels_.emplace_back(px, py);
 }
 
 void DrawnGrips::Move(int32_t index, int32_t px, int32_t py) {
   auto& [ox, oy] = pixels_[static_cast<size_t>(index)];
-  std::vector<int32_t>& old = at_[Key(ox, oy)];
-  std::erase(old, index);
-  if (old.empty()) at_.erase(Key(ox, oy));
+  Cell& old = at_[Key(ox, oy)];
+  if (old.first == index) {
+    old.first = -1;
+    if (!old.more.empty()) {
+      old.first = old.more.front();
+      old.more.erase(old.more.begin());
+    }
+  } else {
+    std::erase(old.more, index);
+  }
+  if (old.first < 0) at_.erase(Key(ox, oy));
   ox = px;
   oy = py;
-  at_[Key(px, py)].push_back(index);
+  Cell& now = at_[Key(px, py)];
+  if (now.first < 0)
+    now.first = index;
+  else
+    now.more.push_back(index);
 }
 
 namespace {

@@ -29,8 +29,13 @@ class DrawnGrips {
 
  private:
   static int64_t Key(int32_t x, int32_t y) { return (static_cast<int64_t>(x) << 32) ^ static_cast<uint32_t>(y); }
+  // The grips at one pixel: nearly always one, kept without a list of its own.
+  struct Cell {
+    int32_t first = -1;
+    std::vector<int32_t> more;
+  };
   std::vector<std::pair<int32_t, int32_t>> pixels_;
-  std::unordered_map<int64_t, std::vector<int32_t>> at_;
+  std::unordered_map<int64_t, Cell> at_;
 };
 
 // Colour numbers of the grips: 1 dark blue, 7 light grey.

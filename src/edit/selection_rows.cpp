@@ -418,8 +418,19 @@ db::Result<std::vector<KeyedRow>> ReadFcsRows(db::Database& db, std::string_view
     if (!row) break;
     KeyedRow k;
     k.Key = q.Column(0).asInt();
-    auto I = [&](int i) { return static_cast<int16_t>(q.Column(i).asNumber()); };
-    auto F = [&](int i) { return Sng(q.Column(i).asNumber()); };
+    // Each column as a number, 0 for anything else (as Value::asNumber),
+    // without making a Value: a selection can hold a whole drawing.
+    auto N = [&](int i) {
+      int64_t n = 0;
+      double r = 0.0;
+      switch (q.ColumnNumber(i, n, r)) {
+        case db::Query::NumberKind::Int: return static_cast<double>(n);
+        case db::Query::NumberKind::Real: return r;
+        default: return 0.0;
+      }
+    };
+    auto I = [&](int i) { return static_cast<int16_t>(N(i)); };
+    auto F = [&](int i) { return Sng(N(i)); };
     k.Row.Obj = I(1);
     k.Row.Dms = I(2);
     k.Row.Lns = I(3);

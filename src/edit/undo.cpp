@@ -243,7 +243,11 @@ db::Status SaveRestoreAnsSnapshot(db::Database& db, int16_t layer, UndoRecord& u
 }
 
 db::Status ObjectListRebuild(db::Database& db, int16_t layer) {
-  HGN_TRY_ASSIGN(LayerList lb, LayerList::Read(db, layer));
+  HGN_TRY_ASSIGN(const LayerList lb, LayerList::Read(db, layer));
+  return ObjectListRebuild(db, layer, lb);
+}
+
+db::Status ObjectListRebuild(db::Database& db, int16_t layer, const LayerList& lb) {
   std::vector<ObjListEntry> entries;
   HGN_TRY_ASSIGN(ObjListEntry head, ObjectListEntryOf(db, layer, kKindLayer, 0));
   entries.push_back(head);

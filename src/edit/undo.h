@@ -58,6 +58,10 @@ inline constexpr int16_t UndoBool(bool b) { return b ? int16_t{-1} : int16_t{0};
 // first), sorted, writes its rows into the window and clears rows of the
 // window beyond a shortened list.
 [[nodiscard]] db::Status ObjectListRebuild(db::Database& db, int16_t layer);
+// The same from `lb`, the layer's list as it stands in the database (read by
+// the caller, who has written it only through `lb` since).
+class LayerList;
+[[nodiscard]] db::Status ObjectListRebuild(db::Database& db, int16_t layer, const LayerList& lb);
 
 // Makes row `row` (from 1) of FcsObj the current object with the edge, or the
 // layer itself for row 0.

@@ -257,12 +257,54 @@ void ObjListAdd(const ObjListEntry& entry) {
 
 void ObjListSortedAdd(const ObjListEntry& entry) { SortedInsert(ObjList().sorted, entry); }
 
+namespace {
+
+// The entries in text order: a stable sort, which gives the order of
+// inserting them one by one after the last equal text. The last sort's
+// entries and order are kept: a list built again unchanged (select all) or
+// with entries only taken out (delete) needs no sort. Taking entries out of
+// a list keeps the order of the others: the order is by text, then by place
+// in the list, and both stay as they were among the entries left.
+std::vector<ObjListEntry> SortedByText(const std::vector<ObjListEntry>& in) {
+  struct Memo {
+    std::vector<ObjListEntry> in;
+    std::vector<uint32_t> order;  // in sorted order, the index of each entry in `in`
+  };
+  static Memo memo;
+  std::vector<uint32_t> order;
+  if (in == memo.in) {
+    order = memo.order;
+  } else if (in.size() < memo.in.size()) {
+    // Whether `in` is `memo.in` with entries taken out: the first match of
+    // each entry in turn (a greedy walk finds a subsequence when there is one).
+    std::vector<int64_t> now(memo.in.size(), -1);  // by old index, the new one
+    size_t j = 0;
+    for (size_t i = 0; i < memo.in.size() && j < in.size(); ++i)
+      if (memo.in[i] == in[j]) now[i] = static_cast<int64_t>(j++);
+    if (j == in.size()) {
+      order.reserve(in.size());
+      for (const uint32_t old : memo.order)
+        if (now[old] >= 0) order.push_back(static_cast<uint32_t>(now[old]));
+    }
+  }
+  if (order.size() != in.size()) {
+    order.resize(in.size());
+    for (size_t i = 0; i < in.size(); ++i) order[i] = static_cast<uint32_t>(i);
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return TextLess(in[a], in[b]); });
+  }
+  std::vector<ObjListEntry> out;
+  out.reserve(in.size());
+  for (const uint32_t i : order) out.push_back(in[i]);
+  memo.in = in;
+  memo.order = std::move(order);
+  return out;
+}
+
+}  // namespace
+
 void ObjListSort() {
   ObjListState& s = ObjList();
-  // A stable sort gives the order of inserting the entries one by one after
-  // the last equal text, without moving the list at every insert.
-  s.sorted = s.ObjListTexts;
-  std::stable_sort(s.sorted.begin(), s.sorted.end(), TextLess);
+  s.sorted = SortedByText(s.ObjListTexts);
   s.ObjListTexts = s.sorted;
 }
 

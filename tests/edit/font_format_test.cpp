@@ -80,6 +80,59 @@ TEST_F(FontFormatTest, CommonValuesWithMixedOnesAndTheWindowsWhenNothingIsRead) 
   EXPECT_EQ(FcsFontGet(work, font, colour).value().Fn, QStringLiteral("ＭＳ 明朝"));
 }
 
+TEST_F(FontFormatTest, ALargeSelectionOfOneKindAnswersAsEachRowRead) {
+  // 70 selected lines of one font (a selection large enough to be read as
+  // its distinct fonts) and two lines outside the selection in other fonts.
+  std::vector<std::pair<int16_t, int16_t>> lines;
+  for (int i = 0; i < 70; ++i) lines.push_back(Text("A", 12.0F, 1, false, 5));
+  const auto outside1 = Text("Z", 30.0F, 3, true, 9);
+  const auto outside2 = Text("A", 0.0F, 1, false, 5);
+  for (const auto& l : lines) Select(l, kKindLine);
+  // The positions are the rows' ids, as in every working database.
+  ASSERT_EQ(work.Scalar("SELECT MAX(rowid) + 1 - COUNT(*) FROM \"Line\"").value().asInt(), 0);
+  const FontValues common{QStringLiteral("A"), 12.0F, 1, 1, 1, 5, 0, 0xFFFFFF};
+  EXPECT_EQ(FcsFontGet(work, font, colour).value(), common);
+  (void)outside1;
+  (void)outside2;
+
+  // One selected line of another size, another face, struck out, another
+  // back colour: each such field is mixed, the others stay.
+  Fields("Line", lines[40].first, {{"Sz", 14.0F}});
+  FontValues v = common;
+  v.Sz = -1.0F;
+  EXPECT_EQ(FcsFontGet(work, font, colour).value(), v);
+  Fields("Line", lines[3].first, {{"Fn", QStringLiteral("B")}, {"Scn", true}});
+  v.Fn.clear();
+  v.Scn = -1;
+  EXPECT_EQ(FcsFontGet(work, font, colour).value(), v);
+  Fields("Line", lines[69].first, {{"LBColor", 0}});
+  v.CBC = -1;
+  EXPECT_EQ(FcsFontGet(work, font, colour).value(), v);
+
+  // Back to one font, then a size of zero on one line (read row by row):
+  // the size is mixed.
+  Fields("Line", lines[40].first, {{"Sz", 12.0F}});
+  Fields("Line", lines[3].first, {{"Fn", QStringLiteral("A")}, {"Scn", false}});
+  Fields("Line", lines[69].first, {{"LBColor", 0xFFFFFF}});
+  EXPECT_EQ(FcsFontGet(work, font, colour).value(), common);
+  Fields("Line", lines[10].first, {{"Sz", 0.0F}});
+  v = common;
+  v.Sz = -1.0F;
+  EXPECT_EQ(FcsFontGet(work, font, colour).value(), v);
+  Fields("Line", lines[10].first, {{"Sz", 12.0F}});
+
+  // A report table of another text colour in the selection: the colour is mixed.
+  auto t = Obj(kKindTable, {{"FColor", 7}});
+  Select(t, kKindTable);
+  v = common;
+  v.CC = -1;
+  EXPECT_EQ(FcsFontGet(work, font, colour).value(), v);
+
+  // A selected row that does not exist fails as the read of that row does.
+  Select({500, 1}, kKindLine);
+  EXPECT_FALSE(FcsFontGet(work, font, colour).ok());
+}
+
 TEST_F(FontFormatTest, ReportTablesGiveOnlyTheirTextColour) {
   auto t1 = Obj(kKindTable, {{"FColor", 0x0000FF}});
   auto t2 = Obj(kKindTable, {{"FColor", 0x0000FF}});

@@ -273,6 +273,40 @@ TEST_F(ObjectList, SortKeepsTheListOrderOfTextsEqualButForCase) {
   EXPECT_EQ(order, (std::vector<int16_t>{4, 2, 6, 1, 3, 5, 7}));
 }
 
+TEST_F(ObjectList, SortOfAListBuiltAgainUnchangedShortenedOrLengthened) {
+  // The list in list order, as a build gives it; the entries named by Dms.
+  const std::vector<std::pair<const char*, int16_t>> all{
+      {"Wall(1) Plane", 1}, {"b(0) Line", 2}, {"wall(1) Plane", 3}, {"a(0) Line", 4},
+      {"WALL(1) Plane", 5}, {"b(0) Line", 6}, {"Wall(1) Plane", 7}, {"B(0) Line", 8}};
+  auto sortedDms = [&](const std::vector<int16_t>& dmsInList) {
+    ObjList().ObjListTexts.clear();
+    for (const int16_t d : dmsInList)
+      for (const auto& [text, dms] : all)
+        if (dms == d) ObjListAdd(Entry(text, 7, dms));
+    ObjListSort();
+    std::vector<int16_t> order;
+    for (const auto& e : ObjList().ObjListTexts) order.push_back(e.Dms);
+    EXPECT_EQ(ObjList().sorted, ObjList().ObjListTexts);
+    return order;
+  };
+  const struct {
+    const char* step;
+    std::vector<int16_t> list;
+    std::vector<int16_t> sorted;
+  } steps[] = {
+      {"first build", {1, 2, 3, 4, 5, 6, 7, 8}, {4, 2, 6, 8, 1, 3, 5, 7}},
+      {"the same again", {1, 2, 3, 4, 5, 6, 7, 8}, {4, 2, 6, 8, 1, 3, 5, 7}},
+      {"entries taken out", {1, 3, 4, 6, 7, 8}, {4, 6, 8, 1, 3, 7}},
+      {"the first and last taken out", {3, 4, 6, 7}, {4, 6, 3, 7}},
+      {"one put back", {2, 3, 4, 6, 7}, {4, 2, 6, 3, 7}},
+      {"another order", {7, 6, 4, 3, 2}, {4, 6, 2, 7, 3}},
+      {"the order's last entries taken out", {7, 6, 4}, {4, 6, 7}},
+      {"nothing", {}, {}},
+      {"everything", {1, 2, 3, 4, 5, 6, 7, 8}, {4, 2, 6, 8, 1, 3, 5, 7}},
+  };
+  for (const auto& s : steps) EXPECT_EQ(sortedDms(s.list), s.sorted) << s.step;
+}
+
 TEST_F(ObjectList, RowLabelsAndTheBoldHead) {
   struct Case {
     const char* text;
