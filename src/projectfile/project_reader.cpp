@@ -1,6 +1,7 @@
 #include "projectfile/project_reader.h"
 
 #include <array>
+#include <future>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -503,15 +504,21 @@ bool ReadProjectFile(db::Database& database, const QString& path, const QString&
     ui.LoadBarShow(QFileInfo(path).size());
     QByteArray data;
     files::FileStamp read;
-    const files::FileStatus e = files::ReadWholeFile(path, data, &read);
+    const files::FileStatus e = files::ReadWholeFile(path, data, &read, false);
     if (!e.ok()) {
       r.message = files::FileErrorText(e);
     } else {
+      // The hash of the bytes (for the stamp) is worked out on a thread of
+      // its own while the project is read: it touches nothing but its own
+      // copy of the bytes.
+      std::future<QByteArray> hash;
+      if (stamp != nullptr) hash = std::async(std::launch::async, [bytes = data] { return files::ContentHash(bytes); });
       auto types = db::Database::Open(db::DataFilePath(QStringLiteral("HGNtype.dat")), db::OpenMode::ReadOnly);
       if (!types.ok())
         r.message = db::kUnexpectedError;
       else
         r = ReadProjectData(database, data, title, *types, &ui);
+      if (hash.valid()) read.hash = hash.get();
     }
     if (r.ok && stamp != nullptr) *stamp = read;
     ui.LoadBarHide();

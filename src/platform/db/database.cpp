@@ -238,6 +238,13 @@ Status AttachShard(Connection& c, int index, const QString& file) {
   s = internal::BindValue(c.db, raw, 1, Value(file));
   if (!s.ok()) return s;
   if (sqlite3_step(raw) != SQLITE_DONE) return internal::SqlError(c.db, "attach");
+  // The tables of a shard hold an object's few rows each, and every table
+  // takes at least one page: small pages keep a project of thousands of
+  // objects small to write and to hold in the page cache. Only a shard that
+  // is still empty takes the size; one with tables keeps its own.
+  const std::string pageSize = "PRAGMA " + shard.schema + ".page_size=1024";
+  if (sqlite3_exec(c.db, pageSize.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+    return internal::SqlError(c.db, "shard page size");
   c.shards.push_back(std::move(shard));
   c.ForgetTableNames();
   return Ok();

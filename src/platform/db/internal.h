@@ -26,8 +26,12 @@ namespace hgn::db::internal {
 // names find a table in any of them; everything else (savepoints, drops, the
 // names kept below) spans them all. A file database keeps its shards in files
 // beside it ("<file>-shard0" ...), which go with it when it is copied or
-// deleted; a memory database in private temporary ones.
-inline constexpr int kShardCount = 8;
+// deleted; a memory database in private temporary ones. The engine's cost per
+// table made grows with the tables of its schema (every change of a schema
+// walks all its tables, and the new table's row is looked up by a scan of the
+// schema's catalogue), so as many shards as the engine lets a connection
+// attach: ten, the engine's limit of attached databases.
+inline constexpr int kShardCount = 10;
 
 struct Shard {
   int index = 0;       // in the file name and the schema name

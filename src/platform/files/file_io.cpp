@@ -106,7 +106,7 @@ bool ChangedSince(const FileStamp& stamp, const QString& path) {
   return ContentHash(bytes) != stamp.hash;
 }
 
-FileStatus ReadWholeFile(const QString& path, QByteArray& data, FileStamp* stamp) {
+FileStatus ReadWholeFile(const QString& path, QByteArray& data, FileStamp* stamp, bool withHash) {
   SystemCalls& sys = SystemCallSeam();
   data.clear();
   const QByteArray p = QFile::encodeName(path);
@@ -138,7 +138,7 @@ FileStatus ReadWholeFile(const QString& path, QByteArray& data, FileStamp* stamp
   (void)sys.close(fd);
   if (stamp != nullptr) {
     *stamp = StampOfStat(st);
-    stamp->hash = ContentHash(data);
+    if (withHash) stamp->hash = ContentHash(data);
   }
   return FileStatus{FileOp::Read, 0};
 }

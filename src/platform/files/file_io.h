@@ -65,8 +65,10 @@ QByteArray ContentHash(const QByteArray& bytes);
 bool ChangedSince(const FileStamp& stamp, const QString& path);
 
 // The whole file. stamp, when given, gets the opened file's stamp with the
-// hash of the bytes read.
-[[nodiscard]] FileStatus ReadWholeFile(const QString& path, QByteArray& data, FileStamp* stamp = nullptr);
+// hash of the bytes read; without the hash when withHash is false (a caller
+// that works it out itself, beside other work: a large file takes a while).
+[[nodiscard]] FileStatus ReadWholeFile(const QString& path, QByteArray& data, FileStamp* stamp = nullptr,
+                                       bool withHash = true);
 
 // Writes bytes to a new file in the folder of path, flushes it to the disk
 // and renames it over path, so that path is either the old file or the new
