@@ -2390,3 +2390,62 @@ TEST_F(RandomEditingCase, WallTakenInAgainAfterAnUndoneRegistrationIsReleasedByT
 
 }  // namespace
 }  // namespace hgn
+
+namespace hgn {
+namespace {
+
+// A marker dragged once after the layer's origin was typed, the zoom set to
+// 25 % from the toolbar's list, the drag undone with Ctrl+Z and the marker
+// dragged again by d pixels: it goes d x 15 twips / (0.567 twips a paper
+// millimetre x 25 %) x the layer's scale in real millimetres, as far as the
+// pointer. The drawing window kept the mapping of the origin before it was
+// typed and carried the undo snapshot's window points to the new zoom with
+// it: the undo gave the selection points off by the origin's move, and the
+// next drag of the still selected marker jumped by as much.
+TEST_F(RandomEditingCase, MarkerDraggedAfterAnUndoneDragAt25PercentGoesWithThePointer) {
+  const int16_t marker = AddObject(kKindMarker, {{"Pt(1)_X", 3000.0f}, {"Pt(1)_Y", -2000.0f}}).first;
+  Shown();
+  const float scale = LayerSingle("LayerScale");
+  ASSERT_EQ(LayerSingle("OriginTop"), 148.5f);
+  auto at = [&] { return PointXY{Field(kKindMarker, marker, "Pt(1)_X"), Field(kKindMarker, marker, "Pt(1)_Y")}; };
+  // The origin 28.5 paper millimetres up the sheet: real Y goes down by
+  // 28.5 x the scale, and the marker keeps its place on the sheet.
+  ChooseTool(0);
+  x.Click(ScreenOf({-15000.0f, 10000.0f}));
+  HGN_WAIT_FOR(Selection().empty(), "the click on the empty sheet kept a selection");
+  ASSERT_TRUE(TypeIntoGrid(QStringLiteral("OriginTop"), QStringLiteral("120")));
+  ASSERT_EQ(LayerSingle("OriginTop"), 120.0f);
+  const PointXY home{3000.0f, static_cast<float>(-2000.0 - 28.5 * scale)};
+  ASSERT_NEAR(at().X, home.X, 0.01);
+  ASSERT_NEAR(at().Y, home.Y, 0.01);
+  // Clicked and dragged at the zoom the drawing opened with.
+  const QPoint p = ScreenOf(home);
+  x.Click(p);
+  HGN_WAIT_FOR(Selection().size() == 1 && Selection()[0] == std::make_pair(static_cast<int16_t>(kKindMarker), marker),
+               "the click did not select the marker");
+  x.Drag(p, p + QPoint(20, 20), 10);
+  HGN_WAIT_FOR(at().X != home.X, "the first drag moved nothing");
+  QComboBox* zoom = main_->Palettes().TxtDai(2);
+  int row = -1;
+  for (int i = 0; i < zoom->count(); ++i)
+    if (zoom->itemText(i).trimmed().startsWith(QStringLiteral("25"))) row = i;
+  ASSERT_GE(row, 0) << "the zoom list has no 25 % row";
+  ToolbarZoom(row);
+  HGN_WAIT_FOR(ZoomShown() == 25, "the zoom list did not zoom to 25 %");
+  x.Key(QStringLiteral("ctrl+z"));
+  HGN_WAIT_FOR(at().X == home.X && at().Y == home.Y, "Ctrl+Z did not give the marker its place back");
+  ASSERT_EQ(Selection(), (Selected{{static_cast<int16_t>(kKindMarker), marker}}));
+  // Pressed where the marker is and dragged: with the pointer, within a pixel.
+  const double mmPerPixel = 15.0 / (0.567 * 25) * scale;
+  const QPoint d(15, -11);
+  const QPoint q = ScreenOf(home);
+  ASSERT_TRUE(OnDrawing(q) && OnDrawing(q + d)) << "the drag would not fall on the drawing";
+  x.Drag(q, q + d, 10);
+  HGN_WAIT_FOR(at().X != home.X, "the second drag moved nothing");
+  // Screen Y grows downwards, real Y upwards.
+  EXPECT_NEAR(at().X, home.X + d.x() * mmPerPixel, mmPerPixel * 1.01);
+  EXPECT_NEAR(at().Y, home.Y - d.y() * mmPerPixel, mmPerPixel * 1.01);
+}
+
+}  // namespace
+}  // namespace hgn
