@@ -1232,9 +1232,25 @@ void Walker::Step(int k) {
       Note("move dialog (" + std::to_string(dx) + ", " + std::to_string(dy) + ")" + where);
       Expected e;
       e.objects = sel;
-      for (const auto& o : sel) e.before[o] = Points(o.first, o.second);
+      // The dialog's offset moves the selection's window points, which are
+      // written back to real millimetres: the point goes to paper and window
+      // units and back, each step rounded to a Single at the size of the
+      // point's distance from the sheet's corner. So the result is exact to a
+      // few Singles' precision of that distance (at most 1.9e-7 of it when
+      // worked through for every zoom and scale), not to a fixed amount: a
+      // hundredth of a millimetre is all a Single holds of 100 m. The
+      // tolerance is 0.02 mm and 4e-7 of the largest such distance, the
+      // coordinates' size and the origin's distance from the sheet's corner.
+      double reach = 0;
+      for (const auto& o : sel) {
+        e.before[o] = Points(o.first, o.second);
+        for (const auto& [field, v] : e.before[o])
+          reach = std::max(reach, std::fabs(v) + std::fabs(field.back() == 'X' ? dx : dy));
+      }
+      reach += std::max(std::fabs(LayerSingle("OriginLeft")), std::fabs(LayerSingle("OriginTop"))) *
+               std::fabs(LayerSingle("LayerScale"));
       e.offset = {static_cast<float>(dx), static_cast<float>(dy)};
-      e.tolerance = 0.02;
+      e.tolerance = 0.02 + 4e-7 * reach;
       const bool shown = Dialog<MoveFrm>(QStringLiteral("変形"), QStringLiteral("移動"), [this, dx, dy](MoveFrm& d) {
         Fill(d.Box(0), QString::number(dx));
         Fill(d.Box(1), QString::number(dy));
