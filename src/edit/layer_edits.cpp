@@ -93,6 +93,33 @@ db::Status WritePlotPlane(db::Database& db, std::string_view table, int64_t id, 
                  {n.X, n.Y, n.Z, d, static_cast<long long>(id)});
 }
 
+// The plane equation of a face moved by (-dx, -dy), given the one worked out
+// again from its moved corners (n, d) and a moved point of the face. A move
+// turns no face: the stored normal stays and d takes the shift (a point p
+// becomes p - (dx, dy), so n.p' + d' = 0 with d' = d + n.X dx + n.Y dy). The
+// equation worked out from the moved corners is the same plane, but its
+// normal turns with the rounding of the corners and d, the normal times a
+// position many metres from the origin, moves by several hundredths of a
+// millimetre: the origin moved and moved back (its undo) would not give the
+// face its equation back. So the stored equation, shifted, is written when it
+// is that plane (normals within 0.01, the point on it within 0.05 mm and a
+// Single's rounding); one that is not (never worked out, or damaged) gives
+// way to the equation of the corners.
+db::Status WriteMovedPlane(db::Database& db, std::string_view table, int16_t dms, float dx, float dy,
+                           const PointXYZ& n, float d, const PointXYZ& on) {
+  HGN_TRY_ASSIGN(const std::vector<float> e, RowSingles(db, table, dms, {"a_X", "a_Y", "a_Z", "d"}));
+  const double shifted = static_cast<double>(e[3]) + static_cast<double>(e[0]) * dx + static_cast<double>(e[1]) * dy;
+  const double off = static_cast<double>(e[0]) * on.X + static_cast<double>(e[1]) * on.Y +
+                     static_cast<double>(e[2]) * on.Z + shifted;
+  const double reach = std::fabs(static_cast<double>(on.X)) + std::fabs(static_cast<double>(on.Y)) +
+                       std::fabs(static_cast<double>(on.Z));
+  const bool same = std::fabs(e[0] - n.X) <= 0.01f && std::fabs(e[1] - n.Y) <= 0.01f &&
+                    std::fabs(e[2] - n.Z) <= 0.01f && std::isfinite(Sng(shifted)) &&
+                    std::fabs(off) <= 0.05 + 1e-6 * reach;
+  if (!same) return WritePlane(db, table, dms, n, d);
+  return db.Exec("UPDATE " + db::Quoted(table) + " SET \"d\" = ?1 WHERE rowid = ?2", {Sng(shifted), dms});
+}
+
 db::Status MoveObject(db::Database& db, int16_t kind, int16_t dms, float dx, float dy) {
   switch (kind) {
     case kKindLine: {
@@ -128,7 +155,10 @@ db::Status MoveObject(db::Database& db, int16_t kind, int16_t dms, float dx, flo
       PointXYZ n;
       float d = 0.0f;
       FacePlane2(pts, zs, n, d);
-      return WritePlotPlane(db, "Plot", dms, n, d);
+      PointXY c;
+      float cz = 0.0f;
+      TriCentroidVal(pts, zs, c, cz);
+      return WriteMovedPlane(db, "Plot", dms, dx, dy, n, d, PointXYZ{c.X, c.Y, cz});
     }
     case kKindPlane: {
       HGN_TRY(ShiftColumns(db, "Plane", dms, PointColumns("Pt", 1, 4), dx, dy));
@@ -141,7 +171,7 @@ db::Status MoveObject(db::Database& db, int16_t kind, int16_t dms, float dx, flo
       FacePlane(pts, zs, n, d);
       HGN_TRY(db.Exec("UPDATE \"Plane\" SET \"Pt(5)_X\" = ?1, \"Pt(5)_Y\" = ?2, \"Zp(5)\" = ?3 WHERE rowid = ?4",
                       {pts[4].X, pts[4].Y, zs[4], dms}));
-      return WritePlotPlane(db, "Plane", dms, n, d);
+      return WriteMovedPlane(db, "Plane", dms, dx, dy, n, d, PointXYZ{pts[4].X, pts[4].Y, zs[4]});
     }
     default: return db::Ok();  // compasses, tables and pictures stand on the paper
   }

@@ -66,6 +66,24 @@ float CrossDist(const PointXY& p, const PointXY& q) {
   return Sng(std::sqrt(dx * dx + dy * dy));
 }
 
+// Conic work is done about an ellipse's centre: far from the origin the
+// constant term of a conic in sheet coordinates (a position squared)
+// outgrows single precision, and a crossing would depend on where the
+// figures lie, not on their shapes.
+PointXY Local(const PointXY& p, const PointXY& o) {
+  return PtSet(Sng(static_cast<double>(p.X) - o.X), Sng(static_cast<double>(p.Y) - o.Y));
+}
+PointXY Sheet(const PointXY& p, const PointXY& o) {
+  return PtSet(Sng(static_cast<double>(p.X) + o.X), Sng(static_cast<double>(p.Y) + o.Y));
+}
+// The arc with its centre and axis end taken relative to o.
+ArcAt Centred(const ArcAt& arc, const PointXY& o) {
+  ArcAt c = arc;
+  c[0] = Local(arc[0], o);
+  c[1] = Local(arc[1], o);
+  return c;
+}
+
 }  // namespace
 
 bool PtInArcSweep(const ArcAt& arc, const PointXY& p) {
@@ -120,9 +138,11 @@ bool LinePairCross(const LinePair& p, PointXY& out) {
 }
 
 bool LineEllipseCross(const Segment& line, const ArcAt& arc, PointXY& r) {
+  const PointXY o = arc[0];
   Conic q;
-  if (!ConicOf(arc, q)) return false;
-  const PointXY l1 = line[0], l2 = line[1];
+  if (!ConicOf(Centred(arc, o), q)) return false;
+  const PointXY l1 = Local(line[0], o), l2 = Local(line[1], o);
+  const PointXY near = Local(r, o);
   if (std::fabs(Sng(static_cast<double>(l2.X) - l1.X)) < 0.001f) {
     const double x = l1.X;
     const float h = Sng(q.B * x + q.S);
@@ -131,8 +151,9 @@ bool LineEllipseCross(const Segment& line, const ArcAt& arc, PointXY& r) {
     if (d < 0 || q.C == 0) return false;
     const double sd = std::sqrt(static_cast<double>(d));
     const float yp = Sng((h + sd) / q.C), ym = Sng((h - sd) / q.C);
-    const float y = std::fabs(Sng(static_cast<double>(ym) - r.Y)) < std::fabs(Sng(static_cast<double>(yp) - r.Y)) ? ym : yp;
-    r = PtSet(l1.X, y);
+    const float y =
+        std::fabs(Sng(static_cast<double>(ym) - near.Y)) < std::fabs(Sng(static_cast<double>(yp) - near.Y)) ? ym : yp;
+    r = Sheet(PtSet(l1.X, y), o);
     return true;
   }
   const float m = Sng((static_cast<double>(l2.Y) - l1.Y) / (static_cast<double>(l2.X) - l1.X));
@@ -146,17 +167,20 @@ bool LineEllipseCross(const Segment& line, const ArcAt& arc, PointXY& r) {
   const double sd = std::sqrt(static_cast<double>(d));
   const float xp = Sng((h + sd) / e), xm = Sng((h - sd) / e);
   const PointXY pp = PtSet(xp, Sng(dm * xp + dc)), pm = PtSet(xm, Sng(dm * xm + dc));
-  r = CrossDist(pm, r) < CrossDist(pp, r) ? pm : pp;
+  r = Sheet(CrossDist(pm, near) < CrossDist(pp, near) ? pm : pp, o);
   return true;
 }
 
 bool EllipsesCross(const ArcAt& arc1, const ArcAt& arc2, PointXY& p) {
+  // About the first ellipse's centre; the second is taken by the same shift.
+  const PointXY o = arc1[0];
   Conic c1, c2;
-  if (!ConicOf(arc1, c1) || !ConicOf(arc2, c2)) return false;
+  if (!ConicOf(Centred(arc1, o), c1) || !ConicOf(Centred(arc2, o), c2)) return false;
+  const PointXY local = Local(p, o);
   // Newton's steps; capped, since a step that shrinks in one coordinate only
   // may go on without converging.
   constexpr int kMaxSteps = 50;
-  float x = p.X, y = p.Y;
+  float x = local.X, y = local.Y;
   float prevDx = 0, prevDy = 0;
   for (int step = 0; step < kMaxSteps; ++step) {
     const double dx0 = x, dy0 = y;
@@ -172,7 +196,7 @@ bool EllipsesCross(const ArcAt& arc1, const ArcAt& arc2, PointXY& p) {
     const float nx = Sng(dx0 - sx), ny = Sng(dy0 - sy);
     if (!std::isfinite(nx) || !std::isfinite(ny)) return false;
     if (std::fabs(sx) < 0.0001f && std::fabs(sy) < 0.0001f) {
-      p = PtSet(nx, ny);
+      p = Sheet(PtSet(nx, ny), o);
       return true;
     }
     if (step > 0 && std::fabs(sx) >= std::fabs(prevDx) && std::fabs(sy) >= std::fabs(prevDy)) return false;
@@ -205,16 +229,10 @@ bool SegArcCross(const Segment& seg, const ArcAt& arc, std::array<PointXY, 2>& l
 }
 
 bool EllipseAxisLineCross(const Segment& line, const ArcAt& arc, const PointXY& p) {
-  // Worked about the ellipse's centre: far from the origin the constant
-  // term of a conic in sheet coordinates outgrows single precision and the
-  // crossing would depend on where the arc lies, not on its shape.
+  // Worked about the ellipse's centre.
   const PointXY o = arc[0];
-  auto local = [o](const PointXY& v) {
-    return PtSet(Sng(static_cast<double>(v.X) - o.X), Sng(static_cast<double>(v.Y) - o.Y));
-  };
-  ArcAt centred = arc;
-  centred[0] = PtSet(0.0f, 0.0f);
-  centred[1] = local(arc[1]);
+  auto local = [o](const PointXY& v) { return Local(v, o); };
+  const ArcAt centred = Centred(arc, o);
   Conic q;
   if (!ConicOf(centred, q)) return false;
   const PointXY l1 = local(line[0]), l2 = local(line[1]);

@@ -130,6 +130,39 @@ TEST_F(LayerEdits, OriginMoveShiftsEveryRealCoordinateAndNothingOnTheSheet) {
   EXPECT_NEAR(D("Plane", plane, "Pt(5)_X"), 1500, 1e-3);
 }
 
+// A short wall many metres from the origin, the origin moved down the sheet
+// and back (as its undo does): the wall's plane equation comes back. The
+// normal is the same bit for bit, d within the rounding of one Single at
+// its size. Worked out from the moved corners again, the normal turned with
+// their rounding and d came back 0.07 mm off.
+TEST_F(LayerEdits, OriginMovedAndBackGivesAFarPlaneItsEquationBack) {
+  const PointXY a{18123.45f, -14456.78f}, b{18167.65f, -14421.09f};
+  const auto [wall, wallLns] = Plane({a, b, b, a}, {0, 0, 6000, 6000});
+  // The vertical face through a and b: a horizontal unit normal, d = -n.a.
+  const double ex = static_cast<double>(b.Y) - a.Y, ey = static_cast<double>(a.X) - b.X;
+  const double len = std::hypot(ex, ey);
+  const float nx = static_cast<float>(ex / len), ny = static_cast<float>(ey / len);
+  const float d0 = static_cast<float>(-(static_cast<double>(nx) * a.X + static_cast<double>(ny) * a.Y));
+  Fields("Plane", wall, {{"a_X", nx}, {"a_Y", ny}, {"a_Z", 0.0f}, {"d", d0}});
+  // 2.87 mm down the sheet at 1:100: every real Y goes up by 287.
+  ASSERT_TRUE(LayerOriginMove(work, 1, PointXY{100.0f, 202.87f}, true).ok());
+  EXPECT_NEAR(D("Plane", wall, "Pt(1)_Y"), -14456.78 + 287, 0.01);
+  EXPECT_EQ(D("Plane", wall, "a_X"), nx);
+  EXPECT_EQ(D("Plane", wall, "a_Y"), ny);
+  EXPECT_EQ(D("Plane", wall, "a_Z"), 0.0);
+  for (int i = 1; i <= 4; ++i) {
+    const double x = D("Plane", wall, db::Name("Pt(", i, ")_X")), y = D("Plane", wall, db::Name("Pt(", i, ")_Y"));
+    EXPECT_NEAR(nx * x + ny * y + D("Plane", wall, "d"), 0.0, 0.01) << "corner " << i << " off the moved plane";
+  }
+  ASSERT_TRUE(LayerOriginMove(work, 1, PointXY{100.0f, 200.0f}, true).ok());
+  EXPECT_EQ(D("Plane", wall, "a_X"), nx);
+  EXPECT_EQ(D("Plane", wall, "a_Y"), ny);
+  EXPECT_EQ(D("Plane", wall, "a_Z"), 0.0);
+  // One Single's rounding each way at 22,633 mm: 0.002 mm.
+  EXPECT_NEAR(D("Plane", wall, "d"), d0, 0.004);
+  EXPECT_NEAR(D("Plane", wall, "Pt(1)_Y"), a.Y, 0.002);
+}
+
 TEST_F(LayerEdits, OriginMoveLeavesNothingHalfDone) {
   const auto [line, lineLns] = Line(1500, 200, 2500, 300);
   // A list row naming a plane that does not exist makes the move fail.

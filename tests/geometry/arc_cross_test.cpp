@@ -336,3 +336,59 @@ TEST(ArcCross, PointTests) {
   for (const auto& c : ends) EXPECT_EQ(PtAtSegEnd(s, c.q), c.at) << c.q.X << "," << c.q.Y;
 
 }
+
+// The crossings of a line with an ellipse and of two ellipses, one figure
+// laid at the origin and far from it: each crossing is the figure's own
+// crossing (worked out in double precision about the figure) moved with it,
+// to within a hundredth of a millimetre wherever the figure lies. In sheet
+// coordinates the conic's constant term is the square of a position; at
+// 20,000 mm single precision keeps it to tens of square millimetres only.
+TEST(ArcCross, CrossingsFarFromTheOriginAreTheFiguresOwn) {
+  // An ellipse of semi-axes 2000 and 1200 turned by 30 degrees about C, and
+  // a circle of radius 1500 about C.
+  const double turn = 30 * M_PI / 180, a = 2000, k = 0.6;
+  // Where the line from p to q meets the ellipse, the end nearer p+(q-p)t0:
+  // in the ellipse's own frame (turned back, its short axis stretched) the
+  // line meets the unit circle of radius a.
+  auto lineEllipse = [&](double px, double py, double qx, double qy, double near) {
+    auto own = [&](double x, double y) {
+      return std::array<double, 2>{x * std::cos(turn) + y * std::sin(turn), (-x * std::sin(turn) + y * std::cos(turn)) / k};
+    };
+    const auto P = own(px, py), Q = own(qx, qy);
+    const double dx = Q[0] - P[0], dy = Q[1] - P[1];
+    const double A = dx * dx + dy * dy, B = 2 * (P[0] * dx + P[1] * dy), Cc = P[0] * P[0] + P[1] * P[1] - a * a;
+    const double s = std::sqrt(B * B - 4 * A * Cc);
+    const double t1 = (-B - s) / (2 * A), t2 = (-B + s) / (2 * A);
+    const double t = std::fabs(t1 - near) < std::fabs(t2 - near) ? t1 : t2;
+    return std::array<double, 2>{px + (qx - px) * t, py + (qy - py) * t};
+  };
+  // The upper crossing of the circles of radius 1500 about (0, 0) and 1200
+  // about (1800, 300).
+  const double cx = 1800, cy = 300, r1 = 1500, r2 = 1200;
+  const double dd = std::hypot(cx, cy), along = (r1 * r1 - r2 * r2 + dd * dd) / (2 * dd);
+  const double h = std::sqrt(r1 * r1 - along * along);
+  const std::array<double, 2> circles{along * cx / dd - h * cy / dd, along * cy / dd + h * cx / dd};
+  const std::array<double, 2> slanted = lineEllipse(-3000, 400, 3000, 900, 0.0);
+  const std::array<double, 2> upright = lineEllipse(700, -3000, 700, 3000, 1.0);
+
+  for (const PointXY o : {PtSet(0, 0), PtSet(20000, 15000), PtSet(-21000, -14850), PtSet(38000, -27000)}) {
+    SCOPED_TRACE("figure about (" + std::to_string(o.X) + ", " + std::to_string(o.Y) + ")");
+    auto at = [&o](double x, double y) { return PtSet(Sng(o.X + x), Sng(o.Y + y)); };
+    const ArcAt ellipse = MakeArc(at(0, 0), at(a * std::cos(turn), a * std::sin(turn)), 0, 0, static_cast<float>(k));
+    // The slanted line, seeded near its first crossing.
+    PointXY r = at(slanted[0] + 40, slanted[1] - 25);
+    ASSERT_TRUE(LineEllipseCross({at(-3000, 400), at(3000, 900)}, ellipse, r));
+    EXPECT_NEAR(r.X, o.X + slanted[0], 0.01);
+    EXPECT_NEAR(r.Y, o.Y + slanted[1], 0.01);
+    // A line of one X, seeded near its upper crossing.
+    r = at(upright[0], upright[1] + 30);
+    ASSERT_TRUE(LineEllipseCross({at(700, -3000), at(700, 3000)}, ellipse, r));
+    EXPECT_NEAR(r.X, o.X + upright[0], 0.01);
+    EXPECT_NEAR(r.Y, o.Y + upright[1], 0.01);
+    // Two circles, seeded near their upper crossing.
+    PointXY p = at(circles[0] - 30, circles[1] + 20);
+    ASSERT_TRUE(EllipsesCross(Circle(o.X, o.Y, 1500), Circle(Sng(o.X + cx), Sng(o.Y + cy), 1200), p));
+    EXPECT_NEAR(p.X, o.X + circles[0], 0.01);
+    EXPECT_NEAR(p.Y, o.Y + circles[1], 0.01);
+  }
+}

@@ -1195,7 +1195,16 @@ void GRPFrm::AllGentenSet() {
   }
 }
 
-void GRPFrm::nowGentenSet() { moniOrigin_ = PointXY{Conv().OriginLeft, Conv().OriginTop}; }
+void GRPFrm::nowGentenSet() {
+  moniOrigin_ = PointXY{Conv().OriginLeft, Conv().OriginTop};
+  // The selection's and the undo snapshot's window points stand where they
+  // stood; the next layout carries them to its mapping from this origin, not
+  // from the one before the move (which would shift them by the move).
+  if (convSet_) {
+    conv_.OriginLeft = Conv().OriginLeft;
+    conv_.OriginTop = Conv().OriginTop;
+  }
+}
 
 void GRPFrm::nowScaleSet() { moniScale_ = Conv().LayerScale; }
 

@@ -326,7 +326,9 @@ class GRPFrm : public QWidget, public DocWindow {
   bool DataLinesErase(int16_t code);
   // The centred origins follow a new paper; the caller resets the window.
   void AllGentenSet();
-  // The monitor's copies of the coordinate state's origin and scale.
+  // The monitor's copies of the coordinate state's origin and scale; the
+  // origin also goes into the mapping the window keeps (an origin move
+  // leaves every window point where it was).
   void nowGentenSet();
   void nowScaleSet();
   [[nodiscard]] PointXY MoniOrigin() const { return moniOrigin_; }

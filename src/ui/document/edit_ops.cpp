@@ -209,6 +209,8 @@ void GRPFrm::AddEditCommandOps() {
     services.canDsp = &canDsp;
     services.refresh = &grid;
     if (UndoRedoStep(work_, nowLayer_, undo_, services, msg).ok()) {
+      // An undone or redone origin move has moved the origin.
+      nowGentenSet();
       EditCommandDone();
       frame_.Panels().PanelTitleActivate(0);
     } else {

@@ -1232,9 +1232,25 @@ void Walker::Step(int k) {
       Note("move dialog (" + std::to_string(dx) + ", " + std::to_string(dy) + ")" + where);
       Expected e;
       e.objects = sel;
-      for (const auto& o : sel) e.before[o] = Points(o.first, o.second);
+      // The dialog's offset moves the selection's window points, which are
+      // written back to real millimetres: the point goes to paper and window
+      // units and back, each step rounded to a Single at the size of the
+      // point's distance from the sheet's corner. So the result is exact to a
+      // few Singles' precision of that distance (at most 1.9e-7 of it when
+      // worked through for every zoom and scale), not to a fixed amount: a
+      // hundredth of a millimetre is all a Single holds of 100 m. The
+      // tolerance is 0.02 mm and 4e-7 of the largest such distance, the
+      // coordinates' size and the origin's distance from the sheet's corner.
+      double reach = 0;
+      for (const auto& o : sel) {
+        e.before[o] = Points(o.first, o.second);
+        for (const auto& [field, v] : e.before[o])
+          reach = std::max(reach, std::fabs(v) + std::fabs(field.back() == 'X' ? dx : dy));
+      }
+      reach += std::max(std::fabs(LayerSingle("OriginLeft")), std::fabs(LayerSingle("OriginTop"))) *
+               std::fabs(LayerSingle("LayerScale"));
       e.offset = {static_cast<float>(dx), static_cast<float>(dy)};
-      e.tolerance = 0.02;
+      e.tolerance = 0.02 + 4e-7 * reach;
       const bool shown = Dialog<MoveFrm>(QStringLiteral("変形"), QStringLiteral("移動"), [this, dx, dy](MoveFrm& d) {
         Fill(d.Box(0), QString::number(dx));
         Fill(d.Box(1), QString::number(dy));
@@ -2386,6 +2402,65 @@ TEST_F(RandomEditingCase, WallTakenInAgainAfterAnUndoneRegistrationIsReleasedByT
       CheckInvariants();
     }
   }
+}
+
+}  // namespace
+}  // namespace hgn
+
+namespace hgn {
+namespace {
+
+// A marker dragged once after the layer's origin was typed, the zoom set to
+// 25 % from the toolbar's list, the drag undone with Ctrl+Z and the marker
+// dragged again by d pixels: it goes d x 15 twips / (0.567 twips a paper
+// millimetre x 25 %) x the layer's scale in real millimetres, as far as the
+// pointer. The drawing window kept the mapping of the origin before it was
+// typed and carried the undo snapshot's window points to the new zoom with
+// it: the undo gave the selection points off by the origin's move, and the
+// next drag of the still selected marker jumped by as much.
+TEST_F(RandomEditingCase, MarkerDraggedAfterAnUndoneDragAt25PercentGoesWithThePointer) {
+  const int16_t marker = AddObject(kKindMarker, {{"Pt(1)_X", 3000.0f}, {"Pt(1)_Y", -2000.0f}}).first;
+  Shown();
+  const float scale = LayerSingle("LayerScale");
+  ASSERT_EQ(LayerSingle("OriginTop"), 148.5f);
+  auto at = [&] { return PointXY{Field(kKindMarker, marker, "Pt(1)_X"), Field(kKindMarker, marker, "Pt(1)_Y")}; };
+  // The origin 28.5 paper millimetres up the sheet: real Y goes down by
+  // 28.5 x the scale, and the marker keeps its place on the sheet.
+  ChooseTool(0);
+  x.Click(ScreenOf({-15000.0f, 10000.0f}));
+  HGN_WAIT_FOR(Selection().empty(), "the click on the empty sheet kept a selection");
+  ASSERT_TRUE(TypeIntoGrid(QStringLiteral("OriginTop"), QStringLiteral("120")));
+  ASSERT_EQ(LayerSingle("OriginTop"), 120.0f);
+  const PointXY home{3000.0f, static_cast<float>(-2000.0 - 28.5 * scale)};
+  ASSERT_NEAR(at().X, home.X, 0.01);
+  ASSERT_NEAR(at().Y, home.Y, 0.01);
+  // Clicked and dragged at the zoom the drawing opened with.
+  const QPoint p = ScreenOf(home);
+  x.Click(p);
+  HGN_WAIT_FOR(Selection().size() == 1 && Selection()[0] == std::make_pair(static_cast<int16_t>(kKindMarker), marker),
+               "the click did not select the marker");
+  x.Drag(p, p + QPoint(20, 20), 10);
+  HGN_WAIT_FOR(at().X != home.X, "the first drag moved nothing");
+  QComboBox* zoom = main_->Palettes().TxtDai(2);
+  int row = -1;
+  for (int i = 0; i < zoom->count(); ++i)
+    if (zoom->itemText(i).trimmed().startsWith(QStringLiteral("25"))) row = i;
+  ASSERT_GE(row, 0) << "the zoom list has no 25 % row";
+  ToolbarZoom(row);
+  HGN_WAIT_FOR(ZoomShown() == 25, "the zoom list did not zoom to 25 %");
+  x.Key(QStringLiteral("ctrl+z"));
+  HGN_WAIT_FOR(at().X == home.X && at().Y == home.Y, "Ctrl+Z did not give the marker its place back");
+  ASSERT_EQ(Selection(), (Selected{{static_cast<int16_t>(kKindMarker), marker}}));
+  // Pressed where the marker is and dragged: with the pointer, within a pixel.
+  const double mmPerPixel = 15.0 / (0.567 * 25) * scale;
+  const QPoint d(15, -11);
+  const QPoint q = ScreenOf(home);
+  ASSERT_TRUE(OnDrawing(q) && OnDrawing(q + d)) << "the drag would not fall on the drawing";
+  x.Drag(q, q + d, 10);
+  HGN_WAIT_FOR(at().X != home.X, "the second drag moved nothing");
+  // Screen Y grows downwards, real Y upwards.
+  EXPECT_NEAR(at().X, home.X + d.x() * mmPerPixel, mmPerPixel * 1.01);
+  EXPECT_NEAR(at().Y, home.Y - d.y() * mmPerPixel, mmPerPixel * 1.01);
 }
 
 }  // namespace
