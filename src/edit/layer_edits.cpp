@@ -116,7 +116,7 @@ db::Status WriteMovedPlane(db::Database& db, std::string_view table, int16_t dms
   const bool same = std::fabs(e[0] - n.X) <= 0.01f && std::fabs(e[1] - n.Y) <= 0.01f &&
                     std::fabs(e[2] - n.Z) <= 0.01f && std::isfinite(Sng(shifted)) &&
                     std::fabs(off) <= 0.05 + 1e-6 * reach;
-  if (!same) return WritePlane(db, table, dms, n, d);
+  if (!same) return WritePlotPlane(db, table, dms, n, d);
   return db.Exec("UPDATE " + db::Quoted(table) + " SET \"d\" = ?1 WHERE rowid = ?2", {Sng(shifted), dms});
 }
 
