@@ -483,6 +483,17 @@ void XInput::KeyboardReady() {
   // between would go to the window that had it.
   Flush();
   if (QApplication::activePopupWidget() != nullptr) return;
+  // Right after a dialog closes no window of the program is active until
+  // the window manager gives the activation to the next one: keys sent in
+  // between go to no window of the program and are lost, so the next
+  // active window is waited for (a user types into the window they see
+  // active).
+  if (QApplication::activeWindow() == nullptr &&
+      !WaitFor([] { return QApplication::activeWindow() != nullptr || QApplication::activePopupWidget() != nullptr; },
+               3000) &&
+      Tracing())
+    Trace("no active window for the keys", 0, 0);
+  if (QApplication::activePopupWidget() != nullptr) return;
   QWidget* active = QApplication::activeWindow();
   if (active == nullptr || active->internalWinId() == 0) return;
   const auto want = static_cast<Window>(active->internalWinId());
