@@ -141,7 +141,17 @@ class TraceBoxes : public QObject {
  public:
   bool eventFilter(QObject* o, QEvent* e) override {
     auto* box = qobject_cast<QLineEdit*>(o);
-    if (box == nullptr) return false;
+    if (box == nullptr) {
+      // Where a press of the pointer went, with what held the pointer.
+      if (e->type() == QEvent::MouseButtonPress && e->spontaneous() && o->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(o);
+        const QWidget* grabber = QWidget::mouseGrabber();
+        std::fprintf(stderr, "[xin %6lld]   press to %s (window %s 0x%lx), grabber %s, popup %s\n",
+                     static_cast<long long>(TraceClock().elapsed()), ClassOf(w), ClassOf(w->window()),
+                     WinOf(w->window()), ClassOf(grabber), ClassOf(QApplication::activePopupWidget()));
+      }
+      return false;
+    }
     const char* what = nullptr;
     switch (e->type()) {
       case QEvent::KeyPress: what = "key"; break;
