@@ -141,7 +141,17 @@ class TraceBoxes : public QObject {
  public:
   bool eventFilter(QObject* o, QEvent* e) override {
     auto* box = qobject_cast<QLineEdit*>(o);
-    if (box == nullptr) return false;
+    if (box == nullptr) {
+      // Where a press of the pointer went, with what held the pointer.
+      if (e->type() == QEvent::MouseButtonPress && e->spontaneous() && o->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(o);
+        const QWidget* grabber = QWidget::mouseGrabber();
+        std::fprintf(stderr, "[xin %6lld]   press to %s (window %s 0x%lx), grabber %s, popup %s\n",
+                     static_cast<long long>(TraceClock().elapsed()), ClassOf(w), ClassOf(w->window()),
+                     WinOf(w->window()), ClassOf(grabber), ClassOf(QApplication::activePopupWidget()));
+      }
+      return false;
+    }
     const char* what = nullptr;
     switch (e->type()) {
       case QEvent::KeyPress: what = "key"; break;
@@ -482,6 +492,17 @@ void XInput::KeyboardReady() {
   // input focus (the window manager sets it on its own time): keys sent in
   // between would go to the window that had it.
   Flush();
+  if (QApplication::activePopupWidget() != nullptr) return;
+  // Right after a dialog closes no window of the program is active until
+  // the window manager gives the activation to the next one: keys sent in
+  // between go to no window of the program and are lost, so the next
+  // active window is waited for (a user types into the window they see
+  // active).
+  if (QApplication::activeWindow() == nullptr &&
+      !WaitFor([] { return QApplication::activeWindow() != nullptr || QApplication::activePopupWidget() != nullptr; },
+               3000) &&
+      Tracing())
+    Trace("no active window for the keys", 0, 0);
   if (QApplication::activePopupWidget() != nullptr) return;
   QWidget* active = QApplication::activeWindow();
   if (active == nullptr || active->internalWinId() == 0) return;
