@@ -1,6 +1,8 @@
 #include "edit/layer_edits.h"
 
+#include <array>
 #include <cmath>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -93,30 +95,67 @@ db::Status WritePlotPlane(db::Database& db, std::string_view table, int64_t id, 
                  {n.X, n.Y, n.Z, d, static_cast<long long>(id)});
 }
 
+// Whether a face's corners lie on one line, or at one point, within 0.05 mm
+// (the line through the two corners farthest apart): they give no plane then,
+// or one whose normal the rounding of the corners points anywhere.
+bool OnOneLine(std::span<const PointXYZ> c) {
+  auto sub = [](const PointXYZ& p, const PointXYZ& q) {
+    return std::array<double, 3>{static_cast<double>(p.X) - q.X, static_cast<double>(p.Y) - q.Y,
+                                 static_cast<double>(p.Z) - q.Z};
+  };
+  auto dot = [](const std::array<double, 3>& u, const std::array<double, 3>& v) {
+    return u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
+  };
+  size_t i0 = 0, j0 = 0;
+  double far = 0.0;
+  for (size_t i = 0; i < c.size(); ++i)
+    for (size_t j = i + 1; j < c.size(); ++j) {
+      const auto u = sub(c[j], c[i]);
+      if (dot(u, u) > far) {
+        far = dot(u, u);
+        i0 = i;
+        j0 = j;
+      }
+    }
+  constexpr double kTol = 0.05;
+  if (far <= kTol * kTol) return true;
+  const auto u = sub(c[j0], c[i0]);
+  for (const PointXYZ& p : c) {
+    const auto v = sub(p, c[i0]);
+    const std::array<double, 3> x{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    if (dot(x, x) > kTol * kTol * far) return false;  // |u x v| / |u| is p's distance from the line
+  }
+  return true;
+}
+
 // The plane equation of a face moved by (-dx, -dy), given the one worked out
-// again from its moved corners (n, d) and a moved point of the face. A move
-// turns no face: the stored normal stays and d takes the shift (a point p
-// becomes p - (dx, dy), so n.p' + d' = 0 with d' = d + n.X dx + n.Y dy). The
-// equation worked out from the moved corners is the same plane, but its
-// normal turns with the rounding of the corners and d, the normal times a
-// position many metres from the origin, moves by several hundredths of a
-// millimetre: the origin moved and moved back (its undo) would not give the
-// face its equation back. So the stored equation, shifted, is written when it
-// is that plane (normals within 0.01, the point on it within 0.05 mm and a
-// Single's rounding); one that is not (never worked out, or damaged) gives
-// way to the equation of the corners.
-db::Status WriteMovedPlane(db::Database& db, std::string_view table, int16_t dms, float dx, float dy,
-                           const PointXYZ& n, float d, const PointXYZ& on) {
+// again from its moved corners (n, d; found false when they gave none), a
+// moved point of the face and its moved corners. A move turns no face: the
+// stored normal stays and d takes the shift (a point p becomes p - (dx, dy),
+// so n.p' + d' = 0 with d' = d + n.X dx + n.Y dy). The equation worked out
+// from the moved corners is the same plane, but its normal turns with the
+// rounding of the corners and d, the normal times a position many metres
+// from the origin, moves by several hundredths of a millimetre: the origin
+// moved and moved back (its undo) would not give the face its equation back.
+// So the stored equation, shifted, is written when it is that plane (normals
+// within 0.01, the point on it within 0.05 mm and a Single's rounding), and
+// when the corners give no plane (on one line or at one point: a flip or a
+// typed corner stores such a face level through its first corner, a paste
+// all 0s; worked out again it would turn to 0s or to a normal made by
+// rounding). Otherwise (never worked out, or damaged) it gives way to the
+// equation of the corners.
+db::Status WriteMovedPlane(db::Database& db, std::string_view table, int16_t dms, float dx, float dy, bool found,
+                           const PointXYZ& n, float d, const PointXYZ& on, std::span<const PointXYZ> corners) {
   HGN_TRY_ASSIGN(const std::vector<float> e, RowSingles(db, table, dms, {"a_X", "a_Y", "a_Z", "d"}));
   const double shifted = static_cast<double>(e[3]) + static_cast<double>(e[0]) * dx + static_cast<double>(e[1]) * dy;
   const double off = static_cast<double>(e[0]) * on.X + static_cast<double>(e[1]) * on.Y +
                      static_cast<double>(e[2]) * on.Z + shifted;
   const double reach = std::fabs(static_cast<double>(on.X)) + std::fabs(static_cast<double>(on.Y)) +
                        std::fabs(static_cast<double>(on.Z));
+  const bool finite = std::isfinite(e[0]) && std::isfinite(e[1]) && std::isfinite(e[2]) && std::isfinite(Sng(shifted));
   const bool same = std::fabs(e[0] - n.X) <= 0.01f && std::fabs(e[1] - n.Y) <= 0.01f &&
-                    std::fabs(e[2] - n.Z) <= 0.01f && std::isfinite(Sng(shifted)) &&
-                    std::fabs(off) <= 0.05 + 1e-6 * reach;
-  if (!same) return WritePlotPlane(db, table, dms, n, d);
+                    std::fabs(e[2] - n.Z) <= 0.01f && std::fabs(off) <= 0.05 + 1e-6 * reach;
+  if (!finite || (!same && found && !OnOneLine(corners))) return WritePlotPlane(db, table, dms, n, d);
   return db.Exec("UPDATE " + db::Quoted(table) + " SET \"d\" = ?1 WHERE rowid = ?2", {Sng(shifted), dms});
 }
 
@@ -154,11 +193,13 @@ db::Status MoveObject(db::Database& db, int16_t kind, int16_t dms, float dx, flo
       const TriVals zs{v[6], v[7], v[8]};
       PointXYZ n;
       float d = 0.0f;
-      FacePlane2(pts, zs, n, d);
+      const bool found = FacePlane2(pts, zs, n, d);
       PointXY c;
       float cz = 0.0f;
       TriCentroidVal(pts, zs, c, cz);
-      return WriteMovedPlane(db, "Plot", dms, dx, dy, n, d, PointXYZ{c.X, c.Y, cz});
+      const std::array<PointXYZ, 3> corners{PointXYZ{v[0], v[1], v[6]}, PointXYZ{v[2], v[3], v[7]},
+                                            PointXYZ{v[4], v[5], v[8]}};
+      return WriteMovedPlane(db, "Plot", dms, dx, dy, found, n, d, PointXYZ{c.X, c.Y, cz}, corners);
     }
     case kKindPlane: {
       HGN_TRY(ShiftColumns(db, "Plane", dms, PointColumns("Pt", 1, 4), dx, dy));
@@ -168,10 +209,12 @@ db::Status MoveObject(db::Database& db, int16_t kind, int16_t dms, float dx, flo
       FaceCentroidSet(pts, zs);
       PointXYZ n;
       float d = 0.0f;
-      FacePlane(pts, zs, n, d);
+      const bool found = FacePlane(pts, zs, n, d);
       HGN_TRY(db.Exec("UPDATE \"Plane\" SET \"Pt(5)_X\" = ?1, \"Pt(5)_Y\" = ?2, \"Zp(5)\" = ?3 WHERE rowid = ?4",
                       {pts[4].X, pts[4].Y, zs[4], dms}));
-      return WriteMovedPlane(db, "Plane", dms, dx, dy, n, d, PointXYZ{pts[4].X, pts[4].Y, zs[4]});
+      std::array<PointXYZ, 4> corners{};
+      for (size_t i = 0; i < 4; ++i) corners[i] = PointXYZ{pts[i].X, pts[i].Y, zs[i]};
+      return WriteMovedPlane(db, "Plane", dms, dx, dy, found, n, d, PointXYZ{pts[4].X, pts[4].Y, zs[4]}, corners);
     }
     default: return db::Ok();  // compasses, tables and pictures stand on the paper
   }

@@ -163,6 +163,50 @@ TEST_F(LayerEdits, OriginMovedAndBackGivesAFarPlaneItsEquationBack) {
   EXPECT_NEAR(D("Plane", wall, "Pt(1)_Y"), a.Y, 0.002);
 }
 
+// A face whose corners give no plane (on one line, or all coincident) keeps
+// the equation it has through the origin moved and moved back: a flip or a
+// typed corner stores it level through corner 1 then, a pasted one 0s.
+// Worked out from the corners again it came back all 0s.
+TEST_F(LayerEdits, OriginMovedAndBackKeepsADegenerateFacesEquation) {
+  struct Case {
+    const char* what;
+    std::array<PointXY, 4> p;
+    std::array<float, 4> z;
+    std::array<float, 4> eq;  // a_X, a_Y, a_Z, d
+  };
+  const PointXY a{-3120.5f, 5480.25f}, m{-2620.5f, 5980.25f}, b{-2120.5f, 6480.25f};
+  const Case cases[] = {
+      {"on one line, level", {a, m, b, m}, {1200, 1200, 1200, 1200}, {0, 0, 1, -1200}},
+      {"on one line, rising", {a, a, b, b}, {300, 300, 900, 900}, {0, 0, 1, -300}},
+      {"one point", {b, b, b, b}, {0, 0, 0, 0}, {0, 0, 1, 0}},
+      {"on one line, no equation", {a, b, b, a}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto [face, faceLns] = Plane(c.p, c.z);
+    Fields("Plane", face, {{"a_X", c.eq[0]}, {"a_Y", c.eq[1]}, {"a_Z", c.eq[2]}, {"d", c.eq[3]}});
+    ASSERT_TRUE(LayerOriginMove(work, 1, PointXY{100.0f, 202.87f}, true).ok());
+    EXPECT_NEAR(D("Plane", face, "Pt(1)_Y"), c.p[0].Y + 287.0, 0.01);
+    // A level face stays at its height wherever the origin is.
+    EXPECT_EQ(D("Plane", face, "a_Z"), c.eq[2]);
+    EXPECT_EQ(D("Plane", face, "d"), c.eq[3]);
+    ASSERT_TRUE(LayerOriginMove(work, 1, PointXY{100.0f, 200.0f}, true).ok());
+    EXPECT_EQ(D("Plane", face, "a_X"), c.eq[0]);
+    EXPECT_EQ(D("Plane", face, "a_Y"), c.eq[1]);
+    EXPECT_EQ(D("Plane", face, "a_Z"), c.eq[2]);
+    EXPECT_EQ(D("Plane", face, "d"), c.eq[3]);
+  }
+  // A site triangle on one line keeps its equation the same way.
+  const auto [site, siteLns] = Site(a, m, b, {450, 450, 450});
+  Fields("Plot", site, {{"a_X", 0.0f}, {"a_Y", 0.0f}, {"a_Z", 1.0f}, {"d", -450.0f}});
+  ASSERT_TRUE(LayerOriginMove(work, 1, PointXY{100.0f, 202.87f}, true).ok());
+  ASSERT_TRUE(LayerOriginMove(work, 1, PointXY{100.0f, 200.0f}, true).ok());
+  EXPECT_EQ(D("Plot", site, "a_X"), 0.0);
+  EXPECT_EQ(D("Plot", site, "a_Y"), 0.0);
+  EXPECT_EQ(D("Plot", site, "a_Z"), 1.0);
+  EXPECT_EQ(D("Plot", site, "d"), -450.0);
+}
+
 TEST_F(LayerEdits, OriginMoveLeavesNothingHalfDone) {
   const auto [line, lineLns] = Line(1500, 200, 2500, 300);
   // A list row naming a plane that does not exist makes the move fail.
