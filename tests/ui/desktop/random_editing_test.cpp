@@ -189,7 +189,7 @@ struct Thing {
   int16_t dms = 0;
   PointXY pick;                // a real point of its body
   std::array<PointXY, 2> box;  // real bounding box: low, high
-  std::vector<PointXY> ends;   // end points that a press grabs before the body
+  std::vector<PointXY> ends;   // end points and handles that a press grabs before the body
 };
 
 class Walker : public testing::DesktopProgram {
@@ -324,7 +324,10 @@ class Walker : public testing::DesktopProgram {
           t.pick = {static_cast<float>(c.X + own.X * std::cos(theta) - own.Y * std::sin(theta)),
                     static_cast<float>(c.Y + own.X * std::sin(theta) + own.Y * std::cos(theta))};
           const double r = a * std::max(1.0f, k);
-          t.ends = {PointXY{f("Pt(1)_X"), f("Pt(1)_Y")}, PointXY{f("Pt(2)_X"), f("Pt(2)_Y")}};
+          // Its centre and axis point are handles that grab a press before
+          // the body as its ends do; an arc whose sweep is even about its
+          // axis has the middle of its curve on the axis point.
+          t.ends = {PointXY{f("Pt(1)_X"), f("Pt(1)_Y")}, PointXY{f("Pt(2)_X"), f("Pt(2)_Y")}, c, axis};
           t.box = {PointXY{static_cast<float>(c.X - r), static_cast<float>(c.Y - r)},
                    PointXY{static_cast<float>(c.X + r), static_cast<float>(c.Y + r)}};
         }
@@ -1129,9 +1132,9 @@ void Walker::Step(int k) {
       if (std::abs(d.x()) + std::abs(d.y()) < 12) d += QPoint(12, 12);
       if (!OnDrawing(p + d)) return;
       const QRect box = ScreenBox(t);
-      // A press within 3 pixels of an end point in X and in Y grabs that
-      // end, not the body (a pixel more for the rounding): on a short line
-      // or arc the middle is that near, and the drag reshapes.
+      // A press within 3 pixels of an end point or handle in X and in Y
+      // grabs that point, not the body (a pixel more for the rounding): on a
+      // short line or arc the middle is that near, and the drag reshapes.
       const bool onEnd = std::any_of(t.ends.begin(), t.ends.end(), [&](const PointXY& e) {
         const QPoint q = ScreenOf(e) - p;
         return std::abs(q.x()) <= 4 && std::abs(q.y()) <= 4;
