@@ -1270,6 +1270,12 @@ void Walker::Step(int k) {
         x.Click(d.Option(option));
         if (option == 4) Fill(d.AngleBox(), QString::number(angle));
         x.Click(d.OkButton());
+        if (option != 4 || angle != 0) return;
+        // No turn at all is no rotation: the OK empties the box and the
+        // dialog stays, for another angle or the cancel.
+        HGN_EXPECT_WAIT_FOR(d.AngleBox()->text().isEmpty(), "a turn of 0 did not empty the angle box");
+        EXPECT_TRUE(d.isVisible()) << "a turn of 0 closed the dialog";
+        x.Click(d.CancelButton());
       });
       break;
     }
