@@ -5,6 +5,7 @@
 #include "edit/commit.h"
 #include "edit/delete.h"
 #include "edit/list_rows.h"
+#include "edit/selection_rows.h"
 #include "model/object_list.h"
 #include "platform/db/try.h"
 
@@ -30,7 +31,13 @@ db::Status GroupStep(db::Database& db, int16_t layer, UndoRecord& u, bool undoin
     return solid ? UndoRedoSolidGroup(db, layer, row) : UndoRedoPathGroup(db, layer, row);
   }
   HGN_TRY_ASSIGN(const std::vector<FcsObjRow> ans, SelectionRows(db, "AnsObj"));
-  if (!ans.empty()) HGN_TRY(SaveRestoreAnsSnapshot(db, layer, u, false));
+  if (!ans.empty()) {
+    HGN_TRY(SaveRestoreAnsSnapshot(db, layer, u, false));
+    // The kept selection holds window points of the mapping it was made
+    // under; the zoom or the window may have changed since. The selection
+    // takes its window points from the kind tables, as after any layout.
+    HGN_TRY(RefreshFcsScreenPoints(db, layer));
+  }
   const int16_t row = u[kUndoAnsNow];
   return solid ? UndoRedoSolidGroup(db, layer, row) : UndoRedoPathGroup(db, layer, row);
 }

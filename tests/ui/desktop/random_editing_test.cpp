@@ -2474,3 +2474,66 @@ TEST_F(RandomEditingCase, MarkerDraggedAfterAnUndoneDragAt25PercentGoesWithThePo
 
 }  // namespace
 }  // namespace hgn
+
+namespace hgn {
+namespace {
+
+// Two walls registered as a solid, the registration undone, the zoom set to
+// 200 % from the toolbar's list and the registration redone: the move
+// dialog's (5000, 3750) then moves every corner by exactly that. The redo
+// gave back the selection kept at the zoom of the registration, window points
+// and all; the move wrote those back through the new zoom's mapping and the
+// walls shrank towards the window's corner instead of moving.
+TEST_F(RandomEditingCase, RegistrationRedoneAtAnotherZoomMovesByTheMoveDialogsOffset) {
+  auto wall = [this](float x1, float x2, float y) {
+    return AddObject(kKindPlane, {{"Pt(1)_X", x1},     {"Pt(1)_Y", y},          {"Pt(2)_X", x2},
+                                  {"Pt(2)_Y", y},      {"Pt(3)_X", x2},         {"Pt(3)_Y", y},
+                                  {"Pt(4)_X", x1},     {"Pt(4)_Y", y},          {"Pt(5)_X", (x1 + x2) / 2},
+                                  {"Pt(5)_Y", y},      {"Zp(1)", 0.0f},         {"Zp(2)", 0.0f},
+                                  {"Zp(3)", 6000.0f},  {"Zp(4)", 6000.0f},      {"Zp(5)", 3000.0f},
+                                  {"a_X", 0.0f},       {"a_Y", 1.0f},           {"a_Z", 0.0f},
+                                  {"d", -y},           {"PRect_Left", 0.0f},    {"PRect_Top", 0.0f},
+                                  {"PRect_Right", 0.0f}, {"PRect_Bottom", 0.0f}})
+        .first;
+  };
+  const std::array<int16_t, 2> walls{wall(-6000.0f, -1000.0f, 4000.0f), wall(-6000.0f, -1000.0f, 1000.0f)};
+  Shown();
+  ASSERT_TRUE(MenuIf(QStringLiteral("編集"), QStringLiteral("すべて選択")));
+  ASSERT_TRUE(MenuIf(QStringLiteral("変形"), QStringLiteral("立体登録")));
+  ASSERT_EQ(GrpOf(kKindPlane, walls[0]), 1);
+  UndoOrRedo(true);
+  ASSERT_EQ(GrpOf(kKindPlane, walls[0]), 0);
+  QComboBox* zoom = main_->Palettes().TxtDai(2);
+  int row = -1;
+  for (int i = 0; i < zoom->count(); ++i)
+    if (zoom->itemText(i).trimmed().startsWith(QStringLiteral("200"))) row = i;
+  ASSERT_GE(row, 0) << "the zoom list has no 200 % row";
+  ToolbarZoom(row);
+  HGN_WAIT_FOR(ZoomShown() == 200, "the zoom list did not zoom to 200 %");
+  ASSERT_TRUE(MenuIf(QStringLiteral("編集"), QStringLiteral("やり直し")));
+  ASSERT_EQ(GrpOf(kKindPlane, walls[0]), 1);
+  ASSERT_EQ(Selection().size(), 3u) << "the redo did not select the solid and its walls again";
+  std::map<std::string, float> before;
+  for (int16_t w : walls)
+    for (int i = 1; i <= 4; ++i)
+      for (const char* axis : {"X", "Y"}) {
+        const std::string f = "Pt(" + std::to_string(i) + ")_" + axis;
+        before[std::to_string(w) + " " + f] = Field(kKindPlane, w, f.c_str());
+      }
+  ASSERT_TRUE(Dialog<MoveFrm>(QStringLiteral("変形"), QStringLiteral("移動"), [this](MoveFrm& d) {
+    Fill(d.Box(0), QStringLiteral("5000"));
+    Fill(d.Box(1), QStringLiteral("3750"));
+    x.Click(d.OkButton());
+  }));
+  x.Settle();
+  for (int16_t w : walls)
+    for (int i = 1; i <= 4; ++i)
+      for (const char* axis : {"X", "Y"}) {
+        const std::string f = "Pt(" + std::to_string(i) + ")_" + axis;
+        const float want = before[std::to_string(w) + " " + f] + (axis[0] == 'X' ? 5000.0f : 3750.0f);
+        EXPECT_NEAR(Field(kKindPlane, w, f.c_str()), want, 0.02f) << "wall " << w << " " << f;
+      }
+}
+
+}  // namespace
+}  // namespace hgn
