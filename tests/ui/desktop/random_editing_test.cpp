@@ -517,6 +517,17 @@ class Walker : public testing::DesktopProgram {
     HGN_WAIT_FOR(doc->nowTool() == tool, "the click on the tool button did not choose tool " + std::to_string(tool));
     Checkpoint();
   }
+  // The zoom list's row of `percent` chosen; false when it has none or the
+  // drawing did not take it.
+  bool ToolbarZoomTo(int percent) {
+    QComboBox* zoom = main_->Palettes().TxtDai(2);
+    int row = -1;
+    for (int i = 0; i < zoom->count(); ++i)
+      if (zoom->itemText(i).trimmed().startsWith(QString::number(percent))) row = i;
+    if (row < 0) return false;
+    ToolbarZoom(row);
+    return testing::XInput::WaitFor([&] { return ZoomShown() == percent; });
+  }
   void ToolbarZoom(int row) {
     QComboBox* zoom = main_->Palettes().TxtDai(2);
     x.Click(zoom);
@@ -1803,6 +1814,19 @@ class RandomEditingCase : public Walker {
  protected:
   using Selected = std::vector<std::pair<int16_t, int16_t>>;
 
+  // A vertical wall 6 m high along y = `y` from x1 to x2, its face worked out.
+  int16_t AddWall(float x1, float x2, float y) {
+    return AddObject(kKindPlane, {{"Pt(1)_X", x1},     {"Pt(1)_Y", y},          {"Pt(2)_X", x2},
+                                  {"Pt(2)_Y", y},      {"Pt(3)_X", x2},         {"Pt(3)_Y", y},
+                                  {"Pt(4)_X", x1},     {"Pt(4)_Y", y},          {"Pt(5)_X", (x1 + x2) / 2},
+                                  {"Pt(5)_Y", y},      {"Zp(1)", 0.0f},         {"Zp(2)", 0.0f},
+                                  {"Zp(3)", 6000.0f},  {"Zp(4)", 6000.0f},      {"Zp(5)", 3000.0f},
+                                  {"a_X", 0.0f},       {"a_Y", 1.0f},           {"a_Z", 0.0f},
+                                  {"d", -y},           {"PRect_Left", 0.0f},    {"PRect_Top", 0.0f},
+                                  {"PRect_Right", 0.0f}, {"PRect_Bottom", 0.0f}})
+        .first;
+  }
+
   // A line from (-10000, 8000) to (6000, 2000) is added to what the test
   // arranged, selected by a click, saved under the project's name and opened
   // again; `one` is the selection it was saved with.
@@ -1997,13 +2021,7 @@ TEST_F(RandomEditingCase, EachMarkerClickAt400PercentOnLayer2GivesOneMarkerAtOnc
   QTabBar& tabs = Grids().LayerTabs();
   x.Click(tabs.mapToGlobal(tabs.tabRect(1).center()));
   HGN_WAIT_FOR(doc->nowLayer() == 2, "the layer tab did not bring layer 2");
-  QComboBox* zoom = main_->Palettes().TxtDai(2);
-  int row = -1;
-  for (int i = 0; i < zoom->count(); ++i)
-    if (zoom->itemText(i).trimmed().startsWith(QStringLiteral("400"))) row = i;
-  ASSERT_GE(row, 0) << "the zoom list has no 400 % row";
-  ToolbarZoom(row);
-  HGN_WAIT_FOR(ZoomShown() == 400, "the zoom list did not zoom to 400 %");
+  ASSERT_TRUE(ToolbarZoomTo(400)) << "the zoom list did not zoom to 400 %";
   Checkpoint();
   ChooseTool(kKindMarker);
   const QPoint base = FreeDrawingPoint();
@@ -2357,19 +2375,8 @@ namespace {
 // nowhere, so the solid keeps the frame of its two walls; redo lists the
 // wall once and stretches the frame over it again.
 TEST_F(RandomEditingCase, WallTakenInAgainAfterAnUndoneRegistrationIsReleasedByTheNextUndo) {
-  auto wall = [this](float x1, float x2, float y) {
-    return AddObject(kKindPlane, {{"Pt(1)_X", x1},     {"Pt(1)_Y", y},          {"Pt(2)_X", x2},
-                                  {"Pt(2)_Y", y},      {"Pt(3)_X", x2},         {"Pt(3)_Y", y},
-                                  {"Pt(4)_X", x1},     {"Pt(4)_Y", y},          {"Pt(5)_X", (x1 + x2) / 2},
-                                  {"Pt(5)_Y", y},      {"Zp(1)", 0.0f},         {"Zp(2)", 0.0f},
-                                  {"Zp(3)", 6000.0f},  {"Zp(4)", 6000.0f},      {"Zp(5)", 3000.0f},
-                                  {"a_X", 0.0f},       {"a_Y", 1.0f},           {"a_Z", 0.0f},
-                                  {"d", -y},           {"PRect_Left", 0.0f},    {"PRect_Top", 0.0f},
-                                  {"PRect_Right", 0.0f}, {"PRect_Bottom", 0.0f}})
-        .first;
-  };
-  wall(-10000.0f, -4000.0f, 6000.0f);
-  wall(-10000.0f, -4000.0f, 2000.0f);
+  AddWall(-10000.0f, -4000.0f, 6000.0f);
+  AddWall(-10000.0f, -4000.0f, 2000.0f);
   Shown();
   ASSERT_TRUE(MenuIf(QStringLiteral("編集"), QStringLiteral("すべて選択")));
   ASSERT_TRUE(MenuIf(QStringLiteral("変形"), QStringLiteral("立体登録")));
@@ -2380,7 +2387,7 @@ TEST_F(RandomEditingCase, WallTakenInAgainAfterAnUndoneRegistrationIsReleasedByT
   };
   const std::array<float, 4> two{-10000.0f, 6000.0f, -4000.0f, 2000.0f};
   for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(frame()[i], two[i], 0.01f) << "frame side " << i << " of two walls";
-  const int16_t third = wall(6000.0f, 9000.0f, -6000.0f);
+  const int16_t third = AddWall(6000.0f, 9000.0f, -6000.0f);
   Shown();
   auto listed = [&] {
     return Count("SELECT COUNT(*) FROM \"" + SListTable(1) + "\" WHERE \"Obj\" = " + std::to_string(kKindPlane) +
@@ -2450,13 +2457,7 @@ TEST_F(RandomEditingCase, MarkerDraggedAfterAnUndoneDragAt25PercentGoesWithThePo
                "the click did not select the marker");
   x.Drag(p, p + QPoint(20, 20), 10);
   HGN_WAIT_FOR(at().X != home.X, "the first drag moved nothing");
-  QComboBox* zoom = main_->Palettes().TxtDai(2);
-  int row = -1;
-  for (int i = 0; i < zoom->count(); ++i)
-    if (zoom->itemText(i).trimmed().startsWith(QStringLiteral("25"))) row = i;
-  ASSERT_GE(row, 0) << "the zoom list has no 25 % row";
-  ToolbarZoom(row);
-  HGN_WAIT_FOR(ZoomShown() == 25, "the zoom list did not zoom to 25 %");
+  ASSERT_TRUE(ToolbarZoomTo(25)) << "the zoom list did not zoom to 25 %";
   x.Key(QStringLiteral("ctrl+z"));
   HGN_WAIT_FOR(at().X == home.X && at().Y == home.Y, "Ctrl+Z did not give the marker its place back");
   ASSERT_EQ(Selection(), (Selected{{static_cast<int16_t>(kKindMarker), marker}}));
@@ -2485,31 +2486,14 @@ namespace {
 // and all; the move wrote those back through the new zoom's mapping and the
 // walls shrank towards the window's corner instead of moving.
 TEST_F(RandomEditingCase, RegistrationRedoneAtAnotherZoomMovesByTheMoveDialogsOffset) {
-  auto wall = [this](float x1, float x2, float y) {
-    return AddObject(kKindPlane, {{"Pt(1)_X", x1},     {"Pt(1)_Y", y},          {"Pt(2)_X", x2},
-                                  {"Pt(2)_Y", y},      {"Pt(3)_X", x2},         {"Pt(3)_Y", y},
-                                  {"Pt(4)_X", x1},     {"Pt(4)_Y", y},          {"Pt(5)_X", (x1 + x2) / 2},
-                                  {"Pt(5)_Y", y},      {"Zp(1)", 0.0f},         {"Zp(2)", 0.0f},
-                                  {"Zp(3)", 6000.0f},  {"Zp(4)", 6000.0f},      {"Zp(5)", 3000.0f},
-                                  {"a_X", 0.0f},       {"a_Y", 1.0f},           {"a_Z", 0.0f},
-                                  {"d", -y},           {"PRect_Left", 0.0f},    {"PRect_Top", 0.0f},
-                                  {"PRect_Right", 0.0f}, {"PRect_Bottom", 0.0f}})
-        .first;
-  };
-  const std::array<int16_t, 2> walls{wall(-6000.0f, -1000.0f, 4000.0f), wall(-6000.0f, -1000.0f, 1000.0f)};
+  const std::array<int16_t, 2> walls{AddWall(-6000.0f, -1000.0f, 4000.0f), AddWall(-6000.0f, -1000.0f, 1000.0f)};
   Shown();
   ASSERT_TRUE(MenuIf(QStringLiteral("編集"), QStringLiteral("すべて選択")));
   ASSERT_TRUE(MenuIf(QStringLiteral("変形"), QStringLiteral("立体登録")));
   ASSERT_EQ(GrpOf(kKindPlane, walls[0]), 1);
   UndoOrRedo(true);
   ASSERT_EQ(GrpOf(kKindPlane, walls[0]), 0);
-  QComboBox* zoom = main_->Palettes().TxtDai(2);
-  int row = -1;
-  for (int i = 0; i < zoom->count(); ++i)
-    if (zoom->itemText(i).trimmed().startsWith(QStringLiteral("200"))) row = i;
-  ASSERT_GE(row, 0) << "the zoom list has no 200 % row";
-  ToolbarZoom(row);
-  HGN_WAIT_FOR(ZoomShown() == 200, "the zoom list did not zoom to 200 %");
+  ASSERT_TRUE(ToolbarZoomTo(200)) << "the zoom list did not zoom to 200 %";
   ASSERT_TRUE(MenuIf(QStringLiteral("編集"), QStringLiteral("やり直し")));
   ASSERT_EQ(GrpOf(kKindPlane, walls[0]), 1);
   ASSERT_EQ(Selection().size(), 3u) << "the redo did not select the solid and its walls again";
