@@ -231,11 +231,10 @@ bool SegArcCross(const Segment& seg, const ArcAt& arc, std::array<PointXY, 2>& l
 bool EllipseAxisLineCross(const Segment& line, const ArcAt& arc, const PointXY& p) {
   // Worked about the ellipse's centre.
   const PointXY o = arc[0];
-  auto local = [o](const PointXY& v) { return Local(v, o); };
   const ArcAt centred = Centred(arc, o);
   Conic q;
   if (!ConicOf(centred, q)) return false;
-  const PointXY l1 = local(line[0]), l2 = local(line[1]);
+  const PointXY l1 = Local(line[0], o), l2 = Local(line[1], o);
   PointXY cross;
   if (std::fabs(Sng(static_cast<double>(l2.X) - l1.X)) < 0.01f) {
     const double x = l1.X;
@@ -259,7 +258,7 @@ bool EllipseAxisLineCross(const Segment& line, const ArcAt& arc, const PointXY& 
     cross = PtSet(x, l2.Y);
   }
   if (!PtInArcSweep(centred, cross)) return true;
-  return Near(cross, local(p), 0.01f);
+  return Near(cross, Local(p, o), 0.01f);
 }
 
 bool RectsOverlap(const CornerRect& r1, const CornerRect& r2) {
