@@ -228,6 +228,17 @@ bool SegArcCross(const Segment& seg, const ArcAt& arc, std::array<PointXY, 2>& l
   return count > 0;
 }
 
+namespace {
+// Of the two crossings of a level or upright line through a point of the
+// ellipse, the one that is not that point: the farther from it. Where the
+// line meets the ellipse at a shallow angle the point's own root can lie
+// hundredths of a millimetre off it (the point carries its single-precision
+// rounding, multiplied by the slope), so nearness alone does not tell it.
+float OtherRoot(float own, float r1, float r2) {
+  return std::fabs(static_cast<double>(own) - r1) >= std::fabs(static_cast<double>(own) - r2) ? r1 : r2;
+}
+}  // namespace
+
 bool EllipseAxisLineCross(const Segment& line, const ArcAt& arc, const PointXY& p) {
   // Worked about the ellipse's centre.
   const PointXY o = arc[0];
@@ -243,9 +254,7 @@ bool EllipseAxisLineCross(const Segment& line, const ArcAt& arc, const PointXY& 
     const float d = Sng(static_cast<double>(h) * h - static_cast<double>(q.C) * g);
     if (d < 0 || q.C == 0) return false;
     const double sd = std::sqrt(static_cast<double>(d));
-    float y = Sng((h + sd) / q.C);
-    if (std::fabs(Sng(static_cast<double>(l1.Y) - y)) < 0.01f) y = Sng((h - sd) / q.C);
-    cross = PtSet(l2.X, y);
+    cross = PtSet(l2.X, OtherRoot(l1.Y, Sng((h + sd) / q.C), Sng((h - sd) / q.C)));
   } else {
     const double y = l1.Y;
     const float h = Sng(q.B * y + q.R);
@@ -253,9 +262,7 @@ bool EllipseAxisLineCross(const Segment& line, const ArcAt& arc, const PointXY& 
     const float d = Sng(static_cast<double>(h) * h - static_cast<double>(g) * q.A);
     if (d < 0 || q.A == 0) return false;
     const double sd = std::sqrt(static_cast<double>(d));
-    float x = Sng((h + sd) / q.A);
-    if (std::fabs(Sng(static_cast<double>(l1.X) - x)) < 0.01f) x = Sng((h - sd) / q.A);
-    cross = PtSet(x, l2.Y);
+    cross = PtSet(OtherRoot(l1.X, Sng((h + sd) / q.A), Sng((h - sd) / q.A)), l2.Y);
   }
   if (!PtInArcSweep(centred, cross)) return true;
   return Near(cross, Local(p, o), 0.01f);

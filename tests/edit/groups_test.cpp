@@ -150,14 +150,21 @@ TEST(ArcFrames, WholeQuarterHalfThreeQuarterAndTilted) {
 // The same arcs wherever they lie: the box of an arc far from the origin is
 // the extent of its own points, as near it. The first is an ellipse of ratio
 // 0.8 whose sweep from -67.98 to 14.51 degrees passes its axis end, drawn
-// and stretched where a user left it; the second the tilted ellipse above.
+// and stretched where a user left it; the second the tilted ellipse above;
+// the third a quarter circle whose start lies just short of its lowest point,
+// where a level line through the start meets the circle again at a shallow
+// angle (it lost its clipped bottom when an origin move shifted it by
+// 1,637 mm).
 TEST(ArcFrames, FarFromTheOriginAsNearIt) {
   struct Shape {
     float a, th, k, start, end;
   };
   const Shape shapes[] = {{1243.8965f, -1.7686e-6f, 0.800000548f, -67.9798355f, 14.5118961f},
-                          {8.0f, 0.5f, 0.5f, 20.0f, 160.0f}};
+                          {8.0f, 0.5f, 0.5f, 20.0f, 160.0f},
+                          {7067.5571f, 0.0599266f, 1.0f, -90.0f, 0.0f}};
   const PointXY centres[] = {{0.0f, 0.0f},
+                             {-6123.46045f, -11555.9385f},
+                             {-6123.46045f, -9918.93945f},
                              {19463.5703f, 2904.75146f},
                              {23463.5703f, 4404.75146f},
                              {27463.5703f, 5904.75146f},

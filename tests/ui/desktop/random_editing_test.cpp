@@ -943,9 +943,11 @@ class Walker : public testing::DesktopProgram {
     return rs.ok() ? rs->Int16(field).value_or(-1) : -1;
   }
   // What a typed number becomes where the program keeps it: single precision.
-  static void ExpectStored(double stored, const QString& typed, const TypedRow& r, bool geometric) {
-    const double want = r.stored == Stored::Whole ? std::floor(typed.toDouble())
-                                                  : static_cast<double>(static_cast<float>(typed.toDouble()));
+  static void ExpectStored(double stored, const QString& typed, const TypedRow& r, bool geometric,
+                           std::optional<double> worked = std::nullopt) {
+    const double want = worked                        ? *worked
+                        : r.stored == Stored::Whole ? std::floor(typed.toDouble())
+                                                    : static_cast<double>(static_cast<float>(typed.toDouble()));
     // A point moves through the selection's window units, which lose a few
     // thousandths of a millimetre; a distance or midpoint worked out from two
     // stored points carries their rounding; a single field is the typed
@@ -953,6 +955,23 @@ class Walker : public testing::DesktopProgram {
     const double tolerance = geometric ? 0.011 + 4e-7 * std::fabs(want) : 0.0;
     EXPECT_NEAR(stored, want, tolerance) << "\"" << typed.toStdString() << "\" typed into " << r.caption
                                          << " is stored as " << QString::number(stored, 'g', 9).toStdString();
+  }
+  // The radius an arc keeps when R is typed into its Radius row. With the
+  // centre or an end as the current handle the axis point moves out to R.
+  // With the axis point current the centre moves as a Shift-drag of it does:
+  // the other semi-axis b stays and the axis ratio stays within 0.1 and 10,
+  // so the first semi-axis stops at ten times b. With no handle of the two
+  // nothing moves.
+  std::optional<double> TypedRadius(int16_t dms, const QString& typed) {
+    auto f = [&](const char* n) { return static_cast<double>(Field(kKindArc, dms, n)); };
+    const double r = std::hypot(f("At(2)_X") - f("At(1)_X"), f("At(2)_Y") - f("At(1)_Y"));
+    const float want = static_cast<float>(typed.toDouble());
+    const int edge = LayerInt("NowEdg");
+    if (edge >= 0 && edge <= 2) return want;
+    if (edge != 3) return r;
+    const double b = r * f("At(4)_X");
+    const float ratio = std::clamp(static_cast<float>(b / want), 0.1f, 10.0f);
+    return static_cast<double>(static_cast<float>(b / ratio));
   }
   // A typed coordinate read back, for the rows of the table above.
   void ExpectTypedRow(int16_t kind, int16_t dms, const QString& caption, const QString& typed) {
@@ -1382,6 +1401,7 @@ void Walker::Step(int k) {
       const QString tip = UndoTip();
       QString typed;
       int entry = -1;
+      std::optional<double> radius;
       if (r.stored == Stored::Choice) {
         if (!ClickGridRow(caption)) return;
         x.Click(&Grids().DropButton(1));
@@ -1405,6 +1425,7 @@ void Walker::Step(int k) {
         }
         Note("typed \"" + typed.toStdString() + "\"" + of);
         if (kind != 0) ExpectCentreMove(kind, dms, caption, typed);
+        if (r.stored == Stored::Radius) radius = TypedRadius(dms, typed);
         if (!TypeIntoGrid(caption, typed)) {
           expected_.reset();
           return;
@@ -1423,7 +1444,7 @@ void Walker::Step(int k) {
         EXPECT_EQ(StoredInt(kind, dms, r.field), entry) << "the entry chosen in " << r.caption;
       } else {
         const bool worked = r.stored != Stored::Field && r.stored != Stored::Whole;
-        ExpectStored(StoredNumber(kind, dms, r), typed, r, worked || r.coordinate);
+        ExpectStored(StoredNumber(kind, dms, r), typed, r, worked || r.coordinate, radius);
       }
       if (!r.recorded) {
         // Not a step for undo: undo offers what it offered before.
