@@ -421,7 +421,10 @@ class Walker : public testing::DesktopProgram {
       return true;
     }
     x.Key(QStringLiteral("Escape"));
-    testing::XInput::WaitFor([menu] { return !menu->isVisible(); });
+    // The menu lets the pointer go only once its window has gone from the
+    // server: a click before that goes to the menu, not where it was aimed.
+    testing::XInput::WaitFor([menu] { return !menu->isVisible() && QApplication::activePopupWidget() == nullptr; });
+    x.Settle();
     return false;
   }
   // As WhenActive, but the answer can be withdrawn (a menu row that was not
@@ -730,6 +733,17 @@ class Walker : public testing::DesktopProgram {
     return {};
   }
 
+  // The file dialog's desktop button clicked. A dialog that has just become
+  // active can still be placed by the window manager; a click that the
+  // server sent elsewhere meanwhile is given once more, and noted.
+  void ShowDesktop(OpnFrm& d) {
+    x.Settle();
+    x.Click(d.ToolButton(4));
+    if (testing::XInput::WaitFor([&d] { return d.nowDir() == filedlg::kDesktopKey; }, 3000)) return;
+    Note("  the click on the desktop button showed nothing: clicked again");
+    x.Settle();
+    x.Click(d.ToolButton(4));
+  }
   // Saves the project by Ctrl+S or the File menu, the first time through the
   // file dialog; then opens the saved file through the File menu and goes on
   // in the window that shows it. The reopened database holds what was saved.
@@ -746,7 +760,7 @@ class Walker : public testing::DesktopProgram {
     bool asked = false;
     QPointer<QTimer> arm = Arm<OpnFrm>(
         [this, name](OpnFrm& d) {
-          x.Click(d.ToolButton(4));
+          ShowDesktop(d);
           HGN_WAIT_FOR(d.nowDir() == filedlg::kDesktopKey, "the file dialog did not show the desktop");
           Fill(d.NameBox(), name);
           if (HasFailure()) return;
@@ -788,7 +802,7 @@ class Walker : public testing::DesktopProgram {
     GRPFrm* was = doc;
     Note("reopen " + name.toStdString() + ".hgn by the File menu");
     const bool shown = Dialog<OpnFrm>(QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("開く"), [this, name](OpnFrm& d) {
-      x.Click(d.ToolButton(4));
+      ShowDesktop(d);
       HGN_WAIT_FOR(d.nowDir() == filedlg::kDesktopKey, "the file dialog did not show the desktop");
       Fill(d.NameBox(), name + QStringLiteral(".hgn"));
       if (HasFailure()) return;
