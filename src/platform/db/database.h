@@ -149,6 +149,16 @@ class Database {
   Status CreateTableFromTemplate(std::string_view newName, Database& templates,
                                  std::string_view templateName);
 
+  // The same with the table's first rows: rows[i] holds the values of
+  // `columns` (named in the template) of row i. A table whose name needs
+  // quoting ("SList(12)") is made in the engine only when something first
+  // reaches it (internal.h tells when); until then it takes no time to make
+  // and nothing can tell it from a made one. Other names, a read-only
+  // database, and a savepoint begun by a statement's own text make it at
+  // once.
+  Status CreateDeferredTable(std::string_view newName, Database& templates, std::string_view templateName,
+                             const std::vector<std::string>& columns, std::vector<Row> rows);
+
   // Drops the table; a missing table is a failure.
   Status DropTable(std::string_view name);
   // Empties the table ("DELETE FROM").
@@ -232,6 +242,7 @@ class Savepoint {
   std::string name_;
   Status begin_;
   bool active_ = false;
+  std::size_t deferMark_ = 0;  // the connection's log of kept tables at the start
 };
 
 // Many statements as one transaction, for a walk that reads (or rewrites)

@@ -109,6 +109,11 @@ struct Recordset::Impl {
   template <class MakeSql>
   Status Stmt(sqlite3_stmt*& slot, MakeSql makeSql, bool keepBindings = false) {
     if (!Usable()) return Status::Error(QStringLiteral("database not open"));
+    // The table may have gone back to the ones not made yet with a rollback.
+    if (!conn->deferred.empty()) {
+      Status made = conn->MaterialiseName(table);
+      if (!made.ok()) return made;
+    }
     if (slot) {
       Leaving(slot);
       sqlite3_reset(slot);
@@ -459,6 +464,10 @@ struct Recordset::Impl {
 
 Result<Recordset> Database::OpenTable(std::string_view table) {
   if (!isOpen()) return Status::Error(QStringLiteral("database not open"));
+  if (!conn_->deferred.empty()) {
+    Status made = conn_->MaterialiseName(table);
+    if (!made.ok()) return made;
+  }
   if (std::unique_ptr<Recordset::Impl> kept = Recordset::Impl::Reuse(*conn_, table)) {
     Recordset rs;
     rs.d_ = std::move(kept);

@@ -784,6 +784,12 @@ bool GRPFrm::LoadFileTake(const QString& newDB, const QString& path, const QStri
   return LoadFileUse(db::Database::OpenWorkingCopy(newDB), path, stxt, onDisk);
 }
 
+bool GRPFrm::LoadOpenTake(db::Database&& work, const QString& path, const QString& stxt,
+                          const files::FileStamp& onDisk) {
+  // On a failure the database is closed and deleted here.
+  return LoadFileUse(db::Result<db::Database>(std::move(work)), path, stxt, onDisk);
+}
+
 bool GRPFrm::LoadFileUse(db::Result<db::Database> copy, const QString& path, const QString& stxt,
                          const files::FileStamp& onDisk) {
   // The read project becomes the working database; the old one is given up
