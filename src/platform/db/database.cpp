@@ -138,6 +138,7 @@ void Connection::NoteTable(std::string_view name, bool exists, bool wasCurrent) 
 
 void Connection::UndoDeferred(std::size_t mark) {
   if (deferLog.size() <= mark) return;
+  ++deferUndos;
   while (deferLog.size() > mark) {
     DeferStep step = std::move(deferLog.back());
     deferLog.pop_back();
@@ -242,8 +243,11 @@ Status Connection::MaterialiseFor(std::string_view sql) {
     }
     const char close = open == '[' ? ']' : open;
     std::size_t j = i + 1;
-    while (j < sql.size() && sql[j] != close) ++j;
-    if (open != '\'') {
+    bool parenthesis = false;
+    for (; j < sql.size() && sql[j] != close; ++j)
+      if (sql[j] == '(') parenthesis = true;
+    // Only a name with a parenthesis is kept (CreateDeferredTable).
+    if (open != '\'' && parenthesis && sql[j - 1] == ')') {
       Status s = Materialise(NameKey(sql.substr(i + 1, j - i - 1)));
       if (!s.ok()) return s;
     }
@@ -734,6 +738,7 @@ Result<Query> Database::Prepare(std::string_view sql) {
   s = internal::Prepare(conn_->db, sql, &q.st_, false);
   if (!s.ok()) return s;
   q.conn_ = conn_;
+  q.deferChecked_ = conn_->deferUndos;
   return q;
 }
 
@@ -902,6 +907,7 @@ Status Database::CreateDeferredTable(std::string_view newName, Database& templat
     conn_->deferLog.push_back(internal::Connection::DeferStep{true, std::move(note)});
   }
   conn_->deferred.emplace(std::move(key), std::move(t));
+  ++conn_->deferUndos;
   ++conn_->schemaGen;
   return Ok();
 }
@@ -1002,12 +1008,15 @@ Query::Query() = default;
 Query::~Query() {
   if (st_) sqlite3_finalize(st_);
 }
-Query::Query(Query&& o) noexcept : conn_(std::move(o.conn_)), st_(o.st_) { o.st_ = nullptr; }
+Query::Query(Query&& o) noexcept : conn_(std::move(o.conn_)), st_(o.st_), deferChecked_(o.deferChecked_) {
+  o.st_ = nullptr;
+}
 Query& Query::operator=(Query&& o) noexcept {
   if (this != &o) {
     if (st_) sqlite3_finalize(st_);
     conn_ = std::move(o.conn_);
     st_ = o.st_;
+    deferChecked_ = o.deferChecked_;
     o.st_ = nullptr;
   }
   return *this;
@@ -1034,9 +1043,12 @@ Result<bool> Query::Step() {
   if (!st_ || !Usable(conn_)) return ClosedError();
   // A table it names may have gone back to the kept ones with a rollback
   // since it was prepared (a first step prepares it again as needed).
-  if (!conn_->deferred.empty() && !sqlite3_stmt_busy(st_) && sqlite3_sql(st_)) {
-    Status made = conn_->MaterialiseFor(sqlite3_sql(st_));
-    if (!made.ok()) return made;
+  if (deferChecked_ != conn_->deferUndos && !sqlite3_stmt_busy(st_)) {
+    if (sqlite3_sql(st_)) {
+      Status made = conn_->MaterialiseFor(sqlite3_sql(st_));
+      if (!made.ok()) return made;
+    }
+    deferChecked_ = conn_->deferUndos;
   }
   const bool writes = !sqlite3_stmt_readonly(st_);
   if (writes) conn_->Touch();

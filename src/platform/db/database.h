@@ -218,6 +218,7 @@ class Query {
   friend class Database;
   std::shared_ptr<internal::Connection> conn_;
   sqlite3_stmt* st_ = nullptr;
+  uint64_t deferChecked_ = 0;  // the connection's deferUndos when its tables were last made
 };
 
 // One transaction for one command, nested-safe: SAVEPOINT on construction;

@@ -164,6 +164,10 @@ struct Connection {
   };
   std::vector<DeferStep> deferLog;
   uint64_t deferSeq = 0;
+  // Moves whenever a name joins the kept ones (an addition, or an undo of
+  // the log that takes made tables back): a statement prepared (or a record
+  // set opened) since it last moved stands on made tables.
+  uint64_t deferUndos = 0;
   bool rawTransaction = false;
 
   bool InTransaction() const { return db && !sqlite3_get_autocommit(db); }
