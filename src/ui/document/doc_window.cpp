@@ -827,6 +827,8 @@ bool GRPFrm::LoadFileUse(db::Result<db::Database> copy, const QString& path, con
   undo_ = UndoRecord{0, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
   TakeFile(path, stxt);
+  // What follows reads the new project table by table, in one transaction.
+  db::Batch batch(work_);
   PaperFormSizeSet();
   FormActive();
   // Pictures of a project written without their part tables get them now

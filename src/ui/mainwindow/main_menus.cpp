@@ -321,6 +321,8 @@ void MainMenus::SystemMenuSet(QMdiSubWindow* sub) {
 // Building a drop-down -------------------------------------------------------------
 
 int16_t MainMenus::StateSet(int16_t menu, Marks& marks) {
+  // The rows read and rewritten one by one, in one transaction.
+  db::Batch batch(menuDb_);
   GRPFrm* doc = UsableDoc();
   int16_t last = static_cast<int16_t>(MenuTableRows(menu) - 1);
   switch (menu) {
@@ -358,6 +360,7 @@ std::vector<bool> MainMenus::RowsEnabledNow(int16_t menu) {
   // The setters' writes are undone afterwards: the stored flags stay as the
   // documents' activation left them until a drop-down opens.
   const bool doc = UsableDoc() != nullptr;
+  db::Batch batch(menuDb_);
   const std::vector<Row> before = doc ? RowsRead(menu) : std::vector<Row>{};
   Marks marks{};
   if (doc) (void)StateSet(menu, marks);
