@@ -373,6 +373,8 @@ void GRPFrm::DocWindowActivate() {
     frame_.MainTakeFocus();
     return;
   }
+  // The project read table by table in one transaction.
+  db::Batch batch(work_);
   panels.OptionMenuReset();
   panels.PanelDispSet(true);
   panels.fgiStr(panels.ProjectTab());

@@ -86,6 +86,7 @@ void MainMenus::RowWrite(int16_t menu, int16_t row, bool check, const QString* c
 }
 
 void MainMenus::MenuCheckWrite(int16_t menu, int16_t first, int16_t last, bool value) {
+  db::Batch batch(menuDb_);
   for (int16_t r = first; r <= last; ++r) RowWrite(menu, r, value);
 }
 
