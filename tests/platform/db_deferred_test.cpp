@@ -59,10 +59,10 @@ class DbDeferred : public hgn::testing::DbFixture {
 };
 
 TEST_F(DbDeferred, RowsComeBackFieldByFieldAsFromAMadeTable) {
-  // Values as a project file gives them, and ones the column types convert.
+  // Values as a project file gives them.
   const std::vector<Row> rows = {{Value(7), Value(3), Value(true)},
-                                 {Value(QStringLiteral("8")), Value(int64_t{-32768}), Value(false)},
-                                 {Value(7), Value(2.0), Value()}};
+                                 {Value(8), Value(int64_t{-32768}), Value(false)},
+                                 {Value(7), Value(32767), Value(int64_t{1})}};
   ASSERT_TRUE(Defer("SList(12)", rows).ok());
   EXPECT_TRUE(w.TableExists("SList(12)"));
   EXPECT_FALSE(w.TableExists("slist(12)"));
@@ -84,7 +84,13 @@ TEST_F(DbDeferred, RowsComeBackFieldByFieldAsFromAMadeTable) {
   }
   EXPECT_FALSE(made->Step().value_or(true));
   EXPECT_EQ(n, 3);
-  EXPECT_EQ(Members("SList(12)"), (Members_{{7, 3, true}, {8, -32768, false}, {7, 2, false}}));
+  EXPECT_EQ(Members("SList(12)"), (Members_{{7, 3, true}, {8, -32768, false}, {7, 32767, true}}));
+
+  // Values the column types convert, or a Null, are stored at once, as a
+  // refusal must come at once.
+  ASSERT_TRUE(Defer("SList(14)", {{Value(QStringLiteral("8")), Value(2.0), Value()}}).ok());
+  EXPECT_TRUE(InFile("SList(14)"));
+  EXPECT_EQ(Members("SList(14)"), (Members_{{8, 2, false}}));
 
   // A column left out takes the template's default.
   ASSERT_TRUE(w.CreateDeferredTable("PList(4)", types, "List", {"Dms"}, {{Value(5)}}).ok());
@@ -127,6 +133,36 @@ TEST_F(DbDeferred, EveryWayOfReachingATableMakesItFirst) {
   ASSERT_TRUE(Defer("SList(6)").ok());
   ASSERT_TRUE(w.Exec("UPDATE \"LB(1)\" SET \"Dsp\" = 0 WHERE 'SList(6)' <> \"Obj\"").ok());
   EXPECT_FALSE(InFile("SList(6)"));
+}
+
+// The writer reads a kept list without making it, when that reads the same.
+TEST_F(DbDeferred, KeptRowsReadAsASelectWould) {
+  ASSERT_TRUE(Defer("SList(3)").ok());
+  auto rows = w.KeptRows("slist(3)", {"Dms", "Disp", "Obj"});
+  ASSERT_TRUE(rows.has_value());
+  EXPECT_EQ(*rows, (std::vector<Row>{{Value(3), Value(-1), Value(7)}, {Value(12), Value(0), Value(8)}}));
+  EXPECT_FALSE(InFile("SList(3)"));
+  // A column not given (it takes its default) and a table made are read by
+  // statements.
+  ASSERT_TRUE(w.CreateDeferredTable("SList(4)", types, "List", {"Obj"}, {{Value(8)}}).ok());
+  EXPECT_FALSE(w.KeptRows("SList(4)", {"Obj", "Disp"}).has_value());
+  EXPECT_TRUE(w.KeptRows("SList(4)", {"Obj"}).has_value());
+  EXPECT_EQ(w.Scalar("SELECT count(*) FROM \"SList(3)\"")->asInt(), 2);
+  EXPECT_FALSE(w.KeptRows("SList(3)", {"Obj"}).has_value());
+  EXPECT_FALSE(w.KeptRows("Layer", {"Zf"}).has_value());
+  // Columns whose types turn integers into reals or text are read by
+  // statements; the others come back as the engine stores them.
+  ASSERT_TRUE(w.CreateDeferredTable("Ty(1)", work, "Types", {"I", "S", "B", "D", "X"},
+                                    {{Value(1), Value(2), Value(-1), Value(4), Value(5)}})
+                  .ok());
+  EXPECT_FALSE(InFile("Ty(1)"));
+  EXPECT_EQ(w.KeptRows("Ty(1)", {"I", "S", "B"}), (std::vector<Row>{{Value(1), Value(2), Value(-1)}}));
+  EXPECT_FALSE(w.KeptRows("Ty(1)", {"D"}).has_value());
+  EXPECT_FALSE(w.KeptRows("Ty(1)", {"X"}).has_value());
+  EXPECT_EQ(w.Scalar("SELECT typeof(\"I\") || typeof(\"S\") || typeof(\"B\") || typeof(\"D\") || typeof(\"X\") "
+                     "FROM \"Ty(1)\"")
+                ->asText(),
+            QStringLiteral("integerintegerintegerrealtext"));
 }
 
 TEST_F(DbDeferred, NamesAreOneTableWithMadeOnes) {

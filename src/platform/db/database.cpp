@@ -344,6 +344,29 @@ Status InvalidName(std::string_view name) {
 
 bool Usable(const std::shared_ptr<Connection>& c) { return c && c->open && c->db; }
 
+// Whether the column of a CREATE TABLE column list (as TemplateColumnsSql
+// makes it) stores an integer as it is given: the engine's affinity of its
+// declared type is INTEGER, NUMERIC or none (not TEXT, not REAL).
+bool KeepsIntegers(const std::string& body, std::string_view column) {
+  const std::string key = internal::NameKey(body);
+  const std::string quoted = internal::NameKey(Quoted(column)) + " ";
+  std::size_t at = key.find("(" + quoted);
+  if (at == std::string::npos) at = key.find(", " + quoted);
+  if (at == std::string::npos) return false;
+  at = key.find(quoted, at) + quoted.size();
+  std::size_t end = key.size();
+  for (const char* stop : {",", ")", " primary key", " not null", " default"}) {
+    const std::size_t s = key.find(stop, at);
+    if (s != std::string::npos) end = std::min(end, s);
+  }
+  const std::string type = key.substr(at, end - at);
+  auto has = [&type](const char* w) { return type.find(w) != std::string::npos; };
+  if (has("int")) return true;
+  if (has("char") || has("clob") || has("text")) return false;
+  if (has("blob") || type.empty()) return true;
+  return !(has("real") || has("floa") || has("doub"));
+}
+
 // The first word of a statement, after blanks and comments.
 std::string_view FirstWord(std::string_view sql) {
   std::size_t i = 0;
@@ -858,7 +881,12 @@ Status Database::CreateDeferredTable(std::string_view newName, Database& templat
     if (row.size() != columns.size())
       return Status::Error(QStringLiteral("a row of %1 values for %2 columns").arg(row.size()).arg(columns.size()));
   const std::string insertSql = "INSERT INTO " + Quoted(newName) + " (" + cols + ") VALUES (" + params + ")";
-  const bool defer = newName.find('(') != std::string_view::npos && !conn_->rawTransaction &&
+  // Rows of integers only: nothing of them can fail when the table is made
+  // later that would have failed now.
+  bool integers = true;
+  for (const Row& row : rows)
+    for (const Value& v : row) integers = integers && v.kind() == Value::Kind::Int;
+  const bool defer = integers && newName.find('(') != std::string_view::npos && !conn_->rawTransaction &&
                      sqlite3_db_readonly(conn_->db, "main") == 0;
   if (!defer) {
     Status s = CreateTableFromTemplate(newName, templates, templateName);
@@ -895,6 +923,10 @@ Status Database::CreateDeferredTable(std::string_view newName, Database& templat
   const internal::Shard* shard = conn_->ShardFor(newName);
   internal::DeferredTable t;
   t.name = std::string(newName);
+  for (const std::string& c : columns) {
+    t.columnKeys.push_back(internal::NameKey(c));
+    t.keepsIntegers.push_back(KeepsIntegers(*body, c));
+  }
   t.createSql = "CREATE TABLE " + (shard ? shard->schema + "." : std::string()) + Quoted(newName) + " " + *body;
   t.insertSql = insertSql;
   t.rows = std::move(rows);
@@ -910,6 +942,35 @@ Status Database::CreateDeferredTable(std::string_view newName, Database& templat
   ++conn_->deferUndos;
   ++conn_->schemaGen;
   return Ok();
+}
+
+std::optional<std::vector<Row>> Database::KeptRows(std::string_view table,
+                                                  const std::vector<std::string_view>& columns) {
+  if (!Usable(conn_) || conn_->deferred.empty()) return std::nullopt;
+  auto it = conn_->deferred.find(internal::NameKey(table));
+  if (it == conn_->deferred.end()) return std::nullopt;
+  const internal::DeferredTable& t = it->second;
+  std::vector<std::size_t> at;
+  for (std::string_view c : columns) {
+    const auto found = std::find(t.columnKeys.begin(), t.columnKeys.end(), internal::NameKey(c));
+    if (found == t.columnKeys.end()) return std::nullopt;
+    const auto i = static_cast<std::size_t>(found - t.columnKeys.begin());
+    if (!t.keepsIntegers[i]) return std::nullopt;
+    at.push_back(i);
+  }
+  std::vector<Row> out;
+  out.reserve(t.rows.size());
+  for (const Row& row : t.rows) {
+    Row r;
+    r.reserve(at.size());
+    for (std::size_t i : at) {
+      const Value& v = row[i];
+      if (v.kind() != Value::Kind::Int) return std::nullopt;
+      r.push_back(v);
+    }
+    out.push_back(std::move(r));
+  }
+  return out;
 }
 
 Result<std::string> Database::TemplateColumnsSql(std::string_view templateName) {

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -151,13 +152,20 @@ class Database {
 
   // The same with the table's first rows: rows[i] holds the values of
   // `columns` (named in the template) of row i. A table whose name needs
-  // quoting ("SList(12)") is made in the engine only when something first
-  // reaches it (internal.h tells when); until then it takes no time to make
-  // and nothing can tell it from a made one. Other names, a read-only
-  // database, and a savepoint begun by a statement's own text make it at
-  // once.
+  // quoting ("SList(12)") and whose values are all integers is made in the
+  // engine only when something first reaches it (internal.h tells when);
+  // until then it takes no time to make and nothing can tell it from a made
+  // one. Other names and values, a read-only database, and a savepoint begun
+  // by a statement's own text make it at once.
   Status CreateDeferredTable(std::string_view newName, Database& templates, std::string_view templateName,
                              const std::vector<std::string>& columns, std::vector<Row> rows);
+
+  // The rows of a table not made yet, as a SELECT of these columns in row
+  // order would give them, read without making it; nothing when the table is
+  // made (or missing), or when a value could come back otherwise than it was
+  // given (only integers in columns that keep integers as they are, and only
+  // columns that were given).
+  std::optional<std::vector<Row>> KeptRows(std::string_view table, const std::vector<std::string_view>& columns);
 
   // Drops the table; a missing table is a failure.
   Status DropTable(std::string_view name);

@@ -44,6 +44,11 @@ struct DeferredTable {
   std::string name;       // exact letter case
   std::string createSql;  // the whole CREATE TABLE statement, shard included
   std::string insertSql;  // INSERT of one row of the given columns
+  // The given columns (names as the engine compares them), and whether the
+  // column keeps an integer as it is (its type's affinity is INTEGER,
+  // NUMERIC or none), so that the rows can be read without making the table.
+  std::vector<std::string> columnKeys;
+  std::vector<bool> keepsIntegers;
   std::vector<Row> rows;
   uint64_t seq = 0;       // tables made earlier have lower numbers
 };
