@@ -152,8 +152,9 @@ struct Connection {
   // is found as a quoted identifier), a record set or column list over it, a
   // drop, a look at the catalogue, the list of names, a backup, or a close
   // that keeps the file. Until then nothing can tell it from a made table:
-  // TableExists answers for it and nothing can change its rows. Its creation
-  // is no change of the data (the database's mark stays).
+  // TableExists answers for it and nothing can change its rows (the writer
+  // reads them through Database::KeptRows where that reads the same). Its
+  // creation is no change of the data (the database's mark stays).
   // Rollback: every addition and creation made inside a transaction is
   // logged in deferLog; rolling back to a savepoint undoes the log back to
   // the savepoint's mark (an added table goes, a created one is back here,
