@@ -83,11 +83,11 @@ bool OpenProjectFile(const QString& path, const QString& title, DocWindows& wind
   }
   const QString scratchPath = scratch->path();
   files::FileStamp onDisk;
-  const bool ok = ReadProjectFile(*scratch, path, title, ui, &onDisk);
-  // Closed whatever the result; kept on disk only for the window to take it.
-  scratch->setDeleteOnClose(!ok);
-  scratch->Close();
-  if (!ok) return false;
+  if (!ReadProjectFile(*scratch, path, title, ui, &onDisk)) {
+    scratch->setDeleteOnClose(true);
+    scratch->Close();
+    return false;
+  }
 
   DocWindow* window = windows.ActiveDocWindow();
   bool created = false;
@@ -95,16 +95,20 @@ bool OpenProjectFile(const QString& path, const QString& title, DocWindows& wind
     window = windows.NewDocWindow();
     created = true;
   }
-  // The scratch database becomes the window's working database as it is: a
-  // copy of a large project costs as much as its reading.
+  // The scratch database becomes the window's working database as it is,
+  // still open: a copy of a large project costs as much as its reading.
   bool taken = false;
   if (window) {
-    taken = window->LoadFileTake(scratchPath, path, title, onDisk);
+    taken = window->LoadOpenTake(std::move(*scratch), path, title, onDisk);
     if (created) window->SetFocus();
   } else {
     ui.MsgShow(db::kUnexpectedError);
   }
-  if (!taken) db::RemoveDatabaseFiles(scratchPath);
+  if (!taken) {
+    scratch->setDeleteOnClose(true);
+    scratch->Close();
+    db::RemoveDatabaseFiles(scratchPath);
+  }
   return window != nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "projectfile/project_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <future>
 #include <string>
@@ -334,13 +335,14 @@ class Reader {
     return s.ok() || DbFailed(s);
   }
 
+  // A member list is handed to the database with its rows: a large project
+  // has thousands of them, and the database makes each one only when it is
+  // first used.
   bool MemberSection(const std::string& name, int16_t owner, int n, int count) {
-    if (!CreateTable(name, "List")) return false;
+    if (TableExists(db_, name)) return Damaged(QStringLiteral("table twice: ") + QString::fromStdString(name));
     owners_.push_back({owner, n});
-    static constexpr FieldSpec kRow[] = {{"Obj", FieldType::Integer}, {"Dms", FieldType::Integer}};
-    Inserter ins;
-    db::Status s = ins.Open(db_, name, kRow, {"Disp"});
-    if (!s.ok()) return DbFailed(s);
+    std::vector<db::Row> rows;
+    rows.reserve(static_cast<std::size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {
       int16_t obj = 0, dms = 0, unused = 0;
       // The third number of a member entry carries nothing.
@@ -350,10 +352,10 @@ class Reader {
       if (!allowed) return Damaged(QStringLiteral("member of another kind"));
       refs_.push_back({obj, dms});
       if (obj == owner) (owner == kPathKind ? pathMembers_ : solidMembers_).push_back({n, dms});
-      s = ins.Insert({db::Value(obj), db::Value(dms), db::Value(true)});
-      if (!s.ok()) return DbFailed(s);
+      rows.push_back({db::Value(obj), db::Value(dms), db::Value(true)});
     }
-    return true;
+    db::Status s = db_.CreateDeferredTable(name, types_, "List", {"Obj", "Dms", "Disp"}, std::move(rows));
+    return s.ok() || DbFailed(s);
   }
 
   bool IntervalSection(const std::string& name, int n, int count) {

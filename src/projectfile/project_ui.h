@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include "platform/db/database.h"
 #include "platform/files/file_io.h"
 
 namespace hgn {
@@ -105,6 +106,17 @@ class DocWindow {
                             const files::FileStamp& onDisk) {
     LoadFileSet(newDB, path, stxt, onDisk);
     return false;
+  }
+  // The same with the database still open: the reading's own connection,
+  // which holds the member lists it has not made yet (the database makes
+  // them on first use), becomes the working database. On false the caller
+  // deletes the files. By default it is closed whole, and its file taken.
+  virtual bool LoadOpenTake(db::Database&& work, const QString& path, const QString& stxt,
+                            const files::FileStamp& onDisk) {
+    const QString file = work.path();
+    work.setDeleteOnClose(false);
+    work.Close();
+    return LoadFileTake(file, path, stxt, onDisk);
   }
   virtual void SetFocus() = 0;
 };

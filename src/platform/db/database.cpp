@@ -1,5 +1,6 @@
 #include "platform/db/database.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -15,9 +16,39 @@ namespace hgn::db {
 
 namespace internal {
 
+std::string NameKey(std::string_view name) {
+  std::string k(name);
+  for (char& c : k)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return k;
+}
+
+namespace {
+
+bool ContainsNoCase(std::string_view text, std::string_view lowerWord) {
+  if (lowerWord.size() > text.size()) return false;
+  for (std::size_t i = 0; i + lowerWord.size() <= text.size(); ++i) {
+    std::size_t j = 0;
+    while (j < lowerWord.size()) {
+      char c = text[i + j];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      if (c != lowerWord[j]) break;
+      ++j;
+    }
+    if (j == lowerWord.size()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 Connection::~Connection() { Close(); }
 
 void Connection::Close() {
+  // A file that stays keeps every table, the ones not made yet included.
+  if (db && open && !deleteOnClose && !deferred.empty()) (void)MaterialiseAll();
+  deferred.clear();
+  deferLog.clear();
   // The kept record sets finalize their statements while the engine is open.
   recordsetPool.reset();
   if (schemaVersionStmt) {
@@ -103,6 +134,128 @@ void Connection::NoteTable(std::string_view name, bool exists, bool wasCurrent) 
     tableNames.erase(std::string(name));
   tableNamesVersion = SchemaVersion();
   tableNamesValid = tableNamesVersion >= 0;
+}
+
+void Connection::UndoDeferred(std::size_t mark) {
+  if (deferLog.size() <= mark) return;
+  ++deferUndos;
+  while (deferLog.size() > mark) {
+    DeferStep step = std::move(deferLog.back());
+    deferLog.pop_back();
+    std::string key = NameKey(step.table.name);
+    if (step.added)
+      deferred.erase(key);
+    else
+      deferred.emplace(std::move(key), std::move(step.table));
+  }
+  ForgetTableNames();
+}
+
+Status Connection::Materialise(const std::string& key) {
+  auto it = deferred.find(key);
+  if (it == deferred.end()) return Ok();
+  if (!db) return Status::Error(QStringLiteral("database closed"));
+  DeferredTable t = std::move(it->second);
+  deferred.erase(it);
+  const bool inTransaction = InTransaction();
+  const bool namesCurrent = TableNamesCurrent();
+  // The data seen does not change (the mark stays), but no read may stay
+  // open under a change of the schema: the record sets find their rows anew.
+  ResetLive();
+  Status s = Ok();
+  const bool begun = sqlite3_exec(db, "SAVEPOINT hgn_make", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!begun) s = SqlError(db, "savepoint");
+  if (s.ok() && sqlite3_exec(db, t.createSql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+    s = SqlError(db, "create", t.createSql);
+  if (s.ok() && !t.rows.empty()) {
+    sqlite3_stmt* raw = nullptr;
+    s = Prepare(db, t.insertSql, &raw, false);
+    StmtHolder st(raw);
+    for (const Row& row : t.rows) {
+      if (!s.ok()) break;
+      sqlite3_reset(raw);
+      for (std::size_t i = 0; i < row.size() && s.ok(); ++i) s = BindValue(db, raw, static_cast<int>(i + 1), row[i]);
+      if (s.ok() && sqlite3_step(raw) != SQLITE_DONE) s = SqlError(db, "insert", t.insertSql);
+    }
+  }
+  if (begun && s.ok() && sqlite3_exec(db, "RELEASE hgn_make", nullptr, nullptr, nullptr) != SQLITE_OK)
+    s = SqlError(db, "commit");
+  if (!s.ok()) {
+    if (begun) (void)sqlite3_exec(db, "ROLLBACK TO hgn_make; RELEASE hgn_make", nullptr, nullptr, nullptr);
+    ForgetTableNames();
+    deferred.emplace(key, std::move(t));
+    return s;
+  }
+  NoteTable(t.name, true, namesCurrent);
+  if (inTransaction) deferLog.push_back(DeferStep{false, std::move(t)});
+  return Ok();
+}
+
+Status Connection::MaterialiseName(std::string_view name) {
+  if (deferred.empty()) return Ok();
+  return Materialise(NameKey(name));
+}
+
+Status Connection::MaterialiseAll() {
+  if (deferred.empty()) return Ok();
+  if (!db) return Status::Error(QStringLiteral("database closed"));
+  std::vector<std::pair<uint64_t, std::string>> order;
+  order.reserve(deferred.size());
+  for (const auto& [key, t] : deferred) order.emplace_back(t.seq, key);
+  std::sort(order.begin(), order.end());
+  // One transaction for all of them when none is open.
+  const bool own = !InTransaction();
+  if (own) {
+    SettleDeferred();
+    if (sqlite3_exec(db, "SAVEPOINT hgn_make_all", nullptr, nullptr, nullptr) != SQLITE_OK)
+      return SqlError(db, "savepoint");
+  }
+  const std::size_t mark = deferLog.size();
+  Status s = Ok();
+  for (const auto& entry : order) {
+    s = Materialise(entry.second);
+    if (!s.ok()) break;
+  }
+  if (own) {
+    if (s.ok() && sqlite3_exec(db, "RELEASE hgn_make_all", nullptr, nullptr, nullptr) != SQLITE_OK)
+      s = SqlError(db, "commit");
+    if (!s.ok()) {
+      (void)sqlite3_exec(db, "ROLLBACK TO hgn_make_all; RELEASE hgn_make_all", nullptr, nullptr, nullptr);
+      UndoDeferred(mark);
+    }
+    SettleDeferred();
+  }
+  return s;
+}
+
+Status Connection::MaterialiseFor(std::string_view sql) {
+  if (deferred.empty()) return Ok();
+  // A look at the catalogue sees every table.
+  for (std::string_view word : {"sqlite_master", "sqlite_schema", "table_list"})
+    if (ContainsNoCase(sql, word)) return MaterialiseAll();
+  // A kept table's name needs quoting: it can only be a quoted identifier.
+  std::size_t i = 0;
+  while (i < sql.size()) {
+    const char open = sql[i];
+    if (open != '"' && open != '\'' && open != '`' && open != '[') {
+      ++i;
+      continue;
+    }
+    const char close = open == '[' ? ']' : open;
+    std::size_t j = i + 1;
+    bool parenthesis = false;
+    for (; j < sql.size() && sql[j] != close; ++j)
+      if (sql[j] == '(') parenthesis = true;
+    // Only a name with a parenthesis is kept (CreateDeferredTable).
+    if (open != '\'' && parenthesis && sql[j - 1] == ')') {
+      Status s = Materialise(NameKey(sql.substr(i + 1, j - i - 1)));
+      if (!s.ok()) return s;
+    }
+    // A doubled quote inside a string goes on with the string: its second
+    // half opens the rest, read as another string.
+    i = j + 1;
+  }
+  return Ok();
 }
 
 Status SqlError(sqlite3* db, const char* what) {
@@ -191,6 +344,29 @@ Status InvalidName(std::string_view name) {
 
 bool Usable(const std::shared_ptr<Connection>& c) { return c && c->open && c->db; }
 
+// Whether the column of a CREATE TABLE column list (as TemplateColumnsSql
+// makes it) stores an integer as it is given: the engine's affinity of its
+// declared type is INTEGER, NUMERIC or none (not TEXT, not REAL).
+bool KeepsIntegers(const std::string& body, std::string_view column) {
+  const std::string key = internal::NameKey(body);
+  const std::string quoted = internal::NameKey(Quoted(column)) + " ";
+  std::size_t at = key.find("(" + quoted);
+  if (at == std::string::npos) at = key.find(", " + quoted);
+  if (at == std::string::npos) return false;
+  at = key.find(quoted, at) + quoted.size();
+  std::size_t end = key.size();
+  for (const char* stop : {",", ")", " primary key", " not null", " default"}) {
+    const std::size_t s = key.find(stop, at);
+    if (s != std::string::npos) end = std::min(end, s);
+  }
+  const std::string type = key.substr(at, end - at);
+  auto has = [&type](const char* w) { return type.find(w) != std::string::npos; };
+  if (has("int")) return true;
+  if (has("char") || has("clob") || has("text")) return false;
+  if (has("blob") || type.empty()) return true;
+  return !(has("real") || has("floa") || has("doub"));
+}
+
 // The first word of a statement, after blanks and comments.
 std::string_view FirstWord(std::string_view sql) {
   std::size_t i = 0;
@@ -221,6 +397,22 @@ void AfterStatement(Connection& c, std::string_view sql) {
   const std::string_view word = FirstWord(sql);
   for (const char* w : {"ROLLBACK", "CREATE", "DROP", "ALTER"})
     if (NamesEqualNoCase(word, w)) c.ForgetTableNames();
+  c.SettleDeferred();
+}
+
+// Before a statement is prepared: the tables not made yet that it may reach
+// are made. A savepoint or transaction of the statement's own has marks this
+// layer does not see, so every table is made first and none is kept while
+// it may be open.
+Status BeforeStatement(Connection& c, std::string_view sql) {
+  const std::string_view word = FirstWord(sql);
+  for (const char* w : {"SAVEPOINT", "RELEASE", "ROLLBACK", "BEGIN", "COMMIT", "END"}) {
+    if (NamesEqualNoCase(word, w)) {
+      c.rawTransaction = true;
+      return c.MaterialiseAll();
+    }
+  }
+  return c.MaterialiseFor(sql);
 }
 
 QString ShardFilePath(const QString& dbPath, int index) {
@@ -314,7 +506,13 @@ Result<std::shared_ptr<Connection>> OpenConnection(const QString& path, int flag
   sqlite3_extended_result_codes(c->db, 1);
   // A rolled-back transaction may take back tables it created or dropped.
   sqlite3_rollback_hook(
-      c->db, [](void* conn) { static_cast<Connection*>(conn)->ForgetTableNames(); }, c.get());
+      c->db,
+      [](void* conn) {
+        auto* self = static_cast<Connection*>(conn);
+        self->ForgetTableNames();
+        self->UndoDeferred(0);
+      },
+      c.get());
   c->open = true;
   c->path = path;
   return c;
@@ -495,8 +693,10 @@ Status Database::Exec(std::string_view sql, std::initializer_list<Value> params)
 
 Status Database::Exec(std::string_view sql, const std::vector<Value>& params) {
   if (!Usable(conn_)) return ClosedError();
+  Status s = BeforeStatement(*conn_, sql);
+  if (!s.ok()) return s;
   sqlite3_stmt* raw = nullptr;
-  Status s = internal::Prepare(conn_->db, sql, &raw, false);
+  s = internal::Prepare(conn_->db, sql, &raw, false);
   if (!s.ok()) return s;
   StmtHolder st(raw);
   for (std::size_t i = 0; i < params.size(); ++i) {
@@ -514,11 +714,16 @@ Status Database::Exec(std::string_view sql, const std::vector<Value>& params) {
 
 Status Database::ExecScript(std::string_view sql) {
   if (!Usable(conn_)) return ClosedError();
+  // Any statement of the script may begin a savepoint or read the catalogue.
+  conn_->rawTransaction = true;
+  Status made = conn_->MaterialiseAll();
+  if (!made.ok()) return made;
   std::string text(sql);
   char* err = nullptr;
   conn_->Touch();
   int rc = sqlite3_exec(conn_->db, text.c_str(), nullptr, nullptr, &err);
   conn_->ForgetTableNames();
+  conn_->SettleDeferred();
   if (rc != SQLITE_OK) {
     Status s = Status::Error(QStringLiteral("exec: ") + QString::fromUtf8(err ? err : "error"));
     sqlite3_free(err);
@@ -529,8 +734,10 @@ Status Database::ExecScript(std::string_view sql) {
 
 Result<Value> Database::Scalar(std::string_view sql, std::initializer_list<Value> params) {
   if (!Usable(conn_)) return ClosedError();
+  Status s = BeforeStatement(*conn_, sql);
+  if (!s.ok()) return s;
   sqlite3_stmt* raw = nullptr;
-  Status s = internal::Prepare(conn_->db, sql, &raw, false);
+  s = internal::Prepare(conn_->db, sql, &raw, false);
   if (!s.ok()) return s;
   StmtHolder st(raw);
   int i = 1;
@@ -548,21 +755,30 @@ Result<Value> Database::Scalar(std::string_view sql, std::initializer_list<Value
 
 Result<Query> Database::Prepare(std::string_view sql) {
   if (!Usable(conn_)) return ClosedError();
+  Status s = BeforeStatement(*conn_, sql);
+  if (!s.ok()) return s;
   Query q;
-  Status s = internal::Prepare(conn_->db, sql, &q.st_, false);
+  s = internal::Prepare(conn_->db, sql, &q.st_, false);
   if (!s.ok()) return s;
   q.conn_ = conn_;
+  q.deferChecked_ = conn_->deferUndos;
   return q;
 }
 
 bool Database::TableExists(std::string_view name) {
   if (!Usable(conn_)) return false;
+  if (!conn_->deferred.empty()) {
+    auto kept = conn_->deferred.find(internal::NameKey(name));
+    if (kept != conn_->deferred.end() && kept->second.name == name) return true;
+  }
   const auto* names = conn_->TableNameSet();
   return names && names->count(std::string(name)) > 0;
 }
 
 Result<std::vector<std::string>> Database::TableNames() {
   if (!Usable(conn_)) return ClosedError();
+  Status made = conn_->MaterialiseAll();
+  if (!made.ok()) return made;
   const std::string where = ".sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'";
   std::string sql = "SELECT name FROM main" + where;
   for (const Shard& shard : conn_->shards) sql += " UNION ALL SELECT name FROM " + shard.schema + where;
@@ -583,6 +799,10 @@ Result<std::vector<std::string>> Database::TableNames() {
 Result<std::vector<ColumnInfo>> Database::Columns(std::string_view table) {
   if (!Usable(conn_)) return ClosedError();
   if (!IsValidName(table)) return InvalidName(table);
+  if (!conn_->deferred.empty()) {
+    Status made = conn_->Materialise(internal::NameKey(table));
+    if (!made.ok()) return made;
+  }
   std::string sql = "PRAGMA table_info(" + Quoted(table) + ")";
   sqlite3_stmt* raw = nullptr;
   Status s = internal::Prepare(conn_->db, sql, &raw, false);
@@ -629,7 +849,7 @@ Status Database::CreateTableFromTemplate(std::string_view newName, Database& tem
   // A name is one table in all the schemas (the engine would only refuse a
   // name of the same schema).
   const auto* names = conn_->TableNameSet();
-  if (names && names->count(std::string(newName)) > 0)
+  if ((names && names->count(std::string(newName)) > 0) || conn_->deferred.count(internal::NameKey(newName)) > 0)
     return Status::Error(QStringLiteral("table %1 already exists")
                              .arg(QString::fromUtf8(newName.data(), static_cast<qsizetype>(newName.size()))));
   const bool namesCurrent = names != nullptr;
@@ -639,6 +859,118 @@ Status Database::CreateTableFromTemplate(std::string_view newName, Database& tem
   Status s = Exec(sql);
   if (s.ok()) conn_->NoteTable(newName, true, namesCurrent);
   return s;
+}
+
+Status Database::CreateDeferredTable(std::string_view newName, Database& templates, std::string_view templateName,
+                                     const std::vector<std::string>& columns, std::vector<Row> rows) {
+  if (!Usable(conn_)) return ClosedError();
+  if (!IsValidName(newName)) return InvalidName(newName);
+  if (!IsValidName(templateName)) return InvalidName(templateName);
+  if (!templates.isOpen()) return ClosedError();
+  std::string cols, params;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (!IsValidName(columns[i])) return InvalidName(columns[i]);
+    if (i > 0) {
+      cols += ", ";
+      params += ", ";
+    }
+    cols += Quoted(columns[i]);
+    params += "?" + std::to_string(i + 1);
+  }
+  for (const Row& row : rows)
+    if (row.size() != columns.size())
+      return Status::Error(QStringLiteral("a row of %1 values for %2 columns").arg(row.size()).arg(columns.size()));
+  const std::string insertSql = "INSERT INTO " + Quoted(newName) + " (" + cols + ") VALUES (" + params + ")";
+  // Rows of integers only: nothing of them can fail when the table is made
+  // later that would have failed now.
+  bool integers = true;
+  for (const Row& row : rows)
+    for (const Value& v : row) integers = integers && v.kind() == Value::Kind::Int;
+  const bool defer = integers && newName.find('(') != std::string_view::npos && !conn_->rawTransaction &&
+                     sqlite3_db_readonly(conn_->db, "main") == 0;
+  if (!defer) {
+    Status s = CreateTableFromTemplate(newName, templates, templateName);
+    if (!s.ok() || rows.empty()) return s;
+    auto q = Prepare(insertSql);
+    if (!q.ok()) return q.status();
+    for (const Row& row : rows) {
+      q->Reset();
+      for (std::size_t i = 0; i < row.size(); ++i) {
+        s = q->Bind(static_cast<int>(i + 1), row[i]);
+        if (!s.ok()) return s;
+      }
+      auto r = q->Step();
+      if (!r.ok()) return r.status();
+    }
+    return Ok();
+  }
+  auto body = templates.TemplateColumnsSql(templateName);
+  if (!body.ok()) return body.status();
+  // What the insert would have found wrong now: a column the template lacks.
+  const std::string lowerBody = internal::NameKey(*body);
+  for (const std::string& c : columns) {
+    const std::string q = internal::NameKey(Quoted(c));
+    if (lowerBody.find("(" + q) == std::string::npos && lowerBody.find(", " + q) == std::string::npos)
+      return Status::Error(QStringLiteral("table %1 has no column named %2")
+                               .arg(QString::fromUtf8(templateName.data(), static_cast<qsizetype>(templateName.size())),
+                                    QString::fromStdString(c)));
+  }
+  std::string key = internal::NameKey(newName);
+  const auto* names = conn_->TableNameSet();
+  if ((names && names->count(std::string(newName)) > 0) || conn_->deferred.count(key) > 0)
+    return Status::Error(QStringLiteral("table %1 already exists")
+                             .arg(QString::fromUtf8(newName.data(), static_cast<qsizetype>(newName.size()))));
+  const internal::Shard* shard = conn_->ShardFor(newName);
+  internal::DeferredTable t;
+  t.name = std::string(newName);
+  for (const std::string& c : columns) {
+    t.columnKeys.push_back(internal::NameKey(c));
+    t.keepsIntegers.push_back(KeepsIntegers(*body, c));
+  }
+  t.createSql = "CREATE TABLE " + (shard ? shard->schema + "." : std::string()) + Quoted(newName) + " " + *body;
+  t.insertSql = insertSql;
+  t.rows = std::move(rows);
+  t.seq = ++conn_->deferSeq;
+  // A change of the database as a made table is.
+  conn_->Touch();
+  if (conn_->InTransaction()) {
+    internal::DeferredTable note;
+    note.name = t.name;
+    conn_->deferLog.push_back(internal::Connection::DeferStep{true, std::move(note)});
+  }
+  conn_->deferred.emplace(std::move(key), std::move(t));
+  ++conn_->deferUndos;
+  ++conn_->schemaGen;
+  return Ok();
+}
+
+std::optional<std::vector<Row>> Database::KeptRows(std::string_view table,
+                                                  const std::vector<std::string_view>& columns) {
+  if (!Usable(conn_) || conn_->deferred.empty()) return std::nullopt;
+  auto it = conn_->deferred.find(internal::NameKey(table));
+  if (it == conn_->deferred.end()) return std::nullopt;
+  const internal::DeferredTable& t = it->second;
+  std::vector<std::size_t> at;
+  for (std::string_view c : columns) {
+    const auto found = std::find(t.columnKeys.begin(), t.columnKeys.end(), internal::NameKey(c));
+    if (found == t.columnKeys.end()) return std::nullopt;
+    const auto i = static_cast<std::size_t>(found - t.columnKeys.begin());
+    if (!t.keepsIntegers[i]) return std::nullopt;
+    at.push_back(i);
+  }
+  std::vector<Row> out;
+  out.reserve(t.rows.size());
+  for (const Row& row : t.rows) {
+    Row r;
+    r.reserve(at.size());
+    for (std::size_t i : at) {
+      const Value& v = row[i];
+      if (v.kind() != Value::Kind::Int) return std::nullopt;
+      r.push_back(v);
+    }
+    out.push_back(std::move(r));
+  }
+  return out;
 }
 
 Result<std::string> Database::TemplateColumnsSql(std::string_view templateName) {
@@ -694,6 +1026,11 @@ Result<std::string> Database::TemplateColumnsSql(std::string_view templateName) 
 Status Database::DropTable(std::string_view name) {
   if (!IsValidName(name)) return InvalidName(name);
   if (!Usable(conn_)) return ClosedError();
+  // Made first, so that a rollback brings it back as any table.
+  if (!conn_->deferred.empty()) {
+    Status made = conn_->Materialise(internal::NameKey(name));
+    if (!made.ok()) return made;
+  }
   const bool namesCurrent = conn_->TableNamesCurrent();
   Status s = Exec("DROP TABLE " + Quoted(name));
   if (s.ok()) conn_->NoteTable(name, false, namesCurrent);
@@ -707,6 +1044,8 @@ Status Database::ClearTable(std::string_view name) {
 
 Status Database::BackupTo(const QString& destPath) {
   if (!Usable(conn_)) return ClosedError();
+  Status made = conn_->MaterialiseAll();
+  if (!made.ok()) return made;
   auto dst = Create(destPath);
   if (!dst.ok()) return dst.status();
   Status s = Backup(conn_->db, dst->conn_->db);
@@ -730,12 +1069,15 @@ Query::Query() = default;
 Query::~Query() {
   if (st_) sqlite3_finalize(st_);
 }
-Query::Query(Query&& o) noexcept : conn_(std::move(o.conn_)), st_(o.st_) { o.st_ = nullptr; }
+Query::Query(Query&& o) noexcept : conn_(std::move(o.conn_)), st_(o.st_), deferChecked_(o.deferChecked_) {
+  o.st_ = nullptr;
+}
 Query& Query::operator=(Query&& o) noexcept {
   if (this != &o) {
     if (st_) sqlite3_finalize(st_);
     conn_ = std::move(o.conn_);
     st_ = o.st_;
+    deferChecked_ = o.deferChecked_;
     o.st_ = nullptr;
   }
   return *this;
@@ -760,6 +1102,15 @@ Status Query::BindAll(std::initializer_list<Value> values) {
 
 Result<bool> Query::Step() {
   if (!st_ || !Usable(conn_)) return ClosedError();
+  // A table it names may have gone back to the kept ones with a rollback
+  // since it was prepared (a first step prepares it again as needed).
+  if (deferChecked_ != conn_->deferUndos && !sqlite3_stmt_busy(st_)) {
+    if (sqlite3_sql(st_)) {
+      Status made = conn_->MaterialiseFor(sqlite3_sql(st_));
+      if (!made.ok()) return made;
+    }
+    deferChecked_ = conn_->deferUndos;
+  }
   const bool writes = !sqlite3_stmt_readonly(st_);
   if (writes) conn_->Touch();
   int rc = sqlite3_step(st_);
@@ -804,6 +1155,8 @@ Savepoint::Savepoint(Database& db) : conn_(db.connection()) {
     return;
   }
   name_ = "hgn_sp" + std::to_string(++conn_->savepointSeq);
+  conn_->SettleDeferred();
+  deferMark_ = conn_->deferLog.size();
   std::string sql = "SAVEPOINT " + name_;
   if (sqlite3_exec(conn_->db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
     begin_ = internal::SqlError(conn_->db, "savepoint");
@@ -833,6 +1186,7 @@ Status Savepoint::Commit() {
     return s;
   }
   active_ = false;
+  conn_->SettleDeferred();
   return Ok();
 }
 
@@ -843,8 +1197,11 @@ Status Savepoint::Rollback() {
   conn_->Touch();
   conn_->ForgetTableNames();
   std::string sql = "ROLLBACK TO " + name_ + "; RELEASE " + name_;
-  if (sqlite3_exec(conn_->db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-    return internal::SqlError(conn_->db, "rollback");
+  const int rc = sqlite3_exec(conn_->db, sql.c_str(), nullptr, nullptr, nullptr);
+  // The tables kept or made since the savepoint are as they were at it.
+  conn_->UndoDeferred(deferMark_);
+  conn_->SettleDeferred();
+  if (rc != SQLITE_OK) return internal::SqlError(conn_->db, "rollback");
   return Ok();
 }
 
@@ -856,6 +1213,7 @@ Batch::Batch(Database& db) : conn_(db.connection()) {
     return;
   }
   name_ = "hgn_batch" + std::to_string(++conn_->savepointSeq);
+  conn_->SettleDeferred();
   const std::string sql = "SAVEPOINT " + name_;
   if (sqlite3_exec(conn_->db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) conn_.reset();
 }
@@ -870,6 +1228,7 @@ Batch::~Batch() {
   conn_->ResetLive();
   const std::string sql = "RELEASE " + name_;
   (void)sqlite3_exec(conn_->db, sql.c_str(), nullptr, nullptr, nullptr);
+  conn_->SettleDeferred();
 }
 
 }  // namespace hgn::db

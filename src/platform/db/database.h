@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -149,6 +150,23 @@ class Database {
   Status CreateTableFromTemplate(std::string_view newName, Database& templates,
                                  std::string_view templateName);
 
+  // The same with the table's first rows: rows[i] holds the values of
+  // `columns` (named in the template) of row i. A table whose name needs
+  // quoting ("SList(12)") and whose values are all integers is made in the
+  // engine only when something first reaches it (internal.h tells when);
+  // until then it takes no time to make and nothing can tell it from a made
+  // one. Other names and values, a read-only database, and a savepoint begun
+  // by a statement's own text make it at once.
+  Status CreateDeferredTable(std::string_view newName, Database& templates, std::string_view templateName,
+                             const std::vector<std::string>& columns, std::vector<Row> rows);
+
+  // The rows of a table not made yet, as a SELECT of these columns in row
+  // order would give them, read without making it; nothing when the table is
+  // made (or missing), or when a value could come back otherwise than it was
+  // given (only integers in columns that keep integers as they are, and only
+  // columns that were given).
+  std::optional<std::vector<Row>> KeptRows(std::string_view table, const std::vector<std::string_view>& columns);
+
   // Drops the table; a missing table is a failure.
   Status DropTable(std::string_view name);
   // Empties the table ("DELETE FROM").
@@ -208,6 +226,7 @@ class Query {
   friend class Database;
   std::shared_ptr<internal::Connection> conn_;
   sqlite3_stmt* st_ = nullptr;
+  uint64_t deferChecked_ = 0;  // the connection's deferUndos when its tables were last made
 };
 
 // One transaction for one command, nested-safe: SAVEPOINT on construction;
@@ -232,6 +251,7 @@ class Savepoint {
   std::string name_;
   Status begin_;
   bool active_ = false;
+  std::size_t deferMark_ = 0;  // the connection's log of kept tables at the start
 };
 
 // Many statements as one transaction, for a walk that reads (or rewrites)

@@ -38,6 +38,21 @@ struct Shard {
   std::string schema;  // "hgn_shard<index>"
 };
 
+// A table made with Database::CreateDeferredTable whose creation in the
+// engine is put off until something first uses it (see Connection::deferred).
+struct DeferredTable {
+  std::string name;       // exact letter case
+  std::string createSql;  // the whole CREATE TABLE statement, shard included
+  std::string insertSql;  // INSERT of one row of the given columns
+  // The given columns (names as the engine compares them), and whether the
+  // column keeps an integer as it is (its type's affinity is INTEGER,
+  // NUMERIC or none), so that the rows can be read without making the table.
+  std::vector<std::string> columnKeys;
+  std::vector<bool> keepsIntegers;
+  std::vector<Row> rows;
+  uint64_t seq = 0;       // tables made earlier have lower numbers
+};
+
 struct Connection {
   sqlite3* db = nullptr;
   bool open = false;
@@ -128,12 +143,65 @@ struct Connection {
   // prepared statements (recordset.cpp); emptied first on close.
   std::shared_ptr<void> recordsetPool;
 
+  // Opening a large project makes one member list per group object, and
+  // making thousands of tables is most of the cost of opening it, while most
+  // of those lists are never looked at in a session. Such a table is kept
+  // here (by its name in lower case, as the engine compares names) with its
+  // rows, and created in the engine, rows and all, the moment anything may
+  // see it: a statement whose text names it (the name needs quoting, so it
+  // is found as a quoted identifier), a record set or column list over it, a
+  // drop, a look at the catalogue, the list of names, a backup, or a close
+  // that keeps the file. Until then nothing can tell it from a made table:
+  // TableExists answers for it and nothing can change its rows (the writer
+  // reads them through Database::KeptRows where that reads the same). Its
+  // creation is no change of the data (the database's mark stays).
+  // Rollback: every addition and creation made inside a transaction is
+  // logged in deferLog; rolling back to a savepoint undoes the log back to
+  // the savepoint's mark (an added table goes, a created one is back here,
+  // its engine table having gone with the rollback), and a full rollback
+  // undoes all of it. The log is emptied whenever no transaction is open.
+  // A savepoint or transaction begun by a statement's text (whose marks this
+  // layer does not see) first creates every kept table, and while it may be
+  // open no table is kept (rawTransaction).
+  std::unordered_map<std::string, DeferredTable> deferred;
+  struct DeferStep {
+    bool added = false;  // undo: the table goes (true) or comes back (false)
+    DeferredTable table;
+  };
+  std::vector<DeferStep> deferLog;
+  uint64_t deferSeq = 0;
+  // Moves whenever a name joins the kept ones (an addition, or an undo of
+  // the log that takes made tables back): a statement prepared (or a record
+  // set opened) since it last moved stands on made tables.
+  uint64_t deferUndos = 0;
+  bool rawTransaction = false;
+
+  bool InTransaction() const { return db && !sqlite3_get_autocommit(db); }
+  // Empties the log (and forgets a statement-made transaction) when no
+  // transaction is open.
+  void SettleDeferred() {
+    if (InTransaction()) return;
+    deferLog.clear();
+    rawTransaction = false;
+  }
+  void UndoDeferred(std::size_t mark);
+  // Creates the kept table with this lower-case name, when there is one.
+  Status Materialise(const std::string& key);
+  Status MaterialiseAll();
+  // The same by the table's name in any letter case.
+  Status MaterialiseName(std::string_view name);
+  // Before a statement: creates the kept tables its text may reach.
+  Status MaterialiseFor(std::string_view sql);
+
   Connection() = default;
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
   ~Connection();
   void Close();
 };
+
+// A name as the engine compares it (ASCII letters in lower case).
+std::string NameKey(std::string_view name);
 
 // Status from the connection's last error, prefixed with what was being done.
 Status SqlError(sqlite3* db, const char* what);

@@ -37,6 +37,7 @@ struct Recordset::Impl {
 
   std::shared_ptr<Connection> conn;
   std::string table;
+  uint64_t deferChecked = 0;  // the connection's deferUndos when the table was last made
   std::string qtable;
   std::string key;  // quoted key column or rowid
   std::vector<ColumnInfo> fields;
@@ -109,6 +110,12 @@ struct Recordset::Impl {
   template <class MakeSql>
   Status Stmt(sqlite3_stmt*& slot, MakeSql makeSql, bool keepBindings = false) {
     if (!Usable()) return Status::Error(QStringLiteral("database not open"));
+    // The table may have gone back to the ones not made yet with a rollback.
+    if (deferChecked != conn->deferUndos) {
+      Status made = conn->MaterialiseName(table);
+      if (!made.ok()) return made;
+      deferChecked = conn->deferUndos;
+    }
     if (slot) {
       Leaving(slot);
       sqlite3_reset(slot);
@@ -459,9 +466,14 @@ struct Recordset::Impl {
 
 Result<Recordset> Database::OpenTable(std::string_view table) {
   if (!isOpen()) return Status::Error(QStringLiteral("database not open"));
+  if (!conn_->deferred.empty()) {
+    Status made = conn_->MaterialiseName(table);
+    if (!made.ok()) return made;
+  }
   if (std::unique_ptr<Recordset::Impl> kept = Recordset::Impl::Reuse(*conn_, table)) {
     Recordset rs;
     rs.d_ = std::move(kept);
+    rs.d_->deferChecked = conn_->deferUndos;
     Status s = rs.MoveFirst();
     if (!s.ok()) return s;
     return rs;
@@ -473,6 +485,7 @@ Result<Recordset> Database::OpenTable(std::string_view table) {
   Recordset::Impl& d = *rs.d_;
   d.conn = conn_;
   d.table = std::string(table);
+  d.deferChecked = conn_->deferUndos;
   d.qtable = Quoted(table);
   d.key = "rowid";
   for (ColumnInfo& c : *cols) {

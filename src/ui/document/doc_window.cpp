@@ -373,6 +373,8 @@ void GRPFrm::DocWindowActivate() {
     frame_.MainTakeFocus();
     return;
   }
+  // The project read table by table in one transaction.
+  db::Batch batch(work_);
   panels.OptionMenuReset();
   panels.PanelDispSet(true);
   panels.fgiStr(panels.ProjectTab());
@@ -784,6 +786,12 @@ bool GRPFrm::LoadFileTake(const QString& newDB, const QString& path, const QStri
   return LoadFileUse(db::Database::OpenWorkingCopy(newDB), path, stxt, onDisk);
 }
 
+bool GRPFrm::LoadOpenTake(db::Database&& work, const QString& path, const QString& stxt,
+                          const files::FileStamp& onDisk) {
+  // On a failure the database is closed and deleted here.
+  return LoadFileUse(db::Result<db::Database>(std::move(work)), path, stxt, onDisk);
+}
+
 bool GRPFrm::LoadFileUse(db::Result<db::Database> copy, const QString& path, const QString& stxt,
                          const files::FileStamp& onDisk) {
   // The read project becomes the working database; the old one is given up
@@ -821,6 +829,8 @@ bool GRPFrm::LoadFileUse(db::Result<db::Database> copy, const QString& path, con
   undo_ = UndoRecord{0, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
   TakeFile(path, stxt);
+  // What follows reads the new project table by table, in one transaction.
+  db::Batch batch(work_);
   PaperFormSizeSet();
   FormActive();
   // Pictures of a project written without their part tables get them now

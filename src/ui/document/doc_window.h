@@ -166,6 +166,8 @@ class GRPFrm : public QWidget, public DocWindow {
                    const files::FileStamp& onDisk = files::FileStamp()) override;
   bool LoadFileTake(const QString& newDB, const QString& path, const QString& stxt,
                     const files::FileStamp& onDisk) override;
+  bool LoadOpenTake(db::Database&& work, const QString& path, const QString& stxt,
+                    const files::FileStamp& onDisk) override;
   void SetFocus() override;
 
   [[nodiscard]] int16_t Number() const { return number_; }

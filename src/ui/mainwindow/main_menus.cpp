@@ -86,6 +86,7 @@ void MainMenus::RowWrite(int16_t menu, int16_t row, bool check, const QString* c
 }
 
 void MainMenus::MenuCheckWrite(int16_t menu, int16_t first, int16_t last, bool value) {
+  db::Batch batch(menuDb_);
   for (int16_t r = first; r <= last; ++r) RowWrite(menu, r, value);
 }
 
@@ -321,6 +322,8 @@ void MainMenus::SystemMenuSet(QMdiSubWindow* sub) {
 // Building a drop-down -------------------------------------------------------------
 
 int16_t MainMenus::StateSet(int16_t menu, Marks& marks) {
+  // The rows read and rewritten one by one, in one transaction.
+  db::Batch batch(menuDb_);
   GRPFrm* doc = UsableDoc();
   int16_t last = static_cast<int16_t>(MenuTableRows(menu) - 1);
   switch (menu) {
@@ -358,6 +361,7 @@ std::vector<bool> MainMenus::RowsEnabledNow(int16_t menu) {
   // The setters' writes are undone afterwards: the stored flags stay as the
   // documents' activation left them until a drop-down opens.
   const bool doc = UsableDoc() != nullptr;
+  db::Batch batch(menuDb_);
   const std::vector<Row> before = doc ? RowsRead(menu) : std::vector<Row>{};
   Marks marks{};
   if (doc) (void)StateSet(menu, marks);

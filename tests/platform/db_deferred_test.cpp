@@ -1,0 +1,320 @@
+// Tables handed over with their rows and made in the engine on first use:
+// nothing a caller does may tell them from tables made at once, rollbacks
+// included.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <tuple>
+
+#include "platform/db_fixture.h"
+
+namespace hgn::db {
+namespace {
+
+class DbDeferred : public hgn::testing::DbFixture {
+ protected:
+  void SetUp() override {
+    DbFixture::SetUp();
+    auto t = Database::Open(MakeFile(QStringLiteral("HGNtype.dat"), hgn::testing::kTypeSchema), OpenMode::ReadOnly);
+    ASSERT_TRUE(t.ok());
+    types = std::move(t).value();
+    // A working copy as a project is read into: a file with its shards.
+    auto copy = Database::CopyOfTemplate(MakeFile(QStringLiteral("HGNstd.dat"), hgn::testing::kFixtureSchema),
+                                         QStringLiteral("tw"), dir.path());
+    ASSERT_TRUE(copy.ok()) << copy.message().toStdString();
+    w = std::move(copy).value();
+  }
+
+  // Two members, "Disp" given; the list of the member tests below.
+  Status Defer(const char* name, std::vector<Row> rows = {{Value(7), Value(3), Value(true)},
+                                                          {Value(8), Value(12), Value(false)}}) {
+    return w.CreateDeferredTable(name, types, "List", {"Obj", "Dms", "Disp"}, std::move(rows));
+  }
+
+  // Whether the table is in the file, as another connection sees the file.
+  bool InFile(const char* name) {
+    auto other = Database::Open(w.path(), OpenMode::ReadOnly);
+    EXPECT_TRUE(other.ok());
+    return other.ok() && other->TableExists(name);
+  }
+
+  // The (Obj, Dms, Disp) rows in their order, read through a record set.
+  std::vector<std::tuple<int, int, bool>> Members(const char* name) {
+    std::vector<std::tuple<int, int, bool>> out;
+    auto rs = w.OpenTable(name);
+    EXPECT_TRUE(rs.ok()) << rs.message().toStdString();
+    if (!rs.ok()) return out;
+    for (; !rs->Eof(); (void)rs->MoveNext())
+      out.emplace_back(rs->Int16("Obj").value_or(-99), rs->Int16("Dms").value_or(-99), rs->Bool("Disp").value_or(false));
+    return out;
+  }
+
+  using Members_ = std::vector<std::tuple<int, int, bool>>;
+  const Members_ kTwo{{7, 3, true}, {8, 12, false}};
+
+  Database types;
+  Database w;
+};
+
+TEST_F(DbDeferred, RowsComeBackFieldByFieldAsFromAMadeTable) {
+  // Values as a project file gives them.
+  const std::vector<Row> rows = {{Value(7), Value(3), Value(true)},
+                                 {Value(8), Value(int64_t{-32768}), Value(false)},
+                                 {Value(7), Value(32767), Value(int64_t{1})}};
+  ASSERT_TRUE(Defer("SList(12)", rows).ok());
+  EXPECT_TRUE(w.TableExists("SList(12)"));
+  EXPECT_FALSE(w.TableExists("slist(12)"));
+  EXPECT_FALSE(InFile("SList(12)"));  // not made yet
+
+  // The same rows into a table made at once.
+  ASSERT_TRUE(w.CreateTableFromTemplate("SList(13)", types, "List").ok());
+  for (const Row& r : rows)
+    ASSERT_TRUE(w.Exec("INSERT INTO \"SList(13)\" (\"Obj\", \"Dms\", \"Disp\") VALUES (?1, ?2, ?3)", r).ok());
+  auto kept = w.Prepare("SELECT \"_ord\", \"Obj\", typeof(\"Obj\"), \"Dms\", typeof(\"Dms\"), \"Disp\" FROM \"slist(12)\" ORDER BY \"_ord\"");
+  auto made = w.Prepare("SELECT \"_ord\", \"Obj\", typeof(\"Obj\"), \"Dms\", typeof(\"Dms\"), \"Disp\" FROM \"SList(13)\" ORDER BY \"_ord\"");
+  ASSERT_TRUE(kept.ok()) << kept.message().toStdString();
+  ASSERT_TRUE(made.ok());
+  int n = 0;
+  while (kept->Step().value_or(false)) {
+    ASSERT_TRUE(made->Step().value_or(false));
+    for (int c = 0; c < 6; ++c) EXPECT_EQ(kept->Column(c), made->Column(c)) << "row " << n << " column " << c;
+    ++n;
+  }
+  EXPECT_FALSE(made->Step().value_or(true));
+  EXPECT_EQ(n, 3);
+  EXPECT_EQ(Members("SList(12)"), (Members_{{7, 3, true}, {8, -32768, false}, {7, 32767, true}}));
+
+  // Values the column types convert, or a Null, are stored at once, as a
+  // refusal must come at once.
+  ASSERT_TRUE(Defer("SList(14)", {{Value(QStringLiteral("8")), Value(2.0), Value()}}).ok());
+  EXPECT_TRUE(InFile("SList(14)"));
+  EXPECT_EQ(Members("SList(14)"), (Members_{{8, 2, false}}));
+
+  // A column left out takes the template's default.
+  ASSERT_TRUE(w.CreateDeferredTable("PList(4)", types, "List", {"Dms"}, {{Value(5)}}).ok());
+  EXPECT_EQ(Members("PList(4)"), (Members_{{0, 5, false}}));
+  EXPECT_TRUE(w.Scalar("SELECT \"Obj\" FROM \"PList(4)\"")->isNull());
+}
+
+TEST_F(DbDeferred, EveryWayOfReachingATableMakesItFirst) {
+  struct Case {
+    const char* what;
+    std::function<void(Database&)> reach;
+  };
+  const std::vector<Case> cases = {
+      {"record set", [](Database& d) { EXPECT_TRUE(d.OpenTable("SList(5)").ok()); }},
+      {"column list", [](Database& d) { EXPECT_EQ(d.Columns("SList(5)")->size(), 4u); }},
+      {"statement, other case", [](Database& d) { EXPECT_EQ(d.Scalar("SELECT count(*) FROM \"slist(5)\"")->asInt(), 2); }},
+      {"statement in brackets", [](Database& d) { EXPECT_EQ(d.Scalar("SELECT count(*) FROM [SList(5)]")->asInt(), 2); }},
+      {"prepared query", [](Database& d) { EXPECT_TRUE(d.Prepare("DELETE FROM \"SList(5)\" WHERE 0").ok()); }},
+      {"catalogue", [](Database& d) {
+         EXPECT_EQ(d.Scalar("SELECT count(*) FROM sqlite_schema WHERE name = 'SList(5)'")->asInt(), 0);  // in a shard
+         EXPECT_EQ(d.Scalar("SELECT count(*) FROM hgn_shard5.sqlite_master WHERE name = 'SList(5)'")->asInt(), 1);
+       }},
+      {"table names", [](Database& d) {
+         auto names = d.TableNames();
+         ASSERT_TRUE(names.ok());
+         EXPECT_EQ(std::count(names->begin(), names->end(), "SList(5)"), 1);
+       }},
+      {"script", [](Database& d) { EXPECT_TRUE(d.ExecScript("UPDATE \"Layer\" SET \"Zf\" = 0;").ok()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(Defer("SList(5)").ok());
+    EXPECT_FALSE(InFile("SList(5)"));
+    c.reach(w);
+    EXPECT_TRUE(InFile("SList(5)"));
+    EXPECT_EQ(Members("SList(5)"), kTwo);
+    ASSERT_TRUE(w.DropTable("SList(5)").ok());
+  }
+  // A statement that names other tables leaves it alone.
+  ASSERT_TRUE(Defer("SList(6)").ok());
+  ASSERT_TRUE(w.Exec("UPDATE \"LB(1)\" SET \"Dsp\" = 0 WHERE 'SList(6)' <> \"Obj\"").ok());
+  EXPECT_FALSE(InFile("SList(6)"));
+}
+
+// The writer reads a kept list without making it, when that reads the same.
+TEST_F(DbDeferred, KeptRowsReadAsASelectWould) {
+  ASSERT_TRUE(Defer("SList(3)").ok());
+  auto rows = w.KeptRows("slist(3)", {"Dms", "Disp", "Obj"});
+  ASSERT_TRUE(rows.has_value());
+  EXPECT_EQ(*rows, (std::vector<Row>{{Value(3), Value(-1), Value(7)}, {Value(12), Value(0), Value(8)}}));
+  EXPECT_FALSE(InFile("SList(3)"));
+  // A column not given (it takes its default) and a table made are read by
+  // statements.
+  ASSERT_TRUE(w.CreateDeferredTable("SList(4)", types, "List", {"Obj"}, {{Value(8)}}).ok());
+  EXPECT_FALSE(w.KeptRows("SList(4)", {"Obj", "Disp"}).has_value());
+  EXPECT_TRUE(w.KeptRows("SList(4)", {"Obj"}).has_value());
+  EXPECT_EQ(w.Scalar("SELECT count(*) FROM \"SList(3)\"")->asInt(), 2);
+  EXPECT_FALSE(w.KeptRows("SList(3)", {"Obj"}).has_value());
+  EXPECT_FALSE(w.KeptRows("Layer", {"Zf"}).has_value());
+  // Columns whose types turn integers into reals or text are read by
+  // statements; the others come back as the engine stores them.
+  ASSERT_TRUE(w.CreateDeferredTable("Ty(1)", work, "Types", {"I", "S", "B", "D", "X"},
+                                    {{Value(1), Value(2), Value(-1), Value(4), Value(5)}})
+                  .ok());
+  EXPECT_FALSE(InFile("Ty(1)"));
+  EXPECT_EQ(w.KeptRows("Ty(1)", {"I", "S", "B"}), (std::vector<Row>{{Value(1), Value(2), Value(-1)}}));
+  EXPECT_FALSE(w.KeptRows("Ty(1)", {"D"}).has_value());
+  EXPECT_FALSE(w.KeptRows("Ty(1)", {"X"}).has_value());
+  EXPECT_EQ(w.Scalar("SELECT typeof(\"I\") || typeof(\"S\") || typeof(\"B\") || typeof(\"D\") || typeof(\"X\") "
+                     "FROM \"Ty(1)\"")
+                ->asText(),
+            QStringLiteral("integerintegerintegerrealtext"));
+}
+
+TEST_F(DbDeferred, NamesAreOneTableWithMadeOnes) {
+  ASSERT_TRUE(Defer("SList(2)").ok());
+  EXPECT_FALSE(Defer("SList(2)").ok());
+  EXPECT_FALSE(Defer("slist(2)").ok());
+  EXPECT_FALSE(w.CreateTableFromTemplate("SList(2)", types, "List").ok());
+  ASSERT_TRUE(w.CreateTableFromTemplate("SList(3)", types, "List").ok());
+  EXPECT_FALSE(Defer("SList(3)").ok());
+  // What inserting the rows would have refused is refused now.
+  EXPECT_FALSE(w.CreateDeferredTable("SList(4)", types, "List", {"Obj", "Nope"}, {}).ok());
+  EXPECT_FALSE(w.CreateDeferredTable("SList(4)", types, "List", {"Obj"}, {{Value(1), Value(2)}}).ok());
+  EXPECT_FALSE(w.CreateDeferredTable("SList(4)", types, "NoTemplate", {"Obj"}, {}).ok());
+  EXPECT_FALSE(w.TableExists("SList(4)"));
+  // A name that needs no quoting is made at once.
+  ASSERT_TRUE(w.CreateDeferredTable("Ly3Gp1", types, "D3", {"X"}, {{Value(1.5)}}).ok());
+  EXPECT_TRUE(InFile("Ly3Gp1"));
+  // A dropped one can be handed over again.
+  ASSERT_TRUE(w.DropTable("SList(2)").ok());
+  EXPECT_FALSE(w.TableExists("SList(2)"));
+  EXPECT_FALSE(w.OpenTable("SList(2)").ok());
+  ASSERT_TRUE(Defer("SList(2)", {{Value(7), Value(9), Value(true)}}).ok());
+  EXPECT_EQ(Members("SList(2)"), (Members_{{7, 9, true}}));
+}
+
+TEST_F(DbDeferred, RollbacksLeaveTheListsAsTheyWere) {
+  ASSERT_TRUE(Defer("SList(1)").ok());
+
+  // Handed over inside a savepoint that is rolled back: gone.
+  {
+    Savepoint sp(w);
+    ASSERT_TRUE(Defer("SList(9)").ok());
+    EXPECT_TRUE(w.TableExists("SList(9)"));
+  }
+  EXPECT_FALSE(w.TableExists("SList(9)"));
+  EXPECT_FALSE(w.OpenTable("SList(9)").ok());
+
+  // First used and changed inside a savepoint that is rolled back: the list
+  // is back as it was, and still not made.
+  {
+    Savepoint sp(w);
+    auto rs = w.OpenTable("SList(1)");
+    ASSERT_TRUE(rs.ok());
+    ASSERT_TRUE(rs->Append({{"Obj", 7}, {"Dms", 40}}).ok());
+    EXPECT_EQ(w.Scalar("SELECT count(*) FROM \"SList(1)\"")->asInt(), 3);
+  }
+  EXPECT_TRUE(w.TableExists("SList(1)"));
+  EXPECT_FALSE(InFile("SList(1)"));
+  EXPECT_EQ(Members("SList(1)"), kTwo);
+  ASSERT_TRUE(w.DropTable("SList(1)").ok());
+  ASSERT_TRUE(Defer("SList(1)").ok());
+
+  // Used in an inner savepoint that is kept, the outer one rolled back.
+  {
+    Savepoint outer(w);
+    {
+      Savepoint inner(w);
+      ASSERT_TRUE(w.Exec("DELETE FROM \"SList(1)\" WHERE \"Dms\" = 3").ok());
+      ASSERT_TRUE(inner.Commit().ok());
+    }
+    EXPECT_EQ(Members("SList(1)"), (Members_{{8, 12, false}}));
+  }
+  EXPECT_EQ(Members("SList(1)"), kTwo);
+
+  // Dropped inside a savepoint rolled back: back with its rows.
+  {
+    Savepoint sp(w);
+    ASSERT_TRUE(w.DropTable("SList(1)").ok());
+    EXPECT_FALSE(w.TableExists("SList(1)"));
+  }
+  EXPECT_EQ(Members("SList(1)"), kTwo);
+
+  // Used inside a kept savepoint: made for good; a later rollback keeps it.
+  {
+    Savepoint sp(w);
+    ASSERT_TRUE(w.Exec("UPDATE \"SList(1)\" SET \"Disp\" = -1").ok());
+    ASSERT_TRUE(sp.Commit().ok());
+  }
+  {
+    Savepoint sp(w);
+    ASSERT_TRUE(w.Exec("UPDATE \"SList(1)\" SET \"Dms\" = 0").ok());
+  }
+  EXPECT_TRUE(InFile("SList(1)"));
+  EXPECT_EQ(Members("SList(1)"), (Members_{{7, 3, true}, {8, 12, true}}));
+}
+
+TEST_F(DbDeferred, StatementsAndRecordSetsOutliveARollbackThatTookTheirTable) {
+  ASSERT_TRUE(Defer("PList(2)").ok());
+  std::optional<Query> q;
+  std::optional<Recordset> rs;
+  {
+    Savepoint sp(w);
+    auto prepared = w.Prepare("SELECT count(*) FROM \"PList(2)\"");
+    ASSERT_TRUE(prepared.ok());
+    q.emplace(std::move(prepared).value());
+    auto opened = w.OpenTable("PList(2)");
+    ASSERT_TRUE(opened.ok());
+    rs.emplace(std::move(opened).value());
+  }
+  EXPECT_FALSE(InFile("PList(2)"));
+  ASSERT_TRUE(q->Step().value_or(false));
+  EXPECT_EQ(q->Column(0).asInt(), 2);
+  q->Reset();
+  ASSERT_TRUE(rs->MoveLast().ok());
+  EXPECT_EQ(rs->Int16("Dms").value_or(-1), 12);
+  EXPECT_EQ(rs->RecordCount().value_or(-1), 2);
+}
+
+TEST_F(DbDeferred, SavepointsOfStatementTextMakeEveryTableFirst) {
+  ASSERT_TRUE(Defer("SList(1)").ok());
+  ASSERT_TRUE(w.Exec("SAVEPOINT mine").ok());
+  EXPECT_TRUE(InFile("SList(1)"));
+  ASSERT_TRUE(Defer("SList(2)").ok());  // made at once inside
+  ASSERT_TRUE(w.Exec("ROLLBACK TO mine").ok());
+  ASSERT_TRUE(w.Exec("RELEASE mine").ok());
+  EXPECT_FALSE(w.TableExists("SList(2)"));
+  EXPECT_TRUE(InFile("SList(1)"));
+  EXPECT_EQ(Members("SList(1)"), kTwo);
+
+  // A whole transaction of the text rolled back.
+  ASSERT_TRUE(Defer("SList(3)").ok());
+  ASSERT_TRUE(w.Exec("BEGIN").ok());
+  ASSERT_TRUE(w.Exec("DELETE FROM \"SList(3)\"").ok());
+  ASSERT_TRUE(w.Exec("ROLLBACK").ok());
+  EXPECT_EQ(Members("SList(3)"), kTwo);
+}
+
+TEST_F(DbDeferred, BackupsAndKeptFilesHoldTheLists) {
+  ASSERT_TRUE(Defer("SList(7)").ok());
+  ASSERT_TRUE(Defer("PList(17)", {}).ok());
+  const QString backup = dir.filePath(QStringLiteral("backup.dat"));
+  ASSERT_TRUE(w.BackupTo(backup).ok());
+  {
+    auto b = Database::Open(backup, OpenMode::ReadOnly);
+    ASSERT_TRUE(b.ok());
+    EXPECT_EQ(b->Scalar("SELECT group_concat(\"Dms\") FROM \"SList(7)\"")->asText(), QStringLiteral("3,12"));
+    EXPECT_TRUE(b->TableExists("PList(17)"));
+  }
+  RemoveDatabaseFiles(backup);
+
+  // A working copy given up deletes its files; one that is kept holds all.
+  ASSERT_TRUE(Defer("SList(8)").ok());
+  const QString path = w.path();
+  w.setDeleteOnClose(false);
+  w.Close();
+  auto again = Database::Open(path);
+  ASSERT_TRUE(again.ok());
+  w = std::move(again).value();
+  w.setDeleteOnClose(true);
+  EXPECT_EQ(Members("SList(8)"), kTwo);
+  EXPECT_EQ(Members("SList(7)"), kTwo);
+}
+
+}  // namespace
+}  // namespace hgn::db
