@@ -515,8 +515,22 @@ class Walker : public testing::DesktopProgram {
     HGN_EXPECT_WAIT_FOR(box->text() == text, "the box shows \"" + box->text().toStdString() + "\" after \"" +
                                                  text.toStdString() + "\" was typed");
   }
+  // A click the server sent elsewhere, given once more: noted in the walk's
+  // log and on the error stream, so that a run that passes still shows it.
+  void Again(const std::string& what) {
+    Note("  " + what + ": clicked again");
+    std::fprintf(stderr, "walk: %s: clicked again (after: %s)\n", what.c_str(),
+                 log_.size() > 1 ? log_[log_.size() - 2].c_str() : "");
+  }
   void ChooseTool(int tool) {
     ASSERT_TRUE(ClickUncovered(main_->Palettes().Tool(tool))) << "the tool palette stays covered";
+    if (!testing::XInput::WaitFor([&] { return doc->nowTool() == tool; }, 3000)) {
+      // Under load a click right after a dialog or a menu has closed can
+      // still go to the window that is leaving.
+      Again("the click on tool " + std::to_string(tool) + " chose nothing");
+      x.Settle();
+      ASSERT_TRUE(ClickUncovered(main_->Palettes().Tool(tool))) << "the tool palette stays covered";
+    }
     HGN_WAIT_FOR(doc->nowTool() == tool, "the click on the tool button did not choose tool " + std::to_string(tool));
     Checkpoint();
   }
@@ -740,7 +754,7 @@ class Walker : public testing::DesktopProgram {
     x.Settle();
     x.Click(d.ToolButton(4));
     if (testing::XInput::WaitFor([&d] { return d.nowDir() == filedlg::kDesktopKey; }, 3000)) return;
-    Note("  the click on the desktop button showed nothing: clicked again");
+    Again("the click on the file dialog's desktop button showed nothing");
     x.Settle();
     x.Click(d.ToolButton(4));
   }
