@@ -329,8 +329,13 @@ class Reader {
     return true;
   }
 
+  // A file names each table once.
+  bool Unseen(const std::string& name) {
+    return !TableExists(db_, name) || Damaged(QStringLiteral("table twice: ") + QString::fromStdString(name));
+  }
+
   bool CreateTable(const std::string& name, const char* templateName) {
-    if (TableExists(db_, name)) return Damaged(QStringLiteral("table twice: ") + QString::fromStdString(name));
+    if (!Unseen(name)) return false;
     db::Status s = db_.CreateTableFromTemplate(name, types_, templateName);
     return s.ok() || DbFailed(s);
   }
@@ -339,7 +344,7 @@ class Reader {
   // has thousands of them, and the database makes each one only when it is
   // first used.
   bool MemberSection(const std::string& name, int16_t owner, int n, int count) {
-    if (TableExists(db_, name)) return Damaged(QStringLiteral("table twice: ") + QString::fromStdString(name));
+    if (!Unseen(name)) return false;
     owners_.push_back({owner, n});
     std::vector<db::Row> rows;
     rows.reserve(static_cast<std::size_t>(std::max(count, 0)));

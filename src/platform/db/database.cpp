@@ -344,6 +344,15 @@ Status InvalidName(std::string_view name) {
 
 bool Usable(const std::shared_ptr<Connection>& c) { return c && c->open && c->db; }
 
+// A name is one table in all the schemas, made or not made yet (the engine
+// would only refuse a name of the same schema).
+Status NameFree(internal::Connection& c, const std::unordered_set<std::string>* names, std::string_view newName) {
+  if ((names && names->count(std::string(newName)) > 0) || c.deferred.count(internal::NameKey(newName)) > 0)
+    return Status::Error(QStringLiteral("table %1 already exists")
+                             .arg(QString::fromUtf8(newName.data(), static_cast<qsizetype>(newName.size()))));
+  return Ok();
+}
+
 // Whether the column of a CREATE TABLE column list (as TemplateColumnsSql
 // makes it) stores an integer as it is given: the engine's affinity of its
 // declared type is INTEGER, NUMERIC or none (not TEXT, not REAL).
@@ -846,12 +855,8 @@ Status Database::CreateTableFromTemplate(std::string_view newName, Database& tem
   if (!templates.isOpen()) return ClosedError();
   auto body = templates.TemplateColumnsSql(templateName);
   if (!body.ok()) return body.status();
-  // A name is one table in all the schemas (the engine would only refuse a
-  // name of the same schema).
   const auto* names = conn_->TableNameSet();
-  if ((names && names->count(std::string(newName)) > 0) || conn_->deferred.count(internal::NameKey(newName)) > 0)
-    return Status::Error(QStringLiteral("table %1 already exists")
-                             .arg(QString::fromUtf8(newName.data(), static_cast<qsizetype>(newName.size()))));
+  if (Status free = NameFree(*conn_, names, newName); !free.ok()) return free;
   const bool namesCurrent = names != nullptr;
   const internal::Shard* shard = conn_->ShardFor(newName);
   const std::string sql =
@@ -915,11 +920,8 @@ Status Database::CreateDeferredTable(std::string_view newName, Database& templat
                                .arg(QString::fromUtf8(templateName.data(), static_cast<qsizetype>(templateName.size())),
                                     QString::fromStdString(c)));
   }
+  if (Status free = NameFree(*conn_, conn_->TableNameSet(), newName); !free.ok()) return free;
   std::string key = internal::NameKey(newName);
-  const auto* names = conn_->TableNameSet();
-  if ((names && names->count(std::string(newName)) > 0) || conn_->deferred.count(key) > 0)
-    return Status::Error(QStringLiteral("table %1 already exists")
-                             .arg(QString::fromUtf8(newName.data(), static_cast<qsizetype>(newName.size()))));
   const internal::Shard* shard = conn_->ShardFor(newName);
   internal::DeferredTable t;
   t.name = std::string(newName);
