@@ -167,6 +167,56 @@ class Inserter {
   db::Query q_;
 };
 
+// Appends the object rows of one kind table with one prepared statement:
+// the layout's fields and Disp True, each value stored as a record set's
+// AddNew / Update stores it (converted by the column's declared type), the
+// key given by the table as for any appended row.
+class KindAppender {
+ public:
+  db::Status Open(db::Database& database, const db::Recordset& rows, const RecordColumns& cols) {
+    if (cols.disp < 0) return db::Status::Error(QStringLiteral("kind table without Disp"));
+    table_ = rows.tableName();
+    columns_.clear();
+    for (int i : cols.index) columns_.push_back(rows.Field(i));
+    columns_.push_back(rows.Field(cols.disp));
+    std::string names, params;
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+      if (i > 0) {
+        names += ", ";
+        params += ", ";
+      }
+      names += db::Quoted(columns_[i].name);
+      params += '?' + std::to_string(i + 1);
+    }
+    auto q = database.Prepare("INSERT INTO " + db::Quoted(table_) + " (" + names + ") VALUES (" + params + ")");
+    if (!q.ok()) return q.status();
+    q_ = std::move(q).value();
+    return db::Ok();
+  }
+
+  db::Status Append(const KindRecord& rec) {
+    if (rec.fields.size() + 1 != columns_.size()) return db::Status::Error(QStringLiteral("record of another kind"));
+    q_.Reset();
+    static const db::Value kShown(true);
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+      const db::ColumnInfo& c = columns_[i];
+      auto v = db::CoerceForWrite(c.type, i < rec.fields.size() ? rec.fields[i] : kShown);
+      if (!v.ok())
+        return db::Status::Error(QStringLiteral("%1.%2: %3")
+                                     .arg(QString::fromStdString(table_), QString::fromStdString(c.name), v.message()));
+      db::Status s = q_.Bind(static_cast<int>(i) + 1, *v);
+      if (!s.ok()) return s;
+    }
+    auto r = q_.Step();
+    return r.ok() ? db::Ok() : r.status();
+  }
+
+ private:
+  std::string table_;
+  std::vector<db::ColumnInfo> columns_;
+  db::Query q_;
+};
+
 class Reader {
  public:
   Reader(db::Database& database, const QByteArray& data, db::Database& types, ProjectFileUi* progress)
@@ -304,6 +354,8 @@ class Reader {
     const int layerRef = kind == kTableKind ? FieldIndexOf(layout, "CData")
                          : kind == kPictureKind ? FieldIndexOf(layout, "PData")
                                                 : -1;
+    KindAppender out;
+    if (db::Status s = out.Open(db_, *rs, *cols); !s.ok()) return DbFailed(s);
     KindRecord rec;
     for (int i = 1; i <= count; ++i) {
       if (!DecodeRecord(layout, in_, rec.fields)) return Damaged(QStringLiteral("record past the end"));
@@ -322,7 +374,7 @@ class Reader {
           parents.push_back({i, static_cast<int>(r)});
         }
       }
-      db::Status s = KindRecPut(kind, *rs, *cols, rec);
+      db::Status s = out.Append(rec);
       if (!s.ok()) return DbFailed(s);
     }
     counts_[static_cast<std::size_t>(kind)] = count;
