@@ -69,6 +69,10 @@ std::optional<double> ConvertColumn(const db::Query& q, int i, ColumnAs as, db::
 
 }  // namespace
 
+std::optional<double> ReadStoredAs(ColumnAs as, db::ColType type, const db::Value& stored) {
+  return Convert(as, db::NormalizeRead(type, stored));
+}
+
 std::optional<ColumnGrid> ReadColumnGrid(db::Database& db, std::string_view table, std::span<const ColumnSpec> columns) {
   if (columns.empty()) return std::nullopt;
   auto info = db.Columns(table);  // validates the name; fails for a missing table

@@ -128,6 +128,58 @@ class GridFace {
   size_t row_ = 0;
 };
 
+// FaceFields over the rows a caller holds (KnownTable), standing on one row:
+// each value converted as the table's read would give it back. A value the
+// database stores differently from the one given (a whole-number real kept
+// as an integer by the column's affinity) reads back as the same number.
+class KnownFace {
+ public:
+  // False when the table lacks a column.
+  bool Resolve(const KnownTable& table, int corners, const char* backStyle) {
+    table_ = &table;
+    corners_ = static_cast<size_t>(corners);
+    const std::vector<ColumnSpec> specs = FaceColumns(corners, backStyle);
+    at_.clear();
+    for (const ColumnSpec& c : specs) {
+      int found = -1;
+      for (size_t i = 0; i < table.columns.size(); ++i)
+        if (db::NamesEqualNoCase(table.columns[i].name, c.name)) found = static_cast<int>(i);
+      if (found < 0) return false;
+      at_.push_back({static_cast<size_t>(found), c.as});
+    }
+    return true;
+  }
+  bool MoveTo(int64_t position) {
+    if (position < 0 || static_cast<size_t>(position) >= table_->rows.size()) return false;
+    row_ = &table_->rows[static_cast<size_t>(position)];
+    return true;
+  }
+  db::Result<float> Corner(int i, size_t c) { return Single(static_cast<size_t>(i) * 3 + c); }
+  db::Result<float> Plane(size_t c) { return Single(corners_ * 3 + c); }
+  db::Result<int16_t> BackStyle() {
+    HGN_TRY_ASSIGN(const double v, Read(corners_ * 3 + 4));
+    return static_cast<int16_t>(v);
+  }
+
+ private:
+  db::Result<double> Read(size_t k) {
+    const auto [column, as] = at_[k];
+    if (column >= row_->size()) return db::Status::Error(QStringLiteral("short row"));
+    const auto v = ReadStoredAs(as, table_->columns[column].type, (*row_)[column]);
+    if (!v) return db::Status::Error(QStringLiteral("no value"));
+    return *v;
+  }
+  db::Result<float> Single(size_t k) {
+    HGN_TRY_ASSIGN(const double v, Read(k));
+    return static_cast<float>(v);
+  }
+
+  const KnownTable* table_ = nullptr;
+  size_t corners_ = 0;
+  std::vector<std::pair<size_t, ColumnAs>> at_;
+  const db::Row* row_ = nullptr;
+};
+
 template <class Fields>
 db::Status ReadFacePlane(Fields& f, PartRow& r) {
   HGN_TRY_ASSIGN(r.a.X, f.Plane(0));
@@ -338,7 +390,7 @@ std::optional<ColumnGrid> FaceGrid(db::Database& db, db::Recordset& rs,
 }  // namespace
 
 db::Status CollectLayerParts(db::Database& db, int16_t layer, std::vector<PartRow>& parts,
-                             std::vector<int16_t>& backStyles) {
+                             std::vector<int16_t>& backStyles, const KnownFaceTables* known) {
   HGN_TRY(CheckLayer(layer));
   parts.clear();
   backStyles.clear();
@@ -347,6 +399,17 @@ db::Status CollectLayerParts(db::Database& db, int16_t layer, std::vector<PartRo
   // The first outline entry of each site piece, found by its row.
   std::map<int16_t, const SitePieceEdges*> siteOf;
   for (const SitePieceEdges& e : sites) siteOf.emplace(e.pos, &e);
+  if (known != nullptr && known->plot != nullptr && known->plane != nullptr) {
+    KnownFace plotFields, planeFields;
+    if (plotFields.Resolve(*known->plot, 3, "KBStyle") && planeFields.Resolve(*known->plane, 5, "BStyle")) {
+      auto moveTo = [](KnownFace& f, int16_t dms) {
+        return f.MoveTo(dms) ? db::Ok() : db::Status::Error(QStringLiteral("no row"));
+      };
+      if (FaceParts(faces, siteOf, plotFields, planeFields, moveTo, parts, backStyles).ok()) return db::Ok();
+      parts.clear();
+      backStyles.clear();
+    }
+  }
   HGN_TRY_ASSIGN(db::Recordset plot, db.OpenTable("Plot"));
   HGN_TRY_ASSIGN(db::Recordset plane, db.OpenTable("Plane"));
   // The face tables read at once; a face whose row is missing, or a table
@@ -453,13 +516,17 @@ bool PieceOfFace(const PartRow& row, const PartRow& face) {
 
 }  // namespace
 
-db::Result<bool> LayerPartsStale(db::Database& db, int16_t layer) {
+db::Result<bool> LayerPartsStale(db::Database& db, int16_t layer, const std::vector<PartRow>* known,
+                                 const KnownFaceTables* knownFaces) {
   HGN_TRY(CheckLayer(layer));
   std::vector<PartRow> faces;
   std::vector<int16_t> styles;
-  HGN_TRY(CollectLayerParts(db, layer, faces, styles));
-  const std::string name = LayerPartTable(layer);
-  HGN_TRY_ASSIGN(const std::vector<PartRow> rows, ReadPartRows(db, name));
+  HGN_TRY(CollectLayerParts(db, layer, faces, styles, knownFaces));
+  std::vector<PartRow> read;
+  if (known == nullptr) {
+    HGN_TRY_ASSIGN(read, ReadPartRows(db, LayerPartTable(layer)));
+  }
+  const std::vector<PartRow>& rows = known != nullptr ? *known : read;
   if (faces.empty()) return !rows.empty();
   if (rows.empty()) return true;
   // Checked against the faces themselves, not against a build: a build
@@ -474,12 +541,19 @@ db::Result<bool> LayerPartsStale(db::Database& db, int16_t layer) {
   return false;
 }
 
-db::Result<int> LayerPartsRefresh(db::Database& db, const std::function<bool()>& stop) {
+db::Result<int> LayerPartsRefresh(db::Database& db, const std::function<bool()>& stop, const KnownLayerParts* known,
+                                  const KnownFaceTables* faces) {
+  static const std::vector<PartRow> kNoTable;
   int rebuilt = 0;
   for (int16_t layer = 1; layer <= kLayers; ++layer) {
     if (!TableExists(db, db::Indexed("LB", layer))) continue;
     if (stop && stop()) break;
-    HGN_TRY_ASSIGN(const bool stale, LayerPartsStale(db, layer));
+    const std::vector<PartRow>* rows = nullptr;
+    if (known != nullptr) {
+      const auto& k = (*known)[static_cast<size_t>(layer)];
+      rows = k ? &*k : &kNoTable;
+    }
+    HGN_TRY_ASSIGN(const bool stale, LayerPartsStale(db, layer, rows, faces));
     if (!stale) continue;
     HGN_TRY(BuildLayerParts(db, layer));
     ++rebuilt;

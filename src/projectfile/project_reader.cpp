@@ -194,8 +194,12 @@ class KindAppender {
     return db::Ok();
   }
 
-  db::Status Append(const KindRecord& rec) {
+  const std::vector<db::ColumnInfo>& columns() const { return columns_; }
+
+  // stored, when given, gets the values given to the columns.
+  db::Status Append(const KindRecord& rec, db::Row* stored = nullptr) {
     if (rec.fields.size() + 1 != columns_.size()) return db::Status::Error(QStringLiteral("record of another kind"));
+    if (stored) stored->resize(columns_.size());
     q_.Reset();
     static const db::Value kShown(true);
     for (std::size_t i = 0; i < columns_.size(); ++i) {
@@ -206,6 +210,7 @@ class KindAppender {
                                      .arg(QString::fromStdString(table_), QString::fromStdString(c.name), v.message()));
       db::Status s = q_.Bind(static_cast<int>(i) + 1, *v);
       if (!s.ok()) return s;
+      if (stored) (*stored)[i] = std::move(v).value();
     }
     auto r = q_.Step();
     return r.ok() ? db::Ok() : r.status();
@@ -323,7 +328,7 @@ class Reader {
           // The list of a layer that does not exist: its table is missing,
           // whatever the count.
           return DbFailed(db::Status::Error(QStringLiteral("no layer list ") + qname));
-        case Section::LayerParts: ok = PartSection(name, count, 0, 0); break;
+        case Section::LayerParts: ok = PartSection(name, count, 0, sec.n); break;
         case Section::Ground: ok = PlainSection(name, "D3", kGroundRow, count); break;
         case Section::Segments: ok = PlainSection(name, "Sen", kSegmentRow, count); break;
         case Section::Unknown:
@@ -356,6 +361,18 @@ class Reader {
                                                 : -1;
     KindAppender out;
     if (db::Status s = out.Open(db_, *rs, *cols); !s.ok()) return DbFailed(s);
+    // The sites and planes are kept as written, for the check of the part
+    // tables; the table's first row as it reads.
+    KnownTable* known = kind == kPlotKind ? &plots_ : kind == kPlaneKind ? &planes_ : nullptr;
+    if (known) {
+      auto first = rs->ReadRow();
+      if (!first.ok()) return DbFailed(first.status());
+      known->columns = out.columns();
+      known->rows.assign(1, db::Row());
+      for (int c : cols->index) known->rows[0].push_back((*first)[static_cast<std::size_t>(c)]);
+      known->rows[0].push_back((*first)[static_cast<std::size_t>(cols->disp)]);
+      known->rows.reserve(static_cast<std::size_t>(count) + 1);
+    }
     KindRecord rec;
     for (int i = 1; i <= count; ++i) {
       if (!DecodeRecord(layout, in_, rec.fields)) return Damaged(QStringLiteral("record past the end"));
@@ -374,7 +391,7 @@ class Reader {
           parents.push_back({i, static_cast<int>(r)});
         }
       }
-      db::Status s = out.Append(rec);
+      db::Status s = out.Append(rec, known ? &known->rows.emplace_back() : nullptr);
       if (!s.ok()) return DbFailed(s);
     }
     counts_[static_cast<std::size_t>(kind)] = count;
@@ -426,9 +443,16 @@ class Reader {
     return true;
   }
 
+  // The parts of a picture (owner Picture, its number n) or of layer n
+  // (owner 0).
   bool PartSection(const std::string& name, int count, int16_t owner, int n) {
     if (!CreateTable(name, "Part")) return false;
     if (owner > 0) owners_.push_back({owner, n});
+    std::vector<PartRow>* layerRows = nullptr;
+    if (owner == 0) {
+      layerRows = &layerParts_[static_cast<std::size_t>(n)].emplace();
+      layerRows->reserve(static_cast<std::size_t>(count));
+    }
     Inserter ins;
     db::Status s = ins.Open(db_, name, PartEntryLayout());
     if (!s.ok()) return DbFailed(s);
@@ -439,8 +463,25 @@ class Reader {
       if (knd == kPlotKind || knd == kPlaneKind) refs_.push_back({static_cast<int16_t>(knd), values[0].asInt()});
       s = ins.Insert(values);
       if (!s.ok()) return DbFailed(s);
+      if (layerRows) layerRows->push_back(PartRowOf(values));
     }
     return true;
+  }
+
+  // A part entry as the table gives it back: its whole numbers and Singles
+  // are stored as they are and read back unchanged.
+  static PartRow PartRowOf(const db::Row& v) {
+    auto i16 = [&](std::size_t k) { return static_cast<int16_t>(v[k].asInt()); };
+    auto sng = [&](std::size_t k) { return static_cast<float>(v[k].asNumber()); };
+    PartRow p;
+    p.Dms = i16(0);
+    p.Knd = i16(1);
+    for (std::size_t i = 0; i < 4; ++i) p.DStyle[i] = i16(2 + i);
+    for (std::size_t i = 0; i < 5; ++i) p.Pt[i] = {sng(6 + 2 * i), sng(7 + 2 * i)};
+    for (std::size_t i = 0; i < 5; ++i) p.Zp[i] = sng(16 + i);
+    p.a = {sng(21), sng(22), sng(23)};
+    p.d = sng(24);
+    return p;
   }
 
   bool PlainSection(const std::string& name, const char* templateName, RecordLayout layout, int count) {
@@ -483,10 +524,19 @@ class Reader {
   bool RefreshParts() {
     bool stopped = false;
     // The bar stays where the last section left it (the head of "End").
-    db::Result<int> r = LayerPartsRefresh(db_, [&] {
-      stopped = !Progress(reported_);
-      return stopped;
-    });
+    // The part tables are checked against the rows just written, not read
+    // back: each entry went into its table unchanged; so did the sites and
+    // planes, converted by their columns' types. Before a Plot or Plane
+    // section both tables hold only their first row.
+    KnownFaceTables faces;
+    if (plotsKept() && planesKept()) faces = {&plots_, &planes_};
+    db::Result<int> r = LayerPartsRefresh(
+        db_,
+        [&] {
+          stopped = !Progress(reported_);
+          return stopped;
+        },
+        &layerParts_, &faces);
     if (stopped) return false;
     return r.ok() || DbFailed(r.status());
   }
@@ -536,6 +586,11 @@ class Reader {
   std::array<bool, kLayers + 1> lbSeen_{};
   std::array<int, kLayers + 1> lbRows_{};
   std::array<int, kLayers + 1> nowLB_{};
+  bool plotsKept() const { return !plots_.rows.empty(); }
+  bool planesKept() const { return !planes_.rows.empty(); }
+
+  KnownLayerParts layerParts_;  // the rows of each Ly<n>Part written
+  KnownTable plots_, planes_;   // Plot and Plane as written
   std::vector<Ref> refs_;
   std::vector<Owner> owners_;
   std::vector<std::pair<int, int>> pathParents_, solidParents_, pathMembers_, solidMembers_;
