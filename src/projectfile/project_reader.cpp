@@ -194,8 +194,6 @@ class KindAppender {
     return db::Ok();
   }
 
-  const std::vector<db::ColumnInfo>& columns() const { return columns_; }
-
   // stored, when given, gets the values given to the columns.
   db::Status Append(const KindRecord& rec, db::Row* stored = nullptr) {
     if (rec.fields.size() + 1 != columns_.size()) return db::Status::Error(QStringLiteral("record of another kind"));
@@ -365,12 +363,8 @@ class Reader {
     // tables; the table's first row as it reads.
     KnownTable* known = kind == kPlotKind ? &plots_ : kind == kPlaneKind ? &planes_ : nullptr;
     if (known) {
-      auto first = rs->ReadRow();
-      if (!first.ok()) return DbFailed(first.status());
-      known->columns = out.columns();
-      known->rows.assign(1, db::Row());
-      for (int c : cols->index) known->rows[0].push_back((*first)[static_cast<std::size_t>(c)]);
-      known->rows[0].push_back((*first)[static_cast<std::size_t>(cols->disp)]);
+      db::Status s = KeepFirstRow(*rs, *cols, *known);
+      if (!s.ok()) return DbFailed(s);
       known->rows.reserve(static_cast<std::size_t>(count) + 1);
     }
     KindRecord rec;
@@ -396,6 +390,33 @@ class Reader {
     }
     counts_[static_cast<std::size_t>(kind)] = count;
     return true;
+  }
+
+  // The columns KindAppender writes (the layout's and Disp) and the first
+  // row's values in them, as the record set stands on it.
+  static db::Status KeepFirstRow(db::Recordset& rs, const RecordColumns& cols, KnownTable& known) {
+    if (cols.disp < 0) return db::Status::Error(QStringLiteral("kind table without Disp"));
+    auto first = rs.ReadRow();
+    if (!first.ok()) return first.status();
+    known.columns.clear();
+    known.rows.assign(1, db::Row());
+    for (int c : cols.index) {
+      known.columns.push_back(rs.Field(c));
+      known.rows[0].push_back((*first)[static_cast<std::size_t>(c)]);
+    }
+    known.columns.push_back(rs.Field(cols.disp));
+    known.rows[0].push_back((*first)[static_cast<std::size_t>(cols.disp)]);
+    return db::Ok();
+  }
+
+  // The face table of a kind without a section: the table as the template
+  // made it. Left unknown (and then read) when it does not read so.
+  void KeepUnwritten(int16_t kind, KnownTable& known) {
+    if (kindSeen_[static_cast<std::size_t>(kind)]) return;
+    auto rs = db_.OpenTable(std::string(KindTableName(kind)));
+    if (!rs.ok() || !rs->HasCurrent()) return;
+    auto cols = ResolveRecordColumns(*rs, KindRecordLayout(kind));
+    if (!cols.ok() || !KeepFirstRow(*rs, *cols, known).ok()) known.rows.clear();
   }
 
   bool CreateTable(const std::string& name, const char* templateName) {
@@ -526,8 +547,11 @@ class Reader {
     // The bar stays where the last section left it (the head of "End").
     // The part tables are checked against the rows just written, not read
     // back: each entry went into its table unchanged; so did the sites and
-    // planes, converted by their columns' types. Before a Plot or Plane
-    // section both tables hold only their first row.
+    // planes, converted by their columns' types. A table without a section
+    // holds what the template gave it: only its first row is kept, and a
+    // face on a row not kept sends the check to the tables.
+    KeepUnwritten(kPlotKind, plots_);
+    KeepUnwritten(kPlaneKind, planes_);
     KnownFaceTables faces;
     if (plotsKept() && planesKept()) faces = {&plots_, &planes_};
     db::Result<int> r = LayerPartsRefresh(
