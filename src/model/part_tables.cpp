@@ -395,6 +395,8 @@ db::Status CollectLayerParts(db::Database& db, int16_t layer, std::vector<PartRo
   parts.clear();
   backStyles.clear();
   HGN_TRY_ASSIGN(const auto faces, ShownFaces(db, layer));
+  parts.reserve(faces.size());
+  backStyles.reserve(faces.size());
   HGN_TRY_ASSIGN(const std::vector<SitePieceEdges> sites, SiteOuterEdges(db, layer));
   // The first outline entry of each site piece, found by its row.
   std::map<int16_t, const SitePieceEdges*> siteOf;
