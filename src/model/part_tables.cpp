@@ -128,58 +128,6 @@ class GridFace {
   size_t row_ = 0;
 };
 
-// FaceFields over the rows a caller holds (KnownTable), standing on one row:
-// each value converted as the table's read would give it back. A value the
-// database stores differently from the one given (a whole-number real kept
-// as an integer by the column's affinity) reads back as the same number.
-class KnownFace {
- public:
-  // False when the table lacks a column.
-  bool Resolve(const KnownTable& table, int corners, const char* backStyle) {
-    table_ = &table;
-    corners_ = static_cast<size_t>(corners);
-    const std::vector<ColumnSpec> specs = FaceColumns(corners, backStyle);
-    at_.clear();
-    for (const ColumnSpec& c : specs) {
-      int found = -1;
-      for (size_t i = 0; i < table.columns.size(); ++i)
-        if (db::NamesEqualNoCase(table.columns[i].name, c.name)) found = static_cast<int>(i);
-      if (found < 0) return false;
-      at_.push_back({static_cast<size_t>(found), c.as});
-    }
-    return true;
-  }
-  bool MoveTo(int64_t position) {
-    if (position < 0 || static_cast<size_t>(position) >= table_->rows.size()) return false;
-    row_ = &table_->rows[static_cast<size_t>(position)];
-    return true;
-  }
-  db::Result<float> Corner(int i, size_t c) { return Single(static_cast<size_t>(i) * 3 + c); }
-  db::Result<float> Plane(size_t c) { return Single(corners_ * 3 + c); }
-  db::Result<int16_t> BackStyle() {
-    HGN_TRY_ASSIGN(const double v, Read(corners_ * 3 + 4));
-    return static_cast<int16_t>(v);
-  }
-
- private:
-  db::Result<double> Read(size_t k) {
-    const auto [column, as] = at_[k];
-    if (column >= row_->size()) return db::Status::Error(QStringLiteral("short row"));
-    const auto v = ReadStoredAs(as, table_->columns[column].type, (*row_)[column]);
-    if (!v) return db::Status::Error(QStringLiteral("no value"));
-    return *v;
-  }
-  db::Result<float> Single(size_t k) {
-    HGN_TRY_ASSIGN(const double v, Read(k));
-    return static_cast<float>(v);
-  }
-
-  const KnownTable* table_ = nullptr;
-  size_t corners_ = 0;
-  std::vector<std::pair<size_t, ColumnAs>> at_;
-  const db::Row* row_ = nullptr;
-};
-
 template <class Fields>
 db::Status ReadFacePlane(Fields& f, PartRow& r) {
   HGN_TRY_ASSIGN(r.a.X, f.Plane(0));
@@ -260,6 +208,10 @@ db::Result<std::vector<std::pair<int16_t, int16_t>>> ShownFaces(db::Database& db
 }
 
 }  // namespace
+
+std::vector<ColumnSpec> FaceTableColumns(int16_t kind) {
+  return kind == kSiteKind ? FaceColumns(3, "KBStyle") : FaceColumns(5, "BStyle");
+}
 
 std::optional<std::vector<PartRow>> PartRowsAtOnce(db::Database& db, const std::string& table) {
   // The columns in the order PartRowReader reads them.
@@ -401,16 +353,15 @@ db::Status CollectLayerParts(db::Database& db, int16_t layer, std::vector<PartRo
   // The first outline entry of each site piece, found by its row.
   std::map<int16_t, const SitePieceEdges*> siteOf;
   for (const SitePieceEdges& e : sites) siteOf.emplace(e.pos, &e);
+  auto gridMoveTo = [](GridFace& f, int16_t dms) {
+    return f.MoveTo(dms) ? db::Ok() : db::Status::Error(QStringLiteral("no row"));
+  };
+  // The caller's grids; a face on a row they lack goes to the tables.
   if (known != nullptr && known->plot != nullptr && known->plane != nullptr) {
-    KnownFace plotFields, planeFields;
-    if (plotFields.Resolve(*known->plot, 3, "KBStyle") && planeFields.Resolve(*known->plane, 5, "BStyle")) {
-      auto moveTo = [](KnownFace& f, int16_t dms) {
-        return f.MoveTo(dms) ? db::Ok() : db::Status::Error(QStringLiteral("no row"));
-      };
-      if (FaceParts(faces, siteOf, plotFields, planeFields, moveTo, parts, backStyles).ok()) return db::Ok();
-      parts.clear();
-      backStyles.clear();
-    }
+    GridFace plotFields(*known->plot, 3), planeFields(*known->plane, 5);
+    if (FaceParts(faces, siteOf, plotFields, planeFields, gridMoveTo, parts, backStyles).ok()) return db::Ok();
+    parts.clear();
+    backStyles.clear();
   }
   HGN_TRY_ASSIGN(db::Recordset plot, db.OpenTable("Plot"));
   HGN_TRY_ASSIGN(db::Recordset plane, db.OpenTable("Plane"));
@@ -420,10 +371,7 @@ db::Status CollectLayerParts(db::Database& db, int16_t layer, std::vector<PartRo
   const auto planeGrid = plotGrid ? FaceGrid(db, plane, faces, kPlaneKind, "Plane", 5, "BStyle") : std::nullopt;
   if (plotGrid && planeGrid) {
     GridFace plotFields(*plotGrid, 3), planeFields(*planeGrid, 5);
-    auto moveTo = [](GridFace& f, int16_t dms) {
-      return f.MoveTo(dms) ? db::Ok() : db::Status::Error(QStringLiteral("no row"));
-    };
-    if (FaceParts(faces, siteOf, plotFields, planeFields, moveTo, parts, backStyles).ok()) return db::Ok();
+    if (FaceParts(faces, siteOf, plotFields, planeFields, gridMoveTo, parts, backStyles).ok()) return db::Ok();
     parts.clear();
     backStyles.clear();
   }

@@ -19,6 +19,7 @@
 
 #include "geometry/part_row.h"
 #include "geometry/point.h"
+#include "model/column_grid.h"
 #include "model/tables.h"
 #include "platform/db/db.h"
 
@@ -39,16 +40,15 @@ namespace hgn {
 // Dsp True, in list order) as built, before the overlay, with the back style
 // of each (KBStyle of a site, BStyle of a plane). A site's edge k keeps
 // style k when it lies on the site's outline, else 0; a plane's edges 1 to 4.
-// A face table (Plot or Plane) as a caller has just written it: columns as
-// declared and, for every row in table order, the values given to those
-// columns (row 0 included).
-struct KnownTable {
-  std::vector<db::ColumnInfo> columns;
-  std::vector<db::Row> rows;
-};
+// The columns of the face table of a kind (Plot 5, Plane 7) a collection of
+// faces reads, in the order of a grid of them (see ReadColumnGrid).
+[[nodiscard]] std::vector<ColumnSpec> FaceTableColumns(int16_t kind);
+
+// Plot and Plane as a caller has just written them, each a grid of its
+// FaceTableColumns over every row (row 0 included).
 struct KnownFaceTables {
-  const KnownTable* plot = nullptr;
-  const KnownTable* plane = nullptr;
+  const ColumnGrid* plot = nullptr;
+  const ColumnGrid* plane = nullptr;
 };
 
 // known, when it holds both tables, gives the faces without reading them

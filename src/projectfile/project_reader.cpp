@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <future>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -220,6 +221,61 @@ class KindAppender {
   db::Query q_;
 };
 
+// The columns of Plot or Plane a check of the part tables reads, kept as the
+// rows are written: each value converted as the table gives it back (a
+// whole-number real the column's affinity stores as an integer reads back
+// as the same number).
+class KeptFaces {
+ public:
+  // rs stands on the table's first row; the rows to come hold the values of
+  // the layout's fields and Disp, as KindAppender writes them.
+  void Start(int16_t kind, db::Recordset& rs, const RecordColumns& cols, std::size_t rows) {
+    ok_ = false;
+    specs_ = FaceTableColumns(kind);
+    at_.clear();
+    types_.clear();
+    values_.clear();
+    if (cols.disp < 0) return;
+    std::vector<int> fields = cols.index;
+    fields.push_back(cols.disp);
+    for (const ColumnSpec& spec : specs_) {
+      int found = -1;
+      for (std::size_t k = 0; k < fields.size(); ++k)
+        if (db::NamesEqualNoCase(rs.Field(fields[k]).name, spec.name)) found = static_cast<int>(k);
+      if (found < 0) return;
+      at_.push_back(static_cast<std::size_t>(found));
+      types_.push_back(rs.Field(fields[static_cast<std::size_t>(found)]).type);
+    }
+    auto first = rs.ReadRow();
+    if (!first.ok()) return;
+    db::Row row;
+    for (int f : fields) row.push_back((*first)[static_cast<std::size_t>(f)]);
+    values_.reserve((rows + 1) * specs_.size());
+    ok_ = true;
+    Add(row);
+  }
+  void Add(const db::Row& row) {
+    for (std::size_t i = 0; ok_ && i < specs_.size(); ++i) {
+      const auto v = ReadStoredAs(specs_[i].as, types_[i], row[at_[i]]);
+      if (v)
+        values_.push_back(*v);
+      else
+        ok_ = false;
+    }
+  }
+  std::optional<ColumnGrid> Grid() {
+    if (!ok_) return std::nullopt;
+    return ColumnGrid(specs_.size(), std::move(values_));
+  }
+
+ private:
+  bool ok_ = false;
+  std::vector<ColumnSpec> specs_;
+  std::vector<std::size_t> at_;
+  std::vector<db::ColType> types_;
+  std::vector<double> values_;
+};
+
 class Reader {
  public:
   Reader(db::Database& database, const QByteArray& data, db::Database& types, ProjectFileUi* progress)
@@ -361,12 +417,8 @@ class Reader {
     if (db::Status s = out.Open(db_, *rs, *cols); !s.ok()) return DbFailed(s);
     // The sites and planes are kept as written, for the check of the part
     // tables; the table's first row as it reads.
-    KnownTable* known = kind == kPlotKind ? &plots_ : kind == kPlaneKind ? &planes_ : nullptr;
-    if (known) {
-      db::Status s = KeepFirstRow(*rs, *cols, *known);
-      if (!s.ok()) return DbFailed(s);
-      known->rows.reserve(static_cast<std::size_t>(count) + 1);
-    }
+    KeptFaces* kept = kind == kPlotKind ? &plots_ : kind == kPlaneKind ? &planes_ : nullptr;
+    if (kept) kept->Start(kind, *rs, *cols, static_cast<std::size_t>(count));
     KindRecord rec;
     for (int i = 1; i <= count; ++i) {
       if (!DecodeRecord(layout, in_, rec.fields)) return Damaged(QStringLiteral("record past the end"));
@@ -385,38 +437,22 @@ class Reader {
           parents.push_back({i, static_cast<int>(r)});
         }
       }
-      db::Status s = out.Append(rec, known ? &known->rows.emplace_back() : nullptr);
+      db::Status s = out.Append(rec, kept ? &stored_ : nullptr);
       if (!s.ok()) return DbFailed(s);
+      if (kept) kept->Add(stored_);
     }
     counts_[static_cast<std::size_t>(kind)] = count;
     return true;
   }
 
-  // The columns KindAppender writes (the layout's and Disp) and the first
-  // row's values in them, as the record set stands on it.
-  static db::Status KeepFirstRow(db::Recordset& rs, const RecordColumns& cols, KnownTable& known) {
-    if (cols.disp < 0) return db::Status::Error(QStringLiteral("kind table without Disp"));
-    auto first = rs.ReadRow();
-    if (!first.ok()) return first.status();
-    known.columns.clear();
-    known.rows.assign(1, db::Row());
-    for (int c : cols.index) {
-      known.columns.push_back(rs.Field(c));
-      known.rows[0].push_back((*first)[static_cast<std::size_t>(c)]);
-    }
-    known.columns.push_back(rs.Field(cols.disp));
-    known.rows[0].push_back((*first)[static_cast<std::size_t>(cols.disp)]);
-    return db::Ok();
-  }
-
   // The face table of a kind without a section: the table as the template
-  // made it. Left unknown (and then read) when it does not read so.
-  void KeepUnwritten(int16_t kind, KnownTable& known) {
+  // made it, of which the first row is kept.
+  void KeepUnwritten(int16_t kind, KeptFaces& kept) {
     if (kindSeen_[static_cast<std::size_t>(kind)]) return;
     auto rs = db_.OpenTable(std::string(KindTableName(kind)));
     if (!rs.ok() || !rs->HasCurrent()) return;
     auto cols = ResolveRecordColumns(*rs, KindRecordLayout(kind));
-    if (!cols.ok() || !KeepFirstRow(*rs, *cols, known).ok()) known.rows.clear();
+    if (cols.ok()) kept.Start(kind, *rs, *cols, 0);
   }
 
   bool CreateTable(const std::string& name, const char* templateName) {
@@ -549,11 +585,13 @@ class Reader {
     // back: each entry went into its table unchanged; so did the sites and
     // planes, converted by their columns' types. A table without a section
     // holds what the template gave it: only its first row is kept, and a
-    // face on a row not kept sends the check to the tables.
+    // face on a row not kept (or a value that did not convert) sends the
+    // check to the tables.
     KeepUnwritten(kPlotKind, plots_);
     KeepUnwritten(kPlaneKind, planes_);
+    const std::optional<ColumnGrid> plot = plots_.Grid(), plane = planes_.Grid();
     KnownFaceTables faces;
-    if (plotsKept() && planesKept()) faces = {&plots_, &planes_};
+    if (plot && plane) faces = {&*plot, &*plane};
     db::Result<int> r = LayerPartsRefresh(
         db_,
         [&] {
@@ -610,11 +648,9 @@ class Reader {
   std::array<bool, kLayers + 1> lbSeen_{};
   std::array<int, kLayers + 1> lbRows_{};
   std::array<int, kLayers + 1> nowLB_{};
-  bool plotsKept() const { return !plots_.rows.empty(); }
-  bool planesKept() const { return !planes_.rows.empty(); }
-
   KnownLayerParts layerParts_;  // the rows of each Ly<n>Part written
-  KnownTable plots_, planes_;   // Plot and Plane as written
+  KeptFaces plots_, planes_;    // Plot and Plane as written
+  db::Row stored_;              // the values of the row last written
   std::vector<Ref> refs_;
   std::vector<Owner> owners_;
   std::vector<std::pair<int, int>> pathParents_, solidParents_, pathMembers_, solidMembers_;
