@@ -33,41 +33,63 @@ std::optional<double> Convert(ColumnAs as, const db::Value& v) {
   return std::nullopt;
 }
 
-// The common cases of Convert(as, NormalizeRead(type, column)) without making
-// a Value: an integer read as an integer, a truth or a Single, and a real read
-// as a Single (rounding to float twice is rounding once).
-// Anything else goes the general way.
-std::optional<double> ConvertColumn(const db::Query& q, int i, ColumnAs as, db::ColType type) {
-  int64_t n = 0;
-  double r = 0;
-  switch (q.ColumnNumber(i, n, r)) {
+// The common cases of Convert(as, NormalizeRead(type, value)) for a value
+// stored as an integer (n) or a real (r), without making a Value: an integer
+// read as an integer, a truth or a Single, and a real read as a Single
+// (rounding to float twice is rounding once). False for anything else, which
+// goes the general way.
+bool ConvertNumber(db::Query::NumberKind kind, int64_t n, double r, ColumnAs as, db::ColType type,
+                   std::optional<double>& out) {
+  switch (kind) {
     case db::Query::NumberKind::Int:
       // A Single column keeps a whole number as an integer; rounded to float
       // on reading, and again by the getter.
       if (type == db::ColType::Single) {
-        if (as == ColumnAs::Single) return static_cast<double>(static_cast<float>(static_cast<double>(n)));
-        break;
+        if (as != ColumnAs::Single) return false;
+        out = static_cast<double>(static_cast<float>(static_cast<double>(n)));
+        return true;
       }
       switch (as) {
         case ColumnAs::Int16:
-          if (n < INT16_MIN || n > INT16_MAX) return std::nullopt;
-          return static_cast<double>(n);
+          out = n < INT16_MIN || n > INT16_MAX ? std::nullopt : std::optional<double>(static_cast<double>(n));
+          return true;
         case ColumnAs::Int32:
-          if (n < INT32_MIN || n > INT32_MAX) return std::nullopt;
-          return static_cast<double>(n);
-        case ColumnAs::Single: return static_cast<double>(static_cast<float>(static_cast<double>(n)));
-        case ColumnAs::Bool: return n != 0 ? 1.0 : 0.0;
+          out = n < INT32_MIN || n > INT32_MAX ? std::nullopt : std::optional<double>(static_cast<double>(n));
+          return true;
+        case ColumnAs::Single: out = static_cast<double>(static_cast<float>(static_cast<double>(n))); return true;
+        case ColumnAs::Bool: out = n != 0 ? 1.0 : 0.0; return true;
       }
-      break;
+      return false;
     case db::Query::NumberKind::Real:
-      if (as == ColumnAs::Single) return static_cast<double>(static_cast<float>(r));
-      break;
-    case db::Query::NumberKind::Other: break;
+      if (as != ColumnAs::Single) return false;
+      out = static_cast<double>(static_cast<float>(r));
+      return true;
+    case db::Query::NumberKind::Other: return false;
   }
+  return false;
+}
+
+std::optional<double> ConvertColumn(const db::Query& q, int i, ColumnAs as, db::ColType type) {
+  int64_t n = 0;
+  double r = 0;
+  std::optional<double> out;
+  const db::Query::NumberKind kind = q.ColumnNumber(i, n, r);
+  if (ConvertNumber(kind, n, r, as, type, out)) return out;
   return Convert(as, db::NormalizeRead(type, q.Column(i)));
 }
 
 }  // namespace
+
+std::optional<double> ReadStoredAs(ColumnAs as, db::ColType type, const db::Value& stored) {
+  std::optional<double> out;
+  if (stored.kind() == db::Value::Kind::Int &&
+      ConvertNumber(db::Query::NumberKind::Int, stored.asInt(), 0, as, type, out))
+    return out;
+  if (stored.kind() == db::Value::Kind::Real &&
+      ConvertNumber(db::Query::NumberKind::Real, 0, stored.asReal(), as, type, out))
+    return out;
+  return Convert(as, db::NormalizeRead(type, stored));
+}
 
 std::optional<ColumnGrid> ReadColumnGrid(db::Database& db, std::string_view table, std::span<const ColumnSpec> columns) {
   if (columns.empty()) return std::nullopt;

@@ -49,6 +49,10 @@ class ColumnGrid {
   std::vector<double> values_;
 };
 
+// A value as stored in a column of the declared type, read as a record set's
+// getter reads it (see ColumnAs); nothing when it does not convert.
+std::optional<double> ReadStoredAs(ColumnAs as, db::ColType type, const db::Value& stored);
+
 // The columns of every row of the table, each value converted exactly as a
 // record set's typed read converts it (by the column's declared type, then by
 // the getter). Nothing when the table or a column is missing, a value does

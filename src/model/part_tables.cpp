@@ -209,6 +209,10 @@ db::Result<std::vector<std::pair<int16_t, int16_t>>> ShownFaces(db::Database& db
 
 }  // namespace
 
+std::vector<ColumnSpec> FaceTableColumns(int16_t kind) {
+  return kind == kSiteKind ? FaceColumns(3, "KBStyle") : FaceColumns(5, "BStyle");
+}
+
 std::optional<std::vector<PartRow>> PartRowsAtOnce(db::Database& db, const std::string& table) {
   // The columns in the order PartRowReader reads them.
   static const std::vector<ColumnSpec> kColumns = [] {
@@ -338,15 +342,27 @@ std::optional<ColumnGrid> FaceGrid(db::Database& db, db::Recordset& rs,
 }  // namespace
 
 db::Status CollectLayerParts(db::Database& db, int16_t layer, std::vector<PartRow>& parts,
-                             std::vector<int16_t>& backStyles) {
+                             std::vector<int16_t>& backStyles, const KnownFaceTables* known) {
   HGN_TRY(CheckLayer(layer));
   parts.clear();
   backStyles.clear();
   HGN_TRY_ASSIGN(const auto faces, ShownFaces(db, layer));
+  parts.reserve(faces.size());
+  backStyles.reserve(faces.size());
   HGN_TRY_ASSIGN(const std::vector<SitePieceEdges> sites, SiteOuterEdges(db, layer));
   // The first outline entry of each site piece, found by its row.
   std::map<int16_t, const SitePieceEdges*> siteOf;
   for (const SitePieceEdges& e : sites) siteOf.emplace(e.pos, &e);
+  auto gridMoveTo = [](GridFace& f, int16_t dms) {
+    return f.MoveTo(dms) ? db::Ok() : db::Status::Error(QStringLiteral("no row"));
+  };
+  // The caller's grids; a face on a row they lack goes to the tables.
+  if (known != nullptr && known->plot != nullptr && known->plane != nullptr) {
+    GridFace plotFields(*known->plot, 3), planeFields(*known->plane, 5);
+    if (FaceParts(faces, siteOf, plotFields, planeFields, gridMoveTo, parts, backStyles).ok()) return db::Ok();
+    parts.clear();
+    backStyles.clear();
+  }
   HGN_TRY_ASSIGN(db::Recordset plot, db.OpenTable("Plot"));
   HGN_TRY_ASSIGN(db::Recordset plane, db.OpenTable("Plane"));
   // The face tables read at once; a face whose row is missing, or a table
@@ -355,10 +371,7 @@ db::Status CollectLayerParts(db::Database& db, int16_t layer, std::vector<PartRo
   const auto planeGrid = plotGrid ? FaceGrid(db, plane, faces, kPlaneKind, "Plane", 5, "BStyle") : std::nullopt;
   if (plotGrid && planeGrid) {
     GridFace plotFields(*plotGrid, 3), planeFields(*planeGrid, 5);
-    auto moveTo = [](GridFace& f, int16_t dms) {
-      return f.MoveTo(dms) ? db::Ok() : db::Status::Error(QStringLiteral("no row"));
-    };
-    if (FaceParts(faces, siteOf, plotFields, planeFields, moveTo, parts, backStyles).ok()) return db::Ok();
+    if (FaceParts(faces, siteOf, plotFields, planeFields, gridMoveTo, parts, backStyles).ok()) return db::Ok();
     parts.clear();
     backStyles.clear();
   }
@@ -453,13 +466,17 @@ bool PieceOfFace(const PartRow& row, const PartRow& face) {
 
 }  // namespace
 
-db::Result<bool> LayerPartsStale(db::Database& db, int16_t layer) {
+db::Result<bool> LayerPartsStale(db::Database& db, int16_t layer, const std::vector<PartRow>* known,
+                                 const KnownFaceTables* knownFaces) {
   HGN_TRY(CheckLayer(layer));
   std::vector<PartRow> faces;
   std::vector<int16_t> styles;
-  HGN_TRY(CollectLayerParts(db, layer, faces, styles));
-  const std::string name = LayerPartTable(layer);
-  HGN_TRY_ASSIGN(const std::vector<PartRow> rows, ReadPartRows(db, name));
+  HGN_TRY(CollectLayerParts(db, layer, faces, styles, knownFaces));
+  std::vector<PartRow> read;
+  if (known == nullptr) {
+    HGN_TRY_ASSIGN(read, ReadPartRows(db, LayerPartTable(layer)));
+  }
+  const std::vector<PartRow>& rows = known != nullptr ? *known : read;
   if (faces.empty()) return !rows.empty();
   if (rows.empty()) return true;
   // Checked against the faces themselves, not against a build: a build
@@ -474,12 +491,19 @@ db::Result<bool> LayerPartsStale(db::Database& db, int16_t layer) {
   return false;
 }
 
-db::Result<int> LayerPartsRefresh(db::Database& db, const std::function<bool()>& stop) {
+db::Result<int> LayerPartsRefresh(db::Database& db, const std::function<bool()>& stop, const KnownLayerParts* known,
+                                  const KnownFaceTables* faces) {
+  static const std::vector<PartRow> kNoTable;
   int rebuilt = 0;
   for (int16_t layer = 1; layer <= kLayers; ++layer) {
     if (!TableExists(db, db::Indexed("LB", layer))) continue;
     if (stop && stop()) break;
-    HGN_TRY_ASSIGN(const bool stale, LayerPartsStale(db, layer));
+    const std::vector<PartRow>* rows = nullptr;
+    if (known != nullptr) {
+      const auto& k = (*known)[static_cast<size_t>(layer)];
+      rows = k ? &*k : &kNoTable;
+    }
+    HGN_TRY_ASSIGN(const bool stale, LayerPartsStale(db, layer, rows, faces));
     if (!stale) continue;
     HGN_TRY(BuildLayerParts(db, layer));
     ++rebuilt;

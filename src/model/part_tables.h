@@ -10,6 +10,7 @@
 // change of stacking order); LayerPartsMove when the layer's origin moves;
 // LayerPartsRefresh once a project has been read.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -18,6 +19,7 @@
 
 #include "geometry/part_row.h"
 #include "geometry/point.h"
+#include "model/column_grid.h"
 #include "model/tables.h"
 #include "platform/db/db.h"
 
@@ -38,8 +40,21 @@ namespace hgn {
 // Dsp True, in list order) as built, before the overlay, with the back style
 // of each (KBStyle of a site, BStyle of a plane). A site's edge k keeps
 // style k when it lies on the site's outline, else 0; a plane's edges 1 to 4.
+// The columns of the face table of a kind (Plot 5, Plane 7) a collection of
+// faces reads, in the order of a grid of them (see ReadColumnGrid).
+[[nodiscard]] std::vector<ColumnSpec> FaceTableColumns(int16_t kind);
+
+// Plot and Plane as a caller has just written them, each a grid of its
+// FaceTableColumns over every row (row 0 included).
+struct KnownFaceTables {
+  const ColumnGrid* plot = nullptr;
+  const ColumnGrid* plane = nullptr;
+};
+
+// known, when it holds both tables, gives the faces without reading them
+// back (a row or column it lacks sends the collection to the tables).
 [[nodiscard]] db::Status CollectLayerParts(db::Database& db, int16_t layer, std::vector<PartRow>& parts,
-                                           std::vector<int16_t>& backStyles);
+                                           std::vector<int16_t>& backStyles, const KnownFaceTables* known = nullptr);
 
 // Rebuilds Ly<n>Part from the layer's shown sites and planes, split and
 // ordered by the overlay under the layer's canonical conversion state, so
@@ -57,12 +72,23 @@ namespace hgn {
 // a shown site or plane of the layer, another plane, or a drawn edge that
 // does not lie along the object's edge of that style). The table is checked
 // against the objects, not against a new build, and costs no overlay.
-[[nodiscard]] db::Result<bool> LayerPartsStale(db::Database& db, int16_t layer);
+// rows, when given, are the rows of Ly<n>Part as the caller has just written
+// them (none for a missing table), which are then not read back.
+[[nodiscard]] db::Result<bool> LayerPartsStale(db::Database& db, int16_t layer,
+                                               const std::vector<PartRow>* rows = nullptr,
+                                               const KnownFaceTables* faces = nullptr);
+
+// The rows of Ly<1>Part to Ly<10>Part (elements 1 to 10) as a caller has just
+// written them; nothing for a layer whose table is missing.
+using KnownLayerParts = std::array<std::optional<std::vector<PartRow>>, 11>;
 
 // Rebuilds the part table of every layer whose table is stale (after a
 // project has been read: a file without part tables still shows its
 // buildings). The number of layers rebuilt. stop, when given, is asked
 // before each layer; once it says true the refresh ends there.
-[[nodiscard]] db::Result<int> LayerPartsRefresh(db::Database& db, const std::function<bool()>& stop = {});
+// known and faces, when given, hold the part and face tables as they stand.
+[[nodiscard]] db::Result<int> LayerPartsRefresh(db::Database& db, const std::function<bool()>& stop = {},
+                                                const KnownLayerParts* known = nullptr,
+                                                const KnownFaceTables* faces = nullptr);
 
 }  // namespace hgn

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <future>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -167,6 +168,114 @@ class Inserter {
   db::Query q_;
 };
 
+// Appends the object rows of one kind table with one prepared statement:
+// the layout's fields and Disp True, each value stored as a record set's
+// AddNew / Update stores it (converted by the column's declared type), the
+// key given by the table as for any appended row.
+class KindAppender {
+ public:
+  db::Status Open(db::Database& database, const db::Recordset& rows, const RecordColumns& cols) {
+    if (cols.disp < 0) return db::Status::Error(QStringLiteral("kind table without Disp"));
+    table_ = rows.tableName();
+    columns_.clear();
+    for (int i : cols.index) columns_.push_back(rows.Field(i));
+    columns_.push_back(rows.Field(cols.disp));
+    std::string names, params;
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+      if (i > 0) {
+        names += ", ";
+        params += ", ";
+      }
+      names += db::Quoted(columns_[i].name);
+      params += '?' + std::to_string(i + 1);
+    }
+    auto q = database.Prepare("INSERT INTO " + db::Quoted(table_) + " (" + names + ") VALUES (" + params + ")");
+    if (!q.ok()) return q.status();
+    q_ = std::move(q).value();
+    return db::Ok();
+  }
+
+  // stored, when given, gets the values given to the columns.
+  db::Status Append(const KindRecord& rec, db::Row* stored = nullptr) {
+    if (rec.fields.size() + 1 != columns_.size()) return db::Status::Error(QStringLiteral("record of another kind"));
+    if (stored) stored->resize(columns_.size());
+    q_.Reset();
+    static const db::Value kShown(true);
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+      const db::ColumnInfo& c = columns_[i];
+      auto v = db::CoerceForWrite(c.type, i < rec.fields.size() ? rec.fields[i] : kShown);
+      if (!v.ok())
+        return db::Status::Error(QStringLiteral("%1.%2: %3")
+                                     .arg(QString::fromStdString(table_), QString::fromStdString(c.name), v.message()));
+      db::Status s = q_.Bind(static_cast<int>(i) + 1, *v);
+      if (!s.ok()) return s;
+      if (stored) (*stored)[i] = std::move(v).value();
+    }
+    auto r = q_.Step();
+    return r.ok() ? db::Ok() : r.status();
+  }
+
+ private:
+  std::string table_;
+  std::vector<db::ColumnInfo> columns_;
+  db::Query q_;
+};
+
+// The columns of Plot or Plane a check of the part tables reads, kept as the
+// rows are written: each value converted as the table gives it back (a
+// whole-number real the column's affinity stores as an integer reads back
+// as the same number).
+class KeptFaces {
+ public:
+  // rs stands on the table's first row; the rows to come hold the values of
+  // the layout's fields and Disp, as KindAppender writes them.
+  void Start(int16_t kind, db::Recordset& rs, const RecordColumns& cols, std::size_t rows) {
+    ok_ = false;
+    specs_ = FaceTableColumns(kind);
+    at_.clear();
+    types_.clear();
+    values_.clear();
+    if (cols.disp < 0) return;
+    std::vector<int> fields = cols.index;
+    fields.push_back(cols.disp);
+    for (const ColumnSpec& spec : specs_) {
+      int found = -1;
+      for (std::size_t k = 0; k < fields.size(); ++k)
+        if (db::NamesEqualNoCase(rs.Field(fields[k]).name, spec.name)) found = static_cast<int>(k);
+      if (found < 0) return;
+      at_.push_back(static_cast<std::size_t>(found));
+      types_.push_back(rs.Field(fields[static_cast<std::size_t>(found)]).type);
+    }
+    auto first = rs.ReadRow();
+    if (!first.ok()) return;
+    db::Row row;
+    for (int f : fields) row.push_back((*first)[static_cast<std::size_t>(f)]);
+    values_.reserve((rows + 1) * specs_.size());
+    ok_ = true;
+    Add(row);
+  }
+  void Add(const db::Row& row) {
+    for (std::size_t i = 0; ok_ && i < specs_.size(); ++i) {
+      const auto v = ReadStoredAs(specs_[i].as, types_[i], row[at_[i]]);
+      if (v)
+        values_.push_back(*v);
+      else
+        ok_ = false;
+    }
+  }
+  std::optional<ColumnGrid> Grid() {
+    if (!ok_) return std::nullopt;
+    return ColumnGrid(specs_.size(), std::move(values_));
+  }
+
+ private:
+  bool ok_ = false;
+  std::vector<ColumnSpec> specs_;
+  std::vector<std::size_t> at_;
+  std::vector<db::ColType> types_;
+  std::vector<double> values_;
+};
+
 class Reader {
  public:
   Reader(db::Database& database, const QByteArray& data, db::Database& types, ProjectFileUi* progress)
@@ -273,7 +382,7 @@ class Reader {
           // The list of a layer that does not exist: its table is missing,
           // whatever the count.
           return DbFailed(db::Status::Error(QStringLiteral("no layer list ") + qname));
-        case Section::LayerParts: ok = PartSection(name, count, 0, 0); break;
+        case Section::LayerParts: ok = PartSection(name, count, 0, sec.n); break;
         case Section::Ground: ok = PlainSection(name, "D3", kGroundRow, count); break;
         case Section::Segments: ok = PlainSection(name, "Sen", kSegmentRow, count); break;
         case Section::Unknown:
@@ -304,6 +413,12 @@ class Reader {
     const int layerRef = kind == kTableKind ? FieldIndexOf(layout, "CData")
                          : kind == kPictureKind ? FieldIndexOf(layout, "PData")
                                                 : -1;
+    KindAppender out;
+    if (db::Status s = out.Open(db_, *rs, *cols); !s.ok()) return DbFailed(s);
+    // The sites and planes are kept as written, for the check of the part
+    // tables; the table's first row as it reads.
+    KeptFaces* kept = kind == kPlotKind ? &plots_ : kind == kPlaneKind ? &planes_ : nullptr;
+    if (kept) kept->Start(kind, *rs, *cols, static_cast<std::size_t>(count));
     KindRecord rec;
     for (int i = 1; i <= count; ++i) {
       if (!DecodeRecord(layout, in_, rec.fields)) return Damaged(QStringLiteral("record past the end"));
@@ -322,8 +437,9 @@ class Reader {
           parents.push_back({i, static_cast<int>(r)});
         }
       }
-      db::Status s = KindRecPut(kind, *rs, *cols, rec);
+      db::Status s = out.Append(rec, kept ? &stored_ : nullptr);
       if (!s.ok()) return DbFailed(s);
+      if (kept) kept->Add(stored_);
     }
     counts_[static_cast<std::size_t>(kind)] = count;
     return true;
@@ -332,6 +448,16 @@ class Reader {
   // A file names each table once.
   bool Unseen(const std::string& name) {
     return !TableExists(db_, name) || Damaged(QStringLiteral("table twice: ") + QString::fromStdString(name));
+  }
+
+  // The face table of a kind without a section: the table as the template
+  // made it, of which the first row is kept.
+  void KeepUnwritten(int16_t kind, KeptFaces& kept) {
+    if (kindSeen_[static_cast<std::size_t>(kind)]) return;
+    auto rs = db_.OpenTable(std::string(KindTableName(kind)));
+    if (!rs.ok() || !rs->HasCurrent()) return;
+    auto cols = ResolveRecordColumns(*rs, KindRecordLayout(kind));
+    if (cols.ok()) kept.Start(kind, *rs, *cols, 0);
   }
 
   bool CreateTable(const std::string& name, const char* templateName) {
@@ -379,9 +505,16 @@ class Reader {
     return true;
   }
 
+  // The parts of a picture (owner Picture, its number n) or of layer n
+  // (owner 0).
   bool PartSection(const std::string& name, int count, int16_t owner, int n) {
     if (!CreateTable(name, "Part")) return false;
     if (owner > 0) owners_.push_back({owner, n});
+    std::vector<PartRow>* layerRows = nullptr;
+    if (owner == 0) {
+      layerRows = &layerParts_[static_cast<std::size_t>(n)].emplace();
+      layerRows->reserve(static_cast<std::size_t>(count));
+    }
     Inserter ins;
     db::Status s = ins.Open(db_, name, PartEntryLayout());
     if (!s.ok()) return DbFailed(s);
@@ -392,8 +525,25 @@ class Reader {
       if (knd == kPlotKind || knd == kPlaneKind) refs_.push_back({static_cast<int16_t>(knd), values[0].asInt()});
       s = ins.Insert(values);
       if (!s.ok()) return DbFailed(s);
+      if (layerRows) layerRows->push_back(PartRowOf(values));
     }
     return true;
+  }
+
+  // A part entry as the table gives it back: its whole numbers and Singles
+  // are stored as they are and read back unchanged.
+  static PartRow PartRowOf(const db::Row& v) {
+    auto i16 = [&](std::size_t k) { return static_cast<int16_t>(v[k].asInt()); };
+    auto sng = [&](std::size_t k) { return static_cast<float>(v[k].asNumber()); };
+    PartRow p;
+    p.Dms = i16(0);
+    p.Knd = i16(1);
+    for (std::size_t i = 0; i < 4; ++i) p.DStyle[i] = i16(2 + i);
+    for (std::size_t i = 0; i < 5; ++i) p.Pt[i] = {sng(6 + 2 * i), sng(7 + 2 * i)};
+    for (std::size_t i = 0; i < 5; ++i) p.Zp[i] = sng(16 + i);
+    p.a = {sng(21), sng(22), sng(23)};
+    p.d = sng(24);
+    return p;
   }
 
   bool PlainSection(const std::string& name, const char* templateName, RecordLayout layout, int count) {
@@ -436,10 +586,24 @@ class Reader {
   bool RefreshParts() {
     bool stopped = false;
     // The bar stays where the last section left it (the head of "End").
-    db::Result<int> r = LayerPartsRefresh(db_, [&] {
-      stopped = !Progress(reported_);
-      return stopped;
-    });
+    // The part tables are checked against the rows just written, not read
+    // back: each entry went into its table unchanged; so did the sites and
+    // planes, converted by their columns' types. A table without a section
+    // holds what the template gave it: only its first row is kept, and a
+    // face on a row not kept (or a value that did not convert) sends the
+    // check to the tables.
+    KeepUnwritten(kPlotKind, plots_);
+    KeepUnwritten(kPlaneKind, planes_);
+    const std::optional<ColumnGrid> plot = plots_.Grid(), plane = planes_.Grid();
+    KnownFaceTables faces;
+    if (plot && plane) faces = {&*plot, &*plane};
+    db::Result<int> r = LayerPartsRefresh(
+        db_,
+        [&] {
+          stopped = !Progress(reported_);
+          return stopped;
+        },
+        &layerParts_, &faces);
     if (stopped) return false;
     return r.ok() || DbFailed(r.status());
   }
@@ -489,6 +653,9 @@ class Reader {
   std::array<bool, kLayers + 1> lbSeen_{};
   std::array<int, kLayers + 1> lbRows_{};
   std::array<int, kLayers + 1> nowLB_{};
+  KnownLayerParts layerParts_;  // the rows of each Ly<n>Part written
+  KeptFaces plots_, planes_;    // Plot and Plane as written
+  db::Row stored_;              // the values of the row last written
   std::vector<Ref> refs_;
   std::vector<Owner> owners_;
   std::vector<std::pair<int, int>> pathParents_, solidParents_, pathMembers_, solidMembers_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <set>
 
 #include <QTemporaryDir>
@@ -109,6 +111,83 @@ TEST(ProjectParts, PartRowsOf88BytesComeBackByteForByte) {
   EXPECT_EQ(t->entries, s->entries);
   EXPECT_EQ(again, *first);
   EXPECT_EQ(*ReadPartRows(read, "Ly1Part"), *rows);
+}
+
+// A file whose part table does not fit its planes or sites (edited outside,
+// or its planes changed) gets the table built again on reading; the table
+// read equals one built afterwards from what was read.
+TEST(ProjectParts, APartTableThatDoesNotFitIsBuiltAgainWhenRead) {
+  QTemporaryDir d;
+  db::Database work = FreshWorkingDb(d);
+  BuildSiteAndBuilding(work);
+  ASSERT_TRUE(BuildLayerParts(work, 1).ok());
+  auto bytes = ProjectFileBytes(work);
+  ASSERT_TRUE(bytes.ok());
+
+  auto sectionOf = [](std::vector<SectionInfo>& all, const char* name) -> SectionInfo& {
+    for (SectionInfo& x : all)
+      if (x.name == name) return x;
+    ADD_FAILURE() << name;
+    return all.back();
+  };
+  // The field of record i of a kind section set to v.
+  auto setField = [](SectionInfo& sec, int i, const char* field, const db::Value& v) {
+    const int16_t kind = KindOfTableName(sec.name);
+    const RecordLayout layout = KindRecordLayout(kind);
+    ByteReader in(sec.entries);
+    ByteWriter out;
+    db::Row values;
+    for (int r = 0; r < sec.count; ++r) {
+      ASSERT_TRUE(DecodeRecord(layout, in, values));
+      if (r == i)
+        for (std::size_t k = 0; k < layout.size(); ++k)
+          if (layout[k].name == field) values[k] = v;
+      ASSERT_TRUE(EncodeRecord(layout, values, out));
+    }
+    sec.entries = out.take();
+  };
+  // The part row of the roof (plane 1).
+  auto roofRow = [&](const SectionInfo& sec) {
+    for (int r = 0; r < sec.count; ++r)
+      if (Int16s(sec.entries.mid(88 * r, 4)) == std::vector<int16_t>{1, 7}) return r;
+    ADD_FAILURE() << "no roof row";
+    return 0;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<SectionInfo>&)> edit;
+  };
+  const Case cases[] = {
+      {"roof's plane moved", [&](auto& s) { setField(sectionOf(s, "Plane"), 0, "d", db::Value(-1234.5f)); }},
+      {"roof's corner moved",
+       [&](auto& s) { setField(sectionOf(s, "Plane"), 0, "Pt(2)_X", db::Value(13000.0f)); }},
+      {"site's corner moved",
+       [&](auto& s) { setField(sectionOf(s, "Plot"), 0, "Pt(2)_Y", db::Value(-3000.0f)); }},
+      {"part row names a wall",
+       [&](auto& s) {
+         SectionInfo& p = sectionOf(s, "Ly1Part");
+         const int16_t wall = 2;
+         std::memcpy(p.entries.data() + 88 * roofRow(p), &wall, 2);
+       }},
+      {"part table empty",
+       [&](auto& s) {
+         SectionInfo& p = sectionOf(s, "Ly1Part");
+         p.count = 0;
+         p.entries.clear();
+       }},
+  };
+  for (const Case& c : cases) {
+    auto sections = ListSections(*bytes);
+    ASSERT_NE(FindSection(sections, "Ly1Part"), nullptr);
+    c.edit(sections);
+    const QByteArray edited = Assemble(*bytes, sections);
+    db::Database read = FreshWorkingDb(d);
+    Read(read, edited);
+    const auto afterRead = ReadPartRows(read, "Ly1Part");
+    ASSERT_TRUE(afterRead.ok()) << c.what;
+    ASSERT_TRUE(BuildLayerParts(read, 1).ok()) << c.what;
+    EXPECT_EQ(*afterRead, *ReadPartRows(read, "Ly1Part")) << c.what;
+  }
 }
 
 }  // namespace hgn::testing

@@ -276,6 +276,55 @@ TEST_F(Reading, ASampleCutOffAnywhereAfterItsHeaderIsReadPastItsEnd) {
   }
 }
 
+// Every object row the reader writes holds what a record set's AddNew of the
+// same record stores: each column's value and storage type, and the key.
+TEST_F(Reading, KindRowsAreStoredAsARecordSetStoresThem) {
+  ASSERT_TRUE(Read(valid).ok);
+  QTemporaryDir refDir;
+  db::Database ref = FreshWorkingDb(refDir);
+  int kindsWithRows = 0;
+  for (const SectionInfo& sec : ListSections(valid)) {
+    const int16_t kind = KindOfTableName(sec.name);
+    if (kind == 0) continue;
+    if (sec.count > 0) ++kindsWithRows;
+    auto rs = ref.OpenTable(sec.name);
+    ASSERT_TRUE(rs.ok()) << sec.name;
+    auto cols = ResolveRecordColumns(*rs, KindRecordLayout(kind));
+    ASSERT_TRUE(cols.ok()) << sec.name;
+    ByteReader in(sec.entries);
+    KindRecord rec;
+    for (int i = 0; i < sec.count; ++i) {
+      ASSERT_TRUE(DecodeRecord(KindRecordLayout(kind), in, rec.fields)) << sec.name;
+      ASSERT_TRUE(KindRecPut(kind, *rs, *cols, rec).ok()) << sec.name;
+    }
+  }
+  ASSERT_GE(kindsWithRows, 8);
+  for (int16_t kind = 1; kind <= kKindCount; ++kind) {
+    const std::string sql = "SELECT rowid, * FROM " + db::Quoted(KindTableName(kind)) + " ORDER BY rowid";
+    auto got = work.Prepare(sql);
+    auto want = ref.Prepare(sql);
+    ASSERT_TRUE(got.ok() && want.ok());
+    int rows = 0;
+    while (true) {
+      auto g = got->Step();
+      auto w = want->Step();
+      ASSERT_TRUE(g.ok() && w.ok());
+      ASSERT_EQ(*g, *w) << KindTableName(kind) << " row " << rows;
+      if (!*g) break;
+      ++rows;
+      for (int c = 0; c < want->ColumnCount(); ++c) {
+        const db::Value a = got->Column(c), b = want->Column(c);
+        const std::string where = std::string(KindTableName(kind)) + " row " + std::to_string(rows) + " " + want->ColumnName(c);
+        ASSERT_EQ(a.kind(), b.kind()) << where;
+        EXPECT_EQ(a.asInt(), b.asInt()) << where;
+        EXPECT_EQ(a.asReal(), b.asReal()) << where;
+        EXPECT_EQ(a.asText(), b.asText()) << where;
+        EXPECT_EQ(a.asBlob(), b.asBlob()) << where;
+      }
+    }
+  }
+}
+
 TEST_F(Reading, MissingFileShowsItsMessage) {
   FakeUi ui;
   EXPECT_FALSE(ReadProjectFile(work, dir.filePath(QStringLiteral("none.hgn")), QStringLiteral("none.hgn"), ui));
