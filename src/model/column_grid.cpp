@@ -91,7 +91,74 @@ std::optional<double> ReadStoredAs(ColumnAs as, db::ColType type, const db::Valu
   return Convert(as, db::NormalizeRead(type, stored));
 }
 
+namespace {
+
+// A grid read and what it was read from.
+struct KeptGrid {
+  std::string table;
+  std::vector<std::pair<std::string, ColumnAs>> columns;
+  ColumnGrid grid;
+
+  bool Matches(std::string_view t, std::span<const ColumnSpec> cs) const {
+    if (table != t || columns.size() != cs.size()) return false;
+    for (std::size_t i = 0; i < cs.size(); ++i)
+      if (columns[i].first != cs[i].name || columns[i].second != cs[i].as) return false;
+    return true;
+  }
+};
+
+// The grids read since the database last changed (the latest, up to a
+// number and a total of values), and its change mark then. Each thread keeps
+// its own.
+struct KeptGrids {
+  static constexpr std::size_t kMostGrids = 32;
+  static constexpr std::size_t kMostValues = std::size_t{4} << 20;
+  db::ChangeMark mark;
+  std::vector<KeptGrid> grids;  // the oldest first
+
+  std::size_t Values() const {
+    std::size_t n = 0;
+    for (const KeptGrid& k : grids) n += k.grid.rows() * k.columns.size();
+    return n;
+  }
+  void Add(KeptGrid k) {
+    const std::size_t size = k.grid.rows() * k.columns.size();
+    if (size > kMostValues) return;
+    while (!grids.empty() && (grids.size() >= kMostGrids || Values() + size > kMostValues)) grids.erase(grids.begin());
+    grids.push_back(std::move(k));
+  }
+};
+
+KeptGrids& Kept() {
+  thread_local KeptGrids kept;
+  return kept;
+}
+
+std::optional<ColumnGrid> ReadGrid(db::Database& db, std::string_view table, std::span<const ColumnSpec> columns);
+
+}  // namespace
+
 std::optional<ColumnGrid> ReadColumnGrid(db::Database& db, std::string_view table, std::span<const ColumnSpec> columns) {
+  KeptGrids& kept = Kept();
+  const db::ChangeMark mark = db.Mark();
+  // Nothing read before a change outlives it.
+  if (mark == db::ChangeMark{} || !(kept.mark == mark)) kept.grids.clear();
+  for (const KeptGrid& k : kept.grids)
+    if (k.Matches(table, columns)) return k.grid;
+  auto grid = ReadGrid(db, table, columns);
+  // Kept only when the database has a mark and the read left it as it was.
+  if (grid && mark != db::ChangeMark{} && db.Mark() == mark) {
+    kept.mark = mark;
+    KeptGrid k{std::string(table), {}, *grid};
+    for (const ColumnSpec& c : columns) k.columns.emplace_back(c.name, c.as);
+    kept.Add(std::move(k));
+  }
+  return grid;
+}
+
+namespace {
+
+std::optional<ColumnGrid> ReadGrid(db::Database& db, std::string_view table, std::span<const ColumnSpec> columns) {
   if (columns.empty()) return std::nullopt;
   auto info = db.Columns(table);  // validates the name; fails for a missing table
   if (!info.ok()) return std::nullopt;
@@ -128,5 +195,7 @@ std::optional<ColumnGrid> ReadColumnGrid(db::Database& db, std::string_view tabl
   }
   return ColumnGrid(columns.size(), std::move(values));
 }
+
+}  // namespace
 
 }  // namespace hgn

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -35,10 +36,10 @@ struct ColumnSpec {
 class ColumnGrid {
  public:
   ColumnGrid(std::size_t columns, std::vector<double> values)
-      : columns_(columns), values_(std::move(values)) {}
-  std::size_t rows() const { return columns_ == 0 ? 0 : values_.size() / columns_; }
+      : columns_(columns), values_(std::make_shared<const std::vector<double>>(std::move(values))) {}
+  std::size_t rows() const { return columns_ == 0 ? 0 : values_->size() / columns_; }
   bool HasRow(int64_t position) const { return position >= 0 && static_cast<std::size_t>(position) < rows(); }
-  double At(std::size_t row, std::size_t column) const { return values_[row * columns_ + column]; }
+  double At(std::size_t row, std::size_t column) const { return (*values_)[row * columns_ + column]; }
   float Single(std::size_t row, std::size_t column) const { return static_cast<float>(At(row, column)); }
   int16_t Int16(std::size_t row, std::size_t column) const { return static_cast<int16_t>(At(row, column)); }
   int32_t Int32(std::size_t row, std::size_t column) const { return static_cast<int32_t>(At(row, column)); }
@@ -46,7 +47,8 @@ class ColumnGrid {
 
  private:
   std::size_t columns_;
-  std::vector<double> values_;
+  // Shared by the copies of a grid (the last read is kept, see ReadColumnGrid).
+  std::shared_ptr<const std::vector<double>> values_;
 };
 
 // A value as stored in a column of the declared type, read as a record set's
@@ -58,6 +60,10 @@ std::optional<double> ReadStoredAs(ColumnAs as, db::ColType type, const db::Valu
 // the getter). Nothing when the table or a column is missing, a value does
 // not convert or the read fails: the caller then reads row by row through a
 // record set, which reports the fault as it always has.
+// The last few grids read are kept while the database holds still (its change
+// mark unmoved): the same table and columns asked for again before any change
+// are not read again (a project's part rows are read by the check that they
+// are current, then by the drawing).
 std::optional<ColumnGrid> ReadColumnGrid(db::Database& db, std::string_view table, std::span<const ColumnSpec> columns);
 
 }  // namespace hgn

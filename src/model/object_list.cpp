@@ -1,6 +1,7 @@
 #include "model/object_list.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -29,12 +30,19 @@ db::Status CheckKind(int32_t kind, int32_t lowest) {
   return db::Ok();
 }
 
-// The entry of row dms of the kind with the name and number.
+// The entry of row dms of the kind with the name and number: "name(number) Table",
+// made in one allocation (a list holds an entry for every object).
 ObjListEntry EntryOf(int16_t kind, int16_t dms, const QString& name, int16_t number) {
   const std::string_view table = KindTableName(kind);
+  char digits[8];
+  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
   ObjListEntry e;
-  e.text = name + u'(' + QString::number(number) + QStringLiteral(") ") +
-           QString::fromLatin1(table.data(), static_cast<qsizetype>(table.size()));
+  e.text.reserve(name.size() + (end - digits) + 3 + static_cast<qsizetype>(table.size()));
+  e.text.append(name);
+  e.text.append(u'(');
+  e.text.append(QLatin1StringView(digits, end - digits));
+  e.text.append(QLatin1StringView(") "));
+  e.text.append(QLatin1StringView(table.data(), static_cast<qsizetype>(table.size())));
   e.Obj = kind;
   e.Dms = dms;
   return e;
@@ -265,6 +273,25 @@ namespace {
 // with entries only taken out (delete) needs no sort. Taking entries out of
 // a list keeps the order of the others: the order is by text, then by place
 // in the list, and both stay as they were among the entries left.
+// The text as a case-blind comparison sees it: each UTF-16 unit case-folded,
+// a low surrogate after a high one as the folded character of the pair.
+// Keys compare (code by code, then the shorter first) as TextLess compares
+// their texts.
+std::u32string FoldedKey(const QString& text) {
+  std::u32string key;
+  key.resize(static_cast<size_t>(text.size()));
+  const auto* u = text.utf16();
+  char32_t last = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    char32_t c = u[i];
+    if (QChar::isLowSurrogate(c) && QChar::isHighSurrogate(last))
+      c = QChar::surrogateToUcs4(static_cast<char16_t>(last), static_cast<char16_t>(c));
+    last = u[i];
+    key[static_cast<size_t>(i)] = QChar::toCaseFolded(c);
+  }
+  return key;
+}
+
 std::vector<ObjListEntry> SortedByText(const std::vector<ObjListEntry>& in) {
   struct Memo {
     std::vector<ObjListEntry> in;
@@ -290,7 +317,11 @@ std::vector<ObjListEntry> SortedByText(const std::vector<ObjListEntry>& in) {
   if (order.size() != in.size()) {
     order.resize(in.size());
     for (size_t i = 0; i < in.size(); ++i) order[i] = static_cast<uint32_t>(i);
-    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return TextLess(in[a], in[b]); });
+    // Each text folded once rather than at every comparison.
+    std::vector<std::u32string> keys;
+    keys.reserve(in.size());
+    for (const ObjListEntry& e : in) keys.push_back(FoldedKey(e.text));
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return keys[a] < keys[b]; });
   }
   std::vector<ObjListEntry> out;
   out.reserve(in.size());

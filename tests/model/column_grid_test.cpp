@@ -77,4 +77,67 @@ TEST_F(ColumnGridRead, NothingWhenAValueOrColumnWouldNotRead) {
   for (const Case& c : cases) EXPECT_FALSE(ReadColumnGrid(db, c.table, c.cols).has_value()) << c.what;
 }
 
+// A grid read again before any change may be the one kept from the last
+// read; every kind of change in between shows in the second read.
+TEST_F(ColumnGridRead, AReadAfterAChangeSeesTheChange) {
+  const std::vector<ColumnSpec> cols = {{"I", ColumnAs::Int16}};
+  auto column = [&](db::Database& d) {
+    std::vector<int16_t> out;
+    const auto g = ReadColumnGrid(d, "T", cols);
+    if (!g) return std::optional<std::vector<int16_t>>();
+    for (size_t r = 0; r < g->rows(); ++r) out.push_back(g->Int16(r, 0));
+    return std::optional<std::vector<int16_t>>(out);
+  };
+  using Column = std::optional<std::vector<int16_t>>;
+  ASSERT_EQ(column(db), (Column{{2, 4, -32768}}));
+  EXPECT_EQ(column(db), (Column{{2, 4, -32768}}));  // unchanged: the same
+
+  // A record set's rewrite of a field (the key stays).
+  {
+    db::Recordset rs = db.OpenTable("T").value();
+    ASSERT_TRUE(rs.MoveTo(0).ok());
+    ASSERT_TRUE(rs.Write("I", 11).ok());
+  }
+  EXPECT_EQ(column(db), (Column{{11, 4, -32768}}));
+
+  struct Step {
+    const char* what;
+    const char* sql;
+    Column after;
+  };
+  const Step steps[] = {
+      {"a statement", "UPDATE \"T\" SET \"I\" = 7 WHERE \"_ord\" = 2", Column{{11, 7, -32768}}},
+      {"a row added", "INSERT INTO \"T\" (\"_ord\", \"I\") VALUES (4, 9)", Column{{11, 7, -32768, 9}}},
+      {"a row taken out", "DELETE FROM \"T\" WHERE \"_ord\" = 1", Column{{7, -32768, 9}}},
+      {"the column gone", "ALTER TABLE \"T\" DROP COLUMN \"I\"", Column{}},
+  };
+  for (const Step& st : steps) {
+    ASSERT_TRUE(db.Exec(st.sql).ok()) << st.what;
+    EXPECT_EQ(column(db), st.after) << st.what;
+  }
+}
+
+TEST_F(ColumnGridRead, AChangeUndoneByARollbackAndAnotherDatabase) {
+  const std::vector<ColumnSpec> cols = {{"L", ColumnAs::Int32}};
+  auto first = [&](db::Database& d) {
+    const auto g = ReadColumnGrid(d, "T", cols);
+    return g ? g->Int32(0, 0) : -1;
+  };
+  ASSERT_EQ(first(db), 70000);
+  {
+    db::Savepoint sp(db);
+    ASSERT_TRUE(sp.status().ok());
+    ASSERT_TRUE(db.Exec("UPDATE \"T\" SET \"L\" = 5 WHERE \"_ord\" = 1").ok());
+    EXPECT_EQ(first(db), 5);
+  }  // rolled back
+  EXPECT_EQ(first(db), 70000);
+
+  // A table of the same name in another database is its own.
+  db::Database other = db::Database::OpenMemory().value();
+  ASSERT_TRUE(other.Exec("CREATE TABLE \"T\" (\"_ord\" INTEGER PRIMARY KEY, \"L\" INT32)").ok());
+  ASSERT_TRUE(other.Exec("INSERT INTO \"T\" VALUES (1, 8)").ok());
+  EXPECT_EQ(first(other), 8);
+  EXPECT_EQ(first(db), 70000);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // numbers, the current object, the sorted rows and the list compaction.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -271,6 +272,29 @@ TEST_F(ObjectList, SortKeepsTheListOrderOfTextsEqualButForCase) {
   std::vector<int16_t> order;
   for (const auto& e : ObjList().ObjListTexts) order.push_back(e.Dms);
   EXPECT_EQ(order, (std::vector<int16_t>{4, 2, 6, 1, 3, 5, 7}));
+}
+
+TEST_F(ObjectList, SortAgreesWithTheCaseBlindComparisonOfQt) {
+  // Texts where folding goes beyond ASCII: a prefix, full-width and Greek
+  // letters, the Kelvin sign, sharp s, characters outside the BMP (a surrogate
+  // pair folds as one character; a lone surrogate as itself) and a unit
+  // above the surrogates that sorts after them code by code.
+  const char16_t* texts[] = {u"b", u"B(0) Line", u"b(0) Line", u"ab", u"AB", u"a", u"",
+                             u"\uFF21(1)", u"\uFF41(1)", u"\u03A3\u03C2", u"\u03C3\u03C3", u"\u212A", u"k",
+                             u"\u00DF", u"ss", u"\U00010400x", u"\U00010428X", u"\U00010400",
+                             u"\xD801", u"\xDC00", u"\uFF5E", u"\U0001F600", u"\u1E9E", u"\u0130", u"i"};
+  std::vector<ObjListEntry> expected;
+  int16_t dms = 0;
+  for (const char16_t* t : texts) {
+    const ObjListEntry e{QString::fromUtf16(t), 7, dms++};
+    ObjListAdd(e);
+    expected.push_back(e);
+  }
+  std::stable_sort(expected.begin(), expected.end(), [](const ObjListEntry& a, const ObjListEntry& b) {
+    return QString::compare(a.text, b.text, Qt::CaseInsensitive) < 0;
+  });
+  ObjListSort();
+  EXPECT_EQ(ObjList().ObjListTexts, expected);
 }
 
 TEST_F(ObjectList, SortOfAListBuiltAgainUnchangedShortenedOrLengthened) {

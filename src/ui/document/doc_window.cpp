@@ -1,5 +1,6 @@
 #include "ui/document/doc_window.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -22,6 +23,7 @@
 #include "model/layer_queries.h"
 #include "model/row_geometry.h"
 #include "model/selection_reset.h"
+#include "model/tables.h"
 #include "platform/gdi/painter_dc.h"
 #include "platform/vb/vb.h"
 #include "ui/document/doc_db.h"
@@ -66,6 +68,27 @@ int32_t RoundToInt(double v) { return static_cast<int32_t>(vb::RoundHalfEven(v))
 QString TitleCaption(const QString& title) {
   if (title.endsWith(QStringLiteral(".hgn"), Qt::CaseInsensitive)) return title.left(title.size() - 4);
   return title;
+}
+
+// Whether every named field of the current row holds what a write of its
+// value would store: such a write changes nothing but the database's change
+// mark, and what was read from the database before stays valid without it.
+bool FieldsHold(db::Recordset& rs, std::initializer_list<std::pair<std::string_view, db::Value>> fields) {
+  for (const auto& [name, value] : fields) {
+    const int i = rs.FieldIndex(name);
+    if (i < 0) return false;
+    const auto now = rs.Get(i);
+    const auto stored = db::CoerceForWrite(rs.Field(i).type, value);
+    if (!now.ok() || !stored.ok() || !(*now == *stored)) return false;
+  }
+  return true;
+}
+
+// Whether the table has no row; false when it cannot be read (the clearing
+// that follows reports it).
+bool TableEmpty(db::Database& db, const std::string& table) {
+  const auto any = db.Scalar("SELECT EXISTS (SELECT 1 FROM " + db::Quoted(table) + ")");
+  return any.ok() && any->kind() == db::Value::Kind::Int && any->asInt() == 0;
 }
 
 class BusyPointer {
@@ -510,9 +533,13 @@ db::Status GRPFrm::LayoutWithDb() {
   if (layerZoom == 0) {
     fit = FitZoom(barW, barH, sheet_, ratio);
     if (fitZoomTag_ == 0) z7 = fit;  // the user zoom starts at the fit value
-    HGN_TRY(rs.Write({{"ZuTop", 0}, {"ZuLeft", 0}}));
+    if (!FieldsHold(rs, {{"ZuTop", 0}, {"ZuLeft", 0}})) {
+      HGN_TRY(rs.Write({{"ZuTop", 0}, {"ZuLeft", 0}}));
+    }
   }
-  HGN_TRY(rs.Write("Zm7", z7));
+  if (!FieldsHold(rs, {{"Zm7", z7}})) {
+    HGN_TRY(rs.Write("Zm7", z7));
+  }
   HGN_TRY_ASSIGN(int16_t nowLB, rs.Int16("NowLB"));
   HGN_TRY_ASSIGN(float zuLeft, rs.Single("ZuLeft"));
   HGN_TRY_ASSIGN(float zuTop, rs.Single("ZuTop"));
@@ -802,8 +829,14 @@ bool GRPFrm::LoadFileUse(db::Result<db::Database> copy, const QString& path, con
   // lines; its object lists keep the selected flags the file holds, from
   // which the activation below builds the current layer's selection (and a
   // change of layer tab that layer's).
-  db::Status cleared = copy.ok() ? copy->ClearTable("FcsObj") : copy.status();
-  if (cleared.ok()) cleared = BMLDelete(*copy, "Fcs");
+  // Tables already empty are left alone, so that the parts just read and
+  // checked by the reader are not read again for the drawing below.
+  db::Status cleared = copy.status();
+  if (cleared.ok() && !TableEmpty(*copy, "FcsObj")) cleared = copy->ClearTable("FcsObj");
+  if (cleared.ok() && !std::all_of(kMeasureLineSuffixes.begin(), kMeasureLineSuffixes.end(), [&](std::string_view s) {
+        return TableEmpty(*copy, db::Name("Fcs", s));
+      }))
+    cleared = BMLDelete(*copy, "Fcs");
   if (!cleared.ok()) {
     if (copy.ok()) {
       copy->setDeleteOnClose(true);

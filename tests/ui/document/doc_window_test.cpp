@@ -335,5 +335,47 @@ TEST_F(DocWindowTest, AReadProjectIsTakenOverWithoutACopy) {
   EXPECT_FALSE(QFile::exists(scratch + QStringLiteral("-shard0")));
 }
 
+// A project opens with no selection and no copies of selected lines, whether
+// its file left rows in those tables or not (nothing selected in its lists).
+TEST_F(DocWindowTest, AReadProjectOpensWithTheSelectionTablesEmpty) {
+  const QString fixture =
+      QString::fromLocal8Bit(qgetenv("HGN_SOURCE_DIR")) + QStringLiteral("/tests/ui/data/site_plan.hgn");
+  const std::vector<std::string> tables = {"FcsObj", "FcsBL0", "FcsML0", "FcsML5", "FcsML10"};
+  const struct {
+    const char* what;
+    std::vector<std::string> filled;
+  } cases[] = {
+      {"all empty", {}},
+      {"a stray selection row", {"FcsObj"}},
+      {"one copy table with a row", {"FcsML5"}},
+      {"every table with a row", tables},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GRPFrm* w = Open(1);
+    ASSERT_NE(w, nullptr);
+    QString scratch;
+    {
+      auto d = db::Database::CopyOfTemplate(db::DataFilePath(QStringLiteral("HGNstd.dat")));
+      ASSERT_TRUE(d.ok());
+      testing::QuietFileUi ui;
+      ASSERT_TRUE(ReadProjectFile(*d, fixture, QStringLiteral("site_plan.hgn"), ui));
+      ASSERT_TRUE(d->Exec("UPDATE [LB(1)] SET Fcs = 0").ok());
+      for (const std::string& t : c.filled) ASSERT_TRUE(d->Exec("INSERT INTO [" + t + "] DEFAULT VALUES").ok()) << t;
+      scratch = d->path();
+      d->setDeleteOnClose(false);
+      d->Close();
+    }
+    ASSERT_TRUE(w->LoadFileTake(scratch, QStringLiteral("/tmp/site_plan.hgn"), QStringLiteral("site_plan.hgn"), {}));
+    for (const std::string& t : tables) {
+      auto n = w->WorkDB().Scalar("SELECT COUNT(*) FROM [" + t + "]");
+      ASSERT_TRUE(n.ok()) << t;
+      EXPECT_EQ(n->asInt(), 0) << t;
+    }
+    w->SetDBChanged(false);
+    delete w;
+  }
+}
+
 }  // namespace
 }  // namespace hgn
