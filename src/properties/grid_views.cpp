@@ -49,22 +49,12 @@ void ObjListShow(QListWidget& list) {
   const QSignalBlocker block(&list);
   list.clear();
   const ObjListState& ol = ObjList();
-  // The rows inserted at once (one insertion instead of one per row: a list
-  // can hold a whole drawing's objects), then each row's object. The object
-  // is data the list does not show: the view need not hear of it.
+  // The rows inserted at once: a list can hold a whole drawing's objects.
+  // Row r stands for entry r of the list's state, which holds its object.
   QStringList texts;
   texts.reserve(static_cast<qsizetype>(ol.ObjListTexts.size()));
   for (const ObjListEntry& e : ol.ObjListTexts) texts.append(e.text);
   list.addItems(texts);
-  {
-    const QSignalBlocker quiet(list.model());
-    for (int i = 0; i < list.count(); ++i) {
-      const ObjListEntry& e = ol.ObjListTexts[static_cast<size_t>(i)];
-      QListWidgetItem* item = list.item(i);
-      item->setData(kObjListKindRole, static_cast<int>(e.Obj));
-      item->setData(kObjListDmsRole, static_cast<int>(e.Dms));
-    }
-  }
   if (ol.ObjListCurrent >= 0 && ol.ObjListCurrent < list.count()) list.setCurrentRow(ol.ObjListCurrent);
 }
 

@@ -11,9 +11,6 @@
 
 namespace hgn {
 
-// Item data roles of the object list's rows: the entry's kind and row.
-inline constexpr int kObjListKindRole = Qt::UserRole;
-inline constexpr int kObjListDmsRole = Qt::UserRole + 1;
 // Item data roles of a grid row's caption cell: the value type and the description.
 inline constexpr int kGridTypeRole = Qt::UserRole;
 inline constexpr int kGridMemoRole = Qt::UserRole + 1;
@@ -27,8 +24,8 @@ void GridTableShow(const PropertyGrid& grid, QTableWidget& table);
 // row taking swatch 0.
 void ObjectGridShow(const PropertyGrid& grid, const GridSwatches& swatches, QTableWidget& table);
 
-// The entries of the object list, the current one selected; the text is
-// for display, the kind and row are the items' data.
+// The entries of the object list, the current one selected: row r shows
+// the text of ObjList().ObjListTexts[r], whose kind and row it stands for.
 void ObjListShow(QListWidget& list);
 
 }  // namespace hgn

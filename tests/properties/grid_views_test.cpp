@@ -31,8 +31,9 @@ TEST_F(GridViews, TheShadeGridAndTheObjectListInWidgets) {
   ObjListShow(list);
   ASSERT_EQ(list.count(), 2);
   EXPECT_EQ(list.currentItem()->text(), QStringLiteral("Wall(1) Line"));
-  EXPECT_EQ(list.currentItem()->data(kObjListKindRole).toInt(), 2);
-  EXPECT_EQ(list.currentItem()->data(kObjListDmsRole).toInt(), dms);
+  const ObjListEntry& entry = ObjList().ObjListTexts.at(static_cast<size_t>(list.currentRow()));
+  EXPECT_EQ(entry.Obj, 2);
+  EXPECT_EQ(entry.Dms, dms);
 }
 
 }  // namespace

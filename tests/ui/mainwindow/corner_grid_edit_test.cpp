@@ -52,7 +52,7 @@ class CornerGridEdit : public testing::MainWindowTest {
     QApplication::processEvents();
     QListWidget& list = Grids().ObjectList();
     for (int r = 0; r < list.count(); ++r)
-      if (list.item(r)->data(kObjListKindRole).toInt() == kind) list.setCurrentRow(r);
+      if (ObjList().ObjListTexts.at(static_cast<size_t>(r)).Obj == kind) list.setCurrentRow(r);
     QApplication::processEvents();
   }
   // Types the text into the object grid's row of the caption, then Enter.

@@ -48,7 +48,7 @@ class ObjectGridPanel : public testing::MainWindowTest {
   // Makes the list's entry of the kind current.
   static void Pick(QListWidget& list, int kind) {
     for (int r = 0; r < list.count(); ++r)
-      if (list.item(r)->data(kObjListKindRole).toInt() == kind) list.setCurrentRow(r);
+      if (ObjList().ObjListTexts.at(static_cast<size_t>(r)).Obj == kind) list.setCurrentRow(r);
   }
   void Shot(const char* name) {
     const QString dir = qEnvironmentVariable("HGN_SHOT_DIR");
