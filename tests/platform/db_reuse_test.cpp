@@ -3,6 +3,7 @@
 // rewrites, batches of statements in one transaction, change marks.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "platform/db_fixture.h"
@@ -174,6 +175,114 @@ TEST_F(DbReuse, TheChangeMarkMovesWithChangesOnly) {
   EXPECT_NE(other->Mark(), work.Mark());
   other->Close();
   EXPECT_EQ(other->Mark(), ChangeMark{});
+}
+
+// A table's mark moves with every change that may have reached the table:
+// each way of writing, with and without a trigger, against a table it
+// leaves alone (Compas) and the one it writes (Line).
+TEST_F(DbReuse, ATableMarkMovesWithTheChangesThatMayReachTheTable) {
+  struct Case {
+    const char* what;
+    std::function<void(Database&)> change;
+    bool lineMoves, compasMoves;
+  };
+  auto exec = [](const char* sql) { return [sql](Database& db) { ASSERT_TRUE(db.Exec(sql).ok()) << sql; }; };
+  const std::vector<Case> cases = {
+      {"reads only",
+       [](Database& db) {
+         auto rs = db.OpenTable("Line");
+         ASSERT_TRUE(rs.ok());
+         (void)rs->ReadRow();
+         (void)db.Scalar("SELECT count(*) FROM \"Line\"");
+         Batch batch(db);
+       },
+       false, false},
+      {"an update by statement", exec("UPDATE \"Line\" SET \"Grp\" = 4"), true, false},
+      {"an insert by a prepared statement",
+       [](Database& db) {
+         auto q = db.Prepare("INSERT INTO \"line\" (\"id\", \"Grp\") VALUES (?1, 0)");
+         ASSERT_TRUE(q.ok());
+         ASSERT_TRUE(q->Bind(1, Value(int64_t{90})).ok());
+         ASSERT_TRUE(q->Step().ok());
+       },
+       true, false},
+      {"a cleared table", [](Database& db) { ASSERT_TRUE(db.ClearTable("Line").ok()); }, true, false},
+      {"a record set's edit, addition and deletion",
+       [](Database& db) {
+         auto rs = db.OpenTable("Line");
+         ASSERT_TRUE(rs.ok());
+         ASSERT_TRUE(rs->Edit().ok());
+         ASSERT_TRUE(rs->Set("Grp", Value(int64_t{5})).ok());
+         ASSERT_TRUE(rs->Update().ok());
+         ASSERT_TRUE(rs->AddNew().ok());
+         ASSERT_TRUE(rs->Set("id", Value(int64_t{91})).ok());
+         ASSERT_TRUE(rs->Update().ok());
+         ASSERT_TRUE(rs->MoveFirst().ok());
+         ASSERT_TRUE(rs->Delete().ok());
+       },
+       true, false},
+      {"an update whose trigger writes the other table",
+       [](Database& db) {
+         ASSERT_TRUE(db.Exec("CREATE TRIGGER \"t\" AFTER UPDATE ON \"Line\" BEGIN "
+                             "UPDATE \"Compas\" SET \"Pt_X\" = 9; END").ok());
+         const ChangeMark compas = db.TableMark("Compas");
+         ASSERT_TRUE(db.Exec("UPDATE \"Line\" SET \"Grp\" = 6").ok());
+         EXPECT_NE(db.TableMark("Compas"), compas);
+       },
+       true, true},
+      {"a prepared statement whose table got a trigger after it was prepared",
+       [](Database& db) {
+         auto q = db.Prepare("UPDATE \"Line\" SET \"Grp\" = 7");
+         ASSERT_TRUE(q.ok());
+         auto rs = db.OpenTable("Line");
+         ASSERT_TRUE(rs.ok());
+         ASSERT_TRUE(rs->Edit().ok());
+         ASSERT_TRUE(db.Exec("CREATE TRIGGER \"t\" AFTER UPDATE ON \"Line\" BEGIN "
+                             "UPDATE \"Compas\" SET \"Pt_X\" = 8; END").ok());
+         const ChangeMark compas = db.TableMark("Compas");
+         // Inside a transaction, which the statement's preparing again for
+         // the new schema does not roll back.
+         Batch batch(db);
+         ASSERT_TRUE(q->Step().ok());
+         EXPECT_NE(db.TableMark("Compas"), compas) << "statement";
+         const ChangeMark again = db.TableMark("Compas");
+         ASSERT_TRUE(rs->Set("Grp", Value(int64_t{8})).ok());
+         ASSERT_TRUE(rs->Update().ok());
+         EXPECT_NE(db.TableMark("Compas"), again) << "record set";
+       },
+       true, true},
+      {"a new table", exec("CREATE TABLE \"Other\" (\"x\" INT16)"), true, true},
+      {"a savepoint rolled back",
+       [](Database& db) {
+         Savepoint sp(db);
+         ASSERT_TRUE(db.Exec("UPDATE \"Compas\" SET \"Pt_X\" = 3").ok());
+         const ChangeMark line = db.TableMark("Line");
+         ASSERT_TRUE(sp.Rollback().ok());
+         EXPECT_NE(db.TableMark("Line"), line);
+       },
+       true, true},
+      {"a transaction rolled back by statement",
+       [](Database& db) {
+         ASSERT_TRUE(db.Exec("BEGIN").ok());
+         ASSERT_TRUE(db.Exec("UPDATE \"Compas\" SET \"Pt_X\" = 4").ok());
+         const ChangeMark line = db.TableMark("Line");
+         ASSERT_TRUE(db.Exec("ROLLBACK").ok());
+         EXPECT_NE(db.TableMark("Line"), line);
+       },
+       true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto db = Database::OpenMemory();
+    ASSERT_TRUE(db.ok());
+    ASSERT_TRUE(db->ExecScript(hgn::testing::kFixtureSchema).ok());
+    const ChangeMark line = db->TableMark("Line"), compas = db->TableMark("Compas");
+    EXPECT_NE(line, ChangeMark{});
+    EXPECT_EQ(db->TableMark("LINE"), line);
+    c.change(*db);
+    EXPECT_EQ(db->TableMark("Line") != line, c.lineMoves);
+    EXPECT_EQ(db->TableMark("Compas") != compas, c.compasMoves);
+  }
 }
 
 TEST_F(DbReuse, AReleaseKeepsTheMarkOfTheChangesMadeBeforeIt) {

@@ -60,6 +60,7 @@ void Connection::Close() {
   if (db) {
     // A zombie connection (below) may still roll back after this object is gone.
     sqlite3_rollback_hook(db, nullptr, nullptr);
+    sqlite3_set_authorizer(db, nullptr, nullptr);
     // close_v2: statements still held by record sets keep a zombie connection
     // alive until they are finalized.
     sqlite3_close_v2(db);
@@ -402,11 +403,27 @@ std::string_view FirstWord(std::string_view sql) {
 // whose changes main's schema version does not show; "ROLLBACK TO" a
 // savepoint does not reach the rollback hook, yet it may take back tables
 // created or dropped after the savepoint.
-void AfterStatement(Connection& c, std::string_view sql) {
+bool ChangesTables(std::string_view sql) {
   const std::string_view word = FirstWord(sql);
   for (const char* w : {"ROLLBACK", "CREATE", "DROP", "ALTER"})
-    if (NamesEqualNoCase(word, w)) c.ForgetTableNames();
+    if (NamesEqualNoCase(word, w)) return true;
+  return false;
+}
+
+void AfterStatement(Connection& c, bool changesTables) {
+  if (changesTables) c.ForgetTableNames();
   c.SettleDeferred();
+}
+
+void AfterStatement(Connection& c, std::string_view sql) { AfterStatement(c, ChangesTables(sql)); }
+
+// Prepares a statement and gathers the tables it may change.
+Status PrepareGathering(Connection& c, std::string_view sql, sqlite3_stmt** out, internal::Reach& reach) {
+  reach.schemaGen = c.schemaGen;
+  c.gathering = &reach;
+  Status s = internal::Prepare(c.db, sql, out, false);
+  c.gathering = nullptr;
+  return s;
 }
 
 // Before a statement is prepared: the tables not made yet that it may reach
@@ -513,13 +530,45 @@ Result<std::shared_ptr<Connection>> OpenConnection(const QString& path, int flag
     return s;
   }
   sqlite3_extended_result_codes(c->db, 1);
-  // A rolled-back transaction may take back tables it created or dropped.
+  // A rolled-back transaction may take back tables it created or dropped,
+  // and the rows of every table it changed.
   sqlite3_rollback_hook(
       c->db,
       [](void* conn) {
         auto* self = static_cast<Connection*>(conn);
         self->ForgetTableNames();
         self->UndoDeferred(0);
+        self->anyTableChanged = ++self->generation;
+        ++self->keysGeneration;
+      },
+      c.get());
+  // Tells what a statement being prepared may change (Connection::gathering).
+  // Installed once: a new authorizer expires every prepared statement.
+  sqlite3_set_authorizer(
+      c->db,
+      [](void* conn, int action, const char* table, const char*, const char*, const char*) {
+        internal::Reach* reach = static_cast<Connection*>(conn)->gathering;
+        if (reach == nullptr) return SQLITE_OK;
+        switch (action) {
+          case SQLITE_READ:
+          case SQLITE_SELECT:
+          case SQLITE_FUNCTION:
+            break;
+          case SQLITE_INSERT:
+          case SQLITE_UPDATE:
+          case SQLITE_DELETE:
+            if (table == nullptr) {
+              reach->known = false;
+            } else {
+              std::string key = internal::NameKey(table);
+              if (std::find(reach->tables.begin(), reach->tables.end(), key) == reach->tables.end())
+                reach->tables.push_back(std::move(key));
+            }
+            break;
+          default:
+            reach->known = false;
+        }
+        return SQLITE_OK;
       },
       c.get());
   c->open = true;
@@ -683,6 +732,11 @@ ChangeMark Database::Mark() const {
   if (!Usable(conn_)) return ChangeMark{};
   return ChangeMark{conn_->serial, conn_->generation};
 }
+
+ChangeMark Database::TableMark(std::string_view table) const {
+  if (!Usable(conn_)) return ChangeMark{};
+  return ChangeMark{conn_->serial, conn_->TableChanged(table)};
+}
 QString Database::path() const { return conn_ ? conn_->path : QString(); }
 void Database::setDeleteOnClose(bool on) {
   if (conn_) conn_->deleteOnClose = on;
@@ -705,14 +759,15 @@ Status Database::Exec(std::string_view sql, const std::vector<Value>& params) {
   Status s = BeforeStatement(*conn_, sql);
   if (!s.ok()) return s;
   sqlite3_stmt* raw = nullptr;
-  s = internal::Prepare(conn_->db, sql, &raw, false);
+  internal::Reach reach;
+  s = PrepareGathering(*conn_, sql, &raw, reach);
   if (!s.ok()) return s;
   StmtHolder st(raw);
   for (std::size_t i = 0; i < params.size(); ++i) {
     s = internal::BindValue(conn_->db, raw, static_cast<int>(i + 1), params[i]);
     if (!s.ok()) return s;
   }
-  conn_->Touch();
+  conn_->Touch(reach);
   int rc;
   while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
   }
@@ -746,7 +801,8 @@ Result<Value> Database::Scalar(std::string_view sql, std::initializer_list<Value
   Status s = BeforeStatement(*conn_, sql);
   if (!s.ok()) return s;
   sqlite3_stmt* raw = nullptr;
-  s = internal::Prepare(conn_->db, sql, &raw, false);
+  internal::Reach reach;
+  s = PrepareGathering(*conn_, sql, &raw, reach);
   if (!s.ok()) return s;
   StmtHolder st(raw);
   int i = 1;
@@ -754,7 +810,7 @@ Result<Value> Database::Scalar(std::string_view sql, std::initializer_list<Value
     s = internal::BindValue(conn_->db, raw, i++, v);
     if (!s.ok()) return s;
   }
-  if (!sqlite3_stmt_readonly(raw)) conn_->Touch();
+  if (!sqlite3_stmt_readonly(raw)) conn_->Touch(reach);
   int rc = sqlite3_step(raw);
   AfterStatement(*conn_, sql);
   if (rc == SQLITE_ROW) return internal::ColumnValue(raw, 0);
@@ -767,10 +823,13 @@ Result<Query> Database::Prepare(std::string_view sql) {
   Status s = BeforeStatement(*conn_, sql);
   if (!s.ok()) return s;
   Query q;
-  s = internal::Prepare(conn_->db, sql, &q.st_, false);
+  internal::Reach reach;
+  s = PrepareGathering(*conn_, sql, &q.st_, reach);
   if (!s.ok()) return s;
+  q.reach_ = std::make_shared<const internal::Reach>(std::move(reach));
   q.conn_ = conn_;
   q.deferChecked_ = conn_->deferUndos;
+  q.changesTables_ = ChangesTables(sql);
   return q;
 }
 
@@ -1071,7 +1130,12 @@ Query::Query() = default;
 Query::~Query() {
   if (st_) sqlite3_finalize(st_);
 }
-Query::Query(Query&& o) noexcept : conn_(std::move(o.conn_)), st_(o.st_), deferChecked_(o.deferChecked_) {
+Query::Query(Query&& o) noexcept
+    : conn_(std::move(o.conn_)),
+      st_(o.st_),
+      deferChecked_(o.deferChecked_),
+      changesTables_(o.changesTables_),
+      reach_(std::move(o.reach_)) {
   o.st_ = nullptr;
 }
 Query& Query::operator=(Query&& o) noexcept {
@@ -1080,6 +1144,8 @@ Query& Query::operator=(Query&& o) noexcept {
     conn_ = std::move(o.conn_);
     st_ = o.st_;
     deferChecked_ = o.deferChecked_;
+    changesTables_ = o.changesTables_;
+    reach_ = std::move(o.reach_);
     o.st_ = nullptr;
   }
   return *this;
@@ -1114,9 +1180,14 @@ Result<bool> Query::Step() {
     deferChecked_ = conn_->deferUndos;
   }
   const bool writes = !sqlite3_stmt_readonly(st_);
-  if (writes) conn_->Touch();
+  if (writes) {
+    if (reach_)
+      conn_->Touch(*reach_);
+    else
+      conn_->Touch();
+  }
   int rc = sqlite3_step(st_);
-  if (sqlite3_sql(st_)) AfterStatement(*conn_, sqlite3_sql(st_));
+  AfterStatement(*conn_, changesTables_);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
   Status s = internal::SqlError(conn_->db, "step", sqlite3_sql(st_) ? sqlite3_sql(st_) : "");

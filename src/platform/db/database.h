@@ -32,6 +32,7 @@ namespace hgn::db {
 
 namespace internal {
 struct Connection;
+struct Reach;
 }
 
 class Recordset;
@@ -108,6 +109,11 @@ class Database {
   // (statements that write, rollbacks), so that a result read from it can
   // be kept while it holds still.
   ChangeMark Mark() const;
+  // Where one table stands: two marks are equal only on the same open
+  // connection with no change made through this layer between them that
+  // may have reached the table (a change of a table named apart, a record
+  // set's write to another table, leaves it as it was).
+  ChangeMark TableMark(std::string_view table) const;
   QString path() const;
   void setDeleteOnClose(bool on);
   bool deleteOnClose() const;
@@ -227,6 +233,8 @@ class Query {
   std::shared_ptr<internal::Connection> conn_;
   sqlite3_stmt* st_ = nullptr;
   uint64_t deferChecked_ = 0;  // the connection's deferUndos when its tables were last made
+  bool changesTables_ = false;  // may create, drop or alter tables, or roll back
+  std::shared_ptr<const internal::Reach> reach_;  // the tables a step may change
 };
 
 // One transaction for one command, nested-safe: SAVEPOINT on construction;

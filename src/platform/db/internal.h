@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -53,6 +54,19 @@ struct DeferredTable {
   uint64_t seq = 0;       // tables made earlier have lower numbers
 };
 
+// A name as the engine compares it (ASCII letters in lower case).
+std::string NameKey(std::string_view name);
+
+// The tables a prepared statement may change (their NameKeys), when known
+// for certain: only rows inserted, updated or deleted, in the tables named
+// (triggers included). Anything else it may do (create, drop, alter, attach,
+// a pragma, a transaction or savepoint) leaves its reach unknown.
+struct Reach {
+  bool known = true;
+  std::vector<std::string> tables;
+  uint64_t schemaGen = 0;  // the connection's schemaGen when gathered
+};
+
 struct Connection {
   sqlite3* db = nullptr;
   bool open = false;
@@ -92,11 +106,37 @@ struct Connection {
     walks.clear();
   }
 
-  // Before any change: reset the walks and mark cached rows stale.
+  // Before any change: reset the walks and mark cached rows stale. A
+  // change of unknown reach may have changed every table.
   void Touch(bool keysMayChange = true) {
     ++generation;
     if (keysMayChange) ++keysGeneration;
+    anyTableChanged = generation;
     ResetLive();
+  }
+  // The same for a statement of the reach gathered when it was prepared:
+  // only its tables, while the schema stands as it stood then (a trigger
+  // made since would reach further).
+  void Touch(const Reach& reach, bool keysMayChange = true) {
+    ++generation;
+    if (keysMayChange) ++keysGeneration;
+    if (reach.known && reach.schemaGen == schemaGen) {
+      for (const std::string& key : reach.tables) tableChanged[key] = generation;
+    } else {
+      anyTableChanged = generation;
+    }
+    ResetLive();
+  }
+  // While a statement is prepared, the tables it may change are gathered
+  // here (the connection's authorizer; nothing is gathered when null).
+  Reach* gathering = nullptr;
+  // The generation of the last change of unknown reach, and of the last
+  // change of each table (by lower-case name) made where the table was known.
+  uint64_t anyTableChanged = 0;
+  std::unordered_map<std::string, uint64_t> tableChanged;
+  uint64_t TableChanged(std::string_view table) const {
+    const auto it = tableChanged.find(NameKey(table));
+    return std::max(anyTableChanged, it == tableChanged.end() ? uint64_t{0} : it->second);
   }
 
   std::vector<Shard> shards;
@@ -199,9 +239,6 @@ struct Connection {
   ~Connection();
   void Close();
 };
-
-// A name as the engine compares it (ASCII letters in lower case).
-std::string NameKey(std::string_view name);
 
 // Status from the connection's last error, prefixed with what was being done.
 Status SqlError(sqlite3* db, const char* what);

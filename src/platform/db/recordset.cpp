@@ -37,6 +37,9 @@ struct Recordset::Impl {
 
   std::shared_ptr<Connection> conn;
   std::string table;
+  // The tables its writes may change: its own, and those of any trigger on
+  // it when its statements were prepared.
+  internal::Reach reach;
   uint64_t deferChecked = 0;  // the connection's deferUndos when the table was last made
   std::string qtable;
   std::string key;  // quoted key column or rowid
@@ -122,7 +125,10 @@ struct Recordset::Impl {
       if (!keepBindings) sqlite3_clear_bindings(slot);
       return Ok();
     }
-    return internal::Prepare(conn->db, makeSql(), &slot, true);
+    conn->gathering = &reach;
+    Status s = internal::Prepare(conn->db, makeSql(), &slot, true);
+    conn->gathering = nullptr;
+    return s;
   }
 
   Status Bind(sqlite3_stmt* st, int i, int64_t v) {
@@ -485,6 +491,8 @@ Result<Recordset> Database::OpenTable(std::string_view table) {
   Recordset::Impl& d = *rs.d_;
   d.conn = conn_;
   d.table = std::string(table);
+  d.reach.tables = {internal::NameKey(table)};
+  d.reach.schemaGen = conn_->schemaGen;
   d.deferChecked = conn_->deferUndos;
   d.qtable = Quoted(table);
   d.key = "rowid";
@@ -871,7 +879,7 @@ Status Recordset::Impl::Update() {
   // A rewrite that leaves the key alone keeps the table's rows and keys.
   bool keys = m == Mode::Add;
   for (int c : cols) keys = keys || fields[static_cast<std::size_t>(c)].isKey;
-  conn->Touch(keys);
+  conn->Touch(reach, keys);
   int rc = sqlite3_step(st);
   sqlite3_reset(st);
   if (rc != SQLITE_DONE) return internal::SqlError(conn->db, m == Mode::Add ? "append row" : "update row", table);
@@ -962,7 +970,7 @@ Status Recordset::Delete() {
   s = d_->Stmt(d_->stDelete, [&] { return "DELETE FROM " + d_->qtable + " WHERE " + d_->key + " = ?1"; });
   if (!s.ok()) return s;
   if (!(s = d_->Bind(d_->stDelete, 1, d_->curKey)).ok()) return s;
-  d_->conn->Touch();
+  d_->conn->Touch(d_->reach);
   int rc = sqlite3_step(d_->stDelete);
   sqlite3_reset(d_->stDelete);
   if (rc != SQLITE_DONE) return internal::SqlError(d_->conn->db, "delete row", d_->table);
