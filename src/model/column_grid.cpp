@@ -93,8 +93,9 @@ std::optional<double> ReadStoredAs(ColumnAs as, db::ColType type, const db::Valu
 
 namespace {
 
-// A grid read and what it was read from.
+// A grid read, what it was read from and the table's mark then.
 struct KeptGrid {
+  db::ChangeMark mark;
   std::string table;
   std::vector<std::pair<std::string, ColumnAs>> columns;
   ColumnGrid grid;
@@ -107,13 +108,11 @@ struct KeptGrid {
   }
 };
 
-// The grids read since the database last changed (the latest, up to a
-// number and a total of values), and its change mark then. Each thread keeps
-// its own.
+// The latest grids read (up to a number and a total of values). Each
+// thread keeps its own.
 struct KeptGrids {
   static constexpr std::size_t kMostGrids = 32;
   static constexpr std::size_t kMostValues = std::size_t{4} << 20;
-  db::ChangeMark mark;
   std::vector<KeptGrid> grids;  // the oldest first
 
   std::size_t Values() const {
@@ -122,6 +121,7 @@ struct KeptGrids {
     return n;
   }
   void Add(KeptGrid k) {
+    std::erase_if(grids, [&](const KeptGrid& g) { return g.table == k.table && g.columns == k.columns; });
     const std::size_t size = k.grid.rows() * k.columns.size();
     if (size > kMostValues) return;
     while (!grids.empty() && (grids.size() >= kMostGrids || Values() + size > kMostValues)) grids.erase(grids.begin());
@@ -136,24 +136,29 @@ KeptGrids& Kept() {
 
 std::optional<ColumnGrid> ReadGrid(db::Database& db, std::string_view table, std::span<const ColumnSpec> columns);
 
+void Keep(db::ChangeMark mark, std::string_view table, std::span<const ColumnSpec> columns, const ColumnGrid& grid) {
+  KeptGrid k{mark, std::string(table), {}, grid};
+  for (const ColumnSpec& c : columns) k.columns.emplace_back(c.name, c.as);
+  Kept().Add(std::move(k));
+}
+
 }  // namespace
 
 std::optional<ColumnGrid> ReadColumnGrid(db::Database& db, std::string_view table, std::span<const ColumnSpec> columns) {
-  KeptGrids& kept = Kept();
-  const db::ChangeMark mark = db.Mark();
-  // Nothing read before a change outlives it.
-  if (mark == db::ChangeMark{} || !(kept.mark == mark)) kept.grids.clear();
-  for (const KeptGrid& k : kept.grids)
-    if (k.Matches(table, columns)) return k.grid;
+  // Nothing read before a change that may have reached the table outlives it.
+  const db::ChangeMark mark = db.TableMark(table);
+  if (mark != db::ChangeMark{})
+    for (const KeptGrid& k : Kept().grids)
+      if (k.mark == mark && k.Matches(table, columns)) return k.grid;
   auto grid = ReadGrid(db, table, columns);
   // Kept only when the database has a mark and the read left it as it was.
-  if (grid && mark != db::ChangeMark{} && db.Mark() == mark) {
-    kept.mark = mark;
-    KeptGrid k{std::string(table), {}, *grid};
-    for (const ColumnSpec& c : columns) k.columns.emplace_back(c.name, c.as);
-    kept.Add(std::move(k));
-  }
+  if (grid && mark != db::ChangeMark{} && db.TableMark(table) == mark) Keep(mark, table, columns, *grid);
   return grid;
+}
+
+void KeepColumnGrid(db::Database& db, std::string_view table, std::span<const ColumnSpec> columns, const ColumnGrid& grid) {
+  const db::ChangeMark mark = db.TableMark(table);
+  if (mark != db::ChangeMark{}) Keep(mark, table, columns, grid);
 }
 
 namespace {

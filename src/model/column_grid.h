@@ -60,10 +60,15 @@ std::optional<double> ReadStoredAs(ColumnAs as, db::ColType type, const db::Valu
 // the getter). Nothing when the table or a column is missing, a value does
 // not convert or the read fails: the caller then reads row by row through a
 // record set, which reports the fault as it always has.
-// The last few grids read are kept while the database holds still (its change
+// The last few grids read are kept while their table holds still (its table
 // mark unmoved): the same table and columns asked for again before any change
-// are not read again (a project's part rows are read by the check that they
-// are current, then by the drawing).
+// that may have reached the table are not read again (a project's part rows
+// are written by the reader, then read by the drawing).
 std::optional<ColumnGrid> ReadColumnGrid(db::Database& db, std::string_view table, std::span<const ColumnSpec> columns);
+
+// Keeps grid as the one ReadColumnGrid would read now: the caller has just
+// written the table's rows and vouches that these columns, so converted,
+// are every row of it in order.
+void KeepColumnGrid(db::Database& db, std::string_view table, std::span<const ColumnSpec> columns, const ColumnGrid& grid);
 
 }  // namespace hgn

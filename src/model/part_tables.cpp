@@ -213,8 +213,10 @@ std::vector<ColumnSpec> FaceTableColumns(int16_t kind) {
   return kind == kSiteKind ? FaceColumns(3, "KBStyle") : FaceColumns(5, "BStyle");
 }
 
-std::optional<std::vector<PartRow>> PartRowsAtOnce(db::Database& db, const std::string& table) {
-  // The columns in the order PartRowReader reads them.
+namespace {
+
+// The columns of a part table in the order PartRowReader reads them.
+const std::vector<ColumnSpec>& PartGridColumns() {
   static const std::vector<ColumnSpec> kColumns = [] {
     std::vector<ColumnSpec> c = {{"Dms", ColumnAs::Int16}, {"Knd", ColumnAs::Int16}};
     for (int i = 1; i <= 4; ++i) {
@@ -226,7 +228,33 @@ std::optional<std::vector<PartRow>> PartRowsAtOnce(db::Database& db, const std::
     for (const char* n : {"Pt(5)_X", "Pt(5)_Y", "Zp(5)", "a_X", "a_Y", "a_Z", "d"}) c.push_back({n, ColumnAs::Single});
     return c;
   }();
-  const auto grid = ReadColumnGrid(db, table, kColumns);
+  return kColumns;
+}
+
+}  // namespace
+
+void KeepPartRows(db::Database& db, const std::string& table, const std::vector<PartRow>& rows) {
+  const std::size_t columns = PartGridColumns().size();
+  std::vector<double> values;
+  values.reserve(rows.size() * columns);
+  for (const PartRow& p : rows) {
+    values.push_back(p.Dms);
+    values.push_back(p.Knd);
+    for (std::size_t i = 0; i < 4; ++i) {
+      values.push_back(p.DStyle[i]);
+      values.push_back(p.Pt[i].X);
+      values.push_back(p.Pt[i].Y);
+      values.push_back(p.Zp[i]);
+    }
+    for (const float v : {p.Pt[4].X, p.Pt[4].Y, p.Zp[4], p.a.X, p.a.Y, p.a.Z, p.d}) values.push_back(v);
+  }
+  // A NaN is stored as Null, which a read does not give back as a number.
+  if (std::any_of(values.begin(), values.end(), [](double v) { return std::isnan(v); })) return;
+  KeepColumnGrid(db, table, PartGridColumns(), ColumnGrid(columns, std::move(values)));
+}
+
+std::optional<std::vector<PartRow>> PartRowsAtOnce(db::Database& db, const std::string& table) {
+  const auto grid = ReadColumnGrid(db, table, PartGridColumns());
   if (!grid) return std::nullopt;
   std::vector<PartRow> rows;
   rows.reserve(grid->rows());

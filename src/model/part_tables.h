@@ -31,6 +31,11 @@ namespace hgn {
 
 // The rows of a part table in table order; a missing table gives none.
 [[nodiscard]] db::Result<std::vector<PartRow>> ReadPartRows(db::Database& db, const std::string& table);
+
+// After a caller has written rows as every row of the part table (in order,
+// each value as the table stores it): the next reads of the table give them
+// back without reading it while nothing that may reach the table changes.
+void KeepPartRows(db::Database& db, const std::string& table, const std::vector<PartRow>& rows);
 // Empties the table (creating it from the template when missing) and writes
 // the parts in order.
 [[nodiscard]] db::Status WritePartRows(db::Database& db, const std::string& table,

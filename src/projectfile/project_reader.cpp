@@ -527,6 +527,8 @@ class Reader {
       if (!s.ok()) return DbFailed(s);
       if (layerRows) layerRows->push_back(PartRowOf(values));
     }
+    // The drawing that follows the read takes them from here.
+    if (layerRows) KeepPartRows(db_, name, *layerRows);
     return true;
   }
 
