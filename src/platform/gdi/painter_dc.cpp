@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <QFontMetrics>
 #include <QPaintEngine>
@@ -252,8 +253,16 @@ void PainterDc::FlushRuns() {
 }
 
 void PainterDc::RasterSegment(QPoint a, QPoint b) {
-  // Bresenham from a towards b; b itself is left out. Pixels are gathered in
-  // runs along the major axis so that straight lines become a few rectangles.
+  // Bresenham from a towards b; b itself is left out. The pixels are taken
+  // run by run along the major axis, so that straight lines become a few
+  // rectangles and the work goes with the number of runs, not of pixels.
+  //
+  // Per pixel, the error starts at steps / 2 and loses `minor` with each
+  // major step; when it falls below zero it gains `steps` back and the next
+  // pixel moves one along the minor axis. A run that starts with error e
+  // (0 <= e < steps) therefore lasts floor(e / minor) + 1 pixels, after
+  // which the error is e - length * minor + steps. All of this stays within
+  // 64 bits: steps and minor are below 2^32.
   const int64_t dx = std::abs(static_cast<int64_t>(b.x()) - a.x());
   const int64_t dy = std::abs(static_cast<int64_t>(b.y()) - a.y());
   const int sx = b.x() > a.x() ? 1 : -1;
@@ -261,48 +270,40 @@ void PainterDc::RasterSegment(QPoint a, QPoint b) {
   const bool xMajor = dx >= dy;
   const int64_t steps = xMajor ? dx : dy;
   const int64_t minor = xMajor ? dy : dx;
-  int64_t x = a.x(), y = a.y();
+  const int64_t majorStep = xMajor ? sx : sy;
+  const int64_t minorStep = xMajor ? sy : sx;
+  int64_t along = xMajor ? a.x() : a.y();
+  int64_t across = xMajor ? a.y() : a.x();
   int64_t err = steps / 2;
-  int64_t runX = x, runY = y, runLen = 0;
-  auto flush = [&] {
-    if (runLen == 0) return;
-    if (xMajor) {
-      const int64_t left = sx > 0 ? runX : runX - runLen + 1;
-      runs_.emplace_back(static_cast<int>(left), static_cast<int>(runY), static_cast<int>(runLen), 1);
-    } else {
-      const int64_t top = sy > 0 ? runY : runY - runLen + 1;
-      runs_.emplace_back(static_cast<int>(runX), static_cast<int>(top), 1, static_cast<int>(runLen));
-    }
-    runLen = 0;
+  int64_t left = steps;  // pixels still to take
+  // A rectangle's width is an int: a run longer than that (a line across
+  // most of the coordinate range) goes in pieces.
+  constexpr int64_t kMaxPiece = std::numeric_limits<int>::max();
+  // The run's pixels lie between a and b, so its corners are ints.
+  auto addRun = [&](int64_t from, int64_t len) {
+    const int low = static_cast<int>(majorStep > 0 ? from : from - len + 1);
+    const int high = static_cast<int>(majorStep > 0 ? from + len - 1 : from);
+    const int at = static_cast<int>(across);
+    if (xMajor)
+      runs_.emplace_back(QPoint(low, at), QPoint(high, at));
+    else
+      runs_.emplace_back(QPoint(at, low), QPoint(at, high));
   };
-  for (int64_t i = 0; i < steps; ++i) {
-    if (runLen == 0) {
-      runX = x;
-      runY = y;
+  while (left > 0) {
+    const int64_t full = minor == 0 ? left : err / minor + 1;
+    const int64_t len = std::min(full, left);
+    for (int64_t done = 0; done < len;) {
+      const int64_t piece = std::min(len - done, kMaxPiece);
+      addRun(along + majorStep * done, piece);
+      done += piece;
     }
-    ++runLen;
-    // Advance along the major axis; step the minor one when the error wraps.
-    err -= minor;
-    bool minorStep = false;
-    if (err < 0) {
-      err += steps;
-      minorStep = true;
-    }
-    if (xMajor) {
-      x += sx;
-      if (minorStep) {
-        flush();
-        y += sy;
-      }
-    } else {
-      y += sy;
-      if (minorStep) {
-        flush();
-        x += sx;
-      }
+    along += majorStep * len;
+    left -= len;
+    if (len == full) {
+      across += minorStep;
+      err += steps - len * minor;
     }
   }
-  flush();
 }
 
 void PainterDc::FillRuns(const QColor& color) {
