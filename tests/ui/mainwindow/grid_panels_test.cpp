@@ -124,7 +124,7 @@ TEST_F(GridPanelsTest, TheObjectListOfTheLayerAndAPick) {
   EXPECT_EQ(list.item(list.currentRow())->text(), QStringLiteral("配置図 Layer"));
   int plane = -1;
   for (int i = 0; i < list.count(); ++i)
-    if (list.item(i)->data(Qt::UserRole).toInt() == 7) plane = i;
+    if (ObjList().ObjListTexts.at(static_cast<size_t>(i)).Obj == 7) plane = i;
   ASSERT_GE(plane, 0);
   list.setCurrentRow(plane);  // a click on the row
   EXPECT_EQ(ObjList().ObjListCurrent, plane);
