@@ -116,11 +116,12 @@ struct Connection {
   }
   // The same for a statement of the reach gathered when it was prepared:
   // only its tables, while the schema stands as it stood then (a trigger
-  // made since would reach further).
+  // made since would reach further). A write that named no table is of
+  // unknown reach.
   void Touch(const Reach& reach, bool keysMayChange = true) {
     ++generation;
     if (keysMayChange) ++keysGeneration;
-    if (reach.known && reach.schemaGen == schemaGen) {
+    if (reach.known && !reach.tables.empty() && reach.schemaGen == schemaGen) {
       for (const std::string& key : reach.tables) tableChanged[key] = generation;
     } else {
       anyTableChanged = generation;
