@@ -88,17 +88,18 @@ bool ByteReader::Raw(qsizetype n, QByteArray& v) {
 bool ByteReader::Text(QString& v) {
   const qsizetype start = pos_;
   int16_t n = 0;
-  QByteArray bytes;
-  if (!Int16(n) || n < 0 || !Raw(n, bytes)) {
+  if (!Int16(n) || n < 0 || !Fits(n)) {
     pos_ = start;
     return false;
   }
-  text::Cp932Decoded d = text::FromCp932(bytes);
+  // The conversion copies what it reads: the bytes are not copied first.
+  text::Cp932Decoded d = text::FromCp932(QByteArray::fromRawData(data_.constData() + pos_, n));
   if (!d.ok()) {
     pos_ = start;
     return false;
   }
-  v = d.text;
+  pos_ += n;
+  v = std::move(d.text);
   return true;
 }
 

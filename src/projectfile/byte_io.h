@@ -46,6 +46,14 @@ class ByteReader {
   [[nodiscard]] bool Text(QString& v);
   [[nodiscard]] bool Raw(qsizetype n, QByteArray& v);
 
+  // The next n bytes, for a caller that decodes several values at once, or
+  // nullptr when fewer are left (nothing is read, pastEnd() is unchanged).
+  // Skip(n) then moves past them.
+  const char* Peek(qsizetype n) const {
+    return n >= 0 && n <= data_.size() - pos_ ? data_.constData() + pos_ : nullptr;
+  }
+  void Skip(qsizetype n) { pos_ += n; }
+
   qsizetype position() const { return pos_; }
   qsizetype size() const { return data_.size(); }
   // Whether a read wanted more bytes than were left.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstring>
 #include <future>
 #include <optional>
 #include <string>
@@ -164,9 +166,77 @@ class Inserter {
     return r.ok() ? db::Ok() : r.status();
   }
 
+  // A part entry, each number bound as Insert binds its value: the whole
+  // numbers as integers, the Singles as reals.
+  db::Status InsertPart(const PartRow& p) {
+    q_.Reset();
+    int k = 0;
+    db::Status s;
+    auto whole = [&](int16_t v) {
+      if (s.ok()) s = q_.BindInt64(++k, v);
+    };
+    auto single = [&](float v) {
+      if (s.ok()) s = q_.BindDouble(++k, double{v});
+    };
+    whole(p.Dms);
+    whole(p.Knd);
+    for (int16_t v : p.DStyle) whole(v);
+    for (const PointXY& pt : p.Pt) {
+      single(pt.X);
+      single(pt.Y);
+    }
+    for (float v : p.Zp) single(v);
+    single(p.a.X);
+    single(p.a.Y);
+    single(p.a.Z);
+    single(p.d);
+    if (!s.ok()) return s;
+    auto r = q_.Step();
+    return r.ok() ? db::Ok() : r.status();
+  }
+
  private:
   db::Query q_;
 };
+
+// A part entry straight from the bytes, with one check against the end; false
+// (nothing read) when the entry does not fit or holds a Single that is not
+// finite: DecodeRecord then finds the fault.
+constexpr qsizetype kPartEntryBytes = 6 * 2 + 19 * 4;
+
+bool DecodePartEntry(ByteReader& in, PartRow& p) {
+  const char* b = in.Peek(kPartEntryBytes);
+  if (b == nullptr) return false;
+  auto whole = [&b] {
+    int16_t v;
+    std::memcpy(&v, b, sizeof v);
+    b += sizeof v;
+    return v;
+  };
+  bool finite = true;
+  auto single = [&b, &finite] {
+    float v;
+    std::memcpy(&v, b, sizeof v);
+    b += sizeof v;
+    finite = finite && std::isfinite(v);
+    return v;
+  };
+  p.Dms = whole();
+  p.Knd = whole();
+  for (int16_t& v : p.DStyle) v = whole();
+  for (PointXY& pt : p.Pt) {
+    pt.X = single();
+    pt.Y = single();
+  }
+  for (float& v : p.Zp) v = single();
+  p.a.X = single();
+  p.a.Y = single();
+  p.a.Z = single();
+  p.d = single();
+  if (!finite) return false;
+  in.Skip(kPartEntryBytes);
+  return true;
+}
 
 // Appends the object rows of one kind table with one prepared statement:
 // the layout's fields and Disp True, each value stored as a record set's
@@ -203,7 +273,17 @@ class KindAppender {
     static const db::Value kShown(true);
     for (std::size_t i = 0; i < columns_.size(); ++i) {
       const db::ColumnInfo& c = columns_[i];
-      auto v = db::CoerceForWrite(c.type, i < rec.fields.size() ? rec.fields[i] : kShown);
+      const db::Value& given = i < rec.fields.size() ? rec.fields[i] : kShown;
+      db::StoredNumber n;
+      if (db::CoerceNumberForWrite(c.type, given, n)) {
+        // A number stored as a number: bound without making a Value.
+        db::Status s = n.isInt ? q_.BindInt64(static_cast<int>(i) + 1, n.i)
+                               : q_.BindDouble(static_cast<int>(i) + 1, n.r);
+        if (!s.ok()) return s;
+        if (stored) (*stored)[i] = n.isInt ? db::Value(n.i) : db::Value(n.r);
+        continue;
+      }
+      auto v = db::CoerceForWrite(c.type, given);
       if (!v.ok())
         return db::Status::Error(QStringLiteral("%1.%2: %3")
                                      .arg(QString::fromStdString(table_), QString::fromStdString(c.name), v.message()));
@@ -518,32 +598,23 @@ class Reader {
     Inserter ins;
     db::Status s = ins.Open(db_, name, PartEntryLayout());
     if (!s.ok()) return DbFailed(s);
-    db::Row values;
+    PartRow p;
     for (int i = 0; i < count; ++i) {
-      if (!DecodeRecord(PartEntryLayout(), in_, values)) return Damaged(QStringLiteral("part past the end"));
-      const int64_t knd = values[1].asInt();
-      if (knd == kPlotKind || knd == kPlaneKind) refs_.push_back({static_cast<int16_t>(knd), values[0].asInt()});
-      s = ins.Insert(values);
+      if (!DecodePartEntry(in_, p)) {
+        // The entry is short or damaged: reading it as a record fails the
+        // same way and tells whether it ran past the end.
+        db::Row values;
+        (void)DecodeRecord(PartEntryLayout(), in_, values);
+        return Damaged(QStringLiteral("part past the end"));
+      }
+      if (p.Knd == kPlotKind || p.Knd == kPlaneKind) refs_.push_back({p.Knd, p.Dms});
+      // Each entry goes into its table unchanged: the table gives back
+      // these numbers.
+      s = ins.InsertPart(p);
       if (!s.ok()) return DbFailed(s);
-      if (layerRows) layerRows->push_back(PartRowOf(values));
+      if (layerRows) layerRows->push_back(p);
     }
     return true;
-  }
-
-  // A part entry as the table gives it back: its whole numbers and Singles
-  // are stored as they are and read back unchanged.
-  static PartRow PartRowOf(const db::Row& v) {
-    auto i16 = [&](std::size_t k) { return static_cast<int16_t>(v[k].asInt()); };
-    auto sng = [&](std::size_t k) { return static_cast<float>(v[k].asNumber()); };
-    PartRow p;
-    p.Dms = i16(0);
-    p.Knd = i16(1);
-    for (std::size_t i = 0; i < 4; ++i) p.DStyle[i] = i16(2 + i);
-    for (std::size_t i = 0; i < 5; ++i) p.Pt[i] = {sng(6 + 2 * i), sng(7 + 2 * i)};
-    for (std::size_t i = 0; i < 5; ++i) p.Zp[i] = sng(16 + i);
-    p.a = {sng(21), sng(22), sng(23)};
-    p.d = sng(24);
-    return p;
   }
 
   bool PlainSection(const std::string& name, const char* templateName, RecordLayout layout, int count) {

@@ -1090,6 +1090,18 @@ Status Query::Bind(int index1, const Value& v) {
   return internal::BindValue(conn_->db, st_, index1, v);
 }
 
+Status Query::BindInt64(int index1, int64_t v) {
+  if (!st_ || !Usable(conn_)) return ClosedError();
+  if (sqlite3_bind_int64(st_, index1, v) != SQLITE_OK) return internal::SqlError(conn_->db, "bind");
+  return Ok();
+}
+
+Status Query::BindDouble(int index1, double v) {
+  if (!st_ || !Usable(conn_)) return ClosedError();
+  if (sqlite3_bind_double(st_, index1, v) != SQLITE_OK) return internal::SqlError(conn_->db, "bind");
+  return Ok();
+}
+
 Status Query::BindAll(std::initializer_list<Value> values) {
   if (!st_ || !Usable(conn_)) return ClosedError();
   sqlite3_reset(st_);

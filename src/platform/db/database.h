@@ -205,6 +205,9 @@ class Query {
   Query& operator=(const Query&) = delete;
 
   Status Bind(int index1, const Value& v);
+  // The same for a whole number or a real, without making a Value.
+  Status BindInt64(int index1, int64_t v);
+  Status BindDouble(int index1, double v);
   // Resets and binds all values from ?1 on.
   Status BindAll(std::initializer_list<Value> values);
   // true: a row is ready to read; false: done. A change made by a finished

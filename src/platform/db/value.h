@@ -120,6 +120,26 @@ const char* ColTypeName(ColType t);
 // and check the range.
 Result<Value> CoerceForWrite(ColType t, const Value& v);
 
+// CoerceForWrite of a whole number or a real without making a Value: the
+// number it stores (whole or real, as its Value's kind) into out, and true;
+// false where CoerceForWrite fails (it gives the reason) or would store
+// something other than a number.
+struct StoredNumber {
+  bool isInt = false;
+  int64_t i = 0;  // when isInt
+  double r = 0;   // otherwise
+};
+[[nodiscard]] bool CoerceNumberForWrite(ColType t, int64_t v, StoredNumber& out);
+[[nodiscard]] bool CoerceNumberForWrite(ColType t, double v, StoredNumber& out);
+// Either of the two by the kind of v; false for a value that is no number.
+[[nodiscard]] inline bool CoerceNumberForWrite(ColType t, const Value& v, StoredNumber& out) {
+  switch (v.kind()) {
+    case Value::Kind::Int: return CoerceNumberForWrite(t, v.asInt(), out);
+    case Value::Kind::Real: return CoerceNumberForWrite(t, v.asReal(), out);
+    default: return false;
+  }
+}
+
 // The value a read of a column of type t gives for the stored v (a Single is
 // rounded to float).
 Value NormalizeRead(ColType t, Value v);
