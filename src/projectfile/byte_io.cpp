@@ -93,12 +93,21 @@ bool ByteReader::Text(QString& v) {
     return false;
   }
   // The conversion copies what it reads: the bytes are not copied first.
-  text::Cp932Decoded d = text::FromCp932(QByteArray::fromRawData(data_.constData() + pos_, n));
+  const QByteArray bytes = QByteArray::fromRawData(data_.constData() + pos_, n);
+  if (haveLast_ && bytes == lastBytes_) {
+    pos_ += n;
+    v = lastText_;
+    return true;
+  }
+  text::Cp932Decoded d = text::FromCp932(bytes);
   if (!d.ok()) {
     pos_ = start;
     return false;
   }
   pos_ += n;
+  lastBytes_ = QByteArray(bytes.constData(), n);
+  lastText_ = d.text;
+  haveLast_ = true;
   v = std::move(d.text);
   return true;
 }

@@ -65,6 +65,11 @@ class ByteReader {
   const QByteArray& data_;
   qsizetype pos_ = 0;
   bool pastEnd_ = false;
+  // The text last read and its bytes: the records of a drawing repeat the
+  // same names, which then need no conversion.
+  QByteArray lastBytes_;
+  QString lastText_;
+  bool haveLast_ = false;
 };
 
 }  // namespace hgn

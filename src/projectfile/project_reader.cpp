@@ -6,6 +6,7 @@
 #include <cstring>
 #include <future>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -160,6 +161,17 @@ class Inserter {
     q_.Reset();
     for (std::size_t i = 0; i < values.size(); ++i) {
       db::Status s = q_.Bind(static_cast<int>(i) + 1, values[i]);
+      if (!s.ok()) return s;
+    }
+    auto r = q_.Step();
+    return r.ok() ? db::Ok() : r.status();
+  }
+
+  // A row of whole numbers, bound as Insert binds them as Values.
+  db::Status InsertWhole(std::span<const int64_t> values) {
+    q_.Reset();
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      db::Status s = q_.BindInt64(static_cast<int>(i) + 1, values[i]);
       if (!s.ok()) return s;
     }
     auto r = q_.Step();
@@ -557,13 +569,23 @@ class Reader {
     for (int i = 0; i < count; ++i) {
       int16_t obj = 0, dms = 0, unused = 0;
       // The third number of a member entry carries nothing.
-      if (!in_.Int16(obj) || !in_.Int16(dms) || !in_.Int16(unused)) return Damaged(QStringLiteral("member past the end"));
+      if (const char* b = in_.Peek(6)) {
+        std::memcpy(&obj, b, 2);
+        std::memcpy(&dms, b + 2, 2);
+        in_.Skip(6);
+      } else if (!in_.Int16(obj) || !in_.Int16(dms) || !in_.Int16(unused)) {
+        return Damaged(QStringLiteral("member past the end"));
+      }
       const bool allowed = owner == kPathKind ? (obj == kLineKind || obj == kArcKind || obj == kPathKind)
                                               : (obj == kPlaneKind || obj == kSolidKind);
       if (!allowed) return Damaged(QStringLiteral("member of another kind"));
       refs_.push_back({obj, dms});
       if (obj == owner) (owner == kPathKind ? pathMembers_ : solidMembers_).push_back({n, dms});
-      rows.push_back({db::Value(obj), db::Value(dms), db::Value(true)});
+      db::Row& row = rows.emplace_back();
+      row.reserve(3);
+      row.emplace_back(obj);
+      row.emplace_back(dms);
+      row.emplace_back(true);
     }
     db::Status s = db_.CreateDeferredTable(name, types_, "List", {"Obj", "Dms", "Disp"}, std::move(rows));
     return s.ok() || DbFailed(s);
@@ -579,7 +601,8 @@ class Reader {
     for (int i = 0; i < count; ++i) {
       int16_t x = 0, y = 0;
       if (!in_.Int16(x) || !in_.Int16(y)) return Damaged(QStringLiteral("interval past the end"));
-      s = ins.Insert({db::Value(x), db::Value(y)});
+      const int64_t row[] = {x, y};
+      s = ins.InsertWhole(row);
       if (!s.ok()) return DbFailed(s);
     }
     return true;
@@ -640,12 +663,22 @@ class Reader {
     db::Status s = ins.Open(db_, name, kRow, {"Dsp"});
     if (!s.ok()) return DbFailed(s);
     for (int i = 0; i < count; ++i) {
-      int16_t obj = 0, dms = 0;
-      bool fcs = false;
-      if (!in_.Int16(obj) || !in_.Int16(dms) || !in_.Bool(fcs)) return Damaged(QStringLiteral("list row past the end"));
+      int16_t obj = 0, dms = 0, fcsRaw = 0;
+      if (const char* b = in_.Peek(6)) {
+        std::memcpy(&obj, b, 2);
+        std::memcpy(&dms, b + 2, 2);
+        std::memcpy(&fcsRaw, b + 4, 2);
+        in_.Skip(6);
+      } else {
+        bool fcs = false;
+        if (!in_.Int16(obj) || !in_.Int16(dms) || !in_.Bool(fcs)) return Damaged(QStringLiteral("list row past the end"));
+        fcsRaw = fcs ? -1 : 0;
+      }
       if (obj < 1 || obj > kKindCount) return Damaged(QStringLiteral("list row of no kind"));
       refs_.push_back({obj, dms});
-      s = ins.Insert({db::Value(obj), db::Value(dms), db::Value(fcs), db::Value(true)});
+      // Fcs a Boolean (-1 / 0), Dsp True, as their Values bind.
+      const int64_t row[] = {obj, dms, fcsRaw != 0 ? -1 : 0, -1};
+      s = ins.InsertWhole(row);
       if (!s.ok()) return DbFailed(s);
     }
     lbRows_[static_cast<std::size_t>(layer)] = count;

@@ -354,10 +354,10 @@ Status NameFree(internal::Connection& c, const std::unordered_set<std::string>* 
 }
 
 // Whether the column of a CREATE TABLE column list (as TemplateColumnsSql
-// makes it) stores an integer as it is given: the engine's affinity of its
-// declared type is INTEGER, NUMERIC or none (not TEXT, not REAL).
-bool KeepsIntegers(const std::string& body, std::string_view column) {
-  const std::string key = internal::NameKey(body);
+// makes it, given in lower case as internal::NameKey makes it) stores an
+// integer as it is given: the engine's affinity of its declared type is
+// INTEGER, NUMERIC or none (not TEXT, not REAL).
+bool KeepsIntegers(const std::string& key, std::string_view column) {
   const std::string quoted = internal::NameKey(Quoted(column)) + " ";
   std::size_t at = key.find("(" + quoted);
   if (at == std::string::npos) at = key.find(", " + quoted);
@@ -927,7 +927,7 @@ Status Database::CreateDeferredTable(std::string_view newName, Database& templat
   t.name = std::string(newName);
   for (const std::string& c : columns) {
     t.columnKeys.push_back(internal::NameKey(c));
-    t.keepsIntegers.push_back(KeepsIntegers(*body, c));
+    t.keepsIntegers.push_back(KeepsIntegers(lowerBody, c));
   }
   t.createSql = "CREATE TABLE " + (shard ? shard->schema + "." : std::string()) + Quoted(newName) + " " + *body;
   t.insertSql = insertSql;
