@@ -368,21 +368,22 @@ T Load(const char*& p) {
 bool DecodeFixed(RecordLayout layout, std::size_t from, std::size_t to, const char* p, db::Row& values) {
   for (std::size_t i = from; i < to; ++i) {
     switch (layout[i].type) {
-      case FieldType::Integer: values[i] = db::Value(Load<int16_t>(p)); break;
-      case FieldType::Long: values[i] = db::Value(Load<int32_t>(p)); break;
+      // As db::Value(x) of the field's type makes them.
+      case FieldType::Integer: values[i].setInt(Load<int16_t>(p)); break;
+      case FieldType::Long: values[i].setInt(Load<int32_t>(p)); break;
       case FieldType::Single: {
         const float x = Load<float>(p);
         if (!std::isfinite(x)) return false;
-        values[i] = db::Value(x);
+        values[i].setReal(double{x});
         break;
       }
       case FieldType::Date: {
         const double x = Load<double>(p);
         if (!std::isfinite(x)) return false;
-        values[i] = db::Value(x);
+        values[i].setReal(x);
         break;
       }
-      case FieldType::Boolean: values[i] = db::Value(Load<int16_t>(p) != 0); break;
+      case FieldType::Boolean: values[i].setInt(Load<int16_t>(p) != 0 ? -1 : 0); break;
       case FieldType::Text: return false;
     }
   }

@@ -277,8 +277,9 @@ class KindAppender {
     return db::Ok();
   }
 
-  // stored, when given, gets the values given to the columns.
-  db::Status Append(const KindRecord& rec, db::Row* stored = nullptr) {
+  // stored, when given, gets the values given to the columns (only those
+  // marked in keep when it is given; the others are left as they are).
+  db::Status Append(const KindRecord& rec, db::Row* stored = nullptr, const std::vector<bool>* keep = nullptr) {
     if (rec.fields.size() + 1 != columns_.size()) return db::Status::Error(QStringLiteral("record of another kind"));
     if (stored) stored->resize(columns_.size());
     q_.Reset();
@@ -292,7 +293,12 @@ class KindAppender {
         db::Status s = n.isInt ? q_.BindInt64(static_cast<int>(i) + 1, n.i)
                                : q_.BindDouble(static_cast<int>(i) + 1, n.r);
         if (!s.ok()) return s;
-        if (stored) (*stored)[i] = n.isInt ? db::Value(n.i) : db::Value(n.r);
+        if (stored && (!keep || (*keep)[i])) {
+          if (n.isInt)
+            (*stored)[i].setInt(n.i);
+          else
+            (*stored)[i].setReal(n.r);
+        }
         continue;
       }
       auto v = db::CoerceForWrite(c.type, given);
@@ -301,7 +307,7 @@ class KindAppender {
                                      .arg(QString::fromStdString(table_), QString::fromStdString(c.name), v.message()));
       db::Status s = q_.Bind(static_cast<int>(i) + 1, *v);
       if (!s.ok()) return s;
-      if (stored) (*stored)[i] = std::move(v).value();
+      if (stored && (!keep || (*keep)[i])) (*stored)[i] = std::move(v).value();
     }
     auto r = q_.Step();
     return r.ok() ? db::Ok() : r.status();
@@ -354,6 +360,15 @@ class KeptFaces {
       else
         ok_ = false;
     }
+  }
+  // Which of the row's values Add reads (none when nothing is kept), by
+  // position in a row of size values.
+  std::vector<bool> Reads(std::size_t size) const {
+    std::vector<bool> reads(size, false);
+    if (ok_)
+      for (std::size_t a : at_)
+        if (a < size) reads[a] = true;
+    return reads;
   }
   std::optional<ColumnGrid> Grid() {
     if (!ok_) return std::nullopt;
@@ -511,6 +526,7 @@ class Reader {
     // tables; the table's first row as it reads.
     KeptFaces* kept = kind == kPlotKind ? &plots_ : kind == kPlaneKind ? &planes_ : nullptr;
     if (kept) kept->Start(kind, *rs, *cols, static_cast<std::size_t>(count));
+    const std::vector<bool> keep = kept ? kept->Reads(layout.size() + 1) : std::vector<bool>();
     KindRecord rec;
     for (int i = 1; i <= count; ++i) {
       if (!DecodeRecord(layout, in_, rec.fields)) return Damaged(QStringLiteral("record past the end"));
@@ -529,7 +545,7 @@ class Reader {
           parents.push_back({i, static_cast<int>(r)});
         }
       }
-      db::Status s = out.Append(rec, kept ? &stored_ : nullptr);
+      db::Status s = out.Append(rec, kept ? &stored_ : nullptr, &keep);
       if (!s.ok()) return DbFailed(s);
       if (kept) kept->Add(stored_);
     }

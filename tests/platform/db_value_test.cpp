@@ -148,7 +148,9 @@ TEST(DbValue, NumbersBoundWithoutValuesAreStoredAsTheValuePathStoresThem) {
   for (const Case& c : cases) {
     StoredNumber n;
     ASSERT_EQ(CoerceNumberForWrite(c.type, c.in, n), c.ok) << ColTypeName(c.type) << " " << c.in.asNumber();
-    if (c.ok) EXPECT_TRUE((n.isInt ? Value(n.i) : Value(n.r)) == c.stored) << ColTypeName(c.type);
+    if (c.ok) {
+      EXPECT_TRUE((n.isInt ? Value(n.i) : Value(n.r)) == c.stored) << ColTypeName(c.type);
+    }
   }
 }
 

@@ -872,20 +872,30 @@ Status Database::CreateDeferredTable(std::string_view newName, Database& templat
   if (!IsValidName(newName)) return InvalidName(newName);
   if (!IsValidName(templateName)) return InvalidName(templateName);
   if (!templates.isOpen()) return ClosedError();
-  std::string cols, params;
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    if (!IsValidName(columns[i])) return InvalidName(columns[i]);
-    if (i > 0) {
-      cols += ", ";
-      params += ", ";
+  // A large project hands over thousands of tables of one shape: what
+  // follows from the columns (and below from the template) is worked out
+  // once for them.
+  internal::Connection::DeferShape& shape = conn_->deferShape;
+  if (shape.columns != columns) {
+    std::string cols, params;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      if (!IsValidName(columns[i])) return InvalidName(columns[i]);
+      if (i > 0) {
+        cols += ", ";
+        params += ", ";
+      }
+      cols += Quoted(columns[i]);
+      params += "?" + std::to_string(i + 1);
     }
-    cols += Quoted(columns[i]);
-    params += "?" + std::to_string(i + 1);
+    shape = {};
+    shape.columns = columns;
+    shape.insertTail = " (" + cols + ") VALUES (" + params + ")";
+    for (const std::string& c : columns) shape.columnKeys.push_back(internal::NameKey(c));
   }
   for (const Row& row : rows)
     if (row.size() != columns.size())
       return Status::Error(QStringLiteral("a row of %1 values for %2 columns").arg(row.size()).arg(columns.size()));
-  const std::string insertSql = "INSERT INTO " + Quoted(newName) + " (" + cols + ") VALUES (" + params + ")";
+  const std::string insertSql = "INSERT INTO " + Quoted(newName) + shape.insertTail;
   // Rows of integers only: nothing of them can fail when the table is made
   // later that would have failed now.
   bool integers = true;
@@ -911,24 +921,37 @@ Status Database::CreateDeferredTable(std::string_view newName, Database& templat
   }
   auto body = templates.TemplateColumnsSql(templateName);
   if (!body.ok()) return body.status();
+  if (shape.body.empty() || shape.body != *body) {
+    const std::string lowerBody = internal::NameKey(*body);
+    shape.body = *body;
+    shape.columnsInBody = true;
+    shape.keepsIntegers.clear();
+    for (const std::string& c : columns) {
+      const std::string q = internal::NameKey(Quoted(c));
+      if (lowerBody.find("(" + q) == std::string::npos && lowerBody.find(", " + q) == std::string::npos)
+        shape.columnsInBody = false;
+      shape.keepsIntegers.push_back(KeepsIntegers(lowerBody, c));
+    }
+  }
   // What the insert would have found wrong now: a column the template lacks.
-  const std::string lowerBody = internal::NameKey(*body);
-  for (const std::string& c : columns) {
-    const std::string q = internal::NameKey(Quoted(c));
-    if (lowerBody.find("(" + q) == std::string::npos && lowerBody.find(", " + q) == std::string::npos)
-      return Status::Error(QStringLiteral("table %1 has no column named %2")
-                               .arg(QString::fromUtf8(templateName.data(), static_cast<qsizetype>(templateName.size())),
-                                    QString::fromStdString(c)));
+  if (!shape.columnsInBody) {
+    const std::string lowerBody = internal::NameKey(*body);
+    for (const std::string& c : columns) {
+      const std::string q = internal::NameKey(Quoted(c));
+      if (lowerBody.find("(" + q) == std::string::npos && lowerBody.find(", " + q) == std::string::npos)
+        return Status::Error(
+            QStringLiteral("table %1 has no column named %2")
+                .arg(QString::fromUtf8(templateName.data(), static_cast<qsizetype>(templateName.size())),
+                     QString::fromStdString(c)));
+    }
   }
   if (Status free = NameFree(*conn_, conn_->TableNameSet(), newName); !free.ok()) return free;
   std::string key = internal::NameKey(newName);
   const internal::Shard* shard = conn_->ShardFor(newName);
   internal::DeferredTable t;
   t.name = std::string(newName);
-  for (const std::string& c : columns) {
-    t.columnKeys.push_back(internal::NameKey(c));
-    t.keepsIntegers.push_back(KeepsIntegers(lowerBody, c));
-  }
+  t.columnKeys = shape.columnKeys;
+  t.keepsIntegers = shape.keepsIntegers;
   t.createSql = "CREATE TABLE " + (shard ? shard->schema + "." : std::string()) + Quoted(newName) + " " + *body;
   t.insertSql = insertSql;
   t.rows = std::move(rows);

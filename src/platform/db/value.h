@@ -84,6 +84,21 @@ class Value {
   Value(const char* utf8) : v_(QString::fromUtf8(utf8)) {}  // NOLINT
   Value(QByteArray b) : v_(std::move(b)) {}  // NOLINT
 
+  // Makes this a whole number or a real in place (as assigning Value(x)
+  // does), without building a Value: for rows refilled value by value.
+  void setInt(int64_t x) {
+    if (auto* p = std::get_if<int64_t>(&v_))
+      *p = x;
+    else
+      v_.emplace<int64_t>(x);
+  }
+  void setReal(double x) {
+    if (auto* p = std::get_if<double>(&v_))
+      *p = x;
+    else
+      v_.emplace<double>(x);
+  }
+
   Kind kind() const { return static_cast<Kind>(v_.index()); }
   bool isNull() const { return kind() == Kind::Null; }
   bool isNumber() const { return kind() == Kind::Int || kind() == Kind::Real; }
