@@ -301,6 +301,19 @@ class KindAppender {
         }
         continue;
       }
+      if (given.kind() == db::Value::Kind::Text && (c.type == db::ColType::Text || c.type == db::ColType::Any)) {
+        // A text is stored as it is given; the names of a drawing repeat,
+        // and each is made UTF-8 once.
+        const QString text = given.asText();
+        if (text != lastText_) {
+          lastText_ = text;
+          lastUtf8_ = text.toUtf8();
+        }
+        db::Status s = q_.BindText(static_cast<int>(i) + 1, lastUtf8_);
+        if (!s.ok()) return s;
+        if (stored && (!keep || (*keep)[i])) (*stored)[i] = given;
+        continue;
+      }
       auto v = db::CoerceForWrite(c.type, given);
       if (!v.ok())
         return db::Status::Error(QStringLiteral("%1.%2: %3")
@@ -317,6 +330,8 @@ class KindAppender {
   std::string table_;
   std::vector<db::ColumnInfo> columns_;
   db::Query q_;
+  QString lastText_;  // the text last bound, and its UTF-8 bytes
+  QByteArray lastUtf8_;
 };
 
 // The columns of Plot or Plane a check of the part tables reads, kept as the

@@ -122,6 +122,31 @@ TEST(DbValue, NumbersBoundWithoutValuesAreStoredAsTheValuePathStoresThem) {
               db->Scalar("SELECT count(*) FROM \"ByValue\"")->asInt())
         << decl;
   }
+  // Texts, the empty one and one that is not Latin-1 among them, come back
+  // the same bound either way.
+  ASSERT_TRUE(db->ExecScript("DROP TABLE IF EXISTS \"ByValue\"; DROP TABLE IF EXISTS \"Typed\";"
+                             "CREATE TABLE \"ByValue\" (\"k\" INTEGER PRIMARY KEY, \"v\" TEXT(20));"
+                             "CREATE TABLE \"Typed\" (\"k\" INTEGER PRIMARY KEY, \"v\" TEXT(20));")
+                  .ok());
+  const QString texts[] = {QString(), QStringLiteral(""), QStringLiteral("ab"), QStringLiteral("平面 1"),
+                           QStringLiteral("12")};
+  for (const QString& t : texts) {
+    ++key;
+    ASSERT_TRUE(db->Exec("INSERT INTO \"ByValue\" (\"k\", \"v\") VALUES (?1, ?2)", {Value(key), Value(t)}).ok());
+    auto typed = db->Prepare("INSERT INTO \"Typed\" (\"k\", \"v\") VALUES (?1, ?2)");
+    ASSERT_TRUE(typed.ok());
+    ASSERT_TRUE(typed->BindInt64(1, key).ok() && typed->BindText(2, t.toUtf8()).ok());
+    ASSERT_TRUE(typed->Step().ok());
+    auto back = db->Scalar("SELECT typeof(\"v\") || ':' || \"v\" FROM \"Typed\" WHERE \"k\" = ?1", {Value(key)});
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(back->asText(), QStringLiteral("text:") + t);
+  }
+  auto differ = db->Scalar(
+      "SELECT count(*) FROM \"ByValue\" b JOIN \"Typed\" t ON t.\"k\" = b.\"k\" "
+      "WHERE typeof(t.\"v\") <> typeof(b.\"v\") OR t.\"v\" IS NOT b.\"v\"");
+  ASSERT_TRUE(differ.ok());
+  EXPECT_EQ(differ->asInt(), 0);
+
   // Some results spelled out.
   struct Case {
     ColType type;

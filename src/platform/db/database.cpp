@@ -1125,6 +1125,14 @@ Status Query::BindDouble(int index1, double v) {
   return Ok();
 }
 
+Status Query::BindText(int index1, const QByteArray& utf8) {
+  if (!st_ || !Usable(conn_)) return ClosedError();
+  if (sqlite3_bind_text64(st_, index1, utf8.constData(), static_cast<sqlite3_uint64>(utf8.size()), SQLITE_TRANSIENT,
+                          SQLITE_UTF8) != SQLITE_OK)
+    return internal::SqlError(conn_->db, "bind");
+  return Ok();
+}
+
 Status Query::BindAll(std::initializer_list<Value> values) {
   if (!st_ || !Usable(conn_)) return ClosedError();
   sqlite3_reset(st_);
