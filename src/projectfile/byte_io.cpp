@@ -88,17 +88,27 @@ bool ByteReader::Raw(qsizetype n, QByteArray& v) {
 bool ByteReader::Text(QString& v) {
   const qsizetype start = pos_;
   int16_t n = 0;
-  QByteArray bytes;
-  if (!Int16(n) || n < 0 || !Raw(n, bytes)) {
+  if (!Int16(n) || n < 0 || !Fits(n)) {
     pos_ = start;
     return false;
+  }
+  // The conversion copies what it reads: the bytes are not copied first.
+  const QByteArray bytes = QByteArray::fromRawData(data_.constData() + pos_, n);
+  if (haveLast_ && bytes == lastBytes_) {
+    pos_ += n;
+    v = lastText_;
+    return true;
   }
   text::Cp932Decoded d = text::FromCp932(bytes);
   if (!d.ok()) {
     pos_ = start;
     return false;
   }
-  v = d.text;
+  pos_ += n;
+  lastBytes_ = QByteArray(bytes.constData(), n);
+  lastText_ = d.text;
+  haveLast_ = true;
+  v = std::move(d.text);
   return true;
 }
 

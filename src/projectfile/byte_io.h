@@ -46,6 +46,14 @@ class ByteReader {
   [[nodiscard]] bool Text(QString& v);
   [[nodiscard]] bool Raw(qsizetype n, QByteArray& v);
 
+  // The next n bytes, for a caller that decodes several values at once, or
+  // nullptr when fewer are left (nothing is read, pastEnd() is unchanged).
+  // Skip(n) then moves past them.
+  const char* Peek(qsizetype n) const {
+    return n >= 0 && n <= data_.size() - pos_ ? data_.constData() + pos_ : nullptr;
+  }
+  void Skip(qsizetype n) { pos_ += n; }
+
   qsizetype position() const { return pos_; }
   qsizetype size() const { return data_.size(); }
   // Whether a read wanted more bytes than were left.
@@ -57,6 +65,11 @@ class ByteReader {
   const QByteArray& data_;
   qsizetype pos_ = 0;
   bool pastEnd_ = false;
+  // The text last read and its bytes: the records of a drawing repeat the
+  // same names, which then need no conversion.
+  QByteArray lastBytes_;
+  QString lastText_;
+  bool haveLast_ = false;
 };
 
 }  // namespace hgn

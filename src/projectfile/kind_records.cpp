@@ -1,6 +1,7 @@
 #include "projectfile/kind_records.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace hgn {
 
@@ -339,47 +340,123 @@ bool EncodeRecord(RecordLayout layout, const db::Row& values, ByteWriter& out) {
   return true;
 }
 
-bool DecodeRecord(RecordLayout layout, ByteReader& in, db::Row& values) {
-  values.resize(layout.size());
-  for (std::size_t i = 0; i < layout.size(); ++i) {
+namespace {
+
+// The bytes of a field of fixed width; 0 for a text.
+qsizetype FixedWidth(FieldType type) {
+  switch (type) {
+    case FieldType::Integer:
+    case FieldType::Boolean: return 2;
+    case FieldType::Long:
+    case FieldType::Single: return 4;
+    case FieldType::Date: return 8;
+    case FieldType::Text: return 0;
+  }
+  return 0;
+}
+
+template <class T>
+T Load(const char*& p) {
+  T x;
+  std::memcpy(&x, p, sizeof x);
+  p += sizeof x;
+  return x;
+}
+
+// The fields [from, to) of the layout, none of them a text, from bytes known
+// to hold them all; false at a Single or Date that is not finite.
+bool DecodeFixed(RecordLayout layout, std::size_t from, std::size_t to, const char* p, db::Row& values) {
+  for (std::size_t i = from; i < to; ++i) {
     switch (layout[i].type) {
-      case FieldType::Integer: {
-        int16_t x = 0;
-        if (!in.Int16(x)) return false;
-        values[i] = db::Value(x);
-        break;
-      }
-      case FieldType::Long: {
-        int32_t x = 0;
-        if (!in.Long(x)) return false;
-        values[i] = db::Value(x);
-        break;
-      }
+      // As db::Value(x) of the field's type makes them.
+      case FieldType::Integer: values[i].setInt(Load<int16_t>(p)); break;
+      case FieldType::Long: values[i].setInt(Load<int32_t>(p)); break;
       case FieldType::Single: {
-        float x = 0;
-        if (!in.Single(x) || !std::isfinite(x)) return false;
-        values[i] = db::Value(x);
+        const float x = Load<float>(p);
+        if (!std::isfinite(x)) return false;
+        values[i].setReal(double{x});
         break;
       }
       case FieldType::Date: {
-        double x = 0;
-        if (!in.Date(x) || !std::isfinite(x)) return false;
-        values[i] = db::Value(x);
+        const double x = Load<double>(p);
+        if (!std::isfinite(x)) return false;
+        values[i].setReal(x);
         break;
       }
-      case FieldType::Boolean: {
-        bool x = false;
-        if (!in.Bool(x)) return false;
-        values[i] = db::Value(x);
-        break;
-      }
-      case FieldType::Text: {
-        QString x;
-        if (!in.Text(x)) return false;
-        values[i] = db::Value(x);
-        break;
-      }
+      case FieldType::Boolean: values[i].setInt(Load<int16_t>(p) != 0 ? -1 : 0); break;
+      case FieldType::Text: return false;
     }
+  }
+  return true;
+}
+
+// One field read on its own.
+bool DecodeField(FieldType type, ByteReader& in, db::Value& value) {
+  switch (type) {
+    case FieldType::Integer: {
+      int16_t x = 0;
+      if (!in.Int16(x)) return false;
+      value = db::Value(x);
+      return true;
+    }
+    case FieldType::Long: {
+      int32_t x = 0;
+      if (!in.Long(x)) return false;
+      value = db::Value(x);
+      return true;
+    }
+    case FieldType::Single: {
+      float x = 0;
+      if (!in.Single(x) || !std::isfinite(x)) return false;
+      value = db::Value(x);
+      return true;
+    }
+    case FieldType::Date: {
+      double x = 0;
+      if (!in.Date(x) || !std::isfinite(x)) return false;
+      value = db::Value(x);
+      return true;
+    }
+    case FieldType::Boolean: {
+      bool x = false;
+      if (!in.Bool(x)) return false;
+      value = db::Value(x);
+      return true;
+    }
+    case FieldType::Text: {
+      QString x;
+      if (!in.Text(x)) return false;
+      value = db::Value(std::move(x));
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool DecodeRecord(RecordLayout layout, ByteReader& in, db::Row& values) {
+  values.resize(layout.size());
+  std::size_t i = 0;
+  while (i < layout.size()) {
+    if (layout[i].type == FieldType::Text) {
+      if (!DecodeField(FieldType::Text, in, values[i])) return false;
+      ++i;
+      continue;
+    }
+    // The fields up to the next text are checked against the end at once.
+    // A run that does not fit, or holds a number that is not finite, is
+    // read again field by field, which stops where the first fault is.
+    std::size_t end = i;
+    qsizetype width = 0;
+    while (end < layout.size() && layout[end].type != FieldType::Text) width += FixedWidth(layout[end++].type);
+    if (const char* p = in.Peek(width); p != nullptr && DecodeFixed(layout, i, end, p, values)) {
+      in.Skip(width);
+      i = end;
+      continue;
+    }
+    for (; i < end; ++i)
+      if (!DecodeField(layout[i].type, in, values[i])) return false;
   }
   return true;
 }

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstring>
 #include <future>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -164,9 +167,88 @@ class Inserter {
     return r.ok() ? db::Ok() : r.status();
   }
 
+  // A row of whole numbers, bound as Insert binds them as Values.
+  db::Status InsertWhole(std::span<const int64_t> values) {
+    q_.Reset();
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      db::Status s = q_.BindInt64(static_cast<int>(i) + 1, values[i]);
+      if (!s.ok()) return s;
+    }
+    auto r = q_.Step();
+    return r.ok() ? db::Ok() : r.status();
+  }
+
+  // A part entry, each number bound as Insert binds its value: the whole
+  // numbers as integers, the Singles as reals.
+  db::Status InsertPart(const PartRow& p) {
+    q_.Reset();
+    int k = 0;
+    db::Status s;
+    auto whole = [&](int16_t v) {
+      if (s.ok()) s = q_.BindInt64(++k, v);
+    };
+    auto single = [&](float v) {
+      if (s.ok()) s = q_.BindDouble(++k, double{v});
+    };
+    whole(p.Dms);
+    whole(p.Knd);
+    for (int16_t v : p.DStyle) whole(v);
+    for (const PointXY& pt : p.Pt) {
+      single(pt.X);
+      single(pt.Y);
+    }
+    for (float v : p.Zp) single(v);
+    single(p.a.X);
+    single(p.a.Y);
+    single(p.a.Z);
+    single(p.d);
+    if (!s.ok()) return s;
+    auto r = q_.Step();
+    return r.ok() ? db::Ok() : r.status();
+  }
+
  private:
   db::Query q_;
 };
+
+// A part entry straight from the bytes, with one check against the end; false
+// (nothing read) when the entry does not fit or holds a Single that is not
+// finite: DecodeRecord then finds the fault.
+constexpr qsizetype kPartEntryBytes = 6 * 2 + 19 * 4;
+
+bool DecodePartEntry(ByteReader& in, PartRow& p) {
+  const char* b = in.Peek(kPartEntryBytes);
+  if (b == nullptr) return false;
+  auto whole = [&b] {
+    int16_t v;
+    std::memcpy(&v, b, sizeof v);
+    b += sizeof v;
+    return v;
+  };
+  bool finite = true;
+  auto single = [&b, &finite] {
+    float v;
+    std::memcpy(&v, b, sizeof v);
+    b += sizeof v;
+    finite = finite && std::isfinite(v);
+    return v;
+  };
+  p.Dms = whole();
+  p.Knd = whole();
+  for (int16_t& v : p.DStyle) v = whole();
+  for (PointXY& pt : p.Pt) {
+    pt.X = single();
+    pt.Y = single();
+  }
+  for (float& v : p.Zp) v = single();
+  p.a.X = single();
+  p.a.Y = single();
+  p.a.Z = single();
+  p.d = single();
+  if (!finite) return false;
+  in.Skip(kPartEntryBytes);
+  return true;
+}
 
 // Appends the object rows of one kind table with one prepared statement:
 // the layout's fields and Disp True, each value stored as a record set's
@@ -195,21 +277,50 @@ class KindAppender {
     return db::Ok();
   }
 
-  // stored, when given, gets the values given to the columns.
-  db::Status Append(const KindRecord& rec, db::Row* stored = nullptr) {
+  // stored, when given, gets the values given to the columns (only those
+  // marked in keep when it is given; the others are left as they are).
+  db::Status Append(const KindRecord& rec, db::Row* stored = nullptr, const std::vector<bool>* keep = nullptr) {
     if (rec.fields.size() + 1 != columns_.size()) return db::Status::Error(QStringLiteral("record of another kind"));
     if (stored) stored->resize(columns_.size());
     q_.Reset();
     static const db::Value kShown(true);
     for (std::size_t i = 0; i < columns_.size(); ++i) {
       const db::ColumnInfo& c = columns_[i];
-      auto v = db::CoerceForWrite(c.type, i < rec.fields.size() ? rec.fields[i] : kShown);
+      const db::Value& given = i < rec.fields.size() ? rec.fields[i] : kShown;
+      db::StoredNumber n;
+      if (db::CoerceNumberForWrite(c.type, given, n)) {
+        // A number stored as a number: bound without making a Value.
+        db::Status s = n.isInt ? q_.BindInt64(static_cast<int>(i) + 1, n.i)
+                               : q_.BindDouble(static_cast<int>(i) + 1, n.r);
+        if (!s.ok()) return s;
+        if (stored && (!keep || (*keep)[i])) {
+          if (n.isInt)
+            (*stored)[i].setInt(n.i);
+          else
+            (*stored)[i].setReal(n.r);
+        }
+        continue;
+      }
+      if (given.kind() == db::Value::Kind::Text && (c.type == db::ColType::Text || c.type == db::ColType::Any)) {
+        // A text is stored as it is given; the names of a drawing repeat,
+        // and each is made UTF-8 once.
+        const QString text = given.asText();
+        if (text != lastText_) {
+          lastText_ = text;
+          lastUtf8_ = text.toUtf8();
+        }
+        db::Status s = q_.BindText(static_cast<int>(i) + 1, lastUtf8_);
+        if (!s.ok()) return s;
+        if (stored && (!keep || (*keep)[i])) (*stored)[i] = given;
+        continue;
+      }
+      auto v = db::CoerceForWrite(c.type, given);
       if (!v.ok())
         return db::Status::Error(QStringLiteral("%1.%2: %3")
                                      .arg(QString::fromStdString(table_), QString::fromStdString(c.name), v.message()));
       db::Status s = q_.Bind(static_cast<int>(i) + 1, *v);
       if (!s.ok()) return s;
-      if (stored) (*stored)[i] = std::move(v).value();
+      if (stored && (!keep || (*keep)[i])) (*stored)[i] = std::move(v).value();
     }
     auto r = q_.Step();
     return r.ok() ? db::Ok() : r.status();
@@ -219,6 +330,8 @@ class KindAppender {
   std::string table_;
   std::vector<db::ColumnInfo> columns_;
   db::Query q_;
+  QString lastText_;  // the text last bound, and its UTF-8 bytes
+  QByteArray lastUtf8_;
 };
 
 // The columns of Plot or Plane a check of the part tables reads, kept as the
@@ -262,6 +375,15 @@ class KeptFaces {
       else
         ok_ = false;
     }
+  }
+  // Which of the row's values Add reads (none when nothing is kept), by
+  // position in a row of size values.
+  std::vector<bool> Reads(std::size_t size) const {
+    std::vector<bool> reads(size, false);
+    if (ok_)
+      for (std::size_t a : at_)
+        if (a < size) reads[a] = true;
+    return reads;
   }
   std::optional<ColumnGrid> Grid() {
     if (!ok_) return std::nullopt;
@@ -419,6 +541,7 @@ class Reader {
     // tables; the table's first row as it reads.
     KeptFaces* kept = kind == kPlotKind ? &plots_ : kind == kPlaneKind ? &planes_ : nullptr;
     if (kept) kept->Start(kind, *rs, *cols, static_cast<std::size_t>(count));
+    const std::vector<bool> keep = kept ? kept->Reads(layout.size() + 1) : std::vector<bool>();
     KindRecord rec;
     for (int i = 1; i <= count; ++i) {
       if (!DecodeRecord(layout, in_, rec.fields)) return Damaged(QStringLiteral("record past the end"));
@@ -437,7 +560,7 @@ class Reader {
           parents.push_back({i, static_cast<int>(r)});
         }
       }
-      db::Status s = out.Append(rec, kept ? &stored_ : nullptr);
+      db::Status s = out.Append(rec, kept ? &stored_ : nullptr, &keep);
       if (!s.ok()) return DbFailed(s);
       if (kept) kept->Add(stored_);
     }
@@ -477,13 +600,23 @@ class Reader {
     for (int i = 0; i < count; ++i) {
       int16_t obj = 0, dms = 0, unused = 0;
       // The third number of a member entry carries nothing.
-      if (!in_.Int16(obj) || !in_.Int16(dms) || !in_.Int16(unused)) return Damaged(QStringLiteral("member past the end"));
+      if (const char* b = in_.Peek(6)) {
+        std::memcpy(&obj, b, 2);
+        std::memcpy(&dms, b + 2, 2);
+        in_.Skip(6);
+      } else if (!in_.Int16(obj) || !in_.Int16(dms) || !in_.Int16(unused)) {
+        return Damaged(QStringLiteral("member past the end"));
+      }
       const bool allowed = owner == kPathKind ? (obj == kLineKind || obj == kArcKind || obj == kPathKind)
                                               : (obj == kPlaneKind || obj == kSolidKind);
       if (!allowed) return Damaged(QStringLiteral("member of another kind"));
       refs_.push_back({obj, dms});
       if (obj == owner) (owner == kPathKind ? pathMembers_ : solidMembers_).push_back({n, dms});
-      rows.push_back({db::Value(obj), db::Value(dms), db::Value(true)});
+      db::Row& row = rows.emplace_back();
+      row.reserve(3);
+      row.emplace_back(obj);
+      row.emplace_back(dms);
+      row.emplace_back(true);
     }
     db::Status s = db_.CreateDeferredTable(name, types_, "List", {"Obj", "Dms", "Disp"}, std::move(rows));
     return s.ok() || DbFailed(s);
@@ -499,7 +632,8 @@ class Reader {
     for (int i = 0; i < count; ++i) {
       int16_t x = 0, y = 0;
       if (!in_.Int16(x) || !in_.Int16(y)) return Damaged(QStringLiteral("interval past the end"));
-      s = ins.Insert({db::Value(x), db::Value(y)});
+      const int64_t row[] = {x, y};
+      s = ins.InsertWhole(row);
       if (!s.ok()) return DbFailed(s);
     }
     return true;
@@ -518,34 +652,25 @@ class Reader {
     Inserter ins;
     db::Status s = ins.Open(db_, name, PartEntryLayout());
     if (!s.ok()) return DbFailed(s);
-    db::Row values;
+    PartRow p;
     for (int i = 0; i < count; ++i) {
-      if (!DecodeRecord(PartEntryLayout(), in_, values)) return Damaged(QStringLiteral("part past the end"));
-      const int64_t knd = values[1].asInt();
-      if (knd == kPlotKind || knd == kPlaneKind) refs_.push_back({static_cast<int16_t>(knd), values[0].asInt()});
-      s = ins.Insert(values);
+      if (!DecodePartEntry(in_, p)) {
+        // The entry is short or damaged: reading it as a record fails the
+        // same way and tells whether it ran past the end.
+        db::Row values;
+        (void)DecodeRecord(PartEntryLayout(), in_, values);
+        return Damaged(QStringLiteral("part past the end"));
+      }
+      if (p.Knd == kPlotKind || p.Knd == kPlaneKind) refs_.push_back({p.Knd, p.Dms});
+      // Each entry goes into its table unchanged: the table gives back
+      // these numbers.
+      s = ins.InsertPart(p);
       if (!s.ok()) return DbFailed(s);
-      if (layerRows) layerRows->push_back(PartRowOf(values));
+      if (layerRows) layerRows->push_back(p);
     }
     // The drawing that follows the read takes them from here.
     if (layerRows) KeepPartRows(db_, name, *layerRows);
     return true;
-  }
-
-  // A part entry as the table gives it back: its whole numbers and Singles
-  // are stored as they are and read back unchanged.
-  static PartRow PartRowOf(const db::Row& v) {
-    auto i16 = [&](std::size_t k) { return static_cast<int16_t>(v[k].asInt()); };
-    auto sng = [&](std::size_t k) { return static_cast<float>(v[k].asNumber()); };
-    PartRow p;
-    p.Dms = i16(0);
-    p.Knd = i16(1);
-    for (std::size_t i = 0; i < 4; ++i) p.DStyle[i] = i16(2 + i);
-    for (std::size_t i = 0; i < 5; ++i) p.Pt[i] = {sng(6 + 2 * i), sng(7 + 2 * i)};
-    for (std::size_t i = 0; i < 5; ++i) p.Zp[i] = sng(16 + i);
-    p.a = {sng(21), sng(22), sng(23)};
-    p.d = sng(24);
-    return p;
   }
 
   bool PlainSection(const std::string& name, const char* templateName, RecordLayout layout, int count) {
@@ -571,12 +696,22 @@ class Reader {
     db::Status s = ins.Open(db_, name, kRow, {"Dsp"});
     if (!s.ok()) return DbFailed(s);
     for (int i = 0; i < count; ++i) {
-      int16_t obj = 0, dms = 0;
-      bool fcs = false;
-      if (!in_.Int16(obj) || !in_.Int16(dms) || !in_.Bool(fcs)) return Damaged(QStringLiteral("list row past the end"));
+      int16_t obj = 0, dms = 0, fcsRaw = 0;
+      if (const char* b = in_.Peek(6)) {
+        std::memcpy(&obj, b, 2);
+        std::memcpy(&dms, b + 2, 2);
+        std::memcpy(&fcsRaw, b + 4, 2);
+        in_.Skip(6);
+      } else {
+        bool fcs = false;
+        if (!in_.Int16(obj) || !in_.Int16(dms) || !in_.Bool(fcs)) return Damaged(QStringLiteral("list row past the end"));
+        fcsRaw = fcs ? -1 : 0;
+      }
       if (obj < 1 || obj > kKindCount) return Damaged(QStringLiteral("list row of no kind"));
       refs_.push_back({obj, dms});
-      s = ins.Insert({db::Value(obj), db::Value(dms), db::Value(fcs), db::Value(true)});
+      // Fcs a Boolean (-1 / 0), Dsp True, as their Values bind.
+      const int64_t row[] = {obj, dms, fcsRaw != 0 ? -1 : 0, -1};
+      s = ins.InsertWhole(row);
       if (!s.ok()) return DbFailed(s);
     }
     lbRows_[static_cast<std::size_t>(layer)] = count;

@@ -165,6 +165,38 @@ TEST_F(DbDeferred, KeptRowsReadAsASelectWould) {
             QStringLiteral("integerintegerintegerrealtext"));
 }
 
+// Tables handed over one after another with the same columns: each is
+// judged by its own template, whatever the one before had.
+TEST_F(DbDeferred, EachTableIsJudgedByItsOwnTemplate) {
+  ASSERT_TRUE(work.ExecScript("CREATE TABLE \"TInt\" (\"V\" INTEGER); CREATE TABLE \"TReal\" (\"V\" REAL);"
+                              "CREATE TABLE \"TOther\" (\"W\" INTEGER);")
+                  .ok());
+  struct Case {
+    const char* table;
+    const char* templateName;
+    const char* column;
+    bool ok;
+    bool kept;  // its rows read without making it
+  };
+  const Case cases[] = {
+      {"A(1)", "TInt", "V", true, true},    {"A(2)", "TReal", "V", true, false}, {"A(3)", "TInt", "V", true, true},
+      {"A(4)", "TOther", "V", false, false}, {"A(5)", "TOther", "W", true, true}, {"A(6)", "TOther", "V", false, false},
+      {"A(7)", "TReal", "V", true, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(w.CreateDeferredTable(c.table, work, c.templateName, {c.column}, {{Value(4)}}).ok(), c.ok) << c.table;
+    EXPECT_EQ(w.TableExists(c.table), c.ok) << c.table;
+    EXPECT_EQ(w.KeptRows(c.table, {c.column}).has_value(), c.kept) << c.table;
+  }
+  for (const Case& c : cases) {
+    if (!c.ok) continue;
+    auto type = w.Scalar(std::string("SELECT typeof(") + Quoted(c.column) + ") FROM " + Quoted(c.table));
+    ASSERT_TRUE(type.ok()) << c.table;
+    EXPECT_EQ(type->asText(), QString::fromLatin1(std::string_view(c.templateName) == "TReal" ? "real" : "integer"))
+        << c.table;
+  }
+}
+
 TEST_F(DbDeferred, NamesAreOneTableWithMadeOnes) {
   ASSERT_TRUE(Defer("SList(2)").ok());
   EXPECT_FALSE(Defer("SList(2)").ok());

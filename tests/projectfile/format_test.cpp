@@ -69,6 +69,46 @@ TEST(ProjectFileEncoding, ReaderRefusesToRunPastTheEndOrTakeANegativeLength) {
   EXPECT_EQ(i, 0x0201);
 }
 
+// A record stops at its first fault: a number that is not finite before the
+// data ends is damage, a field that needs more bytes than are left is the
+// end of the data.
+TEST(ProjectFileRecords, DecodingStopsAtTheFirstFault) {
+  static constexpr FieldSpec kLayout[] = {{"a", FieldType::Integer}, {"b", FieldType::Single},
+                                          {"t", FieldType::Text},    {"c", FieldType::Long},
+                                          {"d", FieldType::Date},    {"e", FieldType::Boolean}};
+  // a -2, b 1.5, t "ab", c 0x123456, d 1.25, e True: 2 + 4 + 4 + 4 + 8 + 2 bytes.
+  const char* valid = "feff0000c03f0200616256341200000000000000f43fffff";
+  struct Case {
+    const char* what;
+    const char* hex;
+    bool pastEnd;
+  };
+  const Case cases[] = {
+      {"first run cut short", "feff0000", true},
+      {"text count past the end", "feff0000c03f050061", true},
+      {"last run cut short", "feff0000c03f0200616256341200000000000000f43fff", true},
+      {"Single not a number before the end", "feff0000c07f0200616256341200", false},
+      {"Single not a number, data cut short after it", "feff0000c07f02", false},
+      {"Date infinite, data cut short after it", "feff0000c03f0200616256341200000000000000f07fff", false},
+  };
+  for (const Case& c : cases) {
+    const QByteArray data = Hex(c.hex);
+    ByteReader in(data);
+    db::Row values;
+    EXPECT_FALSE(DecodeRecord(kLayout, in, values)) << c.what;
+    EXPECT_EQ(in.pastEnd(), c.pastEnd) << c.what;
+  }
+  const QByteArray data = Hex(valid) + Hex("0700");
+  ByteReader in(data);
+  db::Row values;
+  ASSERT_TRUE(DecodeRecord(kLayout, in, values));
+  const db::Row expected = {db::Value(int64_t{-2}),   db::Value(1.5),  db::Value(QStringLiteral("ab")),
+                            db::Value(int64_t{0x123456}), db::Value(1.25), db::Value(int64_t{-1})};
+  EXPECT_TRUE(values == expected);
+  EXPECT_EQ(in.position(), 24);
+  EXPECT_FALSE(in.pastEnd());
+}
+
 TEST(ProjectFileRecords, FieldCountsAndFixedBytesOfEveryRecord) {
   struct Case {
     int16_t kind;

@@ -2,6 +2,7 @@
 // the refusal of damaged files, which leaves the database as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -51,6 +52,14 @@ class Reading : public ::testing::Test {
       if (s.name == name) return s;
     ADD_FAILURE() << name;
     return all.back();
+  }
+
+  // Part(1) as the last section, End dropped: its entries end the data.
+  static void PartsLast(std::vector<SectionInfo>& all) {
+    all.pop_back();
+    const auto parts = std::find_if(all.begin(), all.end(), [](const SectionInfo& s) { return s.name == "Part(1)"; });
+    ASSERT_NE(parts, all.end());
+    std::rotate(parts, parts + 1, all.end());
   }
 
   static void Put16(QByteArray& b, qsizetype at, int16_t v) { std::memcpy(b.data() + at, &v, 2); }
@@ -146,6 +155,24 @@ TEST_F(Reading, DamagedFilesAreRefusedAndLeaveTheDatabaseAsItWas) {
          const float nan = std::numeric_limits<float>::quiet_NaN();
          auto& e = Section(s, "Line").entries;
          std::memcpy(e.data() + 2 + 2 + 4 + 2, &nan, 4);  // ESz behind id, name "直線", LAlign
+       }},
+      // A part entry is 88 bytes: six Integers, then Pt(1)_X.
+      {"part Single that is not a number", [](auto& s) {
+         const float inf = std::numeric_limits<float>::infinity();
+         auto& e = Section(s, "Part(1)").entries;
+         std::memcpy(e.data() + e.size() - 88 + 12, &inf, 4);
+       }},
+      {"part entry cut short", [](auto& s) {
+         PartsLast(s);
+         s.back().entries.chop(10);
+       }, kPastEndMsg},
+      // The fault comes before the data ends: the file is damaged, not cut off.
+      {"part entry cut short after a Single that is not a number", [](auto& s) {
+         const float nan = std::numeric_limits<float>::quiet_NaN();
+         PartsLast(s);
+         auto& e = s.back().entries;
+         std::memcpy(e.data() + e.size() - 88 + 12, &nan, 4);
+         e.chop(10);
        }},
   };
   const auto before = Dump(work);

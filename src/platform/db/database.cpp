@@ -355,10 +355,10 @@ Status NameFree(internal::Connection& c, const std::unordered_set<std::string>* 
 }
 
 // Whether the column of a CREATE TABLE column list (as TemplateColumnsSql
-// makes it) stores an integer as it is given: the engine's affinity of its
-// declared type is INTEGER, NUMERIC or none (not TEXT, not REAL).
-bool KeepsIntegers(const std::string& body, std::string_view column) {
-  const std::string key = internal::NameKey(body);
+// makes it, given in lower case as internal::NameKey makes it) stores an
+// integer as it is given: the engine's affinity of its declared type is
+// INTEGER, NUMERIC or none (not TEXT, not REAL).
+bool KeepsIntegers(const std::string& key, std::string_view column) {
   const std::string quoted = internal::NameKey(Quoted(column)) + " ";
   std::size_t at = key.find("(" + quoted);
   if (at == std::string::npos) at = key.find(", " + quoted);
@@ -931,20 +931,30 @@ Status Database::CreateDeferredTable(std::string_view newName, Database& templat
   if (!IsValidName(newName)) return InvalidName(newName);
   if (!IsValidName(templateName)) return InvalidName(templateName);
   if (!templates.isOpen()) return ClosedError();
-  std::string cols, params;
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    if (!IsValidName(columns[i])) return InvalidName(columns[i]);
-    if (i > 0) {
-      cols += ", ";
-      params += ", ";
+  // A large project hands over thousands of tables of one shape: what
+  // follows from the columns (and below from the template) is worked out
+  // once for them.
+  internal::Connection::DeferShape& shape = conn_->deferShape;
+  if (shape.columns != columns) {
+    std::string cols, params;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      if (!IsValidName(columns[i])) return InvalidName(columns[i]);
+      if (i > 0) {
+        cols += ", ";
+        params += ", ";
+      }
+      cols += Quoted(columns[i]);
+      params += "?" + std::to_string(i + 1);
     }
-    cols += Quoted(columns[i]);
-    params += "?" + std::to_string(i + 1);
+    shape = {};
+    shape.columns = columns;
+    shape.insertTail = " (" + cols + ") VALUES (" + params + ")";
+    for (const std::string& c : columns) shape.columnKeys.push_back(internal::NameKey(c));
   }
   for (const Row& row : rows)
     if (row.size() != columns.size())
       return Status::Error(QStringLiteral("a row of %1 values for %2 columns").arg(row.size()).arg(columns.size()));
-  const std::string insertSql = "INSERT INTO " + Quoted(newName) + " (" + cols + ") VALUES (" + params + ")";
+  const std::string insertSql = "INSERT INTO " + Quoted(newName) + shape.insertTail;
   // Rows of integers only: nothing of them can fail when the table is made
   // later that would have failed now.
   bool integers = true;
@@ -970,24 +980,37 @@ Status Database::CreateDeferredTable(std::string_view newName, Database& templat
   }
   auto body = templates.TemplateColumnsSql(templateName);
   if (!body.ok()) return body.status();
+  if (shape.body.empty() || shape.body != *body) {
+    const std::string lowerBody = internal::NameKey(*body);
+    shape.body = *body;
+    shape.columnsInBody = true;
+    shape.keepsIntegers.clear();
+    for (const std::string& c : columns) {
+      const std::string q = internal::NameKey(Quoted(c));
+      if (lowerBody.find("(" + q) == std::string::npos && lowerBody.find(", " + q) == std::string::npos)
+        shape.columnsInBody = false;
+      shape.keepsIntegers.push_back(KeepsIntegers(lowerBody, c));
+    }
+  }
   // What the insert would have found wrong now: a column the template lacks.
-  const std::string lowerBody = internal::NameKey(*body);
-  for (const std::string& c : columns) {
-    const std::string q = internal::NameKey(Quoted(c));
-    if (lowerBody.find("(" + q) == std::string::npos && lowerBody.find(", " + q) == std::string::npos)
-      return Status::Error(QStringLiteral("table %1 has no column named %2")
-                               .arg(QString::fromUtf8(templateName.data(), static_cast<qsizetype>(templateName.size())),
-                                    QString::fromStdString(c)));
+  if (!shape.columnsInBody) {
+    const std::string lowerBody = internal::NameKey(*body);
+    for (const std::string& c : columns) {
+      const std::string q = internal::NameKey(Quoted(c));
+      if (lowerBody.find("(" + q) == std::string::npos && lowerBody.find(", " + q) == std::string::npos)
+        return Status::Error(
+            QStringLiteral("table %1 has no column named %2")
+                .arg(QString::fromUtf8(templateName.data(), static_cast<qsizetype>(templateName.size())),
+                     QString::fromStdString(c)));
+    }
   }
   if (Status free = NameFree(*conn_, conn_->TableNameSet(), newName); !free.ok()) return free;
   std::string key = internal::NameKey(newName);
   const internal::Shard* shard = conn_->ShardFor(newName);
   internal::DeferredTable t;
   t.name = std::string(newName);
-  for (const std::string& c : columns) {
-    t.columnKeys.push_back(internal::NameKey(c));
-    t.keepsIntegers.push_back(KeepsIntegers(*body, c));
-  }
+  t.columnKeys = shape.columnKeys;
+  t.keepsIntegers = shape.keepsIntegers;
   t.createSql = "CREATE TABLE " + (shard ? shard->schema + "." : std::string()) + Quoted(newName) + " " + *body;
   t.insertSql = insertSql;
   t.rows = std::move(rows);
@@ -1154,6 +1177,26 @@ Query& Query::operator=(Query&& o) noexcept {
 Status Query::Bind(int index1, const Value& v) {
   if (!st_ || !Usable(conn_)) return ClosedError();
   return internal::BindValue(conn_->db, st_, index1, v);
+}
+
+Status Query::BindInt64(int index1, int64_t v) {
+  if (!st_ || !Usable(conn_)) return ClosedError();
+  if (sqlite3_bind_int64(st_, index1, v) != SQLITE_OK) return internal::SqlError(conn_->db, "bind");
+  return Ok();
+}
+
+Status Query::BindDouble(int index1, double v) {
+  if (!st_ || !Usable(conn_)) return ClosedError();
+  if (sqlite3_bind_double(st_, index1, v) != SQLITE_OK) return internal::SqlError(conn_->db, "bind");
+  return Ok();
+}
+
+Status Query::BindText(int index1, const QByteArray& utf8) {
+  if (!st_ || !Usable(conn_)) return ClosedError();
+  if (sqlite3_bind_text64(st_, index1, utf8.constData(), static_cast<sqlite3_uint64>(utf8.size()), SQLITE_TRANSIENT,
+                          SQLITE_UTF8) != SQLITE_OK)
+    return internal::SqlError(conn_->db, "bind");
+  return Ok();
 }
 
 Status Query::BindAll(std::initializer_list<Value> values) {

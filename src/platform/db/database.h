@@ -211,6 +211,11 @@ class Query {
   Query& operator=(const Query&) = delete;
 
   Status Bind(int index1, const Value& v);
+  // The same for a whole number or a real, without making a Value.
+  Status BindInt64(int index1, int64_t v);
+  Status BindDouble(int index1, double v);
+  // A text given as its UTF-8 bytes, bound as Bind binds the text.
+  Status BindText(int index1, const QByteArray& utf8);
   // Resets and binds all values from ?1 on.
   Status BindAll(std::initializer_list<Value> values);
   // true: a row is ready to read; false: done. A change made by a finished

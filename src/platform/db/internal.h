@@ -160,6 +160,19 @@ struct Connection {
   std::unordered_map<std::string, std::string> templateBodies;
   int64_t templateBodiesVersion = -1;
 
+  // What Database::CreateDeferredTable last worked out from its columns and
+  // a template's column list, kept for the next table of the same shape
+  // (compared by content, so nothing makes it stale).
+  struct DeferShape {
+    std::vector<std::string> columns;  // valid names, as given
+    std::string insertTail;            // " (cols) VALUES (?1, ...)"
+    std::string body;                  // the template's column list; empty until it is known
+    bool columnsInBody = false;        // every column is one of the template's
+    std::vector<std::string> columnKeys;
+    std::vector<bool> keepsIntegers;
+  };
+  DeferShape deferShape;
+
   // The shard that takes a table made from a template: a name ending in a
   // number in parentheses goes to shard number % count; nullptr for main.
   const Shard* ShardFor(std::string_view table) const;

@@ -135,6 +135,77 @@ Result<Value> CoerceForWrite(ColType t, const Value& v) {
   return v;
 }
 
+bool CoerceNumberForWrite(ColType t, int64_t v, StoredNumber& out) {
+  // The whole-number branches of CoerceForWrite, case for case.
+  switch (t) {
+    case ColType::Int16:
+    case ColType::Int32: {
+      const int64_t lo = t == ColType::Int16 ? INT16_MIN : INT32_MIN;
+      const int64_t hi = t == ColType::Int16 ? INT16_MAX : INT32_MAX;
+      if (v < lo || v > hi) return false;
+      out = {true, v, 0};
+      return true;
+    }
+    case ColType::Integer:
+    case ColType::Any: out = {true, v, 0}; return true;
+    case ColType::Single: {
+      const double x = static_cast<double>(v);
+      const float f = static_cast<float>(x);
+      if (!std::isfinite(f)) return false;
+      out = {false, 0, double{f}};
+      return true;
+    }
+    case ColType::Double:
+    case ColType::Date:
+    case ColType::Real: out = {false, 0, static_cast<double>(v)}; return true;
+    case ColType::Bool: out = {true, static_cast<double>(v) != 0.0 ? -1 : 0, 0}; return true;
+    case ColType::Text:
+    case ColType::Blob: return false;
+  }
+  return false;
+}
+
+bool CoerceNumberForWrite(ColType t, double v, StoredNumber& out) {
+  // The real-number branches of CoerceForWrite, case for case.
+  switch (t) {
+    case ColType::Int16: {
+      auto r = vb::CInt(v);
+      if (!r) return false;
+      out = {true, int64_t{*r}, 0};
+      return true;
+    }
+    case ColType::Int32: {
+      auto r = vb::CLng(v);
+      if (!r) return false;
+      out = {true, int64_t{*r}, 0};
+      return true;
+    }
+    case ColType::Integer: {
+      const double r = vb::RoundHalfEven(v);
+      if (!std::isfinite(r) || r < -9.2e18 || r > 9.2e18) return false;
+      out = {true, static_cast<int64_t>(r), 0};
+      return true;
+    }
+    case ColType::Single: {
+      const float f = static_cast<float>(v);
+      if (!std::isfinite(v) || !std::isfinite(f)) return false;
+      out = {false, 0, double{f}};
+      return true;
+    }
+    case ColType::Double:
+    case ColType::Date:
+    case ColType::Real:
+    case ColType::Any:
+      if (!std::isfinite(v)) return false;
+      out = {false, 0, v};
+      return true;
+    case ColType::Bool: out = {true, v != 0.0 ? -1 : 0, 0}; return true;
+    case ColType::Text:
+    case ColType::Blob: return false;
+  }
+  return false;
+}
+
 Value NormalizeRead(ColType t, Value v) {
   if (t == ColType::Single && v.isNumber()) return Value(double{static_cast<float>(v.asNumber())});
   return v;

@@ -84,6 +84,21 @@ class Value {
   Value(const char* utf8) : v_(QString::fromUtf8(utf8)) {}  // NOLINT
   Value(QByteArray b) : v_(std::move(b)) {}  // NOLINT
 
+  // Makes this a whole number or a real in place (as assigning Value(x)
+  // does), without building a Value: for rows refilled value by value.
+  void setInt(int64_t x) {
+    if (auto* p = std::get_if<int64_t>(&v_))
+      *p = x;
+    else
+      v_.emplace<int64_t>(x);
+  }
+  void setReal(double x) {
+    if (auto* p = std::get_if<double>(&v_))
+      *p = x;
+    else
+      v_.emplace<double>(x);
+  }
+
   Kind kind() const { return static_cast<Kind>(v_.index()); }
   bool isNull() const { return kind() == Kind::Null; }
   bool isNumber() const { return kind() == Kind::Int || kind() == Kind::Real; }
@@ -119,6 +134,26 @@ const char* ColTypeName(ColType t);
 // Single rounds to float; Bool stores -1/0; Int16/Int32 round halves to even
 // and check the range.
 Result<Value> CoerceForWrite(ColType t, const Value& v);
+
+// CoerceForWrite of a whole number or a real without making a Value: the
+// number it stores (whole or real, as its Value's kind) into out, and true;
+// false where CoerceForWrite fails (it gives the reason) or would store
+// something other than a number.
+struct StoredNumber {
+  bool isInt = false;
+  int64_t i = 0;  // when isInt
+  double r = 0;   // otherwise
+};
+[[nodiscard]] bool CoerceNumberForWrite(ColType t, int64_t v, StoredNumber& out);
+[[nodiscard]] bool CoerceNumberForWrite(ColType t, double v, StoredNumber& out);
+// Either of the two by the kind of v; false for a value that is no number.
+[[nodiscard]] inline bool CoerceNumberForWrite(ColType t, const Value& v, StoredNumber& out) {
+  switch (v.kind()) {
+    case Value::Kind::Int: return CoerceNumberForWrite(t, v.asInt(), out);
+    case Value::Kind::Real: return CoerceNumberForWrite(t, v.asReal(), out);
+    default: return false;
+  }
+}
 
 // The value a read of a column of type t gives for the stored v (a Single is
 // rounded to float).
