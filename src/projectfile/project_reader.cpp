@@ -158,24 +158,12 @@ class Inserter {
   }
 
   db::Status Insert(const db::Row& values) {
-    q_.Reset();
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      db::Status s = q_.Bind(static_cast<int>(i) + 1, values[i]);
-      if (!s.ok()) return s;
-    }
-    auto r = q_.Step();
-    return r.ok() ? db::Ok() : r.status();
+    return InsertEach(values, [this](int i, const db::Value& v) { return q_.Bind(i, v); });
   }
 
   // A row of whole numbers, bound as Insert binds them as Values.
   db::Status InsertWhole(std::span<const int64_t> values) {
-    q_.Reset();
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      db::Status s = q_.BindInt64(static_cast<int>(i) + 1, values[i]);
-      if (!s.ok()) return s;
-    }
-    auto r = q_.Step();
-    return r.ok() ? db::Ok() : r.status();
+    return InsertEach(values, [this](int i, int64_t v) { return q_.BindInt64(i, v); });
   }
 
   // A part entry, each number bound as Insert binds its value: the whole
@@ -208,6 +196,19 @@ class Inserter {
   }
 
  private:
+  // Binds each value from ?1 on with bind, then inserts the row.
+  template <class Values, class Bind>
+  db::Status InsertEach(const Values& values, Bind bind) {
+    q_.Reset();
+    int i = 0;
+    for (const auto& v : values) {
+      db::Status s = bind(++i, v);
+      if (!s.ok()) return s;
+    }
+    auto r = q_.Step();
+    return r.ok() ? db::Ok() : r.status();
+  }
+
   db::Query q_;
 };
 

@@ -3,6 +3,8 @@
 // widget, the scroll bars and the zoom step buttons.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QFile>
 #include <QMdiArea>
@@ -298,6 +300,24 @@ TEST_F(DocWindowTest, AnActivatedWindowKeepsItsSelectionInItsOwnWindowUnits) {
   delete source;
 }
 
+// The fixture project read into a scratch database of its own, changed by
+// prepare and left on disk for a window to take over; its path (empty on a
+// failure).
+QString ReadIntoScratch(const std::function<void(db::Database&)>& prepare) {
+  const QString fixture =
+      QString::fromLocal8Bit(qgetenv("HGN_SOURCE_DIR")) + QStringLiteral("/tests/ui/data/site_plan.hgn");
+  auto d = db::Database::CopyOfTemplate(db::DataFilePath(QStringLiteral("HGNstd.dat")));
+  if (!d.ok()) return {};
+  testing::QuietFileUi ui;
+  if (!ReadProjectFile(*d, fixture, QStringLiteral("site_plan.hgn"), ui)) return {};
+  prepare(*d);
+  if (::testing::Test::HasFatalFailure()) return {};
+  const QString scratch = d->path();
+  d->setDeleteOnClose(false);
+  d->Close();
+  return scratch;
+}
+
 // Opening a file hands the window the scratch database it was read into:
 // the window works in that very file, its selected flags as read, and deletes it
 // with the shard files beside it when it closes.
@@ -305,20 +325,11 @@ TEST_F(DocWindowTest, AReadProjectIsTakenOverWithoutACopy) {
   GRPFrm* w = Open(1);
   ASSERT_NE(w, nullptr);
   const QString oldWork = w->WorkDBPath();
-  const QString fixture =
-      QString::fromLocal8Bit(qgetenv("HGN_SOURCE_DIR")) + QStringLiteral("/tests/ui/data/site_plan.hgn");
-  QString scratch;
-  {
-    auto d = db::Database::CopyOfTemplate(db::DataFilePath(QStringLiteral("HGNstd.dat")));
-    ASSERT_TRUE(d.ok());
-    testing::QuietFileUi ui;
-    ASSERT_TRUE(ReadProjectFile(*d, fixture, QStringLiteral("site_plan.hgn"), ui));
-    ASSERT_TRUE(d->Exec("UPDATE [LB(1)] SET Fcs = 0").ok());
-    ASSERT_TRUE(d->Exec("UPDATE [LB(1)] SET Fcs = 1 WHERE rowid IN (2, 3)").ok());
-    scratch = d->path();
-    d->setDeleteOnClose(false);
-    d->Close();
-  }
+  const QString scratch = ReadIntoScratch([](db::Database& d) {
+    ASSERT_TRUE(d.Exec("UPDATE [LB(1)] SET Fcs = 0").ok());
+    ASSERT_TRUE(d.Exec("UPDATE [LB(1)] SET Fcs = 1 WHERE rowid IN (2, 3)").ok());
+  });
+  ASSERT_FALSE(scratch.isEmpty());
   ASSERT_TRUE(w->LoadFileTake(scratch, QStringLiteral("/tmp/site_plan.hgn"), QStringLiteral("site_plan.hgn"), {}));
   EXPECT_EQ(w->WorkDBPath(), scratch);
   EXPECT_FALSE(QFile::exists(oldWork));
@@ -338,8 +349,6 @@ TEST_F(DocWindowTest, AReadProjectIsTakenOverWithoutACopy) {
 // A project opens with no selection and no copies of selected lines, whether
 // its file left rows in those tables or not (nothing selected in its lists).
 TEST_F(DocWindowTest, AReadProjectOpensWithTheSelectionTablesEmpty) {
-  const QString fixture =
-      QString::fromLocal8Bit(qgetenv("HGN_SOURCE_DIR")) + QStringLiteral("/tests/ui/data/site_plan.hgn");
   const std::vector<std::string> tables = {"FcsObj", "FcsBL0", "FcsML0", "FcsML5", "FcsML10"};
   const struct {
     const char* what;
@@ -354,18 +363,11 @@ TEST_F(DocWindowTest, AReadProjectOpensWithTheSelectionTablesEmpty) {
     SCOPED_TRACE(c.what);
     GRPFrm* w = Open(1);
     ASSERT_NE(w, nullptr);
-    QString scratch;
-    {
-      auto d = db::Database::CopyOfTemplate(db::DataFilePath(QStringLiteral("HGNstd.dat")));
-      ASSERT_TRUE(d.ok());
-      testing::QuietFileUi ui;
-      ASSERT_TRUE(ReadProjectFile(*d, fixture, QStringLiteral("site_plan.hgn"), ui));
-      ASSERT_TRUE(d->Exec("UPDATE [LB(1)] SET Fcs = 0").ok());
-      for (const std::string& t : c.filled) ASSERT_TRUE(d->Exec("INSERT INTO [" + t + "] DEFAULT VALUES").ok()) << t;
-      scratch = d->path();
-      d->setDeleteOnClose(false);
-      d->Close();
-    }
+    const QString scratch = ReadIntoScratch([&](db::Database& d) {
+      ASSERT_TRUE(d.Exec("UPDATE [LB(1)] SET Fcs = 0").ok());
+      for (const std::string& t : c.filled) ASSERT_TRUE(d.Exec("INSERT INTO [" + t + "] DEFAULT VALUES").ok()) << t;
+    });
+    ASSERT_FALSE(scratch.isEmpty());
     ASSERT_TRUE(w->LoadFileTake(scratch, QStringLiteral("/tmp/site_plan.hgn"), QStringLiteral("site_plan.hgn"), {}));
     for (const std::string& t : tables) {
       auto n = w->WorkDB().Scalar("SELECT COUNT(*) FROM [" + t + "]");
