@@ -75,6 +75,13 @@ constexpr bool kGridUndoRecorded = true;
 // drawing steps; planes for the solids).
 constexpr int16_t kWalkKinds[] = {kKindLine, kKindArc, kKindMarker, kKindPlane};
 
+// How far stored points can stray by rounding, in real millimetres: their
+// largest coordinate, and the rounding of the window units they moved through.
+struct Rounding {
+  double size = 0.0;
+  double window = 0.0;
+};
+
 // One row of a kind table, field by field.
 struct Row {
   std::vector<std::string> names;
@@ -958,6 +965,42 @@ class Walker : public testing::DesktopProgram {
       default: return NAN;
     }
   }
+  // The stored points a typed number's answer is worked out from (none for
+  // a single field).
+  std::vector<PointXY> StoredPoints(int16_t kind, int16_t dms, const TypedRow& r) {
+    if (kind == 0) return {};
+    auto p = [&](const char* x, const char* y) { return PointXY{Field(kind, dms, x), Field(kind, dms, y)}; };
+    switch (r.stored) {
+      case Stored::Length:
+      case Stored::MidX:
+      case Stored::MidY: return {p("Pt(1)_X", "Pt(1)_Y"), p("Pt(2)_X", "Pt(2)_Y")};
+      case Stored::Radius: return {p("At(1)_X", "At(1)_Y"), p("At(2)_X", "At(2)_Y")};
+      default: return {};
+    }
+  }
+  // How far the rounding of points moved through the window units can take
+  // them, in real millimetres: the points' largest coordinate, and a few
+  // steps of a single at the largest window coordinate they have under the
+  // layer's conversion in force (a layer drawn at 1/1000 rounds a thousand
+  // times coarser in real millimetres than at 1/1).
+  static Rounding RoundingOf(const std::vector<PointXY>& points) {
+    Rounding out;
+    const ConvState& c = Conv();
+    double window = 0.0;
+    for (PointXY q : points) {
+      out.size = std::max({out.size, std::fabs(static_cast<double>(q.X)), std::fabs(static_cast<double>(q.Y))});
+      RealToZmn(q);
+      window = std::max({window, std::fabs(static_cast<double>(q.X)), std::fabs(static_cast<double>(q.Y))});
+    }
+    if (c.DevExtX != 0 && c.DevExtY != 0) {
+      const float w = static_cast<float>(window);
+      const double step = static_cast<double>(std::nextafter(w, INFINITY)) - w;
+      const double perUnit = std::max(static_cast<double>(c.PaperW) / c.DevExtX, static_cast<double>(c.PaperH) / c.DevExtY) *
+                             c.LayerScale;
+      out.window = 4 * step * perUnit;
+    }
+    return out;
+  }
   QString StoredText(int16_t kind, int16_t dms, const char* field) {
     if (kind == 0) return LayerText(field);
     auto rs = Work().OpenTable(std::string(KindTableName(kind)));
@@ -971,8 +1014,9 @@ class Walker : public testing::DesktopProgram {
     return rs.ok() ? rs->Int16(field).value_or(-1) : -1;
   }
   // What a typed number becomes where the program keeps it: single precision.
+  // rounding: of the points the change was worked from, before and after it.
   static void ExpectStored(double stored, const QString& typed, const TypedRow& r, bool geometric,
-                           std::optional<double> worked = std::nullopt) {
+                           std::optional<double> worked = std::nullopt, Rounding rounding = {}) {
     const double want = worked                        ? *worked
                         : r.stored == Stored::Whole ? std::floor(typed.toDouble())
                                                     : static_cast<double>(static_cast<float>(typed.toDouble()));
@@ -980,9 +1024,11 @@ class Walker : public testing::DesktopProgram {
     // thousandths of a millimetre; a distance or midpoint worked out from two
     // stored points carries their rounding; a single field is the typed
     // number itself.
-    const double tolerance = geometric ? 0.011 + 4e-7 * std::fabs(want) : 0.0;
+    const double tolerance =
+        geometric ? 0.011 + 4e-7 * std::max(std::fabs(want), rounding.size) + rounding.window : 0.0;
     EXPECT_NEAR(stored, want, tolerance) << "\"" << typed.toStdString() << "\" typed into " << r.caption
-                                         << " is stored as " << QString::number(stored, 'g', 9).toStdString();
+                                         << " is stored as " << QString::number(stored, 'g', 9).toStdString()
+                                         << " (window rounding " << rounding.window << ")";
   }
   // The radius an arc keeps when R is typed into its Radius row. With the
   // centre or an end as the current handle the axis point moves out to R.
@@ -1001,11 +1047,25 @@ class Walker : public testing::DesktopProgram {
     const float ratio = std::clamp(static_cast<float>(b / want), 0.1f, 10.0f);
     return static_cast<double>(static_cast<float>(b / ratio));
   }
-  // A typed coordinate read back, for the rows of the table above.
-  void ExpectTypedRow(int16_t kind, int16_t dms, const QString& caption, const QString& typed) {
+  // The row of the table above that caption names for the kind, if any.
+  static const TypedRow* CoordinateRow(int16_t kind, const QString& caption) {
     for (const TypedRow& r : TypedRows())
-      if (r.kind == kind && caption == QString::fromUtf8(r.caption) && r.coordinate)
-        ExpectStored(StoredNumber(kind, dms, r), typed, r, true);
+      if (r.kind == kind && caption == QString::fromUtf8(r.caption) && r.coordinate) return &r;
+    return nullptr;
+  }
+  // The rounding of the points a typed coordinate row works from, as they stand.
+  Rounding CoordinateRounding(int16_t kind, int16_t dms, const QString& caption) {
+    const TypedRow* r = CoordinateRow(kind, caption);
+    return r != nullptr ? RoundingOf(StoredPoints(kind, dms, *r)) : Rounding{};
+  }
+  // A typed coordinate read back, for the rows of the table above; before:
+  // the rounding of its points before the change.
+  void ExpectTypedRow(int16_t kind, int16_t dms, const QString& caption, const QString& typed, Rounding before) {
+    const TypedRow* r = CoordinateRow(kind, caption);
+    if (r == nullptr) return;
+    const Rounding after = RoundingOf(StoredPoints(kind, dms, *r));
+    ExpectStored(StoredNumber(kind, dms, *r), typed, *r, true, std::nullopt,
+                 {std::max(before.size, after.size), std::max(before.window, after.window)});
   }
   // A centre typed into CenterX or CenterY of the object alone selected
   // moves every point of it by the difference between the typed centre and
@@ -1233,8 +1293,9 @@ void Walker::Step(int k) {
            std::string(KindTableName(t.kind)) + " " + std::to_string(t.dms) + where);
       const bool alone = Selection() == std::vector{std::make_pair(t.kind, t.dms)};
       if (alone) ExpectCentreMove(t.kind, t.dms, caption, typed);
+      const Rounding before = CoordinateRounding(t.kind, t.dms, caption);
       if (TypeIntoGrid(caption, typed) && alone && messages_.empty()) {
-        ExpectTypedRow(t.kind, t.dms, caption, typed);
+        ExpectTypedRow(t.kind, t.dms, caption, typed, before);
       } else {
         expected_.reset();
       }
@@ -1430,6 +1491,8 @@ void Walker::Step(int k) {
       QString typed;
       int entry = -1;
       std::optional<double> radius;
+      double shown = 0.0;
+      Rounding before;
       if (r.stored == Stored::Choice) {
         if (!ClickGridRow(caption)) return;
         x.Click(&Grids().DropButton(1));
@@ -1448,11 +1511,13 @@ void Walker::Step(int k) {
           static const char* kWords[] = {"W", "壁", "通り芯", "B-"};
           typed = QString::fromUtf8(kWords[Uniform(0, 3)]) + QString::number(Uniform(1, 99));
         } else {
-          const double shown = r.coordinate ? RowText(caption).remove(QLatin1Char(',')).toDouble() : 0.0;
+          shown = r.coordinate ? RowText(caption).remove(QLatin1Char(',')).toDouble() : 0.0;
           typed = TypedNumber(shown, r.lo, r.hi);
         }
         Note("typed \"" + typed.toStdString() + "\"" + of);
         if (kind != 0) ExpectCentreMove(kind, dms, caption, typed);
+        before = RoundingOf(StoredPoints(kind, dms, r));
+        before.size = std::max(before.size, std::fabs(shown));
         if (r.stored == Stored::Radius) radius = TypedRadius(dms, typed);
         if (!TypeIntoGrid(caption, typed)) {
           expected_.reset();
@@ -1472,7 +1537,9 @@ void Walker::Step(int k) {
         EXPECT_EQ(StoredInt(kind, dms, r.field), entry) << "the entry chosen in " << r.caption;
       } else {
         const bool worked = r.stored != Stored::Field && r.stored != Stored::Whole;
-        ExpectStored(StoredNumber(kind, dms, r), typed, r, worked || r.coordinate, radius);
+        const Rounding after = RoundingOf(StoredPoints(kind, dms, r));
+        ExpectStored(StoredNumber(kind, dms, r), typed, r, worked || r.coordinate, radius,
+                     {std::max(before.size, after.size), std::max(before.window, after.window)});
       }
       if (!r.recorded) {
         // Not a step for undo: undo offers what it offered before.
