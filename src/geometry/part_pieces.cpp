@@ -354,14 +354,14 @@ namespace {
 // Corner codes of a piece: 1 to 4 the part's corners, 5 and 6 the crossings,
 // 7 their midpoint. Edge entries: -1 keeps the part's entry, 0 clears it, j > 0
 // takes the part's old entry j.
-struct PieceSpec {
+struct PieceShape {
   std::array<int, 4> v;
   std::array<int, 4> ds;
 };
 
 constexpr int K = -1;
 
-PartRow MakePiece(const PartRow& old, const std::array<PointXYZ, 8>& pts, const PieceSpec& s) {
+PartRow MakePiece(const PartRow& old, const std::array<PointXYZ, 8>& pts, const PieceShape& s) {
   PartRow r = old;
   for (int k = 1; k <= 4; ++k) SetVertex(r, k, pts[static_cast<size_t>(s.v[static_cast<size_t>(k - 1)])]);
   for (size_t k = 0; k < 4; ++k) {
@@ -422,48 +422,48 @@ std::vector<PartRow> SplitPartByPlane(PartRow& p, const PartRow& q) {
                     Sng((static_cast<double>(cross[0].Y) + cross[1].Y) / 2),
                     Sng((static_cast<double>(cross[0].Z) + cross[1].Z) / 2)};
   const PartRow old = p;
-  std::vector<PieceSpec> specs;  // the first one is p's new shape
+  std::vector<PieceShape> shapes;  // the first one is p's new shape
   if (nc == 2) {
     const int e1 = edge[0], e2 = edge[1];
     if (e1 == 1 && e2 == 3) {
-      specs = {{{1, 5, 6, 4}, {K, 0, K, K}}, {{5, 2, 3, 6}, {K, K, K, 0}}};
+      shapes = {{{1, 5, 6, 4}, {K, 0, K, K}}, {{5, 2, 3, 6}, {K, K, K, 0}}};
     } else if (e1 == 2 && e2 == 4) {
-      specs = {{{1, 2, 5, 6}, {K, K, 0, K}}, {{6, 5, 3, 4}, {0, K, K, K}}};
+      shapes = {{{1, 2, 5, 6}, {K, K, 0, K}}, {{6, 5, 3, 4}, {0, K, K, K}}};
     } else if (e1 == 1 && e2 == 2) {
       const auto f = PartVertexSameCheck(p, 3, 4, 1);
-      specs = {{{5, 2, 6, 5}, {K, K, 0, 0}}};
+      shapes = {{{5, 2, 6, 5}, {K, K, 0, 0}}};
       if (f[0] || f[1]) {
-        specs.push_back({{1, 5, 6, 3}, {K, 0, 2, f[1] ? 3 : K}});
+        shapes.push_back({{1, 5, 6, 3}, {K, 0, 2, f[1] ? 3 : K}});
       } else {
-        specs.push_back({{1, 5, 7, 4}, {K, 0, 0, K}});
-        specs.push_back({{7, 6, 3, 4}, {0, K, K, 0}});
+        shapes.push_back({{1, 5, 7, 4}, {K, 0, 0, K}});
+        shapes.push_back({{7, 6, 3, 4}, {0, K, K, 0}});
       }
     } else if (e1 == 1 && e2 == 4) {
       const auto f = PartVertexSameCheck(p, 2, 3, 4);
-      specs = {{{1, 5, 6, 1}, {K, 0, 4, 0}}};
+      shapes = {{{1, 5, 6, 1}, {K, 0, 4, 0}}};
       if (f[0] || f[1]) {
-        specs.push_back({{5, 2, 4, 6}, {K, f[0] ? 3 : K, 4, 0}});
+        shapes.push_back({{5, 2, 4, 6}, {K, f[0] ? 3 : K, 4, 0}});
       } else {
-        specs.push_back({{6, 7, 3, 4}, {0, 0, K, K}});
-        specs.push_back({{5, 2, 3, 7}, {K, K, 0, 0}});
+        shapes.push_back({{6, 7, 3, 4}, {0, 0, K, K}});
+        shapes.push_back({{5, 2, 3, 7}, {K, K, 0, 0}});
       }
     } else if (e1 == 2 && e2 == 3) {
       const auto f = PartVertexSameCheck(p, 2, 1, 4);
-      specs = {{{6, 5, 3, 6}, {0, K, K, 0}}};
+      shapes = {{{6, 5, 3, 6}, {0, K, K, 0}}};
       if (f[0] || f[1]) {
-        specs.push_back({{2, 5, 6, 4}, {2, 0, K, f[1] ? 1 : K}});
+        shapes.push_back({{2, 5, 6, 4}, {2, 0, K, f[1] ? 1 : K}});
       } else {
-        specs.push_back({{1, 2, 5, 7}, {K, K, 0, 0}});
-        specs.push_back({{1, 7, 6, 4}, {0, 0, K, K}});
+        shapes.push_back({{1, 2, 5, 7}, {K, K, 0, 0}});
+        shapes.push_back({{1, 7, 6, 4}, {0, 0, K, K}});
       }
     } else if (e1 == 3 && e2 == 4) {
       const auto f = PartVertexSameCheck(p, 1, 2, 3);
-      specs = {{{4, 6, 5, 4}, {4, 0, K, 0}}};
+      shapes = {{{4, 6, 5, 4}, {4, 0, K, 0}}};
       if (f[0] || f[1]) {
-        specs.push_back({{1, 3, 5, 6}, {f[0] ? 2 : K, 3, 0, K}});
+        shapes.push_back({{1, 3, 5, 6}, {f[0] ? 2 : K, 3, 0, K}});
       } else {
-        specs.push_back({{1, 2, 7, 6}, {K, 0, 0, K}});
-        specs.push_back({{7, 2, 3, 5}, {0, K, K, 0}});
+        shapes.push_back({{1, 2, 7, 6}, {K, 0, 0, K}});
+        shapes.push_back({{7, 2, 3, 5}, {0, K, K, 0}});
       }
     }
   } else if (nc == 1) {
@@ -479,7 +479,7 @@ std::vector<PartRow> SplitPartByPlane(PartRow& p, const PartRow& q) {
     }
     struct Row {
       int k, v;
-      PieceSpec pp, n1;
+      PieceShape pp, n1;
     };
     static const Row kTable[] = {
         {1, 3, {{1, 5, 3, 4}, {K, 0, K, K}}, {{5, 2, 3, 5}, {K, K, 0, 0}}},
@@ -492,20 +492,20 @@ std::vector<PartRow> SplitPartByPlane(PartRow& p, const PartRow& q) {
         {4, 3, {{1, 2, 3, 5}, {K, K, 0, K}}, {{5, 3, 3, 4}, {0, 0, K, K}}},
     };
     for (const Row& r : kTable) {
-      if (r.k == k && r.v == v) specs = {r.pp, r.n1};
+      if (r.k == k && r.v == v) shapes = {r.pp, r.n1};
     }
   } else {
     const int count = static_cast<int>(on[1]) + on[2] + on[3] + on[4];
     if (count == 2 && on[1] && on[3]) {
-      specs = {{{1, 3, 3, 4}, {0, 0, K, K}}, {{1, 2, 3, 1}, {K, K, 0, 0}}};
+      shapes = {{{1, 3, 3, 4}, {0, 0, K, K}}, {{1, 2, 3, 1}, {K, K, 0, 0}}};
     } else if (count == 2 && on[2] && on[4]) {
-      specs = {{{1, 2, 4, 4}, {K, 0, 0, K}}, {{4, 2, 3, 4}, {0, K, K, 0}}};
+      shapes = {{{1, 2, 4, 4}, {K, 0, 0, K}}, {{4, 2, 3, 4}, {0, K, K, 0}}};
     }
   }
   std::vector<PartRow> pieces;
-  if (specs.empty()) return pieces;
-  p = MakePiece(old, pts, specs[0]);
-  for (size_t i = 1; i < specs.size(); ++i) pieces.push_back(MakePiece(old, pts, specs[i]));
+  if (shapes.empty()) return pieces;
+  p = MakePiece(old, pts, shapes[0]);
+  for (size_t i = 1; i < shapes.size(); ++i) pieces.push_back(MakePiece(old, pts, shapes[i]));
   return pieces;
 }
 

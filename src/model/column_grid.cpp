@@ -100,7 +100,7 @@ struct KeptGrid {
   std::vector<std::pair<std::string, ColumnAs>> columns;
   ColumnGrid grid;
 
-  bool Matches(std::string_view t, std::span<const ColumnSpec> cs) const {
+  bool Matches(std::string_view t, std::span<const GridColumn> cs) const {
     if (table != t || columns.size() != cs.size()) return false;
     for (std::size_t i = 0; i < cs.size(); ++i)
       if (columns[i].first != cs[i].name || columns[i].second != cs[i].as) return false;
@@ -134,17 +134,17 @@ KeptGrids& Kept() {
   return kept;
 }
 
-std::optional<ColumnGrid> ReadGrid(db::Database& db, std::string_view table, std::span<const ColumnSpec> columns);
+std::optional<ColumnGrid> ReadGrid(db::Database& db, std::string_view table, std::span<const GridColumn> columns);
 
-void Keep(db::ChangeMark mark, std::string_view table, std::span<const ColumnSpec> columns, const ColumnGrid& grid) {
+void Keep(db::ChangeMark mark, std::string_view table, std::span<const GridColumn> columns, const ColumnGrid& grid) {
   KeptGrid k{mark, std::string(table), {}, grid};
-  for (const ColumnSpec& c : columns) k.columns.emplace_back(c.name, c.as);
+  for (const GridColumn& c : columns) k.columns.emplace_back(c.name, c.as);
   Kept().Add(std::move(k));
 }
 
 }  // namespace
 
-std::optional<ColumnGrid> ReadColumnGrid(db::Database& db, std::string_view table, std::span<const ColumnSpec> columns) {
+std::optional<ColumnGrid> ReadColumnGrid(db::Database& db, std::string_view table, std::span<const GridColumn> columns) {
   // Nothing read before a change that may have reached the table outlives it.
   const db::ChangeMark mark = db.TableMark(table);
   if (mark != db::ChangeMark{})
@@ -156,14 +156,14 @@ std::optional<ColumnGrid> ReadColumnGrid(db::Database& db, std::string_view tabl
   return grid;
 }
 
-void KeepColumnGrid(db::Database& db, std::string_view table, std::span<const ColumnSpec> columns, const ColumnGrid& grid) {
+void KeepColumnGrid(db::Database& db, std::string_view table, std::span<const GridColumn> columns, const ColumnGrid& grid) {
   const db::ChangeMark mark = db.TableMark(table);
   if (mark != db::ChangeMark{}) Keep(mark, table, columns, grid);
 }
 
 namespace {
 
-std::optional<ColumnGrid> ReadGrid(db::Database& db, std::string_view table, std::span<const ColumnSpec> columns) {
+std::optional<ColumnGrid> ReadGrid(db::Database& db, std::string_view table, std::span<const GridColumn> columns) {
   if (columns.empty()) return std::nullopt;
   auto info = db.Columns(table);  // validates the name; fails for a missing table
   if (!info.ok()) return std::nullopt;
@@ -171,7 +171,7 @@ std::optional<ColumnGrid> ReadGrid(db::Database& db, std::string_view table, std
   // rounded to float there).
   std::vector<db::ColType> types;
   std::string sql = "SELECT ";
-  for (const ColumnSpec& c : columns) {
+  for (const GridColumn& c : columns) {
     const db::ColumnInfo* found = nullptr;
     for (const db::ColumnInfo& i : *info)
       if (!i.hidden && db::NamesEqualNoCase(i.name, c.name)) found = &i;

@@ -25,7 +25,7 @@ inline constexpr int64_t kRowsPerSeek = 16;
 // How a column is read: as the record set's getter of that name reads it.
 enum class ColumnAs : uint8_t { Int16, Int32, Single, Bool };
 
-struct ColumnSpec {
+struct GridColumn {
   std::string name;
   ColumnAs as = ColumnAs::Single;
 };
@@ -64,11 +64,11 @@ std::optional<double> ReadStoredAs(ColumnAs as, db::ColType type, const db::Valu
 // mark unmoved): the same table and columns asked for again before any change
 // that may have reached the table are not read again (a project's part rows
 // are written by the reader, then read by the drawing).
-std::optional<ColumnGrid> ReadColumnGrid(db::Database& db, std::string_view table, std::span<const ColumnSpec> columns);
+std::optional<ColumnGrid> ReadColumnGrid(db::Database& db, std::string_view table, std::span<const GridColumn> columns);
 
 // Keeps grid as the one ReadColumnGrid would read now: the caller has just
 // written the table's rows and vouches that these columns, so converted,
 // are every row of it in order.
-void KeepColumnGrid(db::Database& db, std::string_view table, std::span<const ColumnSpec> columns, const ColumnGrid& grid);
+void KeepColumnGrid(db::Database& db, std::string_view table, std::span<const GridColumn> columns, const ColumnGrid& grid);
 
 }  // namespace hgn

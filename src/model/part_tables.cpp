@@ -97,8 +97,8 @@ class FaceFields {
 // The same columns of every row of a face table read at once (see
 // ReadColumnGrid): Pt(i)_X, Pt(i)_Y, Zp(i) of each corner, a_X, a_Y, a_Z, d,
 // then the back style; read as FaceFields reads them.
-std::vector<ColumnSpec> FaceColumns(int corners, const char* backStyle) {
-  std::vector<ColumnSpec> cols;
+std::vector<GridColumn> FaceColumns(int corners, const char* backStyle) {
+  std::vector<GridColumn> cols;
   for (int i = 1; i <= corners; ++i) {
     cols.push_back({db::Name("Pt(", i, ")_X"), ColumnAs::Single});
     cols.push_back({db::Name("Pt(", i, ")_Y"), ColumnAs::Single});
@@ -179,7 +179,7 @@ db::Result<PartRow> PlanePart(Fields& plane, int16_t dms) {
 db::Result<std::vector<std::pair<int16_t, int16_t>>> ShownFaces(db::Database& db, int16_t layer) {
   std::vector<std::pair<int16_t, int16_t>> out;
   const std::string table = db::Indexed("LB", layer);
-  static const ColumnSpec kColumns[] = {{"Dsp", ColumnAs::Bool}, {"Obj", ColumnAs::Int16}, {"Dms", ColumnAs::Int16}};
+  static const GridColumn kColumns[] = {{"Dsp", ColumnAs::Bool}, {"Obj", ColumnAs::Int16}, {"Dms", ColumnAs::Int16}};
   if (const auto grid = ReadColumnGrid(db, table, kColumns)) {
     // Row 0 is the layer's own row.
     for (size_t pos = 1; pos < grid->rows(); ++pos) {
@@ -209,16 +209,16 @@ db::Result<std::vector<std::pair<int16_t, int16_t>>> ShownFaces(db::Database& db
 
 }  // namespace
 
-std::vector<ColumnSpec> FaceTableColumns(int16_t kind) {
+std::vector<GridColumn> FaceTableColumns(int16_t kind) {
   return kind == kSiteKind ? FaceColumns(3, "KBStyle") : FaceColumns(5, "BStyle");
 }
 
 namespace {
 
 // The columns of a part table in the order PartRowReader reads them.
-const std::vector<ColumnSpec>& PartGridColumns() {
-  static const std::vector<ColumnSpec> kColumns = [] {
-    std::vector<ColumnSpec> c = {{"Dms", ColumnAs::Int16}, {"Knd", ColumnAs::Int16}};
+const std::vector<GridColumn>& PartGridColumns() {
+  static const std::vector<GridColumn> kColumns = [] {
+    std::vector<GridColumn> c = {{"Dms", ColumnAs::Int16}, {"Knd", ColumnAs::Int16}};
     for (int i = 1; i <= 4; ++i) {
       c.push_back({db::Name("DStyle(", i, ")"), ColumnAs::Int16});
       c.push_back({db::Name("Pt(", i, ")_X"), ColumnAs::Single});

@@ -47,7 +47,7 @@ void KeepPartRows(db::Database& db, const std::string& table, const std::vector<
 // style k when it lies on the site's outline, else 0; a plane's edges 1 to 4.
 // The columns of the face table of a kind (Plot 5, Plane 7) a collection of
 // faces reads, in the order of a grid of them (see ReadColumnGrid).
-[[nodiscard]] std::vector<ColumnSpec> FaceTableColumns(int16_t kind);
+[[nodiscard]] std::vector<GridColumn> FaceTableColumns(int16_t kind);
 
 // Plot and Plane as a caller has just written them, each a grid of its
 // FaceTableColumns over every row (row 0 included).

@@ -14,18 +14,18 @@ constexpr FieldType D = FieldType::Date;
 constexpr FieldType B = FieldType::Boolean;
 constexpr FieldType T = FieldType::Text;
 
-constexpr FieldSpec kProject[] = {
+constexpr RecordField kProject[] = {
     {"FileName", T},  {"Address", T},   {"Company", T},     {"Desighner", T}, {"DrawDate", D},
     {"EavesHeight", I}, {"PaperForm", I}, {"PaperSize", I}, {"ProjectName", T}, {"ProjectNo", T},
     {"UseZoning", I}, {"SetBack", I},   {"PrnArea", I},     {"PrnStr", T},
 };
 
-constexpr FieldSpec kShade[] = {
+constexpr RecordField kShade[] = {
     {"Declination", I}, {"Latitude", S},     {"Longitude", S},    {"MsLevel", I},
     {"ObservedTime", D}, {"Restriction1", I}, {"Restriction5", I},
 };
 
-constexpr FieldSpec kLayer[] = {
+constexpr RecordField kLayer[] = {
     {"LayerName", T},     {"Azimuth", S},       {"DispLayer(1)", B},  {"DispLayer(2)", B},
     {"DispLayer(3)", B},  {"DispLayer(4)", B},  {"DispLayer(5)", B},  {"DispLayer(6)", B},
     {"DispLayer(7)", B},  {"DispLayer(8)", B},  {"DispLayer(9)", B},  {"DispLayer(10)", B},
@@ -41,7 +41,7 @@ constexpr FieldSpec kLayer[] = {
     {"Zp(2)_X", S},       {"Zp(2)_Y", S},
 };
 
-constexpr FieldSpec kPart[] = {
+constexpr RecordField kPart[] = {
     {"Dms", I},     {"Knd", I},     {"DStyle(1)", I}, {"DStyle(2)", I}, {"DStyle(3)", I}, {"DStyle(4)", I},
     {"Pt(1)_X", S}, {"Pt(1)_Y", S}, {"Pt(2)_X", S},   {"Pt(2)_Y", S},   {"Pt(3)_X", S},   {"Pt(3)_Y", S},
     {"Pt(4)_X", S}, {"Pt(4)_Y", S}, {"Pt(5)_X", S},   {"Pt(5)_Y", S},   {"Zp(1)", S},     {"Zp(2)", S},
@@ -49,13 +49,13 @@ constexpr FieldSpec kPart[] = {
     {"d", S},
 };
 
-constexpr FieldSpec kCompas[] = {
+constexpr RecordField kCompas[] = {
     {"id", I},      {"ObjName", T},  {"CColor", L},  {"Pt_X", S},     {"Pt_Y", S},  {"CStyle", I},
     {"Fn", T},      {"Sz", S},       {"Sty", I},     {"Scn", B},      {"Sud", B},   {"CFColor", L},
     {"CBColor", L}, {"CBStyle", I},  {"ObjIndex", I}, {"Cap", I},     {"CLeng", S}, {"LayerNo", I},
 };
 
-constexpr FieldSpec kLine[] = {
+constexpr RecordField kLine[] = {
     {"id", I},      {"ObjName", T},  {"LAlign", I},  {"ESz", S},      {"LBColor", L}, {"LBStyle", I},
     {"LColor", L},  {"LStyle", I},   {"BWidth", I},  {"Cap", T},      {"LData", I},   {"LSide", I},
     {"Edge(1)", I}, {"Edge(2)", I},  {"Fn", T},      {"Sz", S},       {"Sty", I},     {"Scn", B},
@@ -65,7 +65,7 @@ constexpr FieldSpec kLine[] = {
     {"LayerNo", I},
 };
 
-constexpr FieldSpec kArc[] = {
+constexpr RecordField kArc[] = {
     {"id", I},        {"ObjName", T},  {"ALign", I},    {"At(1)_X", S},  {"At(1)_Y", S},  {"At(2)_X", S},
     {"At(2)_Y", S},   {"At(3)_X", S},  {"At(3)_Y", S},  {"At(4)_X", S},  {"At(4)_Y", S},  {"AngDisp", B},
     {"RadDisp", B},   {"ESz", S},      {"ABColor", L},  {"ABStyle", I},  {"AColor", L},   {"AStyle", I},
@@ -76,14 +76,14 @@ constexpr FieldSpec kArc[] = {
     {"Wt(3)_X", S},   {"Wt(3)_Y", S},  {"Wt(4)_X", S},  {"Wt(4)_Y", S},  {"Grp", I},      {"LayerNo", I},
 };
 
-constexpr FieldSpec kPath[] = {
+constexpr RecordField kPath[] = {
     {"id", I},           {"ObjName", T},    {"PBColor", L},       {"PBStyle", I},     {"PColor", L},
     {"PStyle", I},       {"BWidth", I},     {"PRect_Left", S},    {"PRect_Top", S},   {"PRect_Right", S},
     {"PRect_Bottom", S}, {"PCSz", S},       {"PCStyle", I},       {"PFColor", L},     {"PFStyle", I},
     {"ObjIndex", I},     {"Grp", I},        {"LayerNo", I},
 };
 
-constexpr FieldSpec kPlot[] = {
+constexpr RecordField kPlot[] = {
     {"id", I},          {"ObjName", T},     {"KBColor", L},     {"KBStyle", I},  {"KColor", L},
     {"KStyle(1)", I},   {"KStyle(2)", I},   {"KStyle(3)", I},   {"KWidth(1)", I}, {"KWidth(2)", I},
     {"KWidth(3)", I},   {"KCap(1)", I},     {"KCap(2)", I},     {"KCap(3)", I},  {"KFColor", L},
@@ -96,13 +96,13 @@ constexpr FieldSpec kPlot[] = {
     {"LayerNo", I},
 };
 
-constexpr FieldSpec kRoad[] = {
+constexpr RecordField kRoad[] = {
     {"id", I},      {"ObjName", T}, {"RColor", L},  {"RStyle", I},  {"BWidth", I},  {"RDist_X", S},
     {"RDist_Y", S}, {"ObjIndex", I}, {"RRef_X", L}, {"RRef_Y", L},  {"Pt(1)_X", S}, {"Pt(1)_Y", S},
     {"Pt(2)_X", S}, {"Pt(2)_Y", S}, {"Zp(1)", S},   {"Zp(2)", S},   {"LayerNo", I},
 };
 
-constexpr FieldSpec kPlane[] = {
+constexpr RecordField kPlane[] = {
     {"id", I},           {"ObjName", T},   {"BColor", L},      {"BStyle", I},    {"DColor", L},
     {"DStyle", I},       {"BWidth", I},    {"FColor", L},      {"FStyle", I},    {"ObjIndex", I},
     {"Pt(1)_X", S},      {"Pt(1)_Y", S},   {"Pt(2)_X", S},     {"Pt(2)_Y", S},   {"Pt(3)_X", S},
@@ -112,28 +112,28 @@ constexpr FieldSpec kPlane[] = {
     {"a_Y", S},          {"a_Z", S},       {"d", S},           {"Grp", I},       {"LayerNo", I},
 };
 
-constexpr FieldSpec kSolid[] = {
+constexpr RecordField kSolid[] = {
     {"id", I},           {"ObjName", T},   {"SBColor", L},     {"SBStyle", I},   {"SColor", L},
     {"SStyle", I},       {"BWidth", I},    {"SRect_Left", S},  {"SRect_Top", S}, {"SRect_Right", S},
     {"SRect_Bottom", S}, {"SRz(1)", S},    {"SRz(2)", S},      {"SFColor", L},   {"SFStyle", I},
     {"ObjIndex", I},     {"Grp", I},       {"LayerNo", I},
 };
 
-constexpr FieldSpec kMarker[] = {
+constexpr RecordField kMarker[] = {
     {"id", I},       {"ObjName", T},  {"DColor", L},  {"Cap", T},      {"DForm", I},  {"DPos", I},
     {"mSz", S},      {"Fn", T},       {"Sz", S},      {"Sty", I},      {"Scn", B},    {"Sud", B},
     {"FColor", L},   {"FBColor", L},  {"FBStyle", I}, {"ObjIndex", I}, {"Pt(1)_X", S}, {"Pt(1)_Y", S},
     {"Rst", I},      {"LayerNo", I},
 };
 
-constexpr FieldSpec kTable[] = {
+constexpr RecordField kTable[] = {
     {"id", I},          {"ObjName", T},     {"BColor", L},        {"BStyle", I},       {"DColor", L},
     {"BWidth", I},      {"Pos", I},         {"Knd", I},           {"FColor", L},       {"Vsb", B},
     {"ObjIndex", I},    {"CRect_Left", S},  {"CRect_Top", S},     {"CRect_Right", S},  {"CRect_Bottom", S},
     {"CData", I},       {"LayerNo", I},
 };
 
-constexpr FieldSpec kPicture[] = {
+constexpr RecordField kPicture[] = {
     {"id", I},          {"ObjName", T},     {"BStyle", I},        {"Cap", T},          {"PData", I},
     {"PRect_Left", S},  {"PRect_Top", S},   {"PRect_Right", S},   {"PRect_Bottom", S}, {"ObjIndex", I},
     {"PRef", I},        {"PicScale", I},    {"PA_X", S},          {"PA_Y", S},         {"Pos", I},
@@ -220,7 +220,7 @@ RecordLayout KindRecordLayout(int16_t kind) { return ValidKind(kind) ? kKinds[ki
 
 int RecordFixedBytes(RecordLayout layout) {
   int n = 0;
-  for (const FieldSpec& f : layout) {
+  for (const RecordField& f : layout) {
     switch (f.type) {
       case FieldType::Integer:
       case FieldType::Boolean: n += 2; break;
@@ -251,7 +251,7 @@ RecordReference KindRecordReference(int16_t kind) {
 db::Result<RecordColumns> ResolveRecordColumns(db::Recordset& rows, RecordLayout layout) {
   RecordColumns c;
   c.index.reserve(layout.size());
-  for (const FieldSpec& f : layout) {
+  for (const RecordField& f : layout) {
     const int i = rows.FieldIndex(f.name);
     if (i < 0) return FieldError(f.name, QStringLiteral("no such column in ") + QString::fromStdString(rows.tableName()));
     c.index.push_back(i);

@@ -20,12 +20,12 @@ namespace hgn {
 
 enum class FieldType : uint8_t { Integer, Long, Single, Date, Boolean, Text };
 
-struct FieldSpec {
+struct RecordField {
   std::string_view name;
   FieldType type;
 };
 
-using RecordLayout = std::span<const FieldSpec>;
+using RecordLayout = std::span<const RecordField>;
 
 RecordLayout ProjectRecordLayout();
 RecordLayout ShadeRecordLayout();

@@ -27,8 +27,8 @@ constexpr char kHeader[] = "Hikagenomics Version 1.0";
 constexpr char kHeaderStem[] = "Hikagenomics Version ";
 constexpr int kLayers = 10;
 
-constexpr FieldSpec kGroundRow[] = {{"X", FieldType::Single}, {"Y", FieldType::Single}, {"Z", FieldType::Single}};
-constexpr FieldSpec kSegmentRow[] = {{"Pt(1)_X", FieldType::Single}, {"Pt(1)_Y", FieldType::Single},
+constexpr RecordField kGroundRow[] = {{"X", FieldType::Single}, {"Y", FieldType::Single}, {"Z", FieldType::Single}};
+constexpr RecordField kSegmentRow[] = {{"Pt(1)_X", FieldType::Single}, {"Pt(1)_Y", FieldType::Single},
                                      {"Pt(2)_X", FieldType::Single}, {"Pt(2)_Y", FieldType::Single}};
 
 // A decimal number as the writer makes it: digits only, no leading zero,
@@ -149,7 +149,7 @@ class Inserter {
       params += '?';
       params += std::to_string(++i);
     };
-    for (const FieldSpec& f : layout) add(f.name);
+    for (const RecordField& f : layout) add(f.name);
     for (std::string_view c : extra) add(c);
     auto q = database.Prepare("INSERT INTO " + db::Quoted(table) + " (" + cols + ") VALUES (" + params + ")");
     if (!q.ok()) return q.status();
@@ -345,17 +345,17 @@ class KeptFaces {
   // the layout's fields and Disp, as KindAppender writes them.
   void Start(int16_t kind, db::Recordset& rs, const RecordColumns& cols, std::size_t rows) {
     ok_ = false;
-    specs_ = FaceTableColumns(kind);
+    wanted_ = FaceTableColumns(kind);
     at_.clear();
     types_.clear();
     values_.clear();
     if (cols.disp < 0) return;
     std::vector<int> fields = cols.index;
     fields.push_back(cols.disp);
-    for (const ColumnSpec& spec : specs_) {
+    for (const GridColumn& column : wanted_) {
       int found = -1;
       for (std::size_t k = 0; k < fields.size(); ++k)
-        if (db::NamesEqualNoCase(rs.Field(fields[k]).name, spec.name)) found = static_cast<int>(k);
+        if (db::NamesEqualNoCase(rs.Field(fields[k]).name, column.name)) found = static_cast<int>(k);
       if (found < 0) return;
       at_.push_back(static_cast<std::size_t>(found));
       types_.push_back(rs.Field(fields[static_cast<std::size_t>(found)]).type);
@@ -364,13 +364,13 @@ class KeptFaces {
     if (!first.ok()) return;
     db::Row row;
     for (int f : fields) row.push_back((*first)[static_cast<std::size_t>(f)]);
-    values_.reserve((rows + 1) * specs_.size());
+    values_.reserve((rows + 1) * wanted_.size());
     ok_ = true;
     Add(row);
   }
   void Add(const db::Row& row) {
-    for (std::size_t i = 0; ok_ && i < specs_.size(); ++i) {
-      const auto v = ReadStoredAs(specs_[i].as, types_[i], row[at_[i]]);
+    for (std::size_t i = 0; ok_ && i < wanted_.size(); ++i) {
+      const auto v = ReadStoredAs(wanted_[i].as, types_[i], row[at_[i]]);
       if (v)
         values_.push_back(*v);
       else
@@ -388,12 +388,12 @@ class KeptFaces {
   }
   std::optional<ColumnGrid> Grid() {
     if (!ok_) return std::nullopt;
-    return ColumnGrid(specs_.size(), std::move(values_));
+    return ColumnGrid(wanted_.size(), std::move(values_));
   }
 
  private:
   bool ok_ = false;
-  std::vector<ColumnSpec> specs_;
+  std::vector<GridColumn> wanted_;  // the columns the check reads, in grid order
   std::vector<std::size_t> at_;
   std::vector<db::ColType> types_;
   std::vector<double> values_;
@@ -626,7 +626,7 @@ class Reader {
   bool IntervalSection(const std::string& name, int n, int count) {
     if (!CreateTable(name, "mS")) return false;
     owners_.push_back({kMarkerKind, n});
-    static constexpr FieldSpec kRow[] = {{"X", FieldType::Integer}, {"Y", FieldType::Integer}};
+    static constexpr RecordField kRow[] = {{"X", FieldType::Integer}, {"Y", FieldType::Integer}};
     Inserter ins;
     db::Status s = ins.Open(db_, name, kRow);
     if (!s.ok()) return DbFailed(s);
@@ -691,7 +691,7 @@ class Reader {
   bool LayerListSection(const std::string& name, int layer, int count) {
     if (lbSeen_[static_cast<std::size_t>(layer)]) return Damaged(QStringLiteral("layer list twice"));
     lbSeen_[static_cast<std::size_t>(layer)] = true;
-    static constexpr FieldSpec kRow[] = {{"Obj", FieldType::Integer}, {"Dms", FieldType::Integer},
+    static constexpr RecordField kRow[] = {{"Obj", FieldType::Integer}, {"Dms", FieldType::Integer},
                                          {"Fcs", FieldType::Boolean}};
     Inserter ins;
     db::Status s = ins.Open(db_, name, kRow, {"Dsp"});

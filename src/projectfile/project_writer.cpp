@@ -24,13 +24,13 @@ using Maps = std::array<ProjectFileMap, kKindCount + 1>;
 
 constexpr char kWrittenHeader[] = "Hikagenomics Version 1.0";
 
-constexpr FieldSpec kMemberRow[] = {{"Obj", FieldType::Integer}, {"Dms", FieldType::Integer},
+constexpr RecordField kMemberRow[] = {{"Obj", FieldType::Integer}, {"Dms", FieldType::Integer},
                                     {"Disp", FieldType::Boolean}};
-constexpr FieldSpec kListRow[] = {{"Obj", FieldType::Integer}, {"Dms", FieldType::Integer},
+constexpr RecordField kListRow[] = {{"Obj", FieldType::Integer}, {"Dms", FieldType::Integer},
                                   {"Fcs", FieldType::Boolean}, {"Dsp", FieldType::Boolean}};
-constexpr FieldSpec kIntervalRow[] = {{"X", FieldType::Integer}, {"Y", FieldType::Integer}};
-constexpr FieldSpec kWrittenGroundRow[] = {{"X", FieldType::Single}, {"Y", FieldType::Single}, {"Z", FieldType::Single}};
-constexpr FieldSpec kWrittenSegmentRow[] = {{"Pt(1)_X", FieldType::Single}, {"Pt(1)_Y", FieldType::Single},
+constexpr RecordField kIntervalRow[] = {{"X", FieldType::Integer}, {"Y", FieldType::Integer}};
+constexpr RecordField kWrittenGroundRow[] = {{"X", FieldType::Single}, {"Y", FieldType::Single}, {"Z", FieldType::Single}};
+constexpr RecordField kWrittenSegmentRow[] = {{"Pt(1)_X", FieldType::Single}, {"Pt(1)_Y", FieldType::Single},
                                      {"Pt(2)_X", FieldType::Single}, {"Pt(2)_Y", FieldType::Single}};
 
 // The kinds in the order of their sections.
@@ -132,7 +132,7 @@ class Writer {
   // are not live, 1, 2, ... for the live ones.
   db::Status BuildMap(int16_t kind) {
     const std::string table(KindTableName(kind));
-    static constexpr FieldSpec kDisp[] = {{"Disp", FieldType::Boolean}};
+    static constexpr RecordField kDisp[] = {{"Disp", FieldType::Boolean}};
     auto rows = SelectRows(db_, table, kDisp);
     if (!rows.ok()) return rows.status();
     db::Status s = CountFits(rows->empty() ? 0 : rows->size() - 1, table);

@@ -7,7 +7,7 @@ db::Result<std::vector<db::Row>> SelectRows(db::Database& database, const std::s
   // A member list the database has not made yet is read as it was handed
   // over, when that reads the same.
   std::vector<std::string_view> names;
-  for (const FieldSpec& f : layout) names.push_back(f.name);
+  for (const RecordField& f : layout) names.push_back(f.name);
   if (auto kept = database.KeptRows(table, names)) {
     for (db::Row& row : *kept) {
       for (std::size_t i = 0; i < layout.size(); ++i) {

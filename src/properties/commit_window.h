@@ -21,7 +21,7 @@ namespace hgn {
 enum class FcsAdder { Compas, VertexObject, Path, Solid, Object };
 
 // The handle that a numeric move drags (the pick state) and where to.
-struct NumericMoveSpec {
+struct NumericMoveRequest {
   int16_t kind = 0;
   int16_t part = 0;
   int16_t record = 0;
@@ -117,7 +117,7 @@ class CommitWindow {
   // Drags one handle of the selected object to the target as a mouse edit
   // would (undo snapshot, refusals with their messages, commit). A refused
   // move is no failure: the stored values stay as they were.
-  virtual db::Status NumericMove(int16_t layer, UndoRecord& undo, const NumericMoveSpec& move) = 0;
+  virtual db::Status NumericMove(int16_t layer, UndoRecord& undo, const NumericMoveRequest& move) = 0;
 
   // The sheet: the window's paper size (millimetres), a turn, a new size in
   // an orientation (1 landscape), the origins of centred layers, the layout.

@@ -383,7 +383,7 @@ db::Status GeometryEdit::SiteWithRoads() { return SelectSiteWithRoads(c.db, c.la
 
 db::Status GeometryEdit::Move(int16_t part, int16_t vertex, PointXY target, PointXY from, int16_t undoCode,
                               int16_t shift) {
-  NumericMoveSpec m;
+  NumericMoveRequest m;
   m.kind = cur.kind;
   m.part = part;
   m.record = cur.dms;
@@ -467,7 +467,7 @@ std::optional<float> TypedChange(QString& text, float shown) {
   return typed;
 }
 
-db::Status NumericMoveSelection(db::Database& db, int16_t layer, UndoRecord& undo, const NumericMoveSpec& move,
+db::Status NumericMoveSelection(db::Database& db, int16_t layer, UndoRecord& undo, const NumericMoveRequest& move,
                                 MessageService& msg, const ValueListProvider& lists, PropertyRefreshService* grid) {
   Pick() = PickState{move.kind, move.part, move.record, move.listRow, move.vertex, 0, move.shift};
   PointXY from = move.from;

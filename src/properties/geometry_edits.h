@@ -43,7 +43,7 @@ namespace hgn {
 // `move`, then MoveSelection with the window's message box, list texts and
 // grid refresh. A refusal is no failure.
 [[nodiscard]] db::Status NumericMoveSelection(db::Database& db, int16_t layer, UndoRecord& undo,
-                                              const NumericMoveSpec& move, MessageService& msg,
+                                              const NumericMoveRequest& move, MessageService& msg,
                                               const ValueListProvider& lists, PropertyRefreshService* grid);
 
 // What every geometry writer does with the commit and the current object.

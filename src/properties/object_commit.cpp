@@ -55,7 +55,7 @@ struct Target {
 };
 
 db::Status Move(Target& t, int16_t part, int16_t vertex, int16_t shift, PointXY realTarget) {
-  NumericMoveSpec m;
+  NumericMoveRequest m;
   m.kind = t.cur.kind;
   m.part = part;
   m.record = t.cur.dms;

@@ -357,7 +357,7 @@ db::Status BoxPosition(Select& s, int16_t code) {
   PlacePosGet(margins, code, box, target);
   const bool moves = std::fabs(target.X - box[0].X) > 0.001f || std::fabs(target.Y - box[0].Y) > 0.001f;
   PaperToReal(target);
-  NumericMoveSpec m;
+  NumericMoveRequest m;
   m.kind = s.cur.kind;
   m.part = 1;
   m.record = s.cur.dms;

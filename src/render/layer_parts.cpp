@@ -81,8 +81,8 @@ struct StyleGrids {
 };
 
 StyleGrids ReadStyleGrids(db::Database& db) {
-  static const std::vector<ColumnSpec> kPlot = [] {
-    std::vector<ColumnSpec> c = {{"KBStyle", ColumnAs::Int16}, {"KFStyle", ColumnAs::Int16},
+  static const std::vector<GridColumn> kPlot = [] {
+    std::vector<GridColumn> c = {{"KBStyle", ColumnAs::Int16}, {"KFStyle", ColumnAs::Int16},
                                  {"KBColor", ColumnAs::Int32}, {"KColor", ColumnAs::Int32},
                                  {"KFColor", ColumnAs::Int32}};
     for (int j = 1; j <= 3; ++j) {
@@ -91,7 +91,7 @@ StyleGrids ReadStyleGrids(db::Database& db) {
     }
     return c;
   }();
-  static const std::vector<ColumnSpec> kPlane = {{"BStyle", ColumnAs::Int16}, {"FStyle", ColumnAs::Int16},
+  static const std::vector<GridColumn> kPlane = {{"BStyle", ColumnAs::Int16}, {"FStyle", ColumnAs::Int16},
                                                  {"BColor", ColumnAs::Int32}, {"DColor", ColumnAs::Int32},
                                                  {"FColor", ColumnAs::Int32}, {"DStyle", ColumnAs::Int16},
                                                  {"BWidth", ColumnAs::Int16}};

@@ -31,7 +31,7 @@ class ColumnGridRead : public ::testing::Test {
 };
 
 TEST_F(ColumnGridRead, RowsInKeyOrderConvertedAsTheGettersConvert) {
-  const std::vector<ColumnSpec> cols = {{"S", ColumnAs::Single}, {"I", ColumnAs::Int16}, {"L", ColumnAs::Int32},
+  const std::vector<GridColumn> cols = {{"S", ColumnAs::Single}, {"I", ColumnAs::Int16}, {"L", ColumnAs::Int32},
                                         {"b", ColumnAs::Bool},  // names as a record set finds them
                                         {"I", ColumnAs::Single}};
   const auto g = ReadColumnGrid(db, "T", cols);
@@ -65,7 +65,7 @@ TEST_F(ColumnGridRead, NothingWhenAValueOrColumnWouldNotRead) {
   struct Case {
     const char* what;
     std::string table;
-    std::vector<ColumnSpec> cols;
+    std::vector<GridColumn> cols;
   };
   const Case cases[] = {
       {"text as a number", "T", {{"X", ColumnAs::Single}}},
@@ -80,7 +80,7 @@ TEST_F(ColumnGridRead, NothingWhenAValueOrColumnWouldNotRead) {
 // A grid read again before any change may be the one kept from the last
 // read; every kind of change in between shows in the second read.
 TEST_F(ColumnGridRead, AReadAfterAChangeSeesTheChange) {
-  const std::vector<ColumnSpec> cols = {{"I", ColumnAs::Int16}};
+  const std::vector<GridColumn> cols = {{"I", ColumnAs::Int16}};
   auto column = [&](db::Database& d) {
     std::vector<int16_t> out;
     const auto g = ReadColumnGrid(d, "T", cols);
@@ -118,7 +118,7 @@ TEST_F(ColumnGridRead, AReadAfterAChangeSeesTheChange) {
 }
 
 TEST_F(ColumnGridRead, AChangeUndoneByARollbackAndAnotherDatabase) {
-  const std::vector<ColumnSpec> cols = {{"L", ColumnAs::Int32}};
+  const std::vector<GridColumn> cols = {{"L", ColumnAs::Int32}};
   auto first = [&](db::Database& d) {
     const auto g = ReadColumnGrid(d, "T", cols);
     return g ? g->Int32(0, 0) : -1;

@@ -73,7 +73,7 @@ TEST(ProjectFileEncoding, ReaderRefusesToRunPastTheEndOrTakeANegativeLength) {
 // data ends is damage, a field that needs more bytes than are left is the
 // end of the data.
 TEST(ProjectFileRecords, DecodingStopsAtTheFirstFault) {
-  static constexpr FieldSpec kLayout[] = {{"a", FieldType::Integer}, {"b", FieldType::Single},
+  static constexpr RecordField kLayout[] = {{"a", FieldType::Integer}, {"b", FieldType::Single},
                                           {"t", FieldType::Text},    {"c", FieldType::Long},
                                           {"d", FieldType::Date},    {"e", FieldType::Boolean}};
   // a -2, b 1.5, t "ab", c 0x123456, d 1.25, e True: 2 + 4 + 4 + 4 + 8 + 2 bytes.
@@ -146,7 +146,7 @@ TEST(ProjectFileRecords, LayoutsFollowTheWorkingDatabaseColumns) {
     for (const auto& col : *cols)
       if (!col.hidden && col.name != "Disp") names.push_back(col.name);
     std::vector<std::string> fields;
-    for (const FieldSpec& f : c.layout) fields.emplace_back(f.name);
+    for (const RecordField& f : c.layout) fields.emplace_back(f.name);
     EXPECT_EQ(fields, names) << c.table;
   }
   db::Database types = TypesDb();
@@ -155,7 +155,7 @@ TEST(ProjectFileRecords, LayoutsFollowTheWorkingDatabaseColumns) {
   std::vector<std::string> names, fields;
   for (const auto& col : *part)
     if (!col.hidden) names.push_back(col.name);
-  for (const FieldSpec& f : PartEntryLayout()) fields.emplace_back(f.name);
+  for (const RecordField& f : PartEntryLayout()) fields.emplace_back(f.name);
   EXPECT_EQ(fields, names);
 }
 

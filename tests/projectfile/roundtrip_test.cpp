@@ -135,7 +135,7 @@ void ExpectKindCopied(db::Database& from, db::Database& to, int16_t kind, const 
   const RecordLayout layout = KindRecordLayout(kind);
   auto src = SelectRows(from, table, layout);
   auto dst = SelectRows(to, table, layout);
-  static constexpr FieldSpec kDisp[] = {{"Disp", FieldType::Boolean}};
+  static constexpr RecordField kDisp[] = {{"Disp", FieldType::Boolean}};
   auto srcDisp = SelectRows(from, table, kDisp);
   auto dstDisp = SelectRows(to, table, kDisp);
   ASSERT_TRUE(src.ok() && dst.ok() && srcDisp.ok() && dstDisp.ok());
@@ -175,7 +175,7 @@ TEST_F(SampleDrawing, ReadingGivesEveryLiveRowAtItsNewPositionAndWritingAgainGiv
   // The maps of the sample: new number by old row position.
   std::vector<ProjectFileMap> maps(kKindCount + 1);
   for (int16_t k = 1; k <= kKindCount; ++k) {
-    static constexpr FieldSpec kDisp[] = {{"Disp", FieldType::Boolean}};
+    static constexpr RecordField kDisp[] = {{"Disp", FieldType::Boolean}};
     auto rows = SelectRows(work, std::string(KindTableName(k)), kDisp);
     ASSERT_TRUE(rows.ok());
     maps[k].assign(rows->size(), 0);
@@ -185,7 +185,7 @@ TEST_F(SampleDrawing, ReadingGivesEveryLiveRowAtItsNewPositionAndWritingAgainGiv
   }
   for (int16_t k = 1; k <= kKindCount; ++k) ExpectKindCopied(work, read, k, maps);
 
-  auto lb1 = SelectRows(read, "LB(1)", std::vector<FieldSpec>{{"Obj", FieldType::Integer}, {"Dms", FieldType::Integer},
+  auto lb1 = SelectRows(read, "LB(1)", std::vector<RecordField>{{"Obj", FieldType::Integer}, {"Dms", FieldType::Integer},
                                                               {"Fcs", FieldType::Boolean}, {"Dsp", FieldType::Boolean}});
   ASSERT_TRUE(lb1.ok());
   ASSERT_EQ(lb1->size(), 17u);

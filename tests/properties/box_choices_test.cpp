@@ -111,7 +111,7 @@ TEST_F(BoxChoices, APlaceOnTheSheetMovesTheBoxOrKeepsTheStoredPlace) {
   EXPECT_TRUE(Cell(QStringLiteral("Position")).startsWith(QStringLiteral("0 - ")));
 
   // The move is taken: the new place is stored.
-  win.moveHook = [this, t](const NumericMoveSpec&) {
+  win.moveHook = [this, t](const NumericMoveRequest&) {
     Put("Table", t, "CRect_Left", 185.0f);
     Put("Table", t, "CRect_Top", 133.5f);
     return db::Ok();

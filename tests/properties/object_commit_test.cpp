@@ -55,7 +55,7 @@ TEST_F(ObjectCommit, ArcSweepMovesTheFreeEnd) {
   AddArc(150, 170, 1);
   TypeObject(QStringLiteral("Angle [deg]"), QStringLiteral("60"));
   ASSERT_EQ(win.moves.size(), 1u);
-  const NumericMoveSpec& m = win.moves[0];
+  const NumericMoveRequest& m = win.moves[0];
   EXPECT_EQ(m.kind, 3);
   EXPECT_EQ(m.part, 2);
   EXPECT_EQ(m.vertex, 2);

@@ -17,9 +17,9 @@ namespace hgn::testing {
 class RecordingWindow : public CommitWindow {
  public:
   QStringList log;
-  std::vector<NumericMoveSpec> moves;
+  std::vector<NumericMoveRequest> moves;
   // What a numeric move does to the stored geometry (nothing: refused).
-  std::function<db::Status(const NumericMoveSpec&)> moveHook;
+  std::function<db::Status(const NumericMoveRequest&)> moveHook;
   float reportW = 0, reportH = 0;
   std::vector<std::pair<int32_t, QString>> cells;  // FgValueSet
   std::vector<FcsAdder> adders;
@@ -68,7 +68,7 @@ class RecordingWindow : public CommitWindow {
     added.push_back({kind, dms});
     return db::Ok();
   }
-  db::Status NumericMove(int16_t, UndoRecord&, const NumericMoveSpec& m) override {
+  db::Status NumericMove(int16_t, UndoRecord&, const NumericMoveRequest& m) override {
     moves.push_back(m);
     return moveHook ? moveHook(m) : db::Ok();
   }

@@ -33,7 +33,7 @@ struct MoveWindow final : RecordingWindow, MessageService {
     messages.push_back(t);
     return 1;
   }
-  db::Status NumericMove(int16_t layer, UndoRecord& undo, const NumericMoveSpec& m) override {
+  db::Status NumericMove(int16_t layer, UndoRecord& undo, const NumericMoveRequest& m) override {
     return NumericMoveSelection(*db, layer, undo, m, *this, *lists, nullptr);
   }
 };

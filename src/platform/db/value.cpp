@@ -75,52 +75,6 @@ const char* ColTypeName(ColType t) {
 Result<Value> CoerceForWrite(ColType t, const Value& v) {
   if (v.isNull()) return Value();
   switch (t) {
-    case ColType::Int16:
-    case ColType::Int32: {
-      if (!v.isNumber()) return TypeMismatch(t, v);
-      double x = v.asNumber();
-      if (v.kind() == Value::Kind::Int) {
-        int64_t i = v.asInt();
-        const int64_t lo = t == ColType::Int16 ? INT16_MIN : INT32_MIN;
-        const int64_t hi = t == ColType::Int16 ? INT16_MAX : INT32_MAX;
-        if (i < lo || i > hi) return OutOfRange(t, v);
-        return Value(i);
-      }
-      if (t == ColType::Int16) {
-        auto r = vb::CInt(x);
-        if (!r) return OutOfRange(t, v);
-        return Value(int64_t{*r});
-      }
-      auto r = vb::CLng(x);
-      if (!r) return OutOfRange(t, v);
-      return Value(int64_t{*r});
-    }
-    case ColType::Integer: {
-      if (!v.isNumber()) return TypeMismatch(t, v);
-      if (v.kind() == Value::Kind::Int) return v;
-      double r = vb::RoundHalfEven(v.asReal());
-      if (!std::isfinite(r) || r < -9.2e18 || r > 9.2e18) return OutOfRange(t, v);
-      return Value(static_cast<int64_t>(r));
-    }
-    case ColType::Single: {
-      if (!v.isNumber()) return TypeMismatch(t, v);
-      double x = v.asNumber();
-      float f = static_cast<float>(x);
-      if (!std::isfinite(x) || !std::isfinite(f)) return OutOfRange(t, v);
-      return Value(double{f});
-    }
-    case ColType::Double:
-    case ColType::Date:
-    case ColType::Real: {
-      if (!v.isNumber()) return TypeMismatch(t, v);
-      double x = v.asNumber();
-      if (!std::isfinite(x)) return OutOfRange(t, v);
-      return Value(x);
-    }
-    case ColType::Bool: {
-      if (!v.isNumber()) return TypeMismatch(t, v);
-      return Value(v.asNumber() != 0.0);
-    }
     case ColType::Text:
       if (v.kind() != Value::Kind::Text) return TypeMismatch(t, v);
       return v;
@@ -128,15 +82,17 @@ Result<Value> CoerceForWrite(ColType t, const Value& v) {
       if (v.kind() == Value::Kind::Blob) return v;
       if (v.kind() == Value::Kind::Text) return Value(v.asText().toUtf8());
       return TypeMismatch(t, v);
-    case ColType::Any:
-      if (v.kind() == Value::Kind::Real && !std::isfinite(v.asReal())) return OutOfRange(t, v);
-      return v;
+    default: break;
   }
-  return v;
+  // A number column takes numbers only; Any takes a text or blob as it is.
+  if (!v.isNumber()) return t == ColType::Any ? Result<Value>(v) : TypeMismatch(t, v);
+  StoredNumber n;
+  if (!CoerceNumberForWrite(t, v, n)) return OutOfRange(t, v);
+  return n.isInt ? Value(n.i) : Value(n.r);
 }
 
 bool CoerceNumberForWrite(ColType t, int64_t v, StoredNumber& out) {
-  // The whole-number branches of CoerceForWrite, case for case.
+  // A whole number as a column of type t stores it.
   switch (t) {
     case ColType::Int16:
     case ColType::Int32: {
@@ -166,7 +122,7 @@ bool CoerceNumberForWrite(ColType t, int64_t v, StoredNumber& out) {
 }
 
 bool CoerceNumberForWrite(ColType t, double v, StoredNumber& out) {
-  // The real-number branches of CoerceForWrite, case for case.
+  // A real as a column of type t stores it.
   switch (t) {
     case ColType::Int16: {
       auto r = vb::CInt(v);

@@ -135,10 +135,10 @@ const char* ColTypeName(ColType t);
 // and check the range.
 Result<Value> CoerceForWrite(ColType t, const Value& v);
 
-// CoerceForWrite of a whole number or a real without making a Value: the
-// number it stores (whole or real, as its Value's kind) into out, and true;
-// false where CoerceForWrite fails (it gives the reason) or would store
-// something other than a number.
+// CoerceForWrite of a whole number or a real without making a Value (the
+// numbers' part of it): the number stored (whole or real, as its Value's
+// kind) into out, and true; false where CoerceForWrite fails (it gives the
+// reason): out of range, not finite, or a text or blob column.
 struct StoredNumber {
   bool isInt = false;
   int64_t i = 0;  // when isInt

@@ -296,7 +296,7 @@ db::Status DocCommitWindow::LayerOriginMove(int16_t layer, PointXY origin) {
   return db::Ok();
 }
 
-db::Status DocCommitWindow::NumericMove(int16_t layer, UndoRecord& undo, const NumericMoveSpec& move) {
+db::Status DocCommitWindow::NumericMove(int16_t layer, UndoRecord& undo, const NumericMoveRequest& move) {
   ShellMessages msg(w_.Shell());
   return NumericMoveSelection(w_.WorkDB(), layer, undo, move, msg, lists_, nullptr);
 }

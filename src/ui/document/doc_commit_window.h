@@ -67,7 +67,7 @@ class DocCommitWindow : public CommitWindow {
   void ShowMessage(const QString& text) override;
   QString ECommandHead(int16_t undoCode) override;
   db::Status LayerOriginMove(int16_t layer, PointXY origin) override;
-  db::Status NumericMove(int16_t layer, UndoRecord& undo, const NumericMoveSpec& move) override;
+  db::Status NumericMove(int16_t layer, UndoRecord& undo, const NumericMoveRequest& move) override;
   void PaperSize(int32_t& width, int32_t& height) override;
   void PaperTurn() override;
   void PaperSizeSet(int16_t code, int16_t orientation) override;
