@@ -582,6 +582,7 @@ ArrangeOutcome ArrangeFlipRotate(db::Database& db, int16_t layer, UndoRecord& un
                                  const ArrangeServices& services) {
   if (cn == kRotate && (ct == 0.0f || std::fabs(ct) == 360.0f)) return ArrangeOutcome::Nothing;
   const bool done = RunSelectionCommand(db, undo, services.msg, [&]() -> db::Status {
+    if (services.prepare) HGN_TRY(services.prepare());
     HGN_TRY(FlipRotateSelection(db, layer, undo, cn, ct));
     return WriteBackSelection(db, layer, undo);
   });
@@ -594,6 +595,7 @@ ArrangeOutcome ArrangeScale(db::Database& db, int16_t layer, UndoRecord& undo, i
                             const ArrangeServices& services) {
   if (percent == 100.0f) return ArrangeOutcome::Nothing;
   const bool done = RunSelectionCommand(db, undo, services.msg, [&]() -> db::Status {
+    if (services.prepare) HGN_TRY(services.prepare());
     HGN_TRY(ScaleSelection(db, layer, undo, mode, percent));
     return WriteBackSelection(db, layer, undo);
   });

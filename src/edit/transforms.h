@@ -21,6 +21,7 @@
 // NowEdg, Kind and Dms from that row of the layer's list.
 
 #include <cstdint>
+#include <functional>
 
 #include "geometry/point.h"
 #include "model/command_services.h"
@@ -90,6 +91,10 @@ inline constexpr int16_t kScaleAcross = 3;      // distances from the line acros
 struct ArrangeServices {
   MessageService& msg;
   PropertyRefreshService* grid = nullptr;
+  // The window's preparation of the selection, run only when the transform
+  // runs, first in its transaction: a selected site piece takes the whole
+  // site and its roads along, and the selection is painted over.
+  std::function<db::Status()> prepare;
 };
 
 enum class ArrangeOutcome {
@@ -99,15 +104,16 @@ enum class ArrangeOutcome {
 };
 
 // The flip/rotate command after the dialog's OK and checks: nothing at all
-// for a rotation by 0, 360 or -360 degrees; else FlipRotateSelection and
-// WriteBackSelection in one transaction, then the grid's refresh. The
-// caller takes the selection marks off before, and afterwards redraws, sets
-// DBChanged, calls LayerChange and refreshes the palettes.
+// for a rotation by 0, 360 or -360 degrees; else the preparation,
+// FlipRotateSelection and WriteBackSelection in one transaction, then the
+// grid's refresh. The caller takes the selection marks off before, and
+// afterwards redraws, sets DBChanged, calls LayerChange and refreshes the
+// palettes.
 [[nodiscard]] ArrangeOutcome ArrangeFlipRotate(db::Database& db, int16_t layer, UndoRecord& undo, int16_t cn, float ct,
                                                const ArrangeServices& services);
 
-// The enlarge/shrink command likewise: nothing for 100 %; else
-// ScaleSelection and WriteBackSelection in one transaction.
+// The enlarge/shrink command likewise: nothing for 100 %; else the
+// preparation, ScaleSelection and WriteBackSelection in one transaction.
 [[nodiscard]] ArrangeOutcome ArrangeScale(db::Database& db, int16_t layer, UndoRecord& undo, int16_t mode,
                                           float percent, const ArrangeServices& services);
 

@@ -10,6 +10,8 @@
 #include "edit/commit.h"
 #include "edit/copy_direction.h"
 #include "edit/list_rows.h"
+#include "edit/selection_rows.h"
+#include "edit/selection_wipe.h"
 #include "edit/transforms.h"
 #include "edit/undo.h"
 #include "geometry/coords.h"
@@ -20,7 +22,9 @@
 #include "model/site_rules.h"
 #include "model/tables.h"
 #include "model/value_lists.h"
+#include "ui/document/doc_results.h"
 #include "ui/document/grid_refresh.h"
+#include "ui/document/render_table.h"
 #include "ui/document/page_dialogs.h"
 
 namespace hgn {
@@ -191,6 +195,25 @@ void GRPFrm::ArrangeFcs(int16_t kind) {
   WindowGridRefresh grid(*this);
   bool done = false;
   hndFcsDraw();  // the selection marks off while the selection changes
+  // Before a transform runs: with a site piece selected, every shown site
+  // piece and road of the layer joins the selection (with the copies of the
+  // boundary and measurement lines when they are shown), and the selection
+  // is painted over, clipped to the margin.
+  bool prepared = false;
+  auto prepare = [this, &prepared]() -> db::Status {
+    prepared = true;
+    HGN_TRY(SelectSiteWithRoads(work_, nowLayer_, undo_[kUndoFcsBMLDsp]));
+    ZumenArea* z = Zumen();
+    if (z == nullptr || z->buffer().isNull()) return db::Ok();
+    RendererWipe wipe(work_, ProgramRenderServices());
+    db::Status s;
+    {
+      BufferDc dc(z->buffer(), SheetRect());
+      s = DrawFcsClipped(dc.dc(), work_, nowLayer_, wipe);
+    }
+    z->update();
+    return s;
+  };
   if (kind == 1) {
     const MoveFrm* d = Shown<MoveFrm>(owner);
     if (d != nullptr && (d->Values().Hn != 0.0f || d->Values().Vn != 0.0f)) {
@@ -204,13 +227,15 @@ void GRPFrm::ArrangeFcs(int16_t kind) {
         int16_t code = kUndoMove;
         EditFollowUps followUps(ClickPoints());
         const MoveSelectionServices services{followUps, messages, *lists, &grid};
+        const db::Status ready = prepare();
+        ReportOnce(ready);
         Pick().Part = 1;
-        done = MoveSelection(work_, nowLayer_, undo_, DragPoints{origin, origin, {}}, point, code, services) ==
+        done = ready.ok() && MoveSelection(work_, nowLayer_, undo_, DragPoints{origin, origin, {}}, point, code, services) ==
                MoveOutcome::Moved;
       }
     }
   } else if (kind == 2 || kind == 3) {
-    const ArrangeServices services{messages, &grid};
+    const ArrangeServices services{messages, &grid, prepare};
     if (kind == 2) {
       if (const RolFrm* d = Shown<RolFrm>(owner))
         done = ArrangeFlipRotate(work_, nowLayer_, undo_, d->Values().Cn, d->Values().Ct, services) ==
@@ -219,7 +244,9 @@ void GRPFrm::ArrangeFcs(int16_t kind) {
       done = ArrangeScale(work_, nowLayer_, undo_, d->Values().Cn, d->Values().Ct, services) == ArrangeOutcome::Done;
     }
   }
-  if (done) {
+  // A transform that ran is drawn anew also when it was refused or failed:
+  // the selection was painted over.
+  if (done || prepared) {
     FormatRedraw();
   } else {
     hndFcsDraw();  // the marks back
