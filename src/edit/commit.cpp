@@ -333,9 +333,13 @@ db::Status Commit(db::Database& db, int16_t layer, UndoRecord& undo) {
   }
   // The snapshot keeps the stored values that its window points stand for.
   HGN_TRY(KeepSnapshotValues(db, kept));
-  if (siteOrRoad && bmlDsp) {
-    HGN_TRY(BMLCopy(db, layer, "Ret", true));
-    undo[kUndoRetBMLDsp] = UndoBool(true);
+  // The undo copies of the boundary and measurement lines go with the
+  // display they belong to: lines shown are copied; lines that an edit has
+  // switched off stay off when the next swap brings that shape back, instead
+  // of showing copies taken of the shape before it.
+  if (siteOrRoad) {
+    if (bmlDsp) HGN_TRY(BMLCopy(db, layer, "Ret", true));
+    undo[kUndoRetBMLDsp] = UndoBool(bmlDsp);
   }
   return WriteBack(db, layer, undo);
 }

@@ -85,9 +85,10 @@ namespace hgn {
 // (written only when it differs); every RetObj row that stands for an object
 // (Obj 1 to 11) gets the object's geometry as its kind table holds it now,
 // in the form of a selection row (RetObj row k goes with FcsObj row k; Obj,
-// Dms and Lns of the RetObj row stay); with a site piece or road selected
-// and the layer's BMLDsp True, the layer's lines into the Ret line copies
-// and undo[10] := True; then WriteBackSelection. undo[0], [1], [3], [7], [8]
+// Dms and Lns of the RetObj row stay); with a site piece or road selected,
+// undo[10] := the layer's BMLDsp and, when it is True, the layer's lines
+// into the Ret line copies (lines off stay off when the swap brings this
+// shape back); then WriteBackSelection. undo[0], [1], [3], [7], [8]
 // and [9] are left alone. RetObj with fewer rows than FcsObj is a failure.
 [[nodiscard]] db::Status CommitSelectionEdit(db::Database& db, int16_t layer, UndoRecord& undo);
 

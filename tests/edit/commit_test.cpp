@@ -307,15 +307,20 @@ TEST_F(Commit, TheCommitKeepsThePreviousGeometryInTheSnapshot) {
   EXPECT_EQ(Count("RetML10"), 0);
 }
 
-TEST_F(Commit, WithTheLinesHiddenTheRetCopiesStay) {
+// The lines hidden (an earlier edit made them stale): the Ret copies stay,
+// and the display that goes with them is off, so that the next swap does
+// not show copies of another shape.
+TEST_F(Commit, WithTheLinesHiddenTheRetCopiesStayAndTheirDisplayIsOff) {
   const auto [r, rr] = Road({0, 0}, {100, 0});
   SelectAs(kKindRoad, r, rr, {W(0, 0), W(100, 0), {}, {}}, {});
   ASSERT_OK(SaveRestoreRetSnapshot(work, 1, undo, true));
   FillCopies("Ret");
-  undo[kUndoRetBMLDsp] = 0;
-  ASSERT_OK(CommitSelectionEdit(work, 1, undo));
-  EXPECT_EQ(CopyRows("Ret"), 4);
-  EXPECT_EQ(undo[kUndoRetBMLDsp], 0);
+  for (const int16_t before : {int16_t{0}, int16_t{-1}}) {
+    undo[kUndoRetBMLDsp] = before;
+    ASSERT_OK(CommitSelectionEdit(work, 1, undo));
+    EXPECT_EQ(CopyRows("Ret"), 4);
+    EXPECT_EQ(undo[kUndoRetBMLDsp], 0) << before;
+  }
 }
 
 TEST_F(Commit, AFailureDuringTheCommitLeavesEveryTableAsItWas) {

@@ -143,6 +143,22 @@ class SiteEditScope : public testing::DesktopProgram {
     return out;
   }
 
+  // The corners of the site pieces and the ends of the road.
+  QStringList Corners() {
+    QStringList out;
+    for (const auto& [kind, n] : {std::pair<int16_t, int>{kKindPlot, 3}, {kKindRoad, 2}})
+      for (int16_t dms = 1; dms <= Count(std::string(KindTableName(kind)).c_str()); ++dms)
+        for (int i = 1; i <= n; ++i) {
+          const std::string p = "Pt(" + std::to_string(i) + ")";
+          out << QStringLiteral("%1 %2 %3 %4 %5")
+                     .arg(QString::fromLatin1(KindTableName(kind).data()))
+                     .arg(dms)
+                     .arg(QString::fromStdString(p))
+                     .arg(Field(kind, dms, (p + "_X").c_str()), 0, 'g', 9)
+                     .arg(Field(kind, dms, (p + "_Y").c_str()), 0, 'g', 9);
+        }
+    return out;
+  }
   QStringList messages_;
   bool answering_ = false;
 };
@@ -282,6 +298,63 @@ TEST_F(SiteEditScope, ArrangeDialogsTakeTheWholeSiteWithOnePieceSelected) {
   ExpectSelection(SiteAndRoad(), "after the scaling");
 
   EXPECT_EQ(Others(), others) << "the arrange dialogs changed objects outside the site";
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+// A typed corner angle of a site piece, taken back and done again with
+// Ctrl+Z: the edit switches the layer's derived results off and marks them
+// stale; the undo brings the boundary and measurement lines back from its
+// copies, as they were before the edit, while the shadow lines stay off
+// (stale, computed again when next shown); the redo switches the lines off
+// again instead of showing the copies of the shape before the edit.
+TEST_F(SiteEditScope, TypedSiteEditAndItsUndoSwitchTheDerivedResults) {
+  auto layerFlag = [this](const char* field) {
+    return Work()
+        .Scalar(std::string("SELECT ") + db::Quoted(field) + " FROM \"Layer\" ORDER BY rowid LIMIT 1")
+        .value_or(db::Value())
+        .asInt();
+  };
+  auto lines = [this] {
+    QStringList out;
+    for (const char* t : {"Ly1BL0", "Ly1ML0", "Ly1ML5", "Ly1ML10"})
+      if (Work().TableExists(t))
+        for (const QString& row : TableText(t)) out << QString::fromLatin1(t) + QLatin1Char('|') + row;
+    return out;
+  };
+  auto expectFlags = [&](std::initializer_list<std::pair<const char*, int>> want, const std::string& when) {
+    for (const auto& [field, value] : want) EXPECT_EQ(layerFlag(field), value) << field << " " << when;
+  };
+  ChooseTool(0);
+  expectFlags({{"BMLDsp", -1}, {"MSLDsp", -1}, {"MTLDsp", -1}}, "as opened");
+  const QStringList linesBefore = lines();
+  ASSERT_FALSE(linesBefore.isEmpty());
+  const QStringList siteBefore = Corners();
+
+  // Site piece 1's Angle(1) typed as 40.
+  ClickAt(PointXY{10000.0f, 2000.0f});
+  HGN_WAIT_FOR(Current().kind == kKindPlot && Current().dms == 1, "the click did not make site piece 1 current");
+  TypeRow(QStringLiteral("Angle(1) [deg]"), QStringLiteral("40"));
+  HGN_WAIT_FOR(Corners() != siteBefore, "the angle was not stored");
+  const QStringList siteAfter = Corners();
+  expectFlags({{"BMLDsp", 0}, {"MLCng", -1}, {"MSLDsp", 0}, {"SLCng", -1}, {"MTLDsp", 0}, {"TLCng", -1}},
+              "after the edit");
+
+  // Undo: the shape and its lines as before; the shadow results stay off.
+  x.Key(QStringLiteral("ctrl+z"));
+  HGN_WAIT_FOR(Corners() == siteBefore, "Ctrl+Z did not take the angle back");
+  expectFlags({{"BMLDsp", -1}, {"MSLDsp", 0}, {"SLCng", -1}, {"MTLDsp", 0}, {"TLCng", -1}}, "after the undo");
+  EXPECT_EQ(lines(), linesBefore) << "the lines that came back are not those of the shape before the edit";
+
+  // Redo: the edited shape, its lines off, not the copies of the old shape.
+  x.Key(QStringLiteral("ctrl+z"));
+  HGN_WAIT_FOR(Corners() == siteAfter, "the redo did not give back the angle");
+  expectFlags({{"BMLDsp", 0}, {"MLCng", -1}, {"MSLDsp", 0}, {"MTLDsp", 0}}, "after the redo");
+
+  // Undo again: the old shape with its lines once more.
+  x.Key(QStringLiteral("ctrl+z"));
+  HGN_WAIT_FOR(Corners() == siteBefore, "the second undo did not take the angle back");
+  expectFlags({{"BMLDsp", -1}, {"MSLDsp", 0}, {"MTLDsp", 0}}, "after the second undo");
+  EXPECT_EQ(lines(), linesBefore);
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 
