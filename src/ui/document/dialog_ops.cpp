@@ -24,8 +24,8 @@
 #include "model/value_lists.h"
 #include "ui/document/doc_results.h"
 #include "ui/document/grid_refresh.h"
-#include "ui/document/render_table.h"
 #include "ui/document/page_dialogs.h"
+#include "ui/document/render_table.h"
 
 namespace hgn {
 
