@@ -154,7 +154,7 @@ TEST_F(RoadAttach, AcceptedChangeMakesTheLinesStaleBeforeTheCommit) {
   struct Commit : SelectionCommitService {
     db::Status CommitSelectionEdit(db::Database& db, int16_t, UndoRecord& u) override {
       copies = static_cast<int>(db.Scalar("SELECT COUNT(*) FROM \"FcsML5\"")->asNumber());
-      stale = db.Scalar("SELECT \"MLCng\" FROM \"Layer\" WHERE \"id\" = 0")->asNumber() != 0;
+      stale = db.Scalar("SELECT \"MLCng\" FROM \"Layer\" ORDER BY rowid LIMIT 1")->asNumber() != 0;
       shown = u[kUndoFcsBMLDsp];
       return db::Ok();
     }

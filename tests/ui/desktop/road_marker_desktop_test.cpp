@@ -225,6 +225,7 @@ TEST_F(RoadMarker, RefusedRoadReferenceSaysNothingAndKeepsTheRoad) {
   x.Settle();
   EXPECT_FALSE(answered) << "a message was shown: " << shown.toStdString();
   EXPECT_EQ(TableText("Road"), before);
+  EXPECT_EQ(Int(6, road, "RRef_Y"), 1);
   const int row = Grids().ObjectGrid().RowOf(QStringLiteral("Reference"));
   ASSERT_GE(row, 0);
   EXPECT_EQ(Grids().ObjectGrid().Value(row), QStringLiteral("S(1)-1"));
