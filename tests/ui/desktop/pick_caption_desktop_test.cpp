@@ -61,11 +61,18 @@ class PickAndCaptions : public testing::DesktopProgram {
   void TypeRow(const QString& caption, const QString& text) {
     PropertyGrid& g = Grids().ObjectGrid();
     QTableWidget& t = Grids().Table(1);
+    HGN_WAIT_FOR(g.RowOf(caption) >= 0, "the grid shows no row " + caption.toStdString());
     const int row = g.RowOf(caption);
-    ASSERT_GE(row, 0) << caption.toStdString();
-    t.scrollToItem(t.item(row, 0));
-    x.Click(t.viewport()->mapToGlobal(t.visualItemRect(t.item(row, 0)).center()));
-    HGN_WAIT_FOR(t.currentRow() == row && Grids().Editor(1).isVisible(), "the row did not take the editor");
+    auto taken = [&] { return t.currentRow() == row && Grids().Editor(1).isVisible(); };
+    // On a loaded machine a click that comes while the grid is still being
+    // filled may be lost: it is given once more.
+    for (int attempt = 0; attempt < 2 && !taken(); ++attempt) {
+      t.scrollToItem(t.item(row, 0));
+      x.Settle();
+      x.Click(t.viewport()->mapToGlobal(t.visualItemRect(t.item(row, 0)).center()));
+      testing::XInput::WaitFor(taken, 5000);
+    }
+    HGN_WAIT_FOR(taken(), "the row " + caption.toStdString() + " did not take the editor");
     TypeOver(&Grids().Editor(1), text);
     x.Key(QStringLiteral("Return"));
     x.Settle();
