@@ -94,7 +94,7 @@ class PickAndCaptions : public testing::DesktopProgram {
   }
   // The captions of the Edit menu's rows as the opened menu shows them; the
   // menu is closed again with Esc.
-  QStringList EditRows() {
+  QStringList EditRows(const QString& shot = QString()) {
     QMenu* menu = nullptr;
     QAction* top = nullptr;
     for (QAction* a : MenuBar()->actions())
@@ -111,6 +111,7 @@ class PickAndCaptions : public testing::DesktopProgram {
     QStringList rows;
     for (QAction* a : menu->actions())
       if (!a->isSeparator()) rows << a->text().section(QLatin1Char('\t'), 0, 0);
+    if (!shot.isEmpty()) Shot(shot);
     x.Key(QStringLiteral("Escape"));
     HGN_EXPECT_WAIT_FOR(!menu->isVisible(), "the Edit menu stayed open");
     return rows;
@@ -237,9 +238,8 @@ TEST_F(PickAndCaptions, TheEditMenuNamesTheOperationRightAfterTheAccessKey) {
 
   ASSERT_TRUE(Menu(QStringLiteral("編集"), QStringLiteral("削除")));
   x.Settle();
-  rows = EditRows();
+  rows = EditRows(QStringLiteral("edit-menu-undo"));
   ASSERT_GE(rows.size(), 2);
-  Shot(QStringLiteral("edit-menu-undo"));
   EXPECT_EQ(rows[0], QStringLiteral("元に戻す (&U)削除"));
   EXPECT_EQ(main_->Palettes().MButton(7)->toolTip(), QStringLiteral("元に戻す 削除"));
 
