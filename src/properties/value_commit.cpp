@@ -227,7 +227,8 @@ db::Status ShadeCommit(CommitContext& c, db::Recordset& layerRow, const QString&
   HGN_TRY(rs.MoveFirst());
   const bool latitude = caption == QStringLiteral("NorthLatitude [deg]");
   const bool longitude = caption == QStringLiteral("EastLongitude [deg]");
-  const float typed = TypedNumber(text);
+  // A shade row's number is read as typed: a "," ends it.
+  const float typed = LeadingNumber(text);
   std::optional<QDateTime> observed;
   int16_t code = kLineDataObservedTime;
   if (latitude || longitude) {
@@ -320,6 +321,11 @@ bool NameRuleAllowed(const QString& name) {
 
 float TypedNumber(const QString& text) {
   const double v = vb::ReadTypedNumber(text);
+  return std::isfinite(v) ? vb::Sng(v) : 0.0f;
+}
+
+float LeadingNumber(const QString& text) {
+  const double v = vb::Val(text);
   return std::isfinite(v) ? vb::Sng(v) : 0.0f;
 }
 

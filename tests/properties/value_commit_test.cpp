@@ -118,6 +118,10 @@ TEST_F(ValueCommit, LatitudeWithShadowsShownResetsEveryLayer) {
   changed = false;
   EXPECT_EQ(Type(shade, QStringLiteral("NorthLatitude [deg]"), QStringLiteral("36.501")), QStringLiteral("36.501"));
   EXPECT_FALSE(changed);
+  // A "," ends the typed number: "36,5" is 36.
+  Type(shade, QStringLiteral("NorthLatitude [deg]"), QStringLiteral("36,5"));
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(db::ToDouble(Get("Shade", 0, "Latitude")).value_or(0), 36.0);
 }
 
 TEST_F(ValueCommit, DrawingNumberWithoutLinesStoresWithoutRedraw) {
