@@ -708,7 +708,8 @@ class Walker : public testing::DesktopProgram {
     }
     return out;
   }
-  static ObjSet ChangedObjects(const Tables& a, const Tables& b) {
+  // withNew: rows the step appended count as changed objects too.
+  static ObjSet ChangedObjects(const Tables& a, const Tables& b, bool withNew = false) {
     ObjSet out;
     for (const auto& [kind, rows] : a) {
       const auto it = b.find(kind);
@@ -718,7 +719,10 @@ class Walker : public testing::DesktopProgram {
         const Row* x = r < rows.size() ? &rows[r] : nullptr;
         const Row* y = r < other.size() ? &other[r] : nullptr;
         // A row the step appended is a new object.
-        if (x == nullptr) continue;
+        if (x == nullptr) {
+          if (withNew && y != nullptr && !Hidden(*y)) out.emplace(kind, static_cast<int16_t>(r));
+          continue;
+        }
         if (y == nullptr) {
           out.emplace(kind, static_cast<int16_t>(r));
           continue;
@@ -1718,9 +1722,21 @@ class Walker : public testing::DesktopProgram {
       ExpectSame("a typed " + caption.toStdString());
     }
   }
-  // The site plan project opened through the File menu.
+  // The site plan project, named on the command line, once its window shows it.
   void OpenSitePlan();
   bool site_ = false;
+  // Whether the program starts with the site plan.
+  virtual bool SiteStart() { return false; }
+  QString StartArguments() override {
+    if (!SiteStart()) return QString();
+    const QString fixture =
+        QString::fromLocal8Bit(qgetenv("HGN_SOURCE_DIR")) + QStringLiteral("/tests/ui/data/site_plan.hgn");
+    const QString copy = home_.filePath(QStringLiteral("site_plan.hgn"));
+    QFile::remove(copy);
+    EXPECT_TRUE(QFile::copy(fixture, copy)) << fixture.toStdString();
+    QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return copy;
+  }
   int64_t GrpOf(int16_t kind, int16_t dms) {
     return Count("SELECT \"Grp\" FROM " + db::Quoted(std::string(KindTableName(kind))) + " WHERE \"id\" = " +
                  std::to_string(dms));
@@ -2503,7 +2519,7 @@ void Walker::Checkpoint() {
       for (const QString& m : messages_) Note("  message: " + m.toStdString());
     }
   }
-  if (!changed.empty()) lastChanged_ = ChangedObjects(before_, after);
+  if (!changed.empty()) lastChanged_ = ChangedObjects(before_, after, true);
   messages_.clear();
   expected_.reset();
   unrecorded_ = false;
@@ -2513,28 +2529,12 @@ void Walker::Checkpoint() {
 }
 
 
-// The site plan of the window tests, copied onto the desktop and opened
-// through the File menu; its regulation lines are made what a computation
-// from its site and road gives (the file's own are drawn by hand), so that
-// lines carried along with the site stay comparable with a fresh computation.
+// The site plan of the window tests, which the program was started with,
+// once shown; its regulation lines are made what a computation from its site
+// and road gives (the file's own are drawn by hand), so that lines carried
+// along with the site stay comparable with a fresh computation.
 void Walker::OpenSitePlan() {
-  const QString fixture = QString::fromLocal8Bit(qgetenv("HGN_SOURCE_DIR")) + QStringLiteral("/tests/ui/data/site_plan.hgn");
-  const QString copy = QDir(places_.desktop).filePath(QStringLiteral("site_plan.hgn"));
-  QFile::remove(copy);
-  ASSERT_TRUE(QFile::copy(fixture, copy)) << fixture.toStdString();
-  QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  GRPFrm* was = doc;
-  Note("open site_plan.hgn by the File menu");
-  const bool shown = Dialog<OpnFrm>(QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("開く"), [this](OpnFrm& d) {
-    ShowDesktop(d);
-    HGN_WAIT_FOR(d.nowDir() == filedlg::kDesktopKey, "the file dialog did not show the desktop");
-    Fill(d.NameBox(), QStringLiteral("site_plan.hgn"));
-    if (HasFailure()) return;
-    x.Click(d.OkButton());
-  });
-  ASSERT_TRUE(shown) << "the File menu offers no open";
-  // The untouched new project at the start may give its window to the file.
-  (void)was;
+  Note("site_plan.hgn opened from the command line");
   GRPFrm* now = nullptr;
   HGN_WAIT_FOR((now = static_cast<GRPFrm*>(main_->ActiveDocWindow())) != nullptr && Quiet() &&
                    !LiveRowPositions(now->WorkDB(), KindTableName(kKindPlot), 1).value_or({}).empty(),
@@ -2731,6 +2731,9 @@ void Walker::Walk(int seed, int steps) {
   // Typed rows of sites and roads, the arrange dialogs on a site piece and
   // markers on the measurement lines, when the walk started with a site;
   // planes stacked on planes.
+  // A project opened from a file saves into that file: the walk's save and
+  // reopen go by a project it named itself.
+  if (site_) weights[30] = 0;
   weights.resize(49, 0);
   weights[45] = site_ ? 4 : 0;
   weights[46] = site_ ? 3 : 0;
@@ -2757,7 +2760,10 @@ void Walker::Walk(int seed, int steps) {
   if (qEnvironmentVariableIsSet("HGN_RANDOM_VERBOSE")) std::cout << "seed " << seed << ":\n" << Log();
 }
 
-class RandomEditing : public Walker, public ::testing::WithParamInterface<int> {};
+class RandomEditing : public Walker, public ::testing::WithParamInterface<int> {
+ protected:
+  bool SiteStart() override { return GetParam() % 2 == 0; }
+};
 
 TEST_P(RandomEditing, InvariantsHoldAfterEveryStep) { Walk(GetParam(), StepsPerSeed()); }
 
@@ -3484,6 +3490,7 @@ namespace {
 // takes them (the walk's own seeds meet them as well: its log names them).
 class SiteWalkCase : public RandomEditingCase {
  protected:
+  bool SiteStart() override { return true; }
   void SetUp() override {
     RandomEditingCase::SetUp();
     if (HasFatalFailure()) return;
@@ -3520,6 +3527,8 @@ TEST_F(SiteWalkCase, ARefusedTypedCornerLeavesTheSelectionToTheSite) {
   ASSERT_TRUE(found) << "no room for the wall";
   Note("plane tool, drag by (60, 0) away from the site");
   x.Drag(a, a + QPoint(60, 0));
+  // As a user goes on: the drawing is not undone and redone first.
+  unrecorded_ = true;
   Checkpoint();
   ASSERT_TRUE(LayerPage()) << "no empty paper to click";
   Checkpoint();
