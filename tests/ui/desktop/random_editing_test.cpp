@@ -17,7 +17,26 @@
 //     shown; a move dialog's offset d moves the selection by d; a handle
 //     dragged by d goes d pixels away and the other points stay;
 //   - a keyed-in object is the tool's figure about the middle of the view;
-//     a registration makes the free selected objects members of one group.
+//     a registration makes the free selected objects members of one group;
+//   - the selection (the list flags and the selection table alike) is what
+//     the walk's own model says the step leaves: a click selects what lies
+//     under the pointer with its owner and members, a window what lies
+//     wholly inside, select all every shown object of the layer; a typed
+//     edit, a refused one and a dialog keep the selection, widened over the
+//     whole site and its roads when it holds a site piece;
+//   - nothing outside the selection changes: every row of every kind table
+//     of an object neither selected before or after the step nor taken
+//     along (the site and its roads with a site piece, the members and
+//     owners of a group) stays byte for byte;
+//   - the site stays whole (corners shared by its pieces and its roads stay
+//     together), and after an edit of a site or a road its regulation lines
+//     are off, in the menu and the Layer row, or what a fresh computation
+//     gives;
+//   - a marker set on the shown 5 m or 10 m line records that line.
+// Even seeds start from the site plan (two site pieces, a road, a building,
+// a dimension line, the regulation lines) and add typed rows of site pieces
+// and roads, values their moves refuse, the arrange dialogs on a site piece
+// and markers on the measurement lines; every seed stacks planes at times.
 // A failure names the seed and the steps so far.
 //
 // HGN_RANDOM_SEEDS ("7", "1,5,9" or "100-139") and HGN_RANDOM_STEPS choose a
@@ -192,7 +211,14 @@ std::string TablesDiff(const Tables& a, const Tables& b, bool afterUndo = false)
 }
 
 // The seeds and the steps of each: a short default for every build, longer
-// runs through the environment.
+// runs through the environment, each share of seeds on a desktop of its own;
+// e.g. 200 seeds from 100 with 100 steps each, on eight desktops at once,
+// from the build directory:
+//   seq 100 299 | xargs -n 25 | tr ' ' ',' | xargs -P 8 -I{} sh -c 'HGN_RANDOM_SEEDS={}
+//     HGN_RANDOM_STEPS=100 HGN_SOURCE_DIR=$PWD/../.. HGN_DATA_DIR=$PWD/bin QT_FONT_DPI=96
+//     QT_SCALE_FACTOR=1 ../../tests/support/xdesktop tests/test_ui_desktop
+//     --gtest_filter="Seeds/RandomEditing.*" > walk-{}.log 2>&1'
+// (one line: the breaks here are for reading).
 std::vector<int> Seeds() {
   const QString s = qEnvironmentVariable("HGN_RANDOM_SEEDS");
   std::vector<int> out;
