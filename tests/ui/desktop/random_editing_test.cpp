@@ -3570,7 +3570,6 @@ TEST_F(SiteWalkCase, ARefusedTypedCornerLeavesTheSelectionToTheSite) {
   ExpectTypedEdit(kKindPlot, QStringLiteral("Y(3)"));
   ASSERT_TRUE(TypeIntoGrid(QStringLiteral("Y(3)"), QStringLiteral("-8000")));
   EXPECT_FALSE(messages_.empty()) << "the corner across the opposite side was not refused";
-  Shot(QStringLiteral("walk56-after-refusal"));
   Checkpoint();
   // A drag of the site by 40 pixels.
   piece = Find(kKindPlot, 1);
