@@ -164,8 +164,11 @@ bool Hidden(const Row& r) {
 // So is a site piece's outer side (the number of its first side on the
 // site's outline), which every commit of the site works out again: the site
 // plan's file holds none.
+// A solid's frame and height range likewise (the site plan's building has
+// none stored).
 bool RecomputedByUndo(int16_t kind, const std::string& field) {
-  return (kind == kKindMarker && field == "Rst") || (kind == kKindPlot && field == "Zp(4)");
+  return (kind == kKindMarker && field == "Rst") || (kind == kKindPlot && field == "Zp(4)") ||
+         (kind == kKindSolid && (field.rfind("SRect_", 0) == 0 || field.rfind("SRz(", 0) == 0));
 }
 
 // The text box of a line or an arc is rewritten whenever the object is
@@ -900,22 +903,31 @@ class Walker : public testing::DesktopProgram {
                (d(s[0], s[1], t[2], t[3]) < tol && d(s[2], s[3], t[0], t[1]) < tol);
       };
       const auto it = std::find_if(b.begin(), b.end(), same);
-      if (it == b.end())
+      if (it == b.end()) {
+        // The nearest one, by its first end, for the message.
+        auto gap = [&](const std::array<float, 4>& t) { return std::hypot(t[0] - s[0], t[1] - s[1]); };
+        const auto near = std::min_element(b.begin(), b.end(), [&](const auto& u, const auto& v) { return gap(u) < gap(v); });
         return "no counterpart for (" + std::to_string(s[0]) + ", " + std::to_string(s[1]) + ") - (" +
-               std::to_string(s[2]) + ", " + std::to_string(s[3]) + ")";
+               std::to_string(s[2]) + ", " + std::to_string(s[3]) + ")" +
+               (near == b.end() ? std::string()
+                                : "; nearest (" + std::to_string((*near)[0]) + ", " + std::to_string((*near)[1]) + ") - (" +
+                                      std::to_string((*near)[2]) + ", " + std::to_string((*near)[3]) + ")");
+      }
       b.erase(it);
     }
     return {};
   }
-  // After a step that changed the site or its roads, the layer's regulation
-  // lines are off, in the menu and the Layer row alike, or they are what a
-  // fresh computation gives.
+  // After a step that changed the site or its roads, or the regulation
+  // lines themselves, the layer's regulation lines are off, in the menu and
+  // the Layer row alike, or they are what a fresh computation gives.
   void CheckDerivedLines(const Tables& before, const Tables& after) {
     bool siteChanged = false;
     for (const int16_t kind : {kKindPlot, kKindRoad})
       for (const Obj& o : ChangedObjects({{kind, before.at(kind)}}, {{kind, after.at(kind)}}))
         siteChanged = siteChanged || o.first == kind;
-    if (!siteChanged) return;
+    const auto lines = ShownLines();
+    const bool linesChanged = lines != lines_;
+    if (!siteChanged && !linesChanged) return;
     auto rs = OpenLayerRow(Work(), Layer());
     ASSERT_TRUE(rs.ok());
     const bool shown = rs->Bool("BMLDsp").value_or(false);
@@ -938,9 +950,12 @@ class Walker : public testing::DesktopProgram {
     static const char* kNames[] = {"ML0", "ML5", "ML10"};
     for (size_t c = 0; c < 3; ++c) {
       const std::string d = SegmentsDiffer(now[c], fresh[c]);
-      EXPECT_TRUE(d.empty()) << "the shown " << kNames[c] << " line is stale after the site changed: " << d;
+      EXPECT_TRUE(d.empty()) << "the shown " << kNames[c] << " line is stale after the "
+                             << (siteChanged ? "site changed" : "lines changed with the site as it was") << ": " << d;
     }
   }
+  // The regulation lines of the current layer at the last checkpoint.
+  std::array<std::vector<std::array<float, 4>>, 3> lines_;
 
   // Screen rectangles of the drawing.
   QRect ScreenBox(const Thing& t) {
@@ -1094,6 +1109,19 @@ class Walker : public testing::DesktopProgram {
     if (HasFatalFailure()) return;
     HGN_EXPECT_WAIT_FOR(box->text() == text, "the box shows \"" + box->text().toStdString() + "\" after \"" +
                                                  text.toStdString() + "\" was typed");
+  }
+  // OK of an arrange dialog: a refused move, turn or scaling shows its
+  // message and leaves the dialog open, which the walk then cancels.
+  template <class D>
+  void OkOrCancel(D& d) {
+    const size_t was = messages_.size();
+    x.Click(d.OkButton());
+    testing::XInput::WaitFor([&] { return !d.isVisible() || (messages_.size() > was && !answering_ &&
+                                                             testing::ShownOf<MsgFrm>() == nullptr); }, 5000);
+    if (!d.isVisible()) return;
+    EXPECT_GT(messages_.size(), was) << "the dialog stayed open without a refusal";
+    x.Settle();
+    x.Click(d.CancelButton());
   }
   // A click the server sent elsewhere, given once more: noted in the walk's
   // log and on the error stream, so that a run that passes still shows it.
@@ -1734,6 +1762,7 @@ class Walker : public testing::DesktopProgram {
     sel_ = SelectedSet();
     pseudoBefore_ = PseudoSelected();
     joints_ = SiteJoints();
+    lines_ = ShownLines();
     choices_.clear();
     anySelection_ = false;
   }
@@ -2014,9 +2043,10 @@ void Walker::Step(int k) {
       const bool shown = Dialog<MoveFrm>(QStringLiteral("変形"), QStringLiteral("移動"), [this, dx, dy](MoveFrm& d) {
         Fill(d.Box(0), QString::number(dx));
         Fill(d.Box(1), QString::number(dy));
-        x.Click(d.OkButton());
+        OkOrCancel(d);
       });
-      if (shown && !moving.empty()) expected_ = e;
+      // A refused move moves nothing.
+      if (shown && !moving.empty() && messages_.empty()) expected_ = e;
       break;
     }
     case 15: {  // flip or rotate
@@ -2027,8 +2057,8 @@ void Walker::Step(int k) {
       Dialog<RolFrm>(QStringLiteral("変形"), QStringLiteral("反転/回転"), [this, option, angle](RolFrm& d) {
         x.Click(d.Option(option));
         if (option == 4) Fill(d.AngleBox(), QString::number(angle));
+        if (option != 4 || angle != 0) return OkOrCancel(d);
         x.Click(d.OkButton());
-        if (option != 4 || angle != 0) return;
         // No turn at all is no rotation: the OK empties the box and the
         // dialog stays, for another angle or the cancel.
         HGN_EXPECT_WAIT_FOR(d.AngleBox()->text().isEmpty(), "a turn of 0 did not empty the angle box");
@@ -2046,7 +2076,7 @@ void Walker::Step(int k) {
       Dialog<ArgFrm>(QStringLiteral("変形"), QStringLiteral("縮小/拡大"), [this, option, percent](ArgFrm& d) {
         x.Click(d.Option(option));
         Fill(d.Box(option), percent);
-        x.Click(d.OkButton());
+        OkOrCancel(d);
       });
       break;
     }
@@ -2580,6 +2610,8 @@ void Walker::OpenSitePlan() {
   doc->FrmReset();
   x.Settle();
   CheckInvariants();
+  Note("  selected as saved: " + Names(SelectedSet()) + ", current: " +
+       std::to_string(CurrentObjectOf(Work(), 1).value_or(CurrentObject{}).kind));
 }
 
 // A row of a site piece or a road typed over, now and then with a value
