@@ -714,6 +714,9 @@ class Walker : public testing::DesktopProgram {
     ADD_FAILURE() << "after " << (choices_.empty() ? std::string("a step that keeps the selection") : choiceWhy_)
                   << " the selection is " << Names(now) << "; expected one of:" << want;
   }
+  // Whether the steps tell the model what they leave (the walk and the site
+  // cases do).
+  bool modelled_ = false;
   ObjSet sel_;
   // Members of the site plan's building that its file lists in no layer
   // list: neither the object list nor the list flags know them.
@@ -922,9 +925,12 @@ class Walker : public testing::DesktopProgram {
   // the Layer row alike, or they are what a fresh computation gives.
   void CheckDerivedLines(const Tables& before, const Tables& after) {
     bool siteChanged = false;
-    for (const int16_t kind : {kKindPlot, kKindRoad})
-      for (const Obj& o : ChangedObjects({{kind, before.at(kind)}}, {{kind, after.at(kind)}}))
+    for (const int16_t kind : {kKindPlot, kKindRoad}) {
+      const auto b = before.find(kind), a = after.find(kind);
+      if (b == before.end() || a == after.end()) continue;
+      for (const Obj& o : ChangedObjects({{kind, b->second}}, {{kind, a->second}}))
         siteChanged = siteChanged || o.first == kind;
+    }
     const auto lines = ShownLines();
     const bool linesChanged = lines != lines_;
     if (!siteChanged && !linesChanged) return;
@@ -2534,12 +2540,16 @@ void Walker::Checkpoint() {
     Note(now + ", selected " + std::to_string(Selection().size()) + ", tool " + std::to_string(doc->nowTool()));
   }
   CheckInvariants();
-  CheckSelection();
   const Tables after = Snapshot();
   const ObjSet selNow = SelectedSet();
-  CheckUnchosenStay(before_, after, sel_, selNow);
-  CheckDerivedLines(before_, after);
-  CheckJoints(joints_, sel_, selNow);
+  // The walk's model and what it says may change; the cases below that
+  // arrange their own objects check what they say themselves.
+  if (modelled_) {
+    CheckSelection();
+    CheckUnchosenStay(before_, after, sel_, selNow);
+    CheckDerivedLines(before_, after);
+    CheckJoints(joints_, sel_, selNow);
+  }
   if (expected_) {
     for (const auto& o : expected_->objects) {
       const auto now = Points(o.first, o.second);
@@ -2571,7 +2581,7 @@ void Walker::Checkpoint() {
       EXPECT_TRUE(redone.empty()) << "redo did not give back the tables of after: " << redone;
       CheckInvariants();
       // The redone step's snapshot is the selection the step left.
-      EXPECT_EQ(Names(SelectedSet()), Names(selNow)) << "undo and redo did not give back the selection of after the step";
+      if (modelled_) EXPECT_EQ(Names(SelectedSet()), Names(selNow)) << "undo and redo did not give back the selection of after the step";
       for (const QString& m : messages_) Note("  message: " + m.toStdString());
     }
   }
@@ -2773,6 +2783,7 @@ void Walker::StackedPlanes(const std::string& where) {
 void Walker::Walk(int seed, int steps) {
   rng_.seed(static_cast<unsigned>(seed));
   site_ = seed % 2 == 0;
+  modelled_ = true;
   // Weights of the steps above.
   std::vector<int> weights = {6, 3, 3, 6, 3, 8, 0, kGridUndoRecorded || qEnvironmentVariableIsSet("HGN_RANDOM_GRID") ? 5 : 0,
                                     3, 3, 3, 2, 2, 2, 3, 2, 2, 1, 2, 1};
@@ -3554,6 +3565,7 @@ class SiteWalkCase : public RandomEditingCase {
     if (HasFatalFailure()) return;
     rng_.seed(56);
     site_ = true;
+    modelled_ = true;
     OpenSitePlan();
     Restart();
   }
