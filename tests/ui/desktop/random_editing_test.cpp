@@ -180,8 +180,11 @@ bool RedrawnBox(const std::string& field) { return field.rfind("Wt(", 0) == 0; }
 // window's grid works out from the corners and heights and stores each time
 // it shows the plane: a click on a plane or a new zoom rewrites it after a
 // transform without any edit of its own.
+// So is a solid's frame and height range, which the selection of the solid
+// works out again (the site plan's building has none stored).
 bool GridShownExtent(int16_t kind, const std::string& field) {
-  return kind == kKindPlane && field.rfind("PRect_", 0) == 0;
+  return (kind == kKindPlane && field.rfind("PRect_", 0) == 0) ||
+         (kind == kKindSolid && (field.rfind("SRect_", 0) == 0 || field.rfind("SRz(", 0) == 0));
 }
 
 // The first difference of two snapshots, empty when they agree. A hidden
