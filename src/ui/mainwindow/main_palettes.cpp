@@ -19,6 +19,8 @@
 #include <QFontMetrics>
 #include <QMenu>
 #include <QTimer>
+#include <QDialog>
+#include <QWindow>
 #include <QToolButton>
 #include <QWhatsThis>
 
@@ -931,6 +933,27 @@ void MainPalettes::PopupCloseAll() {
     if (c != nullptr) c->hidePopup();
 }
 
+void MainPalettes::DialogOverPanels(QObject* watched) {
+  // A dialog of the main window comes up over the floating panels, and the
+  // panels stay over the main window while it is up. The window manager
+  // brings a modal dialog forward together with the window it belongs to,
+  // over everything that window owns: so the dialog is made to belong to a
+  // floating panel, which comes forward with it, and the main window stays
+  // where it was, under the panels.
+  auto* dialog = qobject_cast<QDialog*>(watched);
+  if (dialog == nullptr || !dialog->isWindow() || dialog->windowModality() == Qt::NonModal ||
+      dialog->windowHandle() == nullptr || main_.windowHandle() == nullptr ||
+      dialog->windowHandle()->transientParent() != main_.windowHandle())
+    return;
+  for (int p : {2, 0, 1}) {
+    QDockWidget* d = panels_[static_cast<size_t>(p)];
+    if (d != nullptr && d->isFloating() && d->isVisible() && d->windowHandle() != nullptr) {
+      dialog->windowHandle()->setTransientParent(d->windowHandle());
+      return;
+    }
+  }
+}
+
 void MainPalettes::FloatingPanelsRaise() {
   // Not over a dialog that holds the program: it stays on top.
   if (QApplication::activeModalWidget() != nullptr) return;
@@ -1112,6 +1135,7 @@ void MainPalettes::PanelFocusRestore(QWidget* w) {
 
 bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  if (type == QEvent::Show) DialogOverPanels(watched);
   // A drop-down menu of the main window that closes hands the activation
   // back to the main window, which the window manager then raises over the
   // floating panels: they come forward again after it.

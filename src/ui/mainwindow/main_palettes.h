@@ -244,6 +244,8 @@ class MainPalettes : public QObject, public MainPanels {
   void WhatsThisSet(QWidget* w, int32_t topic, bool enabled);
   void PanelShow(int16_t panel);
   void PanelFocus(int panel);
+  // A modal dialog of the main window being shown: see the definition.
+  void DialogOverPanels(QObject* watched);
   [[nodiscard]] GRPFrm* UsableDoc() const;
 
   FrmMDI& main_;

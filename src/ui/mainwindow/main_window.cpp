@@ -21,8 +21,11 @@ namespace {
 const QString kProduct = QStringLiteral("Hikagenomics");
 }
 
+QIcon FrmMDI::ProgramIcon() { return QIcon(db::DataFilePath(QStringLiteral("icons/program.svg"))); }
+
 FrmMDI::FrmMDI(ShellServices& shell) : shell_(shell) {
   setWindowTitle(kProduct);
+  setWindowIcon(ProgramIcon());
   area_ = new QMdiArea(this);
   setCentralWidget(area_);
   setMinimumSize(MinimumFor(shell_.SysMetrics()));
@@ -102,6 +105,8 @@ GRPFrm* FrmMDI::OpenDocWindow(int16_t number) {
     return nullptr;
   }
   auto* sub = new DocSubWindow(doc, shell_.SysMetrics());
+  // The program's icon on the caption, and on the menu bar while maximised.
+  sub->setWindowIcon(ProgramIcon());
   area_->addSubWindow(sub);
   if (menus_ != nullptr) menus_->SystemMenuSet(sub);
   // Cascade: from the offset to the right and bottom edges of the client area.

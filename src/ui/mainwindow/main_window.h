@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include <QIcon>
 #include <QMainWindow>
 #include <QString>
 
@@ -42,6 +43,8 @@ class FrmMDI : public QMainWindow,
   // The smallest size the main window can be dragged to: (2 FrameX + 167) x
   // (2 FrameY + CaptionY + 219) pixels.
   static QSize MinimumFor(const SysMetricsRec& m);
+  // The program's icon: the main window's and every drawing window's.
+  static QIcon ProgramIcon();
 
   // The menus, palettes and panels; without others, the palettes' own.
   void SetPanels(MainPanels* panels);
