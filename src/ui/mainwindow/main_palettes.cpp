@@ -909,10 +909,38 @@ void MainPalettes::FloatPanels(const SysMetricsRec& m) {
   // The tool palette at the left edge, the project and layer windows on the right.
   panels_[2]->move(origin + QPoint(8, 8));
   panels_[2]->adjustSize();
+  // Wide enough that the longest caption and a whole date and time (the
+  // shade page's observed time) show in the grids' two columns beside the
+  // scroll bar, in the platform's font.
+  const QFontMetrics fm(grids_->ProjectTable().font());
+  const int columns = fm.horizontalAdvance(QStringLiteral("CornerLabelDisp")) +
+                      fm.horizontalAdvance(QStringLiteral("2024/12/21 00:00:00")) + 2 * 12 +
+                      main_.style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
   for (int p = 0; p < 2; ++p) {
     QDockWidget* d = panels_[static_cast<size_t>(p)];
-    d->resize(220, std::max(180, area.height() / 2 - 24));
+    d->resize(std::max(220, columns), std::max(180, area.height() / 2 - 24));
     d->move(origin + QPoint(std::max(0, area.width() - d->width() - 8), 8 + p * (d->height() + 8)));
+  }
+  clientNow_ = QRect(main_.Area()->viewport()->mapToGlobal(QPoint(0, 0)), main_.Area()->viewport()->size());
+}
+
+void MainPalettes::PanelsKeepInside() {
+  QWidget* v = main_.Area()->viewport();
+  if (!main_.isVisible() || main_.isMinimized() || v->width() <= 0 || v->height() <= 0) return;
+  const QRect client(v->mapToGlobal(QPoint(0, 0)), v->size());
+  // The panels lie over the client area as its own parts: they go along
+  // when it moves, and stay inside it when it gets smaller.
+  const QPoint shift = clientNow_.isValid() ? client.topLeft() - clientNow_.topLeft() : QPoint();
+  clientNow_ = client;
+  grids_->PanelRoomSet(client.height());
+  for (QDockWidget* d : panels_) {
+    if (d == nullptr || !d->isFloating() || !d->isVisible()) continue;
+    QRect r = d->frameGeometry().translated(shift);
+    if (r.right() > client.right()) r.moveRight(client.right());
+    if (r.bottom() > client.bottom()) r.moveBottom(client.bottom());
+    if (r.left() < client.left()) r.moveLeft(client.left());
+    if (r.top() < client.top()) r.moveTop(client.top());
+    if (r.topLeft() != d->frameGeometry().topLeft()) d->move(r.topLeft());
   }
 }
 
@@ -1136,6 +1164,18 @@ void MainPalettes::PanelFocusRestore(QWidget* w) {
 bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (type == QEvent::Show) DialogOverPanels(watched);
+  // The main window moved, resized, restored or maximised, or its client
+  // area changed with the bar above it: the panels follow once it is laid out.
+  if (((type == QEvent::Move || type == QEvent::Resize) && watched == &main_) ||
+      (type == QEvent::Resize && main_.Area() != nullptr && watched == main_.Area()->viewport())) {
+    if (!keepInsidePending_) {
+      keepInsidePending_ = true;
+      QTimer::singleShot(0, this, [this] {
+        keepInsidePending_ = false;
+        PanelsKeepInside();
+      });
+    }
+  }
   // A drop-down menu of the main window that closes hands the activation
   // back to the main window, which the window manager then raises over the
   // floating panels: they come forward again after it.

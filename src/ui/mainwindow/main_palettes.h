@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -244,6 +245,9 @@ class MainPalettes : public QObject, public MainPanels {
   void WhatsThisSet(QWidget* w, int32_t topic, bool enabled);
   void PanelShow(int16_t panel);
   void PanelFocus(int panel);
+  // The floating panels go along with the main window's client area and
+  // stay inside it.
+  void PanelsKeepInside();
   // A modal dialog of the main window being shown: see the definition.
   void DialogOverPanels(QObject* watched);
   [[nodiscard]] GRPFrm* UsableDoc() const;
@@ -283,6 +287,8 @@ class MainPalettes : public QObject, public MainPanels {
   QPointer<QWidget> remembered_;
   QPointer<QWidget> pressedButton_;  // the command button pressed last, until its release
   bool rememberedSet_ = false;
+  QRect clientNow_;  // the main window's client area on the screen, as the panels were last placed over it
+  bool keepInsidePending_ = false;
 };
 
 }  // namespace hgn

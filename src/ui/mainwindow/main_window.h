@@ -108,10 +108,14 @@ class FrmMDI : public QMainWindow,
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   explicit FrmMDI(ShellServices& shell);
   void SubWindowActivated(QMdiSubWindow* sub);
+  // The client area resized from `old` to `now`: the drawing windows stay
+  // inside it.
+  void DocWindowsKeepInside(QSize old, QSize now);
   void Unload();
   bool RunFileDialog(const OpenDialogSetup& setup, QString& fileName, QString& fileTitle, bool unloadAfter);
   // FileDialogHost

@@ -245,6 +245,19 @@ TEST_F(WindowLayout, PanelsAndTheDrawingWindowStayInsideAndKeepTheirSizesAcrossR
   testing::XInput::WaitFor([] { return false; }, 300);
   Shot(QStringLiteral("layout-resized"));
   HGN_EXPECT_WAIT_FOR(Outside().empty(), "after the resize: " + Outside());
+
+  // Maximised again: everything inside, the layer window as tall as it was.
+  const QRect small = main_->frameGeometry();
+  x.DoubleClick(QPoint(small.center().x(), small.top() + (main_->geometry().top() - small.top()) / 2));
+  HGN_WAIT_FOR(main_->isMaximized(), "the main window was not maximised again");
+  x.Settle();
+  testing::XInput::WaitFor([] { return false; }, 300);
+  Shot(QStringLiteral("layout-maximised-again"));
+  HGN_EXPECT_WAIT_FOR(Outside().empty(), "after maximising again: " + Outside());
+  HGN_EXPECT_WAIT_FOR(layer->height() == layerHeight, "the layer window is " + std::to_string(layer->height()) +
+                                                          " high, not " + std::to_string(layerHeight));
+  EXPECT_EQ(doc->SubWindow()->geometry(), QRect(QPoint(14, 14), main_->Area()->viewport()->size() - QSize(14, 14)))
+      << "the drawing window does not reach to the client area's edges again";
 }
 
 }  // namespace
