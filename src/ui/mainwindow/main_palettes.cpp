@@ -909,12 +909,15 @@ void MainPalettes::FloatPanels(const SysMetricsRec& m) {
   // The tool palette at the left edge, the project and layer windows on the right.
   panels_[2]->move(origin + QPoint(8, 8));
   panels_[2]->adjustSize();
-  // Wide enough that the longest caption and a whole date and time (the
-  // shade page's observed time) show in the grids' two columns beside the
-  // scroll bar, in the platform's font.
+  // Wide enough that the longest caption and a whole value show in the
+  // grids' two columns beside the scroll bar, in the platform's font: the
+  // shade page's observed time, and the layer page's zoom beside its three
+  // buttons.
   const QFontMetrics fm(grids_->ProjectTable().font());
-  const int columns = fm.horizontalAdvance(QStringLiteral("CornerLabelDisp")) +
-                      fm.horizontalAdvance(QStringLiteral("2024/12/21 00:00:00")) + 2 * 12 +
+  const int buttons = 3 * 20;  // the zoom row's step and page buttons, 20 pixels at most each
+  const int value = std::max(fm.horizontalAdvance(QStringLiteral("2024/12/21 00:00:00")),
+                             fm.horizontalAdvance(QStringLiteral("100 % (全体表示)")) + buttons);
+  const int columns = fm.horizontalAdvance(QStringLiteral("CornerLabelDisp")) + value + 2 * 12 +
                       main_.style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
   for (int p = 0; p < 2; ++p) {
     QDockWidget* d = panels_[static_cast<size_t>(p)];

@@ -165,6 +165,43 @@ TEST_F(WindowLayout, CascadeLaysEachDrawingWindowFromItsOffsetToTheClientAreasEd
   EXPECT_EQ(main_->Area()->activeSubWindow(), second->SubWindow());
 }
 
+// The text of a row's value cell fits between the cell's left edge and
+// `right` (the viewport's x where something lies over the cell), with the
+// cell's padding.
+std::string CellCut(QTableWidget& t, int row, int right) {
+  const QTableWidgetItem* item = t.item(row, 1);
+  if (item == nullptr) return "no cell";
+  const QRect r = t.visualItemRect(item);
+  const int need = QFontMetrics(t.font()).horizontalAdvance(item->text()) + 6;
+  if (r.left() + need <= std::min(right, r.right())) return "";
+  return "\"" + item->text().toStdString() + "\" needs " + std::to_string(need) + " of " +
+         std::to_string(std::min(right, r.right()) - r.left());
+}
+
+TEST_F(WindowLayout, TheGridsShowTheObservedTimeAndTheZoomWhole) {
+  GridPanels& grids = main_->Palettes().Grids();
+  ClickTab(ProjectTabs(), 1);
+  QTableWidget& project = grids.ProjectTable();
+  const int observed = grids.ProjectGrid().RowOf(QStringLiteral("ObservedTime"));
+  ASSERT_GE(observed, 0);
+  EXPECT_EQ(CellCut(project, observed, project.viewport()->width()), "");
+
+  QTableWidget& table = grids.ObjectTable();
+  const int zoom = grids.ObjectGrid().RowOf(QStringLiteral("Zoom"));
+  ASSERT_GE(zoom, 0);
+  table.scrollToItem(table.item(zoom, 0));
+  x.Settle();
+  x.Click(table.viewport()->mapToGlobal(table.visualItemRect(table.item(zoom, 0)).center()));
+  HGN_WAIT_FOR(grids.ZoomButton(0).isVisible() && table.currentRow() == zoom, "the zoom row shows no buttons");
+  x.Settle();
+  Shot(QStringLiteral("layout-zoom-row"));
+  int covered = table.viewport()->width();
+  for (QWidget* b : {static_cast<QWidget*>(&grids.ZoomButton(0)), static_cast<QWidget*>(&grids.ZoomButton(1)),
+                     static_cast<QWidget*>(&grids.PageButton())})
+    if (b->isVisible()) covered = std::min(covered, b->x());
+  EXPECT_EQ(CellCut(table, zoom, covered), "");
+}
+
 TEST_F(WindowLayout, PanelsAndTheDrawingWindowStayInsideAndKeepTheirSizesAcrossRelayoutsReopenRestoreAndResize) {
   QDockWidget* layer = main_->Palettes().Panel(1);
   QTableWidget& projectGrid = main_->Palettes().Grids().ProjectTable();
