@@ -262,7 +262,7 @@ TEST_F(WindowLayout, PanelsAndTheDrawingWindowStayInsideAndKeepTheirSizesAcrossR
   // Window 2 at its cascade place, 14 pixels in, to the client area's edges.
   const QSize client = main_->Area()->viewport()->size();
   EXPECT_EQ(doc->SubWindow()->geometry(), QRect(QPoint(14, 14), client - QSize(14, 14)));
-  EXPECT_EQ(Outside(), "") << "after the reopening";
+  HGN_EXPECT_WAIT_FOR(Outside().empty(), "after the reopening: " + Outside());
   EXPECT_EQ(layer->height(), layerHeight);
 
   // The main window restored by a double click on its caption, then made
@@ -276,7 +276,18 @@ TEST_F(WindowLayout, PanelsAndTheDrawingWindowStayInsideAndKeepTheirSizesAcrossR
   HGN_EXPECT_WAIT_FOR(Outside().empty(), "after the restore: " + Outside());
   const QRect normal = main_->frameGeometry();
   const QPoint grip = normal.bottomRight() - QPoint(2, 2);
-  x.Drag(grip, grip - QPoint(normal.width() / 4, normal.height() / 4), 12);
+  // The window manager takes the corner at the press and follows the moves.
+  const QPoint to = grip - QPoint(normal.width() / 4, normal.height() / 4);
+  x.MoveTo(grip);
+  x.Settle();
+  x.Press();
+  testing::XInput::WaitFor([] { return false; }, 200);
+  for (int i = 1; i <= 12; ++i) {
+    x.MoveTo(grip + (to - grip) * i / 12);
+    testing::XInput::WaitFor([] { return false; }, 30);
+  }
+  testing::XInput::WaitFor([] { return false; }, 200);
+  x.Release();
   HGN_WAIT_FOR(main_->frameGeometry().width() < normal.width() - 20, "the main window did not get smaller");
   x.Settle();
   testing::XInput::WaitFor([] { return false; }, 300);
