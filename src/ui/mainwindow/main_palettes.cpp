@@ -1,5 +1,7 @@
 #include "ui/mainwindow/main_palettes.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
@@ -925,25 +927,41 @@ void MainPalettes::FloatPanels(const SysMetricsRec& m) {
     d->move(origin + QPoint(std::max(0, area.width() - d->width() - 8), 8 + p * (d->height() + 8)));
   }
   clientNow_ = QRect(main_.Area()->viewport()->mapToGlobal(QPoint(0, 0)), main_.Area()->viewport()->size());
+  for (int p = 0; p < 3; ++p) PanelPlaceTake(p);
+}
+
+void MainPalettes::PanelPlaceTake(int p) {
+  QDockWidget* d = panels_[static_cast<size_t>(p)];
+  if (d == nullptr || !clientNow_.isValid()) return;
+  placed_[static_cast<size_t>(p)] = d->frameGeometry().topLeft() - clientNow_.topLeft();
+  placeKnown_[static_cast<size_t>(p)] = true;
 }
 
 void MainPalettes::PanelsKeepInside() {
   QWidget* v = main_.Area()->viewport();
   if (!main_.isVisible() || main_.isMinimized() || v->width() <= 0 || v->height() <= 0) return;
   const QRect client(v->mapToGlobal(QPoint(0, 0)), v->size());
-  // The panels lie over the client area as its own parts: they go along
-  // when it moves, and stay inside it when it gets smaller.
+  // The panels lie over the client area as its own parts: each keeps the
+  // place the user gave it within the client area, as far as the area is
+  // large enough, and never lies outside it.
   const QPoint shift = clientNow_.isValid() ? client.topLeft() - clientNow_.topLeft() : QPoint();
   clientNow_ = client;
   grids_->PanelRoomSet(client.height());
-  for (QDockWidget* d : panels_) {
+  for (size_t p = 0; p < panels_.size(); ++p) {
+    QDockWidget* d = panels_[p];
     if (d == nullptr || !d->isFloating() || !d->isVisible()) continue;
     QRect r = d->frameGeometry().translated(shift);
+    if (p < placed_.size() && placeKnown_[p]) r.moveTopLeft(client.topLeft() + placed_[p]);
     if (r.right() > client.right()) r.moveRight(client.right());
     if (r.bottom() > client.bottom()) r.moveBottom(client.bottom());
     if (r.left() < client.left()) r.moveLeft(client.left());
     if (r.top() < client.top()) r.moveTop(client.top());
-    if (r.topLeft() != d->frameGeometry().topLeft()) d->move(r.topLeft());
+    if (r.topLeft() == d->frameGeometry().topLeft()) continue;
+    if (p < movedTo_.size()) {
+      std::rotate(movedTo_[p].rbegin(), movedTo_[p].rbegin() + 1, movedTo_[p].rend());
+      movedTo_[p][0] = r.topLeft();
+    }
+    d->move(r.topLeft());
   }
 }
 
@@ -1167,6 +1185,15 @@ void MainPalettes::PanelFocusRestore(QWidget* w) {
 bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (type == QEvent::Show) DialogOverPanels(watched);
+  // A panel moved by the user (not to a place the main window's changes
+  // asked for) keeps that place in the client area.
+  if (type == QEvent::Move)
+    for (int p = 0; p < 3; ++p)
+      if (watched == panels_[static_cast<size_t>(p)] && panels_[static_cast<size_t>(p)]->isFloating()) {
+        const std::array<QPoint, 4>& asked = movedTo_[static_cast<size_t>(p)];
+        const QPoint at = panels_[static_cast<size_t>(p)]->frameGeometry().topLeft();
+        if (std::find(asked.begin(), asked.end(), at) == asked.end()) PanelPlaceTake(p);
+      }
   // The main window moved, resized, restored or maximised, or its client
   // area changed with the bar above it: the panels follow once it is laid out.
   if (((type == QEvent::Move || type == QEvent::Resize) && watched == &main_) ||

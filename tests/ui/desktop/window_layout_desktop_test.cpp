@@ -209,6 +209,8 @@ TEST_F(WindowLayout, PanelsAndTheDrawingWindowStayInsideAndKeepTheirSizesAcrossR
   Shot(QStringLiteral("layout-start"));
   EXPECT_EQ(Outside(), "") << "at start-up";
   const int layerHeight = layer->height();
+  QDockWidget* project = main_->Palettes().Panel(0);
+  const QPoint projectPlace = project->pos() - ClientOnScreen().topLeft();
   const int projectRows = RowsShown(projectGrid);
 
   // Relayouts: the project window's tabs there and back, the layer tabs
@@ -306,6 +308,7 @@ TEST_F(WindowLayout, PanelsAndTheDrawingWindowStayInsideAndKeepTheirSizesAcrossR
                                                           " high, not " + std::to_string(layerHeight));
   EXPECT_EQ(doc->SubWindow()->geometry(), QRect(QPoint(14, 14), main_->Area()->viewport()->size() - QSize(14, 14)))
       << "the drawing window does not reach to the client area's edges again";
+  EXPECT_EQ(project->pos() - ClientOnScreen().topLeft(), projectPlace) << "the project window is not back in its place";
 }
 
 }  // namespace
