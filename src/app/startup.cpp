@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include <algorithm>
+
 #include <memory>
 
 #include <cerrno>
@@ -166,7 +168,10 @@ FrmMDI* Main(Shell& shell, const QString& commandLine) {
   panels.DockBarPalettes();
   panels.MenuBarRebuild(-1);
   // The restored size reaches down to 354 pixels; the window opens maximised.
+  // Its caption stays on the screen: the client area starts below the frame
+  // and caption at the screen's top.
   QRect normal = main->geometry();
+  normal.moveTop(std::max(normal.top(), s.SysMetrics.FrameY + s.SysMetrics.CaptionY));
   normal.setBottom(354);
   main->setGeometry(normal);
   main->showMaximized();

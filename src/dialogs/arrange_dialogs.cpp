@@ -1,5 +1,7 @@
 #include "dialogs/arrange_dialogs.h"
 
+#include "dialogs/dialog_fit.h"
+
 #include <cmath>
 #include <utility>
 
@@ -76,6 +78,7 @@ ArgFrm::ArgFrm(ParamDialogHost& host, QWidget* parent) : ParamDialog(host, QStri
   Watch(cancel_);
   connect(ok_, &QPushButton::clicked, this, [this] { OkClicked(); });
   connect(cancel_, &QPushButton::clicked, this, [this] { hide(); });
+  FrameContentsFit(*this, *frame);
 }
 
 void ArgFrm::Prepare(bool fl) {
@@ -266,6 +269,7 @@ RolFrm::RolFrm(ParamDialogHost& host, QWidget* parent) : ParamDialog(host, QStri
   Watch(cancel_);
   connect(ok_, &QPushButton::clicked, this, [this] { OkClicked(); });
   connect(cancel_, &QPushButton::clicked, this, [this] { hide(); });
+  FrameContentsFit(*this, *frame);
 }
 
 void RolFrm::Prepare(bool fl) {

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "dialogs/dialog_fit.h"
 #include "dialogs/number_box.h"
 
 namespace hgn {
@@ -35,6 +36,7 @@ PstFrm::PstFrm(ParamDialogHost& host, QWidget* parent)
   Watch(unit_);
   PlaceButtons(2535);
   setTabOrder(Box(3), count_);
+  CaptionFit(*this);
 }
 
 void PstFrm::Prepare(bool fl, float az) {

@@ -8,6 +8,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QResizeEvent>
+#include <QFontMetrics>
+#include <QStyle>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -89,6 +92,20 @@ ColourBox::ColourBox(QWidget* parent) : QLineEdit(parent) {
   QFont f = font();
   f.setPixelSize(9);
   setFont(f);
+}
+
+void ColourBox::resizeEvent(QResizeEvent* event) {
+  QLineEdit::resizeEvent(event);
+  // In the platform's font the text may need a smaller size to show whole.
+  const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+  const QMargins m = textMargins();
+  const int room = width() - m.left() - m.right() - 2 * frame - 6;
+  QFont f = font();
+  for (int px = 9; px >= 6; --px) {
+    f.setPixelSize(px);
+    if (QFontMetrics(f).horizontalAdvance(QStringLiteral("&H00000000&")) <= room) break;
+  }
+  if (f.pixelSize() != font().pixelSize()) setFont(f);
 }
 
 void ColourBox::SetColour(int32_t colour) {

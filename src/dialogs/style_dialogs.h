@@ -57,6 +57,7 @@ class ColourBox : public QLineEdit {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   int32_t colour_ = -1;

@@ -1,5 +1,7 @@
 #include "ui/mainwindow/grid_panels.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -9,6 +11,7 @@
 #include <QMenuBar>
 #include <QTimer>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -227,9 +230,11 @@ void GridPanels::BuildMemo(int i, QWidget& host) {
   split->setStretchFactor(0, 1);
   split->setStretchFactor(1, 0);
   split->setSizes({400, memoHeight_[static_cast<size_t>(i)]});
+  splits_[static_cast<size_t>(i)] = split;
   connect(split, &QSplitter::splitterMoved, this, [this, i, fit](int, int) {
     memoHeight_[static_cast<size_t>(i)] = std::max(kMemoHeightLeast, memoArea_[static_cast<size_t>(i)]->height());
     fit();
+    QTimer::singleShot(0, this, [this, i] { PanelSizeCorrect(i); });
   });
   host.layout()->addWidget(split);
 }
@@ -824,26 +829,47 @@ QWidget* GridPanels::PanelOf(int i) const {
 }
 
 void GridPanels::PanelSizeCorrect(int i) {
+  const auto n = static_cast<size_t>(i);
   QWidget* panel = PanelOf(i);
-  GridTable& t = *table_[static_cast<size_t>(i)];
-  QWidget* host = hosts_[static_cast<size_t>(i)];
+  GridTable& t = *table_[n];
+  QWidget* host = hosts_[n];
+  QSplitter* split = splits_[n];
   // Only a panel of its own (floating), never the main window.
-  if (hostsGone_ || panel == nullptr || !panel->isVisible() || qobject_cast<QMainWindow*>(panel) != nullptr) return;
+  if (hostsGone_ || panel == nullptr || split == nullptr || !panel->isVisible() ||
+      qobject_cast<QMainWindow*>(panel) != nullptr)
+    return;
   const int32_t rowPx = t.RowPx();
   const int32_t rows = t.rowCount();
   if (rowPx <= 0 || rows <= 0) return;
-  // Everything of the panel but its grid rows, as laid out now.
-  const int32_t outside = panel->height() - t.viewport()->height();
-  const int32_t frameW = panel->width() - host->width();
-  const auto k = static_cast<int16_t>(i);
+  // The description keeps its height and the grid takes the rest of the
+  // splitter, so everything of the panel but the grid's rows is fixed.
+  const int32_t memo = memoHeight_[n];
+  const int32_t handle = split->handleWidth();
+  const int32_t frame = t.height() - t.viewport()->height();
+  const int32_t around = panel->height() - split->height() + handle + memo + frame;
+  int32_t want = wantedHeight_[n] > 0 ? wantedHeight_[n] : panel->height();
+  if (room_[n] > 0) want = std::min(want, room_[n]);
   // The trim counts the panel's own parts; ours are measured instead.
+  const auto k = static_cast<int16_t>(i);
   const int32_t fixed = kPanelFixedHeight[i];
-  const int32_t h = PanelHeightTrim(k, panel->height() - outside + fixed, 0, rowPx, 0, rows) - fixed + outside;
-  const int32_t w = std::max(panel->width(), frameW + kPanelLeastWidth);
-  if (w == panel->width() && h == panel->height()) return;
-  sizing_ = true;
-  panel->resize(w, h);
-  sizing_ = false;
+  const int32_t h = PanelHeightTrim(k, want - around + fixed, 0, rowPx, 0, rows) - fixed + around;
+  const int32_t w = std::max(panel->width(), panel->width() - host->width() + kPanelLeastWidth);
+  if (w != panel->width() || h != panel->height()) {
+    std::rotate(asked_[n].rbegin(), asked_[n].rbegin() + 1, asked_[n].rend());
+    asked_[n][0] = QSize(w, h);
+    sizing_ = true;
+    panel->resize(w, h);
+    sizing_ = false;
+  }
+  split->setSizes({std::max(0, split->height() - handle - memo), memo});
+}
+
+void GridPanels::PanelRoomSet(int32_t height) {
+  for (int i : {0, 1}) {
+    if (room_[static_cast<size_t>(i)] == height) continue;
+    room_[static_cast<size_t>(i)] = height;
+    PanelSizeCorrect(i);
+  }
 }
 
 bool GridPanels::MenuAltKey(QObject* watched, QEvent* event) {
@@ -1078,7 +1104,15 @@ bool GridPanels::eventFilter(QObject* watched, QEvent* event) {
   // The correction runs once the panel's contents are laid out at the new size.
   if (type == QEvent::Resize && !sizing_)
     for (int i : {0, 1})
-      if (watched == PanelOf(i)) QTimer::singleShot(0, this, [this, i] { PanelSizeCorrect(i); });
+      if (watched == PanelOf(i)) {
+        // A size the corrections did not ask for is the user's (or the
+        // start-up's): its height is the one the panel keeps.
+        const QSize size = static_cast<QResizeEvent*>(event)->size();
+        const std::array<QSize, 4>& asked = asked_[static_cast<size_t>(i)];
+        if (std::find(asked.begin(), asked.end(), size) == asked.end())
+          wantedHeight_[static_cast<size_t>(i)] = size.height();
+        QTimer::singleShot(0, this, [this, i] { PanelSizeCorrect(i); });
+      }
   // A press outside the palette closes it and then reaches the control under
   // it: on the colour row's own button that press only closes the palette.
   if (watched == iro_ && type == QEvent::Hide) {

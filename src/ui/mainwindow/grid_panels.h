@@ -29,6 +29,8 @@
 #include "properties/property_grid.h"
 #include "ui/document/shell_services.h"
 
+class QSplitter;
+
 namespace hgn {
 
 class ColourPalette;
@@ -94,6 +96,9 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   // The colour palette that the colour rows open (target 1, the layer
   // grid's colour row): a pick goes into the row's editor and is committed.
   void SetPalette(ColourPalette& iro);
+  // The outer height that the main window's client area leaves the project
+  // and layer windows (0: no limit); each is corrected to it.
+  void PanelRoomSet(int32_t height);
 
   [[nodiscard]] QTabBar& Tabs() { return *tabs_[0]; }
   [[nodiscard]] QTabBar& LayerTabs() { return *tabs_[1]; }
@@ -185,8 +190,9 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   // menu bar, Alt+Q closes the main window, and Alt pressed and released
   // alone opens the first menu (a floating panel is outside the bar's reach).
   bool MenuAltKey(QObject* watched, QEvent* event);
-  // A panel resized by the user keeps its least width and shows whole grid
-  // rows, at least one and at most all of them.
+  // A panel keeps its least width and shows whole grid rows, at least one
+  // and at most all of them, within the height the user gave it and the
+  // room of the main window's client area.
   void PanelSizeCorrect(int i);
   [[nodiscard]] QWidget* PanelOf(int i) const;
   void Pick(int32_t index);
@@ -229,6 +235,14 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   bool altAlone_ = false;   // Alt is held with no other key yet
   bool sizing_ = false;     // a panel's size is being corrected
   bool paletteJustHid_ = false;  // the palette closed in the event now handled
+  // Per panel: the outer height the user gave it (at start-up or by its
+  // frame), which a page of fewer rows does not take away; the outer height
+  // the main window's client area leaves it (0: no limit); the sizes the
+  // corrections asked for last, whose resize events are not the user's.
+  std::array<int32_t, 2> wantedHeight_{};
+  std::array<int32_t, 2> room_{};
+  std::array<std::array<QSize, 4>, 2> asked_{};
+  std::array<QSplitter*, 2> splits_{};
   std::array<QWidget*, 2> hosts_{};
 };
 

@@ -14,7 +14,9 @@
 #include <QUrl>
 #include <QWhatsThis>
 
+#include "geometry/coords.h"
 #include "geometry/value_texts.h"
+#include "platform/vb/vb.h"
 #include "projectfile/project_open.h"
 #include "ui/document/doc_window.h"
 #include "ui/mainwindow/main_window.h"
@@ -534,7 +536,21 @@ void MainMenus::RecentFileOpen(int16_t k) {
 void MainMenus::Arrange(int16_t kind) {
   QMdiArea* area = main_.Area();
   if (kind == 2) {
-    area->cascadeSubWindows();
+    // Cascade: from the back to the front, window n at ((n - 1) mod 10) x 210
+    // twips from the client area's top left, reaching to its right and bottom
+    // edges; the active window stays in front.
+    const PointXY tpp = Conv().ScreenTpp;
+    const QSize client = area->viewport()->size();
+    int16_t n = 0;
+    for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::StackingOrder)) {
+      if (!sub->isVisible() || sub->isMinimized()) continue;
+      if (sub->isMaximized()) sub->showNormal();
+      const int32_t d = FrmMDI::CascadeOffset(++n);
+      const int left = static_cast<int>(vb::RoundHalfEven(d / static_cast<double>(tpp.X)));
+      const int top = static_cast<int>(vb::RoundHalfEven(d / static_cast<double>(tpp.Y)));
+      sub->setGeometry(left, top, std::max(client.width() - left, sub->minimumWidth()),
+                       std::max(client.height() - top, sub->minimumHeight()));
+    }
     return;
   }
   std::vector<QMdiSubWindow*> shown;

@@ -1,5 +1,7 @@
 #include "ui/mainwindow/main_palettes.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
@@ -19,6 +21,8 @@
 #include <QFontMetrics>
 #include <QMenu>
 #include <QTimer>
+#include <QDialog>
+#include <QWindow>
 #include <QToolButton>
 #include <QWhatsThis>
 
@@ -907,10 +911,57 @@ void MainPalettes::FloatPanels(const SysMetricsRec& m) {
   // The tool palette at the left edge, the project and layer windows on the right.
   panels_[2]->move(origin + QPoint(8, 8));
   panels_[2]->adjustSize();
+  // Wide enough that the longest caption and a whole value show in the
+  // grids' two columns beside the scroll bar, in the platform's font: the
+  // shade page's observed time, and the layer page's zoom beside its three
+  // buttons.
+  const QFontMetrics fm(grids_->ProjectTable().font());
+  const int buttons = 3 * 20;  // the zoom row's step and page buttons, 20 pixels at most each
+  const int value = std::max(fm.horizontalAdvance(QStringLiteral("2024/12/21 00:00:00")),
+                             fm.horizontalAdvance(QStringLiteral("100 % (全体表示)")) + buttons);
+  const int columns = fm.horizontalAdvance(QStringLiteral("CornerLabelDisp")) + value + 2 * 12 +
+                      main_.style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
   for (int p = 0; p < 2; ++p) {
     QDockWidget* d = panels_[static_cast<size_t>(p)];
-    d->resize(220, std::max(180, area.height() / 2 - 24));
+    d->resize(std::max(220, columns), std::max(180, area.height() / 2 - 24));
     d->move(origin + QPoint(std::max(0, area.width() - d->width() - 8), 8 + p * (d->height() + 8)));
+  }
+  clientNow_ = QRect(main_.Area()->viewport()->mapToGlobal(QPoint(0, 0)), main_.Area()->viewport()->size());
+  for (int p = 0; p < 3; ++p) PanelPlaceTake(p);
+}
+
+void MainPalettes::PanelPlaceTake(int p) {
+  QDockWidget* d = panels_[static_cast<size_t>(p)];
+  if (d == nullptr || !clientNow_.isValid()) return;
+  placed_[static_cast<size_t>(p)] = d->frameGeometry().topLeft() - clientNow_.topLeft();
+  placeKnown_[static_cast<size_t>(p)] = true;
+}
+
+void MainPalettes::PanelsKeepInside() {
+  QWidget* v = main_.Area()->viewport();
+  if (!main_.isVisible() || main_.isMinimized() || v->width() <= 0 || v->height() <= 0) return;
+  const QRect client(v->mapToGlobal(QPoint(0, 0)), v->size());
+  // The panels lie over the client area as its own parts: each keeps the
+  // place the user gave it within the client area, as far as the area is
+  // large enough, and never lies outside it.
+  const QPoint shift = clientNow_.isValid() ? client.topLeft() - clientNow_.topLeft() : QPoint();
+  clientNow_ = client;
+  grids_->PanelRoomSet(client.height());
+  for (size_t p = 0; p < panels_.size(); ++p) {
+    QDockWidget* d = panels_[p];
+    if (d == nullptr || !d->isFloating() || !d->isVisible()) continue;
+    QRect r = d->frameGeometry().translated(shift);
+    if (p < placed_.size() && placeKnown_[p]) r.moveTopLeft(client.topLeft() + placed_[p]);
+    if (r.right() > client.right()) r.moveRight(client.right());
+    if (r.bottom() > client.bottom()) r.moveBottom(client.bottom());
+    if (r.left() < client.left()) r.moveLeft(client.left());
+    if (r.top() < client.top()) r.moveTop(client.top());
+    if (r.topLeft() == d->frameGeometry().topLeft()) continue;
+    if (p < movedTo_.size()) {
+      std::rotate(movedTo_[p].rbegin(), movedTo_[p].rbegin() + 1, movedTo_[p].rend());
+      movedTo_[p][0] = r.topLeft();
+    }
+    d->move(r.topLeft());
   }
 }
 
@@ -929,6 +980,27 @@ void MainPalettes::PopupCloseAll() {
   menus_.PopupCloseAll();
   for (QComboBox* c : cells_)
     if (c != nullptr) c->hidePopup();
+}
+
+void MainPalettes::DialogOverPanels(QObject* watched) {
+  // A dialog of the main window comes up over the floating panels, and the
+  // panels stay over the main window while it is up. The window manager
+  // brings a modal dialog forward together with the window it belongs to,
+  // over everything that window owns: so the dialog is made to belong to a
+  // floating panel, which comes forward with it, and the main window stays
+  // where it was, under the panels.
+  auto* dialog = qobject_cast<QDialog*>(watched);
+  if (dialog == nullptr || !dialog->isWindow() || dialog->windowModality() == Qt::NonModal ||
+      dialog->windowHandle() == nullptr || main_.windowHandle() == nullptr ||
+      dialog->windowHandle()->transientParent() != main_.windowHandle())
+    return;
+  for (int p : {2, 0, 1}) {
+    QDockWidget* d = panels_[static_cast<size_t>(p)];
+    if (d != nullptr && d->isFloating() && d->isVisible() && d->windowHandle() != nullptr) {
+      dialog->windowHandle()->setTransientParent(d->windowHandle());
+      return;
+    }
+  }
 }
 
 void MainPalettes::FloatingPanelsRaise() {
@@ -1112,6 +1184,28 @@ void MainPalettes::PanelFocusRestore(QWidget* w) {
 
 bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  if (type == QEvent::Show) DialogOverPanels(watched);
+  // A panel moved by the user (not to a place the main window's changes
+  // asked for) keeps that place in the client area.
+  if (type == QEvent::Move)
+    for (int p = 0; p < 3; ++p)
+      if (watched == panels_[static_cast<size_t>(p)] && panels_[static_cast<size_t>(p)]->isFloating()) {
+        const std::array<QPoint, 4>& asked = movedTo_[static_cast<size_t>(p)];
+        const QPoint at = panels_[static_cast<size_t>(p)]->frameGeometry().topLeft();
+        if (std::find(asked.begin(), asked.end(), at) == asked.end()) PanelPlaceTake(p);
+      }
+  // The main window moved, resized, restored or maximised, or its client
+  // area changed with the bar above it: the panels follow once it is laid out.
+  if (((type == QEvent::Move || type == QEvent::Resize) && watched == &main_) ||
+      (type == QEvent::Resize && main_.Area() != nullptr && watched == main_.Area()->viewport())) {
+    if (!keepInsidePending_) {
+      keepInsidePending_ = true;
+      QTimer::singleShot(0, this, [this] {
+        keepInsidePending_ = false;
+        PanelsKeepInside();
+      });
+    }
+  }
   // A drop-down menu of the main window that closes hands the activation
   // back to the main window, which the window manager then raises over the
   // floating panels: they come forward again after it.

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -244,6 +245,13 @@ class MainPalettes : public QObject, public MainPanels {
   void WhatsThisSet(QWidget* w, int32_t topic, bool enabled);
   void PanelShow(int16_t panel);
   void PanelFocus(int panel);
+  // The floating panels go along with the main window's client area and
+  // stay inside it.
+  void PanelsKeepInside();
+  // Panel p's present place becomes the place it keeps in the client area.
+  void PanelPlaceTake(int p);
+  // A modal dialog of the main window being shown: see the definition.
+  void DialogOverPanels(QObject* watched);
   [[nodiscard]] GRPFrm* UsableDoc() const;
 
   FrmMDI& main_;
@@ -281,6 +289,14 @@ class MainPalettes : public QObject, public MainPanels {
   QPointer<QWidget> remembered_;
   QPointer<QWidget> pressedButton_;  // the command button pressed last, until its release
   bool rememberedSet_ = false;
+  QRect clientNow_;  // the main window's client area on the screen, as the panels were last placed over it
+  bool keepInsidePending_ = false;
+  // Per floating panel 0..2: its place relative to the client area's top
+  // left as the user gave it, and the last places the main window's changes
+  // moved it to (whose move events are not the user's).
+  std::array<QPoint, 3> placed_{};
+  std::array<bool, 3> placeKnown_{};
+  std::array<std::array<QPoint, 4>, 3> movedTo_{};
 };
 
 }  // namespace hgn

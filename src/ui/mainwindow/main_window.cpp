@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QResizeEvent>
 
 #include "geometry/coords.h"
 #include "platform/vb/vb.h"
@@ -21,12 +22,43 @@ namespace {
 const QString kProduct = QStringLiteral("Hikagenomics");
 }
 
+QIcon FrmMDI::ProgramIcon() { return QIcon(db::DataFilePath(QStringLiteral("icons/program.svg"))); }
+
 FrmMDI::FrmMDI(ShellServices& shell) : shell_(shell) {
   setWindowTitle(kProduct);
+  setWindowIcon(ProgramIcon());
   area_ = new QMdiArea(this);
   setCentralWidget(area_);
   setMinimumSize(MinimumFor(shell_.SysMetrics()));
   connect(area_, &QMdiArea::subWindowActivated, this, &FrmMDI::SubWindowActivated);
+  area_->viewport()->installEventFilter(this);
+}
+
+bool FrmMDI::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == area_->viewport() && event->type() == QEvent::Resize) {
+    const auto* e = static_cast<QResizeEvent*>(event);
+    DocWindowsKeepInside(e->oldSize(), e->size());
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void FrmMDI::DocWindowsKeepInside(QSize old, QSize now) {
+  if (!old.isValid() || old.isEmpty() || now.isEmpty()) return;
+  for (QMdiSubWindow* sub : area_->subWindowList()) {
+    if (!sub->isVisible() || sub->isMinimized() || sub->isMaximized()) continue;
+    // A window that reached to the client area's right or bottom edge keeps
+    // reaching to it, and none sticks out past it.
+    const QRect r = sub->geometry();
+    const QSize least = sub->minimumSize();
+    int right = r.x() + r.width();
+    int bottom = r.y() + r.height();
+    if (right >= old.width() || right > now.width()) right = now.width();
+    if (bottom >= old.height() || bottom > now.height()) bottom = now.height();
+    const int left = std::max(0, std::min(r.x(), right - least.width()));
+    const int top = std::max(0, std::min(r.y(), bottom - least.height()));
+    const QRect fitted(left, top, std::max(least.width(), right - left), std::max(least.height(), bottom - top));
+    if (fitted != r) sub->setGeometry(fitted);
+  }
 }
 
 FrmMDI::~FrmMDI() {
@@ -102,6 +134,8 @@ GRPFrm* FrmMDI::OpenDocWindow(int16_t number) {
     return nullptr;
   }
   auto* sub = new DocSubWindow(doc, shell_.SysMetrics());
+  // The program's icon on the caption, and on the menu bar while maximised.
+  sub->setWindowIcon(ProgramIcon());
   area_->addSubWindow(sub);
   if (menus_ != nullptr) menus_->SystemMenuSet(sub);
   // Cascade: from the offset to the right and bottom edges of the client area.

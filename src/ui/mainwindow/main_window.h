@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include <QIcon>
 #include <QMainWindow>
 #include <QString>
 
@@ -42,6 +43,8 @@ class FrmMDI : public QMainWindow,
   // The smallest size the main window can be dragged to: (2 FrameX + 167) x
   // (2 FrameY + CaptionY + 219) pixels.
   static QSize MinimumFor(const SysMetricsRec& m);
+  // The program's icon: the main window's and every drawing window's.
+  static QIcon ProgramIcon();
 
   // The menus, palettes and panels; without others, the palettes' own.
   void SetPanels(MainPanels* panels);
@@ -105,10 +108,14 @@ class FrmMDI : public QMainWindow,
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   explicit FrmMDI(ShellServices& shell);
   void SubWindowActivated(QMdiSubWindow* sub);
+  // The client area resized from `old` to `now`: the drawing windows stay
+  // inside it.
+  void DocWindowsKeepInside(QSize old, QSize now);
   void Unload();
   bool RunFileDialog(const OpenDialogSetup& setup, QString& fileName, QString& fileTitle, bool unloadAfter);
   // FileDialogHost

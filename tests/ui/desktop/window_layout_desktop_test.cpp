@@ -1,0 +1,315 @@
+// The windows of the started program keep their places on a desktop: the
+// floating panels stay over the main window while a dialog is open, the
+// drawing windows carry the program's icon, cascading lays every drawing
+// window from its offset to the client area's edges, and the panels and the
+// drawing window stay inside the main window and keep their sizes across
+// relayouts, a reopened project, a restored and a resized main window.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <QDir>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QIcon>
+#include <QImage>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableWidget>
+
+#include "dialogs/arrange_dialogs.h"
+#include "dialogs/style_dialogs.h"
+#include "dialogs/file_dialog.h"
+#include "dialogs/font_dialog.h"
+#include "dialogs/move_dialog.h"
+#include "platform/db/database.h"
+#include "ui/desktop/desktop_fixture.h"
+#include "ui/mainwindow/grid_panels.h"
+
+namespace hgn {
+namespace {
+
+int StackPlace(const std::vector<unsigned long>& order, const QWidget* w) {
+  const auto it = std::find(order.begin(), order.end(), static_cast<unsigned long>(w->winId()));
+  return it == order.end() ? -1 : static_cast<int>(it - order.begin());
+}
+
+QImage IconPixels(const QIcon& icon) { return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32); }
+
+class WindowLayout : public testing::DesktopProgram {
+ protected:
+  // The floating panels 0 to 2: project window, layer window, tool palette.
+  std::vector<QDockWidget*> Panels() {
+    std::vector<QDockWidget*> out;
+    for (int p = 0; p < 3; ++p) out.push_back(main_->Palettes().Panel(p));
+    return out;
+  }
+  // Every shown floating panel lies above the main window in the window
+  // manager's stacking order; the names of those that do not.
+  std::string Below() {
+    const std::vector<unsigned long> order = x.Stacking();
+    std::string below;
+    for (QDockWidget* p : Panels())
+      if (p->isVisible() && StackPlace(order, p) < StackPlace(order, main_))
+        below += p->windowTitle().toStdString() + " ";
+    return below;
+  }
+  // Opens a menu row's dialog D, checks the panels while it is open and
+  // cancels it.
+  template <class D>
+  void PanelsAboveWhileOpen(const QString& menu, const QString& row) {
+    SCOPED_TRACE(row.toStdString());
+    bool answered = false;
+    std::string below;
+    WhenActive<D>(
+        [&](D& d) {
+          // The window manager's restacking after the dialog came up.
+          x.Settle();
+          testing::XInput::WaitFor([] { return false; }, 400);
+          below = Below();
+          Shot(QStringLiteral("panels-with-dialog"));
+          QPushButton* cancel = nullptr;
+          for (QPushButton* b : d.template findChildren<QPushButton*>())
+            if (b->text().startsWith(QStringLiteral("ｷｬﾝｾﾙ"))) cancel = b;
+          ASSERT_NE(cancel, nullptr);
+          x.Click(cancel);
+        },
+        &answered);
+    ASSERT_TRUE(Menu(menu, row));
+    HGN_WAIT_FOR(answered && testing::ActiveOf<D>() == nullptr, "the dialog was not answered");
+    EXPECT_EQ(below, "") << "panels behind the main window while the dialog was open";
+    HGN_EXPECT_WAIT_FOR(Below().empty(), "panels behind the main window after the dialog: " + Below());
+  }
+  // A rectangle of the screen lies inside another.
+  static bool Inside(const QRect& inner, const QRect& outer) { return outer.contains(inner); }
+  // The client area of the main window on the screen.
+  QRect ClientOnScreen() const {
+    QWidget* v = main_->Area()->viewport();
+    return QRect(v->mapToGlobal(QPoint(0, 0)), v->size());
+  }
+  // What lies outside the main window's client area: the floating panels'
+  // frames and the drawing windows.
+  std::string Outside() {
+    std::string out;
+    const QRect client = ClientOnScreen();
+    for (QDockWidget* p : Panels())
+      if (p->isVisible() && !Inside(p->frameGeometry(), client))
+        out += p->windowTitle().toStdString() + " at " + std::to_string(p->frameGeometry().x()) + "," +
+               std::to_string(p->frameGeometry().y()) + " " + std::to_string(p->frameGeometry().width()) + "x" +
+               std::to_string(p->frameGeometry().height()) + "; ";
+    for (QMdiSubWindow* sub : main_->Area()->subWindowList())
+      if (sub->isVisible() && !Inside(sub->geometry(), QRect(QPoint(0, 0), main_->Area()->viewport()->size())))
+        out += sub->windowTitle().toStdString() + "; ";
+    if (!out.empty())
+      out += "client " + std::to_string(client.x()) + "," + std::to_string(client.y()) + " " +
+             std::to_string(client.width()) + "x" + std::to_string(client.height());
+    return out;
+  }
+  QTabBar& ProjectTabs() { return main_->Palettes().Grids().Tabs(); }
+  QTabBar& LayerTabs() { return main_->Palettes().Grids().LayerTabs(); }
+  void ClickTab(QTabBar& tabs, int i) {
+    ASSERT_TRUE(ClickUncovered(&tabs));
+    x.Click(tabs.mapToGlobal(tabs.tabRect(i).center()));
+    HGN_WAIT_FOR(tabs.currentIndex() == i, "the tab did not change");
+    x.Settle();
+  }
+  // Whole grid rows shown by a panel's grid.
+  static int RowsShown(QTableWidget& t) {
+    const int rowPx = t.rowHeight(0);
+    return rowPx > 0 ? t.viewport()->height() / rowPx : 0;
+  }
+};
+
+TEST_F(WindowLayout, TheFloatingPanelsStayAboveTheMainWindowWhileADialogIsOpen) {
+  AddObject(2, {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", 0.0f}, {"Pt(2)_X", 10000.0f}, {"Pt(2)_Y", -5000.0f}});
+  Shown();
+  ASSERT_EQ(Below(), "");
+  ASSERT_TRUE(Menu(QStringLiteral("編集"), QStringLiteral("すべて選択")));
+  PanelsAboveWhileOpen<RolFrm>(QStringLiteral("変形"), QStringLiteral("反転/回転"));
+  PanelsAboveWhileOpen<MoveFrm>(QStringLiteral("変形"), QStringLiteral("移動"));
+  PanelsAboveWhileOpen<SenFrm>(QStringLiteral("書式"), QStringLiteral("線種"));
+  PanelsAboveWhileOpen<FontFrm>(QStringLiteral("書式"), QStringLiteral("ﾌｫﾝﾄ"));
+}
+
+TEST_F(WindowLayout, ADrawingWindowShowsTheProgramsIconAndSoDoesTheMenuBarWhenItIsMaximised) {
+  const QImage program = IconPixels(QIcon(db::DataFilePath(QStringLiteral("icons/program.svg"))));
+  ASSERT_FALSE(program.isNull());
+  QMdiSubWindow* sub = doc->SubWindow();
+  EXPECT_EQ(IconPixels(sub->windowIcon()), program) << "the drawing window's caption icon";
+  EXPECT_EQ(IconPixels(main_->windowIcon()), program) << "the main window's icon";
+
+  // Maximised by a double click on its caption.
+  x.DoubleClick(sub->mapToGlobal(QPoint(sub->width() / 2, 6)));
+  HGN_WAIT_FOR(sub->isMaximized(), "the double click did not maximise the drawing window");
+  QWidget* corner = nullptr;
+  HGN_WAIT_FOR((corner = MenuBar()->cornerWidget(Qt::TopLeftCorner)) != nullptr && corner->isVisible(),
+               "no caption icon on the menu bar");
+  Shot(QStringLiteral("maximised-icon"));
+  EXPECT_EQ(IconPixels(corner->windowIcon()), program) << "the menu bar's caption icon";
+}
+
+TEST_F(WindowLayout, CascadeLaysEachDrawingWindowFromItsOffsetToTheClientAreasEdges) {
+  // A second drawing window.
+  ASSERT_TRUE(Menu(QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("新規作成")));
+  HGN_WAIT_FOR(main_->Area()->subWindowList().size() == 2, "no second drawing window");
+  auto* second = static_cast<GRPFrm*>(main_->ActiveDocWindow());
+  ASSERT_NE(second, doc);
+  ASSERT_TRUE(Menu(QStringLiteral("ｳｨﾝﾄﾞｳ"), QStringLiteral("重ねて表示")));
+  x.Settle();
+  Shot(QStringLiteral("cascade"));
+  const QSize client = main_->Area()->viewport()->size();
+  // 210 twips are 14 pixels at 15 twips a pixel.
+  EXPECT_EQ(doc->SubWindow()->geometry(), QRect(QPoint(0, 0), client));
+  EXPECT_EQ(second->SubWindow()->geometry(), QRect(QPoint(14, 14), client - QSize(14, 14)));
+  EXPECT_EQ(main_->ActiveDocWindow(), second) << "the active window stays in front";
+  EXPECT_EQ(main_->Area()->activeSubWindow(), second->SubWindow());
+}
+
+// The text of a row's value cell fits between the cell's left edge and
+// `right` (the viewport's x where something lies over the cell), with the
+// cell's padding.
+std::string CellCut(QTableWidget& t, int row, int right) {
+  const QTableWidgetItem* item = t.item(row, 1);
+  if (item == nullptr) return "no cell";
+  const QRect r = t.visualItemRect(item);
+  const int need = QFontMetrics(t.font()).horizontalAdvance(item->text()) + 6;
+  if (r.left() + need <= std::min(right, r.right())) return "";
+  return "\"" + item->text().toStdString() + "\" needs " + std::to_string(need) + " of " +
+         std::to_string(std::min(right, r.right()) - r.left());
+}
+
+TEST_F(WindowLayout, TheGridsShowTheObservedTimeAndTheZoomWhole) {
+  GridPanels& grids = main_->Palettes().Grids();
+  ClickTab(ProjectTabs(), 1);
+  QTableWidget& project = grids.ProjectTable();
+  const int observed = grids.ProjectGrid().RowOf(QStringLiteral("ObservedTime"));
+  ASSERT_GE(observed, 0);
+  EXPECT_EQ(CellCut(project, observed, project.viewport()->width()), "");
+
+  QTableWidget& table = grids.ObjectTable();
+  const int zoom = grids.ObjectGrid().RowOf(QStringLiteral("Zoom"));
+  ASSERT_GE(zoom, 0);
+  table.scrollToItem(table.item(zoom, 0));
+  x.Settle();
+  x.Click(table.viewport()->mapToGlobal(table.visualItemRect(table.item(zoom, 0)).center()));
+  HGN_WAIT_FOR(grids.ZoomButton(0).isVisible() && table.currentRow() == zoom, "the zoom row shows no buttons");
+  x.Settle();
+  Shot(QStringLiteral("layout-zoom-row"));
+  int covered = table.viewport()->width();
+  for (QWidget* b : {static_cast<QWidget*>(&grids.ZoomButton(0)), static_cast<QWidget*>(&grids.ZoomButton(1)),
+                     static_cast<QWidget*>(&grids.PageButton())})
+    if (b->isVisible()) covered = std::min(covered, b->x());
+  EXPECT_EQ(CellCut(table, zoom, covered), "");
+}
+
+TEST_F(WindowLayout, PanelsAndTheDrawingWindowStayInsideAndKeepTheirSizesAcrossRelayoutsReopenRestoreAndResize) {
+  QDockWidget* layer = main_->Palettes().Panel(1);
+  QTableWidget& projectGrid = main_->Palettes().Grids().ProjectTable();
+  x.Settle();
+  Shot(QStringLiteral("layout-start"));
+  EXPECT_EQ(Outside(), "") << "at start-up";
+  const int layerHeight = layer->height();
+  QDockWidget* project = main_->Palettes().Panel(0);
+  const QPoint projectPlace = project->pos() - ClientOnScreen().topLeft();
+  const int projectRows = RowsShown(projectGrid);
+
+  // Relayouts: the project window's tabs there and back, the layer tabs
+  // there and back, each twice.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ClickTab(ProjectTabs(), 1);
+    if (round == 0) Shot(QStringLiteral("layout-shade-tab"));
+    ClickTab(ProjectTabs(), 0);
+    ClickTab(LayerTabs(), 1);
+    ClickTab(LayerTabs(), 0);
+    HGN_EXPECT_WAIT_FOR(layer->height() == layerHeight,
+                        "the layer window's height went from " + std::to_string(layerHeight) + " to " +
+                            std::to_string(layer->height()));
+    EXPECT_EQ(RowsShown(projectGrid), projectRows) << "the project grid after the shade tab";
+  }
+  Shot(QStringLiteral("layout-after-tabs"));
+  EXPECT_EQ(Outside(), "") << "after the relayouts";
+
+  // A project saved, closed and opened again.
+  const QString desk = places_.desktop;
+  bool answered = false;
+  WhenActive<OpnFrm>(
+      [&](OpnFrm& d) {
+        x.Click(d.ToolButton(4));
+        HGN_WAIT_FOR(d.nowDir() == filedlg::kDesktopKey, "the desktop did not open");
+        TypeOver(d.NameBox(), QStringLiteral("again"));
+        x.Click(d.OkButton());
+      },
+      &answered);
+  ASSERT_TRUE(Menu(QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("名前を付けて保存")));
+  HGN_WAIT_FOR(answered && testing::ActiveOf<OpnFrm>() == nullptr, "the save dialog was not answered");
+  HGN_WAIT_FOR(QFileInfo::exists(QDir(desk).filePath(QStringLiteral("again.hgn"))), "nothing was saved");
+  ASSERT_TRUE(Menu(QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("閉じる")));
+  HGN_WAIT_FOR(main_->Area()->subWindowList().isEmpty(), "the drawing window did not close");
+  answered = false;
+  WhenActive<OpnFrm>(
+      [&](OpnFrm& d) {
+        x.Click(d.ToolButton(4));
+        HGN_WAIT_FOR(d.nowDir() == filedlg::kDesktopKey, "the desktop did not open");
+        TypeOver(d.NameBox(), QStringLiteral("again.hgn"));
+        x.Click(d.OkButton());
+      },
+      &answered);
+  ASSERT_TRUE(Menu(QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("開く")));
+  HGN_WAIT_FOR(answered && testing::ActiveOf<OpnFrm>() == nullptr, "the open dialog was not answered");
+  HGN_WAIT_FOR(main_->ActiveDocWindow() != nullptr, "the project did not open");
+  doc = static_cast<GRPFrm*>(main_->ActiveDocWindow());
+  x.Settle();
+  Shot(QStringLiteral("layout-reopened"));
+  // Window 2 at its cascade place, 14 pixels in, to the client area's edges.
+  const QSize client = main_->Area()->viewport()->size();
+  EXPECT_EQ(doc->SubWindow()->geometry(), QRect(QPoint(14, 14), client - QSize(14, 14)));
+  HGN_EXPECT_WAIT_FOR(Outside().empty(), "after the reopening: " + Outside());
+  EXPECT_EQ(layer->height(), layerHeight);
+
+  // The main window restored by a double click on its caption, then made
+  // smaller by its corner.
+  const QRect frame = main_->frameGeometry();
+  x.DoubleClick(QPoint(frame.center().x(), frame.top() + (main_->geometry().top() - frame.top()) / 2));
+  HGN_WAIT_FOR(!main_->isMaximized(), "the main window was not restored");
+  x.Settle();
+  testing::XInput::WaitFor([] { return false; }, 300);
+  Shot(QStringLiteral("layout-restored"));
+  HGN_EXPECT_WAIT_FOR(Outside().empty(), "after the restore: " + Outside());
+  const QRect normal = main_->frameGeometry();
+  const QPoint grip = normal.bottomRight() - QPoint(2, 2);
+  // The window manager takes the corner at the press and follows the moves.
+  const QPoint to = grip - QPoint(normal.width() / 4, normal.height() / 4);
+  x.MoveTo(grip);
+  x.Settle();
+  x.Press();
+  testing::XInput::WaitFor([] { return false; }, 200);
+  for (int i = 1; i <= 12; ++i) {
+    x.MoveTo(grip + (to - grip) * i / 12);
+    testing::XInput::WaitFor([] { return false; }, 30);
+  }
+  testing::XInput::WaitFor([] { return false; }, 200);
+  x.Release();
+  HGN_WAIT_FOR(main_->frameGeometry().width() < normal.width() - 20, "the main window did not get smaller");
+  x.Settle();
+  testing::XInput::WaitFor([] { return false; }, 300);
+  Shot(QStringLiteral("layout-resized"));
+  HGN_EXPECT_WAIT_FOR(Outside().empty(), "after the resize: " + Outside());
+
+  // Maximised again: everything inside, the layer window as tall as it was.
+  const QRect small = main_->frameGeometry();
+  x.DoubleClick(QPoint(small.center().x(), small.top() + (main_->geometry().top() - small.top()) / 2));
+  HGN_WAIT_FOR(main_->isMaximized(), "the main window was not maximised again");
+  x.Settle();
+  testing::XInput::WaitFor([] { return false; }, 300);
+  Shot(QStringLiteral("layout-maximised-again"));
+  HGN_EXPECT_WAIT_FOR(Outside().empty(), "after maximising again: " + Outside());
+  HGN_EXPECT_WAIT_FOR(layer->height() == layerHeight, "the layer window is " + std::to_string(layer->height()) +
+                                                          " high, not " + std::to_string(layerHeight));
+  EXPECT_EQ(doc->SubWindow()->geometry(), QRect(QPoint(14, 14), main_->Area()->viewport()->size() - QSize(14, 14)))
+      << "the drawing window does not reach to the client area's edges again";
+  EXPECT_EQ(project->pos() - ClientOnScreen().topLeft(), projectPlace) << "the project window is not back in its place";
+}
+
+}  // namespace
+}  // namespace hgn
