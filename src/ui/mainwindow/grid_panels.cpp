@@ -180,9 +180,9 @@ void GridPanels::BuildGrid(int i, QWidget& host) {
     }
     if (LostAllEditCheck()) return;
     DropDownShow(i);
-    // The editor takes the keys of the open list: the arrows choose, Enter commits.
-    if (valueList_[static_cast<size_t>(i)]->isVisible() || (i == 1 && layerList_->isVisible()))
-      editor_[static_cast<size_t>(i)]->setFocus();
+    // The editor takes the keys of the open value list: the arrows choose,
+    // Enter commits.
+    if (valueList_[static_cast<size_t>(i)]->isVisible()) editor_[static_cast<size_t>(i)]->setFocus();
   });
   edit_.Grid(static_cast<int16_t>(i)).grid = &grid_[static_cast<size_t>(i)];
 }
