@@ -13,7 +13,6 @@
 
 #include <cstdint>
 #include <optional>
-
 #include <vector>
 
 #include <QDialog>
