@@ -65,9 +65,19 @@ class DialogGridKeys : public testing::DesktopProgram {
     table.scrollToItem(table.item(row, 0));
     HGN_WAIT_FOR(QApplication::activeModalWidget() == nullptr && QApplication::activeWindow() != nullptr,
                  "no window is active");
-    x.Click(table.viewport()->mapToGlobal(table.visualItemRect(table.item(row, 0)).center()));
+    ClickCell(table, row);
     HGN_WAIT_FOR(Grids().PageButton().isVisible() && table.currentRow() == row, "the row shows no page button");
     x.Click(&Grids().PageButton());
+  }
+  // A click on a row's caption cell once no other window lies over it (the
+  // panels come forward again after a dialog on the window manager's time).
+  void ClickCell(QTableWidget& table, int row) {
+    const QPoint at = table.viewport()->mapToGlobal(table.visualItemRect(table.item(row, 0)).center());
+    EXPECT_TRUE(testing::XInput::WaitFor([&] {
+      const QWidget* under = QApplication::widgetAt(at);
+      return under != nullptr && (under == table.viewport() || table.viewport()->isAncestorOf(under));
+    })) << "the grid is covered";
+    x.Click(at);
   }
   // The text typed into whatever has the focus, and what the box then shows.
   QString TypedAtOnce(QLineEdit* box, const QString& text) {
@@ -123,7 +133,7 @@ class DialogGridKeys : public testing::DesktopProgram {
     ASSERT_GE(row, 0) << caption.toStdString();
     t.scrollToItem(t.item(row, 0));
     x.Settle();
-    x.Click(t.viewport()->mapToGlobal(t.visualItemRect(t.item(row, 0)).center()));
+    ClickCell(t, row);
     HGN_WAIT_FOR(t.currentRow() == row && Grids().Editor(i).isVisible() && t.hasFocus(),
                  "the row did not become current");
   }
