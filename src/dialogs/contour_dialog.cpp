@@ -153,11 +153,16 @@ void CntFrm::Pressed(QWidget* w) {
 }
 
 void CntFrm::Ok() {
-  // A box refused on its way out has shown its restore point; only checked
-  // values reach the window.
+  // Both boxes are taken as their focus loss takes them: the focused one has
+  // not lost the focus when OK is pressed without the focus moving (through
+  // the accessibility interface). A refusal shows its message and the
+  // dialog stays; only checked values reach the window.
   QString message;
   for (int i = 0; i < 2; ++i) {
-    if (!Check(i, message)) return;
+    if (!Check(i, message)) {
+      Refuse(i, message);
+      return;
+    }
   }
   CallBack(QString(), 0, QString(), QStringLiteral("ContaFrmSet"), 0);
 }

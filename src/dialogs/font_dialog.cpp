@@ -280,6 +280,7 @@ void FontFrm::FocusArrived(QWidget* w) {
   for (int i : order)
     if (boxes[i] == w) SetCn(static_cast<int16_t>(i));
   if (w == size_) size_->selectAll();
+  if (w == colour_ || w == backColour_) static_cast<QLineEdit*>(w)->selectAll();
 }
 
 void FontFrm::FocusLeft(QWidget* w) {

@@ -45,7 +45,9 @@ void OffsetDialog::PlaceButtons(int top) {
   cancel_ = MakeButton(QStringLiteral("ｷｬﾝｾﾙ"), true);
   cancel_->setGeometry(TwipsRect(1410, top, 975, 375));
   Watch(cancel_);
-  connect(ok_, &QPushButton::clicked, this, [this] { OkClicked(); });
+  connect(ok_, &QPushButton::clicked, this, [this] {
+    if (FocusedBoxTaken()) OkClicked();
+  });
   connect(cancel_, &QPushButton::clicked, this, [this] { hide(); });
   if (NumberBox* extra = ExtraBox()) {
     connect(extra, &NumberBox::enterPressed, this, [this] { Enter(4); });
@@ -188,6 +190,21 @@ void OffsetDialog::FocusLeft(QWidget* w) {
   }
   Accept(i);
   BoxAt(i)->setCursorPosition(0);
+}
+
+bool OffsetDialog::FocusedBoxTaken() {
+  // A box loses the focus, and is checked, before a click on OK; an OK
+  // pressed without the focus moving (through the accessibility interface)
+  // finds the box still focused and checks it as its focus loss would.
+  const int i = IndexOf(focusWidget());
+  if (i < 0 || !Available(i)) return true;
+  const QString message = Check(i);
+  if (!message.isEmpty()) {
+    Refuse(i, message);
+    return false;
+  }
+  Accept(i);
+  return true;
 }
 
 void OffsetDialog::Pressed(QWidget* w) {

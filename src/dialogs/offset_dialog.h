@@ -77,6 +77,9 @@ class OffsetDialog : public ParamDialog {
   void Refuse(int i, const QString& message);
   void Enter(int i);
   void Step(int i, int by);
+  // The box that still has the focus when OK is handled, checked as its
+  // focus loss checks it: false when it was refused.
+  bool FocusedBoxTaken();
 
   std::array<float, 4> last_{};
   std::array<NumberBox*, 4> box_{};

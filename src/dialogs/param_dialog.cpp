@@ -1,11 +1,14 @@
 #include "dialogs/param_dialog.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QPushButton>
+#include <QTimer>
 
 #include "geometry/numbers.h"
 #include "platform/vb/vb.h"
@@ -125,7 +128,10 @@ ParamDialog::ParamDialog(ParamDialogHost& host, const QString& caption, QWidget*
   setSizeGripEnabled(false);
 }
 
-void ParamDialog::Watch(QWidget* w) { w->installEventFilter(this); }
+void ParamDialog::Watch(QWidget* w) {
+  w->installEventFilter(this);
+  watched_.push_back(w);
+}
 
 QPushButton* ParamDialog::MakeButton(const QString& text, bool cancel) {
   auto* b = new QPushButton(text, this);
@@ -137,7 +143,35 @@ QPushButton* ParamDialog::MakeButton(const QString& text, bool cancel) {
 
 void ParamDialog::ShowMessage(const QString& text) {
   host_.DlgMsgShow(text, 0, QString::fromUtf8(kParamMsgCaption));
+  RunActivation();
+}
+
+void ParamDialog::RunActivation() {
+  arrived_ = nullptr;
+  activationFocus_ = nullptr;
   Activate();
+  QWidget* f = focusWidget();
+  if (f == nullptr || f == arrived_ || std::find(watched_.begin(), watched_.end(), f) == watched_.end()) return;
+  // A control that kept the focus gets no focus event: its arrival runs now.
+  if (f->hasFocus())
+    FocusArrived(f);
+  else
+    activationFocus_ = f;
+}
+
+void ParamDialog::Arrive(QWidget* w, QEvent* event) {
+  activationFocus_ = nullptr;
+  arrived_ = w;
+  // The widget's own focus handling first, then the dialog's.
+  w->removeEventFilter(this);
+  QApplication::sendEvent(w, event);
+  w->installEventFilter(this);
+  if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
+    // The press that gave the focus is delivered next.
+    mouseArrival_ = w;
+    QTimer::singleShot(0, this, [this] { mouseArrival_ = nullptr; });
+  }
+  FocusArrived(w);
 }
 
 bool ParamDialog::CallBack(const QString& check, int16_t checkN, const QString& refusal, const QString& apply,
@@ -153,7 +187,7 @@ bool ParamDialog::CallBack(const QString& check, int16_t checkN, const QString& 
 
 void ParamDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (!event->spontaneous()) Activate();
+  if (!event->spontaneous()) RunActivation();
 }
 
 void ParamDialog::closeEvent(QCloseEvent* event) {
@@ -176,12 +210,10 @@ bool ParamDialog::eventFilter(QObject* watched, QEvent* event) {
   if (w != nullptr) {
     switch (event->type()) {
       case QEvent::FocusIn:
-        if (static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) {
-          // The widget's own focus handling first, then the dialog's.
-          w->removeEventFilter(this);
-          QApplication::sendEvent(w, event);
-          w->installEventFilter(this);
-          FocusArrived(w);
+        // The window's activation brings the focus back without an arrival,
+        // except to the control that the dialog's own activation focused.
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason || w == activationFocus_) {
+          Arrive(w, event);
           return true;
         }
         break;
@@ -195,7 +227,15 @@ bool ParamDialog::eventFilter(QObject* watched, QEvent* event) {
           return true;
         }
         break;
-      case QEvent::MouseButtonPress: Pressed(w); break;
+      case QEvent::MouseButtonPress: {
+        const bool arriving = w == mouseArrival_;
+        mouseArrival_ = nullptr;
+        Pressed(w);
+        // The press that brought the focus into a box leaves its text
+        // selected as the arrival left it, instead of placing the caret.
+        if (arriving && qobject_cast<QLineEdit*>(w) != nullptr && w->hasFocus()) return true;
+        break;
+      }
       case QEvent::KeyPress:
         if (KeyPreview(static_cast<QKeyEvent*>(event))) return true;
         break;

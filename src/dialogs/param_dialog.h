@@ -13,9 +13,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QString>
 
 class QKeyEvent;
@@ -155,8 +157,18 @@ class ParamDialog : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Activate(), and the focus arrival on the control it focused: at once
+  // when that control kept the focus, else when the focus comes to it with
+  // the window's activation.
+  void RunActivation();
+  void Arrive(QWidget* w, QEvent* event);
+
   ParamDialogHost& host_;
   int16_t cn_ = 0;
+  std::vector<QWidget*> watched_;
+  QWidget* arrived_ = nullptr;            // the last control whose focus arrival ran
+  QPointer<QWidget> activationFocus_;     // focused by activation, its arrival still to come
+  QPointer<QWidget> mouseArrival_;        // took the focus from the press being delivered
 };
 
 }  // namespace hgn

@@ -208,6 +208,9 @@ SenFrm::SenFrm(StyleDialogHost& host, QWidget* parent) : ParamDialog(host, QStri
   }
   connect(ok_, &QPushButton::clicked, this, [this] {
     if (SenWidthError()) return WidthRefusal();
+    // The width box still has the focus when OK is pressed without the
+    // focus moving: its text is taken as its focus loss takes it.
+    if (focusWidget() == width_) TakeWidth();
     CallBack(QString(), 0, QString(), QStringLiteral("ArrangeColor"), 0);
   });
   connect(cancel_, &QPushButton::clicked, this, [this] { hide(); });
@@ -281,7 +284,10 @@ void SenFrm::FocusArrived(QWidget* w) {
     return;
   }
   if (w == style_) senFocus_ = 0;
-  if (w == colour_) senFocus_ = 1;
+  if (w == colour_) {
+    senFocus_ = 1;
+    colour_->selectAll();
+  }
   if (w == width_) {
     senFocus_ = 2;
     width_->selectAll();
@@ -374,6 +380,8 @@ FilFrm::FilFrm(StyleDialogHost& host, QWidget* parent) : ParamDialog(host, QStri
       }
     });
   }
+  Watch(fillColour_);
+  Watch(backColour_);
   connect(ok_, &QPushButton::clicked, this,
           [this] { CallBack(QString(), 0, QString(), QStringLiteral("ArrangeColor"), 1); });
   connect(cancel_, &QPushButton::clicked, this, [this] { hide(); });
@@ -388,6 +396,11 @@ void FilFrm::Activate() {
   fillColour_->SetColour(FC);
   backColour_->SetColour(BC);
   DrawSamp();
+}
+
+void FilFrm::FocusArrived(QWidget* w) {
+  // A colour box's text is selected whole when the focus comes into it.
+  if (auto* box = qobject_cast<ColourBox*>(w)) box->selectAll();
 }
 
 void FilFrm::DrawSamp() {

@@ -137,6 +137,7 @@ class FilFrm : public ParamDialog {
 
  protected:
   void Activate() override;
+  void FocusArrived(QWidget* w) override;
 
  private:
   QComboBox* fillStyle_ = nullptr;

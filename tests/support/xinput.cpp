@@ -408,6 +408,30 @@ void XInput::DoubleClick(QPoint global) {
   ButtonsDelivered(before + 4);
 }
 
+void XInput::ClickWith(const QString& modifiers, QPoint global, int button) {
+  if (display_ == nullptr) return;
+  MoveTo(global);
+  std::vector<KeyCode> held;
+  for (const QString& part : modifiers.split(QLatin1Char('+'))) {
+    const QString m = part.toLower();
+    const KeySym s = m == QLatin1String("ctrl")    ? XK_Control_L
+                     : m == QLatin1String("shift") ? XK_Shift_L
+                     : m == QLatin1String("alt")   ? XK_Alt_L
+                                                   : NoSymbol;
+    if (s == NoSymbol) {
+      ADD_FAILURE() << "unknown modifier " << m.toStdString();
+      continue;
+    }
+    held.push_back(XKeysymToKeycode(display_, s));
+    XTestFakeKeyEvent(display_, held.back(), True, CurrentTime);
+  }
+  Settle();
+  Press(button);
+  Release(button);
+  for (auto it = held.rbegin(); it != held.rend(); ++it) XTestFakeKeyEvent(display_, *it, False, CurrentTime);
+  Settle();
+}
+
 void XInput::Drag(QPoint from, QPoint to, int steps, int button) {
   MoveTo(from);
   Press(button);

@@ -44,6 +44,8 @@ class XInput {
   void DoubleClick(QPoint global);
   // Presses at `from`, moves in steps to `to` and releases there.
   void Drag(QPoint from, QPoint to, int steps = 8, int button = 1);
+  // A click with modifier keys held through it ("shift", "ctrl", "shift+ctrl").
+  void ClickWith(const QString& modifiers, QPoint global, int button = 1);
   // The middle of a widget, or a point of it, in screen coordinates.
   static QPoint Centre(const QWidget* w);
   static QPoint At(const QWidget* w, QPoint local);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -182,6 +183,9 @@ void GridPanels::BuildGrid(int i, QWidget& host) {
     }
     if (LostAllEditCheck()) return;
     DropDownShow(i);
+    // The editor takes the keys of the open value list: the arrows choose,
+    // Enter commits.
+    if (valueList_[static_cast<size_t>(i)]->isVisible()) editor_[static_cast<size_t>(i)]->setFocus();
   });
   edit_.Grid(static_cast<int16_t>(i)).grid = &grid_[static_cast<size_t>(i)];
 }
@@ -639,7 +643,7 @@ bool GridPanels::LostAllEditCheck() {
 bool GridPanels::IsDropControl(const QWidget* w) const {
   if (w == nullptr) return false;
   for (const QWidget* c : {static_cast<const QWidget*>(valueList_[0]), static_cast<const QWidget*>(valueList_[1]),
-                           static_cast<const QWidget*>(layerList_)})
+                           static_cast<const QWidget*>(layerList_), static_cast<const QWidget*>(objWindow_.data())})
     if (c != nullptr && (w == c || c->isAncestorOf(w))) return true;
   return false;
 }
@@ -820,6 +824,13 @@ void GridPanels::PageDialogRun() {
     }
   }
   if (doc_ != nullptr) CurrentObjectShow();
+}
+
+bool GridPanels::InPanels(const QWidget* w) const {
+  if (w == nullptr) return false;
+  for (QWidget* h : hosts_)
+    if (h != nullptr && (w == h || h->isAncestorOf(w))) return true;
+  return false;
 }
 
 QWidget* GridPanels::PanelOf(int i) const {
@@ -1098,6 +1109,10 @@ bool GridPanels::eventFilter(QObject* watched, QEvent* event) {
   if (hostsGone_ || objWindow_ == nullptr) return QObject::eventFilter(watched, event);
   const QEvent::Type type = event->type();
   if ((type == QEvent::FocusIn || type == QEvent::MouseButtonPress) && FrmBarTagEvent(watched, event)) return true;
+  if (type == QEvent::MouseButtonPress && pressRefused_ && InPanels(qobject_cast<QWidget*>(watched))) {
+    pressRefused_ = false;
+    return true;
+  }
   if ((type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride) &&
       MenuAltKey(watched, event))
     return true;
@@ -1156,11 +1171,18 @@ bool GridPanels::eventFilter(QObject* watched, QEvent* event) {
       if (type == QEvent::FocusOut && !committing_) {
         QWidget* to = QApplication::focusWidget();
         if (to == nullptr || to == valueList_[static_cast<size_t>(i)] || to == layerList_) return false;
+        // A press on the panels that takes the focus from a refused edit (a
+        // tab, another row) is cancelled: it is delivered after this.
+        const bool pressing = QGuiApplication::mouseButtons() != Qt::NoButton;
         committing_ = true;
         edit_.Grid(n).editorText = editor->text();
-        edit_.GridEditCommit(n);
+        const int16_t refused = edit_.GridEditCommit(n);
         editor->setText(edit_.Grid(n).editorText);
         committing_ = false;
+        if (refused != 0 && pressing) {
+          pressRefused_ = true;
+          QTimer::singleShot(0, this, [this] { pressRefused_ = false; });
+        }
         return false;
       }
       if (type == QEvent::MouseButtonPress && IsChoiceType(grid_[static_cast<size_t>(i)].Type(edit_.Grid(n).current))) {
@@ -1245,17 +1267,22 @@ bool GridPanels::eventFilter(QObject* watched, QEvent* event) {
     ObjWindowKey(static_cast<QKeyEvent*>(event), handled);
     return handled;
   }
+  // A pick by mouse: with Shift the clicked row is the anchor (so that the
+  // pick selects it alone) and the list stays open; a row other than the
+  // current one gives the focus to the grid, which closes the list unless
+  // it is kept open, and is picked.
   if (watched == list_->viewport() && type == QEvent::MouseButtonPress) {
     auto* m = static_cast<QMouseEvent*>(event);
+    const QModelIndex at = list_->indexAt(m->position().toPoint());
     if (m->modifiers() & Qt::ShiftModifier) {
-      const QModelIndex at = list_->indexAt(m->position().toPoint());
       keepOpen_ = true;
-      if (at.isValid() && at.row() == ObjList().ObjListCurrent) {
-        anchor_ = static_cast<int16_t>(at.row());
-        return true;
-      }
-      anchor_ = static_cast<int16_t>(ObjList().ObjListCurrent);
+      if (at.isValid()) anchor_ = static_cast<int16_t>(at.row());
     }
+    if (at.isValid() && at.row() != ObjList().ObjListCurrent) {
+      table_[1]->setFocus(Qt::MouseFocusReason);
+      Pick(at.row());
+    }
+    return true;
   }
   return QObject::eventFilter(watched, event);
 }

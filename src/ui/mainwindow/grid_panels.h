@@ -76,7 +76,8 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   // Settles a pending edit; true when its value was refused.
   bool LostAllEditCheck();
   // The drop-down lists settle the edit themselves: a press on them is no
-  // press elsewhere that closes the drop-downs first.
+  // press elsewhere that closes the drop-downs first. The object list window
+  // opens only once the edit is settled, and picks by its own presses.
   [[nodiscard]] bool IsDropControl(const QWidget* w) const;
   // A press on a drop-down button, before anything closes the drop-downs:
   // the button's click then closes an open drop-down instead of opening it.
@@ -195,6 +196,8 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   // room of the main window's client area.
   void PanelSizeCorrect(int i);
   [[nodiscard]] QWidget* PanelOf(int i) const;
+  // Whether the widget lies in the project or the layer window.
+  [[nodiscard]] bool InPanels(const QWidget* w) const;
   void Pick(int32_t index);
 
   db::Database& fg_;
@@ -235,6 +238,7 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   bool altAlone_ = false;   // Alt is held with no other key yet
   bool sizing_ = false;     // a panel's size is being corrected
   bool paletteJustHid_ = false;  // the palette closed in the event now handled
+  bool pressRefused_ = false;    // the press being delivered moved the focus off a refused edit
   // Per panel: the outer height the user gave it (at start-up or by its
   // frame), which a page of fewer rows does not take away; the outer height
   // the main window's client area leaves it (0: no limit); the sizes the
