@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTimer>
 
 #include "app/shell.h"
 #include "platform/files/work_folder.h"
@@ -52,7 +53,8 @@ EndSignals::~EndSignals() {
 
 void EndSignals::Attach(FrmMDI& main) {
   main_ = &main;
-  if (pending_ != 0) End(pending_);
+  // Acted on from the event loop, which the closing of the main window ends.
+  if (pending_ != 0) QTimer::singleShot(0, this, [this] { End(pending_); });
 }
 
 void EndSignals::Arrived() {
