@@ -1,35 +1,14 @@
 #include "app/modal_bracket.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMainWindow>
 #include <QScreen>
-#include <QWindow>
 
 namespace hgn {
 
 namespace {
 QPointer<QWidget> g_modal;
 QPointer<QWidget> g_dlgMsg;
-
-// A window without an owner (the message and question boxes) is made
-// transient for the program's main window, or for the window active now when
-// the program has none shown: the window manager then keeps it above that
-// window, also when the main window is mapped, raised or activated after it
-// (as on a loaded machine at start-up, where the box came first and the main
-// window then covered it).
-void OwnedByTheProgram(QDialog& window) {
-  if (window.parentWidget() != nullptr) return;
-  QWidget* owner = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w != &window && qobject_cast<QMainWindow*>(w) != nullptr && w->isVisible()) owner = w;
-  if (owner == nullptr && QApplication::activeWindow() != &window) owner = QApplication::activeWindow();
-  if (owner == nullptr) return;
-  (void)owner->winId();
-  (void)window.winId();
-  if (QWindow* handle = window.windowHandle()) handle->setTransientParent(owner->windowHandle());
-}
 }  // namespace
 
 ModalBracket::ModalBracket(QDialog& window, bool dialogBracket) : dialog_(dialogBracket) {
@@ -41,7 +20,6 @@ ModalBracket::ModalBracket(QDialog& window, bool dialogBracket) : dialog_(dialog
   previous_ = slot;
   slot = &window;
   window.setWindowModality(Qt::ApplicationModal);
-  OwnedByTheProgram(window);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     window.adjustSize();
     const QRect area = screen->availableGeometry();
