@@ -237,7 +237,8 @@ QString Source(const char* relative) {
 TEST_F(ProgramProcess, ARefusedFileOnTheCommandLineShowsItsMessageUnderLoad) {
   const QString damaged = temp.filePath(QStringLiteral("damaged.hgn"));
   ASSERT_TRUE(QFile::copy(Source("tests/projectfile/data/truncated.hgn"), damaged));
-  StartLoad(2 * QThread::idealThreadCount());
+  // A load as the fault was seen under: a few more busy processes than cores.
+  StartLoad(QThread::idealThreadCount() + 4);
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
     Start({damaged});
