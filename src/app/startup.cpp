@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <sys/stat.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -15,9 +16,12 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "app/end_signals.h"
 #include "app/version_box.h"
 #include "app/window_list.h"
 #include "geometry/value_texts.h"
+#include "platform/db/db.h"
+#include "platform/files/work_folder.h"
 #include "platform/gdi/fonts.h"
 #include "platform/text/cp932.h"
 #include "projectfile/project_open.h"
@@ -141,6 +145,20 @@ void WaitForMaximisedSize(QWidget& main, const QSize& restored) {
   QApplication::processEvents();
 }
 
+void WaitForActive(QWidget& main) {
+  QElapsedTimer waited;
+  waited.start();
+  while (waited.elapsed() < 10000) {
+    QApplication::processEvents();
+    const QWindow* w = main.windowHandle();
+    if (w != nullptr && w->isExposed() && main.isActiveWindow()) break;
+    QEventLoop pause;
+    QTimer::singleShot(10, &pause, &QEventLoop::quit);
+    pause.exec();
+  }
+  QApplication::processEvents();
+}
+
 FrmMDI* Main(Shell& shell, const QString& commandLine) {
   shell.UseSubclass = true;
   QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -192,6 +210,12 @@ FrmMDI* Main(Shell& shell, const QString& commandLine) {
   AddModalOperations(shell, *main);
   main->Palettes().SetColorTable(s.ColorTable);
   main->installEventFilter(new SysColorWatcher(shell, *main));
+  // The file named on the command line is opened once the window manager has
+  // shown the main window and made it active: a message about the file then
+  // comes over the window the user sees, never under it. A loaded machine
+  // maps and activates the window late; without a window manager the wait
+  // is bounded.
+  if (!commandLine.isEmpty()) WaitForActive(*main);
   OpenCommandLine(commandLine, *main, shell);
   return main;
 }
@@ -216,11 +240,18 @@ void SysColorReset(Shell& shell, FrmMDI& main) {
 
 int RunProgram(QApplication& app) {
   gdi::InstallFontSubstitutions();
+  // The working files go into a folder of this program's own, which goes
+  // with them when the program ends; the folders that programs which died
+  // left are removed first. Declared first: it is removed last.
+  const std::unique_ptr<files::WorkFolder> work = files::WorkFolder::Start(QDir::tempPath());
+  if (work != nullptr) db::SetWorkingFolder(work->path());
   auto store = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, kOrganizationName,
                                            kApplicationName);
   Shell shell(std::move(store));
+  EndSignals endSignals(shell, work.get());
   FrmMDI* main = Main(shell, CommandLineText(app.arguments()));
   if (main == nullptr) return 1;
+  endSignals.Attach(*main);
   const int rc = app.exec();
   shell.SetPanels(nullptr);
   delete main;

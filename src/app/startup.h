@@ -39,6 +39,9 @@ void OpenCommandLine(const QString& commandLine, FrmMDI& main, Shell& shell);
 // Processes events until the window manager has given the shown, maximised
 // main window a size other than its restored one (three seconds at most).
 void WaitForMaximisedSize(QWidget& main, const QSize& restored);
+// Processes events until the main window is shown and active (ten seconds
+// at most).
+void WaitForActive(QWidget& main);
 FrmMDI* Main(Shell& shell, const QString& commandLine);
 
 // The whole run: Main, then the event loop until the main window closes.

@@ -126,8 +126,9 @@ std::optional<QString> GridValueRefusal(int16_t code, const QString& text, const
   // go beyond the drawing's reach.
   if ((code == -3 || code == -2 || code == 2 || code == 3) && !(std::fabs(v) <= kDrawingReach)) return kReal;
   // The shadows are computed by the sun table; a latitude it does not serve
-  // (or none at all, beyond 90 degrees) could never be computed with.
-  if (caption == kLatitudeCaption && !SunTableCovers(vb::Sng(v))) return kReal;
+  // could never be computed with. Its message names the range it serves.
+  if (caption == kLatitudeCaption && !SunTableCovers(vb::Sng(v)))
+    return QStringLiteral("データ（0 <= 実数型 <= %1）が不正です。").arg(kSunTableLatitudeMax);
   return std::nullopt;
 }
 

@@ -84,6 +84,8 @@ struct ShadowConditions {
 // latitude taken up to the next half degree as the computations take it,
 // that is from just above -49.5 up to 49 degrees.
 [[nodiscard]] bool SunTableCovers(float latitudeDeg);
+// The greatest latitude north of the equator that SunTableCovers serves.
+inline constexpr int kSunTableLatitudeMax = 49;
 
 // Sets ctx.N and ctx.G and fills the conditions from the settings.
 void ShadowConditionsInit(ShadowContext& ctx, const ShadowSettings& s, ShadowSteps steps,

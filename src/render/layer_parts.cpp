@@ -138,7 +138,16 @@ bool GridStyleOf(const StyleGrids& g, const PartRow& part, PartStyle& st) {
 void FillPart(gdi::Dc& dc, const PartRow& part, const PartStyle& st, bool colorFlag) {
   std::array<gdi::PointL, 4> px;
   PartQuadToPixels(part, px);
-  const gdi::Region region = gdi::Region::FromPolygon(px.data(), 4, gdi::PolyFill::Alternate);
+  std::vector<gdi::PointL> polygon(px.begin(), px.end());
+  // A face far larger than what can show (a high magnification, a large
+  // scale, a far coordinate) is cut to the target's clip with room around
+  // it: a region costs in proportion to the rows of pixels it spans. Inside
+  // the clip its pixels stay as they were.
+  if (const std::optional<gdi::Region> clip = dc.GetClipRgn()) {
+    const gdi::RectI view = gdi::Inflated(clip->Bounds(), 2048);
+    if (!gdi::AllInside(polygon, view)) polygon = gdi::ClipPolygon(polygon, view);
+  }
+  const gdi::Region region = gdi::Region::FromPolygon(polygon, gdi::PolyFill::Alternate);
   if (!colorFlag) {
     dc.FillRgn(region, gdi::SolidBrush(Color16(15)));
     return;

@@ -2,7 +2,10 @@
 // exact message.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "properties/grid_check.h"
+#include "regulation/shadow_grid.h"
 
 namespace hgn {
 namespace {
@@ -147,30 +150,29 @@ TEST(GridCheck, MillimetreValuesStayWithinTheDrawingsReach) {
 // solstice the same holds south of the equator. The computations take the
 // latitude up to the next half degree.
 TEST(GridCheck, LatitudesTheSunTableServes) {
+  // The row's own check (from 0 to 180) comes first with its message; then
+  // the range the sun table serves, named in a message of the same form.
+  const QString own = QStringLiteral("データ（0 <= 実数型 <= 180）が不正です。");
+  const QString sun = QStringLiteral("データ（0 <= 実数型 <= 49）が不正です。");
   struct LatCase {
     const char* text;
-    bool accepted;
+    QString refusal;  // empty: accepted
   };
   const LatCase cases[] = {
-      {"35.68", true}, {"49", true},     {"0", true},      {"-49.4", true}, {"26.2", true},   {"45.5", true},
-      {"49.01", false}, {"49.5", false}, {"70", false},    {"90", false},   {"95", false},    {"180", false},
-      {"-49.5", false}, {"-60", false},  {"-95", false},
+      {"35.68", {}},  {"49", {}},      {"0", {}},      {"26.2", {}},   {"45.5", {}},   {"49.01", sun},
+      {"49.5", sun},  {"70", sun},     {"89.9", sun},  {"90", sun},    {"95", sun},    {"180", sun},
+      {"-45", own},   {"-0.01", own},  {"-95", own},   {"180.5", own}, {"1e9", own},   {"abc", QString::fromUtf8(kReal)},
   };
   for (const LatCase& c : cases) {
     const std::optional<QString> got =
-        GridValueRefusal(12, QString::fromUtf8(c.text), QStringLiteral("NorthLatitude [deg]"));
-    if (c.accepted) {
-      EXPECT_FALSE(got.has_value()) << c.text;
-    } else {
-      ASSERT_TRUE(got.has_value()) << c.text;
-      EXPECT_EQ(got->toStdString(), kReal) << c.text;
-    }
+        GridValueRefusal(14, QString::fromUtf8(c.text), QStringLiteral("NorthLatitude [deg]"));
+    EXPECT_EQ(got.value_or(QString()), c.refusal) << c.text;
   }
-  // The longitude of the same type is not bounded by the sun.
+  // The message's bound is the sun table's.
+  EXPECT_TRUE(SunTableCovers(static_cast<float>(kSunTableLatitudeMax)));
+  EXPECT_FALSE(SunTableCovers(std::nextafter(static_cast<float>(kSunTableLatitudeMax), 90.0f)));
+  // The longitude of the same kind of row is not bounded by the sun.
   EXPECT_FALSE(GridValueRefusal(12, QStringLiteral("70"), QStringLiteral("EastLongitude [deg]")).has_value());
-  // Beyond the type's own bound the type's message comes first.
-  EXPECT_EQ(GridValueRefusal(12, QStringLiteral("200"), QStringLiteral("NorthLatitude [deg]")).value_or(QString()),
-            QStringLiteral("データ（|実数型| <= 180）が不正です。"));
 }
 
 // A name is taken character by character by its code in the project file's
@@ -205,7 +207,7 @@ TEST(GridCheck, TheRowsTypeComesFromColumnTwo) {
   EXPECT_FALSE(CheckGridValue(g, 0, QStringLiteral("1")).has_value());
   EXPECT_EQ(CheckGridValue(g, 1, QString()).value_or(QString()), QStringLiteral("名前を入力して下さい。"));
   // The row's caption chooses the latitude's bound.
-  g.rows.push_back({QStringLiteral("NorthLatitude [deg]"), QStringLiteral("35"), QStringLiteral("12"), QString()});
+  g.rows.push_back({QStringLiteral("NorthLatitude [deg]"), QStringLiteral("35"), QStringLiteral("14"), QString()});
   EXPECT_TRUE(CheckGridValue(g, 2, QStringLiteral("70")).has_value());
   EXPECT_FALSE(CheckGridValue(g, 2, QStringLiteral("35")).has_value());
 }

@@ -602,6 +602,20 @@ Status BackupShards(Connection& src, Connection& dst) {
 
 }  // namespace
 
+namespace {
+QString& WorkingFolderSetting() {
+  static QString folder;
+  return folder;
+}
+}  // namespace
+
+void SetWorkingFolder(const QString& folder) { WorkingFolderSetting() = folder; }
+
+QString WorkingFolder() {
+  const QString& set = WorkingFolderSetting();
+  return set.isEmpty() ? QDir::tempPath() : set;
+}
+
 void RemoveDatabaseFiles(const QString& path) {
   if (path.isEmpty()) return;
   QFile::remove(path);
@@ -695,7 +709,7 @@ Result<Database> Database::CopyOfTemplate(const QString& templatePath, const QSt
                                           const QString& folder) {
   if (!QFileInfo::exists(templatePath))
     return Status::Error(QStringLiteral("no such template file: ") + templatePath);
-  QString dir = folder.isEmpty() ? QDir::tempPath() : folder;
+  QString dir = folder.isEmpty() ? WorkingFolder() : folder;
   QByteArray pattern = QFile::encodeName(dir + QLatin1Char('/') + prefix + QStringLiteral("XXXXXX.tmp"));
   int fd = mkstemps(pattern.data(), 4);
   if (fd < 0) return Status::Error(QStringLiteral("cannot create a temporary file in ") + dir);

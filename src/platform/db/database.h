@@ -59,6 +59,12 @@ QString DataFilePath(const QString& fileName);
 // The version of the database engine the program runs on ("3.40.1").
 QString EngineVersion();
 
+// The folder CopyOfTemplate makes its copies in when it is given none: the
+// program's working folder once one is set (empty: none), else the system's
+// temporary folder.
+void SetWorkingFolder(const QString& folder);
+QString WorkingFolder();
+
 // Deletes a database file and the shard files beside it (see
 // CreateTableFromTemplate); a file that is not there is no failure.
 void RemoveDatabaseFiles(const QString& path);

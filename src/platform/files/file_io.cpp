@@ -1,10 +1,12 @@
 #include "platform/files/file_io.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -48,7 +50,48 @@ QString WriteTarget(const QString& path) {
   return path;
 }
 
+// The name of a save's new file beside target: hidden, the target's name,
+// sixteen hexadecimal digits, ".tmp".
+QString SaveTemporaryName(const QString& targetName, uint64_t random) {
+  return QStringLiteral(".%1.%2.tmp").arg(targetName).arg(random, 16, 16, QLatin1Char('0'));
+}
+
+bool IsSaveTemporaryOf(const QString& name, const QString& targetName) {
+  const QString head = QLatin1Char('.') + targetName + QLatin1Char('.');
+  if (!name.startsWith(head) || !name.endsWith(QLatin1String(".tmp"))) return false;
+  const QString digits = name.mid(head.size(), name.size() - head.size() - 4);
+  if (digits.size() != 16) return false;
+  for (const QChar c : digits)
+    if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))))
+      return false;
+  return true;
+}
+
 }  // namespace
+
+int RemoveStaleSaveTemporaries(const QString& path) {
+  const QFileInfo target(WriteTarget(path));
+  const QString targetName = target.fileName();
+  if (targetName.isEmpty()) return 0;
+  const QDir folder = target.absoluteDir();
+  int removed = 0;
+  const QStringList names =
+      folder.entryList({QLatin1Char('.') + targetName + QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden | QDir::System);
+  for (const QString& name : names) {
+    if (!IsSaveTemporaryOf(name, targetName)) continue;
+    const QByteArray p = QFile::encodeName(folder.filePath(name));
+    const int fd = ::open(p.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) continue;
+    // A save still running holds its file locked; one that died let go.
+    struct stat opened {}, named {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+        ::lstat(p.constData(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino &&
+        ::unlink(p.constData()) == 0)
+      ++removed;
+    ::close(fd);
+  }
+  return removed;
+}
 
 QString FileErrorText(FileOp op, int err) {
   switch (err) {
@@ -159,22 +202,41 @@ FileStatus ReplaceFile(const QString& path, const QByteArray& bytes, FileStamp* 
     (void)sys.close(fd);
   }
 
-  // The new file beside the old one, under a name of its own.
+  // What saves of this file that died left beside it goes first.
+  (void)RemoveStaleSaveTemporaries(target);
+
+  // The new file beside the old one, under a name of its own, locked while
+  // the save runs (to the rename): the lock tells a save that is running
+  // from one that died, whose file any later open or save removes.
   const QFileInfo info(target);
   QByteArray temp;
   int fd = -1;
+  int held = -1;  // holds the lock past the close of fd
   for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    const QString name = QStringLiteral(".%1.%2.tmp")
-                             .arg(info.fileName())
-                             .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+    const QString name = SaveTemporaryName(info.fileName(), QRandomGenerator::global()->generate64());
     temp = QFile::encodeName(info.absolutePath() + QLatin1Char('/') + name);
     fd = Retrying([&] { return sys.open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); });
     if (fd < 0 && errno != EEXIST) return Failed(FileOp::Write, errno);
+    if (fd < 0) continue;
+    held = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    struct stat made {};
+    // Another program's removal may have taken the file between its making
+    // and the lock: then another name.
+    if (held < 0 || Retrying([&] { return ::flock(held, LOCK_EX); }) != 0 || ::fstat(held, &made) != 0 ||
+        made.st_nlink == 0) {
+      const int err = held < 0 ? errno : 0;
+      if (held >= 0) ::close(held);
+      held = -1;
+      (void)sys.close(fd);
+      fd = -1;
+      if (err != 0) return Failed(FileOp::Write, err);
+    }
   }
   if (fd < 0) return Failed(FileOp::Write, EEXIST);
   auto fail = [&](FileOp op, int err, bool open) {
     if (open) (void)sys.close(fd);
     (void)sys.unlink(temp.constData());  // the failure that matters is err
+    ::close(held);
     return Failed(op, err);
   };
   if (existed) (void)::fchmod(fd, old.st_mode & 07777);
@@ -193,6 +255,7 @@ FileStatus ReplaceFile(const QString& path, const QByteArray& bytes, FileStamp* 
   if (::fstat(fd, &written) != 0) return fail(FileOp::Write, errno, true);
   if (sys.close(fd) != 0 && errno != EINTR) return fail(FileOp::Write, errno, false);
   if (Retrying([&] { return sys.rename(temp.constData(), t.constData()); }) != 0) return fail(FileOp::Rename, errno, false);
+  ::close(held);
 
   // The rename itself made lasting; a folder that cannot be flushed changes
   // nothing of what was written.

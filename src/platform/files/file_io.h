@@ -80,6 +80,12 @@ bool ChangedSince(const FileStamp& stamp, const QString& path);
 
 [[nodiscard]] FileStatus RemoveFile(const QString& path);
 
+// Removes the new files that saves of path which died (killed, or their
+// machine stopped) left beside it: hidden files named after it that no
+// running save holds locked. A save (ReplaceFile) does it first, and so does
+// reading a project. The number removed.
+int RemoveStaleSaveTemporaries(const QString& path);
+
 // The system calls below the mapping. Tests put calls here that fail with
 // the errno a full disk, a device fault or a read-only file system gives.
 struct SystemCalls {

@@ -77,21 +77,24 @@ TEST_F(GridValues, LatitudesTheSunTableDoesNotServeAreRefused) {
   x.Click(Grids().Tabs().mapToGlobal(Grids().Tabs().tabRect(1).center()));
   HGN_WAIT_FOR(Grids().ProjectGrid().RowOf(QStringLiteral("NorthLatitude [deg]")) >= 0, "no shade page");
   const float before = ShadeLatitude();
+  const QString own = QStringLiteral("データ（0 <= 実数型 <= 180）が不正です。");
+  const QString sun = QStringLiteral("データ（0 <= 実数型 <= 49）が不正です。");
   struct Case {
     const char* typed;
-    bool refused;
+    QString refusal;  // empty: accepted
   };
-  // Beyond a pole; beyond the winter sun at 8:00 (about 49 degrees); then
-  // values the table serves.
-  for (const Case c : {Case{"95", true}, Case{"70", true}, Case{"-60", true}, Case{"49.5", true},
-                       Case{"43.07", false}, Case{"26.2", false}}) {
+  // South of the equator and beyond 180 degrees the row's own check refuses;
+  // beyond a pole and beyond the winter sun at 8:00 (about 49 degrees) the
+  // sun table's range; then values the table serves.
+  for (const Case& c : {Case{"-45", own}, Case{"181", own}, Case{"95", sun}, Case{"70", sun}, Case{"89.9", sun},
+                        Case{"180", sun}, Case{"49.5", sun}, Case{"43.07", {}}, Case{"26.2", {}}}) {
     SCOPED_TRACE(c.typed);
     const float was = ShadeLatitude();
     const std::optional<QString> shown =
         TypeInto(0, QStringLiteral("NorthLatitude [deg]"), QString::fromLatin1(c.typed));
-    if (c.refused) {
+    if (!c.refusal.isEmpty()) {
       ASSERT_TRUE(shown.has_value()) << "no message";
-      EXPECT_EQ(*shown, kRealRefused);
+      EXPECT_EQ(*shown, c.refusal);
       EXPECT_EQ(ShadeLatitude(), was);
     } else {
       EXPECT_FALSE(shown.has_value()) << shown.value_or(QString()).toStdString();

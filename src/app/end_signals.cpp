@@ -1,0 +1,101 @@
+#include "app/end_signals.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+
+#include "app/shell.h"
+#include "platform/files/work_folder.h"
+#include "ui/document/doc_window.h"
+#include "ui/mainwindow/main_window.h"
+
+namespace hgn {
+
+namespace {
+
+// The handler only writes the signal's number into a pipe; the event loop
+// reads it.
+int g_pipe[2] = {-1, -1};
+
+void OnSignal(int signal) {
+  const int saved = errno;
+  const unsigned char b = static_cast<unsigned char>(signal);
+  (void)!::write(g_pipe[1], &b, 1);
+  errno = saved;
+}
+
+}  // namespace
+
+EndSignals::EndSignals(Shell& shell, files::WorkFolder* work) : shell_(shell), work_(work) {
+  if (g_pipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_pipe) != 0) return;
+  notifier_ = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
+  connect(notifier_, &QSocketNotifier::activated, this, &EndSignals::Arrived);
+  struct sigaction sa {};
+  sa.sa_handler = OnSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  ::sigaction(SIGTERM, &sa, nullptr);
+  ::sigaction(SIGHUP, &sa, nullptr);
+}
+
+EndSignals::~EndSignals() {
+  ::signal(SIGTERM, SIG_DFL);
+  ::signal(SIGHUP, SIG_DFL);
+}
+
+void EndSignals::Attach(FrmMDI& main) {
+  main_ = &main;
+  // Acted on from the event loop, which the closing of the main window ends.
+  if (pending_ != 0) QTimer::singleShot(0, this, [this] { End(pending_); });
+}
+
+void EndSignals::Arrived() {
+  unsigned char b = 0;
+  int signal = 0;
+  while (::read(g_pipe[0], &b, 1) == 1) signal = b;
+  if (signal == 0) return;
+  if (main_ == nullptr) {
+    pending_ = signal;  // still starting: acted on once the main window is up
+    return;
+  }
+  End(signal);
+}
+
+void EndSignals::End(int signal) {
+  bool unsaved = QApplication::activeModalWidget() != nullptr;
+  for (int16_t n : shell_.DocOrder()) {
+    const GRPFrm* w = n > 0 ? main_->DocByNumber(n) : nullptr;
+    if (w != nullptr && w->DBChanged()) unsaved = true;
+  }
+  if (!unsaved) {
+    // As the exit command: the windows close (nothing to ask) and the event
+    // loop ends; the working folder goes when the program returns.
+    main_->close();
+    if (!main_->isVisible()) return;
+  }
+  // Something is unsaved, or the exit did not go through: the working
+  // copies stay where they are, for the user, and nothing else runs that
+  // could change or remove them.
+  shell_.MRUSave();
+  if (work_ != nullptr) {
+    work_->Keep();
+    const QByteArray where = QFile::encodeName(QDir::toNativeSeparators(work_->path()));
+    std::fprintf(stderr, "Hikagenomics: 保存されていない変更があるため、作業ファイルを残しました: %s\n",
+                 where.constData());
+  } else {
+    std::fprintf(stderr, "Hikagenomics: 保存されていない変更があるため、作業ファイルを残しました: %s\n",
+                 QFile::encodeName(QDir::tempPath()).constData());
+  }
+  std::fflush(stderr);
+  std::_Exit(128 + signal);
+}
+
+}  // namespace hgn

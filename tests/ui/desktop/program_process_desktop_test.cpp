@@ -1,0 +1,318 @@
+// The program as its own process on the desktop, as a user's session starts
+// and ends it: a refused file named on the command line shows its message
+// however loaded the machine is; SIGTERM and SIGHUP end it as its exit
+// command does, or keep the working files of unsaved work and say where; a
+// start removes the working folders that only a dead program could have left.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "support/xinput.h"
+
+namespace hgn {
+namespace {
+
+// The windows the window manager manages, as another client of the server
+// sees them.
+struct ClientWindow {
+  unsigned long id = 0;
+  std::string name;
+  bool dialog = false;
+  bool viewable = false;
+};
+
+class Screen {
+ public:
+  Screen() : display_(XOpenDisplay(nullptr)) {}
+  ~Screen() {
+    if (display_ != nullptr) XCloseDisplay(display_);
+  }
+  bool Ok() const { return display_ != nullptr; }
+
+  std::vector<ClientWindow> Clients() {
+    std::vector<ClientWindow> out;
+    XSync(display_, False);
+    for (unsigned long id : Property(DefaultRootWindow(display_), "_NET_CLIENT_LIST", XA_WINDOW)) {
+      ClientWindow c;
+      c.id = id;
+      c.name = Name(id);
+      const Atom dialog = XInternAtom(display_, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+      for (unsigned long t : Property(id, "_NET_WM_WINDOW_TYPE", XA_ATOM)) c.dialog = c.dialog || t == dialog;
+      XWindowAttributes a{};
+      c.viewable = XGetWindowAttributes(display_, id, &a) != 0 && a.map_state == IsViewable;
+      out.push_back(c);
+    }
+    return out;
+  }
+  // Bottom to top.
+  std::vector<unsigned long> Stacking() {
+    return Property(DefaultRootWindow(display_), "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
+  }
+  unsigned long Active() {
+    const auto v = Property(DefaultRootWindow(display_), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+    return v.empty() ? 0 : v[0];
+  }
+
+ private:
+  std::vector<unsigned long> Property(unsigned long w, const char* name, Atom kind) {
+    std::vector<unsigned long> out;
+    const Atom prop = XInternAtom(display_, name, False);
+    Atom type = None;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, w, prop, 0, 4096, False, kind, &type, &format, &n, &after, &data) == Success &&
+        data != nullptr && format == 32) {
+      const auto* v = reinterpret_cast<const unsigned long*>(data);
+      out.assign(v, v + n);
+    }
+    if (data != nullptr) XFree(data);
+    return out;
+  }
+  std::string Name(unsigned long w) {
+    const Atom prop = XInternAtom(display_, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string out;
+    if (XGetWindowProperty(display_, w, prop, 0, 1024, False, utf8, &type, &format, &n, &after, &data) == Success &&
+        data != nullptr)
+      out.assign(reinterpret_cast<const char*>(data), n);
+    if (data != nullptr) XFree(data);
+    return out;
+  }
+  Display* display_;
+};
+
+// Polls `done` every 50 ms for up to ms.
+template <class F>
+bool Within(int ms, F done) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) {
+    if (done()) return true;
+    QThread::msleep(50);
+  }
+  return done();
+}
+
+class ProgramProcess : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(screen.Ok()) << "these tests run on a desktop of their own (tests/support/xdesktop)";
+    ASSERT_TRUE(home.isValid() && temp.isValid() && runtime.isValid());
+    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    program = QString::fromLocal8Bit(qgetenv("HGN_DATA_DIR")) + QStringLiteral("/hikagenomics");
+    ASSERT_TRUE(QFileInfo(program).isExecutable()) << program.toStdString();
+  }
+  void TearDown() override {
+    if (process.state() != QProcess::NotRunning) {
+      process.kill();
+      process.waitForFinished(10000);
+    }
+    StopLoad();
+  }
+
+  // The program started with its own settings and temporary folder.
+  void Start(const QStringList& arguments = {}) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), temp.path());
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // Under the sanitizers, the exit status is the program's own: what the
+    // platform's libraries keep at exit is no leak these tests look for.
+    const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"),
+               (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) + QStringLiteral("detect_leaks=0"));
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.start(program, arguments);
+    ASSERT_TRUE(process.waitForStarted(20000));
+  }
+  // The program's main window, shown and active.
+  bool MainWindowUp(int ms = 60000) {
+    return Within(ms, [&] {
+      for (const ClientWindow& c : screen.Clients())
+        if (!c.dialog && c.viewable && c.name.find("Hikagenomics") != std::string::npos && screen.Active() == c.id)
+          return true;
+      return false;
+    });
+  }
+  bool MainWindowShown(int ms = 60000) {
+    return Within(ms, [&] {
+      for (const ClientWindow& c : screen.Clients())
+        if (!c.dialog && c.viewable && c.name.find("Hikagenomics") != std::string::npos) return true;
+      return false;
+    });
+  }
+  std::optional<ClientWindow> MessageBox() {
+    for (const ClientWindow& c : screen.Clients())
+      if (c.dialog && c.viewable && c.name == "Hikagenomics") return c;
+    return std::nullopt;
+  }
+  // The message box lies above the main window.
+  bool MessageBoxOnTop() {
+    const std::optional<ClientWindow> box = MessageBox();
+    if (!box) return false;
+    const std::vector<unsigned long> order = screen.Stacking();
+    long boxAt = -1, mainAt = -1;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      if (order[i] == box->id) boxAt = static_cast<long>(i);
+      for (const ClientWindow& c : screen.Clients())
+        if (c.id == order[i] && !c.dialog && c.name.find("Hikagenomics") != std::string::npos)
+          mainAt = static_cast<long>(i);
+    }
+    return boxAt >= 0 && boxAt > mainAt;
+  }
+  // Ends the program with the signal; its exit status, -1 when it did not end.
+  int EndWith(int signal) {
+    ::kill(static_cast<pid_t>(process.processId()), signal);
+    if (!process.waitForFinished(60000)) return -1;
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : 1000 + process.exitCode();
+  }
+  QStringList TempEntries() const {
+    return QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+  }
+  QStringList WorkingFiles() const {
+    QStringList out;
+    for (const QString& f : TempEntries())
+      if (f.startsWith(QStringLiteral("hgn-work-")))
+        for (const QString& g : QDir(temp.filePath(f)).entryList(QDir::Files | QDir::Hidden)) out << f + QLatin1Char('/') + g;
+    return out;
+  }
+  bool HasWorkingDatabase() const {
+    for (const QString& f : WorkingFiles())
+      if (QFileInfo(f).fileName().startsWith(QStringLiteral("tw"))) return true;
+    return false;
+  }
+
+  // Busy processes on every core and more, as a loaded machine has them.
+  void StartLoad(int count) {
+    for (int i = 0; i < count; ++i) {
+      const pid_t pid = ::fork();
+      if (pid == 0) {
+        ::alarm(600);  // never outlives a forgotten test
+        volatile unsigned long spin = 0;
+        for (;;) spin = spin + 1;
+      }
+      if (pid > 0) load_.push_back(pid);
+    }
+  }
+  void StopLoad() {
+    for (pid_t pid : load_) ::kill(pid, SIGKILL);
+    for (pid_t pid : load_) ::waitpid(pid, nullptr, 0);
+    load_.clear();
+  }
+
+  Screen screen;
+  testing::XInput x;
+  QTemporaryDir home, temp, runtime;
+  QString program;
+  QProcess process;
+  std::vector<pid_t> load_;
+};
+
+QString Source(const char* relative) {
+  return QString::fromLocal8Bit(qgetenv("HGN_SOURCE_DIR")) + QLatin1Char('/') + QString::fromUtf8(relative);
+}
+
+// A refused file shows its message on every start, on a machine busier than
+// it has cores: the message box comes up over the program, and once it is
+// answered the program stands with its empty drawing.
+TEST_F(ProgramProcess, ARefusedFileOnTheCommandLineShowsItsMessageUnderLoad) {
+  const QString damaged = temp.filePath(QStringLiteral("damaged.hgn"));
+  ASSERT_TRUE(QFile::copy(Source("tests/projectfile/data/truncated.hgn"), damaged));
+  // A load as the fault was seen under: a few more busy processes than cores.
+  StartLoad(QThread::idealThreadCount() + 4);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    Start({damaged});
+    ASSERT_TRUE(Within(120000, [&] { return MessageBox().has_value(); }))
+        << "no message box for the refused file";
+    // Once the main window is up the box stays above it, active: a user sees
+    // it and answers it.
+    ASSERT_TRUE(MainWindowShown());
+    QThread::msleep(1000);
+    ASSERT_TRUE(Within(30000, [&] { return MessageBox() && screen.Active() == MessageBox()->id && MessageBoxOnTop(); }))
+        << "the message box is not the active window on top";
+    x.Key(QStringLiteral("Return"));
+    ASSERT_TRUE(Within(30000, [&] { return !MessageBox().has_value(); })) << "the message box stayed";
+    ASSERT_TRUE(MainWindowUp());
+    EXPECT_EQ(EndWith(SIGTERM), 0);
+    if (HasFailure()) break;
+  }
+  StopLoad();
+}
+
+// SIGTERM and SIGHUP with nothing unsaved: the program ends as its exit
+// command does and leaves nothing in the temporary folder.
+TEST_F(ProgramProcess, EndedBySigtermOrSighupWithNothingUnsavedItLeavesNothingBehind) {
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    Start({Source("tests/projectfile/data/sample.hgn")});
+    ASSERT_TRUE(MainWindowUp());
+    ASSERT_TRUE(Within(20000, [&] { return HasWorkingDatabase(); })) << TempEntries().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(EndWith(signal), 0);
+    EXPECT_EQ(TempEntries(), QStringList()) << WorkingFiles().join(QLatin1Char(' ')).toStdString();
+  }
+}
+
+// With unsaved changes the working copy is kept, its folder named on the
+// standard error, and no later start removes it; a later start removes the
+// folder of a program that was killed.
+TEST_F(ProgramProcess, UnsavedWorkIsKeptAtSigtermAndAKilledProgramsFilesGoAtTheNextStart) {
+  Start({Source("tests/projectfile/data/sample.hgn")});
+  ASSERT_TRUE(MainWindowUp());
+  // The whole drawing selected and deleted: a change not saved.
+  x.Key(QStringLiteral("ctrl+a"));
+  x.Key(QStringLiteral("Delete"));
+  QThread::msleep(500);
+  ASSERT_EQ(EndWith(SIGTERM), 128 + SIGTERM);
+  const QString said = QString::fromLocal8Bit(process.readAllStandardError());
+  QStringList folders = QDir(temp.path()).entryList({QStringLiteral("hgn-work-*")}, QDir::Dirs);
+  ASSERT_EQ(folders.size(), 1) << TempEntries().join(QLatin1Char(' ')).toStdString();
+  const QString kept = temp.filePath(folders[0]);
+  EXPECT_TRUE(said.contains(kept)) << said.toStdString();
+  EXPECT_TRUE(HasWorkingDatabase());
+
+  // A program killed outright leaves its folder...
+  Start();
+  ASSERT_TRUE(MainWindowUp());
+  ASSERT_TRUE(Within(20000, [&] { return WorkingFiles().size() > 4; }));
+  ASSERT_NE(EndWith(SIGKILL), -1);
+  ASSERT_EQ(process.exitStatus(), QProcess::CrashExit);
+  folders = QDir(temp.path()).entryList({QStringLiteral("hgn-work-*")}, QDir::Dirs);
+  ASSERT_EQ(folders.size(), 2);
+  // ...which the next start removes; the kept one stays.
+  Start();
+  ASSERT_TRUE(MainWindowUp());
+  folders = QDir(temp.path()).entryList({QStringLiteral("hgn-work-*")}, QDir::Dirs);
+  EXPECT_EQ(folders.size(), 2);  // the kept one and this program's own
+  EXPECT_TRUE(QFileInfo::exists(kept));
+  EXPECT_EQ(EndWith(SIGTERM), 0);
+  EXPECT_EQ(QDir(temp.path()).entryList({QStringLiteral("hgn-work-*")}, QDir::Dirs),
+            QStringList{QFileInfo(kept).fileName()});
+}
+
+}  // namespace
+}  // namespace hgn
