@@ -145,7 +145,8 @@ TEST_F(ReportExport, ShadowHoursLabelsStandApartInInkscape) {
   // The labels as the program wrote them: the reference point and the sum
   // of the advances of each, in the file's units.
   std::map<QString, Box> written;
-  for (const emftest::Record* r : emftest::Walk(*bytes).OfType(emftest::kExtTextOutW)) {
+  const emftest::File file = emftest::Walk(*bytes);
+  for (const emftest::Record* r : file.OfType(emftest::kExtTextOutW)) {
     const int n = static_cast<int>(r->U32(44));
     const QString text = r->Utf16(static_cast<int>(r->U32(48)), n);
     Box box{static_cast<double>(r->I32(36)), 0};
