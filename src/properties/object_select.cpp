@@ -319,10 +319,10 @@ const char* BoxRectField(int16_t kind) { return kind == 10 ? "CRect_" : "PRect_"
 // The report table's box sized for its data layer and kind, its selection
 // row following.
 db::Status TableResize(Select& s, db::Recordset& rs, int16_t dataLayer, int16_t knd) {
-  float w = 0, h = 0;
-  HGN_TRY(s.c.win.ReportTableSizeOf(dataLayer, knd, w, h));
   FrameRect r;
   HGN_TRY(RectFieldRW(rs, "CRect_", r, false));
+  float w = 0, h = 0;
+  HGN_TRY(s.c.win.ReportTableSizeOf(dataLayer, knd, r.Top, w, h));
   r.Right = r.Left + w;
   r.Bottom = r.Top + h;
   HGN_TRY(RectFieldRW(rs, "CRect_", r, true));

@@ -236,6 +236,7 @@ TEST(EmfObjects, ObjectsAreMadeWhenDrawnWithAndReusedWhileTheSame) {
 }
 
 TEST(EmfObjects, PenBrushAndFontRecordsCarryTheirValues) {
+  gdi::InstallFontSubstitutions();
   const et::File f = Draw([](emf::EmfDc& dc) {
     dc.SelectPen(gdi::Pen{gdi::PenStyle::DashDot, 1, gdi::MakeRgb(1, 2, 3)});
     dc.SelectBrush(gdi::HatchBrush(gdi::HatchStyle::BDiagonal, gdi::MakeRgb(4, 5, 6)));
@@ -263,7 +264,21 @@ TEST(EmfObjects, PenBrushAndFontRecordsCarryTheirValues) {
   EXPECT_EQ(font.I32(28), 700);
   EXPECT_EQ(static_cast<uint8_t>(font.data[32]), 1);    // italic
   EXPECT_EQ(static_cast<uint8_t>(font.data[35]), 128);  // character set
-  EXPECT_EQ(font.Utf16(40, 9), QStringLiteral("ＭＳ Ｐゴシック") + QChar(0));
+  // The face the program draws the text with, so that readers measure it
+  // with the same font.
+  EXPECT_EQ(font.Utf16(40, 11), QStringLiteral("IPAPGothic") + QChar(0));
+}
+
+// A cell height is written as the character height of the font it gives,
+// which readers that take every height for a character height draw alike.
+TEST(EmfObjects, CellHeightIsWrittenAsTheCharacterHeight) {
+  const et::File f = Draw([](emf::EmfDc& dc) {
+    dc.SelectFont(Gothic(40));
+    dc.TextOut(10, 10, QStringLiteral("12:44"));
+  });
+  const et::Record& font = *f.OfType(et::kExtCreateFontIndirectW).at(0);
+  EXPECT_EQ(font.I32(12), -gdi::ToQFont(Gothic(40)).pixelSize());
+  EXPECT_LT(font.I32(12), 0);
 }
 
 TEST(EmfDrawing, PrimitivesBecomeTheirRecords) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainterPathStroker>
@@ -362,10 +363,18 @@ uint32_t EmfDc::ObjectFor(const Object& value) {
       const gdi::LogFont& lf = value.font;
       Record r(kExtCreateFontIndirectW);
       r.U32(handle);
-      r.I32(lf.height).I32(lf.width).I32(lf.escapement).I32(lf.orientation).I32(lf.weight);
+      // A cell height is written as the character height it gives: readers
+      // that take the height for the character height draw the same size.
+      const int32_t height = lf.height > 0 ? -gdi::ToQFont(lf).pixelSize() : lf.height;
+      r.I32(height).I32(lf.width).I32(lf.escapement).I32(lf.orientation).I32(lf.weight);
       r.U8(lf.italic ? 1 : 0).U8(lf.underline ? 1 : 0).U8(lf.strikeOut ? 1 : 0).U8(lf.charSet);
       r.U8(0).U8(0).U8(0).U8(0);  // precisions, quality, pitch and family: the defaults
-      r.Utf16(lf.faceName.left(31), 32);
+      // The family the text is drawn with, where the program draws the face
+      // with a font of another name: a reader that does not know the face
+      // measures the text with a font of its own choice, wider or narrower,
+      // and texts that stand apart in the program's drawing run together in
+      // the reader's.
+      r.Utf16(QFontInfo(gdi::ToQFont(lf)).family().left(31), 32);
       // The extended part: full name and style left empty, no panose.
       r.Utf16(QString(), 64).Utf16(QString(), 32);
       for (int i = 0; i < 6; ++i) r.U32(0);
