@@ -539,7 +539,7 @@ Result<std::shared_ptr<Connection>> OpenConnection(const QString& path, int flag
         self->ForgetTableNames();
         self->UndoDeferred(0);
         self->anyTableChanged = ++self->generation;
-        ++self->keysGeneration;
+        self->anyKeysChanged = self->generation;
       },
       c.get());
   // Tells what a statement being prepared may change (Connection::gathering).

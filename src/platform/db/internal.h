@@ -77,14 +77,23 @@ struct Connection {
   uint64_t generation = 0;
   // Tells connections apart for the whole run (ChangeMark).
   uint64_t serial = 0;
-  // Bumped by every change that may add, remove or renumber rows: all but a
-  // record set's rewrite of a row's fields other than its key. Row counts
-  // and key spans stay valid while it holds still, so that a walk that
-  // rewrites each row it visits does not count the table again at every row.
-  uint64_t keysGeneration = 0;
+  // The generation of the last change that may have added, removed or
+  // renumbered rows (all but a record set's rewrite of a row's fields other
+  // than its key): of a change of unknown reach, and of each table (by
+  // lower-case name) a change of known reach named. Row counts and key spans
+  // stay valid while their table holds still, so that a walk that rewrites
+  // each row it visits does not count the table again at every row, nor
+  // does a walk that also writes to another table.
+  uint64_t anyKeysChanged = 0;
+  std::unordered_map<std::string, uint64_t> keysChanged;
+  uint64_t KeysChanged(std::string_view table) const {
+    const auto it = keysChanged.find(NameKey(table));
+    return std::max(anyKeysChanged, it == keysChanged.end() ? uint64_t{0} : it->second);
+  }
   // Row count and key range of each table (by its quoted name) looked at
-  // since keysGeneration last moved, shared by every record set over it, so
-  // that opening a set to reach one row by position costs no count.
+  // since its keys last changed (gen: the generation then), shared by every
+  // record set over it, so that opening a set to reach one row by position
+  // costs no count.
   struct KeySpan {
     uint64_t gen = 0;
     int64_t count = 0, first = 0, last = 0;
@@ -110,7 +119,7 @@ struct Connection {
   // change of unknown reach may have changed every table.
   void Touch(bool keysMayChange = true) {
     ++generation;
-    if (keysMayChange) ++keysGeneration;
+    if (keysMayChange) anyKeysChanged = generation;
     anyTableChanged = generation;
     ResetLive();
   }
@@ -120,11 +129,14 @@ struct Connection {
   // unknown reach.
   void Touch(const Reach& reach, bool keysMayChange = true) {
     ++generation;
-    if (keysMayChange) ++keysGeneration;
     if (reach.known && !reach.tables.empty() && reach.schemaGen == schemaGen) {
-      for (const std::string& key : reach.tables) tableChanged[key] = generation;
+      for (const std::string& key : reach.tables) {
+        tableChanged[key] = generation;
+        if (keysMayChange) keysChanged[key] = generation;
+      }
     } else {
       anyTableChanged = generation;
+      if (keysMayChange) anyKeysChanged = generation;
     }
     ResetLive();
   }
