@@ -4,6 +4,7 @@
 // outside the list are failures: a stale position never writes another row.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "model/rowaccess.h"
@@ -37,6 +38,9 @@ class LayerList {
   db::Status Write(int16_t pos, const char* field, bool value);
   db::Database* db_ = nullptr;
   std::string table_;
+  // The writes of each flag, prepared at the first: a walk that shows or
+  // hides every row of a large list prepares two statements, not one a row.
+  std::shared_ptr<db::Query> dspWrite_, fcsWrite_;
 };
 
 // The rows of a selection-type table (FcsObj, RetObj, AnsObj) in order.
