@@ -165,6 +165,49 @@ struct Connection {
   bool tableNamesValid = false;
   int64_t tableNamesVersion = -1;
   sqlite3_stmt* schemaVersionStmt = nullptr;
+  // Read-only statements of queries that were given up, by their text, the
+  // oldest first: a query prepared again (a read of one row by its key in a
+  // walk over many) takes one instead of compiling its text anew. The engine
+  // compiles a kept statement again by itself after a change of the schema;
+  // one kept before the schema last changed through this layer is not taken,
+  // so that a query over a table dropped since fails as it is prepared.
+  struct KeptQuery {
+    std::string sql;
+    sqlite3_stmt* st = nullptr;
+    uint64_t schemaGen = 0;
+  };
+  std::vector<KeptQuery> keptQueries;
+  static constexpr std::size_t kKeptQueries = 64;
+  // A query's statement given back: reset, its bindings cleared and kept
+  // (the oldest kept one finalized when there are too many); a statement
+  // that may write is finalized.
+  void GiveBackQuery(std::string sql, sqlite3_stmt* st) {
+    if (!open || db == nullptr || !sqlite3_stmt_readonly(st)) {
+      sqlite3_finalize(st);
+      return;
+    }
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    if (keptQueries.size() >= kKeptQueries) {
+      sqlite3_finalize(keptQueries.front().st);
+      keptQueries.erase(keptQueries.begin());
+    }
+    keptQueries.push_back(KeptQuery{std::move(sql), st, schemaGen});
+  }
+  // A kept statement of that text, taken out of the kept ones; null when none.
+  sqlite3_stmt* TakeKeptQuery(std::string_view sql) {
+    for (std::size_t i = keptQueries.size(); i-- > 0;) {
+      if (keptQueries[i].sql != sql || keptQueries[i].schemaGen != schemaGen) continue;
+      sqlite3_stmt* st = keptQueries[i].st;
+      keptQueries.erase(keptQueries.begin() + static_cast<std::ptrdiff_t>(i));
+      return st;
+    }
+    return nullptr;
+  }
+  void FinalizeKeptQueries() {
+    for (KeptQuery& k : keptQueries) sqlite3_finalize(k.st);
+    keptQueries.clear();
+  }
 
   // On a templates database: the column part of the CREATE TABLE statement
   // of each template used so far, valid while the schema version is
