@@ -57,7 +57,8 @@ db::Status RoadLinksRestore(db::Database& db) {
 
 db::Status HideObjectRow(db::Database& db, int16_t kind, int16_t dms, HideFlags& flags) {
   SelectionWalk walk(db);
-  return HideObjectRow(walk, kind, dms, flags);
+  HGN_TRY(HideObjectRow(walk, kind, dms, flags));
+  return walk.Flush();
 }
 
 db::Status HideObjectRow(SelectionWalk& walk, int16_t kind, int16_t dms, HideFlags& flags) {
@@ -73,7 +74,7 @@ db::Status HideObjectRow(SelectionWalk& walk, int16_t kind, int16_t dms, HideFla
       if (p > 0) HGN_TRY(walk.MemberDispSet(owner, grp, p, false));
     }
   }
-  HGN_TRY(walk.Write(kind, dms, "Disp", false));
+  walk.SetDispLater(kind, dms, false);
   flags.lines = flags.lines || kind == kKindPlot || kind == kKindRoad;
   flags.shadows = flags.shadows || kind == kKindPlot || solidSide;
   flags.markers = flags.markers || kind == kKindMarker;
@@ -107,12 +108,16 @@ db::Status DeleteSelection(db::Database& db, int16_t layer, LayerStateService* c
   HGN_TRY_ASSIGN(const std::vector<FcsObjRow> sel, SelectionRows(db, "FcsObj"));
   HideFlags flags;
   SelectionWalk walk(db);
+  std::vector<int16_t> hidden;  // the list rows
   for (const FcsObjRow& r : sel) {
     if (r.Obj == kKindLayer) continue;  // the origin mark or the margin frame
     HGN_TRY(HideObjectRow(walk, r.Obj, r.Dms, flags));
     if (r.Obj == kKindPlot) HGN_TRY(SiteRoadsRelease(db, layer, r.Dms));
-    HGN_TRY(lb.SetDsp(r.Lns, false));
+    hidden.push_back(r.Lns);
   }
+  // The display flags, which nothing in the walk reads, written together.
+  HGN_TRY(walk.Flush());
+  HGN_TRY(lb.SetMany(hidden, "Dsp", false));
   if (flags.lines || flags.markers || flags.shadows) {
     if (flags.shadows) HGN_TRY(BuildLayerParts(db, layer));
     HGN_TRY_ASSIGN(db::Recordset ly, OpenLayerRow(db, layer));

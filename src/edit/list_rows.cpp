@@ -47,6 +47,24 @@ db::Status LayerList::Write(int16_t pos, const char* field, bool value) {
   return db::Ok();
 }
 
+db::Status LayerList::SetMany(const std::vector<int16_t>& positions, const char* field, bool value) {
+  if (positions.empty()) return db::Ok();
+  const bool fcs = std::string_view(field) == "Fcs";
+  QByteArray keys = "[";
+  for (int16_t pos : positions) {
+    if (pos < 0 || static_cast<size_t>(pos) >= rows.size())
+      return db::Status::Error(QStringLiteral("the object list has no row %1").arg(pos));
+    if (keys.size() > 1) keys += ',';
+    keys += QByteArray::number(static_cast<qlonglong>(rows[static_cast<size_t>(pos)].rowid));
+  }
+  keys += ']';
+  HGN_TRY(db_->Exec("UPDATE " + table_ + " SET " + db::Quoted(field) +
+                        " = ?1 WHERE rowid IN (SELECT \"value\" FROM json_each(?2))",
+                    {value, QString::fromLatin1(keys)}));
+  for (int16_t pos : positions) (fcs ? rows[static_cast<size_t>(pos)].Fcs : rows[static_cast<size_t>(pos)].Dsp) = value;
+  return db::Ok();
+}
+
 db::Status LayerList::SetFlags(int16_t pos, bool dsp, bool fcs) {
   HGN_TRY(Write(pos, "Dsp", dsp));
   return Write(pos, "Fcs", fcs);

@@ -29,6 +29,9 @@ class LayerList {
   [[nodiscard]] int16_t Find(int16_t kind, int16_t dms, bool shownOnly) const;
 
   [[nodiscard]] db::Status SetFlags(int16_t pos, bool dsp, bool fcs);
+  // One flag ("Dsp" or "Fcs") of many rows written by one statement; every
+  // position is checked first.
+  [[nodiscard]] db::Status SetMany(const std::vector<int16_t>& positions, const char* field, bool value);
   [[nodiscard]] db::Status SetFcs(int16_t pos, bool fcs);
   [[nodiscard]] db::Status SetDsp(int16_t pos, bool dsp);
 

@@ -1,5 +1,7 @@
 #include "edit/selection_walk.h"
 
+#include <algorithm>
+
 #include "model/tables.h"
 #include "platform/db/try.h"
 
@@ -44,6 +46,38 @@ db::Status SelectionWalk::Write(int16_t kind, int16_t dms, const char* field, co
   if (found) HGN_TRY(q.Step().status());
   q.Reset();
   if (!found) return NoRow(KindTableName(kind), dms);
+  return db::Ok();
+}
+
+db::Status SelectionWalk::Flush() {
+  for (auto& [key, rows] : disp_) {
+    const auto [kind, disp] = key;
+    std::vector<int16_t> wanted = rows;
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    QByteArray keys = "[";
+    for (int16_t dms : wanted) {
+      if (keys.size() > 1) keys += ',';
+      keys += QByteArray::number(dms);
+    }
+    keys += ']';
+    HGN_TRY_ASSIGN(db::Query q, db_.Prepare("UPDATE " + db::Quoted(KindTableName(kind)) +
+                                            " SET \"Disp\" = ?1 WHERE rowid IN (SELECT \"value\" FROM json_each(?2))"
+                                            " RETURNING rowid"));
+    HGN_TRY(q.BindAll({disp, QString::fromLatin1(keys)}));
+    std::vector<int64_t> written;
+    for (;;) {
+      HGN_TRY_ASSIGN(const bool row, q.Step());
+      if (!row) break;
+      written.push_back(q.Column(0).asInt());
+    }
+    if (written.size() != wanted.size()) {
+      std::sort(written.begin(), written.end());
+      for (int16_t dms : wanted)
+        if (!std::binary_search(written.begin(), written.end(), int64_t{dms})) return NoRow(KindTableName(kind), dms);
+    }
+  }
+  disp_.clear();
   return db::Ok();
 }
 

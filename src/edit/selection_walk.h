@@ -29,6 +29,13 @@ class SelectionWalk {
   // there fails.
   [[nodiscard]] db::Status Write(int16_t kind, int16_t dms, const char* field, const db::Value& value);
 
+  // Disp of row `dms` of the kind's table, written with the others of its
+  // kind and value by Flush (nothing the walk reads depends on it).
+  void SetDispLater(int16_t kind, int16_t dms, bool disp) { disp_[{kind, disp}].push_back(dms); }
+  // The Disp writes asked for so far, one statement for each kind and
+  // value; a row that is not there fails.
+  [[nodiscard]] db::Status Flush();
+
   // PathMemberIndex (ownerKind 4) or SolidMemberIndex (8) of owner k.
   [[nodiscard]] db::Result<int16_t> MemberIndex(int16_t ownerKind, int16_t k, int16_t kind, int16_t dms,
                                                 bool skipReleased);
@@ -47,6 +54,7 @@ class SelectionWalk {
   std::map<int16_t, db::Query> groups_;
   std::map<std::pair<int16_t, std::string>, db::Query> writes_;
   std::map<std::string, List> lists_;
+  std::map<std::pair<int16_t, bool>, std::vector<int16_t>> disp_;
 };
 
 }  // namespace hgn

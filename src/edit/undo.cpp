@@ -217,14 +217,18 @@ db::Status SaveRestoreRetSnapshot(db::Database& db, int16_t layer, UndoRecord& u
     // flags name exactly the restored selection.
     HGN_TRY_ASSIGN(LayerList lb, LayerList::Read(db, layer));
     HGN_TRY_ASSIGN(const std::vector<FcsObjRow> out, SelectionRows(db, "FcsObj"));
+    std::vector<int16_t> rows;
     for (const FcsObjRow& r : out)
-      if (r.Lns > 0) HGN_TRY(lb.SetFcs(r.Lns, false));
+      if (r.Lns > 0) rows.push_back(r.Lns);
+    HGN_TRY(lb.SetMany(rows, "Fcs", false));
     HGN_TRY_ASSIGN(const std::vector<FcsObjRow> ret, SelectionRows(db, "RetObj"));
     HGN_TRY(WriteSel(db, "FcsObj", ret));
     HGN_TRY(KeptValuesToSelection(db));
     if (!ret.empty()) {
+      rows.clear();
       for (const FcsObjRow& r : ret)
-        if (r.Lns > 0) HGN_TRY(lb.SetFcs(r.Lns, true));
+        if (r.Lns > 0) rows.push_back(r.Lns);
+      HGN_TRY(lb.SetMany(rows, "Fcs", true));
       HGN_TRY(CopyFcsRetLines(db, false));
       u[kUndoFcsBMLDsp] = u[kUndoRetBMLDsp];
     }
@@ -319,15 +323,16 @@ db::Status ReshowRetObjects(db::Database& db, int16_t layer, UndoRecord& undo, L
   HGN_TRY_ASSIGN(const std::vector<FcsObjRow> ret, SelectionRows(db, "RetObj"));
   bool lines = false, marker = false, parts = false, groupWork = false;
   SelectionWalk walk(db);
+  std::vector<int16_t> shown;  // the list rows, flagged together after the walk
   for (const FcsObjRow& r : ret) {
     if (r.Obj < kKindCompas || r.Obj > kKindPicture) continue;  // the origin or the margin frame
-    HGN_TRY(lb.SetFlags(r.Lns, true, true));
+    shown.push_back(r.Lns);
     const bool member = PathMemberKind(r.Obj) || SolidMemberKind(r.Obj);
     int16_t grp = 0;
     if (member) {
       HGN_TRY_ASSIGN(grp, walk.Group(r.Obj, r.Dms));
     }
-    HGN_TRY(walk.Write(r.Obj, r.Dms, "Disp", true));
+    walk.SetDispLater(r.Obj, r.Dms, true);
     lines = lines || r.Obj == kKindPlot || r.Obj == kKindRoad;
     parts = parts || r.Obj == kKindPlot || r.Obj == kKindPlane || r.Obj == kKindSolid;
     marker = marker || r.Obj == kKindMarker;
@@ -349,6 +354,9 @@ db::Status ReshowRetObjects(db::Database& db, int16_t layer, UndoRecord& undo, L
       groupWork = true;
     }
   }
+  HGN_TRY(walk.Flush());
+  HGN_TRY(lb.SetMany(shown, "Dsp", true));
+  HGN_TRY(lb.SetMany(shown, "Fcs", true));
   if (groupWork)
     for (const FcsObjRow& r : ret)
       if (r.Obj == kKindPath || r.Obj == kKindSolid) HGN_TRY(GroupFrameRefresh(db, r.Obj, r.Dms));
