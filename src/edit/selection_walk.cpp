@@ -91,6 +91,11 @@ db::Result<SelectionWalk::List*> SelectionWalk::ListOf(int16_t ownerKind, int16_
   return &it->second;
 }
 
+db::Result<std::vector<MemberListRow>> SelectionWalk::Members(int16_t ownerKind, int16_t k) {
+  HGN_TRY_ASSIGN(List* list, ListOf(ownerKind, k));
+  return list->rows;
+}
+
 db::Result<int16_t> SelectionWalk::MemberIndex(int16_t ownerKind, int16_t k, int16_t kind, int16_t dms,
                                                bool skipReleased) {
   HGN_TRY_ASSIGN(List* list, ListOf(ownerKind, k));

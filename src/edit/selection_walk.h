@@ -39,6 +39,8 @@ class SelectionWalk {
   // PathMemberIndex (ownerKind 4) or SolidMemberIndex (8) of owner k.
   [[nodiscard]] db::Result<int16_t> MemberIndex(int16_t ownerKind, int16_t k, int16_t kind, int16_t dms,
                                                 bool skipReleased);
+  // Owner k's member list as it stands.
+  [[nodiscard]] db::Result<std::vector<MemberListRow>> Members(int16_t ownerKind, int16_t k);
   // Disp of entry `index` (from 1) of owner k's member list; an entry that
   // is not there fails.
   [[nodiscard]] db::Status MemberDispSet(int16_t ownerKind, int16_t k, int16_t index, bool disp);

@@ -347,9 +347,16 @@ db::Status ReshowRetObjects(db::Database& db, int16_t layer, UndoRecord& undo, L
     } else if (r.Obj == kKindPath || r.Obj == kKindSolid) {
       const std::string name = UndoMemberTable(r.Obj, r.Dms);
       if (db.TableExists(name)) {
-        HGN_TRY_ASSIGN(const std::vector<MemberListRow> members, ReadMemberList(db, name));
-        for (const MemberListRow& m : members)
-          if (m.Disp) HGN_TRY(walk.Write(m.Obj, m.Dms, "Grp", r.Dms));
+        HGN_TRY_ASSIGN(const std::vector<MemberListRow> members, walk.Members(r.Obj, r.Dms));
+        for (const MemberListRow& m : members) {
+          if (!m.Disp) continue;
+          // A member that names its owner already keeps its row as it is.
+          if (PathMemberKind(m.Obj) || SolidMemberKind(m.Obj)) {
+            HGN_TRY_ASSIGN(const int16_t now, walk.Group(m.Obj, m.Dms));
+            if (now == r.Dms) continue;
+          }
+          HGN_TRY(walk.Write(m.Obj, m.Dms, "Grp", r.Dms));
+        }
       }
       groupWork = true;
     }
