@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "edit/list_rows.h"
+#include "edit/selection_walk.h"
 #include "model/kind_rows.h"
 #include "model/layer_queries.h"
 #include "model/part_tables.h"
@@ -55,25 +56,25 @@ db::Status RoadLinksRestore(db::Database& db) {
 }
 
 db::Status HideObjectRow(db::Database& db, int16_t kind, int16_t dms, HideFlags& flags) {
+  SelectionWalk walk(db);
+  HGN_TRY(HideObjectRow(walk, kind, dms, flags));
+  return walk.Flush();
+}
+
+db::Status HideObjectRow(SelectionWalk& walk, int16_t kind, int16_t dms, HideFlags& flags) {
   if (kind < kKindCompas || kind > kKindPicture) return db::Ok();
-  HGN_TRY_ASSIGN(db::Recordset t, db.OpenTable(KindTableName(kind)));
-  HGN_TRY(MoveToRow(t, dms));
   const bool pathSide = kind == kKindLine || kind == kKindArc || kind == kKindPath;
   const bool solidSide = kind == kKindPlane || kind == kKindSolid;
   if (pathSide || solidSide) {
-    HGN_TRY_ASSIGN(const int16_t grp, t.Int16("Grp"));
+    HGN_TRY_ASSIGN(const int16_t grp, walk.Group(kind, dms));
     if (grp > 0) {
-      HGN_TRY_ASSIGN(const int16_t p, pathSide ? PathMemberIndex(db, grp, kind, dms, true)
-                                               : SolidMemberIndex(db, grp, kind, dms, true));
+      const int16_t owner = pathSide ? kKindPath : kKindSolid;
+      HGN_TRY_ASSIGN(const int16_t p, walk.MemberIndex(owner, grp, kind, dms, true));
       // A member named twice is found released the second time: nothing more to hide.
-      if (p > 0) {
-        HGN_TRY_ASSIGN(db::Recordset list, db.OpenTable(pathSide ? PListTable(grp) : SListTable(grp)));
-        HGN_TRY(list.MoveTo(p - 1));
-        HGN_TRY(list.Write("Disp", false));
-      }
+      if (p > 0) HGN_TRY(walk.MemberDispSet(owner, grp, p, false));
     }
   }
-  HGN_TRY(t.Write("Disp", false));
+  walk.SetDispLater(kind, dms, false);
   flags.lines = flags.lines || kind == kKindPlot || kind == kKindRoad;
   flags.shadows = flags.shadows || kind == kKindPlot || solidSide;
   flags.markers = flags.markers || kind == kKindMarker;
@@ -106,12 +107,17 @@ db::Status DeleteSelection(db::Database& db, int16_t layer, LayerStateService* c
   HGN_TRY(RoadLinksClear(db));
   HGN_TRY_ASSIGN(const std::vector<FcsObjRow> sel, SelectionRows(db, "FcsObj"));
   HideFlags flags;
+  SelectionWalk walk(db);
+  std::vector<int16_t> hidden;  // the list rows
   for (const FcsObjRow& r : sel) {
     if (r.Obj == kKindLayer) continue;  // the origin mark or the margin frame
-    HGN_TRY(HideObjectRow(db, r.Obj, r.Dms, flags));
+    HGN_TRY(HideObjectRow(walk, r.Obj, r.Dms, flags));
     if (r.Obj == kKindPlot) HGN_TRY(SiteRoadsRelease(db, layer, r.Dms));
-    HGN_TRY(lb.SetDsp(r.Lns, false));
+    hidden.push_back(r.Lns);
   }
+  // The display flags, which nothing in the walk reads, written together.
+  HGN_TRY(walk.Flush());
+  HGN_TRY(lb.SetMany(hidden, "Dsp", false));
   if (flags.lines || flags.markers || flags.shadows) {
     if (flags.shadows) HGN_TRY(BuildLayerParts(db, layer));
     HGN_TRY_ASSIGN(db::Recordset ly, OpenLayerRow(db, layer));

@@ -19,8 +19,12 @@ struct HideFlags {
   bool shadows = false;  // shadows, ground level, parts
 };
 
+class SelectionWalk;
+
 // Hides row `dms` of the kind's table and its entry in its owner's member list.
 [[nodiscard]] db::Status HideObjectRow(db::Database& db, int16_t kind, int16_t dms, HideFlags& flags);
+// The same as one step of a walk over the selection.
+[[nodiscard]] db::Status HideObjectRow(SelectionWalk& walk, int16_t kind, int16_t dms, HideFlags& flags);
 
 // Detaches the shown roads of the layer attached to site `site` that the
 // selection does not hold, recording their links in RetRoad.

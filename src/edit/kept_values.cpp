@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "model/tables.h"
@@ -151,6 +152,7 @@ db::Status KeepSnapshotValues(db::Database& db, const std::vector<FcsObjRow>& ro
   HGN_TRY(KeptTable(db, kSnapshot));
   HGN_TRY(db.ClearTable(kSnapshot));
   std::map<int16_t, db::Query> reads;  // one statement a kind
+  std::optional<db::Query> keep;
   for (const FcsObjRow& r : rows) {
     const std::vector<std::string> cols = KeptColumns(r.Obj);
     if (cols.empty()) continue;
@@ -168,8 +170,12 @@ db::Status KeepSnapshotValues(db::Database& db, const std::vector<FcsObjRow>& ro
     if (!found) continue;  // nothing to keep for a row the kind table lacks
     std::vector<db::Value> values;
     for (size_t i = 0; i < cols.size(); ++i) values.push_back(q.Column(static_cast<int>(i)));
-    HGN_TRY(db.Exec("INSERT INTO " + db::Quoted(kSnapshot) + " VALUES (?1, ?2, ?3, ?4)",
-                    {r.Obj, r.Dms, PackPoints(r.P), PackValues(values)}));
+    if (!keep) {
+      HGN_TRY_ASSIGN(db::Query q, db.Prepare("INSERT INTO " + db::Quoted(kSnapshot) + " VALUES (?1, ?2, ?3, ?4)"));
+      keep.emplace(std::move(q));
+    }
+    HGN_TRY(keep->BindAll({r.Obj, r.Dms, PackPoints(r.P), PackValues(values)}));
+    HGN_TRY(keep->Step().status());
   }
   return db::Ok();
 }

@@ -35,9 +35,33 @@ db::Status LayerList::Write(int16_t pos, const char* field, bool value) {
   if (pos < 0 || static_cast<size_t>(pos) >= rows.size())
     return db::Status::Error(QStringLiteral("the object list has no row %1").arg(pos));
   LayerListRow& r = rows[static_cast<size_t>(pos)];
-  HGN_TRY(db_->Exec("UPDATE " + table_ + " SET " + db::Quoted(field) + " = ?1 WHERE rowid = ?2",
-                    {value, static_cast<long long>(r.rowid)}));
-  (std::string_view(field) == "Fcs" ? r.Fcs : r.Dsp) = value;
+  const bool fcs = std::string_view(field) == "Fcs";
+  std::shared_ptr<db::Query>& write = fcs ? fcsWrite_ : dspWrite_;
+  if (write == nullptr) {
+    HGN_TRY_ASSIGN(db::Query q, db_->Prepare("UPDATE " + table_ + " SET " + db::Quoted(field) + " = ?1 WHERE rowid = ?2"));
+    write = std::make_shared<db::Query>(std::move(q));
+  }
+  HGN_TRY(write->BindAll({value, static_cast<long long>(r.rowid)}));
+  HGN_TRY(write->Step().status());
+  (fcs ? r.Fcs : r.Dsp) = value;
+  return db::Ok();
+}
+
+db::Status LayerList::SetMany(const std::vector<int16_t>& positions, const char* field, bool value) {
+  if (positions.empty()) return db::Ok();
+  const bool fcs = std::string_view(field) == "Fcs";
+  QByteArray keys = "[";
+  for (int16_t pos : positions) {
+    if (pos < 0 || static_cast<size_t>(pos) >= rows.size())
+      return db::Status::Error(QStringLiteral("the object list has no row %1").arg(pos));
+    if (keys.size() > 1) keys += ',';
+    keys += QByteArray::number(static_cast<qlonglong>(rows[static_cast<size_t>(pos)].rowid));
+  }
+  keys += ']';
+  HGN_TRY(db_->Exec("UPDATE " + table_ + " SET " + db::Quoted(field) +
+                        " = ?1 WHERE rowid IN (SELECT \"value\" FROM json_each(?2))",
+                    {value, QString::fromLatin1(keys)}));
+  for (int16_t pos : positions) (fcs ? rows[static_cast<size_t>(pos)].Fcs : rows[static_cast<size_t>(pos)].Dsp) = value;
   return db::Ok();
 }
 
@@ -61,12 +85,26 @@ db::Result<std::vector<FcsObjRow>> SelectionRows(db::Database& db, std::string_v
   const db::ChangeMark mark = db.Mark();
   if (mark != db::ChangeMark{} && kept.mark == mark && kept.table == table) return kept.rows;
   std::vector<FcsObjRow> rows;
-  HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable(table));
-  while (!rs.Eof()) {
+  // One statement for the whole table, in its order (the ordinal).
+  std::string sql = "SELECT \"Obj\", \"Dms\", \"Lns\", \"Grp\"";
+  for (int i = 1; i <= 4; ++i)
+    sql += ", " + db::Quoted(db::Name("Pt(", i, ")_X")) + ", " + db::Quoted(db::Name("Pt(", i, ")_Y")) + ", " +
+           db::Quoted(db::Name("Zp(", i, ")"));
+  HGN_TRY_ASSIGN(db::Query q, db.Prepare(sql + " FROM " + db::Quoted(table) + " ORDER BY rowid"));
+  for (;;) {
+    HGN_TRY_ASSIGN(const bool row, q.Step());
+    if (!row) break;
     FcsObjRow r;
-    HGN_TRY(FcsRowRead(rs, r));
+    r.Obj = static_cast<int16_t>(q.Column(0).asInt());
+    r.Dms = static_cast<int16_t>(q.Column(1).asInt());
+    r.Lns = static_cast<int16_t>(q.Column(2).asInt());
+    r.Grp = static_cast<int16_t>(q.Column(3).asInt());
+    for (int i = 0; i < 4; ++i) {
+      r.P.Pt[static_cast<size_t>(i)].X = static_cast<float>(q.Column(4 + 3 * i).asNumber());
+      r.P.Pt[static_cast<size_t>(i)].Y = static_cast<float>(q.Column(5 + 3 * i).asNumber());
+      r.P.Zp[static_cast<size_t>(i)] = static_cast<float>(q.Column(6 + 3 * i).asNumber());
+    }
     rows.push_back(r);
-    HGN_TRY(rs.MoveNext());
   }
   kept = Kept{mark, std::string(table), rows};
   return rows;

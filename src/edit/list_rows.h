@@ -4,6 +4,7 @@
 // outside the list are failures: a stale position never writes another row.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "model/rowaccess.h"
@@ -28,6 +29,9 @@ class LayerList {
   [[nodiscard]] int16_t Find(int16_t kind, int16_t dms, bool shownOnly) const;
 
   [[nodiscard]] db::Status SetFlags(int16_t pos, bool dsp, bool fcs);
+  // One flag ("Dsp" or "Fcs") of many rows written by one statement; every
+  // position is checked first.
+  [[nodiscard]] db::Status SetMany(const std::vector<int16_t>& positions, const char* field, bool value);
   [[nodiscard]] db::Status SetFcs(int16_t pos, bool fcs);
   [[nodiscard]] db::Status SetDsp(int16_t pos, bool dsp);
 
@@ -37,6 +41,9 @@ class LayerList {
   db::Status Write(int16_t pos, const char* field, bool value);
   db::Database* db_ = nullptr;
   std::string table_;
+  // The writes of each flag, prepared at the first: a walk that shows or
+  // hides every row of a large list prepares two statements, not one a row.
+  std::shared_ptr<db::Query> dspWrite_, fcsWrite_;
 };
 
 // The rows of a selection-type table (FcsObj, RetObj, AnsObj) in order.

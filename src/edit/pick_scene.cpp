@@ -160,12 +160,11 @@ int16_t PickScene::ListRowOf(int16_t kind, int16_t dms) const {
   return 0;
 }
 
-db::Result<PickScene> PickScene::Load(db::Database& db, int16_t layer) {
+db::Result<PickScene> PickScene::LoadLayerRow(db::Database& db, int16_t layer) {
   HGN_TRY(CheckLayer(layer));
   PickScene s;
   s.Db = &db;
   s.Layer = layer;
-
   int64_t row = 0;
   HGN_TRY(ForEachRow(db, "Layer",
                      {"NowLB", "NowEdg", "Azimuth", "Zf", "OriginVisible", "BMLDsp", "MergeLeft", "MergeTop",
@@ -175,6 +174,11 @@ db::Result<PickScene> PickScene::Load(db::Database& db, int16_t layer) {
                        s.LayerRow = {I(q, 0), I(q, 1), F(q, 2), B(q, 3), B(q, 4), B(q, 5),
                                      FrameRect{F(q, 6), F(q, 7), F(q, 8), F(q, 9)}};
                      }));
+  return s;
+}
+
+db::Result<PickScene> PickScene::Load(db::Database& db, int16_t layer) {
+  HGN_TRY_ASSIGN(PickScene s, LoadLayerRow(db, layer));
   bool shadeRead = false;
   HGN_TRY(ForEachRow(db, "Shade", {"ObservedTime", "Latitude", "Longitude"}, [&](const db::Query& q) {
     if (shadeRead) return;

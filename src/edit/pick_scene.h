@@ -130,6 +130,8 @@ class PickScene {
   // outlive the snapshot: the painted inside of a path is traced from it when
   // a test reaches the path.
   [[nodiscard]] static db::Result<PickScene> Load(db::Database& db, int16_t layer);
+  // Only the layer's row (LayerRow), for the work that needs nothing else.
+  [[nodiscard]] static db::Result<PickScene> LoadLayerRow(db::Database& db, int16_t layer);
 
   db::Database* Db = nullptr;
   int16_t Layer = 0;

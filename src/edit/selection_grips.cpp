@@ -340,6 +340,15 @@ struct GripMarks {
 
 db::Status DrawSelectionGrips(gdi::Dc& dc, db::Database& db, int16_t layer, bool& boundaryDisplay, bool mark,
                               const PlaneOutlineFn& planeOutline) {
+  // Nothing selected and no current object (as after a delete): no mark is
+  // drawn and no row changes, so the layer's objects need not be read.
+  if (mark) {
+    HGN_TRY_ASSIGN(const std::vector<selection_detail::KeyedRow> rows, selection_detail::ReadFcsRows(db));
+    if (rows.empty()) {
+      HGN_TRY_ASSIGN(const PickScene head, PickScene::LoadLayerRow(db, layer));
+      if (head.LayerRow.NowLB <= 0) return DrawSelectionGrips(dc, db, head, boundaryDisplay, mark, planeOutline);
+    }
+  }
   HGN_TRY_ASSIGN(const PickScene s, PickScene::Load(db, layer));
   return DrawSelectionGrips(dc, db, s, boundaryDisplay, mark, planeOutline);
 }

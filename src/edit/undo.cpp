@@ -10,6 +10,7 @@
 #include "edit/layer_edits.h"
 #include "model/pick_state.h"
 #include "edit/list_rows.h"
+#include "edit/selection_walk.h"
 #include "model/kind_rows.h"
 #include "model/layer_queries.h"
 #include "model/object_list.h"
@@ -26,10 +27,33 @@ namespace {
 
 db::Status UndoFail(const QString& what) { return db::Status::Error(what); }
 
+// The table emptied, then the rows appended in order by one prepared
+// statement, each field as the selection's rows store it.
 db::Status WriteSel(db::Database& db, std::string_view table, const std::vector<FcsObjRow>& rows) {
   HGN_TRY(db.ClearTable(table));
-  HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable(table));
-  for (const FcsObjRow& r : rows) HGN_TRY(AddFcsRow(rs, r));
+  if (rows.empty()) return db::Ok();
+  std::string cols = "\"Obj\", \"Dms\", \"Lns\", \"Grp\"";
+  std::string params = "?1, ?2, ?3, ?4";
+  for (int i = 1; i <= 4; ++i) {
+    cols += ", " + db::Quoted(db::Name("Pt(", i, ")_X")) + ", " + db::Quoted(db::Name("Pt(", i, ")_Y")) + ", " +
+            db::Quoted(db::Name("Zp(", i, ")"));
+    params += db::Name(", ?", 2 + 3 * i, ", ?", 3 + 3 * i, ", ?", 4 + 3 * i);
+  }
+  HGN_TRY_ASSIGN(db::Query add,
+                 db.Prepare("INSERT INTO " + db::Quoted(table) + " (" + cols + ") VALUES (" + params + ")"));
+  for (const FcsObjRow& r : rows) {
+    add.Reset();
+    HGN_TRY(add.BindInt64(1, r.Obj));
+    HGN_TRY(add.BindInt64(2, r.Dms));
+    HGN_TRY(add.BindInt64(3, r.Lns));
+    HGN_TRY(add.BindInt64(4, r.Grp));
+    for (int i = 0; i < 4; ++i) {
+      HGN_TRY(add.BindDouble(5 + 3 * i, r.P.Pt[static_cast<size_t>(i)].X));
+      HGN_TRY(add.BindDouble(6 + 3 * i, r.P.Pt[static_cast<size_t>(i)].Y));
+      HGN_TRY(add.BindDouble(7 + 3 * i, r.P.Zp[static_cast<size_t>(i)]));
+    }
+    HGN_TRY(add.Step().status());
+  }
   return db::Ok();
 }
 
@@ -193,14 +217,18 @@ db::Status SaveRestoreRetSnapshot(db::Database& db, int16_t layer, UndoRecord& u
     // flags name exactly the restored selection.
     HGN_TRY_ASSIGN(LayerList lb, LayerList::Read(db, layer));
     HGN_TRY_ASSIGN(const std::vector<FcsObjRow> out, SelectionRows(db, "FcsObj"));
+    std::vector<int16_t> rows;
     for (const FcsObjRow& r : out)
-      if (r.Lns > 0) HGN_TRY(lb.SetFcs(r.Lns, false));
+      if (r.Lns > 0) rows.push_back(r.Lns);
+    HGN_TRY(lb.SetMany(rows, "Fcs", false));
     HGN_TRY_ASSIGN(const std::vector<FcsObjRow> ret, SelectionRows(db, "RetObj"));
     HGN_TRY(WriteSel(db, "FcsObj", ret));
     HGN_TRY(KeptValuesToSelection(db));
     if (!ret.empty()) {
+      rows.clear();
       for (const FcsObjRow& r : ret)
-        if (r.Lns > 0) HGN_TRY(lb.SetFcs(r.Lns, true));
+        if (r.Lns > 0) rows.push_back(r.Lns);
+      HGN_TRY(lb.SetMany(rows, "Fcs", true));
       HGN_TRY(CopyFcsRetLines(db, false));
       u[kUndoFcsBMLDsp] = u[kUndoRetBMLDsp];
     }
@@ -294,40 +322,48 @@ db::Status ReshowRetObjects(db::Database& db, int16_t layer, UndoRecord& undo, L
   HGN_TRY_ASSIGN(LayerList lb, LayerList::Read(db, layer));
   HGN_TRY_ASSIGN(const std::vector<FcsObjRow> ret, SelectionRows(db, "RetObj"));
   bool lines = false, marker = false, parts = false, groupWork = false;
+  SelectionWalk walk(db);
+  std::vector<int16_t> shown;  // the list rows, flagged together after the walk
   for (const FcsObjRow& r : ret) {
     if (r.Obj < kKindCompas || r.Obj > kKindPicture) continue;  // the origin or the margin frame
-    HGN_TRY(lb.SetFlags(r.Lns, true, true));
+    shown.push_back(r.Lns);
     const bool member = PathMemberKind(r.Obj) || SolidMemberKind(r.Obj);
     int16_t grp = 0;
     if (member) {
-      HGN_TRY_ASSIGN(grp, ObjectGroupOf(db, r.Obj, r.Dms));
+      HGN_TRY_ASSIGN(grp, walk.Group(r.Obj, r.Dms));
     }
-    HGN_TRY(KindRowWrite(db, r.Obj, r.Dms, {{"Disp", true}}));
+    walk.SetDispLater(r.Obj, r.Dms, true);
     lines = lines || r.Obj == kKindPlot || r.Obj == kKindRoad;
     parts = parts || r.Obj == kKindPlot || r.Obj == kKindPlane || r.Obj == kKindSolid;
     marker = marker || r.Obj == kKindMarker;
     const int16_t ownerKind = PathMemberKind(r.Obj) ? kKindPath : kKindSolid;
     if (grp > 0) {
-      HGN_TRY_ASSIGN(const int16_t index, MemberIndex(db, ownerKind, grp, r.Obj, r.Dms));
-      HGN_TRY(MemberDispSet(db, ownerKind, grp, index, true));
+      HGN_TRY_ASSIGN(const int16_t index, walk.MemberIndex(ownerKind, grp, r.Obj, r.Dms, false));
+      if (index < 1)
+        return UndoFail(QStringLiteral("%1 has no entry for the member")
+                            .arg(QString::fromStdString(UndoMemberTable(ownerKind, grp))));
+      HGN_TRY(walk.MemberDispSet(ownerKind, grp, index, true));
       groupWork = true;
     } else if (r.Obj == kKindPath || r.Obj == kKindSolid) {
       const std::string name = UndoMemberTable(r.Obj, r.Dms);
       if (db.TableExists(name)) {
-        HGN_TRY_ASSIGN(db::Recordset list, db.OpenTable(name));
-        while (!list.Eof()) {
-          HGN_TRY_ASSIGN(const bool disp, list.Bool("Disp"));
-          if (disp) {
-            HGN_TRY_ASSIGN(const int16_t mk, list.Int16("Obj"));
-            HGN_TRY_ASSIGN(const int16_t md, list.Int16("Dms"));
-            HGN_TRY(KindRowWrite(db, mk, md, {{"Grp", r.Dms}}));
+        HGN_TRY_ASSIGN(const std::vector<MemberListRow> members, walk.Members(r.Obj, r.Dms));
+        for (const MemberListRow& m : members) {
+          if (!m.Disp) continue;
+          // A member that names its owner already keeps its row as it is.
+          if (PathMemberKind(m.Obj) || SolidMemberKind(m.Obj)) {
+            HGN_TRY_ASSIGN(const int16_t now, walk.Group(m.Obj, m.Dms));
+            if (now == r.Dms) continue;
           }
-          HGN_TRY(list.MoveNext());
+          HGN_TRY(walk.Write(m.Obj, m.Dms, "Grp", r.Dms));
         }
       }
       groupWork = true;
     }
   }
+  HGN_TRY(walk.Flush());
+  HGN_TRY(lb.SetMany(shown, "Dsp", true));
+  HGN_TRY(lb.SetMany(shown, "Fcs", true));
   if (groupWork)
     for (const FcsObjRow& r : ret)
       if (r.Obj == kKindPath || r.Obj == kKindSolid) HGN_TRY(GroupFrameRefresh(db, r.Obj, r.Dms));

@@ -15,12 +15,20 @@ namespace {
 
 // The step that hid what a new object or a paste added: the snapshot's
 // objects selected again, wiped and hidden.
-db::Status HideRetObjects(db::Database& db, int16_t layer, UndoRecord& u, const UndoStepServices& s) {
+db::Status HideRetObjects(db::Database& db, int16_t layer, UndoRecord& u, const UndoStepServices& s, bool& listBuilt) {
   HGN_TRY_ASSIGN(const std::vector<FcsObjRow> ret, SelectionRows(db, "RetObj"));
   if (ret.empty()) return db::Ok();
   HGN_TRY(SaveRestoreRetSnapshot(db, layer, u, false));
   if (s.wipe) HGN_TRY(s.wipe());
-  return DeleteSelection(db, layer, s.canDsp);
+  HGN_TRY(DeleteSelection(db, layer, s.canDsp));
+  listBuilt = true;
+  return db::Ok();
+}
+
+db::Status Reshow(db::Database& db, int16_t layer, UndoRecord& u, const UndoStepServices& s, bool& listBuilt) {
+  HGN_TRY(ReshowRetObjects(db, layer, u, s.canDsp));
+  listBuilt = true;
+  return db::Ok();
 }
 
 db::Status GroupStep(db::Database& db, int16_t layer, UndoRecord& u, bool undoing, bool solid) {
@@ -42,7 +50,9 @@ db::Status GroupStep(db::Database& db, int16_t layer, UndoRecord& u, bool undoin
   return solid ? UndoRedoSolidGroup(db, layer, row) : UndoRedoPathGroup(db, layer, row);
 }
 
-db::Status Step(db::Database& db, int16_t layer, UndoRecord& u, const UndoStepServices& s) {
+// listBuilt: the step built the object list again from the layer as it
+// leaves it.
+db::Status Step(db::Database& db, int16_t layer, UndoRecord& u, const UndoStepServices& s, bool& listBuilt) {
   const bool undoing = u[kUndoIsUndo] != 0;
   switch (u[kUndoCode]) {
     case kUndoNone:
@@ -50,10 +60,10 @@ db::Status Step(db::Database& db, int16_t layer, UndoRecord& u, const UndoStepSe
     case kUndoNewObject:
     case kUndoPaste:
     case kUndoCondPaste:
-      return undoing ? HideRetObjects(db, layer, u, s) : ReshowRetObjects(db, layer, u, s.canDsp);
+      return undoing ? HideRetObjects(db, layer, u, s, listBuilt) : Reshow(db, layer, u, s, listBuilt);
     case kUndoCut:
     case kUndoDelete:
-      return undoing ? ReshowRetObjects(db, layer, u, s.canDsp) : HideRetObjects(db, layer, u, s);
+      return undoing ? Reshow(db, layer, u, s, listBuilt) : HideRetObjects(db, layer, u, s, listBuilt);
     case kUndoOtherGeometricEdit:
     case kUndoMove:
     case kUndoFlip:
@@ -78,11 +88,15 @@ db::Status UndoRedoStep(db::Database& db, int16_t layer, UndoRecord& undo, const
                         MessageService& msg) {
   const ObjListState saved = ObjList();
   UndoRecord u = undo;
+  bool listBuilt = false;
   auto run = [&]() -> db::Status {
     db::Savepoint sp(db);
     HGN_TRY(sp.status());
-    HGN_TRY(Step(db, layer, u, services));
+    HGN_TRY(Step(db, layer, u, services, listBuilt));
     HGN_TRY(sp.Commit());
+    // The window's build of the object list that follows takes the one the
+    // step built, as after a delete.
+    if (listBuilt) ObjListKeepBuilt(db, layer);
     return db::Ok();
   };
   db::Status s = run();

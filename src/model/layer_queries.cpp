@@ -101,13 +101,12 @@ db::Result<bool> GroupHolds(db::Database& db, int16_t groupKind, int16_t start, 
   return false;
 }
 
-db::Result<int16_t> MemberIndex(db::Database& db, int16_t groupKind, int16_t k, int16_t kind, int16_t pos,
-                                bool skipReleased) {
-  const std::string table = groupKind == kKindPath ? PListTable(k) : SListTable(k);
-  HGN_TRY_ASSIGN(std::vector<Member> rows, ReadMembers(db, table));
+template <class Row>
+db::Result<int16_t> MemberIndexIn(db::Database& db, int16_t groupKind, int16_t k, const std::vector<Row>& rows,
+                                  int16_t kind, int16_t pos, bool skipReleased) {
   std::set<int16_t> searched{k};
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const Member& m = rows[i];
+    const Row& m = rows[i];
     if (skipReleased && !m.Disp) continue;
     if (m.Obj == kind && m.Dms == pos) return AsInteger(static_cast<int64_t>(i + 1));
     if (m.Obj == groupKind) {
@@ -116,6 +115,13 @@ db::Result<int16_t> MemberIndex(db::Database& db, int16_t groupKind, int16_t k, 
     }
   }
   return int16_t{0};
+}
+
+db::Result<int16_t> MemberIndex(db::Database& db, int16_t groupKind, int16_t k, int16_t kind, int16_t pos,
+                                bool skipReleased) {
+  const std::string table = groupKind == kKindPath ? PListTable(k) : SListTable(k);
+  HGN_TRY_ASSIGN(std::vector<Member> rows, ReadMembers(db, table));
+  return MemberIndexIn(db, groupKind, k, rows, kind, pos, skipReleased);
 }
 
 db::Result<int16_t> FirstDisplayed(db::Recordset& list) {
@@ -293,6 +299,24 @@ db::Result<int16_t> PathMemberIndex(db::Database& db, int16_t k, int16_t kind, i
 
 db::Result<int16_t> SolidMemberIndex(db::Database& db, int16_t k, int16_t kind, int16_t pos, bool skipReleased) {
   return MemberIndex(db, kKindSolid, k, kind, pos, skipReleased);
+}
+
+db::Result<std::vector<MemberListRow>> ReadMemberList(db::Database& db, const std::string& table) {
+  HGN_TRY_ASSIGN(db::Query q, db.Prepare("SELECT rowid, \"Obj\", \"Dms\", \"Disp\" FROM " + db::Quoted(table) +
+                                         " ORDER BY rowid"));
+  std::vector<MemberListRow> rows;
+  for (;;) {
+    HGN_TRY_ASSIGN(const bool row, q.Step());
+    if (!row) break;
+    rows.push_back(MemberListRow{q.Column(0).asInt(), static_cast<int16_t>(q.Column(1).asInt()),
+                                 static_cast<int16_t>(q.Column(2).asInt()), q.Column(3).asNumber() != 0.0});
+  }
+  return rows;
+}
+
+db::Result<int16_t> MemberIndexOf(db::Database& db, int16_t groupKind, int16_t k, const std::vector<MemberListRow>& rows,
+                                  int16_t kind, int16_t pos, bool skipReleased) {
+  return MemberIndexIn(db, groupKind, k, rows, kind, pos, skipReleased);
 }
 
 db::Result<int16_t> PListFirstDisp(db::Recordset& list) { return FirstDisplayed(list); }

@@ -91,6 +91,21 @@ namespace hgn {
 [[nodiscard]] db::Result<int16_t> SolidMemberIndex(db::Database& db, int16_t k, int16_t kind, int16_t pos,
                                                    bool skipReleased);
 
+// A member list ("PList(k)", "SList(k)") read once, each row with its key,
+// for walks that look members up in it many times.
+struct MemberListRow {
+  int64_t key = 0;
+  int16_t Obj = 0;
+  int16_t Dms = 0;
+  bool Disp = false;
+};
+[[nodiscard]] db::Result<std::vector<MemberListRow>> ReadMemberList(db::Database& db, const std::string& table);
+// PathMemberIndex (groupKind 4) or SolidMemberIndex (8) of group k, over its
+// list as `rows` holds it.
+[[nodiscard]] db::Result<int16_t> MemberIndexOf(db::Database& db, int16_t groupKind, int16_t k,
+                                                const std::vector<MemberListRow>& rows, int16_t kind, int16_t pos,
+                                                bool skipReleased);
+
 // The 1-based index of the member list's first displayed row; 0 when none.
 // Leaves the list on that row, or past the end.
 [[nodiscard]] db::Result<int16_t> PListFirstDisp(db::Recordset& list);

@@ -51,6 +51,7 @@ void Connection::Close() {
   deferLog.clear();
   // The kept record sets finalize their statements while the engine is open.
   recordsetPool.reset();
+  FinalizeKeptQueries();
   if (schemaVersionStmt) {
     sqlite3_finalize(schemaVersionStmt);
     schemaVersionStmt = nullptr;
@@ -539,7 +540,7 @@ Result<std::shared_ptr<Connection>> OpenConnection(const QString& path, int flag
         self->ForgetTableNames();
         self->UndoDeferred(0);
         self->anyTableChanged = ++self->generation;
-        ++self->keysGeneration;
+        self->anyKeysChanged = self->generation;
       },
       c.get());
   // Tells what a statement being prepared may change (Connection::gathering).
@@ -838,8 +839,11 @@ Result<Query> Database::Prepare(std::string_view sql) {
   if (!s.ok()) return s;
   Query q;
   internal::Reach reach;
-  s = PrepareGathering(*conn_, sql, &q.st_, reach);
-  if (!s.ok()) return s;
+  q.st_ = conn_->TakeKeptQuery(sql);
+  if (q.st_ == nullptr) {
+    s = PrepareGathering(*conn_, sql, &q.st_, reach);
+    if (!s.ok()) return s;
+  }
   q.reach_ = std::make_shared<const internal::Reach>(std::move(reach));
   q.conn_ = conn_;
   q.deferChecked_ = conn_->deferUndos;
@@ -1164,8 +1168,15 @@ Status CreateTableFromTemplate(Database& target, std::string_view newName, std::
 // ---------------------------------------------------------------- Query
 
 Query::Query() = default;
-Query::~Query() {
-  if (st_) sqlite3_finalize(st_);
+Query::~Query() { GiveBack(); }
+
+void Query::GiveBack() {
+  if (st_ == nullptr) return;
+  if (conn_ && sqlite3_sql(st_) != nullptr)
+    conn_->GiveBackQuery(sqlite3_sql(st_), st_);
+  else
+    sqlite3_finalize(st_);
+  st_ = nullptr;
 }
 Query::Query(Query&& o) noexcept
     : conn_(std::move(o.conn_)),
@@ -1177,7 +1188,7 @@ Query::Query(Query&& o) noexcept
 }
 Query& Query::operator=(Query&& o) noexcept {
   if (this != &o) {
-    if (st_) sqlite3_finalize(st_);
+    GiveBack();
     conn_ = std::move(o.conn_);
     st_ = o.st_;
     deferChecked_ = o.deferChecked_;

@@ -241,6 +241,8 @@ class Query {
 
  private:
   friend class Database;
+  // The statement to the connection's kept ones (read-only) or finalized.
+  void GiveBack();
   std::shared_ptr<internal::Connection> conn_;
   sqlite3_stmt* st_ = nullptr;
   uint64_t deferChecked_ = 0;  // the connection's deferUndos when its tables were last made

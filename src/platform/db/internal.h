@@ -77,14 +77,23 @@ struct Connection {
   uint64_t generation = 0;
   // Tells connections apart for the whole run (ChangeMark).
   uint64_t serial = 0;
-  // Bumped by every change that may add, remove or renumber rows: all but a
-  // record set's rewrite of a row's fields other than its key. Row counts
-  // and key spans stay valid while it holds still, so that a walk that
-  // rewrites each row it visits does not count the table again at every row.
-  uint64_t keysGeneration = 0;
+  // The generation of the last change that may have added, removed or
+  // renumbered rows (all but a record set's rewrite of a row's fields other
+  // than its key): of a change of unknown reach, and of each table (by
+  // lower-case name) a change of known reach named. Row counts and key spans
+  // stay valid while their table holds still, so that a walk that rewrites
+  // each row it visits does not count the table again at every row, nor
+  // does a walk that also writes to another table.
+  uint64_t anyKeysChanged = 0;
+  std::unordered_map<std::string, uint64_t> keysChanged;
+  uint64_t KeysChanged(std::string_view table) const {
+    const auto it = keysChanged.find(NameKey(table));
+    return std::max(anyKeysChanged, it == keysChanged.end() ? uint64_t{0} : it->second);
+  }
   // Row count and key range of each table (by its quoted name) looked at
-  // since keysGeneration last moved, shared by every record set over it, so
-  // that opening a set to reach one row by position costs no count.
+  // since its keys last changed (gen: the generation then), shared by every
+  // record set over it, so that opening a set to reach one row by position
+  // costs no count.
   struct KeySpan {
     uint64_t gen = 0;
     int64_t count = 0, first = 0, last = 0;
@@ -110,7 +119,7 @@ struct Connection {
   // change of unknown reach may have changed every table.
   void Touch(bool keysMayChange = true) {
     ++generation;
-    if (keysMayChange) ++keysGeneration;
+    if (keysMayChange) anyKeysChanged = generation;
     anyTableChanged = generation;
     ResetLive();
   }
@@ -120,11 +129,14 @@ struct Connection {
   // unknown reach.
   void Touch(const Reach& reach, bool keysMayChange = true) {
     ++generation;
-    if (keysMayChange) ++keysGeneration;
     if (reach.known && !reach.tables.empty() && reach.schemaGen == schemaGen) {
-      for (const std::string& key : reach.tables) tableChanged[key] = generation;
+      for (const std::string& key : reach.tables) {
+        tableChanged[key] = generation;
+        if (keysMayChange) keysChanged[key] = generation;
+      }
     } else {
       anyTableChanged = generation;
+      if (keysMayChange) anyKeysChanged = generation;
     }
     ResetLive();
   }
@@ -153,6 +165,49 @@ struct Connection {
   bool tableNamesValid = false;
   int64_t tableNamesVersion = -1;
   sqlite3_stmt* schemaVersionStmt = nullptr;
+  // Read-only statements of queries that were given up, by their text, the
+  // oldest first: a query prepared again (a read of one row by its key in a
+  // walk over many) takes one instead of compiling its text anew. The engine
+  // compiles a kept statement again by itself after a change of the schema;
+  // one kept before the schema last changed through this layer is not taken,
+  // so that a query over a table dropped since fails as it is prepared.
+  struct KeptQuery {
+    std::string sql;
+    sqlite3_stmt* st = nullptr;
+    uint64_t schemaGen = 0;
+  };
+  std::vector<KeptQuery> keptQueries;
+  static constexpr std::size_t kKeptQueries = 64;
+  // A query's statement given back: reset, its bindings cleared and kept
+  // (the oldest kept one finalized when there are too many); a statement
+  // that may write is finalized.
+  void GiveBackQuery(std::string sql, sqlite3_stmt* st) {
+    if (!open || db == nullptr || !sqlite3_stmt_readonly(st)) {
+      sqlite3_finalize(st);
+      return;
+    }
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    if (keptQueries.size() >= kKeptQueries) {
+      sqlite3_finalize(keptQueries.front().st);
+      keptQueries.erase(keptQueries.begin());
+    }
+    keptQueries.push_back(KeptQuery{std::move(sql), st, schemaGen});
+  }
+  // A kept statement of that text, taken out of the kept ones; null when none.
+  sqlite3_stmt* TakeKeptQuery(std::string_view sql) {
+    for (std::size_t i = keptQueries.size(); i-- > 0;) {
+      if (keptQueries[i].sql != sql || keptQueries[i].schemaGen != schemaGen) continue;
+      sqlite3_stmt* st = keptQueries[i].st;
+      keptQueries.erase(keptQueries.begin() + static_cast<std::ptrdiff_t>(i));
+      return st;
+    }
+    return nullptr;
+  }
+  void FinalizeKeptQueries() {
+    for (KeptQuery& k : keptQueries) sqlite3_finalize(k.st);
+    keptQueries.clear();
+  }
 
   // On a templates database: the column part of the CREATE TABLE statement
   // of each template used so far, valid while the schema version is

@@ -229,7 +229,7 @@ struct Recordset::Impl {
   Result<Connection::KeySpan> Span() {
     if (!Usable()) return Status::Error(QStringLiteral("database not open"));
     auto it = conn->keySpans.find(qtable);
-    if (it != conn->keySpans.end() && it->second.gen == conn->keysGeneration) return it->second;
+    if (it != conn->keySpans.end() && it->second.gen >= conn->KeysChanged(table)) return it->second;
     Status s = Stmt(stSpan, [&] { return "SELECT count(*), min(" + key + "), max(" + key + ") FROM " + qtable; });
     if (!s.ok()) return s;
     const int rc = sqlite3_step(stSpan);
@@ -239,7 +239,7 @@ struct Recordset::Impl {
       return s;
     }
     Connection::KeySpan span;
-    span.gen = conn->keysGeneration;
+    span.gen = conn->generation;
     span.count = sqlite3_column_int64(stSpan, 0);
     span.first = sqlite3_column_int64(stSpan, 1);
     span.last = sqlite3_column_int64(stSpan, 2);

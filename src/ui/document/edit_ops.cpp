@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 
+#include <QApplication>
+
 #include "dialogs/paste_dialog.h"
 #include "edit/copy_store.h"
 #include "edit/delete_select.h"
@@ -27,6 +29,18 @@ namespace {
 // The operation names of the undo and repeat tips, from the list database
 // beside the program (none without it).
 const ValueListProvider* OperationNames() { return ProgramValueLists(); }
+
+// The busy pointer while a command that may take long runs (deleting or
+// bringing back a large selection).
+class BusyCommand {
+ public:
+  BusyCommand() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  ~BusyCommand() { QApplication::restoreOverrideCursor(); }
+  BusyCommand(const BusyCommand&) = delete;
+  BusyCommand& operator=(const BusyCommand&) = delete;
+};
 
 }  // namespace
 
@@ -90,6 +104,7 @@ void GRPFrm::AddEditCommandOps() {
 
   // Delete and select all.
   ops_.Add(QStringLiteral("FcsDel"), [this](OpArgs&) {
+    const BusyCommand busy;
     ConvForLayer();
     hndFcsDraw();
     ShellMessages msg(shell_);
@@ -198,6 +213,7 @@ void GRPFrm::AddEditCommandOps() {
     // Nothing to undo (copy, select all) or a code of no edit: nothing changes.
     const int16_t code = undo_[kUndoCode];
     if (code < 0 || code == 2 || code == 6 || code > 13) return;
+    const BusyCommand busy;
     const int16_t layer = undo_[kUndoLayer];
     if (layer >= 1 && layer <= 10 && layer != nowLayer_) ZN_Change(layer);
     ConvForLayer();

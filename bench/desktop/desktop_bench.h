@@ -1,0 +1,155 @@
+#pragma once
+// What a user waits for, timed on a desktop: the started program on a real X
+// server with a window manager (tests/support/xdesktop, the window tests'
+// set-up), input only through the server, and the clock running from the
+// action (a key, a click, a release) to the program at rest with the drawing
+// shown -- the input handled, every event it queued handled, and every
+// drawing request done by the server.
+//
+// Run: HGN_DATA_DIR=build/rel/bin tests/support/xdesktop build/rel/bench/hgn_desktop_bench
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSettings>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QWindow>
+
+#include "app/message_boxes.h"
+#include "app/shell.h"
+#include "app/startup.h"
+#include "projectfile/project_open.h"
+#include "support/xinput.h"
+#include "ui/document/doc_window.h"
+#include "ui/document/shell_file_ui.h"
+#include "ui/mainwindow/main_window.h"
+
+namespace hgn::bench {
+
+// Every event the program is given, counted: the program is at rest once a
+// round of handling its queue and a round trip to the server bring none.
+class EventCount : public QObject {
+ public:
+  uint64_t n = 0;
+  bool eventFilter(QObject*, QEvent*) override {
+    ++n;
+    return false;
+  }
+};
+
+// The started program on the desktop, once for the process: settings and
+// working files in folders of their own, its main window maximised and
+// active as the window manager makes it. A message box it shows is noted
+// and answered (a benchmark that shows one fails).
+class DesktopProgram {
+ public:
+  DesktopProgram() {
+    qputenv("TMPDIR", QFile::encodeName(tmp_.path()));
+    shell_ = std::make_unique<Shell>(
+        std::make_unique<QSettings>(home_.filePath(QStringLiteral("user.ini")), QSettings::IniFormat));
+    shell_->SetModalShow([this](QDialog& d, bool) {
+      if (auto* box = qobject_cast<MsgFrm*>(&d)) messages_ << box->Label()->text();
+      return 1;
+    });
+    main_ = hgn::Main(*shell_, QString());
+    qApp->installEventFilter(&events_);
+    testing::XInput::WaitFor([this] { return main_ != nullptr && main_->isActiveWindow() && main_->windowHandle()->isExposed(); },
+                             20000);
+    AtRest();
+  }
+
+  [[nodiscard]] bool Ok() const { return x_.Ok() && main_ != nullptr && main_->isActiveWindow(); }
+  testing::XInput& X() { return x_; }
+  FrmMDI& MainWindow() { return *main_; }
+  QTemporaryDir& Files() { return files_; }
+  // The messages shown since the last call.
+  QStringList TakeMessages() {
+    QStringList m = messages_;
+    messages_.clear();
+    return m;
+  }
+
+  // Every drawing window closed without the question about saving.
+  void CloseDocs() {
+    for (QMdiSubWindow* sub : main_->Area()->subWindowList()) {
+      if (auto* w = qobject_cast<GRPFrm*>(sub->widget())) w->SetDBChanged(false);
+      sub->close();
+    }
+    AtRest();
+  }
+  // The project opened as the program opens a file (not what the caller
+  // times), shown, active and at rest, with the keyboard's focus on its
+  // drawing area.
+  GRPFrm* Open(const QString& path) {
+    CloseDocs();
+    ShellFileUi ui(*shell_);
+    if (!OpenProjectFile(path, QFileInfo(path).fileName(), *main_, ui)) return nullptr;
+    GRPFrm* doc = main_->ActiveDoc();
+    if (doc == nullptr) return nullptr;
+    AtRest();
+    doc->SetFocus();
+    testing::XInput::WaitFor([doc] { return doc->Zumen()->hasFocus(); }, 5000);
+    AtRest();
+    return doc;
+  }
+
+  // Waits until the program is at rest: what was sent through the server
+  // has been handled, then rounds of its queue (the events its handling
+  // posted: repaints, deferred work) and of round trips to the server (the
+  // drawing done) until one brings no event.
+  void AtRest() {
+    x_.Settle();
+    for (int round = 0; round < 1000; ++round) {
+      const uint64_t before = events_.n;
+      QApplication::sendPostedEvents();
+      QApplication::processEvents();
+      QGuiApplication::sync();
+      QApplication::processEvents();
+      if (events_.n == before) break;
+    }
+  }
+
+  // Milliseconds from the action to the program at rest.
+  double Timed(const std::function<void()>& action) {
+    QElapsedTimer t;
+    t.start();
+    action();
+    AtRest();
+    return static_cast<double>(t.nsecsElapsed()) / 1e6;
+  }
+
+ private:
+  QTemporaryDir home_, tmp_, files_;
+  testing::XInput x_;
+  EventCount events_;
+  std::unique_ptr<Shell> shell_;
+  FrmMDI* main_ = nullptr;
+  QStringList messages_;
+};
+
+// The program of the process: started at the first use, left alive to the
+// end (the main window outlives no application object).
+inline DesktopProgram& TheDesktop() {
+  static auto* p = new DesktopProgram;
+  return *p;
+}
+
+// The time of one timed step reported as the iteration's (manual time), and
+// a message the program showed turned into the benchmark's error.
+inline void Report(benchmark::State& state, double ms) {
+  state.SetIterationTime(ms / 1000.0);
+  const QStringList m = TheDesktop().TakeMessages();
+  if (!m.isEmpty()) state.SkipWithError(("the program showed: " + m.join(QLatin1Char('\n'))).toStdString().c_str());
+}
+
+}  // namespace hgn::bench

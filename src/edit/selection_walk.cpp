@@ -1,0 +1,121 @@
+#include "edit/selection_walk.h"
+
+#include <algorithm>
+
+#include "model/tables.h"
+#include "platform/db/try.h"
+
+namespace hgn {
+
+namespace {
+
+db::Status NoRow(std::string_view table, int64_t row) {
+  return db::Status::Error(
+      QStringLiteral("%1 has no row %2").arg(QString::fromUtf8(table.data(), static_cast<qsizetype>(table.size()))).arg(row));
+}
+
+}  // namespace
+
+db::Result<int16_t> SelectionWalk::Group(int16_t kind, int16_t dms) {
+  auto it = groups_.find(kind);
+  if (it == groups_.end()) {
+    HGN_TRY_ASSIGN(db::Query q,
+                   db_.Prepare("SELECT \"Grp\" FROM " + db::Quoted(KindTableName(kind)) + " WHERE rowid = ?1"));
+    it = groups_.emplace(kind, std::move(q)).first;
+  }
+  db::Query& q = it->second;
+  HGN_TRY(q.BindAll({static_cast<long long>(dms)}));
+  HGN_TRY_ASSIGN(const bool found, q.Step());
+  if (!found) return NoRow(KindTableName(kind), dms);
+  const auto grp = static_cast<int16_t>(q.Column(0).asInt());
+  q.Reset();
+  return grp;
+}
+
+db::Status SelectionWalk::Write(int16_t kind, int16_t dms, const char* field, const db::Value& value) {
+  auto key = std::make_pair(kind, std::string(field));
+  auto it = writes_.find(key);
+  if (it == writes_.end()) {
+    HGN_TRY_ASSIGN(db::Query q, db_.Prepare("UPDATE " + db::Quoted(KindTableName(kind)) + " SET " + db::Quoted(field) +
+                                            " = ?1 WHERE rowid = ?2 RETURNING rowid"));
+    it = writes_.emplace(std::move(key), std::move(q)).first;
+  }
+  db::Query& q = it->second;
+  HGN_TRY(q.BindAll({value, static_cast<long long>(dms)}));
+  HGN_TRY_ASSIGN(const bool found, q.Step());
+  if (found) HGN_TRY(q.Step().status());
+  q.Reset();
+  if (!found) return NoRow(KindTableName(kind), dms);
+  return db::Ok();
+}
+
+db::Status SelectionWalk::Flush() {
+  for (auto& [key, rows] : disp_) {
+    const auto [kind, disp] = key;
+    std::vector<int16_t> wanted = rows;
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    QByteArray keys = "[";
+    for (int16_t dms : wanted) {
+      if (keys.size() > 1) keys += ',';
+      keys += QByteArray::number(dms);
+    }
+    keys += ']';
+    HGN_TRY_ASSIGN(db::Query q, db_.Prepare("UPDATE " + db::Quoted(KindTableName(kind)) +
+                                            " SET \"Disp\" = ?1 WHERE rowid IN (SELECT \"value\" FROM json_each(?2))"
+                                            " RETURNING rowid"));
+    HGN_TRY(q.BindAll({disp, QString::fromLatin1(keys)}));
+    std::vector<int64_t> written;
+    for (;;) {
+      HGN_TRY_ASSIGN(const bool row, q.Step());
+      if (!row) break;
+      written.push_back(q.Column(0).asInt());
+    }
+    if (written.size() != wanted.size()) {
+      std::sort(written.begin(), written.end());
+      for (int16_t dms : wanted)
+        if (!std::binary_search(written.begin(), written.end(), int64_t{dms})) return NoRow(KindTableName(kind), dms);
+    }
+  }
+  disp_.clear();
+  return db::Ok();
+}
+
+db::Result<SelectionWalk::List*> SelectionWalk::ListOf(int16_t ownerKind, int16_t k) {
+  const std::string name = ownerKind == kKindPath ? PListTable(k) : SListTable(k);
+  auto it = lists_.find(name);
+  if (it == lists_.end()) {
+    HGN_TRY_ASSIGN(std::vector<MemberListRow> rows, ReadMemberList(db_, name));
+    it = lists_.emplace(name, List{std::move(rows), std::nullopt}).first;
+  }
+  return &it->second;
+}
+
+db::Result<std::vector<MemberListRow>> SelectionWalk::Members(int16_t ownerKind, int16_t k) {
+  HGN_TRY_ASSIGN(List* list, ListOf(ownerKind, k));
+  return list->rows;
+}
+
+db::Result<int16_t> SelectionWalk::MemberIndex(int16_t ownerKind, int16_t k, int16_t kind, int16_t dms,
+                                               bool skipReleased) {
+  HGN_TRY_ASSIGN(List* list, ListOf(ownerKind, k));
+  return MemberIndexOf(db_, ownerKind, k, list->rows, kind, dms, skipReleased);
+}
+
+db::Status SelectionWalk::MemberDispSet(int16_t ownerKind, int16_t k, int16_t index, bool disp) {
+  const std::string name = ownerKind == kKindPath ? PListTable(k) : SListTable(k);
+  HGN_TRY_ASSIGN(List* list, ListOf(ownerKind, k));
+  if (index < 1 || static_cast<size_t>(index) > list->rows.size())
+    return db::Status::Error(QStringLiteral("%1 has no entry for the member").arg(QString::fromStdString(name)));
+  MemberListRow& row = list->rows[static_cast<size_t>(index - 1)];
+  if (!list->write) {
+    HGN_TRY_ASSIGN(db::Query q, db_.Prepare("UPDATE " + db::Quoted(name) + " SET \"Disp\" = ?1 WHERE rowid = ?2"));
+    list->write.emplace(std::move(q));
+  }
+  HGN_TRY(list->write->BindAll({disp, static_cast<long long>(row.key)}));
+  HGN_TRY(list->write->Step().status());
+  row.Disp = disp;
+  return db::Ok();
+}
+
+}  // namespace hgn
