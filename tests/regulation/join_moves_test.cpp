@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+
 #include "regulation/offset_joins.h"
 
 using namespace hgn;
@@ -44,6 +47,72 @@ TEST(JoinMoves, LineAndCurveMeetAtBothEndsWhereverTheDrawingLies) {
       EXPECT_NEAR(jr.pts[0].Y, mv.ty, 0.5);
       EXPECT_NEAR(jr.pts[1].X, mv.tx + 8000, 0.5);
       EXPECT_NEAR(jr.pts[1].Y, mv.ty + 8000, 0.5);
+    }
+  }
+}
+
+namespace {
+
+// A U-shaped site whose arms end in the convex corners (20000, 20000) (at
+// the far end of edge 3) and (10000, 20000) (far end of edge 6), 10 m apart
+// across the notch, with a road in front of the arms' tops.
+SitePolygon USite(float tx, float ty) {
+  const float xy[][2] = {{0, 0},         {30000, 0},     {30000, 20000}, {20000, 20000},
+                         {20000, 8000},  {10000, 8000},  {10000, 20000}, {0, 20000}};
+  SitePolygon p{PointXY{}};
+  for (const auto& v : xy) p.push_back(PointXY{v[0] + tx, v[1] + ty});
+  return p;
+}
+
+// With the far side along y = 20000 + w: corner (20000, 20000) from +Y
+// towards -X, a third of a half turn (the far side at w / cos a), and
+// corner (10000, 20000) from a sixth of a half turn past +X up to +Y (the far
+// side at w / sin a).
+PiecePairs RightArmRoad(float w) { return PiecePairs{PointXY{0, w}, PointXY{static_cast<float>(kPi / 3), 2 * w}}; }
+PiecePairs LeftArmRoad(float w) { return PiecePairs{PointXY{static_cast<float>(kPi / 6), 2 * w}, PointXY{kHalfPi, w}}; }
+const PiecePairs kLeftArmPlain{PointXY{0, 0}, PointXY{kHalfPi, 0}};
+
+// How far a point lies from the road-corner curve of a narrow road about
+// the corner (vx, vy), the far side w above it: along the ray to the point
+// the curve lies at D + (the width along that ray) / 2.
+double OffCurve(const PointXY& pt, double vx, double vy, double w, double D) {
+  const double dx = pt.X - vx, dy = pt.Y - vy;
+  const double rho = std::hypot(dx, dy);
+  return std::fabs(rho - (D + w * rho / dy / 2));
+}
+
+}  // namespace
+
+// The 5 m lines round the two arms' corners cross above the notch's middle,
+// on both curves, wherever the drawing lies.
+TEST(JoinMoves, TwoRoadCornerCurvesCrossAboveANotch) {
+  for (const auto& [tx, ty] : {std::pair<float, float>{0, 0}, {50000, -30000}}) {
+    const JoinResult jr =
+        MLJoinCurves(USite(tx, ty), JoinEnds{RightArmRoad(6000), LeftArmRoad(6000)}, JoinCodes{-3, -6}, kML5);
+    ASSERT_NE(jr.flag, 0) << tx;
+    const int count = jr.flag == 3 ? 2 : 1;
+    for (int k = 0; k < count; ++k) {
+      const PointXY pt = jr.pts[static_cast<size_t>(k)];
+      EXPECT_NEAR(pt.X, tx + 15000, 1.0);
+      EXPECT_LT(OffCurve(pt, tx + 20000, ty + 20000, 6000, 5000), 1.0);
+      EXPECT_LT(OffCurve(pt, tx + 10000, ty + 20000, 6000, 5000), 1.0);
+    }
+  }
+}
+
+// The 10 m line round the right arm's corner (in front of a road of 4 m)
+// meets the 10 m arc round the left arm's corner (nothing in front) once.
+TEST(JoinMoves, RoadCornerCurveMeetsACornerArc) {
+  for (const auto& [tx, ty] : {std::pair<float, float>{0, 0}, {-40000, 70000}}) {
+    for (const bool curveFirst : {true, false}) {
+      const JoinEnds ends =
+          curveFirst ? JoinEnds{RightArmRoad(4000), kLeftArmPlain} : JoinEnds{kLeftArmPlain, RightArmRoad(4000)};
+      const JoinCodes codes = curveFirst ? JoinCodes{-3, -6} : JoinCodes{-6, -3};
+      const JoinResult jr = MLJoinCurveArc(USite(tx, ty), ends, codes, kML10);
+      ASSERT_TRUE(jr.flag == 1 || jr.flag == 2) << tx << (curveFirst ? " curve first" : " arc first");
+      const PointXY pt = jr.pts[0];
+      EXPECT_NEAR(std::hypot(pt.X - (tx + 10000.0), pt.Y - (ty + 20000.0)), 10000, 1.0);
+      EXPECT_LT(OffCurve(pt, tx + 20000, ty + 20000, 4000, 10000), 1.0);
     }
   }
 }
