@@ -90,3 +90,37 @@ TEST(PieceFronts, NearestRoadInFrontAndWhetherItFaces) {
   EXPECT_EQ(fronts[1].Front, 1);
   EXPECT_FALSE(fronts[1].Facing);
 }
+
+// At a break at 8000 along edge 1 of the square, with a far side 6 m out in
+// front of the piece (road 1) or nothing in front (front 0).
+TEST(EndFacing, SideRoadsAndTouchingFarSidesDecideAtTheEnds) {
+  const RoadLine front{PointXY{0, -6000}, PointXY{20000, -6000}};
+  struct Case {
+    const char* what;
+    RoadLine other;
+    int16_t front;
+    bool current, atEnd, answer;
+  };
+  const Case cases[] = {
+      // A side road starting on the boundary and running out along the end ray.
+      {"side road, piece start", RoadLine{PointXY{8000, 0}, PointXY{8000, -4000}}, 1, false, false, true},
+      {"side road, piece end", RoadLine{PointXY{8000, 0}, PointXY{8000, -4000}}, 1, true, true, false},
+      {"side road running in, piece end", RoadLine{PointXY{8000, -4000}, PointXY{8000, 0}}, 1, false, true, true},
+      // Starting 5 mm out, or reaching past the road in front at both ends: no side road.
+      {"side road off the boundary", RoadLine{PointXY{8000, -5}, PointXY{8000, -4000}}, 1, false, false, false},
+      {"side road beyond the front", RoadLine{PointXY{8000, -7000}, PointXY{8000, -9000}}, 1, true, true, true},
+      {"far side aside of the ray", RoadLine{PointXY{8500, 0}, PointXY{8500, -4000}}, 1, true, false, true},
+      // Nothing in front: a far side ending at the point and leaving away from
+      // the piece makes it face; one leaving over the piece's side does not.
+      {"touching, leaving away", RoadLine{PointXY{8000, 0}, PointXY{0, -6000}}, 0, false, false, true},
+      {"touching, leaving over the piece", RoadLine{PointXY{8000, 0}, PointXY{16000, -6000}}, 0, false, false, false},
+      {"touching at its end, piece end", RoadLine{PointXY{16000, -6000}, PointXY{8000, 0}}, 0, false, true, true},
+      // Nothing touching: a far side on the ray ahead decides by its nearer end.
+      {"on the ray ahead, piece start", RoadLine{PointXY{8000, -3000}, PointXY{8000, -9000}}, 0, true, false, false},
+      {"on the ray ahead, piece end", RoadLine{PointXY{8000, -3000}, PointXY{8000, -9000}}, 0, false, true, true},
+  };
+  for (const Case& c : cases) {
+    const RoadLineList roads{RoadLine{}, front, c.other};
+    EXPECT_EQ(MLEndFacing(kSquare, roads, 1, c.front, 8000, EndFlags{c.current, c.atEnd, true}), c.answer) << c.what;
+  }
+}
