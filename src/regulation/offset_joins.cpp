@@ -435,14 +435,18 @@ bool MLPieceClear(const SitePolygon& p, const PiecePairs& other, int16_t code, b
   if (code > 0) {
     const EdgeFrame f = Frame(p, code);
     const Segment edge{f.Pi, f.V};
-    const float alpha = VecAngle(f.dx, f.dy);
+    // The position of q's foot along the edge, negative behind P(i): the
+    // foot lies behind when it lies against the edge's direction. Told by
+    // the sign of the projection, not by comparing direction angles, which
+    // part at the X axis (an edge just below it runs at nearly 2pi, a foot
+    // rounded onto it at 0) and lose the direction of a foot near P(i) in
+    // the rounding of coordinates away from the origin.
     auto position = [&](PointXY& foot) {
       foot = q;
       PtLineFoot(edge, foot);
-      float v = Dist(foot, f.Pi);
-      const float dir = VecAngle(Sng(double{foot.X} - f.Pi.X), Sng(double{foot.Y} - f.Pi.Y));
-      if (!(std::fabs(double{dir} - alpha) < 0.001)) v = -v;
-      return double{v};
+      const double v = Dist(foot, f.Pi);
+      const double ahead = (double{foot.X} - f.Pi.X) * f.dx + (double{foot.Y} - f.Pi.Y) * f.dy;
+      return ahead >= 0 ? v : -v;
     };
     const double t = PtLineDist(edge, q);
     PointXY foot;

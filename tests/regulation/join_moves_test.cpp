@@ -1,6 +1,7 @@
-// The joins found by Newton's method do not depend on where the drawing
-// lies: a start at or near the origin of real coordinates finds what the
-// same start finds anywhere else.
+// The joins and zones of the measurement lines do not depend on where the
+// drawing lies: a Newton start at or near the origin of real coordinates
+// finds what the same start finds anywhere else, and a point in front of an
+// edge along the X axis lies in its zone whichever way the edge dips.
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,26 @@ TEST(JoinMoves, RoadCornerCurveMeetsACornerArc) {
       const PointXY pt = jr.pts[0];
       EXPECT_NEAR(std::hypot(pt.X - (tx + 10000.0), pt.Y - (ty + 20000.0)), 10000, 1.0);
       EXPECT_LT(OffCurve(pt, tx + 20000, ty + 20000, 4000, 10000), 1.0);
+    }
+  }
+}
+
+// A point 3 m out in front of the start of an edge that runs along +X,
+// dipping 0.02 mm over its 20 m, lies within the edge's 5 m zone; so does
+// the same point in front of the same edge rising 0.02 mm, and both when the
+// drawing lies at the origin.
+TEST(ClearanceMoves, ZoneOfAnEdgeAlongTheXAxisWhereverTheDrawingLies) {
+  for (const float t : {0.0f, 50000.0f}) {
+    for (const float rise : {-0.02f, 0.02f}) {
+      const SitePolygon site{PointXY{}, PointXY{t, t}, PointXY{t + 20000, t + rise}, PointXY{t + 20000, t + 20000},
+                             PointXY{t, t + 20000}};
+      const PiecePairs plain{PointXY{0, 0}, PointXY{20000, 0}};
+      for (const float along : {100.0f, 10000.0f}) {
+        EXPECT_FALSE(MLPieceClear(site, plain, 1, false, kML5, PointXY{t + along, t - 3000}))
+            << "at " << t << " rising " << rise << ", " << along << " along";
+        EXPECT_TRUE(MLPieceClear(site, plain, 1, false, kML5, PointXY{t - 100, t - 3000}))
+            << "behind the start, at " << t << " rising " << rise;
+      }
     }
   }
 }
