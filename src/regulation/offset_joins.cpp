@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace hgn {
 
@@ -66,14 +67,16 @@ struct NewtonRun {
 };
 
 // Newton's method on two equations from `start`. Every step must be shorter
-// than every step before (the first shorter than the start's distance from
-// the origin); at most kNewtonCap steps; a NaN or an exactly zero Jacobian
-// means no convergence. Runs in double: the quartic's values at coordinates
-// of some 10^4 mm lose the 0.001 mm step in single precision.
+// than every step before; the first may be of any length, so that where the
+// drawing lies (a start at or near the origin of real coordinates) does not
+// decide whether a run converges. At most kNewtonCap steps; a NaN or an
+// exactly zero Jacobian means no convergence. Runs in double: the quartic's
+// values at coordinates of some 10^4 mm lose the 0.001 mm step in single
+// precision.
 NewtonRun Newton(const PointXY& start, const Equation& e1, const Equation& e2, double tol) {
   NewtonRun run;
   double X = start.X, Y = start.Y;
-  double best = std::sqrt(X * X + Y * Y);
+  double best = std::numeric_limits<double>::infinity();
   run.pt = start;
   for (int step = 0; step < kNewtonCap; ++step) {
     double g1, gx1, gy1, g2, gx2, gy2;
@@ -209,12 +212,21 @@ bool WithinCornerAngles(const SitePolygon& p, int16_t code, const PiecePairs& en
 }
 
 bool OnStraight(const PointXY& a1, const PointXY& a2, const PointXY& pt) {
-  const float len = Dist(a1, a2);
-  const float beta = VecAngle(Sng(double{a2.X} - a1.X), Sng(double{a2.Y} - a1.Y));
-  float t = Dist(pt, a1);
-  const float gamma = VecAngle(Sng(double{pt.X} - a1.X), Sng(double{pt.Y} - a1.Y));
-  if (std::fabs(double{beta} - gamma) > 0.001) t = -t;
-  return t > -0.01f && Sng(double{t} - len) < 0.01f;
+  const double dx = double{a2.X} - a1.X, dy = double{a2.Y} - a1.Y;
+  const double px = double{pt.X} - a1.X, py = double{pt.Y} - a1.Y;
+  const double len = std::sqrt(dx * dx + dy * dy);
+  double t = std::sqrt(px * px + py * py);
+  // The point counts as ahead of a1 when its direction from a1 is that of
+  // the segment within 0.001 rad, or when it lies within 0.01 mm of the
+  // segment's line: the direction of a point some hundredths of a millimetre
+  // from a1 is lost in the rounding of its coordinates wherever the drawing
+  // lies away from the origin, and directions just either side of the X axis
+  // are the same direction.
+  if (len > 0) {
+    const double along = (px * dx + py * dy) / len, aside = std::fabs(px * dy - py * dx) / len;
+    if (!(along > 0 && aside <= 0.001 * along + 0.01)) t = -t;
+  }
+  return t > -0.01 && t - len < 0.01;
 }
 
 JoinResult MLJoinLineCurve(const SitePolygon& p, const JoinEnds& ends, const JoinCodes& codes, int16_t offsetCode) {
@@ -423,14 +435,18 @@ bool MLPieceClear(const SitePolygon& p, const PiecePairs& other, int16_t code, b
   if (code > 0) {
     const EdgeFrame f = Frame(p, code);
     const Segment edge{f.Pi, f.V};
-    const float alpha = VecAngle(f.dx, f.dy);
+    // The position of q's foot along the edge, negative behind P(i): the
+    // foot lies behind when it lies against the edge's direction. Told by
+    // the sign of the projection, not by comparing direction angles, which
+    // part at the X axis (an edge just below it runs at nearly 2pi, a foot
+    // rounded onto it at 0) and lose the direction of a foot near P(i) in
+    // the rounding of coordinates away from the origin.
     auto position = [&](PointXY& foot) {
       foot = q;
       PtLineFoot(edge, foot);
-      float v = Dist(foot, f.Pi);
-      const float dir = VecAngle(Sng(double{foot.X} - f.Pi.X), Sng(double{foot.Y} - f.Pi.Y));
-      if (!(std::fabs(double{dir} - alpha) < 0.001)) v = -v;
-      return double{v};
+      const double v = Dist(foot, f.Pi);
+      const double ahead = (double{foot.X} - f.Pi.X) * f.dx + (double{foot.Y} - f.Pi.Y) * f.dy;
+      return ahead >= 0 ? v : -v;
     };
     const double t = PtLineDist(edge, q);
     PointXY foot;
