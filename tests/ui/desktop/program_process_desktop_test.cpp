@@ -13,9 +13,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -24,6 +21,10 @@
 #include <QThread>
 
 #include "support/xinput.h"
+
+// Xlib last: its macros (Status, Bool, None) would break the Qt headers.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 namespace hgn {
 namespace {
