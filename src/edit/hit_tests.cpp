@@ -555,11 +555,9 @@ db::Status LayerHitTest(const PickScene& s, int16_t tool, PointXY& pt) {
   const SceneLayer& L = s.LayerRow;
   if (tool == kKindMarker && L.BMLDsp && s.Db) {
     int16_t line = 0, segment = 0;
-    const PointXY before = pt;
-    HGN_TRY_ASSIGN(const bool on, MLPick(*s.Db, s.Layer, true, pt, line, segment));
+    bool end = false;
+    HGN_TRY_ASSIGN(const bool on, MLPick(*s.Db, s.Layer, true, pt, line, segment, &end));
     if (on) {
-      // An end point moves the press onto it; the body leaves it.
-      const bool end = pt.X != before.X || pt.Y != before.Y;
       Hit(kKindMarker, end ? kPickVertex : kPickBody, line, 0, 0, segment);
       return db::Ok();
     }

@@ -286,8 +286,12 @@ db::Status MouseUpCommit(MouseContext& c) {
       break;
     }
     case MouseBranch::NewMarker:
-      p.SubIndex = 0;
+      // One marker at the press point. The press row stays: a marker
+      // clicked on a measurement line stands on that line. No release pick
+      // ran, so there is no release line either (Vertex may still hold the
+      // corner of an object the press hit).
       p.Lns = 0;
+      p.Vertex = 0;
       HGN_TRY(NewObjectCommit(c));
       break;
     case MouseBranch::NoObject:

@@ -22,7 +22,6 @@ inline constexpr int kUndoRetNow = 4;
 inline constexpr int kUndoRetEdg = 5;
 inline constexpr int kUndoAnsNow = 6;
 inline constexpr int kUndoRefusal = 8;
-inline constexpr int kUndoFcsBMLDsp = 9;
 inline constexpr int kUndoRetBMLDsp = 10;
 
 // The undo codes.

@@ -23,6 +23,7 @@ using UndoRecord = std::array<int16_t, 11>;
 inline constexpr int kUndoCode = 1;
 inline constexpr int kUndoIsUndo = 3;
 inline constexpr int kUndoMirror = 7;
+inline constexpr int kUndoFcsBMLDsp = 9;  // the boundary-line display after the command
 inline constexpr int16_t kUndoOtherGeometricEdit = 7;
 
 // The undo snapshot of the selection (FcsObj into RetObj with `save`, back

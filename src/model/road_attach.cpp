@@ -7,6 +7,7 @@
 #include "geometry/lines.h"
 #include "model/rowaccess.h"
 #include "model/rules_support.h"
+#include "model/selection_reset.h"
 #include "model/site_rules.h"
 
 namespace hgn {
@@ -121,6 +122,10 @@ db::Status Record(db::Database& db, int16_t layer, UndoRecord& undo, int16_t b, 
   }
   pick.Kind = 6;
   pick.Dms = b;
+  // The road has changed: the layer's lines are stale and go off with the
+  // command. The selection's copies of them, taken when the road was
+  // selected, would otherwise come back as the layer's lines.
+  HGN_TRY(MeasureLinesStale(db, layer, undo[kUndoFcsBMLDsp]));
   return sv.commit.CommitSelectionEdit(db, layer, undo);
 }
 

@@ -118,9 +118,21 @@ db::Status MLCngCheck(db::Database& db, int16_t layer, int16_t& undoElement9, Se
     }
   }
   // 5. The lines must be computed again; hidden after the command.
+  int16_t shown = undoElement9;
+  HGN_TRY(MeasureLinesStale(db, layer, shown));
+  HGN_TRY(sp.Commit());
+  undoElement9 = shown;
+  return db::Ok();
+}
+
+db::Status MeasureLinesStale(db::Database& db, int16_t layer, int16_t& undoElement9) {
+  HGN_TRY(CheckLayer(layer));
+  db::Savepoint sp(db);
+  HGN_TRY(sp.status());
   HGN_TRY_ASSIGN(db::Recordset ly, db.OpenTable("Layer"));
   HGN_TRY(MoveToRow(ly, layer - 1));
   HGN_TRY(ly.Write("MLCng", true));
+  ly.Close();
   HGN_TRY(BMLDelete(db, "Fcs"));
   HGN_TRY(sp.Commit());
   undoElement9 = 0;

@@ -39,6 +39,14 @@ class SelectionFollowUps {
 // transaction: an Lns past the list's end changes nothing and fails.
 [[nodiscard]] db::Status ClearFcs(db::Database& db, int16_t layer);
 
+// The layer's boundary and measurement lines made stale by an edit of its
+// sites or roads: MLCng True, the selection copies emptied and
+// `undoElement9` (the boundary-line display to apply after the command) 0,
+// so that the lines are shown no more after the command and are computed
+// again when next shown. One transaction; `undoElement9` changes only when
+// everything succeeded.
+[[nodiscard]] db::Status MeasureLinesStale(db::Database& db, int16_t layer, int16_t& undoElement9);
+
 // After a committed edit of the selection (the pick record Pick() tells how
 // it was made): moves the selection copies with a moved site, makes them
 // follow a dragged point (shift state 1), or marks the layer's lines for

@@ -226,9 +226,11 @@ db::Result<bool> RoadsOnSiteEdge(db::Database& db, int16_t layer, int32_t s, int
   return any;
 }
 
-db::Result<bool> MLPick(db::Database& db, int16_t layer, bool shown, PointXY& pt, int16_t& line, int16_t& segment) {
+db::Result<bool> MLPick(db::Database& db, int16_t layer, bool shown, PointXY& pt, int16_t& line, int16_t& segment,
+                        bool* end) {
   line = 0;
   segment = 0;
+  if (end != nullptr) *end = false;
   if (!shown) return false;
   for (int16_t l = 1; l <= 2; ++l) {
     const std::string name = db::Name("Ly", layer, l == 1 ? "ML5" : "ML10");
@@ -243,15 +245,15 @@ db::Result<bool> MLPick(db::Database& db, int16_t layer, bool shown, PointXY& pt
       HGN_TRY_ASSIGN(s[1], ReadPt(t, 2));
       RealToZmn(s[0]);
       RealToZmn(s[1]);
-      for (const PointXY& end : s) {
-        if (SnapPointToPoint(end, pt)) {
+      for (const PointXY& e : s) {
+        if (SnapPointToPoint(e, pt)) {
           line = l;
           segment = row;
+          if (end != nullptr) *end = true;
           return true;
         }
       }
-      PointXY probe = pt;  // the body picks without moving the point
-      if (PtNearSeg(s, probe)) {
+      if (PtNearSeg(s, pt)) {
         line = l;
         segment = row;
         return true;

@@ -91,11 +91,13 @@ struct SitePieceEdges {
 
 // Picks the 5 m line ("Ly<n>ML5", line 1) or else the 10 m line
 // ("Ly<n>ML10", line 2) at the window point: an end within 3 screen pixels
-// moves the point onto it, else the body within 3 pixels (point not moved).
-// `line` and `segment` (1-based) are set to 0 first. False at once when
-// `shown` is False; a missing table is skipped.
+// moves the point onto it, else the body within 3 pixels moves it onto the
+// foot of its perpendicular. `line` and `segment` (1-based) are set to 0
+// first; `end`, when given, tells an end (a joint of two rows included)
+// from the body, also when the point already lay on the end. False at once
+// when `shown` is False; a missing table is skipped.
 [[nodiscard]] db::Result<bool> MLPick(db::Database& db, int16_t layer, bool shown, PointXY& pt, int16_t& line,
-                                      int16_t& segment);
+                                      int16_t& segment, bool* end = nullptr);
 
 // Follows the segments of one measurement line (an open segment table, rows
 // 1-based) from segment a towards segment b, appending the way to `points`

@@ -519,13 +519,14 @@ db::Status ChoiceRows(Select& s, ChoiceList& list) {
         c.win.LayerChange(c.layer);
         s.redraw = true;
       } else {
-        // Refused: the previous side back, the road shown again, the document unchanged.
+        // Refused, without a message: the previous side back, the cell
+        // showing it again, and the road drawn again. The road's widths are
+        // as they were (a refused choice measures nothing into them).
         HGN_TRY_ASSIGN(db::Recordset back, ObjectRow(s));
         HGN_TRY(back.Write({{"RRef_X", px}, {"RRef_Y", py}}));
         nx = px;
         ny = py;
-        c.win.ShowMessage(QStringLiteral("道路が敷地内を通るため、") + c.win.ECommandHead(7) +
-                          QStringLiteral("できません。"));
+        c.DBChanged = true;
         c.win.hndZmnFcsSet();
         c.win.AllDraw();
       }

@@ -141,6 +141,35 @@ TEST_F(RoadAttach, AttachedRoadMovesOntoAnotherEdge) {
   EXPECT_EQ(RoadField(r, "RDist_X"), 4000.0f);
 }
 
+// The selection's copies of the layer's lines were taken when the road was
+// selected; the changed road makes them stale, so the command ends with the
+// lines marked for recomputation and off, before the commit.
+TEST_F(RoadAttach, AcceptedChangeMakesTheLinesStaleBeforeTheCommit) {
+  ASSERT_TRUE(work.Exec("UPDATE \"Layer\" SET \"BMLDsp\" = -1, \"MLCng\" = 0").ok());
+  ASSERT_TRUE(work.Exec("INSERT INTO \"FcsML5\" (\"Pt(1)_X\", \"Pt(1)_Y\", \"Pt(2)_X\", \"Pt(2)_Y\") "
+                        "VALUES (0, -5000, 10000, -5000)")
+                  .ok());
+  undo[kUndoFcsBMLDsp] = -1;
+  // The commit sees the copies already emptied and the lines already stale.
+  struct Commit : SelectionCommitService {
+    db::Status CommitSelectionEdit(db::Database& db, int16_t, UndoRecord& u) override {
+      copies = static_cast<int>(db.Scalar("SELECT COUNT(*) FROM \"FcsML5\"")->asNumber());
+      stale = db.Scalar("SELECT \"MLCng\" FROM \"Layer\" ORDER BY rowid LIMIT 1")->asNumber() != 0;
+      shown = u[kUndoFcsBMLDsp];
+      return db::Ok();
+    }
+    int copies = -1;
+    bool stale = false;
+    int16_t shown = -2;
+  } commit;
+  const int16_t r = Road(P(0, -6000), P(10000, -6000), site, 3, 6000, 6000);
+  ASSERT_FALSE(RoadRefSet(work, 1, undo, r, site, 1, pick, RoadRefServices{rec, commit, rec, rec}));
+  EXPECT_EQ(commit.copies, 0);
+  EXPECT_TRUE(commit.stale);
+  EXPECT_EQ(commit.shown, 0);
+  EXPECT_EQ(undo[kUndoFcsBMLDsp], 0);
+}
+
 TEST_F(RoadAttach, DetachKeepsFarSideAndWidths) {
   const int16_t r = Road(P(0, -4000), P(10000, -6000), 0, 0, 4000, 6000);
   ASSERT_FALSE(RoadRefSet(work, 1, undo, r, site, 1, pick, rec.Services()));

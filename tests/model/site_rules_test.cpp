@@ -183,26 +183,31 @@ TEST_F(MeasureLines, PickPrefersTheFiveMetreLineAndEnds) {
     bool hit;
     int16_t line, seg;
     PointXY after;    // the point after the pick
+    bool end;         // an end, not the body
   };
   const PointXY end = Win(1000, 0);
   const Case cases[] = {
-      {"not shown", false, Win(1010, 10), false, 0, 0, Win(1010, 10)},
-      {"near a 5 m end and a 10 m segment", true, Win(1010, 10), true, 1, 1, end},
-      {"on the 5 m body", true, Win(500, 30), true, 1, 1, Win(500, 30)},
-      {"on the second 5 m segment", true, Win(1030, 500), true, 1, 2, Win(1030, 500)},
-      {"on the 10 m line only", true, Win(1000, 3030), true, 2, 2, Win(1000, 3030)},
-      {"nowhere", true, Win(5000, 5000), false, 0, 0, Win(5000, 5000)},
+      {"not shown", false, Win(1010, 10), false, 0, 0, Win(1010, 10), false},
+      {"near a 5 m end and a 10 m segment", true, Win(1010, 10), true, 1, 1, end, true},
+      {"exactly on the joint of two 5 m rows", true, end, true, 1, 1, end, true},
+      {"on the 5 m body", true, Win(500, 30), true, 1, 1, Win(500, 0), false},
+      {"on the second 5 m segment", true, Win(1030, 500), true, 1, 2, Win(1000, 500), false},
+      {"on the 10 m line only", true, Win(1000, 3030), true, 2, 2, Win(1000, 3000), false},
+      {"nowhere", true, Win(5000, 5000), false, 0, 0, Win(5000, 5000), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PointXY pt = c.at;
     int16_t line = 7, seg = 7;
-    auto r = MLPick(work, 1, c.shown, pt, line, seg);
+    bool atEnd = !c.end;
+    auto r = MLPick(work, 1, c.shown, pt, line, seg, &atEnd);
     ASSERT_TRUE(r.ok()) << r.message().toStdString();
     EXPECT_EQ(*r, c.hit);
     EXPECT_EQ(line, c.line);
     EXPECT_EQ(seg, c.seg);
-    EXPECT_EQ(pt, c.after);
+    EXPECT_NEAR(pt.X, c.after.X, 0.01f);
+    EXPECT_NEAR(pt.Y, c.after.Y, 0.01f);
+    EXPECT_EQ(atEnd, c.end);
   }
   // Layer 2 has no tables: nothing to pick.
   PointXY pt = Win(1000, 0);

@@ -162,9 +162,9 @@ TEST_F(Choices, ARefusedRoadReferenceKeepsTheOldSide) {
   EXPECT_EQ(Int("Road", road, "RRef_X"), site);
   EXPECT_EQ(objectGrid.Value(objectGrid.RowOf(QStringLiteral("Reference"))), QStringLiteral("S(1)-2"));
   EXPECT_EQ(Int("Road", road, "RRef_Y"), 2);
-  EXPECT_FALSE(changed);
-  ASSERT_EQ(win.messages.size(), 1u);
-  EXPECT_TRUE(win.messages[0].startsWith(QStringLiteral("道路が敷地内を通るため、")));
+  // No message: the cell shows the old side again. The document is marked.
+  EXPECT_TRUE(changed);
+  EXPECT_TRUE(win.messages.empty());
 }
 
 TEST_F(Choices, TheLayerSwitchListOfLayerThree) {
