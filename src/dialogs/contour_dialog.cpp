@@ -107,9 +107,8 @@ bool CntFrm::Check(int i, QString& message) {
     v_.Zs = value;
     return true;
   }
-  // An increment must be above 0: a negative or zero increment would never
-  // reach the next line.
-  if (!(value > 0.0f)) {
+  // Any increment but 0; a negative one counts the lines downwards.
+  if (value == 0.0f) {
     ShowRestorePoint(i);
     message = kBadIncrementMsg;
     return false;

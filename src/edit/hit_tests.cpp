@@ -11,6 +11,7 @@
 #include "geometry/hit_snap.h"
 #include "geometry/part_overlay.h"
 #include "model/kind_rows.h"
+#include "model/object_queries.h"
 #include "platform/db/try.h"
 #include "model/site_rules.h"
 #include "model/tables.h"
@@ -355,35 +356,6 @@ bool PlaneInsideCheck(const PickScene& s, int16_t other, const PartRow& hit,
   return PartOverlapOrder(hit, o, region(hitPixels), region(otherPixels), above);
 }
 
-int StackedPlaneChoose(const PickScene& s, const std::vector<PlaneCandidate>& c, int16_t nowLB) {
-  if (c.empty()) return -1;
-  if (c.size() == 1) return 0;
-  int16_t top = 0;
-  for (size_t i = 0; i < c.size(); ++i) {
-    if (c[i].pick.Part == kPickHandle) return static_cast<int>(i);
-    top = std::max(top, c[i].count);
-  }
-  int tied = 0, only = 0;
-  for (size_t i = 0; i < c.size(); ++i)
-    if (c[i].count == top) {
-      ++tied;
-      only = static_cast<int>(i);
-    }
-  if (tied == 1) return only;
-  for (size_t i = 0; i < c.size(); ++i)
-    if (c[i].pick.Lns == nowLB && c[i].pick.SubIndex > 0) return static_cast<int>(i);
-  int best = 0;
-  float bestZ = 0.0f;
-  for (size_t i = 0; i < c.size(); ++i) {
-    const ScenePlane* p = PickScene::At(s.Planes, c[i].pick.Dms);
-    if (p && p->Zp[4] > bestZ) {
-      bestZ = p->Zp[4];
-      best = static_cast<int>(i);
-    }
-  }
-  return best;
-}
-
 void ObjHitTest(const PickScene& s, int16_t listRow, int16_t kind, int16_t record, int16_t currentRow,
                 float azimuth, bool contoursShown, PointXY& pt) {
   const bool current = listRow == currentRow;
@@ -578,7 +550,7 @@ db::Status LayerHitTest(const PickScene& s, int16_t tool, PointXY& pt) {
     }
   }
   if (Pick().Kind == kKindPlane) {
-    std::vector<PlaneCandidate> cands{{Pick(), std::max<int16_t>(planeCount, 1)}};
+    std::vector<PlaneHit> cands{{Pick(), std::max<int16_t>(planeCount, 1)}};
     const PartRow hit = PlanePartRow(s, Pick().Dms);
     const std::vector<gdi::PointL> hitPixels = PlanePixels(s, Pick().Dms);
     const PointXY press = pt;
@@ -597,7 +569,14 @@ db::Status LayerHitTest(const PickScene& s, int16_t tool, PointXY& pt) {
         PickStateSet(0, kPickBody, 0, 0, 0, 0, Pick().Shift);
       }
     }
-    PickStateCopy(cands[static_cast<size_t>(StackedPlaneChoose(s, cands, L.NowLB))].pick, Pick());
+    if (cands.size() == 1) {
+      PickStateCopy(cands[0].pick, Pick());
+    } else {
+      if (s.Db == nullptr) return db::Status::Error(QStringLiteral("LayerHitTest: stacked planes need the database"));
+      HGN_TRY_ASSIGN(db::Recordset plane, s.Db->OpenTable("Plane"));
+      HGN_TRY_ASSIGN(const int16_t chosen, PickTopHit(plane, cands, L.NowLB));
+      PickStateCopy(cands[static_cast<size_t>(chosen - 1)].pick, Pick());
+    }
   }
   if (L.OriginVisible && Pick().Part != kPickVertex && Pick().Part != kPickHandle) {
     PointXY q = pt;

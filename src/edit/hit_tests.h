@@ -87,18 +87,6 @@ void SolidHitTest(const PickScene& s, int16_t listRow, int16_t record, PointXY& 
 [[nodiscard]] bool PlaneInsideCheck(const PickScene& s, int16_t other, const PartRow& hit,
                                     const std::vector<gdi::PointL>& hitPixels);
 
-// One stacked plane hit with its count.
-struct PlaneCandidate {
-  PickState pick;
-  int16_t count = 0;
-};
-// The 0-based index of the candidate a click takes: the first on a handle
-// (Part 3); else the only one with the highest count; else the first of the
-// current object (Lns = nowLB) with an edge or corner (SubIndex > 0); else the
-// one whose plane has the highest Zp(5) above 0 (the first on ties, the
-// first candidate when none is above 0). -1 for no candidates.
-[[nodiscard]] int StackedPlaneChoose(const PickScene& s, const std::vector<PlaneCandidate>& c, int16_t nowLB);
-
 // Compass, site triangle, road, marker, report table and picture; any other
 // kind returns at once. `azimuth` is the layer's north in radians; the
 // height handles of sites and roads are tried only for the current object

@@ -335,11 +335,13 @@ void FaceContourPts(const PartRow& r, const std::array<PointXY, 2>& levels, std:
   if (std::fabs(Sng(static_cast<double>(zmax) - zmin)) <= 0.01f) return;
   const float step = levels[1].Y;
   const float last = levels[0].X;
-  // No step has no end; levels only grow, so nothing past the highest corner
-  // or past the last level can cut the face.
-  if (!(step > 0.0f)) return;
-  for (float level = levels[1].X; level <= last && level < zmax;) {
-    if (zmin < level) {
+  // No step has no end. A positive step counts the levels upwards while they
+  // stay at or below the last, a negative one downwards while they stay at or
+  // above it; past the face's far corner no later level can cut it.
+  if (!(step != 0.0f)) return;
+  const bool up = step > 0.0f;
+  for (float level = levels[1].X; up ? level <= last && level < zmax : level >= last && level > zmin;) {
+    if (zmin < level && level < zmax) {
       std::array<float, 5> e{};
       for (int i = 0; i < 4; ++i) e[i] = Sng(static_cast<double>(r.Zp[i]) - level);
       e[4] = e[0];
@@ -370,7 +372,7 @@ void FaceContourPts(const PartRow& r, const std::array<PointXY, 2>& levels, std:
     // Single: the level accumulates in single precision; a step too small to
     // move it ends the walk.
     const float next = Sng(static_cast<double>(level) + step);
-    if (!(next > level)) break;
+    if (up ? !(next > level) : !(next < level)) break;
     level = next;
   }
 }

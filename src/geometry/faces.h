@@ -107,9 +107,9 @@ void PtViewProject(const PointXY& view, PointXYZ& q);
 bool PolyLineCut3D(const std::array<PointXYZ, 4>& t, Segment3& s);
 
 // Contour segments of the face r at the levels levels[1].X, levels[1].X +
-// levels[1].Y, ... up to levels[0].X, one appended to out per level strictly
-// between the face's lowest and highest corner. A step of 0 or less gives
-// none.
+// levels[1].Y, ... up to levels[0].X (down to it for a negative step), one
+// appended to out per level strictly between the face's lowest and highest
+// corner. A step of 0 gives none.
 void FaceContourPts(const PartRow& r, const std::array<PointXY, 2>& levels, std::vector<Segment3>& out);
 
 // The lowest height, 0 when within 0.01 of 0; index its corner (1 to 4, the

@@ -40,10 +40,10 @@ db::Status MarksOff(CommitContext& c, const CurrentObject& cur) {
 
 bool IsLineOrArc(int16_t kind) { return kind == kKindLine || kind == kKindArc; }
 
-// The whole part of a typed number as an Integer; nothing when it does not
-// fit one.
+// The whole part of a typed number as an Integer, read as it stands (a ","
+// ends it); nothing when it does not fit one.
 std::optional<int16_t> WholePart(const QString& text) {
-  const double v = std::floor(static_cast<double>(TypedNumber(text)));
+  const double v = std::floor(static_cast<double>(LeadingNumber(text)));
   if (!(v >= std::numeric_limits<int16_t>::min() && v <= std::numeric_limits<int16_t>::max())) return std::nullopt;
   return static_cast<int16_t>(v);
 }
@@ -51,7 +51,7 @@ std::optional<int16_t> WholePart(const QString& text) {
 // Typed rows --------------------------------------------------------------------------
 
 db::Status EdgeSizeSet(CommitContext& c, const CurrentObject& cur, QString& text, bool& changed) {
-  const float typed = TypedNumber(text);
+  const float typed = LeadingNumber(text);
   HGN_TRY_ASSIGN(db::Recordset rs, KindRow(c.db, cur.kind, cur.dms));
   HGN_TRY_ASSIGN(const float stored, rs.Single("ESz"));
   if (Round2(typed) == Round2(stored)) return db::Ok();

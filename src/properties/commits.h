@@ -45,9 +45,13 @@ inline constexpr int kTextLimit = 255;
 // no "..", no blank and no bracket.
 [[nodiscard]] bool NameRuleAllowed(const QString& name);
 
-// A typed number as every commit reads it: the text without its "," read
+// A typed number as most commits read it: the text without its "," read
 // from its start ("1,000" is 1000); an empty text reads 0.
 [[nodiscard]] float TypedNumber(const QString& text);
+// A typed number read from the start of the text as it stands, so that a ","
+// ends it ("1,5" is 1): the rows of sizes, border widths, numbers and
+// azimuths that keep their commas; an empty text reads 0.
+[[nodiscard]] float LeadingNumber(const QString& text);
 // Whether a typed number is the stored one as the grid shows it (to two decimals).
 [[nodiscard]] inline bool Unchanged(float typed, float stored) { return Round2(typed) == Round2(stored); }
 

@@ -116,7 +116,8 @@ db::Status AzimuthSet(Edit& e, QString& text, bool& changed) {
   const auto [a, b] = axis;
   const PointXY d = Sub(b, a);
   const float r = Length(d);
-  const std::optional<float> change = TypedChange(text, AzimuthOf(d));
+  // An azimuth is read as typed: a "," ends it.
+  const std::optional<float> change = TypedChange(text, AzimuthOf(d), true);
   if (!change) return db::Ok();
   const float typed = *change;
   const PointXY u = AzimuthDirection(typed);
@@ -457,8 +458,8 @@ PointXY AzimuthDirection(float azimuth) {
 
 float AzimuthOf(PointXY d) { return VecNormalAngle(d.X, d.Y) * 180.0f / kPiSingle; }
 
-std::optional<float> TypedChange(QString& text, float shown) {
-  const float typed = TypedNumber(text);
+std::optional<float> TypedChange(QString& text, float shown, bool commasEnd) {
+  const float typed = commasEnd ? LeadingNumber(text) : TypedNumber(text);
   if (!std::isfinite(typed)) {
     text = FmtNum(Round2(shown));
     return std::nullopt;

@@ -34,10 +34,11 @@ namespace hgn {
 // The azimuth of a vector in degrees, from -180 up to but not including 180.
 [[nodiscard]] float AzimuthOf(PointXY d);
 
-// The typed number (read without its ",") when it asks for a change of the
-// value the row shows: nothing when both round to the same 0.01 (the text
-// stays as typed), nor when it is not finite (the text shows `shown` again).
-[[nodiscard]] std::optional<float> TypedChange(QString& text, float shown);
+// The typed number (read without its ",", or as it stands with
+// `commasEnd`, where a "," ends it) when it asks for a change of the value
+// the row shows: nothing when both round to the same 0.01 (the text stays as
+// typed), nor when it is not finite (the text shows `shown` again).
+[[nodiscard]] std::optional<float> TypedChange(QString& text, float shown, bool commasEnd = false);
 
 // The numeric move of a handle of the selected object: the pick state from
 // `move`, then MoveSelection with the window's message box, list texts and

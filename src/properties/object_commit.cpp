@@ -149,6 +149,8 @@ db::Status ArcInline(Target& t, const QString& caption, QString& text, bool& cha
     return db::Ok();
   }
   if (caption == QStringLiteral("AspectRatio")) {
+    // The ratio keeps its commas: "1,5" is 1.
+    typed = LeadingNumber(text);
     if (Round2(typed) == a[3].X) return db::Ok();
     if (!(typed >= 0.1f && typed <= 10.0f)) {
       text = FmtNum(a[3].X);
@@ -212,9 +214,10 @@ db::Status ArcInline(Target& t, const QString& caption, QString& text, bool& cha
 
 // Path corner size: stored in the path and its nested paths; the drawing is
 // recorded again without the closing refresh unless the path shows corners.
+// The size keeps its commas: "1,5" is 1.
 db::Status PathCornerSize(Target& t, QString& text, bool& changed) {
   CommitContext& c = t.c;
-  const float typed = TypedNumber(text);
+  const float typed = LeadingNumber(text);
   HGN_TRY_ASSIGN(db::Recordset rs, KindRow(c.db, 4, t.cur.dms));
   HGN_TRY_ASSIGN(const float stored, rs.Single("PCSz"));
   if (Unchanged(typed, stored)) return db::Ok();
@@ -232,9 +235,9 @@ db::Status PathCornerSize(Target& t, QString& text, bool& changed) {
   return db::Ok();
 }
 
-// Marker display size.
+// Marker display size; it keeps its commas: "1,5" is 1.
 db::Status MarkerSize(Target& t, QString& text, bool& changed) {
-  const float typed = TypedNumber(text);
+  const float typed = LeadingNumber(text);
   HGN_TRY_ASSIGN(db::Recordset rs, KindRow(t.c.db, 9, t.cur.dms));
   HGN_TRY_ASSIGN(const float stored, rs.Single("mSz"));
   if (Unchanged(typed, stored)) return db::Ok();

@@ -323,6 +323,11 @@ float TypedNumber(const QString& text) {
   return std::isfinite(v) ? vb::Sng(v) : 0.0f;
 }
 
+float LeadingNumber(const QString& text) {
+  const double v = vb::Val(text);
+  return std::isfinite(v) ? vb::Sng(v) : 0.0f;
+}
+
 std::optional<int16_t> ChosenCode(const QString& entry) {
   const int dash = entry.indexOf(QStringLiteral(" - "));
   if (dash < 0) return std::nullopt;

@@ -53,8 +53,8 @@ TEST_F(ContourDialogTest, ShowsTheLayersValues) {
   EXPECT_TRUE(dialog->Box(0)->hasFocus());
 }
 
-TEST_F(ContourDialogTest, IncrementsOfZeroOrBelowAreRefusedAndThePreviousComesBack) {
-  for (const char* bad : {"0", "-500", "0.0"}) {
+TEST_F(ContourDialogTest, AnIncrementOfZeroIsRefusedAndThePreviousComesBack) {
+  for (const char* bad : {"0", "-0", "0.0"}) {
     messages.clear();
     Type(1, QString::fromLatin1(bad));
     QTest::keyClick(dialog->Box(1), Qt::Key_Return);
@@ -64,6 +64,13 @@ TEST_F(ContourDialogTest, IncrementsOfZeroOrBelowAreRefusedAndThePreviousComesBa
     EXPECT_TRUE(dialog->isVisible());
   }
   EXPECT_FLOAT_EQ(dialog->Values().Zd, 500.0f);
+  // A negative increment is taken as typed.
+  messages.clear();
+  Type(1, QStringLiteral("-1,500"));
+  QTest::keyClick(dialog->Box(1), Qt::Key_Return);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(dialog->Box(1)->text(), QStringLiteral("-1,500"));
+  EXPECT_FLOAT_EQ(dialog->Values().Zd, -1500.0f);
 }
 
 TEST_F(ContourDialogTest, NotANumberOnLeavingTheBoxComesBackToIt) {

@@ -355,12 +355,17 @@ TEST_F(HitTest, StackedPlanesTakeTheHighestCentreAndSolidsReportTheirOwner) {
   ASSERT_TRUE(LayerHitTest(Scene(), 0, pt).ok());
   EXPECT_EQ(Pick(), P(7, 1, high, highLns, 0, 0));
 
-  // The current plane's edge beats heights when the counts tie.
+  // The current plane grabbed on an edge does not beat heights when the
+  // counts tie; grabbed at a corner it does.
   Fields("Plane", low, {{"BStyle", 0}});
   Fields("Layer", 0, {{"NowLB", lowLns}});
   pt = W(700, 500);  // on the lower plane's edge 1, inside the higher one
   ASSERT_TRUE(LayerHitTest(Scene(), 0, pt).ok());
-  EXPECT_EQ(Pick(), P(7, 1, low, lowLns, 0, 1));
+  EXPECT_EQ(Pick(), P(7, 1, high, highLns, 0, 0));
+  pt = W(500, 500);  // the lower plane's corner 1, inside the higher one
+  ASSERT_TRUE(LayerHitTest(Scene(), 0, pt).ok());
+  EXPECT_EQ(Pick(), P(7, 2, low, lowLns, 1, 1));
+  EXPECT_EQ(pt, W(500, 500));
   Fields("Layer", 0, {{"NowLB", 0}});
 
   // A solid holding the higher plane: its inside reports the solid, the

@@ -368,8 +368,11 @@ TEST(Faces, ContourSegments) {
       {"0 to 3000: the extremes cut nothing", 0, 1000, 3000, {at1000, at2000}},
       {"last below first", 2000, 1000, 1000, {}},
       {"no step", 1000, 0, 2000, {}},
-      {"negative step", 2000, -1000, 1000, {}},
+      {"negative step: downwards to the last", 2000, -1000, 1000, {at2000, at1000}},
+      {"negative step from above the face", 5000, -1000, 0, {at2000, at1000}},
+      {"negative step, last above first", 1000, -1000, 2000, {}},
       {"step too small to move the level", 1000, 1e-5f, 2000, {at1000}},
+      {"negative step too small to move the level", 2000, -1e-5f, 1000, {at2000}},
   };
   for (const auto& c : cases) {
     std::vector<Segment3> out{Segment3{}};  // appended to, never cleared

@@ -192,13 +192,14 @@ TEST_F(ObjectQueries, PickTopHitOrder) {
   };
   const int16_t low = planeAt(3000), high = planeAt(5000), high2 = planeAt(5000);
   const int16_t below = planeAt(-10), ground = planeAt(0);
-  auto hit = [](int16_t dms, int16_t part, int16_t lns, int16_t vertex, int16_t rank) {
+  auto hit = [](int16_t dms, int16_t part, int16_t lns, int16_t vertex, int16_t rank, int16_t subIndex = 0) {
     PlaneHit h;
     h.pick.Kind = 7;
     h.pick.Dms = dms;
     h.pick.Part = part;
     h.pick.Lns = lns;
     h.pick.Vertex = vertex;
+    h.pick.SubIndex = subIndex;
     h.rank = rank;
     return h;
   };
@@ -213,6 +214,7 @@ TEST_F(ObjectQueries, PickTopHitOrder) {
       {"the one highest rank", {hit(high, 1, 1, 0, 1), hit(low, 2, 2, 1, 2)}, 0, 2},
       {"the current object at a corner", {hit(high, 2, 1, 1, 2), hit(low, 2, 7, 2, 2)}, 7, 2},
       {"the current object inside: the higher plane", {hit(low, 1, 7, 0, 1), hit(high, 1, 2, 0, 1)}, 7, 2},
+      {"the current object on an edge: the higher plane", {hit(low, 1, 7, 0, 1, 3), hit(high, 1, 2, 0, 1)}, 7, 2},
       {"the higher plane first", {hit(high, 1, 1, 0, 1), hit(low, 1, 2, 0, 1)}, 0, 1},
       {"equal heights: the earlier", {hit(high, 1, 1, 0, 1), hit(high2, 1, 2, 0, 1)}, 0, 1},
       {"none above 0: candidate 1", {hit(below, 1, 1, 0, 1), hit(ground, 1, 2, 0, 1)}, 0, 1},

@@ -80,12 +80,13 @@ TEST_F(AttributeEdits, TypedNumbersAreComparedStoredAndShown) {
       {2, "Line", "ArrowSize", "ESz", 2.5, "2.504", 2.5, false, false},
       // Stored as typed; the line's end marks are drawn at the size.
       {2, "Line", "ArrowSize", "ESz", 2.5, "2.506", 2.506, true, true},
-      {3, "Arc", "ArrowSize", "ESz", 2.5, "1,000", 1000, true, true},
+      // A "," ends the typed number.
+      {3, "Arc", "ArrowSize", "ESz", 2.5, "1,000", 1, true, true},
       // Whole part, rounded down.
       {2, "Line", "BorderWidth", "BWidth", 3, "3.9", 3, false, false},
       {2, "Line", "BorderWidth", "BWidth", 3, "4.9", 4, true, true},
       {6, "Road", "BorderWidth", "BWidth", 3, "-1.5", -2, true, true},
-      {7, "Plane", "BorderWidth", "BWidth", 1, "2,000", 2000, true, true},
+      {7, "Plane", "BorderWidth", "BWidth", 1, "2,000", 2, true, true},
       {10, "Table", "BorderWidth", "BWidth", 1, "5", 5, true, true},
       {5, "Plot", "BorderWidth(2)", "KWidth(2)", 1, "6", 6, true, true},
       {5, "Plot", "BorderWidth(3)", "KWidth(3)", 1, "1", 1, false, false},

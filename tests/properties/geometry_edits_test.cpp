@@ -50,10 +50,10 @@ TEST_F(GeometryEdits, LineAzimuthAndLengthKeepTheCurrentPoint) {
       {"Length", "2000", 0, -500, 0, 1500, 0, "2,000"},
       {"Length", "2000", 1, 0, 0, 2000, 0, "2,000"},
       {"Length", "2000", 2, -1000, 0, 1000, 0, "2,000"},
-      // The thousands separator is read through, in every writer.
+      // The length reads through the thousands separator; the azimuth reads
+      // the number as typed, which a "," ends: 1 degree.
       {"Length", "1,500", 1, 0, 0, 1500, 0, "1,500"},
-      // 180 with pi as 3.14159 points a hair left of straight down: 179.9998.
-      {"Azimuth [deg]", "1,80", 1, 0, 0, 0, -1000, "180"},
+      {"Azimuth [deg]", "1,80", 1, 0, 0, -17.45, 999.85, "1"},
   };
   for (const Case& c : cases) {
     const auto [l, lr] = Line(0, 0, 1000, 0);

@@ -179,12 +179,13 @@ void MainMenus::EditMenuStateSet(GRPFrm* doc) {
   const OperationTable& ops = doc->Operations();
   QString name;
   const bool undo = ops.Ask(QStringLiteral("CheckReP"), 7, &name);
+  // The operation's name follows the mnemonic directly, without a blank.
   const QString undoText = !undo ? kNoUndo
-                           : ops.Ask(QStringLiteral("CheckRet")) ? QStringLiteral("元に戻す (&U) ") + name
-                                                                  : QStringLiteral("やり直し (&U) ") + name;
+                           : ops.Ask(QStringLiteral("CheckRet")) ? QStringLiteral("元に戻す (&U)") + name
+                                                                  : QStringLiteral("やり直し (&U)") + name;
   RowWrite(kMenuEdit, 0, undo, &undoText);
   const bool repeat = ops.Ask(QStringLiteral("CheckReP"), 8, &name);
-  const QString repeatText = repeat ? QStringLiteral("繰り返し (&R) ") + name : kNoRepeat;
+  const QString repeatText = repeat ? QStringLiteral("繰り返し (&R)") + name : kNoRepeat;
   RowWrite(kMenuEdit, 1, repeat, &repeatText);
   // Cut, copy and paste follow the standard palette's buttons, which follow
   // the window's edit-command classes; conditional paste goes with paste.

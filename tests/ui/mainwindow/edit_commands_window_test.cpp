@@ -81,7 +81,7 @@ TEST_F(EditCommandsWindow, KeysAndMenusRunTheEditCommands) {
   EXPECT_EQ(doc->UndoRec()[1], -1);
   EXPECT_EQ(doc->UndoRec()[0], 2);
   EXPECT_EQ(EditRowText(0), QStringLiteral("元に戻せません"));
-  EXPECT_EQ(EditRowText(1), QStringLiteral("繰り返し (&R) ｺﾋﾟｰ"));
+  EXPECT_EQ(EditRowText(1), QStringLiteral("繰り返し (&R)ｺﾋﾟｰ"));
   EXPECT_EQ(Tip(7), QStringLiteral("元に戻せません"));
   EXPECT_EQ(Tip(8), QStringLiteral("繰り返し ｺﾋﾟｰ"));
 
@@ -98,7 +98,7 @@ TEST_F(EditCommandsWindow, KeysAndMenusRunTheEditCommands) {
   EXPECT_EQ(ShownLines(), 2 - 1);
   EXPECT_EQ(Selected(), 0);
   EXPECT_EQ(doc->UndoRec()[1], 5);
-  EXPECT_EQ(EditRowText(0), QStringLiteral("元に戻す (&U) 削除"));
+  EXPECT_EQ(EditRowText(0), QStringLiteral("元に戻す (&U)削除"));
   EXPECT_EQ(Tip(7), QStringLiteral("元に戻す 削除"));
   EXPECT_EQ(Tip(8), QStringLiteral("繰り返し出来ません"));  // nothing selected to delete
 
@@ -106,7 +106,7 @@ TEST_F(EditCommandsWindow, KeysAndMenusRunTheEditCommands) {
   Key(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(ShownLines(), 2);
   EXPECT_EQ(Selected(), 1);
-  EXPECT_EQ(EditRowText(0), QStringLiteral("やり直し (&U) 削除"));
+  EXPECT_EQ(EditRowText(0), QStringLiteral("やり直し (&U)削除"));
   EXPECT_EQ(Tip(7), QStringLiteral("やり直し 削除"));
   Key(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(ShownLines(), 1);

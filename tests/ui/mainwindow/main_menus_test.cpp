@@ -200,7 +200,7 @@ TEST_F(MenuTest, StateSettersAskTheActiveWindow) {
   ops.Add(QStringLiteral("AlignCheck"), [](OpArgs& a) { a.N = 2; });
   // Edit: the next step after opening is a redo (the undo record's flag).
   QStringList edit = Rows(2);
-  EXPECT_EQ(edit[0], QStringLiteral("やり直し (&U) 移動"));
+  EXPECT_EQ(edit[0], QStringLiteral("やり直し (&U)移動"));
   EXPECT_EQ(edit[1], QStringLiteral("繰り返し出来ません"));
   EXPECT_EQ(CheckedRows("Edit"), (std::vector<int>{0, 2, 3, 4, 5, 6, 7}));
   // Rows whose class is on and whose operation exists are offered (the
