@@ -17,7 +17,26 @@
 //     shown; a move dialog's offset d moves the selection by d; a handle
 //     dragged by d goes d pixels away and the other points stay;
 //   - a keyed-in object is the tool's figure about the middle of the view;
-//     a registration makes the free selected objects members of one group.
+//     a registration makes the free selected objects members of one group;
+//   - the selection (the list flags and the selection table alike) is what
+//     the walk's own model says the step leaves: a click selects what lies
+//     under the pointer with its owner and members, a window what lies
+//     wholly inside, select all every shown object of the layer; a typed
+//     edit, a refused one and a dialog keep the selection, widened over the
+//     whole site and its roads when it holds a site piece;
+//   - nothing outside the selection changes: every row of every kind table
+//     of an object neither selected before or after the step nor taken
+//     along (the site and its roads with a site piece, the members and
+//     owners of a group) stays byte for byte;
+//   - the site stays whole (corners shared by its pieces and its roads stay
+//     together), and after an edit of a site or a road its regulation lines
+//     are off, in the menu and the Layer row, or what a fresh computation
+//     gives;
+//   - a marker set on the shown 5 m or 10 m line records that line.
+// Even seeds start from the site plan (two site pieces, a road, a building,
+// a dimension line, the regulation lines) and add typed rows of site pieces
+// and roads, values their moves refuse, the arrange dialogs on a site piece
+// and markers on the measurement lines; every seed stacks planes at times.
 // A failure names the seed and the steps so far.
 //
 // HGN_RANDOM_SEEDS ("7", "1,5,9" or "100-139") and HGN_RANDOM_STEPS choose a
@@ -29,6 +48,7 @@
 #include <cstdlib>
 #include <map>
 #include <random>
+#include <set>
 #include <iostream>
 #include <sstream>
 
@@ -36,6 +56,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -57,6 +78,8 @@
 #include "geometry/arcs.h"
 #include "model/current_object.h"
 #include "model/kind_rows.h"
+#include "model/tables.h"
+#include "regulation/measurement_lines.h"
 #include "ui/desktop/desktop_fixture.h"
 #include "ui/mainwindow/grid_panels.h"
 
@@ -74,6 +97,19 @@ constexpr bool kGridUndoRecorded = true;
 // The kinds the walk draws and picks (the first three by the tools of the
 // drawing steps; planes for the solids).
 constexpr int16_t kWalkKinds[] = {kKindLine, kKindArc, kKindMarker, kKindPlane};
+// The kinds a click of the walk may land on: besides those, the site pieces
+// and roads of a project opened with a site.
+constexpr int16_t kPickedKinds[] = {kKindLine, kKindArc, kKindMarker, kKindPlane, kKindPlot, kKindRoad};
+
+// An object of the working database: its kind and its row in the kind table.
+using Obj = std::pair<int16_t, int16_t>;
+using ObjSet = std::set<Obj>;
+
+std::string Names(const ObjSet& s) {
+  std::string out;
+  for (const Obj& o : s) out += (out.empty() ? "" : ", ") + std::string(KindTableName(o.first)) + " " + std::to_string(o.second);
+  return out.empty() ? "nothing" : out;
+}
 
 // How far stored points can stray by rounding, in real millimetres: their
 // largest coordinate, and the rounding of the window units they moved through.
@@ -125,7 +161,15 @@ bool Hidden(const Row& r) {
 // A marker's measurement line is derived data: undo and redo work it out
 // again from the restored point, with the pick tolerance of the zoom in
 // force, so it may differ from the value of before when the zoom changed.
-bool RecomputedByUndo(int16_t kind, const std::string& field) { return kind == kKindMarker && field == "Rst"; }
+// So is a site piece's outer side (the number of its first side on the
+// site's outline), which every commit of the site works out again: the site
+// plan's file holds none.
+// A solid's frame and height range likewise (the site plan's building has
+// none stored).
+bool RecomputedByUndo(int16_t kind, const std::string& field) {
+  return (kind == kKindMarker && field == "Rst") || (kind == kKindPlot && field == "Zp(4)") ||
+         (kind == kKindSolid && (field.rfind("SRect_", 0) == 0 || field.rfind("SRz(", 0) == 0));
+}
 
 // The text box of a line or an arc is rewritten whenever the object is
 // drawn, in real millimetres from window units of the zoom in force: a
@@ -136,8 +180,11 @@ bool RedrawnBox(const std::string& field) { return field.rfind("Wt(", 0) == 0; }
 // window's grid works out from the corners and heights and stores each time
 // it shows the plane: a click on a plane or a new zoom rewrites it after a
 // transform without any edit of its own.
+// So is a solid's frame and height range, which the selection of the solid
+// works out again (the site plan's building has none stored).
 bool GridShownExtent(int16_t kind, const std::string& field) {
-  return kind == kKindPlane && field.rfind("PRect_", 0) == 0;
+  return (kind == kKindPlane && field.rfind("PRect_", 0) == 0) ||
+         (kind == kKindSolid && (field.rfind("SRect_", 0) == 0 || field.rfind("SRz(", 0) == 0));
 }
 
 // The first difference of two snapshots, empty when they agree. A hidden
@@ -170,7 +217,14 @@ std::string TablesDiff(const Tables& a, const Tables& b, bool afterUndo = false)
 }
 
 // The seeds and the steps of each: a short default for every build, longer
-// runs through the environment.
+// runs through the environment, each share of seeds on a desktop of its own;
+// e.g. 200 seeds from 100 with 100 steps each, on eight desktops at once,
+// from the build directory:
+//   seq 100 299 | xargs -n 25 | tr ' ' ',' | xargs -P 8 -I{} sh -c 'HGN_RANDOM_SEEDS={}
+//     HGN_RANDOM_STEPS=100 HGN_SOURCE_DIR=$PWD/../.. HGN_DATA_DIR=$PWD/bin QT_FONT_DPI=96
+//     QT_SCALE_FACTOR=1 ../../tests/support/xdesktop tests/test_ui_desktop
+//     --gtest_filter="Seeds/RandomEditing.*" > walk-{}.log 2>&1'
+// (one line: the breaks here are for reading).
 std::vector<int> Seeds() {
   const QString s = qEnvironmentVariable("HGN_RANDOM_SEEDS");
   std::vector<int> out;
@@ -197,6 +251,10 @@ struct Thing {
   PointXY pick;                // a real point of its body
   std::array<PointXY, 2> box;  // real bounding box: low, high
   std::vector<PointXY> ends;   // end points and handles that a press grabs before the body
+  // The drawn outline in real points, segment by segment: what a press within
+  // the pick tolerance hits (a site piece is hit inside as well).
+  std::vector<std::array<PointXY, 2>> outline;
+  int64_t grp = 0;             // the owning path or solid, 0 for none
 };
 
 class Walker : public testing::DesktopProgram {
@@ -211,6 +269,12 @@ class Walker : public testing::DesktopProgram {
     QObject::connect(watcher_, &QTimer::timeout, watcher_, [this] {
       if (answering_) return;
       MsgFrm* m = testing::ActiveOf<MsgFrm>();
+      // A box read for a while before its button is clicked, as a user does.
+      if (m != nullptr && answerDelay_ > 0) {
+        if (!readSince_.isValid()) readSince_.start();
+        if (readSince_.elapsed() < answerDelay_) return;
+      }
+      readSince_.invalidate();
       // A box that the window manager leaves inactive for a while is
       // answered all the same, as a user clicks into it.
       if (m == nullptr) {
@@ -287,7 +351,7 @@ class Walker : public testing::DesktopProgram {
   // The live lines, arcs and markers of the current layer.
   std::vector<Thing> Things() {
     std::vector<Thing> out;
-    for (const int16_t kind : kWalkKinds) {
+    for (const int16_t kind : kPickedKinds) {
       auto rs = Work().OpenTable(std::string(KindTableName(kind)));
       EXPECT_TRUE(rs.ok());
       if (!rs.ok()) continue;
@@ -297,15 +361,60 @@ class Walker : public testing::DesktopProgram {
       for (const int32_t p : *pos) {
         EXPECT_TRUE(rs->MoveTo(p).ok());
         auto f = [&rs](const char* n) { return rs->Single(n).value_or(NAN); };
-        Thing t{kind, static_cast<int16_t>(p), {}, {}, {}};
+        Thing t{kind, static_cast<int16_t>(p), {}, {}, {}, {}, 0};
+        if (kind == kKindLine || kind == kKindArc || kind == kKindPlane) {
+          const auto g = rs->Get("Grp");
+          t.grp = g.ok() && g->kind() == db::Value::Kind::Int ? g->asInt() : 0;
+        }
+        if (kind == kKindPlot || kind == kKindRoad) {
+          const int n = kind == kKindPlot ? 3 : 2;
+          std::vector<PointXY> v;
+          for (int i = 1; i <= n; ++i) {
+            const std::string c = "Pt(" + std::to_string(i) + ")";
+            v.push_back({f((c + "_X").c_str()), f((c + "_Y").c_str())});
+          }
+          t.box = {v[0], v[0]};
+          for (const PointXY& q : v) {
+            t.box = {PointXY{std::min(t.box[0].X, q.X), std::min(t.box[0].Y, q.Y)},
+                     PointXY{std::max(t.box[1].X, q.X), std::max(t.box[1].Y, q.Y)}};
+          }
+          if (kind == kKindPlot) {
+            // Picked on its side from corner 2 to corner 3.
+            t.pick = {(v[1].X + v[2].X) / 2, (v[1].Y + v[2].Y) / 2};
+            t.outline = {{v[0], v[1]}, {v[1], v[2]}, {v[2], v[0]}};
+          } else {
+            // Picked on its side along the site; its far side lies the
+            // road's width away on one side or the other.
+            t.pick = {(v[0].X + v[1].X) / 2, (v[0].Y + v[1].Y) / 2};
+            const double len = std::max(1e-3, static_cast<double>(std::hypot(v[1].X - v[0].X, v[1].Y - v[0].Y)));
+            const double w = f("RDist_X");
+            const double nx = -(v[1].Y - v[0].Y) / len * w, ny = (v[1].X - v[0].X) / len * w;
+            t.outline = {{v[0], v[1]}};
+            for (const double sgn : {1.0, -1.0}) {
+              const PointXY a{static_cast<float>(v[0].X + sgn * nx), static_cast<float>(v[0].Y + sgn * ny)};
+              const PointXY b{static_cast<float>(v[1].X + sgn * nx), static_cast<float>(v[1].Y + sgn * ny)};
+              t.outline.push_back({a, b});
+              t.outline.push_back({v[0], a});
+              t.outline.push_back({v[1], b});
+              for (const PointXY& q : {a, b})
+                t.box = {PointXY{std::min(t.box[0].X, q.X), std::min(t.box[0].Y, q.Y)},
+                         PointXY{std::max(t.box[1].X, q.X), std::max(t.box[1].Y, q.Y)}};
+            }
+          }
+          t.ends = v;
+          out.push_back(t);
+          continue;
+        }
         if (kind == kKindLine) {
           const PointXY a{f("Pt(1)_X"), f("Pt(1)_Y")}, b{f("Pt(2)_X"), f("Pt(2)_Y")};
           t.pick = {(a.X + b.X) / 2, (a.Y + b.Y) / 2};
           t.box = {PointXY{std::min(a.X, b.X), std::min(a.Y, b.Y)}, PointXY{std::max(a.X, b.X), std::max(a.Y, b.Y)}};
           t.ends = {a, b};
+          t.outline = {{a, b}};
         } else if (kind == kKindMarker) {
           t.pick = {f("Pt(1)_X"), f("Pt(1)_Y")};
           t.box = {t.pick, t.pick};
+          t.outline = {{t.pick, t.pick}};
         } else if (kind == kKindPlane) {
           // Picked on the edge from corner 1 to corner 2 (a free plane is a
           // vertical face: that edge is its trace in plan).
@@ -319,6 +428,10 @@ class Walker : public testing::DesktopProgram {
             t.box = {PointXY{std::min(t.box[0].X, px), std::min(t.box[0].Y, py)},
                      PointXY{std::max(t.box[1].X, px), std::max(t.box[1].Y, py)}};
           }
+          std::vector<PointXY> c;
+          for (const char* i : {"1", "2", "3", "4"})
+            c.push_back({f(("Pt(" + std::string(i) + ")_X").c_str()), f(("Pt(" + std::string(i) + ")_Y").c_str())});
+          t.outline = {{c[0], c[1]}, {c[1], c[2]}, {c[2], c[3]}, {c[3], c[0]}};
         } else {
           const PointXY c{f("At(1)_X"), f("At(1)_Y")}, axis{f("At(2)_X"), f("At(2)_Y")};
           const float s = f("At(3)_X"), e = f("At(3)_Y"), k = f("At(4)_X");
@@ -364,10 +477,494 @@ class Walker : public testing::DesktopProgram {
       names = {"At(1)_X", "At(1)_Y", "At(2)_X", "At(2)_Y"};
     } else if (kind == kKindPlane) {
       names = {"Pt(1)_X", "Pt(1)_Y", "Pt(2)_X", "Pt(2)_Y", "Pt(3)_X", "Pt(3)_Y", "Pt(4)_X", "Pt(4)_Y"};
+    } else if (kind == kKindPlot) {
+      names = {"Pt(1)_X", "Pt(1)_Y", "Pt(2)_X", "Pt(2)_Y", "Pt(3)_X", "Pt(3)_Y"};
+    } else if (kind == kKindRoad) {
+      names = {"Pt(1)_X", "Pt(1)_Y", "Pt(2)_X", "Pt(2)_Y"};
     }
     for (const char* n : names) out.emplace_back(n, Field(kind, dms, n));
     return out;
   }
+
+  // --- The selection the walk expects ------------------------------------------
+  //
+  // The walk keeps the selection as it should be: after every checkpoint it
+  // holds the program's selection, once that has been found to be one the
+  // step may leave. A step says what it may leave as a list of choices, each
+  // a set of objects that must be selected and a set that may be: the
+  // program's selection must fit one of them. Without a word from the step
+  // the selection stays as it was; a step whose selection the walk does not
+  // work out (drawing, pasting, deleting, undo, a layer tab, a reopened
+  // project) leaves any selection of shown objects of the layer.
+
+  struct Choice {
+    ObjSet sure, maybe;
+  };
+  // The objects of the selection, from the selection table; the origin mark
+  // and the margin frame (kind 0) apart.
+  ObjSet SelectedSet() {
+    ObjSet out;
+    for (const auto& o : Selection())
+      if (o.first >= 1 && o.first <= 11) out.insert(o);
+    return out;
+  }
+  bool PseudoSelected() {
+    for (const auto& o : Selection())
+      if (o.first == 0) return true;
+    return false;
+  }
+  // The objects whose layer-list row is shown and flagged as selected.
+  ObjSet FlaggedSet() {
+    ObjSet out;
+    const std::vector<Row> list =
+        Rows("SELECT \"Obj\", \"Dms\", \"Fcs\", \"Dsp\" FROM " + db::Quoted(LBTable(Layer())) + " ORDER BY \"_ord\"");
+    auto truth = [](const db::Value& v) { return v.kind() == db::Value::Kind::Int && v.asInt() != 0; };
+    // Row 0 is the template.
+    for (size_t i = 1; i < list.size(); ++i)
+      if (truth(list[i].values[2]) && truth(list[i].values[3]))
+        out.emplace(static_cast<int16_t>(list[i].values[0].asInt()), static_cast<int16_t>(list[i].values[1].asInt()));
+    return out;
+  }
+  // The shown objects of the layer, members of paths and solids among them.
+  ObjSet LiveSet(std::initializer_list<int16_t> kinds = {}) {
+    ObjSet out;
+    std::vector<int16_t> all(kinds);
+    if (all.empty())
+      for (int16_t k = 1; k <= 11; ++k) all.push_back(k);
+    for (const int16_t k : all)
+      for (const int32_t p : LiveRowPositions(Work(), KindTableName(k), Layer()).value_or({}))
+        out.emplace(k, static_cast<int16_t>(p));
+    return out;
+  }
+  ObjSet SiteAndRoads() { return LiveSet({kKindPlot, kKindRoad}); }
+  static bool HasKind(const ObjSet& s, int16_t kind) {
+    return std::any_of(s.begin(), s.end(), [kind](const Obj& o) { return o.first == kind; });
+  }
+  // A selection holding a site piece, widened as a drag, an arrange dialog
+  // or a geometric edit of the piece widens it: every shown site piece and
+  // road of the layer joins.
+  ObjSet Widened(ObjSet s) {
+    if (HasKind(s, kKindPlot))
+      for (const Obj& o : SiteAndRoads()) s.insert(o);
+    return s;
+  }
+  // The outermost path or solid that owns an object, the object itself when
+  // none does.
+  Obj Outermost(Obj o) {
+    for (int i = 0; i < 50; ++i) {
+      if (o.first != kKindLine && o.first != kKindArc && o.first != kKindPath && o.first != kKindPlane &&
+          o.first != kKindSolid)
+        return o;
+      const int64_t g = GrpOf(o.first, o.second);
+      if (g <= 0) return o;
+      o = {o.first == kKindPlane || o.first == kKindSolid ? kKindSolid : kKindPath, static_cast<int16_t>(g)};
+    }
+    return o;
+  }
+  // A path or solid with its shown members, nested ones with theirs.
+  ObjSet WithMembers(Obj o) {
+    ObjSet out{o};
+    if (o.first != kKindPath && o.first != kKindSolid) return out;
+    const std::string list = o.first == kKindPath ? PListTable(o.second) : SListTable(o.second);
+    if (!Work().TableExists(list)) return out;
+    for (const Row& r : Rows("SELECT \"Obj\", \"Dms\" FROM " + db::Quoted(list) + " WHERE \"Disp\" <> 0 AND \"Obj\" > 0"))
+      for (const Obj& m : WithMembers({static_cast<int16_t>(r.values[0].asInt()), static_cast<int16_t>(r.values[1].asInt())}))
+        out.insert(m);
+    return out;
+  }
+  // What a click on the object selects: its outermost owner with all its
+  // shown members.
+  ObjSet ClickSelects(Obj o) { return WithMembers(Outermost(o)); }
+
+  // Pixels from a screen point to a real segment.
+  double PixelsTo(QPoint p, const std::array<PointXY, 2>& seg) {
+    const QPointF a = ScreenOf(seg[0]), b = ScreenOf(seg[1]);
+    const QPointF d = b - a, q = QPointF(p) - a;
+    const double len2 = d.x() * d.x() + d.y() * d.y();
+    const double t = len2 > 0 ? std::clamp((q.x() * d.x() + q.y() * d.y()) / len2, 0.0, 1.0) : 0.0;
+    const QPointF n = a + t * d - QPointF(p);
+    return std::hypot(n.x(), n.y());
+  }
+  // Whether a press at the screen point can hit the thing: on or near its
+  // outline, inside a site piece, within an arc's frame.
+  bool Near(const Thing& t, QPoint p) {
+    constexpr double kReach = 8.0;
+    if (t.kind == kKindArc) return ScreenBox(t).adjusted(-8, -8, 8, 8).contains(p);
+    for (const auto& seg : t.outline)
+      if (PixelsTo(p, seg) <= kReach) return true;
+    if (t.kind == kKindPlot && t.ends.size() == 3) {
+      auto side = [&](PointXY a, PointXY b) {
+        const QPointF u = ScreenOf(a), v = ScreenOf(b);
+        return (v.x() - u.x()) * (p.y() - u.y()) - (v.y() - u.y()) * (p.x() - u.x());
+      };
+      const double s1 = side(t.ends[0], t.ends[1]), s2 = side(t.ends[1], t.ends[2]), s3 = side(t.ends[2], t.ends[0]);
+      if ((s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0)) return true;
+    }
+    return false;
+  }
+  // Whether a press there can grab the origin mark or the margin frame.
+  bool NearOriginOrFrame(QPoint p) {
+    const QRect r(p, p);
+    const QRect grown = r.adjusted(-10, -10, 10, 10);
+    if (grown.contains(ScreenOf({0.0f, 0.0f}))) return true;
+    const QRect sheet(doc->Zumen()->mapToGlobal(doc->SheetRect().topLeft()), doc->SheetRect().size());
+    const double pxPerMm = 0.567 * ZoomShown() / 15.0;
+    auto px = [&](const char* f) { return static_cast<int>(std::lround(LayerSingle(f) * pxPerMm)); };
+    const QRect frame = sheet.adjusted(px("MergeLeft"), px("MergeTop"), -px("MergeRight"), -px("MergeBottom"));
+    return !(frame.adjusted(10, 10, -10, -10).contains(grown) || !frame.adjusted(-10, -10, 10, 10).intersects(grown));
+  }
+  // What a click of the selection tool at the screen point, meant for
+  // `meant`, may select: the object under the pointer with its owner and
+  // members. Where other objects lie as near, any one of them, each as a
+  // click on it selects; a plane of a solid grabbed on its own handle is
+  // selected alone. Near the origin mark or the margin frame, nothing.
+  std::vector<Choice> ClickChoices(const Thing& meant, QPoint p) {
+    std::vector<Choice> out;
+    std::vector<Thing> near;
+    for (const Thing& t : Things())
+      if ((t.kind == meant.kind && t.dms == meant.dms) || Near(t, p)) near.push_back(t);
+    for (const Thing& t : near) {
+      out.push_back({ClickSelects({t.kind, t.dms}), {}});
+      if (t.kind == kKindPlane && t.grp > 0) out.push_back({{{t.kind, t.dms}}, {}});
+    }
+    if (NearOriginOrFrame(p)) out.push_back({{}, {}});
+    return out;
+  }
+  // What a window from screen point a to b selects: every shown object of
+  // the layer that no path or solid owns and whose test points all lie
+  // inside, with its members; an object with a test point within two pixels
+  // of the window's edge may or may not be.
+  Choice WindowChoice(QPoint a, QPoint b) {
+    const QRect w = QRect(a, b).normalized();
+    Choice c;
+    for (const Obj& o : LiveSet()) {
+      std::vector<PointXY> pts;
+      auto pt = [&](const char* x, const char* y) { pts.push_back({Field(o.first, o.second, x), Field(o.first, o.second, y)}); };
+      switch (o.first) {
+        case kKindLine:
+        case kKindArc:
+        case kKindRoad:
+          pt("Pt(1)_X", "Pt(1)_Y");
+          pt("Pt(2)_X", "Pt(2)_Y");
+          break;
+        case kKindPlot:
+          pt("Pt(1)_X", "Pt(1)_Y");
+          pt("Pt(2)_X", "Pt(2)_Y");
+          pt("Pt(3)_X", "Pt(3)_Y");
+          break;
+        case kKindPlane:
+          for (const char* i : {"1", "2", "3", "4"})
+            pt(("Pt(" + std::string(i) + ")_X").c_str(), ("Pt(" + std::string(i) + ")_Y").c_str());
+          break;
+        case kKindMarker: pt("Pt(1)_X", "Pt(1)_Y"); break;
+        case kKindPath:
+          pt("PRect_Left", "PRect_Top");
+          pt("PRect_Right", "PRect_Bottom");
+          break;
+        case kKindSolid:
+          pt("SRect_Left", "SRect_Top");
+          pt("SRect_Right", "SRect_Bottom");
+          break;
+        default:
+          // Kinds the walk does not place: left to the program.
+          c.maybe.insert(o);
+          continue;
+      }
+      if ((o.first == kKindLine || o.first == kKindArc || o.first == kKindPath || o.first == kKindPlane ||
+           o.first == kKindSolid) &&
+          GrpOf(o.first, o.second) > 0)
+        continue;
+      bool inside = true, maybe = true;
+      for (const PointXY& q : pts) {
+        const QPoint s = ScreenOf(q);
+        inside = inside && w.adjusted(2, 2, -2, -2).contains(s);
+        maybe = maybe && w.adjusted(-2, -2, 2, 2).contains(s);
+      }
+      if (!maybe) continue;
+      for (const Obj& m : WithMembers(o)) (inside ? c.sure : c.maybe).insert(m);
+    }
+    return c;
+  }
+  // The step's word on the selection it leaves.
+  void Expect(std::vector<Choice> choices, const std::string& why) {
+    choices_ = std::move(choices);
+    choiceWhy_ = why;
+    anySelection_ = false;
+  }
+  void ExpectSame(const std::string& why) { Expect({{sel_, {}}}, why); }
+  // The selection as it was, or widened over the site when it holds a piece.
+  void ExpectWidened(const std::string& why) { Expect({{sel_, {}}, {Widened(sel_), {}}}, why); }
+  void ExpectAny() {
+    choices_.clear();
+    anySelection_ = true;
+  }
+  // The selection checked against what the step may leave.
+  void CheckSelection() {
+    ObjSet now = SelectedSet();
+    const ObjSet flagged = FlaggedSet();
+    for (const Obj& o : unlisted_) now.erase(o);
+    EXPECT_EQ(Names(flagged), Names(now)) << "the list flags and the selection table disagree";
+    if (anySelection_) return;
+    const std::vector<Choice> choices = choices_.empty() ? std::vector<Choice>{{sel_, {}}} : choices_;
+    std::string want;
+    for (Choice c : choices) {
+      for (const Obj& o : unlisted_) c.sure.erase(o);
+      const bool fits = std::includes(now.begin(), now.end(), c.sure.begin(), c.sure.end()) &&
+                        std::all_of(now.begin(), now.end(), [&](const Obj& o) { return c.sure.count(o) > 0 || c.maybe.count(o) > 0; });
+      if (fits) return;
+      want += "\n    " + Names(c.sure) + (c.maybe.empty() ? "" : " and perhaps " + Names(c.maybe));
+    }
+    ADD_FAILURE() << "after " << (choices_.empty() ? std::string("a step that keeps the selection") : choiceWhy_)
+                  << " the selection is " << Names(now) << "; expected one of:" << want;
+  }
+  // Whether the steps tell the model what they leave (the walk and the site
+  // cases do).
+  bool modelled_ = false;
+  ObjSet sel_;
+  // Members of the site plan's building that its file lists in no layer
+  // list: neither the object list nor the list flags know them.
+  ObjSet unlisted_;
+  std::vector<Choice> choices_;
+  std::string choiceWhy_;
+  bool anySelection_ = false;
+
+  // --- What a step may change ------------------------------------------------------
+  //
+  // Every row of every kind table of an object that is neither selected
+  // before the step or after it, nor taken along with the selection, stays
+  // byte for byte. Taken along: with a site piece the whole site and its
+  // roads; with a path or solid its members, with a member its owners (the
+  // frames). Left out, as every drawing or the grid rewrites them: a line's
+  // and an arc's text box, a plane's frame.
+  ObjSet TakenAlong(const ObjSet& s) {
+    ObjSet out = Widened(s);
+    for (const Obj& o : ObjSet(out)) {
+      for (const Obj& m : WithMembers(Outermost(o))) out.insert(m);
+    }
+    return out;
+  }
+  // withNew: rows the step appended count as changed objects too.
+  static ObjSet ChangedObjects(const Tables& a, const Tables& b, bool withNew = false) {
+    ObjSet out;
+    for (const auto& [kind, rows] : a) {
+      const auto it = b.find(kind);
+      if (it == b.end()) continue;
+      const std::vector<Row>& other = it->second;
+      for (size_t r = 1; r < std::max(rows.size(), other.size()); ++r) {
+        const Row* x = r < rows.size() ? &rows[r] : nullptr;
+        const Row* y = r < other.size() ? &other[r] : nullptr;
+        // A row the step appended is a new object.
+        if (x == nullptr) {
+          if (withNew && y != nullptr && !Hidden(*y)) out.emplace(kind, static_cast<int16_t>(r));
+          continue;
+        }
+        if (y == nullptr) {
+          out.emplace(kind, static_cast<int16_t>(r));
+          continue;
+        }
+        if (Hidden(*x) && Hidden(*y)) continue;
+        for (size_t c = 0; c < x->values.size() && c < y->values.size(); ++c) {
+          if (RedrawnBox(x->names[c]) || GridShownExtent(kind, x->names[c])) continue;
+          const db::Value& u = x->values[c];
+          const db::Value& v = y->values[c];
+          const bool same = u.kind() == v.kind() && (u.kind() != db::Value::Kind::Real || u.asReal() == v.asReal()) &&
+                            (u.kind() != db::Value::Kind::Int || u.asInt() == v.asInt()) &&
+                            (u.kind() != db::Value::Kind::Text || u.asText() == v.asText());
+          if (!same) {
+            out.emplace(kind, static_cast<int16_t>(r));
+            break;
+          }
+        }
+      }
+    }
+    return out;
+  }
+  // The first field of the object's row that differs, for the message.
+  static std::string FirstChange(const Tables& a, const Tables& b, const Obj& o) {
+    const auto& x = a.at(o.first)[static_cast<size_t>(o.second)];
+    const auto& other = b.at(o.first);
+    if (static_cast<size_t>(o.second) >= other.size()) return "the row went";
+    const auto& y = other[static_cast<size_t>(o.second)];
+    for (size_t c = 0; c < x.values.size() && c < y.values.size(); ++c)
+      if (ValueText(x.values[c]) != ValueText(y.values[c]) && !RedrawnBox(x.names[c]))
+        return x.names[c] + " " + ValueText(x.values[c]) + " -> " + ValueText(y.values[c]);
+    return "a field changed in its last digits";
+  }
+  // Objects that the step changed outside what it may change.
+  void CheckUnchosenStay(const Tables& before, const Tables& after, const ObjSet& selBefore, const ObjSet& selAfter) {
+    // A moved origin moves every object of the layer.
+    if (pseudoBefore_ || PseudoSelected()) return;
+    ObjSet may = selBefore;
+    may.insert(selAfter.begin(), selAfter.end());
+    for (const Choice& c : choices_) {
+      may.insert(c.sure.begin(), c.sure.end());
+      may.insert(c.maybe.begin(), c.maybe.end());
+    }
+    may = TakenAlong(may);
+    may.insert(alsoChanging_.begin(), alsoChanging_.end());
+    for (const Obj& o : ChangedObjects(before, after)) {
+      if (may.count(o) > 0) continue;
+      ADD_FAILURE() << KindTableName(o.first) << " " << o.second << ", neither chosen nor taken along ("
+                    << Names(selBefore) << " selected before, " << Names(selAfter) << " after), changed: "
+                    << FirstChange(before, after, o);
+    }
+  }
+  // Objects a step changes besides its selection: those of the last step,
+  // for undo and redo.
+  ObjSet alsoChanging_;
+  ObjSet lastChanged_;
+  bool pseudoBefore_ = false;
+
+  // --- The site stays whole; derived lines are never stale ----------------------
+  //
+  // Corners that two site pieces share, and road ends that lie on a corner,
+  // stay together through every step: an edit of one piece takes the whole
+  // site along.
+  struct Joint {
+    Obj a, b;
+    std::string fa, fb;  // "Pt(i)"
+  };
+  std::vector<Joint> SiteJoints() {
+    std::vector<Joint> out;
+    std::vector<std::tuple<Obj, std::string, PointXY>> corners;
+    for (const Obj& o : SiteAndRoads()) {
+      const int n = o.first == kKindPlot ? 3 : 2;
+      for (int i = 1; i <= n; ++i) {
+        const std::string f = "Pt(" + std::to_string(i) + ")";
+        corners.emplace_back(o, f, PointXY{Field(o.first, o.second, (f + "_X").c_str()), Field(o.first, o.second, (f + "_Y").c_str())});
+      }
+    }
+    for (size_t i = 0; i < corners.size(); ++i)
+      for (size_t j = i + 1; j < corners.size(); ++j) {
+        const auto& [oa, fa, pa] = corners[i];
+        const auto& [ob, fb, pb] = corners[j];
+        if (oa == ob || (oa.first == kKindRoad && ob.first == kKindRoad)) continue;
+        if (std::hypot(pa.X - pb.X, pa.Y - pb.Y) < 0.5) out.push_back({oa, ob, fa, fb});
+      }
+    return out;
+  }
+  void CheckJoints(const std::vector<Joint>& joints, const ObjSet& selBefore, const ObjSet& selAfter) {
+    // A road edited or dragged without a site piece leaves the site's corners.
+    bool roadAlone = false;
+    for (const ObjSet* s : {&selBefore, &selAfter})
+      roadAlone = roadAlone || (HasKind(*s, kKindRoad) && !HasKind(*s, kKindPlot));
+    for (const Joint& j : joints) {
+      if (roadAlone && (j.a.first == kKindRoad || j.b.first == kKindRoad)) continue;
+      if (!LiveSet({j.a.first}).count(j.a) || !LiveSet({j.b.first}).count(j.b)) continue;
+      // A road given another site side leaves the corners it lay on.
+      if (roadReattached_ && (j.a.first == kKindRoad || j.b.first == kKindRoad)) continue;
+      const PointXY pa{Field(j.a.first, j.a.second, (j.fa + "_X").c_str()), Field(j.a.first, j.a.second, (j.fa + "_Y").c_str())};
+      const PointXY pb{Field(j.b.first, j.b.second, (j.fb + "_X").c_str()), Field(j.b.first, j.b.second, (j.fb + "_Y").c_str())};
+      const double gap = std::hypot(pa.X - pb.X, pa.Y - pb.Y);
+      EXPECT_LT(gap, 0.05 + 4e-7 * (std::fabs(pa.X) + std::fabs(pa.Y))) << "the site came apart: " << KindTableName(j.a.first) << " "
+                          << j.a.second << " " << j.fa << " and " << KindTableName(j.b.first) << " " << j.b.second
+                          << " " << j.fb << " lie " << gap << " mm apart";
+    }
+  }
+  bool roadReattached_ = false;
+  std::vector<Joint> joints_;
+
+  // The segments of a regulation line table of the current layer.
+  std::vector<std::array<float, 4>> LineTable(const char* suffix) {
+    std::vector<std::array<float, 4>> out;
+    const std::string name = "Ly" + std::to_string(Layer()) + suffix;
+    if (!Work().TableExists(name)) return out;
+    for (const Row& r : Rows("SELECT \"Pt(1)_X\", \"Pt(1)_Y\", \"Pt(2)_X\", \"Pt(2)_Y\" FROM " + db::Quoted(name))) {
+      std::array<float, 4> s{};
+      for (size_t i = 0; i < 4; ++i)
+        s[i] = r.values[i].kind() == db::Value::Kind::Real ? static_cast<float>(r.values[i].asReal())
+               : r.values[i].kind() == db::Value::Kind::Int ? static_cast<float>(r.values[i].asInt())
+                                                             : NAN;
+      out.push_back(s);
+    }
+    return out;
+  }
+  std::array<std::vector<std::array<float, 4>>, 3> ShownLines() {
+    return {LineTable("ML0"), LineTable("ML5"), LineTable("ML10")};
+  }
+  // The regulation lines worked out afresh from the site and roads as they stand.
+  std::array<std::vector<std::array<float, 4>>, 3> FreshLines() {
+    std::array<std::vector<std::array<float, 4>>, 3> out;
+    auto polygon = CollectSitePolygon(Work(), Layer());
+    auto roads = CollectRoads(Work(), Layer());
+    EXPECT_TRUE(polygon.ok() && roads.ok());
+    if (!polygon.ok() || !roads.ok()) return out;
+    const MeasureLineSet set = ComputeMeasureLines(*polygon, *roads);
+    for (size_t c = 0; c < 3; ++c)
+      for (size_t k = 1; k < set.Lines[c].size(); ++k) {
+        const auto& s = set.Lines[c][k];
+        out[c].push_back({s[0].X, s[0].Y, s[1].X, s[1].Y});
+      }
+    return out;
+  }
+  // Whether two lists hold the same segments, in any order and either way
+  // round, within the tolerance.
+  static std::string SegmentsDiffer(std::vector<std::array<float, 4>> a, std::vector<std::array<float, 4>> b) {
+    if (a.size() != b.size()) return std::to_string(a.size()) + " segments against " + std::to_string(b.size());
+    for (const auto& s : a) {
+      const double tol = 0.5 + 2e-6 * (std::fabs(s[0]) + std::fabs(s[1]));
+      auto same = [&](const std::array<float, 4>& t) {
+        auto d = [](float x1, float y1, float x2, float y2) { return std::hypot(x1 - x2, y1 - y2); };
+        return (d(s[0], s[1], t[0], t[1]) < tol && d(s[2], s[3], t[2], t[3]) < tol) ||
+               (d(s[0], s[1], t[2], t[3]) < tol && d(s[2], s[3], t[0], t[1]) < tol);
+      };
+      const auto it = std::find_if(b.begin(), b.end(), same);
+      if (it == b.end()) {
+        // The nearest one, by its first end, for the message.
+        auto gap = [&](const std::array<float, 4>& t) { return std::hypot(t[0] - s[0], t[1] - s[1]); };
+        const auto near = std::min_element(b.begin(), b.end(), [&](const auto& u, const auto& v) { return gap(u) < gap(v); });
+        return "no counterpart for (" + std::to_string(s[0]) + ", " + std::to_string(s[1]) + ") - (" +
+               std::to_string(s[2]) + ", " + std::to_string(s[3]) + ")" +
+               (near == b.end() ? std::string()
+                                : "; nearest (" + std::to_string((*near)[0]) + ", " + std::to_string((*near)[1]) + ") - (" +
+                                      std::to_string((*near)[2]) + ", " + std::to_string((*near)[3]) + ")");
+      }
+      b.erase(it);
+    }
+    return {};
+  }
+  // After a step that changed the site or its roads, or the regulation
+  // lines themselves, the layer's regulation lines are off, in the menu and
+  // the Layer row alike, or they are what a fresh computation gives.
+  void CheckDerivedLines(const Tables& before, const Tables& after) {
+    bool siteChanged = false;
+    for (const int16_t kind : {kKindPlot, kKindRoad}) {
+      const auto b = before.find(kind), a = after.find(kind);
+      if (b == before.end() || a == after.end()) continue;
+      for (const Obj& o : ChangedObjects({{kind, b->second}}, {{kind, a->second}}))
+        siteChanged = siteChanged || o.first == kind;
+    }
+    const auto lines = ShownLines();
+    const bool linesChanged = lines != lines_;
+    if (!siteChanged && !linesChanged) return;
+    auto rs = OpenLayerRow(Work(), Layer());
+    ASSERT_TRUE(rs.ok());
+    const bool shown = rs->Bool("BMLDsp").value_or(false);
+    // The display menu's row offers the other state.
+    QString offered;
+    for (QAction* a : MenuBar()->actions())
+      if (a->menu() != nullptr && a->text().remove(QLatin1Char('&')).startsWith(QStringLiteral("表示"))) {
+        // The menu's rows are brought up to date as it opens.
+        QMetaObject::invokeMethod(a->menu(), "aboutToShow");
+        for (QAction* row : a->menu()->actions())
+          if (row->text().startsWith(QStringLiteral("規制値ﾗｲﾝ"))) offered = row->text();
+      }
+    if (!offered.isEmpty()) {
+      EXPECT_EQ(offered.startsWith(QStringLiteral("規制値ﾗｲﾝ非表示")), shown)
+          << "the display menu offers \"" << offered.toStdString() << "\" while BMLDsp is " << shown;
+    }
+    if (!shown) return;
+    const auto now = ShownLines();
+    const auto fresh = FreshLines();
+    static const char* kNames[] = {"ML0", "ML5", "ML10"};
+    for (size_t c = 0; c < 3; ++c) {
+      const std::string d = SegmentsDiffer(now[c], fresh[c]);
+      EXPECT_TRUE(d.empty()) << "the shown " << kNames[c] << " line is stale after the "
+                             << (siteChanged ? "site changed" : "lines changed with the site as it was") << ": " << d;
+    }
+  }
+  // The regulation lines of the current layer at the last checkpoint.
+  std::array<std::vector<std::array<float, 4>>, 3> lines_;
 
   // Screen rectangles of the drawing.
   QRect ScreenBox(const Thing& t) {
@@ -522,6 +1119,19 @@ class Walker : public testing::DesktopProgram {
     HGN_EXPECT_WAIT_FOR(box->text() == text, "the box shows \"" + box->text().toStdString() + "\" after \"" +
                                                  text.toStdString() + "\" was typed");
   }
+  // OK of an arrange dialog: a refused move, turn or scaling shows its
+  // message and leaves the dialog open, which the walk then cancels.
+  template <class D>
+  void OkOrCancel(D& d) {
+    const size_t was = messages_.size();
+    x.Click(d.OkButton());
+    testing::XInput::WaitFor([&] { return !d.isVisible() || (messages_.size() > was && !answering_ &&
+                                                             testing::ShownOf<MsgFrm>() == nullptr); }, 5000);
+    if (!d.isVisible()) return;
+    EXPECT_GT(messages_.size(), was) << "the dialog stayed open without a refusal";
+    x.Settle();
+    x.Click(d.CancelButton());
+  }
   // A click the server sent elsewhere, given once more: noted in the walk's
   // log and on the error stream, so that a run that passes still shows it.
   void Again(const std::string& what) {
@@ -530,6 +1140,7 @@ class Walker : public testing::DesktopProgram {
                  log_.size() > 1 ? log_[log_.size() - 2].c_str() : "");
   }
   void ChooseTool(int tool) {
+    if (tool != 0 && doc->nowTool() != tool) ExpectAny();
     ASSERT_TRUE(ClickUncovered(main_->Palettes().Tool(tool))) << "the tool palette stays covered";
     if (!testing::XInput::WaitFor([&] { return doc->nowTool() == tool; }, 3000)) {
       // Under load a click right after a dialog or a menu has closed can
@@ -617,7 +1228,8 @@ class Walker : public testing::DesktopProgram {
     for (int16_t kind = 1; kind <= 11; ++kind) {
       auto pos = LiveRowPositions(Work(), KindTableName(kind), Layer());
       ASSERT_TRUE(pos.ok());
-      for (const int32_t p : *pos) live.emplace(kind, static_cast<int16_t>(p));
+      for (const int32_t p : *pos)
+        if (unlisted_.count({kind, static_cast<int16_t>(p)}) == 0) live.emplace(kind, static_cast<int16_t>(p));
     }
     EXPECT_TRUE(listed == live) << "the object list names " << listed.size() << " objects, the layer has "
                                 << live.size();
@@ -840,9 +1452,9 @@ class Walker : public testing::DesktopProgram {
     const std::string differs = ViewDiff(saved, FileView());
     EXPECT_TRUE(differs.empty()) << "the reopened project differs from the saved one at " << differs;
     EXPECT_TRUE(doc->DBSaved() && !doc->DBChanged()) << "the reopened project counts as changed";
-    // The walk goes on in the reopened window, from its tables.
+    // The walk goes on in the reopened window, from its tables and selection.
     CheckInvariants();
-    before_ = Snapshot();
+    Restart();
   }
 
 
@@ -857,6 +1469,7 @@ class Walker : public testing::DesktopProgram {
     for (int i = 0; i < 30; ++i) {
       const QPoint p = RandomDrawingPoint();
       if (!ClearOfSnaps(QRect(p, p), 12, 0, 0)) continue;
+      Expect({{{}, {}}}, "a click on empty paper");
       x.Click(p);
       return testing::XInput::WaitFor(
           [this] { return CurrentObjectOf(Work(), Layer()).value_or(CurrentObject{}).kind == 0 && Selection().empty(); },
@@ -1146,6 +1759,48 @@ class Walker : public testing::DesktopProgram {
   void KeyEntry(const std::string& where);
   void DrawPlane(const std::string& where);
   void RegisterGroup(bool solid, const std::string& where);
+  // Typed rows of site pieces and roads, the arrange dialogs on a site
+  // piece, markers set on the measurement lines, planes stacked on planes.
+  void SiteRowTyped(const std::string& where);
+  void SiteArranged(const std::string& where);
+  void MarkerOnLine(const std::string& where);
+  void StackedPlanes(const std::string& where);
+  // The walk starts again from the window's tables and selection.
+  void Restart() {
+    before_ = Snapshot();
+    sel_ = SelectedSet();
+    pseudoBefore_ = PseudoSelected();
+    joints_ = SiteJoints();
+    lines_ = ShownLines();
+    choices_.clear();
+    anySelection_ = false;
+  }
+  // A typed row of the object grid: a geometric edit of a site piece widens
+  // the selection over the site before it moves anything, refused or not;
+  // every other row keeps the selection.
+  void ExpectTypedEdit(int16_t kind, const QString& caption) {
+    static const QRegularExpression geometric(QStringLiteral("^(X|Y|Z|Angle|Length|Center)"));
+    if (kind == kKindPlot && geometric.match(caption).hasMatch()) {
+      ExpectWidened("a typed " + caption.toStdString() + " of a site piece");
+    } else {
+      ExpectSame("a typed " + caption.toStdString());
+    }
+  }
+  // The site plan project, named on the command line, once its window shows it.
+  void OpenSitePlan();
+  bool site_ = false;
+  // Whether the program starts with the site plan.
+  virtual bool SiteStart() { return false; }
+  QString StartArguments() override {
+    if (!SiteStart()) return QString();
+    const QString fixture =
+        QString::fromLocal8Bit(qgetenv("HGN_SOURCE_DIR")) + QStringLiteral("/tests/ui/data/site_plan.hgn");
+    const QString copy = home_.filePath(QStringLiteral("site_plan.hgn"));
+    QFile::remove(copy);
+    EXPECT_TRUE(QFile::copy(fixture, copy)) << fixture.toStdString();
+    QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return copy;
+  }
   int64_t GrpOf(int16_t kind, int16_t dms) {
     return Count("SELECT \"Grp\" FROM " + db::Quoted(std::string(KindTableName(kind))) + " WHERE \"id\" = " +
                  std::to_string(dms));
@@ -1161,6 +1816,8 @@ class Walker : public testing::DesktopProgram {
   std::vector<QString> messages_;
   QTimer* watcher_ = nullptr;
   QElapsedTimer shownSince_;
+  QElapsedTimer readSince_;
+  int answerDelay_ = 0;
   bool answering_ = false;
   bool unanswered_ = false;
   // Set by a step that moves the selection by a known real offset.
@@ -1182,6 +1839,7 @@ class Walker : public testing::DesktopProgram {
     ChooseTool(0);
     const QPoint p = ScreenOf(t.pick);
     if (!OnDrawing(p)) return false;
+    Expect(ClickChoices(t, p), "a click on " + std::string(KindTableName(t.kind)) + " " + std::to_string(t.dms));
     x.Click(p);
     return true;
   }
@@ -1202,6 +1860,7 @@ void Walker::Step(int k) {
     case 2: {  // draw a line, an arc or a marker
       const int16_t kind = kWalkKinds[k];
       ChooseTool(kind);
+      ExpectAny();
       const QPoint a = RandomDrawingPoint();
       if (kind == kKindMarker) {
         Note("marker tool, click" + where);
@@ -1223,6 +1882,7 @@ void Walker::Step(int k) {
       const QPoint p = ScreenOf(t.pick);
       if (!OnDrawing(p)) return;
       Note("click on " + std::string(KindTableName(t.kind)) + " " + std::to_string(t.dms) + where);
+      Expect(ClickChoices(t, p), "a click on " + std::string(KindTableName(t.kind)) + " " + std::to_string(t.dms));
       x.Click(p);
       break;
     }
@@ -1234,6 +1894,7 @@ void Walker::Step(int k) {
       if (!ClearOfSnaps(QRect(a, a), 8, 0, 0)) return;
       Note("window selection by (" + std::to_string(b.x() - a.x()) + ", " + std::to_string(b.y() - a.y()) + ")" +
            where);
+      Expect({WindowChoice(a, b)}, "a window selection");
       x.Drag(a, b);
       break;
     }
@@ -1264,10 +1925,13 @@ void Walker::Step(int k) {
       Note("drag of " + std::string(KindTableName(t.kind)) + " " + std::to_string(t.dms) + " by (" +
            std::to_string(d.x()) + ", " + std::to_string(d.y()) + ") px" + where +
            (onEnd ? " from an end" : clear ? "" : " near others"));
+      ExpectWidened("the drag of " + std::string(KindTableName(t.kind)) + " " + std::to_string(t.dms));
       if (clear) {
         Expected e;
-        e.objects = sel;
-        e.before[sel[0]] = Points(t.kind, t.dms);
+        // A site piece takes the whole site and its roads along.
+        const ObjSet moving = Widened(ObjSet(sel.begin(), sel.end()));
+        e.objects.assign(moving.begin(), moving.end());
+        for (const Obj& o : moving) e.before[o] = Points(o.first, o.second);
         // Screen Y grows downwards, real Y upwards.
         e.offset = {static_cast<float>(d.x() * rpp), static_cast<float>(-d.y() * rpp)};
         e.tolerance = rpp * 1.01 + 0.02;
@@ -1292,6 +1956,7 @@ void Walker::Step(int k) {
       Note("typed " + typed.toStdString() + " into " + caption.toStdString() + " of " +
            std::string(KindTableName(t.kind)) + " " + std::to_string(t.dms) + where);
       const bool alone = Selection() == std::vector{std::make_pair(t.kind, t.dms)};
+      ExpectTypedEdit(t.kind, caption);
       if (alone) ExpectCentreMove(t.kind, t.dms, caption, typed);
       const Rounding before = CoordinateRounding(t.kind, t.dms, caption);
       if (TypeIntoGrid(caption, typed) && alone && messages_.empty()) {
@@ -1313,12 +1978,17 @@ void Walker::Step(int k) {
       QTabBar& tabs = Grids().LayerTabs();
       const int tab = Uniform(0, std::min(2, tabs.count() - 1));
       Note("layer tab " + std::to_string(tab + 1) + where);
+      ExpectAny();
       x.Click(tabs.mapToGlobal(tabs.tabRect(tab).center()));
       testing::XInput::WaitFor([&] { return doc->nowLayer() == tab + 1; }, 3000);
       break;
     }
     case 10: {  // undo or redo
       Note("undo/redo " + UndoTip().toStdString() + where);
+      // Undo and redo bring back the objects of the last step, which the
+      // step's snapshot makes the selection.
+      ExpectAny();
+      alsoChanging_ = lastChanged_;
       if (UndoTip().startsWith(QStringLiteral("元に戻せません"))) {
         // Nothing to undo: the key changes nothing.
         if (qobject_cast<QLineEdit*>(QApplication::focusWidget()) == nullptr) x.Key(QStringLiteral("ctrl+z"));
@@ -1331,12 +2001,14 @@ void Walker::Step(int k) {
       Note("copy and paste" + where);
       if (MenuIf(QStringLiteral("編集"), QStringLiteral("ｺﾋﾟｰ"))) {
         Checkpoint();
+        ExpectAny();
         MenuIf(QStringLiteral("編集"), QStringLiteral("貼り付け"));
       }
       break;
     }
     case 12: {  // delete
       Note("delete" + where);
+      ExpectAny();
       if (Uniform(0, 1) == 0 && doc->Zumen()->hasFocus())
         x.Key(QStringLiteral("Delete"));
       else
@@ -1345,6 +2017,7 @@ void Walker::Step(int k) {
     }
     case 13: {  // select all
       Note("select all" + where);
+      Expect({{LiveSet(), {}}}, "select all");
       MenuIf(QStringLiteral("編集"), QStringLiteral("すべて選択"));
       break;
     }
@@ -1353,7 +2026,10 @@ void Walker::Step(int k) {
       const int dx = Uniform(-20, 20) * 250, dy = Uniform(-20, 20) * 250;
       Note("move dialog (" + std::to_string(dx) + ", " + std::to_string(dy) + ")" + where);
       Expected e;
-      e.objects = sel;
+      // A site piece takes the whole site and its roads along.
+      const ObjSet moving = Widened(ObjSet(sel.begin(), sel.end()));
+      e.objects.assign(moving.begin(), moving.end());
+      ExpectWidened("the move dialog");
       // The dialog's offset moves the selection's window points, which are
       // written back to real millimetres: the point goes to paper and window
       // units and back, each step rounded to a Single at the size of the
@@ -1364,7 +2040,7 @@ void Walker::Step(int k) {
       // tolerance is 0.02 mm and 4e-7 of the largest such distance, the
       // coordinates' size and the origin's distance from the sheet's corner.
       double reach = 0;
-      for (const auto& o : sel) {
+      for (const auto& o : moving) {
         e.before[o] = Points(o.first, o.second);
         for (const auto& [field, v] : e.before[o])
           reach = std::max(reach, std::fabs(v) + std::fabs(field.back() == 'X' ? dx : dy));
@@ -1376,20 +2052,22 @@ void Walker::Step(int k) {
       const bool shown = Dialog<MoveFrm>(QStringLiteral("変形"), QStringLiteral("移動"), [this, dx, dy](MoveFrm& d) {
         Fill(d.Box(0), QString::number(dx));
         Fill(d.Box(1), QString::number(dy));
-        x.Click(d.OkButton());
+        OkOrCancel(d);
       });
-      if (shown && !sel.empty()) expected_ = e;
+      // A refused move moves nothing.
+      if (shown && !moving.empty() && messages_.empty()) expected_ = e;
       break;
     }
     case 15: {  // flip or rotate
       const int option = Uniform(0, 4);
       Note("flip/rotate option " + std::to_string(option) + where);
+      ExpectWidened("the flip/rotate dialog");
       const int angle = Uniform(-179, 180);
       Dialog<RolFrm>(QStringLiteral("変形"), QStringLiteral("反転/回転"), [this, option, angle](RolFrm& d) {
         x.Click(d.Option(option));
         if (option == 4) Fill(d.AngleBox(), QString::number(angle));
+        if (option != 4 || angle != 0) return OkOrCancel(d);
         x.Click(d.OkButton());
-        if (option != 4 || angle != 0) return;
         // No turn at all is no rotation: the OK empties the box and the
         // dialog stays, for another angle or the cancel.
         HGN_EXPECT_WAIT_FOR(d.AngleBox()->text().isEmpty(), "a turn of 0 did not empty the angle box");
@@ -1403,10 +2081,11 @@ void Walker::Step(int k) {
       static const char* kPercents[] = {"50", "80", "125", "200"};
       const QString percent = QString::fromLatin1(kPercents[Uniform(0, 3)]);
       Note("enlarge/shrink " + percent.toStdString() + "% along " + std::to_string(option) + where);
+      ExpectWidened("the enlarge/shrink dialog");
       Dialog<ArgFrm>(QStringLiteral("変形"), QStringLiteral("縮小/拡大"), [this, option, percent](ArgFrm& d) {
         x.Click(d.Option(option));
         Fill(d.Box(option), percent);
-        x.Click(d.OkButton());
+        OkOrCancel(d);
       });
       break;
     }
@@ -1416,6 +2095,7 @@ void Walker::Step(int k) {
            std::to_string(n) + where);
       if (!MenuIf(QStringLiteral("編集"), QStringLiteral("ｺﾋﾟｰ"))) return;
       Checkpoint();
+      ExpectAny();
       Dialog<PstFrm>(QStringLiteral("編集"), QStringLiteral("条件付き貼り付け"), [this, dx, dy, n](PstFrm& d) {
         Fill(d.Box(0), QString::number(dx));
         Fill(d.Box(1), QString::number(dy));
@@ -1427,6 +2107,7 @@ void Walker::Step(int k) {
     case 18: {  // cut, then at times paste
       const bool byKey = Uniform(0, 1) == 0 && doc->Zumen()->hasFocus();
       Note(std::string("cut by ") + (byKey ? "Ctrl+X" : "the menu") + where);
+      ExpectAny();
       if (byKey)
         x.Key(QStringLiteral("ctrl+x"));
       else if (!MenuIf(QStringLiteral("編集"), QStringLiteral("切り取り")))
@@ -1434,6 +2115,7 @@ void Walker::Step(int k) {
       if (Uniform(0, 1) == 0) {
         Checkpoint();
         Note("paste after the cut" + where);
+        ExpectAny();
         MenuIf(QStringLiteral("編集"), QStringLiteral("貼り付け"));
       }
       break;
@@ -1460,7 +2142,12 @@ void Walker::Step(int k) {
     case 42: return RegisterGroup(false, where);
     case 43: return RegisterGroup(true, where);
     case 44: return DrawPlane(where);
+    case 45: return SiteRowTyped(where);
+    case 46: return SiteArranged(where);
+    case 47: return MarkerOnLine(where);
+    case 48: return StackedPlanes(where);
     case 30: {  // save, then reopen the saved file
+      ExpectAny();
       SaveAndReopen(where);
       break;
     }
@@ -1515,6 +2202,7 @@ void Walker::Step(int k) {
           typed = TypedNumber(shown, r.lo, r.hi);
         }
         Note("typed \"" + typed.toStdString() + "\"" + of);
+        ExpectTypedEdit(kind, caption);
         if (kind != 0) ExpectCentreMove(kind, dms, caption, typed);
         before = RoundingOf(StoredPoints(kind, dms, r));
         before.size = std::max(before.size, std::fabs(shown));
@@ -1730,6 +2418,7 @@ void Walker::KeyEntry(const std::string& where) {
   auto live = [this, kind] { return LiveRowPositions(Work(), KindTableName(kind), Layer()).value_or({}); };
   const auto was = live();
   Note("keyboard entry of a " + std::string(KindTableName(kind)) + " (Enter on the tool palette)" + where);
+  ExpectAny();
   x.Key(QStringLiteral("Return"));
   testing::XInput::WaitFor([&] { return live().size() > was.size(); }, 3000);
   Checkpoint();
@@ -1768,6 +2457,7 @@ void Walker::DrawPlane(const std::string& where) {
   if (!OnDrawing(b)) b = a + QPoint(40, 30);
   if (!OnDrawing(b)) b = a - QPoint(40, 30);
   Note("plane tool, drag by (" + std::to_string(b.x() - a.x()) + ", " + std::to_string(b.y() - a.y()) + ")" + where);
+  ExpectAny();
   x.Drag(a, b);
 }
 
@@ -1787,10 +2477,12 @@ void Walker::RegisterGroup(bool solid, const std::string& where) {
   const QPoint b = a + QPoint(Uniform(-400, 400), Uniform(-300, 300));
   if (Uniform(0, 2) == 0 || !OnDrawing(b) || !ClearOfSnaps(QRect(a, a), 8, 0, 0)) {
     Note("select all" + where);
+    Expect({{LiveSet(), {}}}, "select all");
     MenuIf(QStringLiteral("編集"), QStringLiteral("すべて選択"));
   } else {
     Note("window selection by (" + std::to_string(b.x() - a.x()) + ", " + std::to_string(b.y() - a.y()) + ")" +
          where);
+    Expect({WindowChoice(a, b)}, "a window selection");
     x.Drag(a, b);
   }
   Checkpoint();
@@ -1800,6 +2492,7 @@ void Walker::RegisterGroup(bool solid, const std::string& where) {
     if (takes(o.first) && GrpOf(o.first, o.second) == 0) members.push_back(o);
   const QString row = solid ? QStringLiteral("立体登録") : QStringLiteral("ﾊﾟｽ登録");
   Note(row.toStdString() + " of " + std::to_string(members.size()) + " free objects" + where);
+  ExpectAny();
   if (!MenuIf(QStringLiteral("変形"), row)) return;
   Checkpoint();
   if (HasFailure()) return;
@@ -1851,6 +2544,15 @@ void Walker::Checkpoint() {
   }
   CheckInvariants();
   const Tables after = Snapshot();
+  const ObjSet selNow = SelectedSet();
+  // The walk's model and what it says may change; the cases below that
+  // arrange their own objects check what they say themselves.
+  if (modelled_) {
+    CheckSelection();
+    CheckUnchosenStay(before_, after, sel_, selNow);
+    CheckDerivedLines(before_, after);
+    CheckJoints(joints_, sel_, selNow);
+  }
   if (expected_) {
     for (const auto& o : expected_->objects) {
       const auto now = Points(o.first, o.second);
@@ -1881,17 +2583,210 @@ void Walker::Checkpoint() {
       const std::string redone = TablesDiff(after, Snapshot(), true);
       EXPECT_TRUE(redone.empty()) << "redo did not give back the tables of after: " << redone;
       CheckInvariants();
+      // The redone step's snapshot is the selection the step left.
+      if (modelled_) EXPECT_EQ(Names(SelectedSet()), Names(selNow)) << "undo and redo did not give back the selection of after the step";
       for (const QString& m : messages_) Note("  message: " + m.toStdString());
     }
   }
+  if (!changed.empty()) lastChanged_ = ChangedObjects(before_, after, true);
   messages_.clear();
   expected_.reset();
   unrecorded_ = false;
-  before_ = Snapshot();
+  alsoChanging_.clear();
+  roadReattached_ = false;
+  Restart();
+}
+
+
+// The site plan of the window tests, which the program was started with,
+// once shown; its regulation lines are made what a computation from its site
+// and road gives (the file's own are drawn by hand), so that lines carried
+// along with the site stay comparable with a fresh computation.
+void Walker::OpenSitePlan() {
+  Note("site_plan.hgn opened from the command line");
+  GRPFrm* now = nullptr;
+  HGN_WAIT_FOR((now = static_cast<GRPFrm*>(main_->ActiveDocWindow())) != nullptr && Quiet() &&
+                   !LiveRowPositions(now->WorkDB(), KindTableName(kKindPlot), 1).value_or({}).empty(),
+               "the site plan was not shown");
+  x.Settle();
+  doc = now;
+  for (const QString& m : messages_) Note("  message: " + m.toStdString());
+  EXPECT_TRUE(messages_.empty()) << "the opening showed a message";
+  messages_.clear();
+  unlisted_ = LiveSet();
+  for (const ObjListEntry& e : ObjList().ObjListTexts)
+    if (e.Obj != 0) unlisted_.erase({e.Obj, e.Dms});
+  auto polygon = CollectSitePolygon(Work(), 1);
+  auto roads = CollectRoads(Work(), 1);
+  ASSERT_TRUE(polygon.ok() && roads.ok());
+  ASSERT_TRUE(WriteMeasureLines(Work(), 1, ComputeMeasureLines(*polygon, *roads)).ok());
+  doc->FrmReset();
+  x.Settle();
+  CheckInvariants();
+  Note("  selected as saved: " + Names(SelectedSet()) + ", current: " +
+       std::to_string(CurrentObjectOf(Work(), 1).value_or(CurrentObject{}).kind));
+}
+
+// A row of a site piece or a road typed over, now and then with a value
+// its move refuses (a corner taken across the opposite side, a road run
+// through the site), or a road given another site side as its reference.
+void Walker::SiteRowTyped(const std::string& where) {
+  std::vector<Thing> sites;
+  for (const Thing& t : Things())
+    if (t.kind == kKindPlot || t.kind == kKindRoad) sites.push_back(t);
+  if (sites.empty()) return Step(0);
+  const Thing t = AnyOf(sites);
+  if (!ClickOn(t)) return;
+  Checkpoint();
+  if (HasFailure()) return;
+  const auto sel = Selection();
+  if (sel.size() != 1 || (sel[0].first != kKindPlot && sel[0].first != kKindRoad)) return;
+  const int16_t kind = sel[0].first, dms = sel[0].second;
+  std::vector<QString> captions;
+  if (kind == kKindPlot) {
+    for (const char* n : {"1", "2", "3"})
+      for (const char* r : {"X(%1)", "Y(%1)", "Z(%1)", "Angle(%1) [deg]"}) captions.push_back(QString::fromLatin1(r).arg(QLatin1String(n)));
+  } else {
+    for (const char* r : {"X(1)", "Y(1)", "X(2)", "Y(2)", "Z(1)", "Z(2)", "Reference"}) captions.push_back(QString::fromLatin1(r));
+  }
+  const QString caption = captions[static_cast<size_t>(Uniform(0, static_cast<int>(captions.size()) - 1))];
+  if (Grids().ObjectGrid().RowOf(caption) < 0) return;
+  const std::string of = " into " + caption.toStdString() + " of " + std::string(KindTableName(kind)) + " " +
+                         std::to_string(dms) + where;
+  ExpectTypedEdit(kind, caption);
+  if (caption == QLatin1String("Reference")) {
+    if (!ClickGridRow(caption)) return;
+    x.Click(&Grids().DropButton(1));
+    QListWidget& list = Grids().ValueList(1);
+    if (!testing::XInput::WaitFor([&] { return list.isVisible() && list.count() > 0; }, 3000)) {
+      x.Key(QStringLiteral("Escape"));
+      return;
+    }
+    const int entry = Uniform(0, list.count() - 1);
+    Note("entry " + std::to_string(entry) + " (" + list.item(entry)->text().toStdString() + ") chosen" + of);
+    roadReattached_ = true;
+    list.scrollToItem(list.item(entry));
+    x.Settle();
+    x.Click(list.viewport()->mapToGlobal(list.visualItemRect(list.item(entry)).center()));
+    testing::XInput::WaitFor([&] { return !list.isVisible(); });
+    x.Settle();
+    testing::XInput::WaitFor([this] { return Quiet(); }, 20000);
+    return;
+  }
+  const double shown = RowText(caption).remove(QLatin1Char(',')).toDouble();
+  QString typed;
+  if (caption.startsWith(QLatin1String("Angle"))) {
+    typed = QString::number(Uniform(5, 175));
+  } else if (caption.startsWith(QLatin1Char('Z'))) {
+    typed = QString::number(Uniform(-1500, 3000));
+  } else if (Uniform(0, 3) == 0) {
+    // Far off: across the site, which the move may refuse.
+    typed = QString::number(std::round(shown) + (Uniform(0, 1) == 0 ? -1 : 1) * Uniform(12000, 25000));
+  } else {
+    typed = TypedNumber(shown, -3000, 3000);
+  }
+  Note("typed \"" + typed.toStdString() + "\"" + of);
+  if (!TypeIntoGrid(caption, typed)) return;
+  if (!messages_.empty()) {
+    // A refused value leaves the tables as they were.
+    const std::string changed = TablesDiff(before_, Snapshot());
+    EXPECT_TRUE(changed.empty()) << "a refused value changed the tables: " << changed;
+  }
+}
+
+// A site piece clicked, then the move, flip/rotate or enlarge/shrink
+// dialog: the whole site and its roads go with the piece.
+void Walker::SiteArranged(const std::string& where) {
+  std::vector<Thing> pieces;
+  for (const Thing& t : Things())
+    if (t.kind == kKindPlot) pieces.push_back(t);
+  if (pieces.empty()) return Step(0);
+  if (!ClickOn(AnyOf(pieces))) return;
+  Checkpoint();
+  if (HasFailure() || !HasKind(SelectedSet(), kKindPlot)) return;
+  static const int kDialogs[] = {14, 15, 16};
+  Step(kDialogs[Uniform(0, 2)]);
+  (void)where;
+}
+
+// The marker tool clicked on a point of the shown 5 m or 10 m line, its
+// middle or a joint of two segments: the marker records the line it stands on.
+void Walker::MarkerOnLine(const std::string& where) {
+  auto rs = OpenLayerRow(Work(), Layer());
+  if (!rs.ok() || !rs->Bool("BMLDsp").value_or(false)) return Step(2);
+  const bool ten = Uniform(0, 1) == 1;
+  const auto segs = LineTable(ten ? "ML10" : "ML5");
+  const auto other = LineTable(ten ? "ML5" : "ML10");
+  if (segs.empty()) return Step(2);
+  const auto& s = segs[static_cast<size_t>(Uniform(0, static_cast<int>(segs.size()) - 1))];
+  const int at = Uniform(0, 2);
+  const float u = at == 0 ? 0.0f : at == 1 ? 0.5f : static_cast<float>(Uniform(10, 90)) / 100.0f;
+  const PointXY q{s[0] + u * (s[2] - s[0]), s[1] + u * (s[3] - s[1])};
+  ChooseTool(kKindMarker);
+  if (HasFailure()) return;
+  const QPoint p = ScreenOf(q);
+  if (!OnDrawing(p)) return;
+  // Nothing else within reach that the marker could snap to, the other line
+  // well away.
+  bool clear = true;
+  for (const Thing& t : Things())
+    for (const auto& seg : t.outline) clear = clear && PixelsTo(p, seg) > 12;
+  for (const auto& o : other)
+    clear = clear && PixelsTo(p, {PointXY{o[0], o[1]}, PointXY{o[2], o[3]}}) > 12;
+  const auto was = LiveRowPositions(Work(), KindTableName(kKindMarker), Layer()).value_or({});
+  Note(std::string("marker tool, click on the ") + (ten ? "10" : "5") + " m line" +
+       (at == 0 ? " at a joint" : at == 1 ? " at a segment's middle" : "") + (clear ? "" : " (near others)") + where);
+  ExpectAny();
+  x.Click(p);
+  testing::XInput::WaitFor([&] { return LiveRowPositions(Work(), KindTableName(kKindMarker), Layer()).value_or({}).size() > was.size(); }, 3000);
+  Checkpoint();
+  if (HasFailure() || !clear) return;
+  std::vector<int32_t> added;
+  for (const int32_t r : LiveRowPositions(Work(), KindTableName(kKindMarker), Layer()).value_or({}))
+    if (std::find(was.begin(), was.end(), r) == was.end()) added.push_back(r);
+  ASSERT_EQ(added.size(), 1u) << "the click set " << added.size() << " markers";
+  EXPECT_EQ(StoredInt(kKindMarker, static_cast<int16_t>(added[0]), "Rst"), ten ? 2 : 1)
+      << "the marker set on the " << (ten ? 10 : 5) << " m line does not record it";
+}
+
+// A plane drawn over a free plane, corner on corner, then the two clicked
+// where they lie on one another: the click selects one of them (with its
+// solid), and a drag of it moves that one alone.
+void Walker::StackedPlanes(const std::string& where) {
+  std::vector<Thing> planes;
+  for (const Thing& t : Things())
+    if (t.kind == kKindPlane && t.grp == 0) planes.push_back(t);
+  if (planes.empty()) return DrawPlane(where);
+  const Thing base = AnyOf(planes);
+  const QPoint a = ScreenOf(base.ends[0]), b = ScreenOf(base.ends[1]);
+  if (!OnDrawing(a) || !OnDrawing(b) || (a - b).manhattanLength() < 20) return;
+  ChooseTool(kKindPlane);
+  if (HasFailure()) return;
+  Note("plane tool, drag over plane " + std::to_string(base.dms) + where);
+  ExpectAny();
+  x.Drag(a, b);
+  Checkpoint();
+  if (HasFailure()) return;
+  for (const Thing& t : Things())
+    if (t.kind == kKindPlane && t.dms == base.dms) {
+      Note("click on the stacked planes" + where);
+      if (!ClickOn(t)) return;
+      Checkpoint();
+      if (HasFailure()) return;
+      // The plane the click chose is dragged, and it alone moves.
+      const QPoint p = ScreenOf(t.pick), d(Uniform(20, 60), Uniform(-60, -20));
+      if (!OnDrawing(p + d)) return;
+      Note("drag of the chosen plane by (" + std::to_string(d.x()) + ", " + std::to_string(d.y()) + ") px" + where);
+      ExpectWidened("the drag of a stacked plane");
+      x.Drag(p, p + d, 10);
+      return;
+    }
 }
 
 void Walker::Walk(int seed, int steps) {
   rng_.seed(static_cast<unsigned>(seed));
+  site_ = seed % 2 == 0;
+  modelled_ = true;
   // Weights of the steps above.
   std::vector<int> weights = {6, 3, 3, 6, 3, 8, 0, kGridUndoRecorded || qEnvironmentVariableIsSet("HGN_RANDOM_GRID") ? 5 : 0,
                                     3, 3, 3, 2, 2, 2, 3, 2, 2, 1, 2, 1};
@@ -1905,8 +2800,26 @@ void Walker::Walk(int seed, int steps) {
   weights[42] = 2;
   weights[43] = 2;
   weights[44] = 2;
+  // Typed rows of sites and roads, the arrange dialogs on a site piece and
+  // markers on the measurement lines, when the walk started with a site;
+  // planes stacked on planes.
+  // A project opened from a file saves into that file: the walk's save and
+  // reopen go by a project it named itself.
+  if (site_) weights[30] = 0;
+  weights.resize(49, 0);
+  weights[45] = site_ ? 4 : 0;
+  weights[46] = site_ ? 3 : 0;
+  weights[47] = site_ ? 2 : 0;
+  weights[48] = 1;
   std::discrete_distribution<int> pick(weights.begin(), weights.end());
-  before_ = Snapshot();
+  // Even seeds start from the site plan: two site pieces, a road, a
+  // building, a dimension line and the regulation lines.
+  if (site_) OpenSitePlan();
+  if (HasFailure()) {
+    ADD_FAILURE() << "seed " << seed << ": the site plan did not open; the steps:\n" << Log();
+    return;
+  }
+  Restart();
   for (int i = 0; i < steps; ++i) {
     Step(pick(rng_));
     if (!HasFailure()) Checkpoint();
@@ -1919,7 +2832,10 @@ void Walker::Walk(int seed, int steps) {
   if (qEnvironmentVariableIsSet("HGN_RANDOM_VERBOSE")) std::cout << "seed " << seed << ":\n" << Log();
 }
 
-class RandomEditing : public Walker, public ::testing::WithParamInterface<int> {};
+class RandomEditing : public Walker, public ::testing::WithParamInterface<int> {
+ protected:
+  bool SiteStart() override { return GetParam() % 2 == 0; }
+};
 
 TEST_P(RandomEditing, InvariantsHoldAfterEveryStep) { Walk(GetParam(), StepsPerSeed()); }
 
@@ -2633,6 +3549,121 @@ TEST_F(RandomEditingCase, RegistrationRedoneAtAnotherZoomMovesByTheMoveDialogsOf
         const float want = before[std::to_string(w) + " " + f] + (axis[0] == 'X' ? 5000.0f : 3750.0f);
         EXPECT_NEAR(Field(kKindPlane, w, f.c_str()), want, 0.02f) << "wall " << w << " " << f;
       }
+}
+
+}  // namespace
+}  // namespace hgn
+
+namespace hgn {
+namespace {
+
+// What the walk checks, on the two faults that a typed edit and an arrange
+// dialog of a site piece showed in the window, step by step as the walk
+// takes them (the walk's own seeds meet them as well: its log names them).
+class SiteWalkCase : public RandomEditingCase {
+ protected:
+  bool SiteStart() override { return true; }
+  void SetUp() override {
+    RandomEditingCase::SetUp();
+    if (HasFatalFailure()) return;
+    rng_.seed(56);
+    site_ = true;
+    modelled_ = true;
+    OpenSitePlan();
+    Restart();
+  }
+  void TearDown() override {
+    if (HasFailure()) std::cerr << "the steps:\n" << Log();
+    RandomEditingCase::TearDown();
+  }
+  std::optional<Thing> Find(int16_t kind, int16_t dms) {
+    for (const Thing& t : Things())
+      if (t.kind == kind && t.dms == dms) return t;
+    return std::nullopt;
+  }
+};
+
+// Site piece 1 clicked, a corner typed across the opposite side, which the
+// move refuses: the selection holds the piece, or the whole site and its
+// road, and nothing else; a drag of the site afterwards moves the site and
+// its road and nothing else (the wall drawn away from the site stays).
+TEST_F(SiteWalkCase, ARefusedTypedCornerLeavesTheSelectionToTheSite) {
+  // A wall away from the site, drawn with the plane tool.
+  ChooseTool(kKindPlane);
+  ExpectAny();
+  QPoint a;
+  bool found = false;
+  for (int i = 0; i < 200 && !found; ++i) {
+    a = RandomDrawingPoint();
+    found = OnDrawing(a + QPoint(60, 0)) && ClearOfSnaps(QRect(a, a + QPoint(60, 0)), 20, 0, 0);
+  }
+  ASSERT_TRUE(found) << "no room for the wall";
+  Note("plane tool, drag by (60, 0) away from the site");
+  x.Drag(a, a + QPoint(60, 0));
+  // As a user goes on: the drawing is not undone and redone first.
+  unrecorded_ = true;
+  Checkpoint();
+  ASSERT_TRUE(LayerPage()) << "no empty paper to click";
+  Checkpoint();
+  std::optional<Thing> piece = Find(kKindPlot, 1);
+  ASSERT_TRUE(piece.has_value());
+  Note("click on site piece 1");
+  ASSERT_TRUE(ClickOn(*piece));
+  Checkpoint();
+  ASSERT_FALSE(HasFailure());
+  // The refusal read for a second before its OK, as a user reads it.
+  answerDelay_ = 1200;
+  Note("typed -8000 into Y(3) of site piece 1");
+  ExpectTypedEdit(kKindPlot, QStringLiteral("Y(3)"));
+  ASSERT_TRUE(TypeIntoGrid(QStringLiteral("Y(3)"), QStringLiteral("-8000")));
+  EXPECT_FALSE(messages_.empty()) << "the corner across the opposite side was not refused";
+  Checkpoint();
+  // A drag of the site by 40 pixels.
+  piece = Find(kKindPlot, 1);
+  ASSERT_TRUE(piece.has_value());
+  const QPoint p = ScreenOf(piece->pick);
+  Note("drag of site piece 1 by (40, 0) px");
+  ExpectWidened("the drag of site piece 1");
+  x.Drag(p, p + QPoint(40, 0), 10);
+  Checkpoint();
+  // An accepted height of a corner, then a drag again.
+  for (const char* row : {"Z(1)", "Z(3)"}) {
+    if (HasFailure()) return;
+    ASSERT_TRUE(LayerPage()) << "no empty paper to click";
+    Checkpoint();
+    piece = Find(kKindPlot, 1);
+    ASSERT_TRUE(piece.has_value());
+    Note("click on site piece 1");
+    ASSERT_TRUE(ClickOn(*piece));
+    Checkpoint();
+    Note(std::string("typed 1200 into ") + row + " of site piece 1");
+    ExpectTypedEdit(kKindPlot, QString::fromLatin1(row));
+    ASSERT_TRUE(TypeIntoGrid(QString::fromLatin1(row), QStringLiteral("1200")));
+    Checkpoint();
+    const QPoint q = ScreenOf(Find(kKindPlot, 1)->pick);
+    Note("drag of site piece 1 by (0, 40) px");
+    ExpectWidened("the drag of site piece 1");
+    x.Drag(q, q + QPoint(0, 40), 10);
+    Checkpoint();
+  }
+}
+
+// Site piece 1 clicked and each arrange dialog used on it: the other piece
+// and the road go along, the site stays whole, and the regulation lines
+// are what a fresh computation gives, or off.
+TEST_F(SiteWalkCase, TheArrangeDialogsTakeTheWholeSiteAlong) {
+  for (const int dialog : {14, 15, 16}) {
+    SCOPED_TRACE("step " + std::to_string(dialog));
+    const std::optional<Thing> piece = Find(kKindPlot, 1);
+    ASSERT_TRUE(piece.has_value());
+    Note("click on site piece 1");
+    ASSERT_TRUE(ClickOn(*piece));
+    Checkpoint();
+    ASSERT_FALSE(HasFailure());
+    Step(dialog);
+    Checkpoint();
+    if (HasFailure()) return;
+  }
 }
 
 }  // namespace
