@@ -2540,7 +2540,8 @@ void Walker::Checkpoint() {
     for (const int16_t kind : kWalkKinds)
       now += " " + std::string(KindTableName(kind)) + " " +
              std::to_string(LiveRowPositions(Work(), KindTableName(kind), Layer()).value_or({}).size());
-    Note(now + ", selected " + std::to_string(Selection().size()) + ", tool " + std::to_string(doc->nowTool()));
+    Note(now + ", selected " + std::to_string(Selection().size()) + " (" + Names(SelectedSet()) + "), tool " +
+         std::to_string(doc->nowTool()));
   }
   CheckInvariants();
   const Tables after = Snapshot();
