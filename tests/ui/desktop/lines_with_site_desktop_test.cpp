@@ -155,5 +155,53 @@ TEST_F(LinesWithSite, ARoadFlippedWithoutItsSiteSwitchesTheLinesOff) {
   }
 }
 
+// Lines switched off while a site piece had been selected with them shown
+// (by the Disp menu, or by the cut of the other piece, whose paste is then
+// refused): the next drag of a site piece leaves them off, instead of showing the selection's empty or
+// old copies of them.
+TEST_F(LinesWithSite, ADragOfTheSiteLeavesLinesOffThatWereSwitchedOff) {
+  for (const bool cut : {false, true}) {
+    SCOPED_TRACE(cut ? "site piece 2 cut" : "lines hidden by the menu");
+    ChooseTool(0);
+    if (LayerFlag("BMLDsp") == 0) {
+      ASSERT_TRUE(Menu(QStringLiteral("表示"), QStringLiteral("規制値ﾗｲﾝ表示")));
+      HGN_WAIT_FOR(LayerFlag("BMLDsp") != 0, "the lines were not shown");
+    }
+    ClickAt(PointXY{-26000.0f, -4000.0f});
+    HGN_WAIT_FOR(InFcsObj().empty(), "the click on empty paper left a selection");
+    const int16_t piece = cut ? 2 : 1;
+    const PointXY mid{(Field(kKindPlot, piece, "Pt(2)_X") + Field(kKindPlot, piece, "Pt(3)_X")) / 2,
+                      (Field(kKindPlot, piece, "Pt(2)_Y") + Field(kKindPlot, piece, "Pt(3)_Y")) / 2};
+    ClickAt(mid);
+    HGN_WAIT_FOR(InFcsObj() == (std::set<std::pair<int, int>>{{5, piece}}), "the click did not select the piece alone");
+    if (cut) {
+      ASSERT_TRUE(Menu(QStringLiteral("編集"), QStringLiteral("切り取り")));
+      HGN_WAIT_FOR(InFcsObj().empty(), "the cut left a selection");
+      // Pasted back onto the layer that keeps a site: refused.
+      ASSERT_TRUE(Menu(QStringLiteral("編集"), QStringLiteral("貼り付け")));
+      HGN_WAIT_FOR(!messages_.isEmpty() && !answering_, "the refusal of the paste was not shown");
+      EXPECT_EQ(messages_, QStringList{QStringLiteral("すでに敷地ﾃﾞｰﾀのあるﾚｲﾔには敷地を貼り付けできません。")});
+      messages_.clear();
+    } else {
+      ASSERT_TRUE(Menu(QStringLiteral("表示"), QStringLiteral("規制値ﾗｲﾝ非表示")));
+    }
+    HGN_WAIT_FOR(LayerFlag("BMLDsp") == 0, "the lines stayed on");
+    // Site piece 1 clicked, then dragged by 40 px.
+    ClickAt(PointXY{-26000.0f, -4000.0f});
+    HGN_WAIT_FOR(InFcsObj().empty(), "the click on empty paper left a selection");
+    const PointXY side{(Field(kKindPlot, 1, "Pt(2)_X") + Field(kKindPlot, 1, "Pt(3)_X")) / 2,
+                       (Field(kKindPlot, 1, "Pt(2)_Y") + Field(kKindPlot, 1, "Pt(3)_Y")) / 2};
+    ClickAt(side);
+    HGN_WAIT_FOR(InFcsObj() == (std::set<std::pair<int, int>>{{5, 1}}), "the click did not select site piece 1 alone");
+    const QStringList site = SiteRows();
+    const QPoint grab = ScreenOf(side);
+    x.Drag(grab, grab + QPoint(40, 0), 8);
+    x.Settle();
+    HGN_WAIT_FOR(SiteRows() != site, "the drag did not move the site");
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(LayerFlag("BMLDsp"), 0) << "the drag showed the lines again: " << Lines().size() << " rows";
+  }
+}
+
 }  // namespace
 }  // namespace hgn
