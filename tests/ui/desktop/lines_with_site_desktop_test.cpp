@@ -194,10 +194,15 @@ TEST_F(LinesWithSite, ADragOfTheSiteLeavesLinesOffThatWereSwitchedOff) {
     ClickAt(side);
     HGN_WAIT_FOR(InFcsObj() == (std::set<std::pair<int, int>>{{5, 1}}), "the click did not select site piece 1 alone");
     const QStringList site = SiteRows();
+    const PointXY p1{Field(kKindPlot, 1, "Pt(1)_X"), Field(kKindPlot, 1, "Pt(1)_Y")};
+    const PointXY p3{Field(kKindPlot, 1, "Pt(3)_X"), Field(kKindPlot, 1, "Pt(3)_Y")};
     const QPoint grab = ScreenOf(side);
     x.Drag(grab, grab + QPoint(40, 0), 8);
     x.Settle();
     HGN_WAIT_FOR(SiteRows() != site, "the drag did not move the site");
+    // The whole site moved, not a side of the piece.
+    EXPECT_NEAR(Field(kKindPlot, 1, "Pt(1)_X") - p1.X, Field(kKindPlot, 1, "Pt(3)_X") - p3.X, 1.0f);
+    EXPECT_NEAR(Field(kKindPlot, 1, "Pt(1)_Y") - p1.Y, Field(kKindPlot, 1, "Pt(3)_Y") - p3.Y, 1.0f);
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(LayerFlag("BMLDsp"), 0) << "the drag showed the lines again: " << Lines().size() << " rows";
   }
