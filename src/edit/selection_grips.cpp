@@ -398,9 +398,12 @@ db::Status DrawSelectionGrips(gdi::Dc& dc, db::Database& db, const PickScene& s,
   HGN_TRY(ListFcsSet(db, layer, on, true));
   if (!mark) {
     HGN_TRY(ClearFcs(db, layer));
-  } else if (m.boundary && L.BMLDsp) {
-    HGN_TRY(BMLCopy(db, layer, "Fcs", true));
-    boundaryDisplay = true;
+  } else if (m.boundary) {
+    // The lines the edit of a site or a road ends with: the copies of the
+    // shown ones, or none when they are off (a display left over from an
+    // earlier selection would show empty copies).
+    if (L.BMLDsp) HGN_TRY(BMLCopy(db, layer, "Fcs", true));
+    boundaryDisplay = L.BMLDsp;
   }
   SetClipRect(dc, MarginRect{});
   return sp.Commit();

@@ -491,7 +491,7 @@ db::Status SelectSiteWithRoads(db::Database& db, int16_t layer, int16_t& linesCo
   const bool copy = add.Scene().LayerRow.BMLDsp;
   if (copy) HGN_TRY(BMLCopy(db, layer, "Fcs", true));
   HGN_TRY(sp.Commit());
-  if (copy) linesCopied = -1;
+  linesCopied = copy ? int16_t{-1} : int16_t{0};
   return db::Ok();
 }
 

@@ -408,6 +408,10 @@ db::Status FlipRotate(db::Database& db, int16_t layer, UndoRecord& u, PickState&
       }
       u[kUndoMirror] = UndoBool(mirrored);
     }
+    // Roads turned without their site no longer bound the lines, which went
+    // with the copies: they are computed again when next shown.
+    HGN_TRY_ASSIGN(const bool roadSel, FcsHasKind(db, kKindRoad));
+    if (roadSel && !siteSel) HGN_TRY(MeasureLinesStale(db, layer, u[kUndoFcsBMLDsp]));
   }
   HGN_TRY_ASSIGN(Selection sel, ReadSelection(db));
   return GroupRowsFromFrames(sel);

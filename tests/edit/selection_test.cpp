@@ -171,7 +171,7 @@ TEST_F(SelectionSet, SiteWithRoadsIsIdempotent) {
   ASSERT_TRUE(FcsObjFromLB(work, 1, s2r).ok());
   int16_t copied = 7;
   ASSERT_TRUE(SelectSiteWithRoads(work, 1, copied).ok());
-  EXPECT_EQ(copied, 7);  // the boundary lines are not shown
+  EXPECT_EQ(copied, 0);  // the boundary lines are not shown: the edit leaves them off
   EXPECT_EQ(Rows().size(), 5u);
   ASSERT_TRUE(SelectSiteWithRoads(work, 1, copied).ok());
   EXPECT_EQ(Rows().size(), 5u);

@@ -855,7 +855,26 @@ class Walker : public testing::DesktopProgram {
       if (roadReattached_ && (j.a.first == kKindRoad || j.b.first == kKindRoad)) continue;
       const PointXY pa{Field(j.a.first, j.a.second, (j.fa + "_X").c_str()), Field(j.a.first, j.a.second, (j.fa + "_Y").c_str())};
       const PointXY pb{Field(j.b.first, j.b.second, (j.fb + "_X").c_str()), Field(j.b.first, j.b.second, (j.fb + "_Y").c_str())};
-      const double gap = std::hypot(pa.X - pb.X, pa.Y - pb.Y);
+      double gap = std::hypot(pa.X - pb.X, pa.Y - pb.Y);
+      // A flip exchanges the first two corners of every site piece (and
+      // the ends of a road): the shared points may now have other names.
+      // The two objects still meet at as many points as they did.
+      if (gap >= 0.05 + 4e-7 * (std::fabs(pa.X) + std::fabs(pa.Y))) {
+        auto corners = [this](const Obj& o) {
+          std::vector<PointXY> out;
+          for (int i = 1; i <= (o.first == kKindPlot ? 3 : 2); ++i) {
+            const std::string f = "Pt(" + std::to_string(i) + ")";
+            out.push_back({Field(o.first, o.second, (f + "_X").c_str()), Field(o.first, o.second, (f + "_Y").c_str())});
+          }
+          return out;
+        };
+        size_t meeting = 0;
+        for (const PointXY& p : corners(j.a))
+          for (const PointXY& q : corners(j.b))
+            if (std::hypot(p.X - q.X, p.Y - q.Y) < 0.05 + 4e-7 * (std::fabs(p.X) + std::fabs(p.Y))) ++meeting;
+        const auto before = std::count_if(joints.begin(), joints.end(), [&](const Joint& k) { return k.a == j.a && k.b == j.b; });
+        if (meeting >= static_cast<size_t>(before)) gap = 0;
+      }
       EXPECT_LT(gap, 0.05 + 4e-7 * (std::fabs(pa.X) + std::fabs(pa.Y))) << "the site came apart: " << KindTableName(j.a.first) << " "
                           << j.a.second << " " << j.fa << " and " << KindTableName(j.b.first) << " " << j.b.second
                           << " " << j.fb << " lie " << gap << " mm apart";
@@ -2100,7 +2119,8 @@ void Walker::Step(int k) {
         Fill(d.Box(0), QString::number(dx));
         Fill(d.Box(1), QString::number(dy));
         Fill(d.CountBox(), QString::number(n));
-        x.Click(d.OkButton());
+        // A refused paste leaves the dialog open, which the walk then cancels.
+        OkOrCancel(d);
       });
       break;
     }
@@ -2540,7 +2560,8 @@ void Walker::Checkpoint() {
     for (const int16_t kind : kWalkKinds)
       now += " " + std::string(KindTableName(kind)) + " " +
              std::to_string(LiveRowPositions(Work(), KindTableName(kind), Layer()).value_or({}).size());
-    Note(now + ", selected " + std::to_string(Selection().size()) + ", tool " + std::to_string(doc->nowTool()));
+    Note(now + ", selected " + std::to_string(Selection().size()) + " (" + Names(SelectedSet()) + "), tool " +
+         std::to_string(doc->nowTool()));
   }
   CheckInvariants();
   const Tables after = Snapshot();
