@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -21,6 +23,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "app/message_boxes.h"
 #include "app/program_fixture.h"
 #include "geometry/coords.h"
 #include "model/object_list.h"
@@ -114,6 +117,34 @@ class DesktopProgram : public ProgramFolders {
   static void Shot(const QString& name) { DesktopShot(name); }
   // The command line the program starts with.
   virtual QString StartArguments() { return QString(); }
+  // A writable copy of the test project tests/ui/data/NAME beside the user's settings.
+  QString DataCopy(const QString& name) {
+    const QString source = QString::fromLocal8Bit(qgetenv("HGN_SOURCE_DIR")) + QStringLiteral("/tests/ui/data/") + name;
+    const QString copy = home_.filePath(name);
+    QFile::remove(copy);
+    EXPECT_TRUE(QFile::copy(source, copy)) << source.toStdString();
+    QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return copy;
+  }
+  // From now on every message box the program shows is noted in messages_
+  // and answered with its first button, so that a message fails the test
+  // instead of holding it.
+  void AnswerMessages() {
+    auto* t = new QTimer(main_);
+    t->setInterval(50);
+    QObject::connect(t, &QTimer::timeout, t, [this] {
+      MsgFrm* m = ShownOf<MsgFrm>();
+      if (m == nullptr || answering_) return;
+      answering_ = true;
+      messages_ << m->Label()->text();
+      x.Click(m->Button(0));
+      XInput::WaitFor([m] { return !m->isVisible(); }, 3000);
+      answering_ = false;
+    });
+    t->start();
+  }
+  QStringList messages_;     // the messages answered so far
+  bool answering_ = false;   // a message is being answered
 
   // Runs `answer` on the dialog of class D once it is shown and active; the
   // flag says whether it ran. Answers that the test sends later run inside

@@ -23,19 +23,7 @@ class ExactUndo : public testing::DesktopProgram {
   void SetUp() override {
     DesktopProgram::SetUp();
     if (HasFatalFailure()) return;
-    // Every message box the program shows is noted and answered, so that a
-    // message fails the test instead of holding it.
-    auto* t = new QTimer(main_);
-    t->setInterval(50);
-    QObject::connect(t, &QTimer::timeout, t, [this] {
-      MsgFrm* m = testing::ShownOf<MsgFrm>();
-      if (m == nullptr || answering_) return;
-      answering_ = true;
-      messages_ << m->Label()->text();
-      x.Click(m->Button(0));
-      answering_ = false;
-    });
-    t->start();
+    AnswerMessages();
   }
   void TearDown() override {
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
@@ -88,8 +76,6 @@ class ExactUndo : public testing::DesktopProgram {
     x.Key(QStringLiteral("ctrl+z"));
     HGN_EXPECT_WAIT_FOR(Tables() == after, "the redo did not give back the edit:" + Diff(after, Tables()));
   }
-  QStringList messages_;
-  bool answering_ = false;
   // The object at the real point made current by a click.
   void Pick(PointXY at, int16_t kind) {
     x.Click(ScreenOf(at));

@@ -24,33 +24,13 @@ namespace {
 class LinesWithSite : public testing::DesktopProgram {
  protected:
   // The site plan, copied beside the user's settings, named on the command line.
-  QString StartArguments() override {
-    const QString source =
-        QString::fromLocal8Bit(qgetenv("HGN_SOURCE_DIR")) + QStringLiteral("/tests/ui/data/site_plan.hgn");
-    const QString copy = home_.filePath(QStringLiteral("site_plan.hgn"));
-    QFile::remove(copy);
-    EXPECT_TRUE(QFile::copy(source, copy));
-    QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return copy;
-  }
+  QString StartArguments() override { return DataCopy(QStringLiteral("site_plan.hgn")); }
   void SetUp() override {
     DesktopProgram::SetUp();
     if (HasFatalFailure()) return;
     ASSERT_NE(doc, nullptr);
     HGN_WAIT_FOR(Count("Plot") == 2, "the site plan was not opened");
-    // Every message box is noted and answered with its first button.
-    auto* t = new QTimer(main_);
-    t->setInterval(50);
-    QObject::connect(t, &QTimer::timeout, t, [this] {
-      MsgFrm* m = testing::ShownOf<MsgFrm>();
-      if (m == nullptr || answering_) return;
-      answering_ = true;
-      messages_ << m->Label()->text();
-      x.Click(m->Button(0));
-      testing::XInput::WaitFor([m] { return !m->isVisible(); }, 3000);
-      answering_ = false;
-    });
-    t->start();
+    AnswerMessages();
     x.Settle();
   }
 
@@ -104,8 +84,6 @@ class LinesWithSite : public testing::DesktopProgram {
                     (Field(kKindRoad, 1, "Pt(1)_Y") + Field(kKindRoad, 1, "Pt(2)_Y")) / 2});
     HGN_WAIT_FOR(InFcsObj() == (std::set<std::pair<int, int>>{{6, 1}}), "the click did not select the road alone");
   }
-  QStringList messages_;
-  bool answering_ = false;
 };
 
 // The road alone flipped about the line through its middle along its side

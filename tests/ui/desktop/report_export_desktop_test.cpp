@@ -18,18 +18,7 @@ class ReportOnSheet : public testing::DesktopProgram {
     DesktopProgram::SetUp();
     if (HasFatalFailure()) return;
     ASSERT_NE(doc, nullptr);
-    // Every message box the program shows is noted and answered.
-    auto* t = new QTimer(main_);
-    t->setInterval(50);
-    QObject::connect(t, &QTimer::timeout, t, [this] {
-      MsgFrm* m = testing::ShownOf<MsgFrm>();
-      if (m == nullptr || answering_) return;
-      answering_ = true;
-      messages_ << m->Label()->text();
-      x.Click(m->Button(0));
-      answering_ = false;
-    });
-    t->start();
+    AnswerMessages();
   }
   void TearDown() override {
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
@@ -50,8 +39,6 @@ class ReportOnSheet : public testing::DesktopProgram {
     return q.ok() ? static_cast<int>(q->Column(0).asInt()) : -1;
   }
 
-  QStringList messages_;
-  bool answering_ = false;
 };
 
 // A shadow-hours table placed in the lower half of the sheet, its data

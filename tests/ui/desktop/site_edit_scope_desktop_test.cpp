@@ -29,32 +29,13 @@ namespace {
 class SiteEditScope : public testing::DesktopProgram {
  protected:
   // The site plan, copied beside the user's settings, named on the command line.
-  QString StartArguments() override {
-    const QString source =
-        QString::fromLocal8Bit(qgetenv("HGN_SOURCE_DIR")) + QStringLiteral("/tests/ui/data/site_plan.hgn");
-    const QString copy = home_.filePath(QStringLiteral("site_plan.hgn"));
-    QFile::remove(copy);
-    EXPECT_TRUE(QFile::copy(source, copy));
-    return copy;
-  }
+  QString StartArguments() override { return DataCopy(QStringLiteral("site_plan.hgn")); }
   void SetUp() override {
     DesktopProgram::SetUp();
     if (HasFatalFailure()) return;
     ASSERT_NE(doc, nullptr);
     HGN_WAIT_FOR(Count("Plot") == 2, "the site plan was not opened");
-    // Every message box is noted and answered with its first button.
-    auto* t = new QTimer(main_);
-    t->setInterval(50);
-    QObject::connect(t, &QTimer::timeout, t, [this] {
-      MsgFrm* m = testing::ShownOf<MsgFrm>();
-      if (m == nullptr || answering_) return;
-      answering_ = true;
-      messages_ << m->Label()->text();
-      x.Click(m->Button(0));
-      testing::XInput::WaitFor([m] { return !m->isVisible(); }, 3000);
-      answering_ = false;
-    });
-    t->start();
+    AnswerMessages();
     x.Settle();
   }
 
@@ -159,8 +140,6 @@ class SiteEditScope : public testing::DesktopProgram {
         }
     return out;
   }
-  QStringList messages_;
-  bool answering_ = false;
 };
 
 // A typed row of site piece 1 that is refused (Y(3) would turn the piece
