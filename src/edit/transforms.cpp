@@ -409,9 +409,13 @@ db::Status FlipRotate(db::Database& db, int16_t layer, UndoRecord& u, PickState&
       u[kUndoMirror] = UndoBool(mirrored);
     }
     // Roads turned without their site no longer bound the lines, which went
-    // with the copies: they are computed again when next shown.
+    // with the copies: they are computed again when next shown. So are the
+    // lines of a flipped site: its pieces keep their turning sense and its
+    // roads run along them the same way round, and the lines computed from
+    // that are not the mirror image of the old ones.
     HGN_TRY_ASSIGN(const bool roadSel, FcsHasKind(db, kKindRoad));
-    if (roadSel && !siteSel) HGN_TRY(MeasureLinesStale(db, layer, u[kUndoFcsBMLDsp]));
+    if ((roadSel && !siteSel) || (siteSel && cn != kRotate))
+      HGN_TRY(MeasureLinesStale(db, layer, u[kUndoFcsBMLDsp]));
   }
   HGN_TRY_ASSIGN(Selection sel, ReadSelection(db));
   return GroupRowsFromFrames(sel);

@@ -327,6 +327,39 @@ TEST_F(Transforms, RoadsOnFlippedSitesChangeTheirSideOnce) {
   }
 }
 
+// A flipped site keeps its pieces' turning sense and its roads' run along
+// them, so the lines worked out from it are no mirror image of the old ones:
+// every flip of a site leaves them to be computed again, off; a rotation
+// turns the copies with the site and keeps them shown.
+TEST_F(Transforms, AFlippedSiteLeavesItsLinesToBeComputedAgain) {
+  const auto [s, sr] = Site({0, 0}, {1000, 0}, {0, 1000});
+  const auto [r, rr] = Road({1000, -100}, {0, -100});
+  Fields("Road", r, {{"RRef_X", s}, {"RRef_Y", 1}, {"RDist_X", 100.0f}, {"RDist_Y", 100.0f}});
+  const auto [l, lr] = Line(0, 0, 700, 300);
+  for (const int16_t cn : {kFlipHorizontal, kFlipVertical, kFlipAlong, kFlipAcross, kRotate}) {
+    SCOPED_TRACE("choice " + std::to_string(cn));
+    ASSERT_TRUE(work.ClearTable("FcsObj").ok());
+    Sel(kKindPlot, s, sr);
+    Sel(kKindRoad, r, rr);
+    Sel(kKindLine, l, lr);
+    Current(kKindLine, l, lr);
+    FillCopies("Fcs");
+    Fields("Layer", 0, {{"MLCng", false}, {"BMLDsp", true}});
+    undo[kUndoFcsBMLDsp] = -1;
+    ASSERT_EQ(ArrangeFlipRotate(work, 1, undo, cn, 30.0f, {box}), ArrangeOutcome::Done);
+    EXPECT_TRUE(box.messages.empty());
+    if (cn == kRotate) {
+      EXPECT_FALSE(Flag("Layer", 0, "MLCng"));
+      EXPECT_TRUE(Flag("Layer", 0, "BMLDsp"));
+      EXPECT_GT(CopyRows("Fcs"), 0);
+    } else {
+      EXPECT_TRUE(Flag("Layer", 0, "MLCng"));
+      EXPECT_FALSE(Flag("Layer", 0, "BMLDsp"));
+      EXPECT_EQ(CopyRows("Fcs"), 0);
+    }
+  }
+}
+
 TEST_F(Transforms, ARoadWithoutItsSiteIsMirroredInPlace) {
   const auto [r, rr] = Road({0, 0}, {100, 50}, 1, 2);
   Fields("Road", r, {{"RDist_X", 5.0f}, {"RDist_Y", 6.0f}});
