@@ -288,4 +288,28 @@ class DesktopProgram : public ProgramFolders {
   GRPFrm* doc = nullptr;
 };
 
+// The program started on the site plan of the window tests (two site pieces,
+// a road, a building), its messages noted and answered.
+class SitePlanProgram : public DesktopProgram {
+ protected:
+  // The site plan, copied beside the user's settings, named on the command line.
+  QString StartArguments() override { return DataCopy(QStringLiteral("site_plan.hgn")); }
+  void SetUp() override {
+    DesktopProgram::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_NE(doc, nullptr);
+    HGN_WAIT_FOR(Count("Plot") == 2, "the site plan was not opened");
+    AnswerMessages();
+    x.Settle();
+  }
+  // The rows of a kind table, its template row not counted.
+  int Count(const char* table) {
+    return static_cast<int>(
+        Work().Scalar("SELECT count(*) FROM " + db::Quoted(table) + " WHERE rowid > (SELECT min(rowid) FROM " +
+                      db::Quoted(table) + ")")
+            .value_or(db::Value())
+            .asInt());
+  }
+};
+
 }  // namespace hgn::testing

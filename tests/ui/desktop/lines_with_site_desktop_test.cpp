@@ -21,26 +21,8 @@
 namespace hgn {
 namespace {
 
-class LinesWithSite : public testing::DesktopProgram {
+class LinesWithSite : public testing::SitePlanProgram {
  protected:
-  // The site plan, copied beside the user's settings, named on the command line.
-  QString StartArguments() override { return DataCopy(QStringLiteral("site_plan.hgn")); }
-  void SetUp() override {
-    DesktopProgram::SetUp();
-    if (HasFatalFailure()) return;
-    ASSERT_NE(doc, nullptr);
-    HGN_WAIT_FOR(Count("Plot") == 2, "the site plan was not opened");
-    AnswerMessages();
-    x.Settle();
-  }
-
-  int Count(const char* table) {
-    return static_cast<int>(
-        Work().Scalar("SELECT count(*) FROM " + db::Quoted(table) + " WHERE rowid > (SELECT min(rowid) FROM " +
-                      db::Quoted(table) + ")")
-            .value_or(db::Value())
-            .asInt());
-  }
   int64_t LayerFlag(const char* field) {
     return Work()
         .Scalar(std::string("SELECT ") + db::Quoted(field) + " FROM \"Layer\" ORDER BY rowid LIMIT 1")

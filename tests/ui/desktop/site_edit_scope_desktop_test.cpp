@@ -26,26 +26,8 @@
 namespace hgn {
 namespace {
 
-class SiteEditScope : public testing::DesktopProgram {
+class SiteEditScope : public testing::SitePlanProgram {
  protected:
-  // The site plan, copied beside the user's settings, named on the command line.
-  QString StartArguments() override { return DataCopy(QStringLiteral("site_plan.hgn")); }
-  void SetUp() override {
-    DesktopProgram::SetUp();
-    if (HasFatalFailure()) return;
-    ASSERT_NE(doc, nullptr);
-    HGN_WAIT_FOR(Count("Plot") == 2, "the site plan was not opened");
-    AnswerMessages();
-    x.Settle();
-  }
-
-  int Count(const char* table) {
-    return static_cast<int>(
-        Work().Scalar("SELECT count(*) FROM " + db::Quoted(table) + " WHERE rowid > (SELECT min(rowid) FROM " +
-                      db::Quoted(table) + ")")
-            .value_or(db::Value())
-            .asInt());
-  }
   GridPanels& Grids() { return main_->Palettes().Grids(); }
   CurrentObject Current() { return CurrentObjectOf(Work(), doc->nowLayer()).value_or(CurrentObject{}); }
 
