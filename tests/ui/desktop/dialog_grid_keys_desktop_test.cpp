@@ -42,7 +42,6 @@ class DialogGridKeys : public testing::DesktopProgram {
     if (HasFatalFailure()) return;
     ASSERT_NE(doc, nullptr);
   }
-  GridPanels& Grids() { return main_->Palettes().Grids(); }
   void AddLine() {
     line = AddObject(2, {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", 0.0f}, {"Pt(2)_X", 10000.0f}, {"Pt(2)_Y", -5000.0f}}).first;
   }

@@ -29,7 +29,6 @@ class ExactUndo : public testing::DesktopProgram {
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
     DesktopProgram::TearDown();
   }
-  GridPanels& Grids() { return main_->Palettes().Grids(); }
   CurrentObject Current() { return CurrentObjectOf(Work(), doc->nowLayer()).value_or(CurrentObject{}); }
 
   // The row of the caption in the object grid clicked; its editor shows.

@@ -27,41 +27,6 @@ class GridCommits : public testing::DesktopProgram {
     if (HasFatalFailure()) return;
     ASSERT_NE(doc, nullptr);
   }
-  GridPanels& Grids() { return main_->Palettes().Grids(); }
-  // The caption's row of grid i (0 the project window, 1 the layer window) clicked.
-  void ClickRow(int i, const QString& caption) {
-    PropertyGrid& g = i == 0 ? Grids().ProjectGrid() : Grids().ObjectGrid();
-    QTableWidget& t = Grids().Table(i);
-    const int row = g.RowOf(caption);
-    ASSERT_GE(row, 0) << caption.toStdString();
-    t.scrollToItem(t.item(row, 0));
-    x.Click(t.viewport()->mapToGlobal(t.visualItemRect(t.item(row, 0)).center()));
-    HGN_WAIT_FOR(t.currentRow() == row && Grids().Editor(i).isVisible(), "the row did not take the editor");
-  }
-  // A value typed into the row and committed with Return.
-  void TypeRow(int i, const QString& caption, const QString& text) {
-    ClickRow(i, caption);
-    if (HasFatalFailure()) return;
-    TypeOver(&Grids().Editor(i), text);
-    x.Key(QStringLiteral("Return"));
-    x.Settle();
-  }
-  // The first entry of the row's drop-down list that holds `entry`, clicked.
-  void ChooseRow(int i, const QString& caption, const QString& entry) {
-    ClickRow(i, caption);
-    if (HasFatalFailure()) return;
-    x.Click(&Grids().DropButton(i));
-    QListWidget& list = Grids().ValueList(i);
-    HGN_WAIT_FOR(list.isVisible() && list.count() > 0, "the row's list did not open");
-    QListWidgetItem* item = nullptr;
-    for (int k = 0; k < list.count() && item == nullptr; ++k)
-      if (list.item(k)->text().contains(entry)) item = list.item(k);
-    ASSERT_NE(item, nullptr) << entry.toStdString();
-    list.scrollToItem(item);
-    x.Click(list.viewport()->mapToGlobal(list.visualItemRect(item).center()));
-    HGN_WAIT_FOR(!list.isVisible(), "the list stayed open");
-    x.Settle();
-  }
   // A click on the drawing at a real point of layer 1.
   void ClickAt(PointXY real) {
     x.Click(ScreenOf(real));

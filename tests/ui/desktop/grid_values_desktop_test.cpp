@@ -20,7 +20,6 @@ const QString kNameRefused = QStringLiteral("データ（文字列型）が不�
 
 class GridValues : public testing::DesktopProgram {
  protected:
-  GridPanels& Grids() { return main_->Palettes().Grids(); }
 
   // Clicks the row of the caption in grid g (0 the project grid, 1 the
   // layer grid), types the text and presses Enter. Gives the text of the

@@ -29,7 +29,6 @@ class PickAndCaptions : public testing::DesktopProgram {
     ASSERT_NE(doc, nullptr);
     AnswerMessages();
   }
-  GridPanels& Grids() { return main_->Palettes().Grids(); }
   CurrentObject Current() { return CurrentObjectOf(Work(), doc->nowLayer()).value_or(CurrentObject{}); }
   // The selection as (kind, record) pairs in table order.
   std::vector<std::pair<int64_t, int64_t>> Selection() {

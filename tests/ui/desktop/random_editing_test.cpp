@@ -304,7 +304,6 @@ class Walker : public testing::DesktopProgram {
     DesktopProgram::TearDown();
   }
 
-  GridPanels& Grids() { return main_->Palettes().Grids(); }
   int16_t Layer() { return doc->nowLayer(); }
 
   // --- What the walk reads -------------------------------------------------

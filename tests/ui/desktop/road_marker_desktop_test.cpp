@@ -34,7 +34,6 @@ class RoadMarker : public testing::DesktopProgram {
     if (HasFatalFailure()) return;
     ASSERT_NE(doc, nullptr);
   }
-  GridPanels& Grids() { return main_->Palettes().Grids(); }
 
   // A site triangle S(1) with corners (0, 0), (20000, 0), (0, 15000).
   int16_t Site() {
@@ -82,26 +81,6 @@ class RoadMarker : public testing::DesktopProgram {
   }
   // The caption's row of the layer window clicked, then its list's entry
   // that holds `entry`.
-  void ChooseRow(const QString& caption, const QString& entry) {
-    PropertyGrid& g = Grids().ObjectGrid();
-    QTableWidget& t = Grids().Table(1);
-    const int row = g.RowOf(caption);
-    ASSERT_GE(row, 0) << caption.toStdString();
-    t.scrollToItem(t.item(row, 0));
-    x.Click(t.viewport()->mapToGlobal(t.visualItemRect(t.item(row, 0)).center()));
-    HGN_WAIT_FOR(t.currentRow() == row && Grids().Editor(1).isVisible(), "the row did not take the editor");
-    x.Click(&Grids().DropButton(1));
-    QListWidget& list = Grids().ValueList(1);
-    HGN_WAIT_FOR(list.isVisible() && list.count() > 0, "the row's list did not open");
-    QListWidgetItem* item = nullptr;
-    for (int k = 0; k < list.count() && item == nullptr; ++k)
-      if (list.item(k)->text().contains(entry)) item = list.item(k);
-    ASSERT_NE(item, nullptr) << entry.toStdString();
-    list.scrollToItem(item);
-    x.Click(list.viewport()->mapToGlobal(list.visualItemRect(item).center()));
-    HGN_WAIT_FOR(!list.isVisible(), "the list stayed open");
-    x.Settle();
-  }
   void ChooseTool(int tool) {
     ASSERT_TRUE(ClickUncovered(main_->Palettes().Tool(tool))) << "the tool palette stays covered";
     HGN_WAIT_FOR(doc->nowTool() == tool, "the tool was not chosen");
@@ -171,7 +150,7 @@ TEST_F(RoadMarker, RoadReferenceChosenAfterAClickSwitchesTheLinesOff) {
   x.Click(ScreenOf(PointXY{10000.0f, -6000.0f}));
   x.Settle();
   HGN_WAIT_FOR(Current().kind == 6, "the click did not make the road current");
-  ChooseRow(QStringLiteral("Reference"), QStringLiteral("S(1)-2"));
+  ChooseRow(1, QStringLiteral("Reference"), QStringLiteral("S(1)-2"));
   if (HasFatalFailure()) return;
   HGN_WAIT_FOR(Int(6, road, "RRef_Y") == 2, "the new side was not stored");
   Shot(QStringLiteral("road-reference-changed"));
@@ -217,7 +196,7 @@ TEST_F(RoadMarker, RefusedRoadReferenceSaysNothingAndKeepsTheRoad) {
         x.Click(m.Button(0));
       },
       &answered);
-  ChooseRow(QStringLiteral("Reference"), QStringLiteral("S(1)-2"));
+  ChooseRow(1, QStringLiteral("Reference"), QStringLiteral("S(1)-2"));
   if (HasFatalFailure()) return;
   // A message would come up within the commit.
   testing::XInput::WaitFor([&] { return answered || testing::ShownOf<MsgFrm>() != nullptr; }, 1500);

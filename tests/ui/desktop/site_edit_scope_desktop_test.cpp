@@ -28,7 +28,6 @@ namespace {
 
 class SiteEditScope : public testing::SitePlanProgram {
  protected:
-  GridPanels& Grids() { return main_->Palettes().Grids(); }
   CurrentObject Current() { return CurrentObjectOf(Work(), doc->nowLayer()).value_or(CurrentObject{}); }
 
   // The object grid's row of the caption clicked, a value typed over it and Return.
