@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QPushButton>
 
 #include "projectfile/project_ui.h"
 #include "ui/document/shell_services.h"
@@ -90,6 +91,13 @@ inline void ShellFileUi::LoadBarSet(int64_t position) {
     if (QWidget* over = QApplication::activeWindow()) {
       box_->adjustSize();
       box_->move(over->geometry().center() - box_->rect().center());
+    }
+    // Only a click on ｷｬﾝｾﾙ (or Space on it) and Esc stop the reading: a
+    // Return typed as the box comes up is the answer the user has ready for
+    // the message that follows, and must not throw the reading away.
+    for (QPushButton* b : box_->findChildren<QPushButton*>()) {
+      b->setAutoDefault(false);
+      b->setDefault(false);
     }
     bar_.reset();
     box_->show();
