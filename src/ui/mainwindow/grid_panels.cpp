@@ -669,7 +669,8 @@ void GridPanels::DataSet(int16_t grid, int32_t row, QString& text) {
 }
 
 void GridPanels::FgSelectList(int16_t grid, int32_t row) {
-  if (!Usable()) return;
+  // Only the project grid (0) and the object grid (1) have value lists.
+  if (!Usable() || (grid != 0 && grid != 1)) return;
   QListWidget* list = valueList_[static_cast<size_t>(grid)];
   if (grid == 0) {
     const QString chosen = list->currentItem() != nullptr ? list->currentItem()->text() : QString();
