@@ -23,6 +23,7 @@
 #include "edit/grid_colour.h"
 #include "geometry/value_texts.h"
 #include "model/kind_rows.h"
+#include "model/layer_queries.h"
 #include "model/tables.h"
 #include "properties/grid_check.h"
 #include "properties/grid_rows.h"
@@ -693,6 +694,16 @@ void GridPanels::FgSelectList(int16_t grid, int32_t row) {
     ReportFailure(shell_, s);
   }
   GridsRefresh();
+}
+
+// Whether the marks of the shown-layer list differ from the layer's
+// DispLayer fields: only an edited list is applied.
+bool GridPanels::DispCheck() {
+  if (!Usable()) return false;
+  std::vector<bool> selected;
+  for (int k = 0; k < layerList_->count(); ++k) selected.push_back(layerList_->item(k)->isSelected());
+  const db::Result<bool> changed = DispLayerChanged(doc_->WorkDB(), doc_->nowLayer(), selected);
+  return !changed.ok() || *changed;  // an unread row is left to the apply, which reports it
 }
 
 void GridPanels::DispSelect(int16_t mode) {

@@ -1,5 +1,7 @@
 // A list choice committed for a grid that has no value list (only the
-// project grid 0 and the object grid 1 have one) changes nothing.
+// project grid 0 and the object grid 1 have one) changes nothing; the list
+// of shown layers counts as edited only when its marks differ from the
+// layer's row.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -40,6 +42,25 @@ TEST_F(GridSelectOther, AGridWithoutAValueListDoesNothing) {
     EXPECT_FALSE(doc->DBChanged()) << grid;
   }
   EXPECT_TRUE(shell.messages.empty());
+}
+
+TEST_F(GridSelectOther, TheShownLayerListCountsAsEditedOnlyWhenItsMarksDiffer) {
+  main->Panels().DockBarPalettes();
+  auto* doc = static_cast<GRPFrm*>(main->NewDocWindow());
+  QApplication::processEvents();
+  ASSERT_NE(doc, nullptr);
+  GridPanels& grids = main->Palettes().Grids();
+  // The list as it opens: the nine other layers, marked as the row says.
+  grids.DispSelect(0);
+  QListWidget& list = grids.LayerList();
+  ASSERT_EQ(list.count(), 9);
+  EXPECT_FALSE(grids.DispCheck());
+  // One mark changed, then changed back.
+  list.item(3)->setSelected(!list.item(3)->isSelected());
+  EXPECT_TRUE(grids.DispCheck());
+  list.item(3)->setSelected(!list.item(3)->isSelected());
+  EXPECT_FALSE(grids.DispCheck());
+  EXPECT_FALSE(doc->DBChanged());
 }
 
 }  // namespace
