@@ -23,6 +23,7 @@
 #include "edit/grid_colour.h"
 #include "geometry/value_texts.h"
 #include "model/kind_rows.h"
+#include "model/layer_queries.h"
 #include "model/tables.h"
 #include "properties/grid_check.h"
 #include "properties/grid_rows.h"
@@ -669,7 +670,8 @@ void GridPanels::DataSet(int16_t grid, int32_t row, QString& text) {
 }
 
 void GridPanels::FgSelectList(int16_t grid, int32_t row) {
-  if (!Usable()) return;
+  // Only the project grid (0) and the object grid (1) have value lists.
+  if (!Usable() || (grid != 0 && grid != 1)) return;
   QListWidget* list = valueList_[static_cast<size_t>(grid)];
   if (grid == 0) {
     const QString chosen = list->currentItem() != nullptr ? list->currentItem()->text() : QString();
@@ -692,6 +694,16 @@ void GridPanels::FgSelectList(int16_t grid, int32_t row) {
     ReportFailure(shell_, s);
   }
   GridsRefresh();
+}
+
+// Whether the marks of the shown-layer list differ from the layer's
+// DispLayer fields: only an edited list is applied.
+bool GridPanels::DispCheck() {
+  if (!Usable()) return false;
+  std::vector<bool> selected;
+  for (int k = 0; k < layerList_->count(); ++k) selected.push_back(layerList_->item(k)->isSelected());
+  const db::Result<bool> changed = DispLayerChanged(doc_->WorkDB(), doc_->nowLayer(), selected);
+  return !changed.ok() || *changed;  // an unread row is left to the apply, which reports it
 }
 
 void GridPanels::DispSelect(int16_t mode) {

@@ -126,7 +126,7 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   // GridEditHost
   void DataSet(int16_t grid, int32_t row, QString& text) override;
   void FgSelectList(int16_t grid, int32_t row) override;
-  bool DispCheck() override { return doc_ != nullptr; }
+  bool DispCheck() override;
   void DispSelect(int16_t mode) override;
   void ColorSelect(int16_t mode, int32_t row) override;
   bool OtherDocAbove() override { return false; }
