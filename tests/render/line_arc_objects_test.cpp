@@ -17,9 +17,9 @@ using hgn::testing::FakeDc;
 
 namespace {
 
-constexpr gdi::Rgb kRed = gdi::MakeRgb(255, 0, 0);
-constexpr gdi::Rgb kBlue = gdi::MakeRgb(0, 0, 255);
-constexpr gdi::Rgb kWhite = gdi::MakeRgb(255, 255, 255);
+constexpr gdi::Rgb kLineRed = gdi::MakeRgb(255, 0, 0);
+constexpr gdi::Rgb kLineBlue = gdi::MakeRgb(0, 0, 255);
+constexpr gdi::Rgb kLineWhite = gdi::MakeRgb(255, 255, 255);
 
 // A fake device that also notes every text colour set on it.
 class TextColourDc : public FakeDc {
@@ -32,12 +32,12 @@ class TextColourDc : public FakeDc {
 };
 
 // Index of the first call of the operation, or the call count when none.
-size_t FirstOf(const FakeDc& dc, const std::string& op) {
+size_t FirstCallOf(const FakeDc& dc, const std::string& op) {
   for (size_t i = 0; i < dc.calls.size(); ++i)
     if (dc.calls[i].op == op) return i;
   return dc.calls.size();
 }
-size_t LastOf(const FakeDc& dc, const std::string& op) {
+size_t LastCallOf(const FakeDc& dc, const std::string& op) {
   for (size_t i = dc.calls.size(); i-- > 0;)
     if (dc.calls[i].op == op) return i;
   return dc.calls.size();
@@ -48,13 +48,13 @@ class LineArcObjects : public DrawingDb {
   // A line 20 m long with a dot at its end and the caption "A".
   int32_t MarkedLine(int16_t style, int16_t width) {
     return AddLine({0, 0}, {2000, 0},
-                   {{"LStyle", style}, {"BWidth", width}, {"LColor", kRed}, {"LFColor", kBlue}, {"Edge(1)", 0},
+                   {{"LStyle", style}, {"BWidth", width}, {"LColor", kLineRed}, {"LFColor", kLineBlue}, {"Edge(1)", 0},
                     {"Edge(2)", 1}, {"Cap", "A"}, {"LData", 0}, {"LBStyle", 0}});
   }
   // A quarter circle of radius 20 m with a dot at its end and the caption "R".
   int32_t MarkedArc(int16_t style, bool radius) {
     return AddArc({0, 0}, {2000, 0}, 0, 90,
-                  {{"AStyle", style}, {"BWidth", 1}, {"AColor", kRed}, {"AFColor", kBlue}, {"RadDisp", radius},
+                  {{"AStyle", style}, {"BWidth", 1}, {"AColor", kLineRed}, {"AFColor", kLineBlue}, {"RadDisp", radius},
                    {"Edge(1)", 0}, {"Edge(2)", 1}, {"Cap", "R"}, {"AngDisp", false}, {"ABStyle", 0}});
   }
   void DrawLine(FakeDc& dc, int32_t row, bool colour) {
@@ -84,23 +84,23 @@ TEST_F(LineArcObjects, LineStrokeThenMarksThenTextInItsColoursOrWhite) {
     const int32_t row = MarkedLine(c.style, 1);
     TextColourDc dc;
     DrawLine(dc, row, c.colour);
-    const size_t mark = FirstOf(dc, "Ellipse");
-    const size_t text = FirstOf(dc, "TextOut");
+    const size_t mark = FirstCallOf(dc, "Ellipse");
+    const size_t text = FirstCallOf(dc, "TextOut");
     ASSERT_LT(mark, dc.calls.size()) << "the dot at end 2";
     ASSERT_LT(text, dc.calls.size()) << "the caption";
     EXPECT_LT(mark, text);
     EXPECT_EQ(dc.Only("TextOut")[0].text, QStringLiteral("A"));
     if (c.style > 0) {
       ASSERT_GT(dc.Count("LineTo"), 0u);
-      EXPECT_LT(LastOf(dc, "LineTo"), mark) << "the stroke lies under the mark";
+      EXPECT_LT(LastCallOf(dc, "LineTo"), mark) << "the stroke lies under the mark";
     } else {
       EXPECT_EQ(dc.Count("LineTo"), 0u);
     }
-    const gdi::Rgb line = c.colour ? kRed : kWhite;
+    const gdi::Rgb line = c.colour ? kLineRed : kLineWhite;
     for (const DcCall& call : dc.Only("LineTo")) EXPECT_EQ(call.pen.color, line);
     for (const DcCall& call : dc.Only("Ellipse")) EXPECT_EQ(call.pen.color, line);
     ASSERT_FALSE(dc.textColours.empty());
-    EXPECT_EQ(dc.textColours.front(), c.colour ? kBlue : kWhite);
+    EXPECT_EQ(dc.textColours.front(), c.colour ? kLineBlue : kLineWhite);
   }
 }
 
@@ -143,15 +143,15 @@ TEST_F(LineArcObjects, ArcRadiusThenArcThenTextThenMarks) {
     DrawArc(dc, row, c.colour);
     EXPECT_EQ(dc.Count("LineTo"), c.radiusLines);
     EXPECT_EQ(dc.Count("Arc"), c.arcs);
-    const size_t text = FirstOf(dc, "TextOut");
-    const size_t mark = FirstOf(dc, "Ellipse");
+    const size_t text = FirstCallOf(dc, "TextOut");
+    const size_t mark = FirstCallOf(dc, "Ellipse");
     ASSERT_LT(text, dc.calls.size());
     ASSERT_LT(mark, dc.calls.size());
     EXPECT_LT(text, mark) << "the marks lie over the arc's text";
     if (c.arcs > 0) {
-      EXPECT_LT(LastOf(dc, "Arc"), text);
+      EXPECT_LT(LastCallOf(dc, "Arc"), text);
       if (c.radiusLines > 0) {
-        EXPECT_LT(FirstOf(dc, "LineTo"), FirstOf(dc, "Arc"));
+        EXPECT_LT(FirstCallOf(dc, "LineTo"), FirstCallOf(dc, "Arc"));
         // From the centre to the radius point.
         const auto moves = dc.Only("MoveTo");
         ASSERT_FALSE(moves.empty());
@@ -161,12 +161,12 @@ TEST_F(LineArcObjects, ArcRadiusThenArcThenTextThenMarks) {
         EXPECT_EQ(dc.Only("LineTo").front().a, (std::vector<int64_t>{axis.x, axis.y}));
       }
     }
-    const gdi::Rgb line = c.colour ? kRed : kWhite;
+    const gdi::Rgb line = c.colour ? kLineRed : kLineWhite;
     for (const DcCall& call : dc.Only("LineTo")) EXPECT_EQ(call.pen.color, line);
     for (const DcCall& call : dc.Only("Arc")) EXPECT_EQ(call.pen.color, line);
     for (const DcCall& call : dc.Only("Ellipse")) EXPECT_EQ(call.pen.color, line);
     ASSERT_FALSE(dc.textColours.empty());
-    EXPECT_EQ(dc.textColours.front(), c.colour ? kBlue : kWhite);
+    EXPECT_EQ(dc.textColours.front(), c.colour ? kLineBlue : kLineWhite);
   }
 }
 

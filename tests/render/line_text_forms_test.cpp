@@ -16,7 +16,7 @@ using hgn::testing::FakeDc;
 namespace {
 
 // A fake device that notes the turn of the font each text is written with.
-class TurnDc : public FakeDc {
+class LineTurnDc : public FakeDc {
  public:
   std::vector<int32_t> turns;
   void TextOut(int32_t x, int32_t y, const QString& t) override {
@@ -56,7 +56,7 @@ TEST_F(LineTextForms, RunsAndColumnsAlongAndAcrossTheLine) {
                                  {"Fn", "ＭＳ Ｐゴシック"}, {"Sz", 10.5f}, {"Sty", 0}, {"BWidth", 1}});
     auto rs = work.OpenTable("Line");
     ASSERT_TRUE(rs->MoveTo(row).ok());
-    TurnDc dc;
+    LineTurnDc dc;
     ASSERT_TRUE(DrawLineText(dc, *rs, work, true).ok());
     const auto texts = dc.Only("TextOut");
     ASSERT_EQ(texts.size(), c.writes);

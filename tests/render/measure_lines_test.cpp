@@ -16,7 +16,7 @@ using hgn::testing::FakeDc;
 namespace {
 
 // The pen moves and strokes of one colour, in order: (op, x, y).
-std::vector<std::vector<int64_t>> Strokes(const FakeDc& dc, gdi::Rgb colour) {
+std::vector<std::vector<int64_t>> PenStrokes(const FakeDc& dc, gdi::Rgb colour) {
   std::vector<std::vector<int64_t>> out;
   for (const DcCall& c : dc.calls)
     if ((c.op == "MoveTo" || c.op == "LineTo") && c.pen.color == colour)
@@ -24,7 +24,7 @@ std::vector<std::vector<int64_t>> Strokes(const FakeDc& dc, gdi::Rgb colour) {
   return out;
 }
 
-size_t Gaps(const std::vector<std::vector<int64_t>>& strokes) {
+size_t GapCount(const std::vector<std::vector<int64_t>>& strokes) {
   size_t n = 0;
   for (size_t i = 1; i < strokes.size(); ++i)
     if (strokes[i][0] == 0) ++n;
@@ -64,13 +64,13 @@ TEST_F(MeasureLineDisplay, ColoursPatternsAndTheErasingTwin) {
   ASSERT_TRUE(DrawMeasureLines(erase, work, 1, false).ok());
   EXPECT_EQ(erase.GetRop2(), gdi::Rop2::XorPen);
 
-  const auto whites = Strokes(erase, Color16(15));
+  const auto whites = PenStrokes(erase, Color16(15));
   std::vector<std::vector<int64_t>> all;
   for (const Line& l : lines) {
     SCOPED_TRACE(l.table);
-    const auto strokes = Strokes(draw, l.colour);
+    const auto strokes = PenStrokes(draw, l.colour);
     ASSERT_FALSE(strokes.empty());
-    EXPECT_GE(Gaps(strokes), l.minGaps);
+    EXPECT_GE(GapCount(strokes), l.minGaps);
     all.insert(all.end(), strokes.begin(), strokes.end());
     size_t ends = 0;
     for (const DcCall& c : draw.Only("SetPixel"))
@@ -101,7 +101,7 @@ TEST_F(MeasureLineDisplay, PenAndStepsFollowThePenScale) {
     const auto lines = dc.Only("LineTo");
     ASSERT_FALSE(lines.empty());
     for (const DcCall& l : lines) EXPECT_EQ(l.pen.width, c.width);
-    const size_t strokes = Strokes(dc, Color16(3)).size();
+    const size_t strokes = PenStrokes(dc, Color16(3)).size();
     if (c.penScale == 1.0f)
       screenStrokes = strokes;
     else
