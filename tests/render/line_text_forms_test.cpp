@@ -84,7 +84,8 @@ TEST_F(LineTextForms, RunsAndColumnsAlongAndAcrossTheLine) {
         // Each character centred on the column's middle line, h apart along the line.
         for (int i = 0; i < 16; ++i) {
           EXPECT_EQ(texts[static_cast<size_t>(i)].a,
-                    (std::vector<int64_t>{PxX(Sng(A.X + i * h)), PxY(Sng(A.Y + g + h / 2 + cxc[static_cast<size_t>(i)] * p / 2))}))
+                    (std::vector<int64_t>{PxX(Sng(A.X + i * h)),
+                                          PxY(Sng(A.Y + g + h / 2 + cxc[static_cast<size_t>(i)] * p / 2))}))
               << i;
         }
         break;
