@@ -366,6 +366,13 @@ bool FontFrm::KeyPreview(QKeyEvent* event) {
     if (TakeSize()) OpenSizeList();
     return true;
   }
+  // Left and Right move the caret in the size box, except where the size
+  // stands at an end of the list or off it.
+  if (size_->hasFocus() && !(event->modifiers() & Qt::AltModifier)) {
+    const float sz = v_.Sz;
+    if (event->key() == Qt::Key_Left && (sz <= FontSizes().front() || sz > FontSizes().back())) return true;
+    if (event->key() == Qt::Key_Right && sz == FontSizes().back()) return true;
+  }
   return false;
 }
 

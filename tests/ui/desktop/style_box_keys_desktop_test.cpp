@@ -83,6 +83,7 @@ TEST_F(StyleBoxKeys, TheFillDialogsBoxesStepKeepRestoreAndEmptyByTheirKeys) {
     x.Key(QStringLiteral("BackSpace"));
     EXPECT_EQ(d.BC, -1) << "Backspace did not make the back colour mixed";
     EXPECT_TRUE(d.BackColourField()->text().isEmpty());
+    Shot(QStringLiteral("fill-dialog-back-colour-emptied"));
     x.Key(QStringLiteral("Down"));
     EXPECT_EQ(d.BC, Cell(5));
     x.Key(QStringLiteral("BackSpace"));
@@ -113,11 +114,24 @@ TEST_F(StyleBoxKeys, TheFontDialogsListBoxesKeepTheirRowsAgainstTypingAndComeBac
     x.Key(QStringLiteral("BackSpace"));
     EXPECT_TRUE(d.Values().Fn.isEmpty());
     EXPECT_FALSE(d.SampleShown());
+    Shot(QStringLiteral("font-dialog-face-emptied"));
     x.Key(QStringLiteral("Down"));
     EXPECT_EQ(d.Values().Fn, d.FaceBox()->itemText(0));
     x.Key(QStringLiteral("Escape"));
     EXPECT_EQ(d.Values().Fn, face) << "Esc did not bring the face back";
     EXPECT_TRUE(d.SampleShown());
+
+    // The size stepped up to the list's first entry: Left leaves the box's
+    // text selected, as it stands at the end of the list.
+    Focus("alt+s", d.SizeBox());
+    for (int i = 0; i < 20 && d.Values().Sz != 8.0F; ++i) x.Key(QStringLiteral("Up"));
+    ASSERT_EQ(d.Values().Sz, 8.0F);
+    ASSERT_TRUE(d.SizeBox()->hasSelectedText());
+    x.Key(QStringLiteral("Left"));
+    EXPECT_TRUE(d.SizeBox()->hasSelectedText()) << "Left moved the caret at size 8";
+    x.Key(QStringLiteral("Down"));
+    x.Key(QStringLiteral("Left"));
+    EXPECT_FALSE(d.SizeBox()->hasSelectedText()) << "Left did not move the caret at size 9";
     x.Click(d.CancelButton());
   });
 }
