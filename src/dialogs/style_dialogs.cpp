@@ -154,12 +154,9 @@ bool ValueBoxes::Key(QWidget* w, QKeyEvent* event, bool passOthers) {
       const bool vertical = key == Qt::Key_Up || key == Qt::Key_Down;
       if (alt) {
         if (!vertical) return true;
-        if (combo != nullptr) {
-          if (combo->view()->isVisible())
-            combo->hidePopup();
-          else
-            combo->showPopup();
-        } else if (host_.PaletteShown()) {
+        // A list box opens its list itself; the list closes it again.
+        if (combo != nullptr) return false;
+        if (host_.PaletteShown()) {
           host_.PaletteHide();
         } else if (b->button != nullptr) {
           QMetaObject::invokeMethod(b->button, &QAbstractButton::click, Qt::QueuedConnection);
