@@ -93,7 +93,8 @@ float FontSizeStepped(float size, bool up) {
   return q == from || q < 0 ? size : FontSizes()[static_cast<size_t>(q)];
 }
 
-FontFrm::FontFrm(StyleDialogHost& host, QWidget* parent) : ParamDialog(host, QStringLiteral("ﾌｫﾝﾄの指定"), parent) {
+FontFrm::FontFrm(StyleDialogHost& host, QWidget* parent)
+    : ParamDialog(host, QStringLiteral("ﾌｫﾝﾄの指定"), parent), boxes_(host, [this] { DrawFont(); }) {
   // Tall enough for Cancel at the bottom: the client area, no caption.
   setFixedSize(5895 / kTpp - 6, 3900 / kTpp);
   face_ = ListBox(this, Tw(1320, 270, 2340, 300));
@@ -184,6 +185,49 @@ FontFrm::FontFrm(StyleDialogHost& host, QWidget* parent) : ParamDialog(host, QSt
       }
     });
   }
+  // The face: a row of the screen's font list, or a name kept as it came.
+  {
+    ValueBoxes::Box b;
+    b.widget = face_;
+    b.get = [this] { return static_cast<int32_t>(face_->currentIndex()); };
+    b.filled = [this] { return !v_.Fn.isEmpty(); };
+    b.show = [this](int32_t v) { ShowFace(v < 0 ? QString() : face_->itemText(v)); };
+    b.lastRow = [this] { return static_cast<int32_t>(face_->count() - 1); };
+    b.keep = [this] { oldFn_ = v_.Fn; };
+    b.restore = [this] { ShowFace(oldFn_); };
+    boxes_.Add(std::move(b));
+  }
+  auto listBox = [this](QComboBox* box, int16_t& value, int32_t last) {
+    ValueBoxes::Box b;
+    b.widget = box;
+    b.get = [&value] { return static_cast<int32_t>(value); };
+    b.show = [this, box, &value](int32_t v) {
+      value = static_cast<int16_t>(v);
+      filling_ = true;
+      box->setCurrentIndex(v);
+      filling_ = false;
+    };
+    b.lastRow = [last] { return last; };
+    boxes_.Add(std::move(b));
+  };
+  auto colourBox = [this](ColourBox* box, int32_t& value, int16_t target, QToolButton* button) {
+    ValueBoxes::Box b;
+    b.widget = box;
+    b.target = target;
+    b.get = [&value] { return value; };
+    b.show = [box, &value](int32_t c) {
+      value = c;
+      box->SetColour(c);
+    };
+    b.button = button;
+    boxes_.Add(std::move(b));
+  };
+  listBox(style_, v_.Sty, 3);
+  colourBox(colour_, v_.CC, 2, drops_[0]);
+  listBox(backStyle_, v_.CBS, 1);
+  colourBox(backColour_, v_.CBC, 3, drops_[1]);
+  listBox(strike_, v_.Scn, 1);
+  listBox(underline_, v_.Sud, 1);
   connect(sizeDrop_, &QToolButton::clicked, this, [this] {
     if (!TakeSize()) return;
     OpenSizeList();
@@ -251,14 +295,20 @@ void FontFrm::StepSize(bool up) {
   DrawFont();
 }
 
-void FontFrm::Activate() {
+void FontFrm::ShowFace(const QString& name) {
+  v_.Fn = name;
+  const int row = name.isEmpty() ? -1 : face_->findText(name, Qt::MatchFixedString);
   filling_ = true;
-  face_->setCurrentIndex(v_.Fn.isEmpty() ? -1 : face_->findText(v_.Fn, Qt::MatchFixedString));
-  // A face that is not installed is shown as typed.
-  if (!v_.Fn.isEmpty() && face_->currentIndex() < 0)
-    face_->setPlaceholderText(v_.Fn);
-  else
-    face_->setPlaceholderText(QString());
+  // A face that is not installed is shown as it came. The placeholder is set
+  // first: clearing it while no row is current makes the first row current.
+  face_->setPlaceholderText(!name.isEmpty() && row < 0 ? name : QString());
+  face_->setCurrentIndex(row);
+  filling_ = false;
+}
+
+void FontFrm::Activate() {
+  ShowFace(v_.Fn);
+  filling_ = true;
   style_->setCurrentIndex(v_.Sty >= 0 && v_.Sty <= 3 ? v_.Sty : -1);
   backStyle_->setCurrentIndex(v_.CBS == 0 || v_.CBS == 1 ? v_.CBS : -1);
   strike_->setCurrentIndex(v_.Scn == 0 || v_.Scn == 1 ? v_.Scn : -1);
@@ -268,6 +318,7 @@ void FontFrm::Activate() {
   size_->ShowText(FontSizeText(v_.Sz));
   colour_->SetColour(v_.CC);
   backColour_->SetColour(v_.CBC);
+  boxes_.KeepLists();
   DrawFont();
   QWidget* boxes[] = {face_, size_, style_, colour_, backStyle_, backColour_, strike_, underline_};
   boxes[std::clamp<int>(Cn(), 0, 7)]->setFocus(Qt::OtherFocusReason);
@@ -279,12 +330,24 @@ void FontFrm::FocusArrived(QWidget* w) {
   QWidget* boxes[] = {face_, size_, style_, colour_, backStyle_, backColour_, strike_, underline_};
   for (int i : order)
     if (boxes[i] == w) SetCn(static_cast<int16_t>(i));
+  // The restore copies of the other boxes take their values.
+  boxes_.KeepOthers(w);
+  if (w != size_) oldSz_ = v_.Sz;
   if (w == size_) size_->selectAll();
   if (w == colour_ || w == backColour_) static_cast<QLineEdit*>(w)->selectAll();
 }
 
 void FontFrm::FocusLeft(QWidget* w) {
-  if (w == size_) TakeSize();
+  if (boxes_.Of(w) != nullptr) boxes_.CloseDropDowns();
+  if (w == size_) {
+    sizeList_->hide();
+    TakeSize();
+  }
+}
+
+void FontFrm::changeEvent(QEvent* event) {
+  ParamDialog::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && !isActiveWindow()) boxes_.KeepColours();
 }
 
 void FontFrm::Pressed(QWidget* w) {
@@ -297,20 +360,18 @@ void FontFrm::Pressed(QWidget* w) {
 }
 
 bool FontFrm::KeyPreview(QKeyEvent* event) {
-  // Backspace in the face box empties the face (a mixed value).
-  if (event->key() == Qt::Key_Backspace && face_->hasFocus()) {
-    filling_ = true;
-    face_->setCurrentIndex(-1);
-    face_->setPlaceholderText(QString());
-    filling_ = false;
-    v_.Fn.clear();
-    DrawFont();
-    return true;
-  }
+  if (boxes_.Key(focusWidget(), event)) return true;
   if (size_->hasFocus() && (event->modifiers() & Qt::AltModifier) &&
       (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
     if (TakeSize()) OpenSizeList();
     return true;
+  }
+  // Left and Right move the caret in the size box, except where the size
+  // stands at an end of the list or off it.
+  if (size_->hasFocus() && !(event->modifiers() & Qt::AltModifier)) {
+    const float sz = v_.Sz;
+    if (event->key() == Qt::Key_Left && (sz <= FontSizes().front() || sz > FontSizes().back())) return true;
+    if (event->key() == Qt::Key_Right && sz == FontSizes().back()) return true;
   }
   return false;
 }

@@ -74,8 +74,11 @@ class FontFrm : public ParamDialog {
   void Pressed(QWidget* w) override;
   bool KeyPreview(QKeyEvent* event) override;
   void ClosedByUser() override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  // The face shown: its row of the font list, or the name as it came.
+  void ShowFace(const QString& name);
   void SizeRefusal(int16_t code);
   // Takes a valid typed size as Sz; false (after the refusal) when invalid.
   bool TakeSize();
@@ -98,6 +101,8 @@ class FontFrm : public ParamDialog {
   QPushButton* ok_ = nullptr;
   QPushButton* cancel_ = nullptr;
   FontValues v_;
+  ValueBoxes boxes_;
+  QString oldFn_;
   float oldSz_ = -1.0F;
   bool filling_ = false;
   bool sampleShown_ = false;

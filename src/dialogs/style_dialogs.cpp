@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -72,6 +73,149 @@ struct SampleScale {
 
 // ---------------------------------------------------------------------------
 
+ValueBoxes::Box* ValueBoxes::Of(const QWidget* w) {
+  for (Box& b : boxes_)
+    if (b.widget == w) return &b;
+  return nullptr;
+}
+
+void ValueBoxes::Keep(Box& b) {
+  if (b.keep)
+    b.keep();
+  else
+    b.old = b.get();
+}
+
+void ValueBoxes::KeepOthers(const QWidget* w) {
+  for (Box& b : boxes_)
+    if (b.widget != w) Keep(b);
+}
+
+void ValueBoxes::KeepLists() {
+  for (Box& b : boxes_)
+    if (b.target == 0) Keep(b);
+}
+
+void ValueBoxes::KeepColours() {
+  for (Box& b : boxes_)
+    if (b.target != 0) Keep(b);
+}
+
+void ValueBoxes::CloseDropDowns() {
+  for (Box& b : boxes_)
+    if (auto* c = qobject_cast<QComboBox*>(b.widget); c != nullptr && c->view()->isVisible()) c->hidePopup();
+  if (host_.PaletteShown()) host_.PaletteHide();
+}
+
+bool ValueBoxes::Key(QWidget* w, QKeyEvent* event, bool passOthers) {
+  Box* b = Of(w);
+  if (b == nullptr) return false;
+  auto* combo = qobject_cast<QComboBox*>(w);
+  auto* line = qobject_cast<QLineEdit*>(w);
+  const int key = event->key();
+  const bool alt = (event->modifiers() & Qt::AltModifier) != 0;
+  switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return false;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      CloseDropDowns();
+      Keep(*b);
+      if (line != nullptr) {
+        line->setCursorPosition(0);
+        if (passOthers) line->selectAll();
+      }
+      return true;
+    case Qt::Key_Escape:
+      CloseDropDowns();
+      if (b->restore)
+        b->restore();
+      else
+        b->show(b->old);
+      if (line != nullptr) {
+        line->setCursorPosition(0);
+        if (passOthers) line->selectAll();
+      }
+      redraw_();
+      return true;
+    case Qt::Key_Backspace: {
+      if (b->filled ? b->filled() : b->get() != -1) {
+        CloseDropDowns();
+        b->show(-1);
+        redraw_();
+      }
+      return true;
+    }
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+      const bool back = key == Qt::Key_Up || key == Qt::Key_Left;
+      const bool vertical = key == Qt::Key_Up || key == Qt::Key_Down;
+      if (alt) {
+        if (!vertical) return true;
+        // A list box opens its list itself; the list closes it again.
+        if (combo != nullptr) return false;
+        if (host_.PaletteShown()) {
+          host_.PaletteHide();
+        } else if (b->button != nullptr) {
+          QMetaObject::invokeMethod(b->button, &QAbstractButton::click, Qt::QueuedConnection);
+        }
+        return true;
+      }
+      if (b->target == 0) {
+        const int32_t v = b->get();
+        int32_t n = v;
+        if (v < 0) {
+          if (!back) n = 0;
+        } else if (back) {
+          if (v > 0) n = v - 1;
+        } else if (v < b->lastRow()) {
+          n = v + 1;
+        }
+        if (n != v) {
+          b->show(n);
+          redraw_();
+        }
+        return true;
+      }
+      // A colour box steps through the palette's cells, six to a row.
+      const std::array<int32_t, 48> table = host_.PaletteColours();
+      const int32_t colour = b->get();
+      int p = -1;
+      if (colour != -1) {
+        const auto* it = std::find(table.begin(), table.end(), colour);
+        if (it != table.end()) p = static_cast<int>(it - table.begin());
+      }
+      int n = p;
+      if (back && !vertical) {
+        if (p % 6 > 0) n = p - 1;
+      } else if (back) {
+        if (p >= 6) n = p - 6;
+      } else if (!vertical) {
+        if (p % 6 != 5) n = p + 1;
+      } else if (p < 42) {
+        n = p + 6;
+      }
+      if (n != p) {
+        const int32_t c = table[static_cast<size_t>(n)];
+        host_.PaletteMark(b->target, c);
+        b->show(c);
+        if (line != nullptr) line->selectAll();
+        redraw_();
+      }
+      return true;
+    }
+    default: break;
+  }
+  // Typed characters are dropped; Delete, Home and End may move in a
+  // colour box's text, but no key changes a list box's row.
+  if (passOthers && line != nullptr && event->text().isEmpty()) return false;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+
 SamplePicture::SamplePicture(QWidget* parent) : QWidget(parent) {}
 
 void SamplePicture::Clear() {
@@ -129,7 +273,8 @@ void ColourBox::paintEvent(QPaintEvent* event) {
 
 // ---------------------------------------------------------------------------
 
-SenFrm::SenFrm(StyleDialogHost& host, QWidget* parent) : ParamDialog(host, QStringLiteral("線"), parent) {
+SenFrm::SenFrm(StyleDialogHost& host, QWidget* parent)
+    : ParamDialog(host, QStringLiteral("線"), parent), boxes_(host, [this] { DrawSen(); }) {
   // Tall enough for the buttons at the bottom: the client area, no caption.
   setFixedSize(3015 / kStyleTpp, 3705 / kStyleTpp);
   auto* frame = new QGroupBox(QStringLiteral("線"), this);
@@ -170,6 +315,29 @@ SenFrm::SenFrm(StyleDialogHost& host, QWidget* parent) : ParamDialog(host, QStri
     LS = static_cast<int16_t>(i);
     DrawSen();
   });
+  {
+    ValueBoxes::Box b;
+    b.widget = style_;
+    b.get = [this] { return static_cast<int32_t>(LS); };
+    b.show = [this](int32_t v) {
+      LS = static_cast<int16_t>(v);
+      filling_ = true;
+      style_->setCurrentIndex(v);
+      filling_ = false;
+    };
+    b.lastRow = [] { return 5; };
+    boxes_.Add(std::move(b));
+    ValueBoxes::Box c;
+    c.widget = colour_;
+    c.target = 4;
+    c.get = [this] { return LC; };
+    c.show = [this](int32_t v) {
+      LC = v;
+      colour_->SetColour(v);
+    };
+    c.button = colourDrop_;
+    boxes_.Add(std::move(c));
+  }
   connect(colourDrop_, &QToolButton::clicked, this, [this, &host] {
     if (SenWidthError()) return WidthRefusal();
     colour_->setFocus(Qt::MouseFocusReason);
@@ -271,7 +439,7 @@ void SenFrm::Activate() {
   colour_->SetColour(LC);
   width_->ShowText(LW == -1 ? QString() : QString::number(LW));
   held_ = LW == -1 ? 0 : LW;
-  oldLS_ = LS;
+  boxes_.KeepLists();
   oldLW_ = LW;
   DrawSen();
   QWidget* boxes[] = {style_, colour_, width_};
@@ -294,14 +462,21 @@ void SenFrm::FocusArrived(QWidget* w) {
   }
   if (w != ok_) {
     // The restore copies of the other boxes take their values.
-    if (w != style_) oldLS_ = LS;
-    if (w != colour_) oldLC_ = LC;
+    boxes_.KeepOthers(w);
     if (w != width_) oldLW_ = LW;
   }
 }
 
 void SenFrm::FocusLeft(QWidget* w) {
+  if (w == style_ || w == colour_ || w == width_) boxes_.CloseDropDowns();
   if (w == width_ && !SenWidthError()) TakeWidth();
+}
+
+bool SenFrm::KeyPreview(QKeyEvent* event) { return boxes_.Key(focusWidget(), event, true); }
+
+void SenFrm::changeEvent(QEvent* event) {
+  ParamDialog::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && !isActiveWindow()) boxes_.KeepColours();
 }
 
 void SenFrm::Pressed(QWidget* w) {
@@ -326,7 +501,8 @@ void SenFrm::DrawSen() {
 
 // ---------------------------------------------------------------------------
 
-FilFrm::FilFrm(StyleDialogHost& host, QWidget* parent) : ParamDialog(host, QStringLiteral("塗り"), parent) {
+FilFrm::FilFrm(StyleDialogHost& host, QWidget* parent)
+    : ParamDialog(host, QStringLiteral("塗り"), parent), boxes_(host, [this] { DrawSamp(); }) {
   setFixedSize(5520 / kStyleTpp, 3000 / kStyleTpp);
   auto* fore = new QGroupBox(QStringLiteral("前景"), this);
   fore->setGeometry(StyleTw(120, 180, 3945, 1260));
@@ -380,8 +556,36 @@ FilFrm::FilFrm(StyleDialogHost& host, QWidget* parent) : ParamDialog(host, QStri
       }
     });
   }
-  Watch(fillColour_);
-  Watch(backColour_);
+  for (QWidget* w : std::initializer_list<QWidget*>{fillStyle_, fillColour_, backStyle_, backColour_}) Watch(w);
+  auto listBox = [this](QComboBox* box, int16_t& value, std::function<int32_t()> last) {
+    ValueBoxes::Box b;
+    b.widget = box;
+    b.get = [&value] { return static_cast<int32_t>(value); };
+    b.show = [this, box, &value](int32_t v) {
+      value = static_cast<int16_t>(v);
+      filling_ = true;
+      box->setCurrentIndex(v);
+      filling_ = false;
+    };
+    b.lastRow = std::move(last);
+    boxes_.Add(std::move(b));
+  };
+  auto colourBox = [this](ColourBox* box, int32_t& value, int16_t target, QToolButton* button) {
+    ValueBoxes::Box b;
+    b.widget = box;
+    b.target = target;
+    b.get = [&value] { return value; };
+    b.show = [box, &value](int32_t c) {
+      value = c;
+      box->SetColour(c);
+    };
+    b.button = button;
+    boxes_.Add(std::move(b));
+  };
+  listBox(fillStyle_, FS, [this] { return PF ? 6 : 19; });
+  colourBox(fillColour_, FC, 5, drops_[0]);
+  listBox(backStyle_, BS, [] { return 1; });
+  colourBox(backColour_, BC, 6, drops_[1]);
   connect(ok_, &QPushButton::clicked, this,
           [this] { CallBack(QString(), 0, QString(), QStringLiteral("ArrangeColor"), 1); });
   connect(cancel_, &QPushButton::clicked, this, [this] { hide(); });
@@ -395,12 +599,25 @@ void FilFrm::Activate() {
   filling_ = false;
   fillColour_->SetColour(FC);
   backColour_->SetColour(BC);
+  boxes_.KeepLists();
   DrawSamp();
 }
 
 void FilFrm::FocusArrived(QWidget* w) {
+  boxes_.KeepOthers(w);
   // A colour box's text is selected whole when the focus comes into it.
   if (auto* box = qobject_cast<ColourBox*>(w)) box->selectAll();
+}
+
+void FilFrm::FocusLeft(QWidget* w) {
+  if (boxes_.Of(w) != nullptr) boxes_.CloseDropDowns();
+}
+
+bool FilFrm::KeyPreview(QKeyEvent* event) { return boxes_.Key(focusWidget(), event); }
+
+void FilFrm::changeEvent(QEvent* event) {
+  ParamDialog::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && !isActiveWindow()) boxes_.KeepColours();
 }
 
 void FilFrm::DrawSamp() {

@@ -11,11 +11,15 @@
 // which the host opens (ChooseColour).
 
 #include <array>
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "dialogs/param_dialog.h"
 
+class QAbstractButton;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QToolButton;
 
@@ -29,6 +33,64 @@ inline constexpr const char* kLineWidthMsg = "データ（0 < 整数型 <= 8192�
 class StyleDialogHost : public ParamDialogHost {
  public:
   virtual std::optional<int32_t> ChooseColour(int16_t target, int32_t colour, const QPoint& below) = 0;
+  // The palette's 48 colours in their order (ColorTable).
+  virtual std::array<int32_t, 48> PaletteColours() { return {}; }
+  // Whether the palette is shown; hiding it ends ChooseColour with nothing.
+  virtual bool PaletteShown() { return false; }
+  virtual void PaletteHide() {}
+  // Marks a colour on the shown palette for a target.
+  virtual void PaletteMark(int16_t /*target*/, int32_t /*colour*/) {}
+};
+
+// The list boxes and colour boxes of a style dialog (line, fill, font), each
+// with its value and its restore copy, and what their keys do: Enter keeps
+// the value as the restore copy, Esc puts the copy back, Backspace makes the
+// value mixed, the arrow keys step through the list's rows or the palette's
+// cells, Alt with Up or Down opens and closes the drop-down. No other key
+// changes a value.
+class ValueBoxes {
+ public:
+  struct Box {
+    QWidget* widget = nullptr;
+    // The palette target of a colour box (IroTarget 2 to 6); 0 a list box.
+    int16_t target = 0;
+    // The value, -1 mixed (a list box: its row).
+    std::function<int32_t()> get;
+    // Takes a value (-1 mixed) and shows it in the box.
+    std::function<void(int32_t)> show;
+    // The last row of a list box.
+    std::function<int32_t()> lastRow;
+    // A restore copy other than the value (the font face keeps its name):
+    // taken by `keep`, put back by `restore`.
+    std::function<void()> keep;
+    std::function<void()> restore;
+    // Whether the box shows a value, when not every value it can show is
+    // a row (a font face that is not installed).
+    std::function<bool()> filled;
+    // The drop-down button of a colour box.
+    QAbstractButton* button = nullptr;
+    int32_t old = -1;
+  };
+
+  ValueBoxes(StyleDialogHost& host, std::function<void()> redraw) : host_(host), redraw_(std::move(redraw)) {}
+  void Add(Box b) { boxes_.push_back(std::move(b)); }
+  [[nodiscard]] Box* Of(const QWidget* w);
+  // The keys of a box; true when the key is consumed. `passOthers` leaves the
+  // keys that change no value (Delete, Home, End in a colour box) to the box.
+  bool Key(QWidget* w, QKeyEvent* event, bool passOthers = false);
+  // The restore copies of every box but `w` take their values.
+  void KeepOthers(const QWidget* w);
+  // The restore copies of the list boxes, or of the colour boxes.
+  void KeepLists();
+  void KeepColours();
+  // Hides the shown list and the palette.
+  void CloseDropDowns();
+
+ private:
+  static void Keep(Box& b);
+  StyleDialogHost& host_;
+  std::function<void()> redraw_;
+  std::vector<Box> boxes_;
 };
 
 // The sample picture: white, keeping what was drawn on it.
@@ -91,6 +153,8 @@ class SenFrm : public ParamDialog {
   void FocusArrived(QWidget* w) override;
   void FocusLeft(QWidget* w) override;
   void Pressed(QWidget* w) override;
+  bool KeyPreview(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   [[nodiscard]] bool SenCheck() const { return LW != -1 && LS != -1 && LC != -1; }
@@ -107,8 +171,7 @@ class SenFrm : public ParamDialog {
   SamplePicture* sample_ = nullptr;
   QPushButton* ok_ = nullptr;
   QPushButton* cancel_ = nullptr;
-  int16_t oldLS_ = -1;
-  int32_t oldLC_ = -1;
+  ValueBoxes boxes_;
   int16_t oldLW_ = -1;
   int16_t held_ = 0;  // the spin pair's held width; 0 none
   int16_t senFocus_ = 0;
@@ -138,8 +201,12 @@ class FilFrm : public ParamDialog {
  protected:
   void Activate() override;
   void FocusArrived(QWidget* w) override;
+  void FocusLeft(QWidget* w) override;
+  bool KeyPreview(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  ValueBoxes boxes_;
   QComboBox* fillStyle_ = nullptr;
   QComboBox* backStyle_ = nullptr;
   ColourBox* fillColour_ = nullptr;

@@ -98,6 +98,13 @@ class DocFrame {
   virtual std::optional<int32_t> ChooseColour(int16_t /*target*/, int32_t /*colour*/, const QPoint& /*below*/) {
     return std::nullopt;
   }
+  // The palette's 48 colours (ColorTable), whether it is shown, hiding it
+  // (ChooseColour then ends with nothing) and marking a colour on it for a
+  // target, for the keys of a style dialog's colour box.
+  virtual std::array<int32_t, 48> PaletteColours() { return {}; }
+  virtual bool PaletteShown() { return false; }
+  virtual void PaletteHide() {}
+  virtual void PaletteMark(int16_t /*target*/, int32_t /*colour*/) {}
   virtual bool RunSaveDialog(const OpenDialogSetup& /*setup*/, QString& /*fileName*/, QString& /*fileTitle*/) {
     return false;
   }

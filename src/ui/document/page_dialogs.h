@@ -18,6 +18,10 @@ class ActiveDocHost : public StyleDialogHost {
   std::optional<int32_t> ChooseColour(int16_t target, int32_t colour, const QPoint& below) override {
     return frame_.ChooseColour(target, colour, below);
   }
+  std::array<int32_t, 48> PaletteColours() override { return frame_.PaletteColours(); }
+  bool PaletteShown() override { return frame_.PaletteShown(); }
+  void PaletteHide() override { frame_.PaletteHide(); }
+  void PaletteMark(int16_t target, int32_t colour) override { frame_.PaletteMark(target, colour); }
 
  private:
   // Element 1 of DocOrder, by FormIndexByTag; nullptr when none is open.

@@ -259,6 +259,16 @@ std::optional<int32_t> FrmMDI::ChooseColour(int16_t target, int32_t colour, cons
   return chosen;
 }
 
+std::array<int32_t, 48> FrmMDI::PaletteColours() { return palettes_->Iro()->Table(); }
+
+bool FrmMDI::PaletteShown() { return palettes_->Iro()->isVisible(); }
+
+void FrmMDI::PaletteHide() { palettes_->Iro()->hide(); }
+
+void FrmMDI::PaletteMark(int16_t target, int32_t colour) {
+  if (palettes_->Iro()->isVisible()) palettes_->Iro()->IroSelectSet(target, colour);
+}
+
 bool FrmMDI::RunSaveDialog(const OpenDialogSetup& setup, QString& fileName, QString& fileTitle) {
   return RunFileDialog(setup, fileName, fileTitle, true);
 }

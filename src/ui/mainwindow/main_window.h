@@ -66,6 +66,10 @@ class FrmMDI : public QMainWindow,
   // The colour palette below a style dialog's box; returns once a colour is
   // clicked (that colour) or the palette closes (nothing).
   std::optional<int32_t> ChooseColour(int16_t target, int32_t colour, const QPoint& below) override;
+  std::array<int32_t, 48> PaletteColours() override;
+  bool PaletteShown() override;
+  void PaletteHide() override;
+  void PaletteMark(int16_t target, int32_t colour) override;
 
   // DocWindows
   DocWindow* ActiveDocWindow() override;

@@ -1,0 +1,140 @@
+// The list and colour boxes of the started program's fill and font dialogs
+// as a user meets them at the keyboard: Esc puts back what the box showed
+// when the focus came into it (or what Enter kept), Backspace empties a box
+// (a mixed value), the arrow keys step a colour through the palette's cells
+// six to a row, and typed characters leave a list's row as it is.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+
+#include <QComboBox>
+
+#include "dialogs/font_dialog.h"
+#include "dialogs/style_dialogs.h"
+#include "ui/desktop/desktop_fixture.h"
+#include "ui/mainwindow/main_palettes.h"
+
+namespace hgn {
+namespace {
+
+class StyleBoxKeys : public testing::DesktopProgram {
+ protected:
+  void SetUp() override {
+    DesktopProgram::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_NE(doc, nullptr);
+  }
+  // Opens a row of the Format menu and answers its dialog D; waits until it is gone.
+  template <class D>
+  void Answer(const QString& row, std::function<void(D&)> answer) {
+    bool answered = false;
+    WhenActive<D>(answer, &answered);
+    ASSERT_TRUE(Menu(QStringLiteral("書式"), row));
+    HGN_WAIT_FOR(answered && testing::ShownOf<D>() == nullptr, "the dialog was not answered");
+    x.Settle();
+  }
+  // The box that a caption's access key gives the focus to.
+  void Focus(const char* chord, QWidget* box) {
+    x.Key(QString::fromLatin1(chord));
+    EXPECT_TRUE(testing::XInput::WaitFor([box] { return box->hasFocus(); })) << chord << " gave the box no focus";
+  }
+  // The palette's cell of a colour, -1 when it has none.
+  int CellOf(int32_t colour) {
+    const std::array<int32_t, 48>& table = main_->Palettes().Iro()->Table();
+    const auto* it = std::find(table.begin(), table.end(), colour);
+    return colour == -1 || it == table.end() ? -1 : static_cast<int>(it - table.begin());
+  }
+  int32_t Cell(int p) { return main_->Palettes().Iro()->Table()[static_cast<size_t>(p)]; }
+};
+
+TEST_F(StyleBoxKeys, TheFillDialogsBoxesStepKeepRestoreAndEmptyByTheirKeys) {
+  Answer<FilFrm>(QStringLiteral("塗りつぶし"), [this](FilFrm& d) {
+    // The fill style: a typed digit leaves the row, Down steps, Esc puts back
+    // the row shown when the focus came into the box.
+    const int16_t fs = d.FS;
+    Focus("alt+s", d.FillStyleBox());
+    x.Type(QStringLiteral("1"));
+    EXPECT_EQ(d.FS, fs) << "a typed character chose a row";
+    x.Key(QStringLiteral("Down"));
+    const int16_t stepped = fs < 0 ? 0 : static_cast<int16_t>(fs + 1);
+    EXPECT_EQ(d.FS, stepped);
+    x.Key(QStringLiteral("Escape"));
+    EXPECT_EQ(d.FS, fs) << "Esc did not put the fill style back";
+    EXPECT_EQ(d.FillStyleBox()->currentIndex(), fs);
+
+    // The fill colour: each arrow key moves one cell (Right one column, Down
+    // one row of six), Enter keeps the colour, Esc goes back to what it kept.
+    Focus("alt+c", d.FillColourField());
+    const int p = CellOf(d.FC);
+    x.Key(QStringLiteral("Right"));
+    const int right = p % 6 != 5 ? p + 1 : p;
+    EXPECT_EQ(d.FC, Cell(right)) << "Right did not move to the next cell";
+    x.Key(QStringLiteral("Return"));
+    x.Key(QStringLiteral("Down"));
+    const int down = right < 42 ? right + 6 : right;
+    EXPECT_EQ(d.FC, Cell(down)) << "Down did not move one row";
+    x.Key(QStringLiteral("Escape"));
+    EXPECT_EQ(d.FC, Cell(right)) << "Esc did not go back to the colour Enter kept";
+
+    // The back colour: Backspace empties it (a mixed value, no swatch); from
+    // there Down takes the sixth cell and Right the first.
+    Focus("alt+b", d.BackColourField());
+    x.Key(QStringLiteral("BackSpace"));
+    EXPECT_EQ(d.BC, -1) << "Backspace did not make the back colour mixed";
+    EXPECT_TRUE(d.BackColourField()->text().isEmpty());
+    Shot(QStringLiteral("fill-dialog-back-colour-emptied"));
+    x.Key(QStringLiteral("Down"));
+    EXPECT_EQ(d.BC, Cell(5));
+    x.Key(QStringLiteral("BackSpace"));
+    x.Key(QStringLiteral("Right"));
+    EXPECT_EQ(d.BC, Cell(0));
+    x.Click(d.OkButton());
+  });
+}
+
+TEST_F(StyleBoxKeys, TheFontDialogsListBoxesKeepTheirRowsAgainstTypingAndComeBackWithEsc) {
+  Answer<FontFrm>(QStringLiteral("ﾌｫﾝﾄ"), [this](FontFrm& d) {
+    // Strike-out: a typed letter leaves the row; Up steps; Esc puts it back.
+    const int16_t scn = d.Values().Scn;
+    Focus("alt+k", d.StrikeBox());
+    x.Type(QStringLiteral("t"));
+    EXPECT_EQ(d.Values().Scn, scn) << "a typed character chose a row";
+    x.Key(QStringLiteral("Up"));
+    EXPECT_EQ(d.Values().Scn, scn > 0 ? scn - 1 : scn);
+    x.Key(QStringLiteral("Escape"));
+    EXPECT_EQ(d.Values().Scn, scn) << "Esc did not put the strike-out back";
+    EXPECT_EQ(d.StrikeBox()->currentText(), scn == 0 ? QStringLiteral("True") : QStringLiteral("False"));
+
+    // The face: Backspace empties it and hides the sample, Down takes the
+    // first of the screen's fonts, Esc brings back the face it showed.
+    const QString face = d.Values().Fn;
+    ASSERT_FALSE(face.isEmpty());
+    Focus("alt+f", d.FaceBox());
+    x.Key(QStringLiteral("BackSpace"));
+    EXPECT_TRUE(d.Values().Fn.isEmpty());
+    EXPECT_FALSE(d.SampleShown());
+    Shot(QStringLiteral("font-dialog-face-emptied"));
+    x.Key(QStringLiteral("Down"));
+    EXPECT_EQ(d.Values().Fn, d.FaceBox()->itemText(0));
+    x.Key(QStringLiteral("Escape"));
+    EXPECT_EQ(d.Values().Fn, face) << "Esc did not bring the face back";
+    EXPECT_TRUE(d.SampleShown());
+
+    // The size stepped up to the list's first entry: Left leaves the box's
+    // text selected, as it stands at the end of the list.
+    Focus("alt+s", d.SizeBox());
+    for (int i = 0; i < 20 && d.Values().Sz != 8.0F; ++i) x.Key(QStringLiteral("Up"));
+    ASSERT_EQ(d.Values().Sz, 8.0F);
+    ASSERT_TRUE(d.SizeBox()->hasSelectedText());
+    x.Key(QStringLiteral("Left"));
+    EXPECT_TRUE(d.SizeBox()->hasSelectedText()) << "Left moved the caret at size 8";
+    x.Key(QStringLiteral("Down"));
+    x.Key(QStringLiteral("Left"));
+    EXPECT_FALSE(d.SizeBox()->hasSelectedText()) << "Left did not move the caret at size 9";
+    x.Click(d.CancelButton());
+  });
+}
+
+}  // namespace
+}  // namespace hgn
