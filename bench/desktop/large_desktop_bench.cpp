@@ -110,16 +110,11 @@ BENCHMARK(BM_DesktopOpen)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// Building b's corner (x0, y0) on the default pitch.
-hgn::PointXY Corner(int b) {
-  return {static_cast<float>((b - 1) % 64) * 15000.0f, static_cast<float>((b - 1) / 64) * 15000.0f};
-}
-
-// Building b picked by a click on the middle of its south wall, then the
-// keyboard on the drawing; false when the click picked nothing.
-bool PickBuilding(hgn::bench::DesktopProgram& p, hgn::GRPFrm& doc, int b, QPoint& at) {
-  const hgn::PointXY c = Corner(b);
-  at = hgn::bench::DesktopProgram::ScreenOf(doc, {c.X + 5000.0f, c.Y});
+// Building b of a block of n picked by a click on the middle of its south
+// wall; false when the click picked nothing.
+bool PickBuilding(hgn::bench::DesktopProgram& p, hgn::GRPFrm& doc, int b, int n, QPoint& at) {
+  const auto [x0, y0] = hgn::bench::BlockCorner(b, n);
+  at = hgn::bench::DesktopProgram::ScreenOf(doc, {x0 + 5000.0f, y0});
   p.X().Click(at);
   p.AtRest();
   return Selected(doc) > 0;
@@ -127,7 +122,7 @@ bool PickBuilding(hgn::bench::DesktopProgram& p, hgn::GRPFrm& doc, int b, QPoint
 
 float RoofX(hgn::GRPFrm& doc, int b) {
   auto v = doc.WorkDB().Scalar("SELECT \"Pt(1)_X\" FROM \"Plane\" WHERE \"id\" = ?1", {6 * (b - 1) + 5});
-  return v.ok() ? static_cast<float>(v->asDouble()) : NAN;
+  return v.ok() ? static_cast<float>(v->asNumber()) : NAN;
 }
 
 // A building of the block of 1,000 (with its part tables) picked and dragged
@@ -136,7 +131,7 @@ void BM_DesktopDragOneBuilding(benchmark::State& state) {
   if (!OnDesktop(state)) return;
   hgn::bench::DesktopProgram& p = TheDesktop();
   const QString path = ProjectFile(kBlock1000Parts);
-  constexpr int kBuilding = 330;  // in the middle of the shown block
+  constexpr int kBuilding = 500;  // near the middle of the block
   for (auto _ : state) {
     hgn::GRPFrm* doc = p.Open(path);
     if (doc == nullptr) {
@@ -144,7 +139,7 @@ void BM_DesktopDragOneBuilding(benchmark::State& state) {
       break;
     }
     QPoint from;
-    if (!PickBuilding(p, *doc, kBuilding, from)) {
+    if (!PickBuilding(p, *doc, kBuilding, 1000, from)) {
       state.SkipWithError("the click picked no building");
       break;
     }
@@ -167,7 +162,7 @@ void BM_DesktopDeleteOneBuilding(benchmark::State& state) {
   if (!OnDesktop(state)) return;
   hgn::bench::DesktopProgram& p = TheDesktop();
   const QString path = ProjectFile(kBlock4000Parts);
-  constexpr int kBuilding = 330;
+  constexpr int kBuilding = 2000;  // near the middle of the block
   for (auto _ : state) {
     hgn::GRPFrm* doc = p.Open(path);
     if (doc == nullptr) {
@@ -175,7 +170,7 @@ void BM_DesktopDeleteOneBuilding(benchmark::State& state) {
       break;
     }
     QPoint at;
-    if (!PickBuilding(p, *doc, kBuilding, at)) {
+    if (!PickBuilding(p, *doc, kBuilding, 4000, at)) {
       state.SkipWithError("the click picked no building");
       break;
     }
