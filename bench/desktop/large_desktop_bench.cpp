@@ -110,6 +110,10 @@ BENCHMARK(BM_DesktopOpen)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// The building of a block of n whose corner is the origin, which the opened
+// drawing shows.
+int AtOrigin(int n) { return (n + 63) / 64 / 2 * 64 + 33; }
+
 // Building b of a block of n picked by a click on the middle of its south
 // wall; false when the click picked nothing.
 bool PickBuilding(hgn::bench::DesktopProgram& p, hgn::GRPFrm& doc, int b, int n, QPoint& at) {
@@ -117,6 +121,7 @@ bool PickBuilding(hgn::bench::DesktopProgram& p, hgn::GRPFrm& doc, int b, int n,
   at = hgn::bench::DesktopProgram::ScreenOf(doc, {x0 + 5000.0f, y0});
   p.X().Click(at);
   p.AtRest();
+
   return Selected(doc) > 0;
 }
 
@@ -131,7 +136,7 @@ void BM_DesktopDragOneBuilding(benchmark::State& state) {
   if (!OnDesktop(state)) return;
   hgn::bench::DesktopProgram& p = TheDesktop();
   const QString path = ProjectFile(kBlock1000Parts);
-  constexpr int kBuilding = 500;  // near the middle of the block
+  const int kBuilding = AtOrigin(1000);
   for (auto _ : state) {
     hgn::GRPFrm* doc = p.Open(path);
     if (doc == nullptr) {
@@ -162,7 +167,7 @@ void BM_DesktopDeleteOneBuilding(benchmark::State& state) {
   if (!OnDesktop(state)) return;
   hgn::bench::DesktopProgram& p = TheDesktop();
   const QString path = ProjectFile(kBlock4000Parts);
-  constexpr int kBuilding = 2000;  // near the middle of the block
+  const int kBuilding = AtOrigin(4000);
   for (auto _ : state) {
     hgn::GRPFrm* doc = p.Open(path);
     if (doc == nullptr) {
