@@ -591,18 +591,18 @@ std::vector<PartRow> Overlay(const std::vector<PartRow>& parts, const std::vecto
 
 namespace {
 
-// The lowest-numbered pending piece from `from` on that lies on a cycle of
-// above relations among the pending pieces (a strongly connected component
-// of more than one piece); m when none does. Tarjan's walk, without recursion.
-size_t LowestOnCycle(const std::vector<std::vector<size_t>>& above, const std::vector<bool>& pending, size_t from) {
+// The pending pieces that lie on a cycle of above relations among the
+// pending pieces (a strongly connected component of more than one piece).
+// Tarjan's walk, without recursion.
+std::vector<bool> OnCycles(const std::vector<std::vector<size_t>>& above, const std::vector<bool>& pending) {
   const size_t m = above.size();
   constexpr uint32_t kUnseen = std::numeric_limits<uint32_t>::max();
   std::vector<uint32_t> index(m, kUnseen), low(m, 0);
   std::vector<bool> onStack(m, false), onCycle(m, false);
   std::vector<size_t> stack;
-  std::vector<std::pair<size_t, size_t>> walk;  // piece, next edge to follow
+  std::vector<std::pair<size_t, size_t>> walk;  // piece, next relation to follow
   uint32_t counter = 0;
-  for (size_t root = from; root < m; ++root) {
+  for (size_t root = 0; root < m; ++root) {
     if (!pending[root] || index[root] != kUnseen) continue;
     walk.emplace_back(root, 0);
     index[root] = low[root] = counter++;
@@ -638,9 +638,25 @@ size_t LowestOnCycle(const std::vector<std::vector<size_t>>& above, const std::v
       }
     }
   }
-  for (size_t k = from; k < m; ++k)
-    if (pending[k] && onCycle[k]) return k;
-  return m;
+  return onCycle;
+}
+
+// Whether piece k reaches itself through pending pieces: a search outwards
+// from k, ring by ring, that ends once it finds k (a cycle among neighbours
+// is found after a few rings). seen holds stamps; the caller's stamp is new.
+bool ReachesItself(size_t k, const std::vector<std::vector<size_t>>& above, const std::vector<bool>& pending,
+                   std::vector<uint32_t>& seen, uint32_t stamp, std::vector<size_t>& queue) {
+  queue.clear();
+  queue.push_back(k);
+  for (size_t head = 0; head < queue.size(); ++head) {
+    for (const size_t w : above[queue[head]]) {
+      if (w == k) return true;
+      if (!pending[w] || seen[w] == stamp) continue;
+      seen[w] = stamp;
+      queue.push_back(w);
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -679,8 +695,13 @@ std::vector<size_t> OverlayEmissionOrder(const std::vector<std::vector<size_t>>&
         next.push_back(w);
     }
   };
-  // No piece before `lowest` lies on a cycle: taking pieces away makes none.
+  // No pending piece before `lowest` lies on a cycle, and none that the
+  // components found not to (taking pieces away makes no cycle).
   size_t lowest = 0;
+  std::vector<bool> onCycle;
+  std::vector<uint32_t> seen;
+  std::vector<size_t> queue;
+  uint32_t stamp = 0;
   for (;;) {
     while (!now.empty()) {
       const size_t k = now.top();
@@ -693,7 +714,13 @@ std::vector<size_t> OverlayEmissionOrder(const std::vector<std::vector<size_t>>&
       continue;
     }
     if (emitted.size() == kept) break;
-    lowest = LowestOnCycle(above, pending, lowest);
+    if (onCycle.empty()) {
+      onCycle = OnCycles(above, pending);
+      seen.assign(m, 0);
+    }
+    while (lowest < m && !(pending[lowest] && onCycle[lowest] &&
+                           ReachesItself(lowest, above, pending, seen, ++stamp, queue)))
+      ++lowest;
     if (lowest >= m) break;
     take(lowest, false);
   }
