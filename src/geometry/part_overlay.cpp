@@ -612,7 +612,7 @@ std::vector<bool> OnCycles(const std::vector<std::vector<size_t>>& above, const 
       auto& [v, e] = walk.back();
       if (e < above[v].size()) {
         const size_t w = above[v][e++];
-        if (!pending[w]) continue;
+        if (w >= m || !pending[w]) continue;
         if (index[w] == kUnseen) {
           index[w] = low[w] = counter++;
           stack.push_back(w);
@@ -651,7 +651,7 @@ bool ReachesItself(size_t k, const std::vector<std::vector<size_t>>& above, cons
   for (size_t head = 0; head < queue.size(); ++head) {
     for (const size_t w : above[queue[head]]) {
       if (w == k) return true;
-      if (!pending[w] || seen[w] == stamp) continue;
+      if (w >= pending.size() || !pending[w] || seen[w] == stamp) continue;
       seen[w] = stamp;
       queue.push_back(w);
     }
