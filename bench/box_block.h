@@ -41,7 +41,19 @@ class Appender {
   Row row_;
 };
 
-inline Database MakeBlock(const QTemporaryDir& dir, int buildings) {
+// The buildings stand in rows of 64 on a pitch of pitchX by pitchY (mm),
+// the block centred on the origin so that a block of 4,000 stays within the
+// drawing's reach; the default pitch leaves 5 m between neighbours, a pitch
+// under 10 by 8 m makes every building overlap its neighbours (a dense block).
+constexpr float kBlockPitch = 15000.0f;
+// The south-west corner of building b (from 1) of a block of n.
+inline std::array<float, 2> BlockCorner(int b, int n, float pitchX = kBlockPitch, float pitchY = kBlockPitch) {
+  const int rows = (n + 63) / 64;
+  return {static_cast<float>((b - 1) % 64 - 32) * pitchX, static_cast<float>((b - 1) / 64 - rows / 2) * pitchY};
+}
+
+inline Database MakeBlock(const QTemporaryDir& dir, int buildings, float pitchX = kBlockPitch,
+                          float pitchY = kBlockPitch) {
   auto d = Database::CopyOfTemplate(hgn::db::DataFilePath(QStringLiteral("HGNstd.dat")), QStringLiteral("tw"),
                                     dir.path());
   Database db = std::move(d).value();
@@ -65,7 +77,7 @@ inline Database MakeBlock(const QTemporaryDir& dir, int buildings) {
       std::move(db.Prepare("INSERT INTO \"LB(1)\" (\"Obj\", \"Dms\", \"Fcs\", \"Dsp\") VALUES (7, ?1, 0, -1)")).value();
   int plane = 0;
   for (int b = 1; b <= buildings; ++b) {
-    const float x0 = static_cast<float>((b - 1) % 64) * 15000.0f, y0 = static_cast<float>((b - 1) / 64) * 15000.0f;
+    const auto [x0, y0] = BlockCorner(b, buildings, pitchX, pitchY);
     const float x1 = x0 + 10000.0f, y1 = y0 + 8000.0f, h = 6000.0f + 1000.0f * static_cast<float>(b % 7);
     const std::array<float, 4> cx = {x0, x1, x1, x0}, cy = {y0, y0, y1, y1};
     const std::string list = hgn::db::Indexed("SList", b);

@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,15 +20,22 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
+#include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 #include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QWindow>
 
 #include "app/message_boxes.h"
+#include "app/modal_bracket.h"
 #include "app/shell.h"
 #include "app/startup.h"
+#include "dialogs/file_dialog.h"
+#include "geometry/coords.h"
 #include "projectfile/project_open.h"
 #include "support/xinput.h"
 #include "ui/document/doc_window.h"
@@ -57,8 +65,12 @@ class DesktopProgram {
     qputenv("TMPDIR", QFile::encodeName(tmp_.path()));
     shell_ = std::make_unique<Shell>(
         std::make_unique<QSettings>(home_.filePath(QStringLiteral("user.ini")), QSettings::IniFormat));
-    shell_->SetModalShow([this](QDialog& d, bool) {
+    shell_->SetModalShow([this](QDialog& d, bool bracket) {
       if (auto* box = qobject_cast<MsgFrm*>(&d)) messages_ << box->Label()->text();
+      if (auto* open = qobject_cast<OpnFrm*>(&d); open != nullptr && !openPath_.isEmpty()) {
+        AnswerOpen(*open);
+        return ShowModal(d, bracket);
+      }
       return 1;
     });
     main_ = hgn::Main(*shell_, QString());
@@ -103,6 +115,31 @@ class DesktopProgram {
     return doc;
   }
 
+  // Milliseconds a user waits for a project to open: Ctrl+O on the main
+  // window brings the program's file dialog, the path is put into its name
+  // box (the typing is the user's time) and the clock runs from the click on
+  // its OK to the program at rest with the drawing shown. Negative when the
+  // dialog never came up.
+  double TimedOpen(const QString& path) {
+    CloseDocs();
+    openPath_ = path;
+    clock_.invalidate();
+    x_.Key(QStringLiteral("ctrl+o"));  // the dialog and the open run inside
+    AtRest();
+    openPath_.clear();
+    return clock_.isValid() ? static_cast<double>(clock_.nsecsElapsed()) / 1e6 : -1.0;
+  }
+
+  // The drawing area's screen point of a real point of the active drawing's
+  // current layer.
+  static QPoint ScreenOf(GRPFrm& doc, PointXY real) {
+    RealToZmn(real);
+    const PointXY tpp = Conv().ScreenTpp;
+    const QRect r = doc.SheetRect();
+    return doc.Zumen()->mapToGlobal(QPoint(static_cast<int>(std::lround(r.left() + real.X / tpp.X)),
+                                           static_cast<int>(std::lround(r.top() + real.Y / tpp.Y))));
+  }
+
   // Waits until the program is at rest: what was sent through the server
   // has been handled, then rounds of its queue (the events its handling
   // posted: repaints, deferred work) and of round trips to the server (the
@@ -129,12 +166,32 @@ class DesktopProgram {
   }
 
  private:
+  // Once the file dialog is shown and active, openPath_ put into its name
+  // box and its OK clicked through the server, the clock started at the click.
+  void AnswerOpen(OpnFrm& dialog) {
+    QPointer<OpnFrm> d(&dialog);
+    auto* t = new QTimer(main_);
+    t->setInterval(10);
+    QObject::connect(t, &QTimer::timeout, t, [this, d, t] {
+      if (d == nullptr || !d->isActiveWindow() || d->windowHandle() == nullptr || !d->windowHandle()->isExposed())
+        return;
+      t->stop();
+      t->deleteLater();
+      d->NameBox()->setText(openPath_);
+      clock_.start();
+      x_.Click(d->OkButton());
+    });
+    t->start();
+  }
+
   QTemporaryDir home_, tmp_, files_;
   testing::XInput x_;
   EventCount events_;
   std::unique_ptr<Shell> shell_;
   FrmMDI* main_ = nullptr;
   QStringList messages_;
+  QString openPath_;     // the path the next file dialog is answered with
+  QElapsedTimer clock_;  // started at the click on its OK
 };
 
 // The program of the process: started at the first use, left alive to the

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "edit/edit_support.h"
@@ -179,6 +180,23 @@ struct SelectionAdder::State {
   std::set<std::pair<int16_t, int16_t>> held;  // (Obj, Dms) of the FcsObj rows
   float angle = 0.0f;
   std::optional<FcsObjRow> last;
+  // The first shown list row of each (Obj, Dms), as ListRowOf finds it, made
+  // at the first group added: a group's members are found without a walk of
+  // the list each (the adder changes only the rows' flags).
+  std::map<std::pair<int16_t, int16_t>, int16_t> firstShown;
+  bool indexed = false;
+
+  int16_t ListRowOf(int16_t kind, int16_t dms) {
+    if (!indexed) {
+      indexed = true;
+      for (size_t r = 1; r < scene.List.size(); ++r) {
+        const LBRow& row = scene.List[r];
+        if (row.Dsp) firstShown.try_emplace({row.Obj, row.Dms}, static_cast<int16_t>(r));
+      }
+    }
+    const auto it = firstShown.find({kind, dms});
+    return it == firstShown.end() ? int16_t{0} : it->second;
+  }
 };
 
 SelectionAdder::SelectionAdder(std::unique_ptr<State> s) : s_(std::move(s)) {}
@@ -213,7 +231,11 @@ db::Result<SelectionAdder> SelectionAdder::Open(db::Database& db, PickScene scen
 }
 
 const PickScene& SelectionAdder::Scene() const { return s_->scene; }
-PickScene SelectionAdder::TakeScene() { return std::exchange(s_->scene, PickScene{}); }
+PickScene SelectionAdder::TakeScene() {
+  s_->firstShown.clear();
+  s_->indexed = false;
+  return std::exchange(s_->scene, PickScene{});
+}
 float SelectionAdder::Angle() const { return s_->angle; }
 
 bool SelectionAdder::Holds(int16_t kind, int16_t dms) const { return s_->held.count({kind, dms}) > 0; }
@@ -297,7 +319,7 @@ db::Status SelectionAdder::AddGroup(int16_t lns, bool solid, std::set<int16_t>& 
   const auto& members = solid ? s_->scene.SList(lb.Dms) : s_->scene.PList(lb.Dms);
   for (const SceneMember& m : members) {
     if (!m.Disp) continue;
-    const int16_t row = s_->scene.ListRowOf(m.Obj, m.Dms);
+    const int16_t row = s_->ListRowOf(m.Obj, m.Dms);
     if (row <= 0) continue;
     if (!solid && (m.Obj == 2 || m.Obj == 3)) HGN_TRY(AddVertexObjectToFcs(row));
     if (!solid && m.Obj == 4) HGN_TRY(AddGroup(row, false, seen));

@@ -6,9 +6,12 @@
 #include <atomic>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <numeric>
+#include <queue>
 #include <utility>
 
 #include "geometry/coords.h"
@@ -576,47 +579,7 @@ std::vector<PartRow> Overlay(const std::vector<PartRow>& parts, const std::vecto
   }
   gPairChecks += pairs;
   // 7. Emission in passes: a piece goes once every piece above it has gone.
-  std::vector<size_t> emitted;
-  std::vector<bool> pending = keep;
-  auto free = [&](size_t k) {
-    return std::none_of(above[k].begin(), above[k].end(), [&](size_t a) { return pending[a]; });
-  };
-  for (;;) {
-    bool any = false;
-    for (size_t k = 0; k < m; ++k) {
-      if (!pending[k] || !free(k)) continue;
-      emitted.push_back(k);
-      pending[k] = false;
-      any = true;
-    }
-    if (any) continue;
-    // Nothing went: the pending pieces hang on a cycle of above relations.
-    // The lowest-numbered member of a cycle goes, so that no face is lost.
-    bool released = false;
-    for (size_t k = 0; k < m && !released; ++k) {
-      if (!pending[k]) continue;
-      std::vector<bool> seen(m, false);
-      std::vector<size_t> stack(above[k].begin(), above[k].end());
-      bool cycle = false;
-      while (!stack.empty() && !cycle) {
-        const size_t x = stack.back();
-        stack.pop_back();
-        if (!pending[x] || seen[x]) continue;
-        if (x == k) {
-          cycle = true;
-          break;
-        }
-        seen[x] = true;
-        stack.insert(stack.end(), above[x].begin(), above[x].end());
-      }
-      if (cycle) {
-        emitted.push_back(k);
-        pending[k] = false;
-        released = true;
-      }
-    }
-    if (!released) break;
-  }
+  const std::vector<size_t> emitted = OverlayEmissionOrder(above, keep);
   // 8. The last emitted is painted first.
   std::vector<PartRow> out;
   out.reserve(emitted.size());
@@ -625,6 +588,144 @@ std::vector<PartRow> Overlay(const std::vector<PartRow>& parts, const std::vecto
 }
 
 }  // namespace
+
+namespace {
+
+// The pending pieces that lie on a cycle of above relations among the
+// pending pieces (a strongly connected component of more than one piece).
+// Tarjan's walk, without recursion.
+std::vector<bool> OnCycles(const std::vector<std::vector<size_t>>& above, const std::vector<bool>& pending) {
+  const size_t m = above.size();
+  constexpr uint32_t kUnseen = std::numeric_limits<uint32_t>::max();
+  std::vector<uint32_t> index(m, kUnseen), low(m, 0);
+  std::vector<bool> onStack(m, false), onCycle(m, false);
+  std::vector<size_t> stack;
+  std::vector<std::pair<size_t, size_t>> walk;  // piece, next relation to follow
+  uint32_t counter = 0;
+  for (size_t root = 0; root < m; ++root) {
+    if (!pending[root] || index[root] != kUnseen) continue;
+    walk.emplace_back(root, 0);
+    index[root] = low[root] = counter++;
+    stack.push_back(root);
+    onStack[root] = true;
+    while (!walk.empty()) {
+      auto& [v, e] = walk.back();
+      if (e < above[v].size()) {
+        const size_t w = above[v][e++];
+        if (w >= m || !pending[w]) continue;
+        if (index[w] == kUnseen) {
+          index[w] = low[w] = counter++;
+          stack.push_back(w);
+          onStack[w] = true;
+          walk.emplace_back(w, 0);
+        } else if (onStack[w]) {
+          low[v] = std::min(low[v], index[w]);
+        }
+        continue;
+      }
+      const size_t done = v;
+      walk.pop_back();
+      if (!walk.empty()) low[walk.back().first] = std::min(low[walk.back().first], low[done]);
+      if (low[done] != index[done]) continue;
+      // done is the root of a component: the pieces above it on the stack.
+      const bool cycle = stack.back() != done;
+      for (;;) {
+        const size_t x = stack.back();
+        stack.pop_back();
+        onStack[x] = false;
+        onCycle[x] = cycle;
+        if (x == done) break;
+      }
+    }
+  }
+  return onCycle;
+}
+
+// Whether piece k reaches itself through pending pieces: a search outwards
+// from k, ring by ring, that ends once it finds k (a cycle among neighbours
+// is found after a few rings). seen holds stamps; the caller's stamp is new.
+bool ReachesItself(size_t k, const std::vector<std::vector<size_t>>& above, const std::vector<bool>& pending,
+                   std::vector<uint32_t>& seen, uint32_t stamp, std::vector<size_t>& queue) {
+  queue.clear();
+  queue.push_back(k);
+  for (size_t head = 0; head < queue.size(); ++head) {
+    for (const size_t w : above[queue[head]]) {
+      if (w == k) return true;
+      if (w >= pending.size() || !pending[w] || seen[w] == stamp) continue;
+      seen[w] = stamp;
+      queue.push_back(w);
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<size_t> OverlayEmissionOrder(const std::vector<std::vector<size_t>>& above, const std::vector<bool>& keep) {
+  const size_t m = above.size();
+  std::vector<bool> pending(keep);
+  pending.resize(m, false);
+  // How many pending pieces lie above each piece, and the pieces each lies above.
+  std::vector<uint32_t> count(m, 0);
+  std::vector<std::vector<size_t>> below(m);
+  for (size_t k = 0; k < m; ++k) {
+    if (!pending[k]) continue;
+    for (const size_t a : above[k]) {
+      if (a >= m || !pending[a]) continue;
+      ++count[k];
+      below[a].push_back(k);
+    }
+  }
+  const auto kept = static_cast<size_t>(std::count(pending.begin(), pending.end(), true));
+  std::vector<size_t> emitted;
+  emitted.reserve(kept);
+  // The pieces the running pass will still reach, and those freed behind it.
+  std::priority_queue<size_t, std::vector<size_t>, std::greater<>> now;
+  std::vector<size_t> next;
+  for (size_t k = 0; k < m; ++k)
+    if (pending[k] && count[k] == 0) now.push(k);
+  const auto take = [&](size_t k, bool inPass) {
+    emitted.push_back(k);
+    pending[k] = false;
+    for (const size_t w : below[k]) {
+      if (!pending[w] || --count[w] != 0) continue;
+      if (inPass && w > k)
+        now.push(w);
+      else
+        next.push_back(w);
+    }
+  };
+  // No pending piece before `lowest` lies on a cycle, and none that the
+  // components found not to (taking pieces away makes no cycle).
+  size_t lowest = 0;
+  std::vector<bool> onCycle;
+  std::vector<uint32_t> seen;
+  std::vector<size_t> queue;
+  uint32_t stamp = 0;
+  for (;;) {
+    while (!now.empty()) {
+      const size_t k = now.top();
+      now.pop();
+      take(k, true);
+    }
+    if (!next.empty()) {
+      for (const size_t w : next) now.push(w);
+      next.clear();
+      continue;
+    }
+    if (emitted.size() == kept) break;
+    if (onCycle.empty()) {
+      onCycle = OnCycles(above, pending);
+      seen.assign(m, 0);
+    }
+    while (lowest < m && !(pending[lowest] && onCycle[lowest] &&
+                           ReachesItself(lowest, above, pending, seen, ++stamp, queue)))
+      ++lowest;
+    if (lowest >= m) break;
+    take(lowest, false);
+  }
+  return emitted;
+}
 
 std::vector<PartRow> OverlayParts(const std::vector<PartRow>& parts, const std::vector<int16_t>& backStyles) {
   return Overlay(parts, backStyles, false);

@@ -119,6 +119,14 @@ void HiddenPartsMark(const std::vector<PartRow>& parts, std::vector<bool>& valid
 // reference that OverlayParts must equal.
 [[nodiscard]] std::vector<PartRow> OverlayPartsEveryPair(const std::vector<PartRow>& parts,
                                                          const std::vector<int16_t>& backStyles);
+// The painting order's passes, topmost first: above[k] lists the pieces
+// that lie above piece k (only pieces with keep set take part). Each pass
+// walks the pieces in ascending order and emits every kept piece whose pieces
+// above have all gone, those freed behind the walk waiting for the next pass;
+// when a pass emits nothing, the lowest-numbered piece on a cycle of above
+// relations goes, so that no face is lost. The order of emission.
+[[nodiscard]] std::vector<size_t> OverlayEmissionOrder(const std::vector<std::vector<size_t>>& above,
+                                                       const std::vector<bool>& keep);
 // The pairs of parts and pieces the overlays of this process have compared.
 [[nodiscard]] uint64_t OverlayPairChecks();
 
