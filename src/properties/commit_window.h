@@ -53,6 +53,9 @@ class CommitWindow {
 
   // Paints an object over in white with its values stored so far (kinds 1 to 11).
   virtual db::Status EraseObject(int16_t layer, int16_t kind, int16_t dms) = 0;
+  // Paints every selected object of the layer, and the overlays that depend
+  // on the selection, over in white, clipped to the layer's margin.
+  virtual db::Status DrawFcsClipped(int16_t layer) = 0;
   // Paints over the shown lines that show data item `code` on the layers the
   // layer shows; true when there was one.
   virtual db::Result<bool> LineDataErase(int16_t layer, int16_t code) = 0;

@@ -377,6 +377,9 @@ db::Status SiteRoadZSet(Edit& e, int n, QString& text, bool& changed) {
 
 db::Status GeometryEdit::MarksOff() {
   c.win.hndFcsDraw();
+  // A site piece (its whole site and roads selected by now) and a plane are
+  // rubbed out with the whole selection; any other object alone.
+  if (cur.kind == kKindPlot || cur.kind == kKindPlane) return c.win.DrawFcsClipped(c.layer);
   return c.win.EraseObject(c.layer, cur.kind, cur.dms);
 }
 

@@ -260,7 +260,7 @@ db::Status PlaneAzimuthSet(PlaneEdit& e, QString& text, bool& changed) {
   CommitContext& c = e.c;
   c.win.hndFcsDraw();
   HGN_TRY(e.SiteWithRoads());
-  HGN_TRY(c.win.EraseObject(c.layer, kKindPlane, e.cur.dms));
+  HGN_TRY(c.win.DrawFcsClipped(c.layer));
   UndoRecord u = c.undo;
   const PickState pick = Pick();
   {

@@ -54,7 +54,7 @@ struct SiteEdit : CornerEdit {
   db::Status Prepare() {
     c.win.hndFcsDraw();
     HGN_TRY(SiteWithRoads());
-    return c.win.EraseObject(c.layer, cur.kind, cur.dms);
+    return c.win.DrawFcsClipped(c.layer);
   }
   // Corner `vertex` of the piece dragged to `target` (real mm).
   db::Status CornerTo(int16_t vertex, PointXY target, PointXY from) { return Move(2, vertex, 0, target, from); }

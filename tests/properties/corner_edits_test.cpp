@@ -459,3 +459,46 @@ TEST_F(CornerEdits, PlaneHeightAndWidthStretchTheFaceInItsPlane) {
 
 }  // namespace
 }  // namespace hgn::testing
+
+namespace hgn::testing {
+namespace {
+
+// Before a typed edit goes ahead the drawing is rubbed out: a site piece
+// with its whole site and roads, a plane with the whole selection, any
+// other object alone.
+TEST_F(CornerEdits, ATypedEditRubsOutTheWholeSelectionForASitePieceOrAPlane) {
+  const auto [s, sr] = Site({0, 0}, {4000, 0}, {0, 3000});
+  const auto [s2, s2r] = Site({4000, 0}, {4000, 3000}, {0, 3000});
+  const auto [p, pr] = PlaneOf({XYZ{10000, 0, 1000}, {14000, 0, 1000}, {14000, 3000, 1000}, {10000, 3000, 1000}});
+  const auto [l, lr] = Line(0, 8000, 3000, 8000);
+  const struct {
+    int16_t row;
+    const char* caption;
+    const char* typed;
+    QStringList rubbed;  // what is painted over, in order
+  } cases[] = {
+      {sr, "Angle(1) [deg]", "60", {QStringLiteral("FcsClipped")}},
+      {sr, "X(1)", "500", {QStringLiteral("FcsClipped")}},
+      {pr, "Z(2)", "2500", {QStringLiteral("FcsClipped")}},
+      {lr, "Length", "2000", {QStringLiteral("Erase 2/%1").arg(l)}},
+  };
+  for (const auto& c : cases) {
+    Current(c.row, 0);
+    win.log.clear();
+    Type(c.caption, c.typed);
+    const std::string what = std::string(c.caption) + " " + c.typed;
+    EXPECT_TRUE(changed) << what;
+    QStringList rubbed;
+    for (const QString& e : win.log)
+      if (e == QStringLiteral("FcsClipped") || e.startsWith(QStringLiteral("Erase"))) rubbed << e;
+    EXPECT_EQ(rubbed.join(QStringLiteral(", ")).toStdString(), c.rubbed.join(QStringLiteral(", ")).toStdString())
+        << what << ": " << win.log.join(QStringLiteral(", ")).toStdString();
+  }
+  (void)s;
+  (void)s2;
+  (void)s2r;
+  (void)p;
+}
+
+}  // namespace
+}  // namespace hgn::testing

@@ -47,6 +47,10 @@ class RecordingWindow : public CommitWindow {
     log << QStringLiteral("Erase %1/%2").arg(kind).arg(dms);
     return db::Ok();
   }
+  db::Status DrawFcsClipped(int16_t) override {
+    log << QStringLiteral("FcsClipped");
+    return db::Ok();
+  }
   db::Result<bool> LineDataErase(int16_t, int16_t code) override {
     log << QStringLiteral("LineDataErase %1").arg(code);
     return linesShowData;

@@ -21,6 +21,7 @@
 #include "properties/object_list_ops.h"
 #include "regulation/layer_results.h"
 #include "regulation/marker_times.h"
+#include "edit/selection_wipe.h"
 #include "render/derived_lines.h"
 #include "render/layer_drawing.h"
 #include "render/primitives.h"
@@ -115,6 +116,15 @@ void DocCommitWindow::MButtonReset() { frame_.Panels().MButtonReset(w_.WorkDB(),
 db::Status DocCommitWindow::EraseObject(int16_t layer, int16_t kind, int16_t dms) {
   db::Status s = db::Ok();
   OnZumen(w_, [&](gdi::Dc& dc) { s = hgn::EraseObject(dc, w_.WorkDB(), layer, kind, dms, ProgramRenderServices()); });
+  return s;
+}
+
+db::Status DocCommitWindow::DrawFcsClipped(int16_t layer) {
+  db::Status s = db::Ok();
+  OnZumen(w_, [&](gdi::Dc& dc) {
+    RendererWipe wipe(w_.WorkDB(), ProgramRenderServices());
+    s = hgn::DrawFcsClipped(dc, w_.WorkDB(), layer, wipe);
+  });
   return s;
 }
 

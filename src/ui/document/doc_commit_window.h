@@ -37,6 +37,7 @@ class DocCommitWindow : public CommitWindow {
   void EButtonReset() override;
   void MButtonReset() override;
   db::Status EraseObject(int16_t layer, int16_t kind, int16_t dms) override;
+  db::Status DrawFcsClipped(int16_t layer) override;
   db::Result<bool> LineDataErase(int16_t layer, int16_t code) override;
   db::Status LineDataLayersInvalidate(int16_t layer, int16_t code) override;
   void DrawLayerOrigin(int16_t layer) override;
