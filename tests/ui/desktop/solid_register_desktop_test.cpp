@@ -84,5 +84,21 @@ TEST_F(SolidRegister, UndoAndRedoLeaveACutSolidCut) {
   EXPECT_EQ(Selected(kKindSolid, 2), 1);
 }
 
+// The building selected by a window around it, then a press on its roof's
+// edge: the roof has no list row, so the press hits no object (as before the
+// building was selected) and no error is shown.
+TEST_F(SolidRegister, APressOnAMemberWithoutAListRowHitsNothing) {
+  ChooseTool(0);
+  x.Drag(ScreenOf(PointXY{-6500.0f, 3500.0f}), ScreenOf(PointXY{6500.0f, -3500.0f}));
+  x.Settle();
+  HGN_WAIT_FOR(Selected(kKindSolid, 1) == 1, "the window did not select the building");
+  x.Click(ScreenOf(PointXY{-5000.0f, 0.0f}));  // the roof's west edge
+  x.Settle();
+  HGN_WAIT_FOR(!answering_, "a message stayed open");
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(Selected(kKindSolid, 1), 0);
+  EXPECT_EQ(Selected(kKindPlane, 1), 0);
+}
+
 }  // namespace
 }  // namespace hgn
