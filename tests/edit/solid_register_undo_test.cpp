@@ -30,9 +30,6 @@ class SolidRegisterUndo : public EditDb {
 };
 
 void SolidRegisterUndo::RegisterBesideSolid(bool solidShown) {
-  const struct {
-    bool solidShown;
-  } c{solidShown};
   {
     const auto [a, ar] = Plane({PointXY{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {0, 0, 5, 5});
     const auto [s, sr] = Obj(kKindSolid, {{"Grp", 0}, {"SRect_Left", 0.0f}, {"SRect_Top", 10.0f},
@@ -41,7 +38,7 @@ void SolidRegisterUndo::RegisterBesideSolid(bool solidShown) {
     Fields("Plane", a, {{"Grp", s}});
     Members(kKindSolid, s, {{kKindPlane, a}});
     Put(LBTable(1), ar, "Dsp", false);
-    if (c.solidShown) {
+    if (solidShown) {
       Put("Plane", a, "Disp", false);
       Put(SListTable(s), 0, "Disp", false);
     } else {
@@ -63,15 +60,15 @@ void SolidRegisterUndo::RegisterBesideSolid(bool solidShown) {
       EXPECT_EQ(Flag("Solid", k, "Disp"), !undone);
       // The solid of before: its flag, its shown list row and its entry in
       // the object list as before the registration.
-      EXPECT_EQ(Flag("Solid", s, "Disp"), c.solidShown);
+      EXPECT_EQ(Flag("Solid", s, "Disp"), solidShown);
       int shownRows = 0;
       for (int64_t i = 1; i < Count(LBTable(1)); ++i)
         if (Int(LBTable(1), i, "Obj") == kKindSolid && Int(LBTable(1), i, "Dms") == s && Flag(LBTable(1), i, "Dsp"))
           ++shownRows;
-      EXPECT_EQ(shownRows, c.solidShown ? 1 : 0);
+      EXPECT_EQ(shownRows, solidShown ? 1 : 0);
       int listed = 0;
       for (const ObjListEntry& e : ObjList().ObjListTexts) listed += e.Obj == kKindSolid && e.Dms == s;
-      EXPECT_EQ(listed, c.solidShown ? 1 : 0);
+      EXPECT_EQ(listed, solidShown ? 1 : 0);
       // The selection names shown objects only.
       for (const FcsObjRow& r : Ok(SelectionRows(work, "FcsObj")))
         EXPECT_TRUE(Flag(std::string(KindTableName(r.Obj)), r.Dms, "Disp")) << r.Obj << " " << r.Dms;
