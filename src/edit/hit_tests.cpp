@@ -489,6 +489,9 @@ db::Status CurrentObjectHitTest(const PickScene& s, int16_t tool, PointXY& pt) {
     for (auto it = m.rbegin(); it != m.rend() && !Hit(); ++it) {
       if (!it->Disp) continue;
       const int16_t lns = s.ListRowOf(it->Obj, it->Dms);
+      // A line or arc that no shown list row holds (a damaged file's
+      // member) is no object the press could select or make current.
+      if (lns <= 0 && it->Obj != kKindPath) continue;
       if (it->Obj == kKindLine) LineHitTest(s, tool, lns, it->Dms, pt);
       if (it->Obj == kKindArc) ArcHitTest(s, tool, lns, now, s.LayerRow.NowEdg, it->Dms, pt);
       if (it->Obj == kKindPath && tool == 0) HGN_TRY(PathHitTest(s, lns, it->Dms, pt));
@@ -501,7 +504,8 @@ db::Status CurrentObjectHitTest(const PickScene& s, int16_t tool, PointXY& pt) {
     for (auto it = m.rbegin(); it != m.rend() && !Hit(); ++it) {
       if (!it->Disp) continue;
       int16_t count = 0;
-      if (it->Obj == kKindPlane)
+      // Likewise a plane without a shown list row.
+      if (it->Obj == kKindPlane && s.ListRowOf(kKindPlane, it->Dms) > 0)
         PlaneHitTest(s, tool, s.ListRowOf(kKindPlane, it->Dms), now, it->Dms, pt, count);
       if (it->Obj == kKindSolid && tool == 0) SolidHitTest(s, s.ListRowOf(kKindSolid, it->Dms), it->Dms, pt);
     }

@@ -1,5 +1,6 @@
 #include "edit/undo.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -138,11 +139,19 @@ db::Status GroupRelink(db::Database& db, int16_t layer, int16_t row, const Group
     HGN_TRY(MemberDispSet(db, side.ownerKind, owner, index, r.Grp > 0));
     changed.push_back(owner);
   }
-  // 3. Every group of the table agrees with its member list.
+  // 3. Each group whose member list the relink changed agrees with it:
+  // hidden when it lost its last live member, shown again when it has one.
+  // A group the step did not touch stays as it is, also when it disagrees
+  // (a shown solid whose planes were all deleted one by one, a cut group
+  // whose members a damaged file lists in no layer list): the undo of a
+  // grouping changes no object the grouping left alone.
   HGN_TRY_ASSIGN(db::Recordset groups, db.OpenTable(side.ownerTable));
   HGN_TRY_ASSIGN(const int64_t count, groups.RecordCount());
-  for (int64_t c = 1; c < count; ++c) {
-    const auto k = static_cast<int16_t>(c);
+  std::vector<int16_t> touched = changed;
+  std::sort(touched.begin(), touched.end());
+  touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+  for (const int16_t k : touched) {
+    if (k <= 0 || k >= count) continue;
     bool live = false;
     const std::string name = UndoMemberTable(side.ownerKind, k);
     if (db.TableExists(name)) {

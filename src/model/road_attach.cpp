@@ -25,7 +25,6 @@ struct RoadChange {
   float w2 = 0.0f;
   int16_t site = 0;    // the new reference
   int32_t edge = 0;
-  bool measured = false;  // widths newly measured from the edge
 };
 
 bool Finite(const RoadChange& c) {
@@ -78,7 +77,6 @@ db::Result<std::optional<RoadChange>> WorkOut(db::Database& db, int16_t b, int32
     const Segment edge{a, bb};
     c.w1 = PtLineDist(edge, pt[0]);
     c.w2 = PtLineDist(edge, pt[1]);
-    c.measured = true;
   }
   if (!Finite(c)) return std::optional<RoadChange>{};
   return std::optional<RoadChange>{c};
@@ -110,15 +108,12 @@ db::Status Record(db::Database& db, int16_t layer, UndoRecord& undo, int16_t b, 
   {
     // The row shows the road as it was before the choice; the commit stores
     // that in RetObj and then writes the selection row over it. Widths
-    // measured from the new edge are part of the change, so they go in only
-    // now that the change is made.
+    // measured from the new edge are part of the change: they reach the row
+    // only through the selection row, so that the undo gives back the
+    // widths of before.
     HGN_TRY_ASSIGN(db::Recordset road, db.OpenTable("Road"));
     HGN_TRY(MoveToRow(road, b));
-    if (c.measured) {
-      HGN_TRY(road.Write({{"RDist_X", c.w1}, {"RDist_Y", c.w2}, {"RRef_X", prevSite}, {"RRef_Y", prevEdge}}));
-    } else {
-      HGN_TRY(road.Write({{"RRef_X", prevSite}, {"RRef_Y", prevEdge}}));
-    }
+    HGN_TRY(road.Write({{"RRef_X", prevSite}, {"RRef_Y", prevEdge}}));
   }
   pick.Kind = 6;
   pick.Dms = b;

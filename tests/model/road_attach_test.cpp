@@ -101,7 +101,9 @@ TEST_F(RoadAttach, FreeRoadTakesWidthsFromTheEdge) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const int16_t piece = c.piece == 0 ? site : lower;
-    const int16_t r = Road(c.far[0], c.far[1], piece, 1);
+    // The free road's own widths, which the change must not touch before
+    // the commit has taken the row into the undo snapshot.
+    const int16_t r = Road(c.far[0], c.far[1], piece, 1, 1234.0f, 2345.0f);
     pick = PickState{};
     rec.calls.clear();
     ASSERT_FALSE(RoadRefSet(work, 1, undo, r, 0, 0, pick, rec.Services()));
@@ -113,11 +115,12 @@ TEST_F(RoadAttach, FreeRoadTakesWidthsFromTheEdge) {
     EXPECT_EQ(s.P.Pt[3], P(0, 0));
     EXPECT_EQ(s.P.Zp[2], piece);
     EXPECT_EQ(s.P.Zp[3], 1.0f);
-    // The row shows the road as before the choice, with the measured widths.
+    // The row shows the road as before the choice, its widths included:
+    // the measured ones reach it through the selection row at the commit.
     EXPECT_EQ(RoadField(r, "RRef_X"), 0.0f);
     EXPECT_EQ(RoadField(r, "RRef_Y"), 0.0f);
-    EXPECT_FLOAT_EQ(RoadField(r, "RDist_X"), c.w1);
-    EXPECT_FLOAT_EQ(RoadField(r, "RDist_Y"), c.w2);
+    EXPECT_FLOAT_EQ(RoadField(r, "RDist_X"), 1234.0f);
+    EXPECT_FLOAT_EQ(RoadField(r, "RDist_Y"), 2345.0f);
     EXPECT_EQ(pick.Kind, 6);
     EXPECT_EQ(pick.Dms, r);
     EXPECT_EQ(undo[kUndoCode], 7);

@@ -1971,10 +1971,14 @@ void Walker::Step(int k) {
       if (cell == nullptr) return;
       const float now = cell->text().remove(QLatin1Char(',')).toFloat();
       const QString typed = QString::number(std::round(now) + Uniform(-3000, 3000));
+      // The grid shows the layer's current object, which the click chose:
+      // on a road along a site side that may be the site piece.
+      const CurrentObject cur = CurrentObjectOf(Work(), Layer()).value_or(CurrentObject{});
       Note("typed " + typed.toStdString() + " into " + caption.toStdString() + " of " +
-           std::string(KindTableName(t.kind)) + " " + std::to_string(t.dms) + where);
+           std::string(KindTableName(cur.kind)) + " " + std::to_string(cur.dms) + " (clicked on " +
+           std::string(KindTableName(t.kind)) + " " + std::to_string(t.dms) + ")" + where);
       const bool alone = Selection() == std::vector{std::make_pair(t.kind, t.dms)};
-      ExpectTypedEdit(t.kind, caption);
+      ExpectTypedEdit(cur.kind, caption);
       if (alone) ExpectCentreMove(t.kind, t.dms, caption, typed);
       const Rounding before = CoordinateRounding(t.kind, t.dms, caption);
       if (TypeIntoGrid(caption, typed) && alone && messages_.empty()) {
