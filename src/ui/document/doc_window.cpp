@@ -211,8 +211,10 @@ GRPFrm::GRPFrm(int16_t number, ShellServices& shell, DocFrame& frame, QWidget* p
   grips_ = [this](gdi::Dc& dc, db::Database& db, int16_t layer, bool& boundaryFlag) {
     if (gripScene_ != nullptr && gripScene_->Layer == layer && &db == &work_)
       return DrawSelectionGrips(dc, db, *gripScene_, boundaryFlag, true, PlaneOutlineFn(ScenePlaneOutline));
-    // The layer's snapshot, once read, follows the edits.
-    if (&db == &work_ && layer == nowLayer_)
+    // The layer's snapshot, once read, follows the edits; with nothing
+    // selected the marks read no more than the layer's row.
+    if (&db == &work_ && layer == nowLayer_ && scenes_[static_cast<size_t>(layer)] != nullptr &&
+        SelectionHasRows(db).value_or(true))
       if (const PickScene* scene = FollowedScene())
         return DrawSelectionGrips(dc, db, *scene, boundaryFlag, true, PlaneOutlineFn(ScenePlaneOutline));
     return DrawSelectionGrips(dc, db, layer, boundaryFlag, true, PlaneOutlineFn(ScenePlaneOutline));
@@ -415,7 +417,7 @@ void GRPFrm::DocWindowActivate() {
   }
   // Each layer keeps its own selection in its list's flags: the selection
   // table is the current layer's.
-  ReportOnce(RebuildFcsObj(work_, nowLayer_, FollowedScene()));
+  ReportOnce(RebuildFcsObj(work_, nowLayer_, KeptScene()));
   panels.ObjListBuild(work_, nowLayer_);
   ReportOnce(PaperSizeGet(work_, s, nowPaper_, viewRatio_));
   const PointXY extent{Sng(static_cast<double>(sheet_.W) * view_.UnitTwips),
@@ -425,7 +427,7 @@ void GRPFrm::DocWindowActivate() {
     KeepConv();
     // The selection was rebuilt above under the mapping of whichever window
     // set it last: its window points are made again in this one's.
-    ReportOnce(RefreshFcsScreenPoints(work_, nowLayer_, FollowedScene()));
+    ReportOnce(RefreshFcsScreenPoints(work_, nowLayer_, KeptScene()));
   }
   nowGentenSet();
   nowScaleSet();
@@ -1276,7 +1278,7 @@ void GRPFrm::ZN_Change(int16_t layer) {
   nowLayer_ = layer;
   SceneReset();
   // The selection table becomes the new layer's, from its list's flags.
-  ReportOnce(RebuildFcsObj(work_, nowLayer_, FollowedScene()));
+  ReportOnce(RebuildFcsObj(work_, nowLayer_, KeptScene()));
   frame_.Panels().ObjListBuild(work_, nowLayer_);
   DocLayoutReset();
   const LayerMetafileSet& meta = cache_.Meta();
@@ -1353,6 +1355,10 @@ PickScene* GRPFrm::Scene() {
 void GRPFrm::SceneReset() {
   sceneFollow_.fill(true);
   retiredScenes_.clear();
+}
+
+const PickScene* GRPFrm::KeptScene() const {
+  return nowLayer_ >= 1 && nowLayer_ <= 10 ? scenes_[static_cast<size_t>(nowLayer_)].get() : nullptr;
 }
 
 const PickScene* GRPFrm::FollowedScene() {

@@ -373,6 +373,10 @@ class GRPFrm : public QWidget, public DocWindow {
   // been read (the one Scene() gives, or a followed copy of it that Scene()
   // gives from then on); null when none has been read or the read fails.
   const PickScene* FollowedScene();
+  // The current layer's snapshot as last read or followed (it may be behind
+  // the database: PickScene::Followed brings a copy up to date); null when
+  // none has been read.
+  [[nodiscard]] const PickScene* KeptScene() const;
   [[nodiscard]] DocFrame& Frame() { return frame_; }
   void SetMouseActions(MouseActions* actions) { actions_ = actions; }
   [[nodiscard]] PointXY PressOffset() const { return pressOffset_; }

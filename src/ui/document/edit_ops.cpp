@@ -121,7 +121,7 @@ void GRPFrm::AddEditCommandOps() {
     ShellMessages msg(shell_);
     // The command's snapshot serves the marks: the layer is read once.
     PickScene after;
-    const bool done = SelectAllCommand(work_, nowLayer_, undo_, msg, &after, FollowedScene()).ok();
+    const bool done = SelectAllCommand(work_, nowLayer_, undo_, msg, &after, KeptScene()).ok();
     SceneReset();
     gripScene_ = done ? &after : nullptr;
     hndFcsSet();
