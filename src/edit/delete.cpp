@@ -1,5 +1,7 @@
 #include "edit/delete.h"
 
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,53 @@ db::Status RoadLinksTable(db::Database& db) {
   return db.Exec("CREATE TABLE IF NOT EXISTS \"RetRoad\" (\"Road\" INTEGER, \"RRef_X\" INTEGER, \"RRef_Y\" INTEGER)");
 }
 
+// The part table kept by the last deletion (KeptLayerPartsRestore).
+struct KeptParts {
+  bool held = false;
+  uint64_t connection = 0;
+  int16_t layer = 0;
+  int16_t scale = 0;
+  std::array<db::ChangeMark, 3> marks{};  // LB(n), Plot, Plane after the deletion
+  std::vector<PartRow> rows;
+};
+
+KeptParts& Kept() {
+  static KeptParts k;
+  return k;
+}
+
+std::array<db::ChangeMark, 3> FaceTableMarks(db::Database& db, int16_t layer) {
+  return {db.TableMark(LBTable(layer)), db.TableMark("Plot"), db.TableMark("Plane")};
+}
+
+db::Result<int16_t> LayerScaleOf(db::Database& db, int16_t layer) {
+  HGN_TRY_ASSIGN(db::Recordset ly, OpenLayerRow(db, layer));
+  return ly.Int16("LayerScale");
+}
+
 }  // namespace
+
+bool KeptLayerPartsFit(db::Database& db, int16_t layer) {
+  const KeptParts& k = Kept();
+  if (!k.held || k.layer != layer || k.connection != db.Mark().connection || db.Mark() == db::ChangeMark{})
+    return false;
+  if (FaceTableMarks(db, layer) != k.marks) return false;
+  const db::Result<int16_t> scale = LayerScaleOf(db, layer);
+  return scale.ok() && *scale == k.scale;
+}
+
+db::Result<bool> KeptLayerPartsRestore(db::Database& db, int16_t layer) {
+  KeptParts& k = Kept();
+  if (!k.held || k.layer != layer) return false;
+  const std::vector<PartRow> rows = std::move(k.rows);
+  k = KeptParts{};
+  // A layer that showed a site or plane had parts: an empty table is built.
+  if (rows.empty()) return false;
+  const std::string name = LayerPartTable(layer);
+  HGN_TRY(WritePartRows(db, name, rows));
+  KeepPartRows(db, name, rows);
+  return true;
+}
 
 db::Status RoadLinksClear(db::Database& db) {
   HGN_TRY(RoadLinksTable(db));
@@ -118,6 +166,14 @@ db::Status DeleteSelection(db::Database& db, int16_t layer, LayerStateService* c
   // The display flags, which nothing in the walk reads, written together.
   HGN_TRY(walk.Flush());
   HGN_TRY(lb.SetMany(hidden, "Dsp", false));
+  std::optional<KeptParts> kept;
+  if (flags.shadows) {
+    // The table as it stands before the build, for the undo (the faces it
+    // was made for come back with the objects).
+    kept.emplace();
+    HGN_TRY_ASSIGN(kept->rows, ReadPartRows(db, LayerPartTable(layer)));
+    HGN_TRY_ASSIGN(kept->scale, LayerScaleOf(db, layer));
+  }
   if (flags.lines || flags.markers || flags.shadows) {
     if (flags.shadows) HGN_TRY(BuildLayerParts(db, layer));
     HGN_TRY_ASSIGN(db::Recordset ly, OpenLayerRow(db, layer));
@@ -132,7 +188,15 @@ db::Status DeleteSelection(db::Database& db, int16_t layer, LayerStateService* c
   // selection writes only Fcs).
   HGN_TRY(ObjectListRebuild(db, layer, lb));
   HGN_TRY(FcsRowMakeCurrent(db, layer, 0, 0));
-  return sp.Commit();
+  HGN_TRY(sp.Commit());
+  if (kept) {
+    kept->held = true;
+    kept->connection = db.Mark().connection;
+    kept->layer = layer;
+    kept->marks = FaceTableMarks(db, layer);
+    Kept() = std::move(*kept);
+  }
+  return db::Ok();
 }
 
 }  // namespace hgn

@@ -35,6 +35,18 @@ class SelectionWalk;
 // as the current object. One transaction.
 [[nodiscard]] db::Status DeleteSelection(db::Database& db, int16_t layer, LayerStateService* canDsp = nullptr);
 
+// The part table of a layer as it stood before the last deletion that hid a
+// site or plane of it: rebuilt parts of the same faces, for the undo that
+// shows the same objects again. When LB(n), Plot and Plane are where that
+// deletion left them (nothing has reached them since) and the layer keeps
+// its scale, showing the deleted objects again gives back the faces the
+// table was made for, and the table is written back instead of being built
+// (true); otherwise nothing is written (false). Either way it is forgotten.
+[[nodiscard]] db::Result<bool> KeptLayerPartsRestore(db::Database& db, int16_t layer);
+// Whether KeptLayerPartsRestore would write the kept table now: to be asked
+// before the objects are shown again.
+[[nodiscard]] bool KeptLayerPartsFit(db::Database& db, int16_t layer);
+
 // The road links the last deletion detached: empties the record (`clear`),
 // or attaches each recorded road again when it is shown and still free.
 [[nodiscard]] db::Status RoadLinksClear(db::Database& db);

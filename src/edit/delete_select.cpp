@@ -45,13 +45,13 @@ db::Status DeleteCommand(db::Database& db, int16_t layer, UndoRecord& undo, Mess
 }
 
 db::Status SelectAllCommand(db::Database& db, int16_t layer, UndoRecord& undo, MessageService& msg,
-                            PickScene* after) {
+                            PickScene* after, const PickScene* from) {
   auto run = [&]() -> db::Status {
     db::Batch batch(db);
     // The layer's snapshot holds the list and the groups of the kinds that
     // have members or owners: the list rows are taken from it (the adders
     // keep LB(n) as it is), then it serves the adder.
-    HGN_TRY_ASSIGN(PickScene scene, PickScene::Load(db, layer));
+    HGN_TRY_ASSIGN(PickScene scene, PickScene::Followed(db, layer, from));
     std::vector<std::pair<int16_t, int16_t>> shown;  // (list row, kind)
     {
       // The kind tables of rows the snapshot does not hold, each opened once.

@@ -21,8 +21,9 @@ namespace hgn {
 // 6 and nothing to undo (UndoCode -1). One transaction, reported as delete.
 // With `after`, a successful command leaves there the layer's snapshot as
 // the command has left the database (what PickScene::Load would read now),
-// so that the selection's marks need not read the layer again.
+// so that the selection's marks need not read the layer again. With `from`,
+// a snapshot of the layer read before, only what changed since is read.
 [[nodiscard]] db::Status SelectAllCommand(db::Database& db, int16_t layer, UndoRecord& undo, MessageService& msg,
-                                          PickScene* after = nullptr);
+                                          PickScene* after = nullptr, const PickScene* from = nullptr);
 
 }  // namespace hgn

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -54,16 +56,6 @@ T& Slot(std::vector<T>& rows, int64_t id) {
   }
   if (rows.size() <= static_cast<size_t>(id)) rows.resize(static_cast<size_t>(id) + 1);
   return rows[static_cast<size_t>(id)];
-}
-
-db::Status LoadMembers(db::Database& db, std::string_view prefix, const std::vector<int16_t>& owners,
-                       std::map<int16_t, std::vector<SceneMember>>& out) {
-  for (int16_t k : owners) {
-    std::vector<SceneMember>& list = out[k];
-    HGN_TRY(ForEachRow(db, db::Indexed(prefix, k), {"Obj", "Dms", "Disp"},
-                       [&](const db::Query& q) { list.push_back({I(q, 0), I(q, 1), B(q, 2)}); }));
-  }
-  return db::Ok();
 }
 
 // The box around the points; no points: not bounded.
@@ -160,134 +152,386 @@ int16_t PickScene::ListRowOf(int16_t kind, int16_t dms) const {
   return 0;
 }
 
+namespace {
+
+// The parts of a snapshot read table by table, each part emptied first, so
+// that reading a part again gives what a whole load gives.
+
+db::Status ReadLayerRow(db::Database& db, PickScene& s) {
+  s.LayerRow = SceneLayer{};
+  int64_t row = 0;
+  return ForEachRow(db, "Layer",
+                    {"NowLB", "NowEdg", "Azimuth", "Zf", "OriginVisible", "BMLDsp", "MergeLeft", "MergeTop",
+                     "MergeRight", "MergeBottom"},
+                    [&](const db::Query& q) {
+                      if (row++ != s.Layer - 1) return;
+                      s.LayerRow = {I(q, 0), I(q, 1), F(q, 2), B(q, 3), B(q, 4), B(q, 5),
+                                    FrameRect{F(q, 6), F(q, 7), F(q, 8), F(q, 9)}};
+                    });
+}
+
+db::Status ReadShade(db::Database& db, PickScene& s) {
+  s.Shade = SceneShade{};
+  bool shadeRead = false;
+  return ForEachRow(db, "Shade", {"ObservedTime", "Latitude", "Longitude"}, [&](const db::Query& q) {
+    if (shadeRead) return;
+    s.Shade = {q.Column(0).asNumber(), F(q, 1), F(q, 2)};
+    shadeRead = true;
+  });
+}
+
+db::Status ReadList(db::Database& db, PickScene& s) {
+  s.List.clear();
+  return ForEachRow(db, LBTable(s.Layer), {"Obj", "Dms", "Fcs", "Dsp"}, [&](const db::Query& q) {
+    s.List.push_back({I(q, 0), I(q, 1), B(q, 2), B(q, 3)});
+  });
+}
+
+db::Status ReadLines(db::Database& db, PickScene& s) {
+  s.Lines.clear();
+  return ForEachRow(db, "Line",
+                    {"id", "Pt(1)_X", "Pt(1)_Y", "Pt(2)_X", "Pt(2)_Y", "TFlag", "Wt(1)_X", "Wt(1)_Y", "Wt(2)_X",
+                     "Wt(2)_Y", "Wt(3)_X", "Wt(3)_Y", "Wt(4)_X", "Wt(4)_Y", "Grp"},
+                    [&](const db::Query& q) {
+                      SceneLine& l = Slot(s.Lines, q.Column(0).asInt());
+                      l.Pt = {P(q, 1), P(q, 3)};
+                      l.TFlag = B(q, 5);
+                      for (int i = 0; i < 4; ++i) l.Wt[static_cast<size_t>(i)] = P(q, 6 + 2 * i);
+                      l.Grp = I(q, 14);
+                    });
+}
+
+db::Status ReadArcs(db::Database& db, PickScene& s) {
+  s.Arcs.clear();
+  return ForEachRow(db, "Arc",
+                    {"id", "At(1)_X", "At(1)_Y", "At(2)_X", "At(2)_Y", "At(3)_X", "At(3)_Y", "At(4)_X", "At(4)_Y",
+                     "Pt(1)_X", "Pt(1)_Y", "Pt(2)_X", "Pt(2)_Y", "RadDisp", "TFlag", "AForm", "ASide", "Wt(1)_X",
+                     "Wt(1)_Y", "Wt(2)_X", "Wt(2)_Y", "Wt(3)_X", "Wt(3)_Y", "Wt(4)_X", "Wt(4)_Y", "Grp"},
+                    [&](const db::Query& q) {
+                      SceneArc& a = Slot(s.Arcs, q.Column(0).asInt());
+                      for (int i = 0; i < 4; ++i) a.At[static_cast<size_t>(i)] = P(q, 1 + 2 * i);
+                      a.Pt = {P(q, 9), P(q, 11)};
+                      a.RadDisp = B(q, 13);
+                      a.TFlag = B(q, 14);
+                      a.AForm = I(q, 15);
+                      a.ASide = I(q, 16);
+                      for (int i = 0; i < 4; ++i) a.Wt[static_cast<size_t>(i)] = P(q, 17 + 2 * i);
+                      a.Grp = I(q, 25);
+                    });
+}
+
+// Owners: the positions of the rows after the template row (1 to 32767).
+db::Status ReadPaths(db::Database& db, PickScene& s, std::vector<int16_t>& owners) {
+  s.Paths.clear();
+  owners.clear();
+  return ForEachRow(db, "Path",
+                    {"id", "PBStyle", "PFStyle", "PCStyle", "PCSz", "Grp", "PRect_Left", "PRect_Top", "PRect_Right",
+                     "PRect_Bottom"},
+                    [&](const db::Query& q) {
+                      const int64_t id = q.Column(0).asInt();
+                      Slot(s.Paths, id) = {I(q, 1), I(q, 2), I(q, 3), F(q, 4), I(q, 5),
+                                           FrameRect{F(q, 6), F(q, 7), F(q, 8), F(q, 9)}};
+                      if (id > 0 && id <= 32767) owners.push_back(static_cast<int16_t>(id));
+                    });
+}
+
+db::Status ReadPlanes(db::Database& db, PickScene& s) {
+  s.Planes.clear();
+  return ForEachRow(db, "Plane",
+                    {"id", "Pt(1)_X", "Pt(1)_Y", "Pt(2)_X", "Pt(2)_Y", "Pt(3)_X", "Pt(3)_Y", "Pt(4)_X", "Pt(4)_Y",
+                     "Pt(5)_X", "Pt(5)_Y", "Zp(1)", "Zp(2)", "Zp(3)", "Zp(4)", "Zp(5)", "a_X", "a_Y", "a_Z", "d",
+                     "BStyle", "FStyle", "Grp"},
+                    [&](const db::Query& q) {
+                      ScenePlane& p = Slot(s.Planes, q.Column(0).asInt());
+                      for (int i = 0; i < 5; ++i) {
+                        p.Pt[static_cast<size_t>(i)] = P(q, 1 + 2 * i);
+                        p.Zp[static_cast<size_t>(i)] = F(q, 11 + i);
+                      }
+                      p.a = {F(q, 16), F(q, 17), F(q, 18)};
+                      p.d = F(q, 19);
+                      p.BStyle = I(q, 20);
+                      p.FStyle = I(q, 21);
+                      p.Grp = I(q, 22);
+                    });
+}
+
+db::Status ReadSolids(db::Database& db, PickScene& s, std::vector<int16_t>& owners) {
+  s.Solids.clear();
+  owners.clear();
+  return ForEachRow(db, "Solid",
+                    {"id", "Grp", "SRect_Left", "SRect_Top", "SRect_Right", "SRect_Bottom", "SRz(1)", "SRz(2)"},
+                    [&](const db::Query& q) {
+                      const int64_t id = q.Column(0).asInt();
+                      Slot(s.Solids, id) = {I(q, 1), FrameRect{F(q, 2), F(q, 3), F(q, 4), F(q, 5)},
+                                            {F(q, 6), F(q, 7)}};
+                      if (id > 0 && id <= 32767) owners.push_back(static_cast<int16_t>(id));
+                    });
+}
+
+db::Status ReadPlots(db::Database& db, PickScene& s) {
+  s.Plots.clear();
+  return ForEachRow(db, "Plot",
+                    {"id", "Pt(1)_X", "Pt(1)_Y", "Pt(2)_X", "Pt(2)_Y", "Pt(3)_X", "Pt(3)_Y", "Zp(1)", "Zp(2)",
+                     "Zp(3)", "Zp(4)", "KBStyle", "KFStyle", "LayerNo", "Disp"},
+                    [&](const db::Query& q) {
+                      ScenePlot& p = Slot(s.Plots, q.Column(0).asInt());
+                      for (int i = 0; i < 3; ++i) p.Pt[static_cast<size_t>(i)] = P(q, 1 + 2 * i);
+                      for (int i = 0; i < 4; ++i) p.Zp[static_cast<size_t>(i)] = F(q, 7 + i);
+                      p.KBStyle = I(q, 11);
+                      p.KFStyle = I(q, 12);
+                      p.LayerNo = I(q, 13);
+                      p.Disp = B(q, 14);
+                    });
+}
+
+db::Status ReadRoads(db::Database& db, PickScene& s) {
+  s.Roads.clear();
+  return ForEachRow(db, "Road",
+                    {"id", "Pt(1)_X", "Pt(1)_Y", "Pt(2)_X", "Pt(2)_Y", "Zp(1)", "Zp(2)", "RDist_X", "RDist_Y",
+                     "RRef_X", "RRef_Y"},
+                    [&](const db::Query& q) {
+                      SceneRoad& r = Slot(s.Roads, q.Column(0).asInt());
+                      r.Pt = {P(q, 1), P(q, 3)};
+                      r.Zp = {F(q, 5), F(q, 6)};
+                      r.RDist = P(q, 7);
+                      r.RRef_X = static_cast<int32_t>(q.Column(9).asNumber());
+                      r.RRef_Y = static_cast<int32_t>(q.Column(10).asNumber());
+                    });
+}
+
+db::Status ReadCompasses(db::Database& db, PickScene& s) {
+  s.Compasses.clear();
+  return ForEachRow(db, "Compas", {"id", "Pt_X", "Pt_Y", "CLeng", "CStyle"}, [&](const db::Query& q) {
+    Slot(s.Compasses, q.Column(0).asInt()) = {P(q, 1), F(q, 3), I(q, 4)};
+  });
+}
+
+db::Status ReadMarkers(db::Database& db, PickScene& s) {
+  s.Markers.clear();
+  return ForEachRow(db, "Marker", {"id", "Pt(1)_X", "Pt(1)_Y"},
+                    [&](const db::Query& q) { Slot(s.Markers, q.Column(0).asInt()) = P(q, 1); });
+}
+
+db::Status ReadTables(db::Database& db, PickScene& s) {
+  s.Tables.clear();
+  return ForEachRow(db, "Table", {"id", "Vsb", "CRect_Left", "CRect_Top", "CRect_Right", "CRect_Bottom"},
+                    [&](const db::Query& q) {
+                      Slot(s.Tables, q.Column(0).asInt()) = {B(q, 1), FrameRect{F(q, 2), F(q, 3), F(q, 4), F(q, 5)}};
+                    });
+}
+
+db::Status ReadPictures(db::Database& db, PickScene& s) {
+  s.Pictures.clear();
+  return ForEachRow(db, "Picture", {"id", "PRect_Left", "PRect_Top", "PRect_Right", "PRect_Bottom"},
+                    [&](const db::Query& q) {
+                      Slot(s.Pictures, q.Column(0).asInt()) = {true, FrameRect{F(q, 1), F(q, 2), F(q, 3), F(q, 4)}};
+                    });
+}
+
+// The member lists of the owners: a list whose table has not changed since
+// it was read is kept (every list when `all`), the lists of owners that are
+// gone are dropped. A list not made in the engine yet is taken from the
+// database's kept rows; the others are read many tables to a statement, in
+// row order.
+db::Status FollowMembers(db::Database& db, std::string_view prefix, const std::vector<int16_t>& owners, bool all,
+                         std::map<int16_t, std::vector<SceneMember>>& lists,
+                         std::map<int16_t, db::ChangeMark>& marks) {
+  static const std::vector<std::string_view> kColumns{"Obj", "Dms", "Disp"};
+  std::map<int16_t, std::vector<SceneMember>> out;
+  std::map<int16_t, db::ChangeMark> outMarks;
+  std::vector<int16_t> unread;  // owners whose made tables are read below
+  for (int16_t k : owners) {
+    const std::string table = db::Indexed(prefix, k);
+    const db::ChangeMark mark = db.TableMark(table);
+    auto kept = lists.find(k);
+    auto keptMark = marks.find(k);
+    std::vector<SceneMember>& list = out[k];
+    outMarks.emplace(k, mark);
+    if (!all && kept != lists.end() && keptMark != marks.end() && keptMark->second == mark) {
+      list = std::move(kept->second);
+    } else if (std::optional<std::vector<db::Row>> rows = db.KeptRows(table, kColumns)) {
+      list.reserve(rows->size());
+      for (const db::Row& r : *rows)
+        list.push_back({static_cast<int16_t>(r[0].asNumber()), static_cast<int16_t>(r[1].asNumber()),
+                        r[2].asNumber() != 0.0});
+    } else {
+      unread.push_back(k);
+    }
+  }
+  // SQLite takes at most 500 terms of a compound statement.
+  constexpr size_t kPerStatement = 250;
+  const auto statement = [&](size_t from, size_t to, bool checked) {
+    std::string sql;
+    for (size_t i = from; i < to; ++i) {
+      const std::string table = db::Indexed(prefix, unread[i]);
+      if (checked && !db.TableExists(table)) continue;  // a missing list reads as empty
+      if (!sql.empty()) sql += " UNION ALL ";
+      sql += "SELECT " + std::to_string(i) + ", rowid, \"Obj\", \"Dms\", \"Disp\" FROM " + db::Quoted(table);
+    }
+    return sql;
+  };
+  for (size_t from = 0; from < unread.size(); from += kPerStatement) {
+    const size_t to = std::min(unread.size(), from + kPerStatement);
+    // The lists of owners are there as a rule: their names are looked up
+    // only when a statement over all of them fails.
+    db::Result<db::Query> prepared = db.Prepare(statement(from, to, false));
+    if (!prepared.ok()) {
+      const std::string sql = statement(from, to, true);
+      if (sql.empty()) continue;
+      prepared = db.Prepare(sql);
+    }
+    HGN_TRY_ASSIGN(db::Query q, std::move(prepared));
+    std::vector<std::vector<std::pair<int64_t, SceneMember>>> read(to - from);
+    for (;;) {
+      HGN_TRY_ASSIGN(const bool row, q.Step());
+      if (!row) break;
+      const int64_t i = q.Column(0).asInt();
+      if (i < static_cast<int64_t>(from) || i >= static_cast<int64_t>(to)) continue;
+      read[static_cast<size_t>(i) - from].emplace_back(q.Column(1).asInt(), SceneMember{I(q, 2), I(q, 3), B(q, 4)});
+    }
+    for (size_t i = from; i < to; ++i) {
+      auto& rows = read[i - from];
+      std::stable_sort(rows.begin(), rows.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+      std::vector<SceneMember>& list = out[unread[i]];
+      list.reserve(rows.size());
+      for (const auto& r : rows) list.push_back(r.second);
+    }
+  }
+  lists = std::move(out);
+  marks = std::move(outMarks);
+  return db::Ok();
+}
+
+}  // namespace
+
+// Where each table the snapshot read stood when it was read.
+struct PickScene::Marks {
+  db::ChangeMark all;
+  db::ChangeMark layer, shade, list, lines, arcs, paths, planes, solids, plots, roads, compasses, markers, tables,
+      pictures;
+  std::vector<int16_t> pathOwners, solidOwners;
+  std::map<int16_t, db::ChangeMark> plists, slists;
+};
+
+PickScene::PickScene() = default;
+PickScene::~PickScene() = default;
+PickScene::PickScene(PickScene&&) noexcept = default;
+PickScene& PickScene::operator=(PickScene&&) noexcept = default;
+
+PickScene::PickScene(const PickScene& o)
+    : Db(o.Db),
+      Layer(o.Layer),
+      PlaneOutline(o.PlaneOutline),
+      LayerRow(o.LayerRow),
+      Shade(o.Shade),
+      List(o.List),
+      Lines(o.Lines),
+      Arcs(o.Arcs),
+      Paths(o.Paths),
+      Planes(o.Planes),
+      Solids(o.Solids),
+      Plots(o.Plots),
+      Roads(o.Roads),
+      Compasses(o.Compasses),
+      Markers(o.Markers),
+      Tables(o.Tables),
+      Pictures(o.Pictures),
+      PLists(o.PLists),
+      SLists(o.SLists),
+      Boxes(o.Boxes),
+      marks_(o.marks_ ? std::make_unique<Marks>(*o.marks_) : nullptr) {}
+
+PickScene& PickScene::operator=(const PickScene& o) {
+  if (this != &o) *this = PickScene(o);
+  return *this;
+}
+
 db::Result<PickScene> PickScene::LoadLayerRow(db::Database& db, int16_t layer) {
   HGN_TRY(CheckLayer(layer));
   PickScene s;
   s.Db = &db;
   s.Layer = layer;
-  int64_t row = 0;
-  HGN_TRY(ForEachRow(db, "Layer",
-                     {"NowLB", "NowEdg", "Azimuth", "Zf", "OriginVisible", "BMLDsp", "MergeLeft", "MergeTop",
-                      "MergeRight", "MergeBottom"},
-                     [&](const db::Query& q) {
-                       if (row++ != layer - 1) return;
-                       s.LayerRow = {I(q, 0), I(q, 1), F(q, 2), B(q, 3), B(q, 4), B(q, 5),
-                                     FrameRect{F(q, 6), F(q, 7), F(q, 8), F(q, 9)}};
-                     }));
+  HGN_TRY(ReadLayerRow(db, s));
   return s;
 }
 
 db::Result<PickScene> PickScene::Load(db::Database& db, int16_t layer) {
-  HGN_TRY_ASSIGN(PickScene s, LoadLayerRow(db, layer));
-  bool shadeRead = false;
-  HGN_TRY(ForEachRow(db, "Shade", {"ObservedTime", "Latitude", "Longitude"}, [&](const db::Query& q) {
-    if (shadeRead) return;
-    s.Shade = {q.Column(0).asNumber(), F(q, 1), F(q, 2)};
-    shadeRead = true;
-  }));
-  HGN_TRY(ForEachRow(db, LBTable(layer), {"Obj", "Dms", "Fcs", "Dsp"}, [&](const db::Query& q) {
-    s.List.push_back({I(q, 0), I(q, 1), B(q, 2), B(q, 3)});
-  }));
-
-  HGN_TRY(ForEachRow(db, "Line",
-                     {"id", "Pt(1)_X", "Pt(1)_Y", "Pt(2)_X", "Pt(2)_Y", "TFlag", "Wt(1)_X", "Wt(1)_Y", "Wt(2)_X",
-                      "Wt(2)_Y", "Wt(3)_X", "Wt(3)_Y", "Wt(4)_X", "Wt(4)_Y", "Grp"},
-                     [&](const db::Query& q) {
-                       SceneLine& l = Slot(s.Lines, q.Column(0).asInt());
-                       l.Pt = {P(q, 1), P(q, 3)};
-                       l.TFlag = B(q, 5);
-                       for (int i = 0; i < 4; ++i) l.Wt[static_cast<size_t>(i)] = P(q, 6 + 2 * i);
-                       l.Grp = I(q, 14);
-                     }));
-  HGN_TRY(ForEachRow(db, "Arc",
-                     {"id", "At(1)_X", "At(1)_Y", "At(2)_X", "At(2)_Y", "At(3)_X", "At(3)_Y", "At(4)_X", "At(4)_Y",
-                      "Pt(1)_X", "Pt(1)_Y", "Pt(2)_X", "Pt(2)_Y", "RadDisp", "TFlag", "AForm", "ASide", "Wt(1)_X",
-                      "Wt(1)_Y", "Wt(2)_X", "Wt(2)_Y", "Wt(3)_X", "Wt(3)_Y", "Wt(4)_X", "Wt(4)_Y", "Grp"},
-                     [&](const db::Query& q) {
-                       SceneArc& a = Slot(s.Arcs, q.Column(0).asInt());
-                       for (int i = 0; i < 4; ++i) a.At[static_cast<size_t>(i)] = P(q, 1 + 2 * i);
-                       a.Pt = {P(q, 9), P(q, 11)};
-                       a.RadDisp = B(q, 13);
-                       a.TFlag = B(q, 14);
-                       a.AForm = I(q, 15);
-                       a.ASide = I(q, 16);
-                       for (int i = 0; i < 4; ++i) a.Wt[static_cast<size_t>(i)] = P(q, 17 + 2 * i);
-                       a.Grp = I(q, 25);
-                     }));
-  std::vector<int16_t> pathOwners, solidOwners;
-  HGN_TRY(ForEachRow(db, "Path",
-                     {"id", "PBStyle", "PFStyle", "PCStyle", "PCSz", "Grp", "PRect_Left", "PRect_Top", "PRect_Right",
-                      "PRect_Bottom"},
-                     [&](const db::Query& q) {
-    const int64_t id = q.Column(0).asInt();
-    Slot(s.Paths, id) = {I(q, 1), I(q, 2), I(q, 3), F(q, 4), I(q, 5), FrameRect{F(q, 6), F(q, 7), F(q, 8), F(q, 9)}};
-    if (id > 0 && id <= 32767) pathOwners.push_back(static_cast<int16_t>(id));
-  }));
-  HGN_TRY(ForEachRow(db, "Plane",
-                     {"id", "Pt(1)_X", "Pt(1)_Y", "Pt(2)_X", "Pt(2)_Y", "Pt(3)_X", "Pt(3)_Y", "Pt(4)_X", "Pt(4)_Y",
-                      "Pt(5)_X", "Pt(5)_Y", "Zp(1)", "Zp(2)", "Zp(3)", "Zp(4)", "Zp(5)", "a_X", "a_Y", "a_Z", "d",
-                      "BStyle", "FStyle", "Grp"},
-                     [&](const db::Query& q) {
-                       ScenePlane& p = Slot(s.Planes, q.Column(0).asInt());
-                       for (int i = 0; i < 5; ++i) {
-                         p.Pt[static_cast<size_t>(i)] = P(q, 1 + 2 * i);
-                         p.Zp[static_cast<size_t>(i)] = F(q, 11 + i);
-                       }
-                       p.a = {F(q, 16), F(q, 17), F(q, 18)};
-                       p.d = F(q, 19);
-                       p.BStyle = I(q, 20);
-                       p.FStyle = I(q, 21);
-                       p.Grp = I(q, 22);
-                     }));
-  HGN_TRY(ForEachRow(db, "Solid",
-                     {"id", "Grp", "SRect_Left", "SRect_Top", "SRect_Right", "SRect_Bottom", "SRz(1)", "SRz(2)"},
-                     [&](const db::Query& q) {
-                       const int64_t id = q.Column(0).asInt();
-                       Slot(s.Solids, id) = {I(q, 1), FrameRect{F(q, 2), F(q, 3), F(q, 4), F(q, 5)},
-                                             {F(q, 6), F(q, 7)}};
-                       if (id > 0 && id <= 32767) solidOwners.push_back(static_cast<int16_t>(id));
-                     }));
-  HGN_TRY(ForEachRow(db, "Plot",
-                     {"id", "Pt(1)_X", "Pt(1)_Y", "Pt(2)_X", "Pt(2)_Y", "Pt(3)_X", "Pt(3)_Y", "Zp(1)", "Zp(2)",
-                      "Zp(3)", "Zp(4)", "KBStyle", "KFStyle", "LayerNo", "Disp"},
-                     [&](const db::Query& q) {
-                       ScenePlot& p = Slot(s.Plots, q.Column(0).asInt());
-                       for (int i = 0; i < 3; ++i) p.Pt[static_cast<size_t>(i)] = P(q, 1 + 2 * i);
-                       for (int i = 0; i < 4; ++i) p.Zp[static_cast<size_t>(i)] = F(q, 7 + i);
-                       p.KBStyle = I(q, 11);
-                       p.KFStyle = I(q, 12);
-                       p.LayerNo = I(q, 13);
-                       p.Disp = B(q, 14);
-                     }));
-  HGN_TRY(ForEachRow(db, "Road",
-                     {"id", "Pt(1)_X", "Pt(1)_Y", "Pt(2)_X", "Pt(2)_Y", "Zp(1)", "Zp(2)", "RDist_X", "RDist_Y",
-                      "RRef_X", "RRef_Y"},
-                     [&](const db::Query& q) {
-                       SceneRoad& r = Slot(s.Roads, q.Column(0).asInt());
-                       r.Pt = {P(q, 1), P(q, 3)};
-                       r.Zp = {F(q, 5), F(q, 6)};
-                       r.RDist = P(q, 7);
-                       r.RRef_X = static_cast<int32_t>(q.Column(9).asNumber());
-                       r.RRef_Y = static_cast<int32_t>(q.Column(10).asNumber());
-                     }));
-  HGN_TRY(ForEachRow(db, "Compas", {"id", "Pt_X", "Pt_Y", "CLeng", "CStyle"}, [&](const db::Query& q) {
-    Slot(s.Compasses, q.Column(0).asInt()) = {P(q, 1), F(q, 3), I(q, 4)};
-  }));
-  HGN_TRY(ForEachRow(db, "Marker", {"id", "Pt(1)_X", "Pt(1)_Y"},
-                     [&](const db::Query& q) { Slot(s.Markers, q.Column(0).asInt()) = P(q, 1); }));
-  HGN_TRY(ForEachRow(db, "Table", {"id", "Vsb", "CRect_Left", "CRect_Top", "CRect_Right", "CRect_Bottom"},
-                     [&](const db::Query& q) {
-                       Slot(s.Tables, q.Column(0).asInt()) = {B(q, 1), FrameRect{F(q, 2), F(q, 3), F(q, 4), F(q, 5)}};
-                     }));
-  HGN_TRY(ForEachRow(db, "Picture", {"id", "PRect_Left", "PRect_Top", "PRect_Right", "PRect_Bottom"},
-                     [&](const db::Query& q) {
-                       Slot(s.Pictures, q.Column(0).asInt()) = {true, FrameRect{F(q, 1), F(q, 2), F(q, 3), F(q, 4)}};
-                     }));
-  s.Boxes.resize(s.List.size());
-  for (size_t r = 1; r < s.List.size(); ++r) s.Boxes[r] = BoxOf(s, s.List[r]);
-  HGN_TRY(LoadMembers(db, "PList", pathOwners, s.PLists));
-  HGN_TRY(LoadMembers(db, "SList", solidOwners, s.SLists));
+  HGN_TRY(CheckLayer(layer));
+  PickScene s;
+  s.Db = &db;
+  s.Layer = layer;
+  HGN_TRY(s.Follow(db));
   return s;
+}
+
+db::Result<PickScene> PickScene::Followed(db::Database& db, int16_t layer, const PickScene* from) {
+  if (from == nullptr || from->Layer != layer) return Load(db, layer);
+  PickScene s(*from);
+  HGN_TRY(s.Follow(db));
+  return s;
+}
+
+bool PickScene::Current(const db::Database& db) const {
+  return marks_ != nullptr && Db == &db && marks_->all != db::ChangeMark{} && marks_->all == db.Mark();
+}
+
+db::Status PickScene::Follow(db::Database& db) {
+  HGN_TRY(CheckLayer(Layer));
+  if (Current(db)) return db::Ok();
+  // A snapshot of another database, or one never read, is read whole.
+  const bool all = marks_ == nullptr || Db != &db;
+  if (all) marks_ = std::make_unique<Marks>();
+  Db = &db;
+  Marks& m = *marks_;
+  const db::ChangeMark now = db.Mark();
+  // Whether a table changed since it was read: its mark then updated to now.
+  const auto changed = [&](db::ChangeMark& kept, std::string_view table) {
+    const db::ChangeMark mark = db.TableMark(table);
+    const bool moved = all || mark == db::ChangeMark{} || kept != mark;
+    kept = mark;
+    return moved;
+  };
+  // A failed read leaves the snapshot to be read whole the next time.
+  auto failed = [&](db::Status s) {
+    marks_.reset();
+    return s;
+  };
+  bool boxes = false;
+  if (changed(m.layer, "Layer"))
+    if (db::Status s = ReadLayerRow(db, *this); !s.ok()) return failed(s);
+  if (changed(m.shade, "Shade"))
+    if (db::Status s = ReadShade(db, *this); !s.ok()) return failed(s);
+  if (changed(m.list, LBTable(Layer))) {
+    if (db::Status s = ReadList(db, *this); !s.ok()) return failed(s);
+    boxes = true;
+  }
+  const struct {
+    db::ChangeMark& mark;
+    const char* table;
+    db::Status (*read)(db::Database&, PickScene&);
+    bool boxed;
+  } kinds[] = {{m.lines, "Line", ReadLines, true},      {m.arcs, "Arc", ReadArcs, true},
+               {m.planes, "Plane", ReadPlanes, true},   {m.plots, "Plot", ReadPlots, true},
+               {m.roads, "Road", ReadRoads, true},      {m.compasses, "Compas", ReadCompasses, false},
+               {m.markers, "Marker", ReadMarkers, true}, {m.tables, "Table", ReadTables, false},
+               {m.pictures, "Picture", ReadPictures, false}};
+  for (const auto& k : kinds) {
+    if (!changed(k.mark, k.table)) continue;
+    if (db::Status s = k.read(db, *this); !s.ok()) return failed(s);
+    boxes = boxes || k.boxed;
+  }
+  if (changed(m.paths, "Path"))
+    if (db::Status s = ReadPaths(db, *this, m.pathOwners); !s.ok()) return failed(s);
+  if (changed(m.solids, "Solid"))
+    if (db::Status s = ReadSolids(db, *this, m.solidOwners); !s.ok()) return failed(s);
+  if (boxes) {
+    Boxes.assign(List.size(), RowBox{});
+    for (size_t r = 1; r < List.size(); ++r) Boxes[r] = BoxOf(*this, List[r]);
+  }
+  if (db::Status s = FollowMembers(db, "PList", m.pathOwners, all, PLists, m.plists); !s.ok()) return failed(s);
+  if (db::Status s = FollowMembers(db, "SList", m.solidOwners, all, SLists, m.slists); !s.ok()) return failed(s);
+  m.all = now;
+  return db::Ok();
 }
 
 }  // namespace hgn

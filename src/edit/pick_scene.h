@@ -9,12 +9,15 @@
 // compasses, tables and pictures); the tests convert with the conversion
 // state of the moment, so a snapshot stays valid across zoom and scroll.
 //
-// The drawing window reloads the snapshot whenever the database changes.
+// A snapshot follows its database: Follow reads again only the tables that
+// changed since they were read (by the database's table marks), so that the
+// drawing window keeps one snapshot per layer across edits and activations.
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "geometry/arcs.h"
@@ -126,12 +129,31 @@ using PlaneOutlineFn = std::function<void(const ScenePlane& plane, std::array<Po
 
 class PickScene {
  public:
+  PickScene();
+  ~PickScene();
+  PickScene(const PickScene&);
+  PickScene& operator=(const PickScene&);
+  PickScene(PickScene&&) noexcept;
+  PickScene& operator=(PickScene&&) noexcept;
+
   // Reads layer `layer` (1 to 10) of the working database. The database must
   // outlive the snapshot: the painted inside of a path is traced from it when
   // a test reaches the path.
   [[nodiscard]] static db::Result<PickScene> Load(db::Database& db, int16_t layer);
   // Only the layer's row (LayerRow), for the work that needs nothing else.
   [[nodiscard]] static db::Result<PickScene> LoadLayerRow(db::Database& db, int16_t layer);
+
+  // Brings a snapshot of layer Layer read by Load up to date with db: the
+  // tables changed since they were read (every table when the snapshot was
+  // read from another database or never read) are read again, so that it
+  // holds what Load would read now. On failure the snapshot is read whole
+  // the next time.
+  [[nodiscard]] db::Status Follow(db::Database& db);
+  // Whether nothing has changed in db since the snapshot was read or followed.
+  [[nodiscard]] bool Current(const db::Database& db) const;
+  // Layer `layer` of db as Load reads it: a copy of `from` brought up to date
+  // when it is a snapshot of that layer, else read whole.
+  [[nodiscard]] static db::Result<PickScene> Followed(db::Database& db, int16_t layer, const PickScene* from);
 
   db::Database* Db = nullptr;
   int16_t Layer = 0;
@@ -185,6 +207,10 @@ class PickScene {
   // FindLayerListRow over the snapshot: the first displayed row of LB(n)
   // with that Obj and Dms, counted from 1; 0 when none.
   [[nodiscard]] int16_t ListRowOf(int16_t kind, int16_t dms) const;
+
+ private:
+  struct Marks;
+  std::unique_ptr<Marks> marks_;
 };
 
 }  // namespace hgn

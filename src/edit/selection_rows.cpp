@@ -558,7 +558,7 @@ db::Status RefreshFcsRow(db::Database& db, int16_t layer, int16_t lns) {
   return db::Ok();
 }
 
-db::Status RebuildFcsObj(db::Database& db, int16_t layer) {
+db::Status RebuildFcsObj(db::Database& db, int16_t layer, const PickScene* from) {
   db::Savepoint sp(db);
   HGN_TRY(sp.status());
   HGN_TRY(db.ClearTable("FcsObj"));
@@ -569,7 +569,8 @@ db::Status RebuildFcsObj(db::Database& db, int16_t layer) {
                  db.Scalar("SELECT count(*) FROM (SELECT 1 FROM " + list + " WHERE \"Fcs\" <> 0 AND \"Dsp\" <> 0" +
                            " AND rowid > (SELECT min(rowid) FROM " + list + ") LIMIT 1)"));
   if (flagged.asInt() == 0) return sp.Commit();
-  HGN_TRY_ASSIGN(SelectionAdder add, SelectionAdder::Open(db, layer));
+  HGN_TRY_ASSIGN(PickScene scene, PickScene::Followed(db, layer, from));
+  HGN_TRY_ASSIGN(SelectionAdder add, SelectionAdder::Open(db, std::move(scene)));
   const size_t n = add.Scene().List.size();
   for (size_t r = 1; r < n; ++r) {
     const LBRow lb = add.Scene().List[r];
@@ -580,10 +581,10 @@ db::Status RebuildFcsObj(db::Database& db, int16_t layer) {
   return sp.Commit();
 }
 
-db::Status RefreshFcsScreenPoints(db::Database& db, int16_t layer) {
+db::Status RefreshFcsScreenPoints(db::Database& db, int16_t layer, const PickScene* from) {
   HGN_TRY_ASSIGN(std::vector<selection_detail::KeyedRow> rows, selection_detail::ReadFcsRows(db));
   if (rows.empty()) return db::Ok();
-  HGN_TRY_ASSIGN(PickScene s, PickScene::Load(db, layer));
+  HGN_TRY_ASSIGN(PickScene s, PickScene::Followed(db, layer, from));
   const float angle = CompassAngle(s.LayerRow.Azimuth);
   db::Savepoint sp(db);
   HGN_TRY(sp.status());

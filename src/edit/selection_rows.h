@@ -123,13 +123,14 @@ class SelectionAdder {
 [[nodiscard]] db::Status RefreshFcsRow(db::Database& db, int16_t layer, int16_t lns);
 
 // FcsObj anew from the flags of LB(layer): every shown, flagged top-level
-// object through its adder.
-[[nodiscard]] db::Status RebuildFcsObj(db::Database& db, int16_t layer);
+// object through its adder. With `from`, a snapshot of the layer read
+// before, only what changed since is read.
+[[nodiscard]] db::Status RebuildFcsObj(db::Database& db, int16_t layer, const PickScene* from = nullptr);
 
 // The window points of every FcsObj row read again from the kind tables
 // under the current conversion state (after the page mapping changed);
-// stored values, heights and pseudo-rows stay.
-[[nodiscard]] db::Status RefreshFcsScreenPoints(db::Database& db, int16_t layer);
+// stored values, heights and pseudo-rows stay. With `from` as above.
+[[nodiscard]] db::Status RefreshFcsScreenPoints(db::Database& db, int16_t layer, const PickScene* from = nullptr);
 // The window points of every row of the undo snapshot RetObj carried through
 // model units: toWindow false turns them into real millimetres (paper
 // millimetres for compasses, tables and pictures) with the conversion state

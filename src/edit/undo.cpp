@@ -328,6 +328,9 @@ db::Status ReshowRetObjects(db::Database& db, int16_t layer, UndoRecord& undo, L
   UndoRecord u = undo;
   db::Savepoint sp(db);
   HGN_TRY(sp.status());
+  // Asked before anything is shown again (the deletion's part table fits
+  // only while nothing else has reached the faces' tables).
+  const bool partsKept = KeptLayerPartsFit(db, layer);
   HGN_TRY_ASSIGN(LayerList lb, LayerList::Read(db, layer));
   HGN_TRY_ASSIGN(const std::vector<FcsObjRow> ret, SelectionRows(db, "RetObj"));
   bool lines = false, marker = false, parts = false, groupWork = false;
@@ -383,7 +386,15 @@ db::Status ReshowRetObjects(db::Database& db, int16_t layer, UndoRecord& undo, L
   HGN_TRY(ObjectListRebuild(db, layer));
   HGN_TRY(FcsRowMakeCurrent(db, layer, u[kUndoRetNow], u[kUndoRetNow] ? u[kUndoRetEdg] : int16_t{0}));
   if (lines || marker || parts) {
-    if (parts) HGN_TRY(BuildLayerParts(db, layer));
+    if (parts) {
+      // The table as it was before the deletion, when it fits the faces
+      // shown again; else built.
+      bool restored = false;
+      if (partsKept) {
+        HGN_TRY_ASSIGN(restored, KeptLayerPartsRestore(db, layer));
+      }
+      if (!restored) HGN_TRY(BuildLayerParts(db, layer));
+    }
     HGN_TRY_ASSIGN(db::Recordset ly, OpenLayerRow(db, layer));
     if (lines) HGN_TRY(ly.Write("BMLDsp", u[kUndoRetBMLDsp] != 0));
     if (marker || parts) HGN_TRY(ly.Write("PTCng", true));

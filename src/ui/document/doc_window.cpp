@@ -211,6 +211,12 @@ GRPFrm::GRPFrm(int16_t number, ShellServices& shell, DocFrame& frame, QWidget* p
   grips_ = [this](gdi::Dc& dc, db::Database& db, int16_t layer, bool& boundaryFlag) {
     if (gripScene_ != nullptr && gripScene_->Layer == layer && &db == &work_)
       return DrawSelectionGrips(dc, db, *gripScene_, boundaryFlag, true, PlaneOutlineFn(ScenePlaneOutline));
+    // The layer's snapshot, once read, follows the edits; with nothing
+    // selected the marks read no more than the layer's row.
+    if (&db == &work_ && layer == nowLayer_ && scenes_[static_cast<size_t>(layer)] != nullptr &&
+        SelectionHasRows(db).value_or(true))
+      if (const PickScene* scene = FollowedScene())
+        return DrawSelectionGrips(dc, db, *scene, boundaryFlag, true, PlaneOutlineFn(ScenePlaneOutline));
     return DrawSelectionGrips(dc, db, layer, boundaryFlag, true, PlaneOutlineFn(ScenePlaneOutline));
   };
   setAutoFillBackground(true);
@@ -411,7 +417,7 @@ void GRPFrm::DocWindowActivate() {
   }
   // Each layer keeps its own selection in its list's flags: the selection
   // table is the current layer's.
-  ReportOnce(RebuildFcsObj(work_, nowLayer_));
+  ReportOnce(RebuildFcsObj(work_, nowLayer_, KeptScene()));
   panels.ObjListBuild(work_, nowLayer_);
   ReportOnce(PaperSizeGet(work_, s, nowPaper_, viewRatio_));
   const PointXY extent{Sng(static_cast<double>(sheet_.W) * view_.UnitTwips),
@@ -421,7 +427,7 @@ void GRPFrm::DocWindowActivate() {
     KeepConv();
     // The selection was rebuilt above under the mapping of whichever window
     // set it last: its window points are made again in this one's.
-    ReportOnce(RefreshFcsScreenPoints(work_, nowLayer_));
+    ReportOnce(RefreshFcsScreenPoints(work_, nowLayer_, KeptScene()));
   }
   nowGentenSet();
   nowScaleSet();
@@ -691,7 +697,7 @@ void GRPFrm::AllDraw() {
 }
 
 void GRPFrm::hndZmnSet() {
-  scene_.reset();  // the drawing changed: pick from a fresh snapshot
+  SceneReset();  // the drawing changed: pick from a followed snapshot
   cache_.hndZmnSet(*host_, work_, nowLayer_);
   ReportOnce(host_->report().status());
 }
@@ -856,7 +862,9 @@ bool GRPFrm::LoadFileUse(db::Result<db::Database> copy, const QString& path, con
   workPath_ = work_.path();
   host_ = std::make_unique<DocDrawHost>(work_, ProgramRenderServices());
   host_->SetGripDrawer(grips_);
-  scene_.reset();
+  // Nothing read from the old project is kept.
+  SceneReset();
+  for (std::unique_ptr<PickScene>& scene : scenes_) scene.reset();
   reported_ = false;
   // Nothing of the old project can be undone in the new one.
   undo_ = UndoRecord{0, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -1268,9 +1276,9 @@ void GRPFrm::ZN_Change(int16_t layer) {
   if (layer == nowLayer_ || layer < 1 || layer > 10) return;
   BusyPointer busy;
   nowLayer_ = layer;
-  scene_.reset();
+  SceneReset();
   // The selection table becomes the new layer's, from its list's flags.
-  ReportOnce(RebuildFcsObj(work_, nowLayer_));
+  ReportOnce(RebuildFcsObj(work_, nowLayer_, KeptScene()));
   frame_.Panels().ObjListBuild(work_, nowLayer_);
   DocLayoutReset();
   const LayerMetafileSet& meta = cache_.Meta();
@@ -1325,18 +1333,46 @@ void GRPFrm::SetGripDrawer(DocDrawHost::GripDrawer drawer) {
 }
 
 PickScene* GRPFrm::Scene() {
-  if (!scene_) {
+  if (nowLayer_ < 1 || nowLayer_ > 10) return nullptr;
+  const size_t layer = static_cast<size_t>(nowLayer_);
+  std::unique_ptr<PickScene>& slot = scenes_[layer];
+  if (!slot) {
     auto loaded = PickScene::Load(work_, nowLayer_);
     ReportOnce(loaded.status());
     if (!loaded.ok()) return nullptr;
-    scene_ = std::make_unique<PickScene>(std::move(loaded).value());
+    slot = std::make_unique<PickScene>(std::move(loaded).value());
     // The handles of the laid-out face of the current plane can be grabbed.
-    scene_->PlaneOutline = ScenePlaneOutline;
+    slot->PlaneOutline = ScenePlaneOutline;
+  } else if (sceneFollow_[layer]) {
+    const db::Status s = slot->Follow(work_);
+    ReportOnce(s);
+    if (!s.ok()) return nullptr;
   }
-  return scene_.get();
+  sceneFollow_[layer] = false;
+  return slot.get();
 }
 
-void GRPFrm::SceneReset() { scene_.reset(); }
+void GRPFrm::SceneReset() {
+  sceneFollow_.fill(true);
+  retiredScenes_.clear();
+}
+
+const PickScene* GRPFrm::KeptScene() const {
+  return nowLayer_ >= 1 && nowLayer_ <= 10 ? scenes_[static_cast<size_t>(nowLayer_)].get() : nullptr;
+}
+
+const PickScene* GRPFrm::FollowedScene() {
+  if (nowLayer_ < 1 || nowLayer_ > 10) return nullptr;
+  std::unique_ptr<PickScene>& slot = scenes_[static_cast<size_t>(nowLayer_)];
+  if (!slot) return nullptr;
+  if (slot->Current(work_)) return slot.get();
+  // A copy is brought up to date: the mouse work may hold the one it has.
+  auto next = PickScene::Followed(work_, nowLayer_, slot.get());
+  if (!next.ok()) return nullptr;
+  retiredScenes_.push_back(std::move(slot));
+  slot = std::make_unique<PickScene>(std::move(next).value());
+  return slot.get();
+}
 
 // The mouse -----------------------------------------------------------------------
 

@@ -370,10 +370,20 @@ class GRPFrm : public QWidget, public DocWindow {
   // box's top-left) and as paper millimetres.
   [[nodiscard]] PointXY WindowUnitsAt(const QPointF& at) const;
   [[nodiscard]] PointXY PaperMmAt(const QPointF& at) const;
-  // The pick snapshot of the current layer, read again after a change.
+  // The pick snapshot of the current layer, brought up to date after a
+  // change (SceneReset).
   PickScene* Scene();
-  // Drops the pick snapshot: the next Scene() reads the layer again.
+  // The next Scene() follows the database: what changed since the snapshot
+  // was read is read again.
   void SceneReset();
+  // The current layer's snapshot as the database stands now, when one has
+  // been read (the one Scene() gives, or a followed copy of it that Scene()
+  // gives from then on); null when none has been read or the read fails.
+  const PickScene* FollowedScene();
+  // The current layer's snapshot as last read or followed (it may be behind
+  // the database: PickScene::Followed brings a copy up to date); null when
+  // none has been read.
+  [[nodiscard]] const PickScene* KeptScene() const;
   [[nodiscard]] DocFrame& Frame() { return frame_; }
   void SetMouseActions(MouseActions* actions) { actions_ = actions; }
   [[nodiscard]] PointXY PressOffset() const { return pressOffset_; }
@@ -513,7 +523,14 @@ class GRPFrm : public QWidget, public DocWindow {
   bool printing_ = false;
   MouseActions* actions_ = nullptr;
   PointXY pressOffset_{};
-  std::unique_ptr<PickScene> scene_;
+  // The pick snapshots of the layers ([1] to [10]), kept across edits and
+  // activations and brought up to date from what changed.
+  std::array<std::unique_ptr<PickScene>, 11> scenes_;
+  // Whether Scene() is to bring a layer's snapshot up to date first.
+  std::array<bool, 11> sceneFollow_{};
+  // Snapshots that FollowedScene() replaced while the mouse work may still
+  // hold them; dropped at the next SceneReset().
+  std::vector<std::unique_ptr<PickScene>> retiredScenes_;
   // A snapshot of the layer that matches the database for the marks being
   // recorded now (set only around one recording); null: the marks read it.
   const PickScene* gripScene_ = nullptr;

@@ -68,7 +68,7 @@ std::optional<std::vector<std::pair<int16_t, int32_t>>> GRPFrm::SelectedFreeLine
 }
 
 void GRPFrm::EditCommandDone(const std::vector<std::pair<int16_t, int32_t>>* hidden) {
-  scene_.reset();  // the layer changed: pick from a fresh snapshot
+  SceneReset();  // the layer changed: pick from a followed snapshot
   if (zumen_ != nullptr) zumen_->setUpdatesEnabled(false);
   // Hidden free lines and arcs change nothing else of the drawing: their
   // own drawing is left out (the recording holds each one's bounds).
@@ -121,11 +121,16 @@ void GRPFrm::AddEditCommandOps() {
     ShellMessages msg(shell_);
     // The command's snapshot serves the marks: the layer is read once.
     PickScene after;
-    const bool done = SelectAllCommand(work_, nowLayer_, undo_, msg, &after).ok();
-    scene_.reset();
+    const bool done = SelectAllCommand(work_, nowLayer_, undo_, msg, &after, KeptScene()).ok();
+    SceneReset();
     gripScene_ = done ? &after : nullptr;
     hndFcsSet();
     gripScene_ = nullptr;
+    // The command's snapshot is the layer's from now on (Scene() follows it).
+    if (done) {
+      after.PlaneOutline = ScenePlaneOutline;
+      scenes_[static_cast<size_t>(nowLayer_)] = std::make_unique<PickScene>(std::move(after));
+    }
     AllDraw();
     frame_.Panels().ObjListBuildAndButtons(work_, nowLayer_, undo_);
   });

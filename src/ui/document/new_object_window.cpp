@@ -46,7 +46,7 @@ bool GRPFrm::NewObjectRegist(bool fromMouse) {
 }
 
 void GRPFrm::NewObjectRedraw(bool recordAgain, int16_t kind, int16_t dms) {
-  scene_.reset();  // the layer changed: pick from a fresh snapshot
+  SceneReset();  // the layer changed: pick from a followed snapshot
   if (recordAgain) {
     hndZmnSet();
     hndFcsSet();
