@@ -504,6 +504,7 @@ void MainPalettes::BuildEditPalette() {
     if (i <= 5) {
       b->setCheckable(true);
       connect(b, &QToolButton::clicked, this, [this, i] { EditToggleRelease(i); });
+      b->setProperty("hgnToggle", i);
     } else {
       connect(b, &QToolButton::clicked, this, [this, cmd = def.Cmd] { CommandButtonRun(cmd); });
       b->setProperty("hgnCmd", QPoint(def.Cmd.Menu, def.Cmd.Item));
@@ -1260,7 +1261,8 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
   // A press on any palette control commits a pending grid edit first; a
   // refused value keeps the press from doing anything.
   // A press on a command button runs its command at the release wherever the
-  // pointer is then: dragging off the button does not cancel it.
+  // pointer is then, and a style or alignment toggle turns over: dragging off
+  // the button does not cancel it.
   if (type == QEvent::MouseButtonRelease && watched == pressedButton_) {
     auto* b = static_cast<QToolButton*>(pressedButton_.data());
     pressedButton_ = nullptr;
@@ -1268,6 +1270,8 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
     if (b->isEnabled() && !b->rect().contains(pos)) {
       b->setDown(false);
       const QVariant cmd = b->property("hgnCmd");
+      const QVariant toggle = b->property("hgnToggle");
+      if (toggle.isValid()) EditToggleRelease(toggle.toInt());
       if (cmd.isValid()) {
         const QPoint pair = cmd.toPoint();
         CommandButtonRun(MenuCmdId{static_cast<int16_t>(pair.x()), static_cast<int16_t>(pair.y())});
@@ -1288,7 +1292,8 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
     if (ours && !QWhatsThis::inWhatsThisMode() && !grids_->IsDropControl(widget)) {
       menus_.PopupCloseAll();
       if (LostAllEditCheck()) return true;
-      if (auto* b = qobject_cast<QToolButton*>(widget); b != nullptr && b->property("hgnCmd").isValid())
+      if (auto* b = qobject_cast<QToolButton*>(widget);
+          b != nullptr && (b->property("hgnCmd").isValid() || b->property("hgnToggle").isValid()))
         pressedButton_ = b;
     }
     return false;
