@@ -1405,8 +1405,13 @@ void GridPanels::ObjWindowKey(QKeyEvent* key, bool& handled) {
     tabs_[1]->setFocus();
   } else if ((key->modifiers() & Qt::AltModifier) && (k == Qt::Key_Up || k == Qt::Key_Down)) {
     ObjListWindowHide();
+  } else if (k == Qt::Key_Left || k == Qt::Key_Right) {
+    // Left and Right (also with Alt) step through the one column of rows
+    // as Up and Down do; the ends stay put.
+    const int row = list_->currentRow() + (k == Qt::Key_Left ? -1 : 1);
+    if (row >= 0 && row < list_->count()) list_->setCurrentRow(row);
   } else {
-    handled = false;  // the arrows move the current row, which picks
+    handled = false;  // Up and Down move the current row, which picks
   }
 }
 
