@@ -1,0 +1,76 @@
+// The edit palette's toggles and the object list drop-down on the started
+// program, mouse and keys through the X server: a toggle pressed and released
+// off its button still turns over, and Left and Right step through the rows
+// of the object list as Up and Down do.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <QListWidget>
+#include <QToolButton>
+
+#include "ui/desktop/desktop_fixture.h"
+#include "ui/mainwindow/grid_panels.h"
+#include "ui/mainwindow/main_palettes.h"
+
+namespace hgn {
+namespace {
+
+class PaletteListKeys : public testing::DesktopProgram {
+ protected:
+  void SetUp() override {
+    DesktopProgram::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_NE(doc, nullptr);
+    AnswerMessages();
+    x.Settle();
+  }
+};
+
+TEST_F(PaletteListKeys, AStyleTogglePressedAndReleasedOffTheButtonTurnsOver) {
+  MainPalettes& pal = main_->Palettes();
+  for (const int button : {1, 5}) {  // italic, then right alignment
+    SCOPED_TRACE(button);
+    QToolButton* b = pal.EButton(button);
+    HGN_WAIT_FOR(b->isEnabled() && b->isVisible(), "the toggle is not offered");
+    ASSERT_EQ(pal.EditValue(button), 0);
+    // Pressed, dragged well off the button onto the drawing, released there.
+    const QPoint at = x.ServerCentre(b);
+    x.MoveTo(at);
+    x.Press();
+    x.MoveTo(at + QPoint(12, 60));
+    x.MoveTo(at + QPoint(24, 140));
+    x.Release();
+    HGN_EXPECT_WAIT_FOR(pal.EditValue(button) == 1, "the toggle did not turn over");
+    EXPECT_TRUE(b->isChecked());
+  }
+  EXPECT_EQ(pal.EditValue(3), 0) << "left alignment stayed on beside right";
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(PaletteListKeys, RightAndLeftStepThroughTheObjectList) {
+  AddObject(2, {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", 0.0f}, {"Pt(2)_X", 10000.0f}, {"Pt(2)_Y", 0.0f}});
+  AddObject(2, {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", -6000.0f}, {"Pt(2)_X", 10000.0f}, {"Pt(2)_Y", -6000.0f}});
+  Shown();
+  x.Click(&Grids().ActiveList());
+  QListWidget& list = Grids().ObjectList();
+  HGN_WAIT_FOR(Grids().ObjListWindow().isVisible() && list.count() >= 3 && list.hasFocus(),
+               "the object list did not open");
+  // The object added last is current; the keys step from there and stop at
+  // both ends of the list.
+  const int last = list.count() - 1;
+  int expected = ObjList().ObjListCurrent;
+  ASSERT_GE(expected, 0);
+  const char* keys[] = {"Right", "Left", "Left", "Left", "Left", "Right", "Right", "Right", "Right"};
+  for (const char* key : keys) {
+    SCOPED_TRACE(key);
+    expected = std::clamp(expected + (QLatin1String(key) == QLatin1String("Right") ? 1 : -1), 0, last);
+    x.Key(QString::fromLatin1(key));
+    x.Settle();
+    HGN_EXPECT_WAIT_FOR(ObjList().ObjListCurrent == expected, "the key did not step to the next row");
+  }
+  EXPECT_TRUE(Grids().ObjListWindow().isVisible()) << "the list closed";
+}
+
+}  // namespace
+}  // namespace hgn
