@@ -1,12 +1,15 @@
-// The edit palette's toggles and the object list drop-down on the started
-// program, mouse and keys through the X server: a toggle pressed and released
-// off its button still turns over, and Left and Right step through the rows
-// of the object list as Up and Down do.
+// The edit palette's toggles, the object list drop-down and the splitter of
+// the project window on the started program, mouse and keys through the X
+// server: a toggle pressed and released off its button still turns over,
+// Left and Right step through the rows of the object list as Up and Down do,
+// and the splitter above the description moves in whole steps of 15 pixels
+// at the release.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include <QListWidget>
+#include <QSplitter>
 #include <QToolButton>
 
 #include "ui/desktop/desktop_fixture.h"
@@ -70,6 +73,37 @@ TEST_F(PaletteListKeys, RightAndLeftStepThroughTheObjectList) {
     HGN_EXPECT_WAIT_FOR(ObjList().ObjListCurrent == expected, "the key did not step to the next row");
   }
   EXPECT_TRUE(Grids().ObjListWindow().isVisible()) << "the list closed";
+}
+
+TEST_F(PaletteListKeys, TheDescriptionSplitterMovesInStepsAtTheRelease) {
+  auto* split = qobject_cast<QSplitter*>(Grids().Table(0).parentWidget());
+  ASSERT_NE(split, nullptr);
+  HGN_WAIT_FOR(split->isVisible() && split->sizes().size() == 2, "the project window is not shown");
+  const int memo = split->sizes()[1];
+  QWidget* handle = split->handle(1);
+  struct Drag {
+    int dy;    // the pointer's move, pixels
+    int grow;  // the description's growth after the release
+  };
+  // Up 10: short of a step, nothing; up 20: one step; down 20: one step
+  // back; down 20 again: the splitter would come within 40 pixels of the
+  // panel's bottom (the description starts at its least height), nothing.
+  const Drag drags[] = {{-10, 0}, {-20, 15}, {20, -15}, {20, 0}};
+  int expected = memo;
+  for (const Drag& d : drags) {
+    SCOPED_TRACE(d.dy);
+    const QPoint from = x.ServerCentre(handle);
+    x.MoveTo(from);
+    x.Press();
+    x.MoveTo(from + QPoint(0, d.dy / 2));
+    x.MoveTo(from + QPoint(0, d.dy));
+    x.Settle();
+    EXPECT_EQ(split->sizes()[1], expected) << "the panel was laid out during the drag";
+    x.Release();
+    x.Settle();
+    expected += d.grow;
+    HGN_EXPECT_WAIT_FOR(split->sizes()[1] == expected, "the description did not change by the whole steps");
+  }
 }
 
 }  // namespace
