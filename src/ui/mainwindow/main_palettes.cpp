@@ -222,14 +222,30 @@ void TextCell::SetShownText(const QString& text) {
   update();
 }
 
+QRect TextCell::ArrowBox() const {
+  const QRect r = rect();
+  return QRect(r.right() - 10, r.top() + 1, 10, r.height() - 2);
+}
+
+void TextCell::mousePressEvent(QMouseEvent* event) {
+  const QRect box = ArrowBox();
+  const QPoint p = event->position().toPoint();
+  // A press on the value itself does nothing.
+  if (p.x() < box.left() || p.x() > box.left() + box.width() || p.y() < box.top() || p.y() > box.top() + box.height()) {
+    event->accept();
+    return;
+  }
+  QComboBox::mousePressEvent(event);
+}
+
 void TextCell::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const QPalette& pal = palette();
   const QRect r = rect();
   p.fillRect(r.adjusted(1, 1, -1, -1), isEnabled() ? pal.color(QPalette::Base) : pal.color(QPalette::Window));
   qDrawShadePanel(&p, r, pal, true, 1);
-  // The arrow box, 10 pixels, raised (sunken while the list is open).
-  const QRect box(r.right() - 10, r.top() + 1, 10, r.height() - 2);
+  // The arrow box, raised (sunken while the list is open).
+  const QRect box = ArrowBox();
   p.fillRect(box, pal.color(QPalette::Button));
   qDrawShadePanel(&p, box, pal, view()->isVisible(), 1);
   p.setPen(Qt::NoPen);

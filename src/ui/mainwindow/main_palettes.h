@@ -102,9 +102,13 @@ class TextCell : public QComboBox {
   using QComboBox::QComboBox;
   void SetShownText(const QString& text);
   [[nodiscard]] QString ShownText() const { return shown_; }
+  // The arrow box at the right end, 10 pixels wide; only a press in it
+  // (edges included) opens the list.
+  [[nodiscard]] QRect ArrowBox() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
 
  private:
   QString shown_;

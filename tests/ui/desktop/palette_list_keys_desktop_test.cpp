@@ -1,9 +1,10 @@
-// The edit palette's toggles, the object list drop-down and the splitter of
-// the project window on the started program, mouse and keys through the X
-// server: a toggle pressed and released off its button still turns over,
-// Left and Right step through the rows of the object list as Up and Down do,
-// and the splitter above the description moves in whole steps of 15 pixels
-// at the release.
+// The edit palette's toggles and text cells, the object list drop-down and
+// the splitter of the project window on the started program, mouse and keys
+// through the X server: a toggle pressed and released off its button still
+// turns over, a text cell opens its list only from its arrow, Left and Right
+// step through the rows of the object list as Up and Down do, and the
+// splitter above the description moves in whole steps of 15 pixels at the
+// release.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -104,6 +105,22 @@ TEST_F(PaletteListKeys, TheDescriptionSplitterMovesInStepsAtTheRelease) {
     expected += d.grow;
     HGN_EXPECT_WAIT_FOR(split->sizes()[1] == expected, "the description did not change by the whole steps");
   }
+}
+
+// A text cell of the edit palette opens its list only from its arrow box: a
+// press on the value shows nothing and opens nothing.
+TEST_F(PaletteListKeys, ATextCellOpensItsListOnlyFromItsArrow) {
+  auto* zoom = static_cast<TextCell*>(main_->Palettes().TxtDai(2));
+  HGN_WAIT_FOR(zoom->isEnabled() && zoom->isVisible(), "the zoom cell is not offered");
+  const QRect box = zoom->ArrowBox();
+  x.Click(testing::XInput::At(zoom, QPoint(box.left() / 2, zoom->height() / 2)));
+  x.Settle();
+  testing::XInput::WaitFor([] { return false; }, 300);
+  EXPECT_FALSE(zoom->view()->isVisible()) << "a press on the value opened the list";
+  x.Click(testing::XInput::At(zoom, box.center()));
+  HGN_EXPECT_WAIT_FOR(zoom->view()->isVisible(), "a press on the arrow did not open the list");
+  x.Key(QStringLiteral("Escape"));
+  HGN_EXPECT_WAIT_FOR(!zoom->view()->isVisible(), "the list did not close");
 }
 
 }  // namespace
