@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -236,6 +237,19 @@ void TextCell::mousePressEvent(QMouseEvent* event) {
     return;
   }
   QComboBox::mousePressEvent(event);
+}
+
+void TextCell::showPopup() {
+  QComboBox::showPopup();
+  // Not laid over the cell, so that its arrow stays free to close it.
+  if (QWidget* list = view()->window(); list != this && list->isVisible())
+    list->move(mapToGlobal(QPoint(0, height())).x(), mapToGlobal(QPoint(0, height())).y());
+}
+
+void TextCell::hidePopup() {
+  const bool onArrow = ArrowBox().adjusted(0, 0, 1, 1).contains(mapFromGlobal(QCursor::pos()));
+  QComboBox::hidePopup();
+  if (onArrow && (QApplication::mouseButtons() != Qt::NoButton) && arrowClose) arrowClose();
 }
 
 void TextCell::paintEvent(QPaintEvent*) {
@@ -496,7 +510,11 @@ void MainPalettes::BuildEditPalette() {
   auto* bar = new PaletteBar(1);
   bars_[1] = bar;
   for (int c = 0; c < kTextCellCount; ++c) {
-    QComboBox* cell = new TextCell(bar);
+    auto* cell = new TextCell(bar);
+    cell->arrowClose = [this] {
+      PanelTitleActivate(0);
+      if (GRPFrm* doc = UsableDoc()) doc->SetFocus();
+    };
     cell->setToolTip(QString::fromUtf8(TextCellDef(c).Tip));
     cell->setFocusPolicy(Qt::NoFocus);
     cell->setEnabled(false);

@@ -121,6 +121,13 @@ TEST_F(PaletteListKeys, ATextCellOpensItsListOnlyFromItsArrow) {
   HGN_EXPECT_WAIT_FOR(zoom->view()->isVisible(), "a press on the arrow did not open the list");
   x.Key(QStringLiteral("Escape"));
   HGN_EXPECT_WAIT_FOR(!zoom->view()->isVisible(), "the list did not close");
+  // Open again; a press on the arrow of the open list closes it and gives
+  // the drawing window the focus.
+  x.Click(testing::XInput::At(zoom, box.center()));
+  HGN_EXPECT_WAIT_FOR(zoom->view()->isVisible(), "the list did not open again");
+  x.Click(testing::XInput::At(zoom, box.center()));
+  HGN_EXPECT_WAIT_FOR(!zoom->view()->isVisible(), "the arrow did not close the open list");
+  HGN_EXPECT_WAIT_FOR(doc->Zumen()->hasFocus(), "the drawing did not get the focus");
 }
 
 }  // namespace
