@@ -92,6 +92,13 @@ void DrawSegmentReal(gdi::Dc& dc, int16_t widthCount, const Segment& pts, gdi::R
   DrawPixel(dc, w[1], color);
 }
 
+void DrawShadowLinePiece(gdi::Dc& dc, const Segment& pts, gdi::Rgb color) {
+  const DerivedPen pen = DerivedPenOf();
+  const gdi::Pen old = dc.SelectPen(gdi::SolidPen(pen.width, color));
+  DrawSegmentReal(dc, pen.count, pts, color, 1);
+  dc.SelectPen(old);
+}
+
 db::Status DrawSegmentRows(gdi::Dc& dc, db::Recordset& rows, gdi::Rgb color, bool colorFlag) {
   EraseMode mode(dc, colorFlag);
   if (!colorFlag) color = Color16(15);

@@ -27,6 +27,10 @@ namespace hgn {
 // One segment (real millimetres) in the line style with the selected pen, and
 // its end pixel, which the line leaves out, in the colour.
 void DrawSegmentReal(gdi::Dc& dc, int16_t widthCount, const Segment& pts, gdi::Rgb color, int16_t style);
+// One piece of a shadow line as it is found: a plain line in the pen of the
+// derived lines (one pixel, or twice the pen scale) of the colour, which is
+// selected for it and put back afterwards.
+void DrawShadowLinePiece(gdi::Dc& dc, const Segment& pts, gdi::Rgb color);
 // Every segment row from the record set's current row to its end, solid.
 [[nodiscard]] db::Status DrawSegmentRows(gdi::Dc& dc, db::Recordset& rows, gdi::Rgb color, bool colorFlag);
 

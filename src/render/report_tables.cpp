@@ -389,10 +389,9 @@ struct Run {
 
 db::Result<std::vector<Run>> MarkerRuns(db::Database& db, int32_t m) {
   std::vector<Run> out;
-  const std::string name = "mS(" + std::to_string(m) + ")";
-  // A point without its table counts as never in shadow.
-  if (!db.TableExists(name)) return out;
-  auto rs = db.OpenTable(name);
+  // The shadow times create the table of every shown point; a point without
+  // one is a fault of the document, passed on rather than drawn as no shadow.
+  auto rs = db.OpenTable("mS(" + std::to_string(m) + ")");
   if (!rs.ok()) return rs.status();
   HGN_TRY(rs->MoveFirst());
   while (!rs->Eof()) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <string>
 #include <vector>
 
@@ -133,7 +135,7 @@ class ReportTables : public DrawingDb {
     WriteRuns(m2, {{0, 120}, {240, 245}, {300, 480}});
     WriteRuns(m3, {});
     WriteRuns(m4, {{0, 480}});
-    (void)m5;  // no table: no shadow
+    WriteRuns(m5, {});
   }
 
   // The table drawn at 6 pixels to the paper millimetre, cut to its frame
@@ -259,7 +261,7 @@ TEST_F(ReportTables, TablesInSeveralBlocks) {
   BuildData();
   const int32_t site = AddTable(0, 1, {20, 20}, 180, 16);
   MatchReference(Render(site, 0), "report_site_area_blocks.png");
-  AddMarker("P6", 1);  // a third point on the 5 m line, no table
+  WriteRuns(AddMarker("P6", 1), {});  // a third point on the 5 m line, never in shadow
   const int32_t hours = AddTable(3, 1, {20, 20}, 180, 32);
   const std::vector<QString> t = Texts(hours, 3);
   EXPECT_EQ(std::count(t.begin(), t.end(), QStringLiteral("≦ ４")), 2);
@@ -281,6 +283,24 @@ TEST_F(ReportTables, FaultyRowsDrawWhatTheyCan) {
   for (const auto& c : dc.Only("TextOut")) EXPECT_FALSE(c.text.startsWith(QStringLiteral("≦")));
 }
 
+// The shadow times make a table for every shown point of the layer; a shown
+// point without one is a fault reported to the caller, not a point that is
+// never in shadow. Points hidden or on another layer need no table.
+TEST_F(ReportTables, AShownPointWithoutItsShadowTimesIsReported) {
+  BuildData();
+  AddObject("Marker", {{"Cap", "H"}, {"Rst", 1}, {"LayerNo", 1}, {"Disp", false}});
+  AddMarker("Q", 1, 2);
+  const int32_t row = AddTable(3, 1, {20, 20}, 90, 56);
+  {
+    FakeDc dc;
+    EXPECT_TRUE(DrawShadowHoursTable(dc, work, row, 1, 1, true).ok()) << "hidden and other-layer points";
+  }
+  AddMarker("P6", 1);
+  FakeDc dc;
+  EXPECT_FALSE(DrawShadowHoursTable(dc, work, row, 1, 1, true).ok());
+  for (const auto& c : dc.Only("TextOut")) EXPECT_NE(c.text, QStringLiteral("P6"));
+}
+
 // A table drawn and then erased leaves the sheet white: the erasing pass
 // paints over every pixel the drawing set.
 TEST_F(ReportTables, ErasingRemovesWhatWasDrawn) {
@@ -298,6 +318,50 @@ TEST_F(ReportTables, ErasingRemovesWhatWasDrawn) {
     EXPECT_GT(inkPixels(Render(row, kind, 300, {true})), 1000) << "the drawing itself shows";
     const QImage erased = Render(row, kind, 300, {true, false});
     EXPECT_EQ(inkPixels(erased), 0);
+  }
+}
+
+// Labels of short segments alternate between two places so that neighbours
+// do not overlap; a long segment puts every label back at its own place. At
+// scale 1/200 the sides of 6 m and 4 m are long, those of 400 mm (2 mm on
+// the sheet) short. The diagram stands on a sheet of 3 pixels to the mm.
+TEST_F(ReportTables, DiagramLabelsOfShortSegmentsAlternate) {
+  WriteGroup(1, {{0, 0, 0}, {6000, 0, 0}, {6000, 400, 0}, {6000, 800, 0}, {0, 800, 0}, {0, 0, 0}});
+  const int32_t row = AddTable(2, 1, {20, 20}, 10 + 69 + 10 + 25, 63);
+  FakeDc dc;
+  ASSERT_TRUE(DrawAvgGLDiagram(dc, work, row, 0, 200, true).ok());
+  // The Y of every text, in drawing order, by text.
+  std::map<QString, std::vector<int64_t>> ys;
+  for (const auto& c : dc.Only("TextOut")) ys[c.text].push_back(c.a[1]);
+  struct Case {
+    const char* what;
+    std::vector<QString> texts;  // the label of every segment in order
+    std::vector<int> mmUp;       // how far each stands above the first one, mm
+  };
+  const std::vector<Case> cases = {
+      // Under 3 mm and the flag set: shifted up 3 mm, alternating; the
+      // closing side of 4 mm is long enough for a letter.
+      {"end letters", {"B", "C", "D", "E", "A"}, {0, 3, 0, 0, 0}},
+      // Under 8 mm and the flag set: shifted down 4 mm, alternating.
+      {"lengths", {"6,000", "400", "400", "6,000", "800"}, {0, -4, 0, 0, -4}},
+      // Under 5 mm and the flag clear: the first short one stays, the second
+      // moves up 4 mm; the closing side of 4 mm follows a long one and stays.
+      {"segment labels", {"Ｓ", "Ｓ", "Ｓ", "Ｓ", "Ｓ"}, {0, 0, 4, 0, 0}},
+      {"subscripts", {"0", "1", "2", "3", "4"}, {0, 0, 4, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::map<QString, size_t> seen;
+    int64_t first = 0;
+    for (size_t i = 0; i < c.texts.size(); ++i) {
+      const QString& t = c.texts[i];
+      size_t k = seen[t]++;
+      if (t == QStringLiteral("A")) k = 1;  // the first vertex's letter comes first
+      ASSERT_LT(k, ys[t].size()) << t.toStdString();
+      const int64_t y = ys[t][k];
+      if (i == 0) first = y;
+      EXPECT_NEAR(static_cast<double>(first - y), 3.0 * c.mmUp[i], 1.0) << i;
+    }
   }
 }
 

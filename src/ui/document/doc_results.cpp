@@ -102,7 +102,7 @@ void WindowResultsUi::ClipToMargins(gdi::Dc& dc, const FrameRect& margins) {
 }
 
 void WindowResultsUi::DrawShadowPiece(gdi::Dc& dc, int16_t level, const Segment& piece) {
-  DrawSegmentReal(dc, 1, piece, QBColorRgb(level), 1);
+  DrawShadowLinePiece(dc, piece, QBColorRgb(level));
   Tick();
 }
 

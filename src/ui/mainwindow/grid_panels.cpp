@@ -46,6 +46,67 @@ namespace {
 constexpr int kMemoCaptionPx = 12;
 constexpr int kSwatchPx = 18;
 
+// The splitter above the description area moves in steps of 15 pixels (225
+// twips) from where it was pressed, never closer than 23 pixels to the top
+// of the grid nor than 40 pixels to the bottom of the panel. While it is
+// dragged only its strip moves; the panel is laid out once, at the release,
+// and only when the splitter really moved.
+constexpr int kSplitStepPx = 15;
+constexpr int kSplitGridLeastPx = 23;
+constexpr int kSplitPanelBottomPx = 40;
+
+class StepSplitter : public QSplitter {
+ public:
+  using QSplitter::QSplitter;
+  void Strip(int pos) { setRubberBand(pos); }
+  void MoveTo(int pos) { moveSplitter(pos, 1); }
+
+ protected:
+  QSplitterHandle* createHandle() override;
+};
+
+class StepSplitterHandle : public QSplitterHandle {
+ public:
+  StepSplitterHandle(Qt::Orientation o, StepSplitter* parent) : QSplitterHandle(o, parent), split_(parent) {}
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    if (e->button() != Qt::LeftButton) return;
+    dragging_ = true;
+    pressY_ = static_cast<int>(e->globalPosition().y());
+    // The handle's own position: its window reaches a pixel further up.
+    start_ = split_->sizes().value(0);
+    now_ = start_;
+    split_->Strip(now_);
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    if (!dragging_ || !(e->buttons() & Qt::LeftButton)) return;
+    // The displacement cut down to whole steps, toward zero.
+    const int d = (static_cast<int>(e->globalPosition().y()) - pressY_) / kSplitStepPx * kSplitStepPx;
+    const int top = start_ + d;
+    const QWidget* panel = split_->window();
+    if (top < kSplitGridLeastPx || split_->mapTo(panel, QPoint(0, top)).y() > panel->height() - kSplitPanelBottomPx)
+      return;
+    now_ = top;
+    split_->Strip(now_);
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (!dragging_ || e->button() != Qt::LeftButton) return;
+    dragging_ = false;
+    split_->Strip(-1);
+    if (now_ != start_) split_->MoveTo(now_);
+  }
+
+ private:
+  StepSplitter* split_;
+  bool dragging_ = false;
+  int pressY_ = 0;
+  int start_ = 0;
+  int now_ = 0;
+};
+
+QSplitterHandle* StepSplitter::createHandle() { return new StepSplitterHandle(orientation(), this); }
+
 // The commit context of the active window, DBChanged carried back on close.
 class DocCommit {
  public:
@@ -227,7 +288,8 @@ void GridPanels::BuildMemo(int i, QWidget& host) {
                                                                                     : memoHeight_[static_cast<size_t>(i)]));
   };
   text->setFixedHeight(MemoLabelHeight(memoHeight_[static_cast<size_t>(i)]));
-  auto* split = new QSplitter(Qt::Vertical, &host);
+  auto* split = new StepSplitter(Qt::Vertical, &host);
+  split->setOpaqueResize(false);
   split->setChildrenCollapsible(false);
   split->setHandleWidth(3);
   split->addWidget(table_[static_cast<size_t>(i)]);
@@ -1417,8 +1479,13 @@ void GridPanels::ObjWindowKey(QKeyEvent* key, bool& handled) {
     tabs_[1]->setFocus();
   } else if ((key->modifiers() & Qt::AltModifier) && (k == Qt::Key_Up || k == Qt::Key_Down)) {
     ObjListWindowHide();
+  } else if (k == Qt::Key_Left || k == Qt::Key_Right) {
+    // Left and Right (also with Alt) step through the one column of rows
+    // as Up and Down do; the ends stay put.
+    const int row = list_->currentRow() + (k == Qt::Key_Left ? -1 : 1);
+    if (row >= 0 && row < list_->count()) list_->setCurrentRow(row);
   } else {
-    handled = false;  // the arrows move the current row, which picks
+    handled = false;  // Up and Down move the current row, which picks
   }
 }
 

@@ -20,6 +20,7 @@
 #include "projectfile/project_open.h"
 #include "ui/document/doc_window.h"
 #include "ui/mainwindow/main_window.h"
+#include "ui/mainwindow/palette_table.h"
 #include "ui/document/shell_file_ui.h"
 
 namespace hgn {
@@ -404,6 +405,9 @@ void MainMenus::Fill(int16_t menu) {
     if (!r.Short.isEmpty()) text += QLatin1Char('\t') + r.Short;
     QAction* a = drop->addAction(text);
     a->setData(static_cast<int>(slot));
+    // The palette button's glyph; the menu greys it with a disabled row.
+    if (const char* icon = MenuRowIcon(r.Pic))
+      a->setIcon(QIcon(db::DataFilePath(QStringLiteral("icons/%1.svg").arg(QString::fromLatin1(icon)))));
     const bool enabled = r.Check && CommandAvailable(menu, slot);
     a->setEnabled(enabled);
     if (IsMarkRow(menu, slot, r.Pic)) {

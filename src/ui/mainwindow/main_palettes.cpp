@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -222,14 +223,43 @@ void TextCell::SetShownText(const QString& text) {
   update();
 }
 
+QRect TextCell::ArrowBox() const {
+  const QRect r = rect();
+  return QRect(r.right() - 10, r.top() + 1, 10, r.height() - 2);
+}
+
+void TextCell::mousePressEvent(QMouseEvent* event) {
+  const QRect box = ArrowBox();
+  const QPoint p = event->position().toPoint();
+  // A press on the value itself does nothing.
+  if (p.x() < box.left() || p.x() > box.left() + box.width() || p.y() < box.top() || p.y() > box.top() + box.height()) {
+    event->accept();
+    return;
+  }
+  QComboBox::mousePressEvent(event);
+}
+
+void TextCell::showPopup() {
+  QComboBox::showPopup();
+  // Not laid over the cell, so that its arrow stays free to close it.
+  if (QWidget* list = view()->window(); list != this && list->isVisible())
+    list->move(mapToGlobal(QPoint(0, height())).x(), mapToGlobal(QPoint(0, height())).y());
+}
+
+void TextCell::hidePopup() {
+  const bool onArrow = ArrowBox().adjusted(0, 0, 1, 1).contains(mapFromGlobal(QCursor::pos()));
+  QComboBox::hidePopup();
+  if (onArrow && (QApplication::mouseButtons() != Qt::NoButton) && arrowClose) arrowClose();
+}
+
 void TextCell::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const QPalette& pal = palette();
   const QRect r = rect();
   p.fillRect(r.adjusted(1, 1, -1, -1), isEnabled() ? pal.color(QPalette::Base) : pal.color(QPalette::Window));
   qDrawShadePanel(&p, r, pal, true, 1);
-  // The arrow box, 10 pixels, raised (sunken while the list is open).
-  const QRect box(r.right() - 10, r.top() + 1, 10, r.height() - 2);
+  // The arrow box, raised (sunken while the list is open).
+  const QRect box = ArrowBox();
   p.fillRect(box, pal.color(QPalette::Button));
   qDrawShadePanel(&p, box, pal, view()->isVisible(), 1);
   p.setPen(Qt::NoPen);
@@ -480,7 +510,11 @@ void MainPalettes::BuildEditPalette() {
   auto* bar = new PaletteBar(1);
   bars_[1] = bar;
   for (int c = 0; c < kTextCellCount; ++c) {
-    QComboBox* cell = new TextCell(bar);
+    auto* cell = new TextCell(bar);
+    cell->arrowClose = [this] {
+      PanelTitleActivate(0);
+      if (GRPFrm* doc = UsableDoc()) doc->SetFocus();
+    };
     cell->setToolTip(QString::fromUtf8(TextCellDef(c).Tip));
     cell->setFocusPolicy(Qt::NoFocus);
     cell->setEnabled(false);
@@ -504,6 +538,7 @@ void MainPalettes::BuildEditPalette() {
     if (i <= 5) {
       b->setCheckable(true);
       connect(b, &QToolButton::clicked, this, [this, i] { EditToggleRelease(i); });
+      b->setProperty("hgnToggle", i);
     } else {
       connect(b, &QToolButton::clicked, this, [this, cmd = def.Cmd] { CommandButtonRun(cmd); });
       b->setProperty("hgnCmd", QPoint(def.Cmd.Menu, def.Cmd.Item));
@@ -1260,7 +1295,8 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
   // A press on any palette control commits a pending grid edit first; a
   // refused value keeps the press from doing anything.
   // A press on a command button runs its command at the release wherever the
-  // pointer is then: dragging off the button does not cancel it.
+  // pointer is then, and a style or alignment toggle turns over: dragging off
+  // the button does not cancel it.
   if (type == QEvent::MouseButtonRelease && watched == pressedButton_) {
     auto* b = static_cast<QToolButton*>(pressedButton_.data());
     pressedButton_ = nullptr;
@@ -1268,6 +1304,8 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
     if (b->isEnabled() && !b->rect().contains(pos)) {
       b->setDown(false);
       const QVariant cmd = b->property("hgnCmd");
+      const QVariant toggle = b->property("hgnToggle");
+      if (toggle.isValid()) EditToggleRelease(toggle.toInt());
       if (cmd.isValid()) {
         const QPoint pair = cmd.toPoint();
         CommandButtonRun(MenuCmdId{static_cast<int16_t>(pair.x()), static_cast<int16_t>(pair.y())});
@@ -1288,7 +1326,8 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
     if (ours && !QWhatsThis::inWhatsThisMode() && !grids_->IsDropControl(widget)) {
       menus_.PopupCloseAll();
       if (LostAllEditCheck()) return true;
-      if (auto* b = qobject_cast<QToolButton*>(widget); b != nullptr && b->property("hgnCmd").isValid())
+      if (auto* b = qobject_cast<QToolButton*>(widget);
+          b != nullptr && (b->property("hgnCmd").isValid() || b->property("hgnToggle").isValid()))
         pressedButton_ = b;
     }
     return false;

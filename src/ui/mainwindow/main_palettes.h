@@ -9,6 +9,7 @@
 // drawing window.
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <map>
 
@@ -102,9 +103,18 @@ class TextCell : public QComboBox {
   using QComboBox::QComboBox;
   void SetShownText(const QString& text);
   [[nodiscard]] QString ShownText() const { return shown_; }
+  // The arrow box at the right end, 10 pixels wide; only a press in it
+  // (edges included) opens the list.
+  [[nodiscard]] QRect ArrowBox() const;
+  // The list drops down under the cell.
+  void showPopup() override;
+  // A press on the arrow of the open list closes it and calls `arrowClose`.
+  void hidePopup() override;
+  std::function<void()> arrowClose;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
 
  private:
   QString shown_;

@@ -122,6 +122,11 @@ PaletteGeometry Build(const std::vector<Run>& runs, int buttons, int cells, QSiz
 const PaletteButtonDef& ToolDef(int tool) { return kTools[std::clamp(tool, 0, kToolCount - 1)]; }
 const PaletteButtonDef& StdButtonDef(int button) { return kStd[std::clamp(button, 0, kStdButtonCount - 1)]; }
 const PaletteButtonDef& EditButtonDef(int button) { return kEdit[std::clamp(button, 0, kEditButtonCount - 1)]; }
+const char* MenuRowIcon(int16_t pic) {
+  if (pic >= 100 && pic < 100 + kStdButtonCount) return StdButtonDef(pic - 100).Icon;
+  if (pic >= 200 && pic < 200 + kEditButtonCount) return EditButtonDef(pic - 200).Icon;
+  return nullptr;
+}
 const PaletteButtonDef& TextCellDef(int cell) { return kCells[std::clamp(cell, 0, kTextCellCount - 1)]; }
 const PaletteButtonDef& MonitorDef(int field) { return kMonitor[std::clamp(field, 0, 1)]; }
 

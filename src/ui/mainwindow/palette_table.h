@@ -42,6 +42,13 @@ inline constexpr int32_t kTopicDisabled = 1300;
 [[nodiscard]] const PaletteButtonDef& EditButtonDef(int button);
 [[nodiscard]] const PaletteButtonDef& TextCellDef(int cell);
 
+// The icon of a menu row by its picture code: 100 and on the standard
+// palette's buttons (100 button 0), 200 and on the edit palette's (200
+// button 0). nullptr for no icon: 0 or less, and the program's own pictures
+// 1 to 99, of which only the mark (5) is used and the row's check mark
+// stands for it.
+[[nodiscard]] const char* MenuRowIcon(int16_t pic);
+
 // The monitor's two fields: icon tool tips and help topics.
 [[nodiscard]] const PaletteButtonDef& MonitorDef(int field);
 

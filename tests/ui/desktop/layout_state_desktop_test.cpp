@@ -45,8 +45,8 @@ class LayoutState : public testing::DesktopProgram {
   }
   // A row of the toolbar's zoom list chosen with the mouse.
   void ToolbarZoom(int row) {
-    QComboBox* zoom = main_->Palettes().TxtDai(2);
-    x.Click(zoom);
+    auto* zoom = static_cast<TextCell*>(main_->Palettes().TxtDai(2));
+    x.Click(testing::XInput::At(zoom, zoom->ArrowBox().center()));  // the list opens from its arrow
     HGN_WAIT_FOR(zoom->view()->isVisible(), "the zoom list did not open");
     QAbstractItemView* v = zoom->view();
     x.Click(v->viewport()->mapToGlobal(v->visualRect(v->model()->index(row, 0)).center()));

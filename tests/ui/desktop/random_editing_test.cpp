@@ -1182,8 +1182,8 @@ class Walker : public testing::DesktopProgram {
     return testing::XInput::WaitFor([&] { return ZoomShown() == percent; });
   }
   void ToolbarZoom(int row) {
-    QComboBox* zoom = main_->Palettes().TxtDai(2);
-    x.Click(zoom);
+    auto* zoom = static_cast<TextCell*>(main_->Palettes().TxtDai(2));
+    x.Click(testing::XInput::At(zoom, zoom->ArrowBox().center()));  // the list opens from its arrow
     if (!testing::XInput::WaitFor([zoom] { return zoom->view()->isVisible(); })) return;
     QAbstractItemView* v = zoom->view();
     x.Click(v->viewport()->mapToGlobal(v->visualRect(v->model()->index(row, 0)).center()));

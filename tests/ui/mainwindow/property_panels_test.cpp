@@ -411,5 +411,34 @@ TEST_F(PropertyPanels, ASolidsDepthTypedInTheGridStretchesItsPlanesAndCtrlZTakes
   EXPECT_EQ(grid.Value(depthRow), QStringLiteral("3,000"));
 }
 
+// In the object list drop-down Left and Right, with or without Alt, step
+// through the rows as Up and Down do, and stop at the ends.
+TEST_F(PropertyPanels, ObjectListWindowLeftAndRightStepThroughTheRows) {
+  AddLines(3);  // 4 entries with the layer's
+  Grids().ObjListChoose(doc, 1);
+  QApplication::processEvents();
+  Grids().ObjListWindowShow();
+  QApplication::processEvents();
+  QListWidget& list = Grids().ObjectList();
+  ASSERT_EQ(list.count(), 4);
+  struct Step {
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    int current;
+  };
+  const Step steps[] = {
+      {Qt::Key_Right, Qt::NoModifier, 2}, {Qt::Key_Right, Qt::AltModifier, 3}, {Qt::Key_Right, Qt::NoModifier, 3},
+      {Qt::Key_Left, Qt::NoModifier, 2},  {Qt::Key_Left, Qt::AltModifier, 1},  {Qt::Key_Left, Qt::NoModifier, 0},
+      {Qt::Key_Left, Qt::NoModifier, 0},
+  };
+  for (const Step& s : steps) {
+    QTest::keyClick(&list, s.key, s.mods);
+    QApplication::processEvents();
+    EXPECT_EQ(ObjList().ObjListCurrent, s.current) << s.key << " " << static_cast<int>(s.mods);
+  }
+  EXPECT_TRUE(Grids().ObjListWindow().isVisible());
+  Grids().ObjListWindowHide();
+}
+
 }  // namespace
 }  // namespace hgn

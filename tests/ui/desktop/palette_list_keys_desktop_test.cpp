@@ -1,0 +1,134 @@
+// The edit palette's toggles and text cells, the object list drop-down and
+// the splitter of the project window on the started program, mouse and keys
+// through the X server: a toggle pressed and released off its button still
+// turns over, a text cell opens its list only from its arrow, Left and Right
+// step through the rows of the object list as Up and Down do, and the
+// splitter above the description moves in whole steps of 15 pixels at the
+// release.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <QListWidget>
+#include <QSplitter>
+#include <QToolButton>
+
+#include "ui/desktop/desktop_fixture.h"
+#include "ui/mainwindow/grid_panels.h"
+#include "ui/mainwindow/main_palettes.h"
+
+namespace hgn {
+namespace {
+
+class PaletteListKeys : public testing::DesktopProgram {
+ protected:
+  void SetUp() override {
+    DesktopProgram::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_NE(doc, nullptr);
+    AnswerMessages();
+    x.Settle();
+  }
+};
+
+TEST_F(PaletteListKeys, AStyleTogglePressedAndReleasedOffTheButtonTurnsOver) {
+  MainPalettes& pal = main_->Palettes();
+  for (const int button : {1, 5}) {  // italic, then right alignment
+    SCOPED_TRACE(button);
+    QToolButton* b = pal.EButton(button);
+    HGN_WAIT_FOR(b->isEnabled() && b->isVisible(), "the toggle is not offered");
+    ASSERT_EQ(pal.EditValue(button), 0);
+    // Pressed, dragged well off the button onto the drawing, released there.
+    const QPoint at = x.ServerCentre(b);
+    x.MoveTo(at);
+    x.Press();
+    x.MoveTo(at + QPoint(12, 60));
+    x.MoveTo(at + QPoint(24, 140));
+    x.Release();
+    HGN_EXPECT_WAIT_FOR(pal.EditValue(button) == 1, "the toggle did not turn over");
+    EXPECT_TRUE(b->isChecked());
+  }
+  EXPECT_EQ(pal.EditValue(3), 0) << "left alignment stayed on beside right";
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(PaletteListKeys, RightAndLeftStepThroughTheObjectList) {
+  AddObject(2, {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", 0.0f}, {"Pt(2)_X", 10000.0f}, {"Pt(2)_Y", 0.0f}});
+  AddObject(2, {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", -6000.0f}, {"Pt(2)_X", 10000.0f}, {"Pt(2)_Y", -6000.0f}});
+  Shown();
+  x.Click(&Grids().ActiveList());
+  QListWidget& list = Grids().ObjectList();
+  HGN_WAIT_FOR(Grids().ObjListWindow().isVisible() && list.count() >= 3 && list.hasFocus(),
+               "the object list did not open");
+  // The object added last is current; the keys step from there and stop at
+  // both ends of the list.
+  const int last = list.count() - 1;
+  int expected = ObjList().ObjListCurrent;
+  ASSERT_GE(expected, 0);
+  const char* keys[] = {"Right", "Left", "Left", "Left", "Left", "Right", "Right", "Right", "Right"};
+  for (const char* key : keys) {
+    SCOPED_TRACE(key);
+    expected = std::clamp(expected + (QLatin1String(key) == QLatin1String("Right") ? 1 : -1), 0, last);
+    x.Key(QString::fromLatin1(key));
+    x.Settle();
+    HGN_EXPECT_WAIT_FOR(ObjList().ObjListCurrent == expected, "the key did not step to the next row");
+  }
+  EXPECT_TRUE(Grids().ObjListWindow().isVisible()) << "the list closed";
+}
+
+TEST_F(PaletteListKeys, TheDescriptionSplitterMovesInStepsAtTheRelease) {
+  auto* split = qobject_cast<QSplitter*>(Grids().Table(0).parentWidget());
+  ASSERT_NE(split, nullptr);
+  HGN_WAIT_FOR(split->isVisible() && split->sizes().size() == 2, "the project window is not shown");
+  const int memo = split->sizes()[1];
+  QWidget* handle = split->handle(1);
+  struct Drag {
+    int dy;    // the pointer's move, pixels
+    int grow;  // the description's growth after the release
+  };
+  // Up 10: short of a step, nothing; up 20: one step; down 20: one step
+  // back; down 20 again: the splitter would come within 40 pixels of the
+  // panel's bottom (the description starts at its least height), nothing.
+  const Drag drags[] = {{-10, 0}, {-20, 15}, {20, -15}, {20, 0}};
+  int expected = memo;
+  for (const Drag& d : drags) {
+    SCOPED_TRACE(d.dy);
+    const QPoint from = x.ServerCentre(handle);
+    x.MoveTo(from);
+    x.Press();
+    x.MoveTo(from + QPoint(0, d.dy / 2));
+    x.MoveTo(from + QPoint(0, d.dy));
+    x.Settle();
+    EXPECT_EQ(split->sizes()[1], expected) << "the panel was laid out during the drag";
+    x.Release();
+    x.Settle();
+    expected += d.grow;
+    HGN_EXPECT_WAIT_FOR(split->sizes()[1] == expected, "the description did not change by the whole steps");
+  }
+}
+
+// A text cell of the edit palette opens its list only from its arrow box: a
+// press on the value shows nothing and opens nothing.
+TEST_F(PaletteListKeys, ATextCellOpensItsListOnlyFromItsArrow) {
+  auto* zoom = static_cast<TextCell*>(main_->Palettes().TxtDai(2));
+  HGN_WAIT_FOR(zoom->isEnabled() && zoom->isVisible(), "the zoom cell is not offered");
+  const QRect box = zoom->ArrowBox();
+  x.Click(testing::XInput::At(zoom, QPoint(box.left() / 2, zoom->height() / 2)));
+  x.Settle();
+  testing::XInput::WaitFor([] { return false; }, 300);
+  EXPECT_FALSE(zoom->view()->isVisible()) << "a press on the value opened the list";
+  x.Click(testing::XInput::At(zoom, box.center()));
+  HGN_EXPECT_WAIT_FOR(zoom->view()->isVisible(), "a press on the arrow did not open the list");
+  x.Key(QStringLiteral("Escape"));
+  HGN_EXPECT_WAIT_FOR(!zoom->view()->isVisible(), "the list did not close");
+  // Open again; a press on the arrow of the open list closes it and gives
+  // the drawing window the focus.
+  x.Click(testing::XInput::At(zoom, box.center()));
+  HGN_EXPECT_WAIT_FOR(zoom->view()->isVisible(), "the list did not open again");
+  x.Click(testing::XInput::At(zoom, box.center()));
+  HGN_EXPECT_WAIT_FOR(!zoom->view()->isVisible(), "the arrow did not close the open list");
+  HGN_EXPECT_WAIT_FOR(doc->Zumen()->hasFocus(), "the drawing did not get the focus");
+}
+
+}  // namespace
+}  // namespace hgn
