@@ -2025,10 +2025,13 @@ void Walker::Step(int k) {
       if (cell == nullptr) return;
       const float now = cell->text().remove(QLatin1Char(',')).toFloat();
       const QString typed = QString::number(std::round(now) + Uniform(-3000, 3000));
+      // The grid shows the object that the click picked, which may be
+      // another one lying as near (the current object keeps the press).
+      const CurrentObject shown = CurrentObjectOf(Work(), Layer()).value_or(CurrentObject{});
       Note("typed " + typed.toStdString() + " into " + caption.toStdString() + " of " +
-           std::string(KindTableName(t.kind)) + " " + std::to_string(t.dms) + where);
+           std::string(KindTableName(shown.kind)) + " " + std::to_string(shown.dms) + where);
       const bool alone = Selection() == std::vector{std::make_pair(t.kind, t.dms)};
-      ExpectTypedEdit(t.kind, caption);
+      ExpectTypedEdit(shown.kind, caption);
       if (alone) ExpectCentreMove(t.kind, t.dms, caption, typed);
       const Rounding before = CoordinateRounding(t.kind, t.dms, caption);
       if (TypeIntoGrid(caption, typed) && alone && messages_.empty()) {
