@@ -656,7 +656,10 @@ class Walker : public testing::DesktopProgram {
   bool NearOriginOrFrame(QPoint p) {
     const QRect r(p, p);
     const QRect grown = r.adjusted(-10, -10, 10, 10);
-    if (grown.contains(ScreenOf({0.0f, 0.0f}))) return true;
+    // The origin mark reaches 10 pixels from the origin, and it is tried at
+    // the point as a hit on a body left it: moved onto a line or an edge,
+    // up to 3 pixels further.
+    if (r.adjusted(-14, -14, 14, 14).contains(ScreenOf({0.0f, 0.0f}))) return true;
     const QRect sheet(doc->Zumen()->mapToGlobal(doc->SheetRect().topLeft()), doc->SheetRect().size());
     const double pxPerMm = 0.567 * ZoomShown() / 15.0;
     auto px = [&](const char* f) { return static_cast<int>(std::lround(LayerSingle(f) * pxPerMm)); };
