@@ -75,7 +75,9 @@
 #include "dialogs/move_dialog.h"
 #include "dialogs/paste_dialog.h"
 #include "dialogs/zoom_scale_dialogs.h"
+#include "edit/plane_reshape.h"
 #include "geometry/arcs.h"
+#include "geometry/coords.h"
 #include "model/current_object.h"
 #include "model/kind_rows.h"
 #include "model/tables.h"
@@ -255,6 +257,8 @@ struct Thing {
   // the pick tolerance hits (a site piece is hit inside as well).
   std::vector<std::array<PointXY, 2>> outline;
   int64_t grp = 0;             // the owning path or solid, 0 for none
+  // A plan polygon whose inside a press hits as well (empty for none).
+  std::vector<PointXY> area;
 };
 
 class Walker : public testing::DesktopProgram {
@@ -350,6 +354,7 @@ class Walker : public testing::DesktopProgram {
   // The live lines, arcs and markers of the current layer.
   std::vector<Thing> Things() {
     std::vector<Thing> out;
+    const CurrentObject now = CurrentObjectOf(Work(), Layer()).value_or(CurrentObject{});
     for (const int16_t kind : kPickedKinds) {
       auto rs = Work().OpenTable(std::string(KindTableName(kind)));
       EXPECT_TRUE(rs.ok());
@@ -360,7 +365,7 @@ class Walker : public testing::DesktopProgram {
       for (const int32_t p : *pos) {
         EXPECT_TRUE(rs->MoveTo(p).ok());
         auto f = [&rs](const char* n) { return rs->Single(n).value_or(NAN); };
-        Thing t{kind, static_cast<int16_t>(p), {}, {}, {}, {}, 0};
+        Thing t{kind, static_cast<int16_t>(p), {}, {}, {}, {}, 0, {}};
         if (kind == kKindLine || kind == kKindArc || kind == kKindPlane) {
           const auto g = rs->Get("Grp");
           t.grp = g.ok() && g->kind() == db::Value::Kind::Int ? g->asInt() : 0;
@@ -431,6 +436,41 @@ class Walker : public testing::DesktopProgram {
           for (const char* i : {"1", "2", "3", "4"})
             c.push_back({f(("Pt(" + std::string(i) + ")_X").c_str()), f(("Pt(" + std::string(i) + ")_Y").c_str())});
           t.outline = {{c[0], c[1]}, {c[1], c[2]}, {c[2], c[3]}, {c[3], c[0]}};
+          // The face laid down beside its plan: its corners, centre and
+          // edges are handles of the current plane (with the selection tool)
+          // and of each plane of the current solid, tried before anything
+          // drawn over them.
+          const bool laidOut = (now.kind == kKindPlane && now.dms == p && doc->nowTool() == 0) ||
+                               (now.kind == kKindSolid && t.grp > 0 && now.dms == t.grp);
+          if (laidOut) {
+            FacePts corners{};
+            FaceZs heights{};
+            for (size_t i = 0; i < 4; ++i) {
+              corners[i] = c[i];
+              heights[i] = f(("Zp(" + std::to_string(i + 1) + ")").c_str());
+            }
+            PlaneOutlinePts o;
+            CalcPlaneOutline(PointXYZ{f("a_X"), f("a_Y"), f("a_Z")}, 1, corners, heights, o);
+            for (PointXY& q : o) {
+              ZmnToReal(q);
+              t.box = {PointXY{std::min(t.box[0].X, q.X), std::min(t.box[0].Y, q.Y)},
+                       PointXY{std::max(t.box[1].X, q.X), std::max(t.box[1].Y, q.Y)}};
+            }
+            for (size_t k = 0; k < 4; ++k) t.outline.push_back({o[k], o[(k + 1) % 4]});
+            t.outline.push_back({o[4], o[4]});
+          }
+          // Its inside is hit when it is opaque or filled, and, whatever its
+          // styles, when it belongs to a solid nested in the current solid
+          // (with the selection tool): that press picks the nested solid.
+          bool nested = false;
+          if (now.kind == kKindSolid && doc->nowTool() == 0 && t.grp > 0 && t.grp != now.dms) {
+            int64_t owner = GrpOf(kKindSolid, static_cast<int16_t>(t.grp));
+            for (int i = 0; i < 50 && owner > 0 && !nested; ++i) {
+              nested = owner == now.dms;
+              owner = GrpOf(kKindSolid, static_cast<int16_t>(owner));
+            }
+          }
+          if (f("BStyle") == 1.0f || f("FStyle") > 0.0f || nested) t.area = c;
         } else {
           const PointXY c{f("At(1)_X"), f("At(1)_Y")}, axis{f("At(2)_X"), f("At(2)_Y")};
           const float s = f("At(3)_X"), e = f("At(3)_Y"), k = f("At(4)_X");
@@ -599,13 +639,27 @@ class Walker : public testing::DesktopProgram {
       const double s1 = side(t.ends[0], t.ends[1]), s2 = side(t.ends[1], t.ends[2]), s3 = side(t.ends[2], t.ends[0]);
       if ((s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0)) return true;
     }
+    if (t.area.size() >= 3) {
+      // Alternate fill: inside when a ray crosses the outline an odd number
+      // of times.
+      bool in = false;
+      for (size_t i = 0, j = t.area.size() - 1; i < t.area.size(); j = i++) {
+        const QPointF u = ScreenOf(t.area[i]), v = ScreenOf(t.area[j]);
+        if ((u.y() > p.y()) != (v.y() > p.y()) && p.x() < (v.x() - u.x()) * (p.y() - u.y()) / (v.y() - u.y()) + u.x())
+          in = !in;
+      }
+      if (in) return true;
+    }
     return false;
   }
   // Whether a press there can grab the origin mark or the margin frame.
   bool NearOriginOrFrame(QPoint p) {
     const QRect r(p, p);
     const QRect grown = r.adjusted(-10, -10, 10, 10);
-    if (grown.contains(ScreenOf({0.0f, 0.0f}))) return true;
+    // The origin mark reaches 10 pixels from the origin, and it is tried at
+    // the point as a hit on a body left it: moved onto a line or an edge,
+    // up to 3 pixels further.
+    if (r.adjusted(-14, -14, 14, 14).contains(ScreenOf({0.0f, 0.0f}))) return true;
     const QRect sheet(doc->Zumen()->mapToGlobal(doc->SheetRect().topLeft()), doc->SheetRect().size());
     const double pxPerMm = 0.567 * ZoomShown() / 15.0;
     auto px = [&](const char* f) { return static_cast<int>(std::lround(LayerSingle(f) * pxPerMm)); };
@@ -1721,6 +1775,9 @@ class Walker : public testing::DesktopProgram {
   }
   // Records that the step changed the tables in a way that is no step for undo.
   bool unrecorded_ = false;
+  // The step's change is none that undo takes back: undo still takes back
+  // the last recorded step, with the objects that step changed.
+  bool notForUndo_ = false;
 
 
   // The layer page's zoom or scale dialog (D) opened by the row's page
@@ -2255,6 +2312,7 @@ void Walker::Step(int k) {
       if (!r.recorded) {
         // Not a step for undo: undo offers what it offered before.
         unrecorded_ = true;
+        notForUndo_ = true;
         EXPECT_EQ(UndoTip().toStdString(), tip.toStdString()) << r.caption << " changed what undo offers";
       }
       break;
@@ -2612,10 +2670,11 @@ void Walker::Checkpoint() {
       for (const QString& m : messages_) Note("  message: " + m.toStdString());
     }
   }
-  if (!changed.empty()) lastChanged_ = ChangedObjects(before_, after, true);
+  if (!changed.empty() && !notForUndo_) lastChanged_ = ChangedObjects(before_, after, true);
   messages_.clear();
   expected_.reset();
   unrecorded_ = false;
+  notForUndo_ = false;
   alsoChanging_.clear();
   roadReattached_ = false;
   Restart();
