@@ -574,6 +574,7 @@ db::Status ObjGridSelect(CommitContext& c, PropertyGrid& grid, int32_t row, Choi
   db::Savepoint sp(c.db);
   HGN_TRY(sp.status());
   HGN_TRY_ASSIGN(const CurrentObject cur, CurrentObjectOf(c.db, c.layer));
+  const UndoRecord undoBefore = c.undo;
   Select s{c, grid, row, cur, grid.Caption(row), list.Text(), paperWidth, paperHeight};
   const int16_t type = grid.Type(row);
   if (type == 7) {
@@ -584,6 +585,9 @@ db::Status ObjGridSelect(CommitContext& c, PropertyGrid& grid, int32_t row, Choi
   }
   HGN_TRY(sp.Commit());
   if (s.redraw) ReplayChanged(c);
+  // A choice that made an undoable edit (a road's side, a position) is
+  // offered for undo at once: the palette follows the undo record.
+  if (c.undo != undoBefore) c.win.MButtonReset();
   if (s.writeBack) grid.SetValue(row, s.cell);
   return db::Ok();
 }

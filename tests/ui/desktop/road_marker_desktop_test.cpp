@@ -159,6 +159,9 @@ TEST_F(RoadMarker, RoadReferenceChosenAfterAClickSwitchesTheLinesOff) {
   const QStringList rows = DispMenuRows();
   EXPECT_TRUE(rows.filter(QStringLiteral("規制値ﾗｲﾝ非表示")).isEmpty()) << rows.join(QLatin1Char(' ')).toStdString();
   EXPECT_FALSE(rows.filter(QStringLiteral("規制値ﾗｲﾝ表示")).isEmpty()) << rows.join(QLatin1Char(' ')).toStdString();
+  // The palette offers the change for undo.
+  const QString tip = main_->Palettes().MButton(7)->toolTip();
+  EXPECT_TRUE(tip.startsWith(QStringLiteral("元に戻す"))) << tip.toStdString();
 
   x.Key(QStringLiteral("ctrl+z"));
   x.Settle();
