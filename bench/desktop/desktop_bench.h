@@ -209,4 +209,15 @@ inline void Report(benchmark::State& state, double ms) {
   if (!m.isEmpty()) state.SkipWithError(("the program showed: " + m.join(QLatin1Char('\n'))).toStdString().c_str());
 }
 
+// Counts in the window's working database: a query's single number, the
+// shown objects of layer 1, the selected objects.
+inline int64_t Count(GRPFrm& doc, const char* sql) {
+  auto v = doc.WorkDB().Scalar(sql);
+  return v.ok() ? v->asInt() : -1;
+}
+inline int64_t Shown(GRPFrm& doc) {
+  return Count(doc, "SELECT COUNT(*) FROM \"LB(1)\" WHERE rowid > (SELECT MIN(rowid) FROM \"LB(1)\") AND \"Dsp\" <> 0");
+}
+inline int64_t Selected(GRPFrm& doc) { return Count(doc, "SELECT COUNT(*) FROM \"FcsObj\""); }
+
 }  // namespace hgn::bench

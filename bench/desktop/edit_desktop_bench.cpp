@@ -34,12 +34,8 @@ QString ProjectFile(int64_t which) {
   return path;
 }
 
-int64_t Count(hgn::GRPFrm& doc, const char* sql) {
-  auto v = doc.WorkDB().Scalar(sql);
-  return v.ok() ? v->asInt() : -1;
-}
-int64_t Shown(hgn::GRPFrm& doc) { return Count(doc, "SELECT COUNT(*) FROM \"LB(1)\" WHERE rowid > (SELECT MIN(rowid) FROM \"LB(1)\") AND \"Dsp\" <> 0"); }
-int64_t Selected(hgn::GRPFrm& doc) { return Count(doc, "SELECT COUNT(*) FROM \"FcsObj\""); }
+using hgn::bench::Selected;
+using hgn::bench::Shown;
 
 // The steps of a case, in order; the last one is timed.
 enum class Step { SelectAll, Delete, Undo };

@@ -60,14 +60,9 @@ QString ProjectFile(int64_t which) {
   return path;
 }
 
-int64_t Count(hgn::GRPFrm& doc, const char* sql) {
-  auto v = doc.WorkDB().Scalar(sql);
-  return v.ok() ? v->asInt() : -1;
-}
-int64_t Shown(hgn::GRPFrm& doc) {
-  return Count(doc, "SELECT COUNT(*) FROM \"LB(1)\" WHERE rowid > (SELECT MIN(rowid) FROM \"LB(1)\") AND \"Dsp\" <> 0");
-}
-int64_t Selected(hgn::GRPFrm& doc) { return Count(doc, "SELECT COUNT(*) FROM \"FcsObj\""); }
+using hgn::bench::Count;
+using hgn::bench::Selected;
+using hgn::bench::Shown;
 int64_t Parts(hgn::GRPFrm& doc) { return Count(doc, "SELECT COUNT(*) FROM \"Ly1Part\""); }
 
 bool OnDesktop(benchmark::State& state) {

@@ -210,22 +210,10 @@ FontFrm::FontFrm(StyleDialogHost& host, QWidget* parent)
     b.lastRow = [last] { return last; };
     boxes_.Add(std::move(b));
   };
-  auto colourBox = [this](ColourBox* box, int32_t& value, int16_t target, QToolButton* button) {
-    ValueBoxes::Box b;
-    b.widget = box;
-    b.target = target;
-    b.get = [&value] { return value; };
-    b.show = [box, &value](int32_t c) {
-      value = c;
-      box->SetColour(c);
-    };
-    b.button = button;
-    boxes_.Add(std::move(b));
-  };
   listBox(style_, v_.Sty, 3);
-  colourBox(colour_, v_.CC, 2, drops_[0]);
+  boxes_.AddColour(colour_, v_.CC, 2, drops_[0]);
   listBox(backStyle_, v_.CBS, 1);
-  colourBox(backColour_, v_.CBC, 3, drops_[1]);
+  boxes_.AddColour(backColour_, v_.CBC, 3, drops_[1]);
   listBox(strike_, v_.Scn, 1);
   listBox(underline_, v_.Sud, 1);
   connect(sizeDrop_, &QToolButton::clicked, this, [this] {

@@ -79,6 +79,19 @@ ValueBoxes::Box* ValueBoxes::Of(const QWidget* w) {
   return nullptr;
 }
 
+void ValueBoxes::AddColour(ColourBox* box, int32_t& value, int16_t target, QAbstractButton* button) {
+  Box b;
+  b.widget = box;
+  b.target = target;
+  b.get = [&value] { return value; };
+  b.show = [box, &value](int32_t c) {
+    value = c;
+    box->SetColour(c);
+  };
+  b.button = button;
+  Add(std::move(b));
+}
+
 void ValueBoxes::Keep(Box& b) {
   if (b.keep)
     b.keep();
@@ -570,22 +583,10 @@ FilFrm::FilFrm(StyleDialogHost& host, QWidget* parent)
     b.lastRow = std::move(last);
     boxes_.Add(std::move(b));
   };
-  auto colourBox = [this](ColourBox* box, int32_t& value, int16_t target, QToolButton* button) {
-    ValueBoxes::Box b;
-    b.widget = box;
-    b.target = target;
-    b.get = [&value] { return value; };
-    b.show = [box, &value](int32_t c) {
-      value = c;
-      box->SetColour(c);
-    };
-    b.button = button;
-    boxes_.Add(std::move(b));
-  };
   listBox(fillStyle_, FS, [this] { return PF ? 6 : 19; });
-  colourBox(fillColour_, FC, 5, drops_[0]);
+  boxes_.AddColour(fillColour_, FC, 5, drops_[0]);
   listBox(backStyle_, BS, [] { return 1; });
-  colourBox(backColour_, BC, 6, drops_[1]);
+  boxes_.AddColour(backColour_, BC, 6, drops_[1]);
   connect(ok_, &QPushButton::clicked, this,
           [this] { CallBack(QString(), 0, QString(), QStringLiteral("ArrangeColor"), 1); });
   connect(cancel_, &QPushButton::clicked, this, [this] { hide(); });

@@ -42,6 +42,8 @@ class StyleDialogHost : public ParamDialogHost {
   virtual void PaletteMark(int16_t /*target*/, int32_t /*colour*/) {}
 };
 
+class ColourBox;
+
 // The list boxes and colour boxes of a style dialog (line, fill, font), each
 // with its value and its restore copy, and what their keys do: Enter keeps
 // the value as the restore copy, Esc puts the copy back, Backspace makes the
@@ -74,6 +76,9 @@ class ValueBoxes {
 
   ValueBoxes(StyleDialogHost& host, std::function<void()> redraw) : host_(host), redraw_(std::move(redraw)) {}
   void Add(Box b) { boxes_.push_back(std::move(b)); }
+  // A colour box holding `value` for palette target `target`, with its
+  // drop-down button.
+  void AddColour(ColourBox* box, int32_t& value, int16_t target, QAbstractButton* button);
   [[nodiscard]] Box* Of(const QWidget* w);
   // The keys of a box; true when the key is consumed. `passOthers` leaves the
   // keys that change no value (Delete, Home, End in a colour box) to the box.

@@ -15,6 +15,7 @@
 #include "edit/edit_fixture.h"
 #include "edit/undo_step.h"
 #include "model/part_tables.h"
+#include "support/table_text.h"
 
 namespace hgn::testing {
 namespace {
@@ -30,21 +31,7 @@ class DeleteUndoExact : public StoreDb {
       if (n.rfind("PList(", 0) == 0 || n.rfind("SList(", 0) == 0) names.push_back(n);
     for (const std::string& table : names) {
       if (!work.TableExists(table)) continue;
-      auto q = work.Prepare("SELECT * FROM " + db::Quoted(table) + " ORDER BY rowid");
-      EXPECT_TRUE(q.ok()) << table;
-      if (!q.ok()) continue;
-      while (q->Step().value_or(false)) {
-        QStringList row{QString::fromStdString(table)};
-        for (int i = 0; i < q->ColumnCount(); ++i) {
-          const db::Value v = q->Column(i);
-          if (v.kind() == db::Value::Kind::Real) row << QString::number(v.asReal(), 'g', 17);
-          else if (v.kind() == db::Value::Kind::Int) row << QString::number(v.asInt());
-          else if (v.kind() == db::Value::Kind::Text) row << v.asText();
-          else if (v.kind() == db::Value::Kind::Blob) row << QString::fromLatin1(v.asBlob().toHex());
-          else row << QStringLiteral("~");
-        }
-        out << row.join(QLatin1Char('|'));
-      }
+      out << TableRowsText(work, table, QString::fromStdString(table));
     }
     return out;
   }

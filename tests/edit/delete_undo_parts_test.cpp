@@ -12,6 +12,7 @@
 #include "edit/edit_fixture.h"
 #include "edit/undo_step.h"
 #include "model/part_tables.h"
+#include "support/table_text.h"
 
 namespace hgn::testing {
 namespace {
@@ -19,23 +20,7 @@ namespace {
 class DeleteUndoParts : public StoreDb, public ::testing::WithParamInterface<int> {
  protected:
   // Every row of the layer's part table, each field as exact text.
-  QStringList Parts() {
-    QStringList out;
-    auto q = work.Prepare("SELECT * FROM " + db::Quoted(LayerPartTable(1)) + " ORDER BY rowid");
-    EXPECT_TRUE(q.ok());
-    if (!q.ok()) return out;
-    while (q->Step().value_or(false)) {
-      QStringList row;
-      for (int i = 0; i < q->ColumnCount(); ++i) {
-        const db::Value v = q->Column(i);
-        if (v.kind() == db::Value::Kind::Real) row << QString::number(v.asReal(), 'g', 17);
-        else if (v.kind() == db::Value::Kind::Int) row << QString::number(v.asInt());
-        else row << v.asText();
-      }
-      out << row.join(QLatin1Char('|'));
-    }
-    return out;
-  }
+  QStringList Parts() { return TableRowsText(work, LayerPartTable(1)); }
 
   RecordedMessages msg;
   UndoRecord undo{0, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0};

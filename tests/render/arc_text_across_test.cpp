@@ -16,15 +16,7 @@ using hgn::testing::FakeDc;
 
 namespace {
 
-// A fake device that notes the turn of the font each text is written with.
-class ArcTurnDc : public FakeDc {
- public:
-  std::vector<int32_t> turns;
-  void TextOut(int32_t x, int32_t y, const QString& t) override {
-    turns.push_back(CurrentFont().escapement);
-    FakeDc::TextOut(x, y, t);
-  }
-};
+using ArcTurnDc = hgn::testing::TurnNotingDc;
 
 class ArcTextAcross : public DrawingDb {};
 

@@ -162,4 +162,14 @@ class FakeDc : public gdi::Dc {
   std::vector<State> saved_;
 };
 
+// A fake device that also notes the turn of the font each text is written with.
+class TurnNotingDc : public FakeDc {
+ public:
+  std::vector<int32_t> turns;
+  void TextOut(int32_t x, int32_t y, const QString& t) override {
+    turns.push_back(CurrentFont().escapement);
+    FakeDc::TextOut(x, y, t);
+  }
+};
+
 }  // namespace hgn::testing

@@ -33,6 +33,7 @@
 #include "model/pick_state.h"
 #include "model/rowaccess.h"
 #include "model/tables.h"
+#include "support/table_text.h"
 #include "support/xinput.h"
 #include "ui/support/layer_objects.h"
 #include "ui/document/doc_window.h"
@@ -272,24 +273,7 @@ class DesktopProgram : public ProgramFolders {
   // A new shown object of the kind on layer 1; {position, list row}.
   // Every row of a table in position order, each field as exact text
   // ("~" for Null), fields joined by '|'.
-  QStringList TableText(const char* table) {
-    QStringList out;
-    auto q = Work().Prepare("SELECT * FROM " + db::Quoted(table) + " ORDER BY rowid");
-    EXPECT_TRUE(q.ok());
-    if (!q.ok()) return out;
-    while (q->Step().value_or(false)) {
-      QStringList row;
-      for (int i = 0; i < q->ColumnCount(); ++i) {
-        const db::Value v = q->Column(i);
-        if (v.kind() == db::Value::Kind::Real) row << QString::number(v.asReal(), 'g', 17);
-        else if (v.kind() == db::Value::Kind::Int) row << QString::number(v.asInt());
-        else if (v.kind() == db::Value::Kind::Text) row << v.asText();
-        else row << QStringLiteral("~");
-      }
-      out << row.join(QLatin1Char('|'));
-    }
-    return out;
-  }
+  QStringList TableText(const char* table) { return TableRowsText(Work(), table); }
   std::pair<int16_t, int16_t> AddObject(int16_t kind, Fields fields) {
     return AddListedObject(Work(), kind, QStringLiteral("x"), fields);
   }
