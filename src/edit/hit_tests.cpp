@@ -459,11 +459,12 @@ void ObjHitTest(const PickScene& s, int16_t listRow, int16_t kind, int16_t recor
 
 namespace {
 
-// One row of LB(n) by its kind, as the mouse-down search tries it.
-db::Status RowHitTest(const PickScene& s, int16_t tool, int16_t lns, PointXY& pt) {
+// One row of LB(n) by its kind, as the mouse-down search tries it; `count`
+// takes a plane's hit count.
+db::Status RowHitTest(const PickScene& s, int16_t tool, int16_t lns, PointXY& pt, int16_t& count) {
   const LBRow& row = s.List[static_cast<size_t>(lns)];
   const SceneLayer& L = s.LayerRow;
-  int16_t count = 0;
+  count = 0;
   switch (row.Obj) {
     case kKindLine: LineHitTest(s, tool, lns, row.Dms, pt); break;
     case kKindArc: ArcHitTest(s, tool, lns, L.NowLB, L.NowEdg, row.Dms, pt); break;
@@ -479,7 +480,9 @@ db::Status RowHitTest(const PickScene& s, int16_t tool, int16_t lns, PointXY& pt
   return db::Ok();
 }
 
-db::Status CurrentObjectHitTest(const PickScene& s, int16_t tool, PointXY& pt) {
+// The current object and its members; `count` takes the hit count of a
+// plane hit, which the choice among stacked planes weighs like any other.
+db::Status CurrentObjectHitTest(const PickScene& s, int16_t tool, PointXY& pt, int16_t& count) {
   const int16_t now = s.LayerRow.NowLB;
   if (now <= 0 || static_cast<size_t>(now) >= s.List.size() || !s.List[static_cast<size_t>(now)].Dsp)
     return db::Ok();
@@ -503,7 +506,6 @@ db::Status CurrentObjectHitTest(const PickScene& s, int16_t tool, PointXY& pt) {
     const std::vector<SceneMember>& m = s.SList(row.Dms);
     for (auto it = m.rbegin(); it != m.rend() && !Hit(); ++it) {
       if (!it->Disp) continue;
-      int16_t count = 0;
       // Likewise a plane without a shown list row.
       if (it->Obj == kKindPlane && s.ListRowOf(kKindPlane, it->Dms) > 0)
         PlaneHitTest(s, tool, s.ListRowOf(kKindPlane, it->Dms), now, it->Dms, pt, count);
@@ -511,7 +513,7 @@ db::Status CurrentObjectHitTest(const PickScene& s, int16_t tool, PointXY& pt) {
     }
     return db::Ok();
   }
-  return RowHitTest(s, tool, now, pt);
+  return RowHitTest(s, tool, now, pt, count);
 }
 
 }  // namespace
@@ -538,19 +540,19 @@ db::Status LayerHitTest(const PickScene& s, int16_t tool, PointXY& pt) {
       return db::Ok();
     }
   }
-  HGN_TRY(CurrentObjectHitTest(s, tool, pt));
+  // The count of the plane hit, for the choice among stacked planes.
+  int16_t planeCount = 0;
+  HGN_TRY(CurrentObjectHitTest(s, tool, pt, planeCount));
   const PointXY margin = PickReachMargin();
   PointXY real = pt;
   ZmnToReal(real);
-  // The count of the plane hit, for the choice among stacked planes.
-  int16_t planeCount = 0;
   for (size_t r = s.List.size(); r-- > 1 && !Hit();) {
     const int16_t lns = static_cast<int16_t>(r);
     if (!s.List[r].Dsp || lns == L.NowLB || !s.MayReach(r, real, margin.X, margin.Y)) continue;
     if (s.List[r].Obj == kKindPlane) {
       PlaneHitTest(s, tool, lns, L.NowLB, s.List[r].Dms, pt, planeCount);
     } else {
-      HGN_TRY(RowHitTest(s, tool, lns, pt));
+      HGN_TRY(RowHitTest(s, tool, lns, pt, planeCount));
     }
   }
   if (Pick().Kind == kKindPlane) {

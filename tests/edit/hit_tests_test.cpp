@@ -387,6 +387,34 @@ TEST_F(HitTest, StackedPlanesTakeTheHighestCentreAndSolidsReportTheirOwner) {
   EXPECT_EQ(Pick().Kind, 0);
 }
 
+TEST_F(HitTest, StackedWallsWeighTheCurrentWallsOwnCount) {
+  // Two walls on one line in plan: a press on it lies on two edges of each.
+  // The current wall's count is its own, not one, so the choice does not
+  // swap between the two as the click makes the other one current.
+  const std::array<PointXY, 4> wall{PointXY{0, 0}, PointXY{1000, 0}, PointXY{1000, 0}, PointXY{0, 0}};
+  const auto [low, lowLns] = Plane(wall, {0, 0, 2000, 2000});
+  const auto [high, highLns] = Plane(wall, {0, 0, 3000, 3000});
+  Fields("Plane", low, {{"Zp(5)", 1000.0f}});
+  Fields("Plane", high, {{"Zp(5)", 1500.0f}});
+  for (const int16_t now : {int16_t{0}, lowLns, highLns}) {
+    Fields("Layer", 0, {{"NowLB", now}});
+    Pick() = PickState{};
+    PointXY pt = W(400, 30);
+    ASSERT_TRUE(LayerHitTest(Scene(), 0, pt).ok());
+    EXPECT_EQ(Pick(), P(7, 1, high, highLns, 0, 3)) << "current row " << now;
+  }
+  // On equal heights the current wall keeps the press.
+  Fields("Plane", low, {{"Zp(5)", 1500.0f}});
+  for (const auto& [now, dms] : {std::pair{lowLns, low}, std::pair{highLns, high}}) {
+    Fields("Layer", 0, {{"NowLB", now}});
+    Pick() = PickState{};
+    PointXY pt = W(400, 30);
+    ASSERT_TRUE(LayerHitTest(Scene(), 0, pt).ok());
+    EXPECT_EQ(Pick(), P(7, 1, dms, now, 0, 3)) << "current row " << now;
+  }
+  Fields("Layer", 0, {{"NowLB", 0}});
+}
+
 TEST_F(HitTest, LaidOutFaceHandlesOnlyForTheCurrentPlaneOrSolid) {
   const std::array<PointXY, 4> sq{PointXY{0, 0}, PointXY{1000, 0}, PointXY{1000, 1000}, PointXY{0, 1000}};
   const auto [pl, lns] = Plane(sq, {0, 0, 0, 0});

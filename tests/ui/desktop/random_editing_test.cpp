@@ -415,6 +415,12 @@ class Walker : public testing::DesktopProgram {
           t.box = {PointXY{std::min(a.X, b.X), std::min(a.Y, b.Y)}, PointXY{std::max(a.X, b.X), std::max(a.Y, b.Y)}};
           t.ends = {a, b};
           t.outline = {{a, b}};
+          // Its shown text's box takes a press as its segment does.
+          if (const float tf = f("TFlag"); !std::isnan(tf) && tf != 0.0f) {
+            for (const char* i : {"1", "2", "3", "4"})
+              t.area.push_back({f(("Wt(" + std::string(i) + ")_X").c_str()), f(("Wt(" + std::string(i) + ")_Y").c_str())});
+            for (size_t k = 0; k < 4; ++k) t.outline.push_back({t.area[k], t.area[(k + 1) % 4]});
+          }
         } else if (kind == kKindMarker) {
           t.pick = {f("Pt(1)_X"), f("Pt(1)_Y")};
           t.box = {t.pick, t.pick};
@@ -489,6 +495,13 @@ class Walker : public testing::DesktopProgram {
           t.ends = {PointXY{f("Pt(1)_X"), f("Pt(1)_Y")}, PointXY{f("Pt(2)_X"), f("Pt(2)_Y")}, c, axis};
           t.box = {PointXY{static_cast<float>(c.X - r), static_cast<float>(c.Y - r)},
                    PointXY{static_cast<float>(c.X + r), static_cast<float>(c.Y + r)}};
+          // Its shown text's box takes a press too.
+          if (const float tf = f("TFlag"); !std::isnan(tf) && tf != 0.0f)
+            for (const char* i : {"1", "2", "3", "4"}) {
+              const float px = f(("Wt(" + std::string(i) + ")_X").c_str()), py = f(("Wt(" + std::string(i) + ")_Y").c_str());
+              t.box = {PointXY{std::min(t.box[0].X, px), std::min(t.box[0].Y, py)},
+                       PointXY{std::max(t.box[1].X, px), std::max(t.box[1].Y, py)}};
+            }
         }
         out.push_back(t);
       }
