@@ -150,6 +150,35 @@ TEST_F(PickAndCaptions, StackedPlanesGoToTheHigherUnlessTheCurrentIsGrabbedAtACo
   EXPECT_EQ(Single(7, high, "Pt(1)_X"), -6000.0f);
 }
 
+// Two walls stand on one line in plan, the later one lower. A press on the
+// line lies on two edges of each; the higher wall takes it, and keeps taking
+// it once it is current, so a second click and a drag from there stay on it.
+TEST_F(PickAndCaptions, StackedWallsKeepTheSameChoiceAtEveryPress) {
+  auto wall = [&](float h) {
+    return AddObject(7, {{"Pt(1)_X", -4000.0f}, {"Pt(1)_Y", 2000.0f}, {"Pt(2)_X", 4000.0f}, {"Pt(2)_Y", 2000.0f},
+                         {"Pt(3)_X", 4000.0f},  {"Pt(3)_Y", 2000.0f}, {"Pt(4)_X", -4000.0f}, {"Pt(4)_Y", 2000.0f},
+                         {"Pt(5)_X", 0.0f},     {"Pt(5)_Y", 2000.0f}, {"Zp(1)", 0.0f},      {"Zp(2)", 0.0f},
+                         {"Zp(3)", h},          {"Zp(4)", h},         {"Zp(5)", h / 2},     {"a_X", 0.0f},
+                         {"a_Y", 1.0f},         {"a_Z", 0.0f},        {"d", -2000.0f},      {"BStyle", int16_t{0}},
+                         {"Grp", int16_t{0}}});
+  };
+  const int16_t high = wall(6000.0f).first;
+  const int16_t low = wall(3000.0f).first;
+  Shown();
+  const PointXY on{1000.0f, 2000.0f};
+  for (int click = 1; click <= 2; ++click) {
+    ClickAt(on);
+    HGN_EXPECT_WAIT_FOR(Current().kind == 7 && Current().dms == high,
+                        "click " + std::to_string(click) + " made plane " + std::to_string(Current().dms) + " current");
+    EXPECT_EQ(Selection(), (std::vector<std::pair<int64_t, int64_t>>{{7, high}})) << "click " << click;
+  }
+  x.Drag(ScreenOf(on), ScreenOf(on) + QPoint(0, -40), 10);
+  x.Settle();
+  HGN_EXPECT_WAIT_FOR(Single(7, high, "Pt(1)_Y") != 2000.0f, "the drag did not move the higher wall");
+  EXPECT_EQ(Single(7, low, "Pt(1)_Y"), 2000.0f) << "the drag moved the lower wall";
+  EXPECT_EQ(Selection(), (std::vector<std::pair<int64_t, int64_t>>{{7, high}}));
+}
+
 // A marker's display size, an arc's aspect ratio and a line's arrow size,
 // border width, number and azimuth read a typed number up to a ","; a point's
 // coordinate drops the "," as a thousands separator.
