@@ -419,7 +419,11 @@ class Walker : public testing::DesktopProgram {
           if (const float tf = f("TFlag"); !std::isnan(tf) && tf != 0.0f) {
             for (const char* i : {"1", "2", "3", "4"})
               t.area.push_back({f(("Wt(" + std::string(i) + ")_X").c_str()), f(("Wt(" + std::string(i) + ")_Y").c_str())});
-            for (size_t k = 0; k < 4; ++k) t.outline.push_back({t.area[k], t.area[(k + 1) % 4]});
+            for (size_t k = 0; k < 4; ++k) {
+              t.outline.push_back({t.area[k], t.area[(k + 1) % 4]});
+              t.box = {PointXY{std::min(t.box[0].X, t.area[k].X), std::min(t.box[0].Y, t.area[k].Y)},
+                       PointXY{std::max(t.box[1].X, t.area[k].X), std::max(t.box[1].Y, t.area[k].Y)}};
+            }
           }
         } else if (kind == kKindMarker) {
           t.pick = {f("Pt(1)_X"), f("Pt(1)_Y")};
@@ -1008,6 +1012,63 @@ class Walker : public testing::DesktopProgram {
     }
     return {};
   }
+  // The rigid motion of the site in a step, read from the corners of its
+  // first piece shown before and after: none when the piece changed shape or
+  // turned over.
+  struct Motion {
+    PointXY from, to;
+    double c = 1.0, s = 0.0;
+  };
+  static std::optional<Motion> SiteMotion(const Tables& before, const Tables& after) {
+    const auto b = before.find(kKindPlot), a = after.find(kKindPlot);
+    if (b == before.end() || a == after.end()) return std::nullopt;
+    auto corner = [](const Row& row, int i) {
+      PointXY p{NAN, NAN};
+      for (size_t k = 0; k < row.names.size(); ++k) {
+        const db::Value& v = row.values[k];
+        const double x = v.kind() == db::Value::Kind::Real ? v.asReal() : v.kind() == db::Value::Kind::Int ? v.asInt() : NAN;
+        if (row.names[k] == "Pt(" + std::to_string(i) + ")_X") p.X = static_cast<float>(x);
+        if (row.names[k] == "Pt(" + std::to_string(i) + ")_Y") p.Y = static_cast<float>(x);
+      }
+      return p;
+    };
+    for (size_t r = 1; r < b->second.size() && r < a->second.size(); ++r) {
+      if (Hidden(b->second[r]) || Hidden(a->second[r])) continue;
+      std::array<PointXY, 3> u, v;
+      for (int i = 0; i < 3; ++i) {
+        u[static_cast<size_t>(i)] = corner(b->second[r], i + 1);
+        v[static_cast<size_t>(i)] = corner(a->second[r], i + 1);
+      }
+      auto len = [](PointXY p, PointXY q) { return std::hypot(double{q.X} - p.X, double{q.Y} - p.Y); };
+      auto cross = [](const std::array<PointXY, 3>& t) {
+        return (double{t[1].X} - t[0].X) * (double{t[2].Y} - t[0].Y) - (double{t[1].Y} - t[0].Y) * (double{t[2].X} - t[0].X);
+      };
+      for (int i = 0; i < 3; ++i)
+        if (!(std::fabs(len(u[static_cast<size_t>(i)], u[static_cast<size_t>((i + 1) % 3)]) -
+                        len(v[static_cast<size_t>(i)], v[static_cast<size_t>((i + 1) % 3)])) < 1.0))
+          return std::nullopt;
+      if (cross(u) * cross(v) <= 0 || len(u[0], u[1]) < 1.0) return std::nullopt;
+      const double turn = std::atan2(double{v[1].Y} - v[0].Y, double{v[1].X} - v[0].X) -
+                          std::atan2(double{u[1].Y} - u[0].Y, double{u[1].X} - u[0].X);
+      return Motion{u[0], v[0], std::cos(turn), std::sin(turn)};
+    }
+    return std::nullopt;
+  }
+  static std::vector<std::array<float, 4>> Moved(const std::vector<std::array<float, 4>>& segs, const Motion& m) {
+    std::vector<std::array<float, 4>> out;
+    auto map = [&](float x, float y, float& ox, float& oy) {
+      const double dx = double{x} - m.from.X, dy = double{y} - m.from.Y;
+      ox = static_cast<float>(m.to.X + m.c * dx - m.s * dy);
+      oy = static_cast<float>(m.to.Y + m.s * dx + m.c * dy);
+    };
+    for (const auto& q : segs) {
+      std::array<float, 4> t{};
+      map(q[0], q[1], t[0], t[1]);
+      map(q[2], q[3], t[2], t[3]);
+      out.push_back(t);
+    }
+    return out;
+  }
   // After a step that changed the site or its roads, or the regulation
   // lines themselves, the layer's regulation lines are off, in the menu and
   // the Layer row alike, or they are what a fresh computation gives.
@@ -1043,7 +1104,12 @@ class Walker : public testing::DesktopProgram {
     const auto fresh = FreshLines();
     static const char* kNames[] = {"ML0", "ML5", "ML10"};
     for (size_t c = 0; c < 3; ++c) {
-      const std::string d = SegmentsDiffer(now[c], fresh[c]);
+      std::string d = SegmentsDiffer(now[c], fresh[c]);
+      // Lines carried along as the whole site turned are the old lines
+      // turned with it: their round corners are cut into chords at other
+      // points than a fresh computation cuts them.
+      if (!d.empty() && siteChanged)
+        if (const auto m = SiteMotion(before, after); m && SegmentsDiffer(now[c], Moved(lines_[c], *m)).empty()) d.clear();
       EXPECT_TRUE(d.empty()) << "the shown " << kNames[c] << " line is stale after the "
                              << (siteChanged ? "site changed" : "lines changed with the site as it was") << ": " << d;
     }
@@ -1552,8 +1618,10 @@ class Walker : public testing::DesktopProgram {
     ChooseTool(0);
     if (HasFailure()) return false;
     for (int i = 0; i < 30; ++i) {
+      // On a small sheet the random point may be the fallback beside it,
+      // where a press falls on the window's background.
       const QPoint p = RandomDrawingPoint();
-      if (!ClearOfSnaps(QRect(p, p), 12, 0, 0)) continue;
+      if (!OnDrawing(p) || !ClearOfSnaps(QRect(p, p), 12, 0, 0)) continue;
       Expect({{{}, {}}}, "a click on empty paper");
       x.Click(p);
       return testing::XInput::WaitFor(
