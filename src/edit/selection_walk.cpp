@@ -108,6 +108,11 @@ db::Status SelectionWalk::MemberDispSet(int16_t ownerKind, int16_t k, int16_t in
   if (index < 1 || static_cast<size_t>(index) > list->rows.size())
     return db::Status::Error(QStringLiteral("%1 has no entry for the member").arg(QString::fromStdString(name)));
   MemberListRow& row = list->rows[static_cast<size_t>(index - 1)];
+  // A list the database has not made yet takes the write as it is.
+  if (db_.WriteKept(name, static_cast<size_t>(index - 1), "Disp", disp)) {
+    row.Disp = disp;
+    return db::Ok();
+  }
   if (!list->write) {
     HGN_TRY_ASSIGN(db::Query q, db_.Prepare("UPDATE " + db::Quoted(name) + " SET \"Disp\" = ?1 WHERE rowid = ?2"));
     list->write.emplace(std::move(q));

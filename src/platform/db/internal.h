@@ -262,7 +262,9 @@ struct Connection {
   // drop, a look at the catalogue, the list of names, a backup, or a close
   // that keeps the file. Until then nothing can tell it from a made table:
   // TableExists answers for it and nothing can change its rows (the writer
-  // reads them through Database::KeptRows where that reads the same). Its
+  // reads them through Database::KeptRows where that reads the same, and
+  // writes a value through Database::WriteKept where that reads back the
+  // same). Its
   // creation is no change of the data (the database's mark stays).
   // Rollback: every addition and creation made inside a transaction is
   // logged in deferLog; rolling back to a savepoint undoes the log back to
@@ -273,9 +275,19 @@ struct Connection {
   // layer does not see) first creates every kept table, and while it may be
   // open no table is kept (rawTransaction).
   std::unordered_map<std::string, DeferredTable> deferred;
+  // A value written into a kept table (Database::WriteKept) is logged too:
+  // its undo puts the old value back.
   struct DeferStep {
-    bool added = false;  // undo: the table goes (true) or comes back (false)
-    DeferredTable table;
+    enum class Kind : uint8_t {
+      kAdded,    // undo: the table goes
+      kMade,     // undo: the table (made) is kept again
+      kWritten,  // undo: the value at (row, column) is `old` again
+    };
+    Kind kind = Kind::kAdded;
+    std::string name;                     // exact letter case
+    std::unique_ptr<DeferredTable> made;  // kMade: the table as it was made
+    std::size_t row = 0, column = 0;
+    Value old;
   };
   std::vector<DeferStep> deferLog;
   uint64_t deferSeq = 0;
