@@ -2,24 +2,50 @@
 // brings them in (handed to the database with their rows, not made into
 // tables until something reaches them): every row of the kind tables, the
 // layer list, the member lists and the part table comes out as it does over
-// lists made as tables, and the walks leave the lists unmade.
+// lists made as tables, the file saved after the delete is the same, and the
+// walks and the save leave the lists unmade.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include "edit/delete_select.h"
 #include "edit/edit_fixture.h"
 #include "edit/undo_step.h"
 #include "model/part_tables.h"
 #include "platform/db/names.h"
+#include "projectfile/project_ui.h"
+#include "projectfile/project_writer.h"
 #include "support/table_text.h"
 
 namespace hgn::testing {
 namespace {
 
+// A project-file user interface that shows nothing.
+class NoUi : public ProjectFileUi {
+ public:
+  void MsgShow(const QString&) override {}
+  void SetBusyPointer(bool) override {}
+  void LoadBarShow(int64_t) override {}
+  void LoadBarHide() override {}
+  void LoadBarSet(int64_t) override {}
+};
+
 class KeptMemberLists : public StoreDb {
  protected:
+  // The project file as written now (the lists stay as they are).
+  QByteArray Saved(const QString& name) {
+    const QString path = files.filePath(name);
+    NoUi ui;
+    EXPECT_TRUE(WriteProjectFile(work, path, QStringLiteral("plan"), ui));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+  }
+
   std::vector<std::string> ListNames() {
     std::vector<std::string> out;
     for (const std::string& n : Ok(work.TableNames()))
@@ -107,6 +133,7 @@ class KeptMemberLists : public StoreDb {
     }
   }
 
+  QTemporaryDir files;
   RecordedMessages msg;
   UndoRecord undo{0, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   UndoStepServices services;
@@ -122,6 +149,7 @@ TEST_F(KeptMemberLists, DeleteAllUndoAndRedoWriteWhatTheyWriteOverMadeLists) {
 
   // Over lists made as tables.
   ASSERT_TRUE(DeleteCommand(work, 1, undo, msg).ok());
+  const QByteArray file = Saved(QStringLiteral("made.hgn"));
   const QStringList deleted = Tables();
   ASSERT_TRUE(UndoRedoStep(work, 1, undo, services, msg).ok());
   ASSERT_TRUE(before == Tables()) << Diff(before, Tables());
@@ -131,6 +159,8 @@ TEST_F(KeptMemberLists, DeleteAllUndoAndRedoWriteWhatTheyWriteOverMadeLists) {
   const int lists = Unmade();
   ASSERT_GE(lists, 9);
   ASSERT_TRUE(DeleteCommand(work, 1, undo, msg).ok());
+  EXPECT_EQ(Unmade(), lists);
+  EXPECT_TRUE(file == Saved(QStringLiteral("kept.hgn"))) << "the files written differ";
   EXPECT_EQ(Unmade(), lists);
   EXPECT_TRUE(deleted == Tables()) << Diff(deleted, Tables());
 
