@@ -2,7 +2,8 @@
 // every read sees it as it would see an UPDATE, the table's mark moves as an
 // UPDATE moves it, a rollback takes it back (also when the table was made in
 // between), and the file holds it once the table is made. A write that could
-// read back otherwise is refused and changes nothing.
+// read back otherwise is refused and changes nothing. Making a new table
+// moves the marks of no other table.
 #include <gtest/gtest.h>
 
 #include <tuple>
@@ -155,6 +156,29 @@ TEST_F(DbKeptWrite, TheFileHoldsTheWrittenValues) {
   w = std::move(again).value();
   w.setDeleteOnClose(true);
   EXPECT_EQ(Selected("SList(8)"), (Rows{{1, -1, QStringLiteral("integer")}, {2, -1, QStringLiteral("integer")}}));
+}
+
+TEST_F(DbKeptWrite, ANewTableMovesTheMarkOfNoOtherTable) {
+  ASSERT_TRUE(w.CreateTableFromTemplate("SList(3)", types, "List").ok());
+  ASSERT_TRUE(Defer("SList(4)").ok());
+  const ChangeMark made = w.TableMark("SList(3)"), kept = w.TableMark("SList(4)"), all = w.Mark();
+  const ChangeMark missing = w.TableMark("Extra");
+  ASSERT_TRUE(w.Exec("CREATE TABLE IF NOT EXISTS \"Extra\" (\"A\" INTEGER)").ok());
+  EXPECT_EQ(w.TableMark("SList(3)"), made);
+  EXPECT_EQ(w.TableMark("SList(4)"), kept);
+  EXPECT_NE(w.TableMark("Extra"), missing);
+  EXPECT_NE(w.Mark(), all);
+  EXPECT_TRUE(w.TableExists("Extra"));
+  // Filled by its own statement: still only its own mark.
+  const ChangeMark extra = w.TableMark("Extra");
+  ASSERT_TRUE(w.Exec("CREATE TABLE \"Copy\" AS SELECT \"Dms\" FROM \"SList(4)\"").ok());
+  EXPECT_EQ(w.TableMark("SList(3)"), made);
+  EXPECT_EQ(w.TableMark("Extra"), extra);
+  EXPECT_EQ(w.Scalar("SELECT group_concat(\"Dms\") FROM \"Copy\"")->asText(), QStringLiteral("3,12"));
+  // Anything else a statement does to the schema may have reached every table.
+  ASSERT_TRUE(w.Exec("DROP TABLE \"Copy\"").ok());
+  EXPECT_NE(w.TableMark("SList(3)"), made);
+  EXPECT_NE(w.TableMark("Extra"), extra);
 }
 
 }  // namespace

@@ -567,6 +567,9 @@ Result<std::shared_ptr<Connection>> OpenConnection(const QString& path, int flag
           case SQLITE_SELECT:
           case SQLITE_FUNCTION:
             break;
+          // A new table changes no rows of the tables there are (its name
+          // is new, its rows its own): only that table and the catalogue.
+          case SQLITE_CREATE_TABLE:
           case SQLITE_INSERT:
           case SQLITE_UPDATE:
           case SQLITE_DELETE:
