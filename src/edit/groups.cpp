@@ -419,11 +419,15 @@ db::Status GroupFramesStore(db::Database& db, int16_t kind, const std::vector<in
     int16_t count = 0;
     std::set<int16_t> seen;
     HGN_TRY(SolidExtent(db, planes, dms, f, h, have, &count, seen));
-    FrameRect frame = have ? f : FrameRect{};
+    const FrameRect frame = have ? f : FrameRect{};
     const std::array<float, 2> z = have ? h : std::array<float, 2>{};
     HGN_TRY(MoveToRow(t, dms));
-    HGN_TRY(RectFieldRW(t, "SRect_", frame, true));
-    HGN_TRY(t.Write({{"SRz(1)", z[0]}, {"SRz(2)", z[1]}}));
+    HGN_TRY(t.Write({{"SRect_Left", frame.Left},
+                     {"SRect_Top", frame.Top},
+                     {"SRect_Right", frame.Right},
+                     {"SRect_Bottom", frame.Bottom},
+                     {"SRz(1)", z[0]},
+                     {"SRz(2)", z[1]}}));
   }
   return db::Ok();
 }
