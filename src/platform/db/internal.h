@@ -59,8 +59,9 @@ std::string NameKey(std::string_view name);
 
 // The tables a prepared statement may change (their NameKeys), when known
 // for certain: only rows inserted, updated or deleted, in the tables named
-// (triggers included). Anything else it may do (create, drop, alter, attach,
-// a pragma, a transaction or savepoint) leaves its reach unknown.
+// (triggers included), and a new table made. Anything else it may do (drop,
+// alter, attach, a trigger, an index, a pragma, a transaction or savepoint)
+// leaves its reach unknown.
 struct Reach {
   bool known = true;
   std::vector<std::string> tables;
@@ -263,9 +264,9 @@ struct Connection {
   // that keeps the file. Until then nothing can tell it from a made table:
   // TableExists answers for it and nothing can change its rows (the writer
   // reads them through Database::KeptRows where that reads the same, and
-  // writes a value through Database::WriteKept where that reads back the
-  // same). Its
-  // creation is no change of the data (the database's mark stays).
+  // the walks write a value through Database::WriteKept where that reads
+  // back the same). Its creation is no change of the data (the database's
+  // mark stays).
   // Rollback: every addition and creation made inside a transaction is
   // logged in deferLog; rolling back to a savepoint undoes the log back to
   // the savepoint's mark (an added table goes, a created one is back here,
