@@ -24,6 +24,9 @@ namespace {
 constexpr std::string_view kRoadLinks = "RetRoad";
 
 db::Status RoadLinksTable(db::Database& db) {
+  // Asked first: a statement that may create a table may have changed any
+  // table, and what was read from every table would be read again.
+  if (db.TableExists(kRoadLinks)) return db::Ok();
   return db.Exec("CREATE TABLE IF NOT EXISTS \"RetRoad\" (\"Road\" INTEGER, \"RRef_X\" INTEGER, \"RRef_Y\" INTEGER)");
 }
 

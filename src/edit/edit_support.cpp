@@ -1,5 +1,7 @@
 #include "edit/edit_support.h"
 
+#include <optional>
+
 #include "geometry/point.h"
 #include "model/kind_rows.h"
 #include "platform/db/try.h"
@@ -9,6 +11,14 @@ namespace hgn::edit_detail {
 db::Result<std::vector<Member>> ReadMembers(db::Database& db, const std::string& table) {
   std::vector<Member> rows;
   if (!db.TableExists(table)) return rows;
+  // A list the database has not made yet is read as it was handed over.
+  if (std::optional<std::vector<db::Row>> kept = db.KeptRows(table, {"Obj", "Dms", "Disp"})) {
+    rows.reserve(kept->size());
+    for (const db::Row& r : *kept)
+      rows.push_back({static_cast<int16_t>(r[0].asNumber()), static_cast<int16_t>(r[1].asNumber()),
+                      r[2].asNumber() != 0.0});
+    return rows;
+  }
   HGN_TRY_ASSIGN(db::Query q, db.Prepare("SELECT \"Obj\", \"Dms\", \"Disp\" FROM " + db::Quoted(table) +
                                          " ORDER BY rowid"));
   for (;;) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "model/pick_state.h"
 #include "model/kind_rows.h"
 #include "platform/db/try.h"
+#include "platform/vb/vb.h"
 #include "model/rowaccess.h"
 #include "model/tables.h"
 
@@ -87,8 +89,43 @@ db::Status PathExtent(db::Database& db, int16_t p, FrameRect& f, bool& have, int
   return db::Ok();
 }
 
-db::Status SolidExtent(db::Database& db, int16_t s, FrameRect& f, std::array<float, 2>& z, bool& have,
-                       int16_t* firstRow, std::set<int16_t>& seen) {
+// The corners and heights of planes by position (PlaneColumns), read by one
+// statement for all the planes of a walk over many solids.
+class PlaneCorners {
+ public:
+  explicit PlaneCorners(db::Database& db) : db_(db) {}
+  db::Result<std::vector<float>> Read(int16_t pos) {
+    if (!query_) {
+      const std::vector<std::string> cols = PlaneColumns();
+      std::string sql = "SELECT ";
+      for (size_t i = 0; i < cols.size(); ++i) sql += (i ? ", " : "") + db::Quoted(cols[i]);
+      sql += " FROM \"Plane\" WHERE rowid = ?1";
+      HGN_TRY_ASSIGN(db::Query q, db_.Prepare(sql));
+      query_.emplace(std::move(q));
+      columns_ = cols.size();
+    }
+    db::Query& q = *query_;
+    HGN_TRY(q.BindAll({static_cast<long long>(pos)}));
+    HGN_TRY_ASSIGN(const bool row, q.Step());
+    if (!row) {
+      q.Reset();
+      return db::Status::Error(QStringLiteral("Plane: no row %1").arg(pos));
+    }
+    std::vector<float> v;
+    v.reserve(columns_);
+    for (size_t i = 0; i < columns_; ++i) v.push_back(Sng(q.Column(static_cast<int>(i)).asNumber()));
+    q.Reset();
+    return v;
+  }
+
+ private:
+  db::Database& db_;
+  std::optional<db::Query> query_;
+  size_t columns_ = 0;
+};
+
+db::Status SolidExtent(db::Database& db, PlaneCorners& planes, int16_t s, FrameRect& f, std::array<float, 2>& z,
+                       bool& have, int16_t* firstRow, std::set<int16_t>& seen) {
   if (!seen.insert(s).second) return db::Ok();
   HGN_TRY_ASSIGN(const std::vector<Member> rows, ReadMembers(db, SListTable(s)));
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -96,8 +133,7 @@ db::Status SolidExtent(db::Database& db, int16_t s, FrameRect& f, std::array<flo
     if (!m.Disp) continue;
     const bool before = have;
     if (m.Obj == kKindPlane) {
-      HGN_TRY_ASSIGN(const std::vector<float> v,
-                     RowSingles(db, "Plane", m.Dms, PlaneColumns()));
+      HGN_TRY_ASSIGN(const std::vector<float> v, planes.Read(m.Dms));
       for (int c = 0; c < 4; ++c) {
         const PointXY q{v[static_cast<size_t>(2 * c)], v[static_cast<size_t>(2 * c + 1)]};
         const float h = v[static_cast<size_t>(8 + c)];
@@ -112,7 +148,7 @@ db::Status SolidExtent(db::Database& db, int16_t s, FrameRect& f, std::array<flo
         }
       }
     } else if (m.Obj == kKindSolid) {
-      HGN_TRY(SolidExtent(db, m.Dms, f, z, have, nullptr, seen));
+      HGN_TRY(SolidExtent(db, planes, m.Dms, f, z, have, nullptr, seen));
     }
     if (!before && have && firstRow && *firstRow == 0) *firstRow = static_cast<int16_t>(i + 1);
   }
@@ -323,7 +359,8 @@ db::Status SolidRectSeed(db::Database& db, int16_t s, FrameRect& frame, std::arr
   std::array<float, 2> h{};
   bool have = false;
   std::set<int16_t> seen;
-  HGN_TRY(SolidExtent(db, s, f, h, have, &count, seen));
+  PlaneCorners planes(db);
+  HGN_TRY(SolidExtent(db, planes, s, f, h, have, &count, seen));
   frame = have ? f : FrameRect{};
   z = have ? h : std::array<float, 2>{};
   return db::Ok();
@@ -332,7 +369,8 @@ db::Status SolidRectSeed(db::Database& db, int16_t s, FrameRect& frame, std::arr
 db::Status SolidRectGrow(db::Database& db, int16_t s, FrameRect& frame, std::array<float, 2>& z) {
   bool have = true;
   std::set<int16_t> seen;
-  return SolidExtent(db, s, frame, z, have, nullptr, seen);
+  PlaneCorners planes(db);
+  return SolidExtent(db, planes, s, frame, z, have, nullptr, seen);
 }
 
 db::Status SolidRectGet(db::Database& db, int16_t s, FrameRect& frame, std::array<float, 2>& z) {
@@ -358,6 +396,40 @@ db::Status PathFromOwnerRemove(db::Database& db, int16_t layer, int16_t m, int16
 }
 db::Status SolidFromOwnerRemove(db::Database& db, int16_t layer, int16_t m, int16_t o) {
   return FromOwnerRemove(db, kSolids, layer, m, o);
+}
+
+db::Status GroupFramesStore(db::Database& db, int16_t kind, const std::vector<int16_t>& groups) {
+  if (kind == kKindPath) {
+    for (int16_t dms : groups) {
+      FrameRect f;
+      std::array<float, 2> z{};
+      HGN_TRY(GroupFrameStore(db, kind, dms, f, z));
+    }
+    return db::Ok();
+  }
+  // GroupFrameStore's reads and writes, with one record set and one plane
+  // statement for all of them.
+  HGN_TRY_ASSIGN(db::Recordset t, db.OpenTable("Solid"));
+  PlaneCorners planes(db);
+  for (int16_t dms : groups) {
+    HGN_TRY(MoveToRow(t, dms));
+    FrameRect f;
+    std::array<float, 2> h{};
+    bool have = false;
+    int16_t count = 0;
+    std::set<int16_t> seen;
+    HGN_TRY(SolidExtent(db, planes, dms, f, h, have, &count, seen));
+    const FrameRect frame = have ? f : FrameRect{};
+    const std::array<float, 2> z = have ? h : std::array<float, 2>{};
+    HGN_TRY(MoveToRow(t, dms));
+    HGN_TRY(t.Write({{"SRect_Left", frame.Left},
+                     {"SRect_Top", frame.Top},
+                     {"SRect_Right", frame.Right},
+                     {"SRect_Bottom", frame.Bottom},
+                     {"SRz(1)", z[0]},
+                     {"SRz(2)", z[1]}}));
+  }
+  return db::Ok();
 }
 
 db::Status GroupFrameStore(db::Database& db, int16_t kind, int16_t dms, FrameRect& frame,

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "geometry/arcs.h"
 #include "model/rows.h"
@@ -72,5 +73,7 @@ namespace hgn {
 // them. A solid without a shown plane keeps its frame and heights.
 [[nodiscard]] db::Status GroupFrameStore(db::Database& db, int16_t kind, int16_t dms, FrameRect& frame,
                                          std::array<float, 2>& z);
+// GroupFrameStore for each of the groups of one kind, in order.
+[[nodiscard]] db::Status GroupFramesStore(db::Database& db, int16_t kind, const std::vector<int16_t>& groups);
 
 }  // namespace hgn

@@ -17,6 +17,29 @@ db::Status NoRow(std::string_view table, int64_t row) {
 }  // namespace
 
 db::Result<int16_t> SelectionWalk::Group(int16_t kind, int16_t dms) {
+  // A walk that asks for many rows of a kind reads the kind's column once.
+  GroupColumn& column = columns_[kind];
+  if (!column.read && ++column.asked > kGroupLookups) {
+    HGN_TRY_ASSIGN(db::Query all, db_.Prepare("SELECT rowid, \"Grp\" FROM " + db::Quoted(KindTableName(kind))));
+    for (;;) {
+      HGN_TRY_ASSIGN(const bool row, all.Step());
+      if (!row) break;
+      const int64_t id = all.Column(0).asInt();
+      if (id < 0 || id > 32767) continue;  // beyond any position asked for
+      if (column.grp.size() <= static_cast<size_t>(id)) {
+        column.grp.resize(static_cast<size_t>(id) + 1);
+        column.present.resize(static_cast<size_t>(id) + 1);
+      }
+      column.grp[static_cast<size_t>(id)] = static_cast<int16_t>(all.Column(1).asInt());
+      column.present[static_cast<size_t>(id)] = true;
+    }
+    column.read = true;
+  }
+  if (column.read) {
+    if (dms < 0 || static_cast<size_t>(dms) >= column.present.size() || !column.present[static_cast<size_t>(dms)])
+      return NoRow(KindTableName(kind), dms);
+    return column.grp[static_cast<size_t>(dms)];
+  }
   auto it = groups_.find(kind);
   if (it == groups_.end()) {
     HGN_TRY_ASSIGN(db::Query q,
@@ -46,6 +69,11 @@ db::Status SelectionWalk::Write(int16_t kind, int16_t dms, const char* field, co
   if (found) HGN_TRY(q.Step().status());
   q.Reset();
   if (!found) return NoRow(KindTableName(kind), dms);
+  // The column read at once follows the walk's own writes.
+  auto column = columns_.find(kind);
+  if (column != columns_.end() && column->second.read && std::string_view(field) == "Grp" &&
+      static_cast<size_t>(dms) < column->second.grp.size())
+    column->second.grp[static_cast<size_t>(dms)] = static_cast<int16_t>(value.asInt());
   return db::Ok();
 }
 
@@ -108,6 +136,11 @@ db::Status SelectionWalk::MemberDispSet(int16_t ownerKind, int16_t k, int16_t in
   if (index < 1 || static_cast<size_t>(index) > list->rows.size())
     return db::Status::Error(QStringLiteral("%1 has no entry for the member").arg(QString::fromStdString(name)));
   MemberListRow& row = list->rows[static_cast<size_t>(index - 1)];
+  // A list the database has not made yet takes the write as it is.
+  if (db_.WriteKept(name, static_cast<size_t>(index - 1), "Disp", disp)) {
+    row.Disp = disp;
+    return db::Ok();
+  }
   if (!list->write) {
     HGN_TRY_ASSIGN(db::Query q, db_.Prepare("UPDATE " + db::Quoted(name) + " SET \"Disp\" = ?1 WHERE rowid = ?2"));
     list->write.emplace(std::move(q));

@@ -52,6 +52,17 @@ class SelectionWalk {
   };
   db::Result<List*> ListOf(int16_t ownerKind, int16_t k);
 
+  // Grp of every row of a kind (by position), read once the walk has asked
+  // for more than kGroupLookups rows of the kind one by one.
+  static constexpr int kGroupLookups = 64;
+  struct GroupColumn {
+    int asked = 0;
+    bool read = false;
+    std::vector<int16_t> grp;
+    std::vector<bool> present;
+  };
+  std::map<int16_t, GroupColumn> columns_;
+
   db::Database& db_;
   std::map<int16_t, db::Query> groups_;
   std::map<std::pair<int16_t, std::string>, db::Query> writes_;

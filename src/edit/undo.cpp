@@ -376,9 +376,16 @@ db::Status ReshowRetObjects(db::Database& db, int16_t layer, UndoRecord& undo, L
   HGN_TRY(walk.Flush());
   HGN_TRY(lb.SetMany(shown, "Dsp", true));
   HGN_TRY(lb.SetMany(shown, "Fcs", true));
-  if (groupWork)
-    for (const FcsObjRow& r : ret)
-      if (r.Obj == kKindPath || r.Obj == kKindSolid) HGN_TRY(GroupFrameRefresh(db, r.Obj, r.Dms));
+  if (groupWork) {
+    // Paths first, then solids: a frame is measured from members alone.
+    std::vector<int16_t> paths, solids;
+    for (const FcsObjRow& r : ret) {
+      if (r.Obj == kKindPath) paths.push_back(r.Dms);
+      if (r.Obj == kKindSolid) solids.push_back(r.Dms);
+    }
+    HGN_TRY(GroupFramesStore(db, kKindPath, paths));
+    HGN_TRY(GroupFramesStore(db, kKindSolid, solids));
+  }
   if (lines) HGN_TRY(BMLCopy(db, layer, "Ret", false));
   // The roads that the deletion of a site detached are attached again.
   if (lines) HGN_TRY(RoadLinksRestore(db));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -27,8 +28,15 @@ struct Member {
 
 // The rows of a member list in order.
 db::Result<std::vector<Member>> ReadMembers(db::Database& db, const std::string& table) {
-  HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable(table));
   std::vector<Member> rows;
+  // A list the database has not made yet is read as it was handed over.
+  if (std::optional<std::vector<db::Row>> kept = db.KeptRows(table, {"Obj", "Dms", "Disp"})) {
+    rows.reserve(kept->size());
+    for (const db::Row& r : *kept)
+      rows.push_back({static_cast<int16_t>(r[0].asInt()), static_cast<int16_t>(r[1].asInt()), r[2].asInt() != 0});
+    return rows;
+  }
+  HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable(table));
   while (!rs.Eof()) {
     Member m;
     HGN_TRY_ASSIGN(m.Obj, rs.Int16("Obj"));
@@ -302,6 +310,16 @@ db::Result<int16_t> SolidMemberIndex(db::Database& db, int16_t k, int16_t kind, 
 }
 
 db::Result<std::vector<MemberListRow>> ReadMemberList(db::Database& db, const std::string& table) {
+  // A list the database has not made yet is read as it was handed over; its
+  // rows get the keys 1, 2, ... when it is made.
+  if (std::optional<std::vector<db::Row>> kept = db.KeptRows(table, {"Obj", "Dms", "Disp"})) {
+    std::vector<MemberListRow> rows;
+    rows.reserve(kept->size());
+    for (const db::Row& r : *kept)
+      rows.push_back(MemberListRow{static_cast<int64_t>(rows.size() + 1), static_cast<int16_t>(r[0].asInt()),
+                                   static_cast<int16_t>(r[1].asInt()), r[2].asInt() != 0});
+    return rows;
+  }
   HGN_TRY_ASSIGN(db::Query q, db.Prepare("SELECT rowid, \"Obj\", \"Dms\", \"Disp\" FROM " + db::Quoted(table) +
                                          " ORDER BY rowid"));
   std::vector<MemberListRow> rows;

@@ -251,7 +251,7 @@ TEST_F(DbReuse, ATableMarkMovesWithTheChangesThatMayReachTheTable) {
          EXPECT_NE(db.TableMark("Compas"), again) << "record set";
        },
        true, true},
-      {"a new table", exec("CREATE TABLE \"Other\" (\"x\" INT16)"), true, true},
+      {"a new table (it changes no rows of the others)", exec("CREATE TABLE \"Other\" (\"x\" INT16)"), false, false},
       {"a savepoint rolled back",
        [](Database& db) {
          Savepoint sp(db);

@@ -144,11 +144,17 @@ void Connection::UndoDeferred(std::size_t mark) {
   while (deferLog.size() > mark) {
     DeferStep step = std::move(deferLog.back());
     deferLog.pop_back();
-    std::string key = NameKey(step.table.name);
-    if (step.added)
+    std::string key = NameKey(step.name);
+    if (step.kind == DeferStep::Kind::kWritten) {
+      // Undone in the order done: the table is kept again by now.
+      auto it = deferred.find(key);
+      if (it != deferred.end() && step.row < it->second.rows.size() && step.column < it->second.rows[step.row].size())
+        it->second.rows[step.row][step.column] = std::move(step.old);
+    } else if (step.kind == DeferStep::Kind::kAdded) {
       deferred.erase(key);
-    else
-      deferred.emplace(std::move(key), std::move(step.table));
+    } else if (step.made) {
+      deferred.emplace(std::move(key), std::move(*step.made));
+    }
   }
   ForgetTableNames();
 }
@@ -189,7 +195,13 @@ Status Connection::Materialise(const std::string& key) {
     return s;
   }
   NoteTable(t.name, true, namesCurrent);
-  if (inTransaction) deferLog.push_back(DeferStep{false, std::move(t)});
+  if (inTransaction) {
+    DeferStep step;
+    step.kind = DeferStep::Kind::kMade;
+    step.name = t.name;
+    step.made = std::make_unique<DeferredTable>(std::move(t));
+    deferLog.push_back(std::move(step));
+  }
   return Ok();
 }
 
@@ -555,6 +567,9 @@ Result<std::shared_ptr<Connection>> OpenConnection(const QString& path, int flag
           case SQLITE_SELECT:
           case SQLITE_FUNCTION:
             break;
+          // A new table changes no rows of the tables there are (its name
+          // is new, its rows its own): only that table and the catalogue.
+          case SQLITE_CREATE_TABLE:
           case SQLITE_INSERT:
           case SQLITE_UPDATE:
           case SQLITE_DELETE:
@@ -1036,9 +1051,9 @@ Status Database::CreateDeferredTable(std::string_view newName, Database& templat
   // A change of the database as a made table is.
   conn_->Touch();
   if (conn_->InTransaction()) {
-    internal::DeferredTable note;
+    internal::Connection::DeferStep note;
     note.name = t.name;
-    conn_->deferLog.push_back(internal::Connection::DeferStep{true, std::move(note)});
+    conn_->deferLog.push_back(std::move(note));
   }
   conn_->deferred.emplace(std::move(key), std::move(t));
   ++conn_->deferUndos;
@@ -1073,6 +1088,36 @@ std::optional<std::vector<Row>> Database::KeptRows(std::string_view table,
     out.push_back(std::move(r));
   }
   return out;
+}
+
+bool Database::WriteKept(std::string_view table, std::size_t row, std::string_view column, const Value& value) {
+  if (!Usable(conn_) || conn_->deferred.empty() || value.kind() != Value::Kind::Int) return false;
+  std::string key = internal::NameKey(table);
+  auto it = conn_->deferred.find(key);
+  if (it == conn_->deferred.end()) return false;
+  internal::DeferredTable& t = it->second;
+  const auto found = std::find(t.columnKeys.begin(), t.columnKeys.end(), internal::NameKey(column));
+  if (found == t.columnKeys.end() || row >= t.rows.size()) return false;
+  const auto c = static_cast<std::size_t>(found - t.columnKeys.begin());
+  // Only where the value reads back as it is written (KeptRows).
+  if (!t.keepsIntegers[c] || c >= t.rows[row].size()) return false;
+  // A change of this table alone, rows and keys as they were.
+  internal::Reach reach;
+  reach.tables.push_back(key);
+  reach.schemaGen = conn_->schemaGen;
+  conn_->Touch(reach, false);
+  Value& at = t.rows[row][c];
+  if (conn_->InTransaction() && !(at == value)) {
+    internal::Connection::DeferStep step;
+    step.kind = internal::Connection::DeferStep::Kind::kWritten;
+    step.name = t.name;
+    step.row = row;
+    step.column = c;
+    step.old = at;
+    conn_->deferLog.push_back(std::move(step));
+  }
+  at = value;
+  return true;
 }
 
 Result<std::string> Database::TemplateColumnsSql(std::string_view templateName) {

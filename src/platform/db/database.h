@@ -179,6 +179,14 @@ class Database {
   // columns that were given).
   std::optional<std::vector<Row>> KeptRows(std::string_view table, const std::vector<std::string_view>& columns);
 
+  // Writes one value of a table not made yet, as an UPDATE of its row
+  // number `row` (from 0, in row order) would, without making it: true when
+  // written. Nothing is done (false) when the table is made or missing, or
+  // when the value could read back otherwise than it was written (only an
+  // integer into a column that was given and keeps integers as they are).
+  // A rollback takes the value back as it takes back any change.
+  bool WriteKept(std::string_view table, std::size_t row, std::string_view column, const Value& value);
+
   // Drops the table; a missing table is a failure.
   Status DropTable(std::string_view name);
   // Empties the table ("DELETE FROM").

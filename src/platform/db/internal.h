@@ -59,8 +59,9 @@ std::string NameKey(std::string_view name);
 
 // The tables a prepared statement may change (their NameKeys), when known
 // for certain: only rows inserted, updated or deleted, in the tables named
-// (triggers included). Anything else it may do (create, drop, alter, attach,
-// a pragma, a transaction or savepoint) leaves its reach unknown.
+// (triggers included), and a new table made. Anything else it may do (drop,
+// alter, attach, a trigger, an index, a pragma, a transaction or savepoint)
+// leaves its reach unknown.
 struct Reach {
   bool known = true;
   std::vector<std::string> tables;
@@ -262,8 +263,10 @@ struct Connection {
   // drop, a look at the catalogue, the list of names, a backup, or a close
   // that keeps the file. Until then nothing can tell it from a made table:
   // TableExists answers for it and nothing can change its rows (the writer
-  // reads them through Database::KeptRows where that reads the same). Its
-  // creation is no change of the data (the database's mark stays).
+  // reads them through Database::KeptRows where that reads the same, and
+  // the walks write a value through Database::WriteKept where that reads
+  // back the same). Its creation is no change of the data (the database's
+  // mark stays).
   // Rollback: every addition and creation made inside a transaction is
   // logged in deferLog; rolling back to a savepoint undoes the log back to
   // the savepoint's mark (an added table goes, a created one is back here,
@@ -273,9 +276,19 @@ struct Connection {
   // layer does not see) first creates every kept table, and while it may be
   // open no table is kept (rawTransaction).
   std::unordered_map<std::string, DeferredTable> deferred;
+  // A value written into a kept table (Database::WriteKept) is logged too:
+  // its undo puts the old value back.
   struct DeferStep {
-    bool added = false;  // undo: the table goes (true) or comes back (false)
-    DeferredTable table;
+    enum class Kind : uint8_t {
+      kAdded,    // undo: the table goes
+      kMade,     // undo: the table (made) is kept again
+      kWritten,  // undo: the value at (row, column) is `old` again
+    };
+    Kind kind = Kind::kAdded;
+    std::string name;                     // exact letter case
+    std::unique_ptr<DeferredTable> made;  // kMade: the table as it was made
+    std::size_t row = 0, column = 0;
+    Value old;
   };
   std::vector<DeferStep> deferLog;
   uint64_t deferSeq = 0;
