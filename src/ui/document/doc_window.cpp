@@ -1241,7 +1241,7 @@ void GRPFrm::AllGentenSet() {
   // Every other layer is recorded again when next shown.
   for (int16_t k = 1; k <= 10; ++k) {
     if (k == nowLayer_) continue;
-    cache_.Meta().ZmnMeta[static_cast<size_t>(k)].Clear();
+    cache_.hndZmnCls(k);
     cache_.Meta().WakuMeta[static_cast<size_t>(k)].Clear();
   }
 }
