@@ -259,9 +259,20 @@ db::Status SelectionAdder::AddRow(const FcsObjRow& row) {
   if (row.Lns <= 0 || static_cast<size_t>(row.Lns) >= s_->scene.List.size())
     return db::Status::Error(QStringLiteral("selection: list row %1 does not exist").arg(row.Lns));
   if (s_->held.insert({row.Obj, row.Dms}).second) {
-    std::vector<db::Value> v{row.Obj, row.Dms, row.Lns, row.Grp};
-    for (db::Value& p : PointValues(row.P)) v.push_back(std::move(p));
-    HGN_TRY(Bound(s_->insert, v));
+    // Bound one by one (a select all appends a row per object).
+    db::Query& q = s_->insert;
+    HGN_TRY(q.BindInt64(1, row.Obj));
+    HGN_TRY(q.BindInt64(2, row.Dms));
+    HGN_TRY(q.BindInt64(3, row.Lns));
+    HGN_TRY(q.BindInt64(4, row.Grp));
+    for (size_t i = 0; i < 4; ++i) {
+      const int at = 5 + 3 * static_cast<int>(i);
+      HGN_TRY(q.BindDouble(at, row.P.Pt[i].X));
+      HGN_TRY(q.BindDouble(at + 1, row.P.Pt[i].Y));
+      HGN_TRY(q.BindDouble(at + 2, row.P.Zp[i]));
+    }
+    HGN_TRY(q.Step().status());
+    q.Reset();
     s_->last = row;
   }
   LBRow& lb = s_->scene.List[static_cast<size_t>(row.Lns)];

@@ -489,6 +489,9 @@ class GRPFrm : public QWidget, public DocWindow {
 
   // Public variables of the window.
   int16_t frmBarTag_ = 0;
+  // The window's activation has run to its end once (its object list is
+  // then kept as built: see DocWindowActivate).
+  bool activatedKept_ = false;
   int16_t frmCtlTag_ = 0;
   bool minFlag_ = false;
   int16_t nowTool_ = 0;
