@@ -246,15 +246,16 @@ void GRPFrm::AddEditCommandOps() {
     services.canDsp = &canDsp;
     services.refresh = &grid;
     // A delete of free lines and arcs undone shows again, and redone hides
-    // again, exactly the objects of the snapshot.
+    // again, exactly the objects of the snapshot (read just before the step,
+    // which reads it again as it stands).
     const bool deletion = code == kUndoDelete || code == kUndoCut;
     const bool reshow = deletion && undo_[kUndoIsUndo] != 0;
-    const auto hidden = deletion && !reshow ? SelectedFreeLines("RetObj") : std::nullopt;
+    const auto objects = deletion ? SelectedFreeLines("RetObj") : std::nullopt;
     if (UndoRedoStep(work_, nowLayer_, undo_, services, msg).ok()) {
       // An undone or redone origin move has moved the origin.
       nowGentenSet();
-      const auto shown = reshow ? SelectedFreeLines() : std::nullopt;
-      EditCommandDone(hidden ? &*hidden : nullptr, shown ? &*shown : nullptr);
+      const auto* back = objects ? &*objects : nullptr;
+      EditCommandDone(reshow ? nullptr : back, reshow ? back : nullptr);
       frame_.Panels().PanelTitleActivate(0);
     } else {
       hndFcsDraw();
