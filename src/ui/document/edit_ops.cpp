@@ -17,6 +17,7 @@
 #include "edit/paste.h"
 #include "edit/pick_scene.h"
 #include "edit/undo_step.h"
+#include "model/object_list.h"
 #include "model/value_lists.h"
 #include "ui/document/doc_window.h"
 #include "ui/document/edit_services.h"
@@ -137,6 +138,10 @@ void GRPFrm::AddEditCommandOps() {
     ShellMessages msg(shell_);
     // The command's snapshot serves the marks: the layer is read once.
     PickScene after;
+    // Select all changes the selection only (and the marks drawn below its
+    // flags): an object list built from the layer as it stood before stands
+    // after it.
+    const bool listStands = ObjListStillBuilt(work_, nowLayer_);
     const bool done = SelectAllCommand(work_, nowLayer_, undo_, msg, &after, KeptScene()).ok();
     SceneReset();
     gripScene_ = done ? &after : nullptr;
@@ -148,6 +153,7 @@ void GRPFrm::AddEditCommandOps() {
       scenes_[static_cast<size_t>(nowLayer_)] = std::make_unique<PickScene>(std::move(after));
     }
     AllDraw();
+    if (done && listStands) ObjListKeepBuilt(work_, nowLayer_);
     frame_.Panels().ObjListBuildAndButtons(work_, nowLayer_, undo_);
   });
 

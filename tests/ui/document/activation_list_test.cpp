@@ -2,7 +2,8 @@
 // is activated for the first time, when its database changed since its last
 // activation and when another window's list came in between; an activation
 // with nothing changed since the last one (the window manager's after an
-// open, a window restored) keeps the list that one built.
+// open, a window restored) keeps the list that one built. Select all, which
+// changes only the selection, leaves a list so built standing.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -23,11 +24,17 @@ namespace {
 using testing::FakeShell;
 
 // Builds the list of the window whose database it is asked for, as the
-// panels do, and counts the builds by database.
+// panels do (taking the entries as they stand when they are still those a
+// build gives), and counts the builds by database.
 class CountingPanels : public MainPanels {
  public:
   std::map<const db::Database*, int> builds;
+  int kept = 0;
   void ObjListBuild(db::Database& d, int16_t layer) override {
+    if (ObjListStillBuilt(d, layer)) {
+      ++kept;
+      return;
+    }
     ++builds[&d];
     ASSERT_TRUE(ObjectListRebuild(d, layer).ok());
   }
@@ -98,6 +105,33 @@ TEST_F(ActivationList, AnActivationWithNothingChangedKeepsTheListTheLastOneBuilt
   shell.DocOrderSet(1, 1);
   w->DocWindowActivate();
   EXPECT_EQ(Builds(w), 3) << "the other window's list was kept";
+  EXPECT_EQ(ObjList().ObjListTexts.size(), built.size() - 1);
+}
+
+TEST_F(ActivationList, SelectAllLeavesTheListStanding) {
+  GRPFrm* w = Open(1);
+  ASSERT_NE(w, nullptr);
+  w->DocWindowActivate();
+  ASSERT_EQ(Builds(w), 1);
+  const std::vector<ObjListEntry> built = ObjList().ObjListTexts;
+  OpArgs a;
+  ASSERT_TRUE(w->Operations().Run(QStringLiteral("FcsAll"), a));
+  EXPECT_EQ(Builds(w), 1) << "the list was built again after select all";
+  EXPECT_EQ(frame.panels.kept, 1);
+  EXPECT_EQ(ObjList().ObjListTexts, built);
+  // Every shown object selected.
+  const int64_t shown =
+      w->WorkDB().Scalar("SELECT COUNT(*) FROM [LB(1)] WHERE rowid > (SELECT MIN(rowid) FROM [LB(1)]) AND Dsp <> 0")
+          .value_or(db::Value()).asInt();
+  const int64_t flagged =
+      w->WorkDB().Scalar("SELECT COUNT(*) FROM [LB(1)] WHERE rowid > (SELECT MIN(rowid) FROM [LB(1)]) AND Fcs <> 0")
+          .value_or(db::Value()).asInt();
+  EXPECT_GT(shown, 0);
+  EXPECT_EQ(flagged, shown);
+  // A change in between: the list after select all is built from the database.
+  ASSERT_TRUE(w->WorkDB().Exec("UPDATE [LB(1)] SET Dsp = 0 WHERE rowid = (SELECT MAX(rowid) FROM [LB(1)])").ok());
+  ASSERT_TRUE(w->Operations().Run(QStringLiteral("FcsAll"), a));
+  EXPECT_EQ(Builds(w), 2);
   EXPECT_EQ(ObjList().ObjListTexts.size(), built.size() - 1);
 }
 
