@@ -90,6 +90,7 @@ db::Status SelectAllCommand(db::Database& db, int16_t layer, UndoRecord& undo, M
     HGN_TRY(sp.status());
     HGN_TRY_ASSIGN(SelectionAdder adder, SelectionAdder::Open(db, std::move(scene)));
     HGN_TRY(adder.Clear());
+    adder.DeferListFlags();  // the adders read no flag from the database
     for (const auto& [row, kind] : shown) {
       switch (kind) {
         case 1: HGN_TRY(adder.AddCompasToFcs(row)); break;
@@ -101,6 +102,7 @@ db::Status SelectAllCommand(db::Database& db, int16_t layer, UndoRecord& undo, M
         default: HGN_TRY(adder.AddObjectToFcs(row)); break;
       }
     }
+    HGN_TRY(adder.FlushListFlags());
     HGN_TRY(sp.Commit());
     // The adder writes only the selection table and the list's flags, and
     // keeps the flags of its snapshot with them.

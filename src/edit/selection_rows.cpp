@@ -180,6 +180,9 @@ struct SelectionAdder::State {
   std::set<std::pair<int16_t, int16_t>> held;  // (Obj, Dms) of the FcsObj rows
   float angle = 0.0f;
   std::optional<FcsObjRow> last;
+  std::string list;                  // the quoted name of LB(n)
+  bool deferFlags = false;           // flags collected for FlushListFlags
+  std::vector<int64_t> pendingFlags;  // their rows' rowid
   // The first shown list row of each (Obj, Dms), as ListRowOf finds it, made
   // at the first group added: a group's members are found without a walk of
   // the list each (the adder changes only the rows' flags).
@@ -226,6 +229,7 @@ db::Result<SelectionAdder> SelectionAdder::Open(db::Database& db, PickScene scen
   for (const auto& r : rows) s->held.insert({r.Row.Obj, r.Row.Dms});
   HGN_TRY_ASSIGN(s->insert, InsertStatement(db));
   HGN_TRY_ASSIGN(s->flag, db.Prepare("UPDATE " + list + " SET \"Fcs\" = ?1 WHERE rowid = ?2"));
+  s->list = list;
   s->scene = std::move(scene);
   return SelectionAdder(std::move(s));
 }
@@ -244,6 +248,7 @@ db::Status SelectionAdder::Clear() {
   HGN_TRY(ClearFcs(*s_->db, s_->scene.Layer));
   s_->held.clear();
   s_->last.reset();
+  s_->pendingFlags.clear();
   for (LBRow& r : s_->scene.List) r.Fcs = false;
   return db::Ok();
 }
@@ -254,17 +259,48 @@ db::Status SelectionAdder::AddRow(const FcsObjRow& row) {
   if (row.Lns <= 0 || static_cast<size_t>(row.Lns) >= s_->scene.List.size())
     return db::Status::Error(QStringLiteral("selection: list row %1 does not exist").arg(row.Lns));
   if (s_->held.insert({row.Obj, row.Dms}).second) {
-    std::vector<db::Value> v{row.Obj, row.Dms, row.Lns, row.Grp};
-    for (db::Value& p : PointValues(row.P)) v.push_back(std::move(p));
-    HGN_TRY(Bound(s_->insert, v));
+    // Bound one by one (a select all appends a row per object).
+    db::Query& q = s_->insert;
+    HGN_TRY(q.BindInt64(1, row.Obj));
+    HGN_TRY(q.BindInt64(2, row.Dms));
+    HGN_TRY(q.BindInt64(3, row.Lns));
+    HGN_TRY(q.BindInt64(4, row.Grp));
+    for (size_t i = 0; i < 4; ++i) {
+      const int at = 5 + 3 * static_cast<int>(i);
+      HGN_TRY(q.BindDouble(at, row.P.Pt[i].X));
+      HGN_TRY(q.BindDouble(at + 1, row.P.Pt[i].Y));
+      HGN_TRY(q.BindDouble(at + 2, row.P.Zp[i]));
+    }
+    HGN_TRY(q.Step().status());
+    q.Reset();
     s_->last = row;
   }
   LBRow& lb = s_->scene.List[static_cast<size_t>(row.Lns)];
   if (!lb.Fcs) {
-    HGN_TRY(Bound(s_->flag, {true, s_->listKeys[static_cast<size_t>(row.Lns)]}));
+    const int64_t key = s_->listKeys[static_cast<size_t>(row.Lns)];
+    if (s_->deferFlags)
+      s_->pendingFlags.push_back(key);
+    else
+      HGN_TRY(Bound(s_->flag, {true, key}));
     lb.Fcs = true;
   }
   return db::Ok();
+}
+
+void SelectionAdder::DeferListFlags() { s_->deferFlags = true; }
+
+db::Status SelectionAdder::FlushListFlags() {
+  s_->deferFlags = false;
+  if (s_->pendingFlags.empty()) return db::Ok();
+  QByteArray keys = "[";
+  for (const int64_t key : s_->pendingFlags) {
+    if (keys.size() > 1) keys += ',';
+    keys += QByteArray::number(static_cast<qlonglong>(key));
+  }
+  keys += ']';
+  s_->pendingFlags.clear();
+  return s_->db->Exec("UPDATE " + s_->list + " SET \"Fcs\" = ?1 WHERE rowid IN (SELECT \"value\" FROM json_each(?2))",
+                      {true, QString::fromLatin1(keys)});
 }
 
 namespace {

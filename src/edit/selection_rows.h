@@ -89,6 +89,11 @@ class SelectionAdder {
   [[nodiscard]] db::Status Clear();
   // The row appended last; nullopt before any.
   [[nodiscard]] std::optional<FcsObjRow> LastAppended() const;
+  // From now on the list flags the additions set are written together by
+  // FlushListFlags (the snapshot's flags follow at once): for a caller that
+  // reads no list flag from the database before it flushes.
+  void DeferListFlags();
+  [[nodiscard]] db::Status FlushListFlags();
 
  private:
   struct State;

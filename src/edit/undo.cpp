@@ -183,6 +183,42 @@ db::Status GroupRelink(db::Database& db, int16_t layer, int16_t row, const Group
   return sp.Commit();
 }
 
+// The selection table emptied and filled with the rows of another one, as
+// they stand (WriteSel of the rows read from it writes the same).
+db::Status CopySel(db::Database& db, std::string_view from, std::string_view to) {
+  HGN_TRY(db.ClearTable(to));
+  std::string cols = "\"Obj\", \"Dms\", \"Lns\", \"Grp\"";
+  for (int i = 1; i <= 4; ++i)
+    cols += ", " + db::Quoted(db::Name("Pt(", i, ")_X")) + ", " + db::Quoted(db::Name("Pt(", i, ")_Y")) + ", " +
+            db::Quoted(db::Name("Zp(", i, ")"));
+  return db.Exec("INSERT INTO " + db::Quoted(to) + " (" + cols + ") SELECT " + cols + " FROM " + db::Quoted(from) +
+                 " ORDER BY rowid");
+}
+
+// The restore of the undo snapshot: the outgoing selection's rows lose their
+// marks first, so that the list flags name exactly the restored selection;
+// then FcsObj := RetObj (`ret`, its rows as read), Fcs set on the rows it
+// names, the line copies and FcsBMLDsp brought back. `lb` is the layer's
+// list (its positions' keys are what the writes use).
+db::Status RestoreRetSnapshot(db::Database& db, LayerList& lb, const std::vector<FcsObjRow>& ret, UndoRecord& u) {
+  HGN_TRY_ASSIGN(const std::vector<FcsObjRow> out, SelectionRows(db, "FcsObj"));
+  std::vector<int16_t> rows;
+  for (const FcsObjRow& r : out)
+    if (r.Lns > 0) rows.push_back(r.Lns);
+  HGN_TRY(lb.SetMany(rows, "Fcs", false));
+  HGN_TRY(CopySel(db, "RetObj", "FcsObj"));
+  HGN_TRY(KeptValuesToSelection(db));
+  if (!ret.empty()) {
+    rows.clear();
+    for (const FcsObjRow& r : ret)
+      if (r.Lns > 0) rows.push_back(r.Lns);
+    HGN_TRY(lb.SetMany(rows, "Fcs", true));
+    HGN_TRY(CopyFcsRetLines(db, false));
+    u[kUndoFcsBMLDsp] = u[kUndoRetBMLDsp];
+  }
+  return db::Ok();
+}
+
 }  // namespace
 
 db::Status CopyFcsRetLines(db::Database& db, bool toRet) {
@@ -222,25 +258,9 @@ db::Status SaveRestoreRetSnapshot(db::Database& db, int16_t layer, UndoRecord& u
       u[kUndoRetBMLDsp] = u[kUndoFcsBMLDsp];
     }
   } else {
-    // The outgoing selection's rows lose their marks first, so that the list
-    // flags name exactly the restored selection.
     HGN_TRY_ASSIGN(LayerList lb, LayerList::Read(db, layer));
-    HGN_TRY_ASSIGN(const std::vector<FcsObjRow> out, SelectionRows(db, "FcsObj"));
-    std::vector<int16_t> rows;
-    for (const FcsObjRow& r : out)
-      if (r.Lns > 0) rows.push_back(r.Lns);
-    HGN_TRY(lb.SetMany(rows, "Fcs", false));
     HGN_TRY_ASSIGN(const std::vector<FcsObjRow> ret, SelectionRows(db, "RetObj"));
-    HGN_TRY(WriteSel(db, "FcsObj", ret));
-    HGN_TRY(KeptValuesToSelection(db));
-    if (!ret.empty()) {
-      rows.clear();
-      for (const FcsObjRow& r : ret)
-        if (r.Lns > 0) rows.push_back(r.Lns);
-      HGN_TRY(lb.SetMany(rows, "Fcs", true));
-      HGN_TRY(CopyFcsRetLines(db, false));
-      u[kUndoFcsBMLDsp] = u[kUndoRetBMLDsp];
-    }
+    HGN_TRY(RestoreRetSnapshot(db, lb, ret, u));
   }
   HGN_TRY(sp.Commit());
   undo = u;
@@ -299,6 +319,7 @@ db::Status ObjectListRebuild(db::Database& db, int16_t layer, const LayerList& l
   s.ObjListTexts = std::move(entries);
   ObjListSort();
   const auto newCount = static_cast<int32_t>(s.ObjListTexts.size());
+  if (s.window && newCount > oldCount) s.window->RowsLoad(newCount);
   for (int32_t i = 0; i < newCount; ++i) {
     const QString& text = s.ObjListTexts[static_cast<size_t>(i)].text;
     if (i < oldCount)
@@ -374,8 +395,9 @@ db::Status ReshowRetObjects(db::Database& db, int16_t layer, UndoRecord& undo, L
     }
   }
   HGN_TRY(walk.Flush());
+  // Shown again; their marks come with the snapshot below (its rows name
+  // the same list rows).
   HGN_TRY(lb.SetMany(shown, "Dsp", true));
-  HGN_TRY(lb.SetMany(shown, "Fcs", true));
   if (groupWork) {
     // Paths first, then solids: a frame is measured from members alone.
     std::vector<int16_t> paths, solids;
@@ -389,8 +411,13 @@ db::Status ReshowRetObjects(db::Database& db, int16_t layer, UndoRecord& undo, L
   if (lines) HGN_TRY(BMLCopy(db, layer, "Ret", false));
   // The roads that the deletion of a site detached are attached again.
   if (lines) HGN_TRY(RoadLinksRestore(db));
-  HGN_TRY(SaveRestoreRetSnapshot(db, layer, u, false));
-  HGN_TRY(ObjectListRebuild(db, layer));
+  HGN_TRY(RestoreRetSnapshot(db, lb, ret, u));
+  // The list's flags were written only through lb since it was read, unless
+  // groups were re-linked.
+  if (groupWork)
+    HGN_TRY(ObjectListRebuild(db, layer));
+  else
+    HGN_TRY(ObjectListRebuild(db, layer, lb));
   HGN_TRY(FcsRowMakeCurrent(db, layer, u[kUndoRetNow], u[kUndoRetNow] ? u[kUndoRetEdg] : int16_t{0}));
   if (lines || marker || parts) {
     if (parts) {

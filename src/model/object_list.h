@@ -42,6 +42,10 @@ class ObjectListWindow {
   virtual ~ObjectListWindow() = default;
   // Loads row n's label pair when it is not loaded yet and writes the entry into it.
   virtual void richAdd(const QString& text, int32_t row) = 0;
+  // Loads the label pairs of rows up to `count` that are not loaded yet, at
+  // once, before a build writes many new rows (richAdd loads them one by
+  // one otherwise).
+  virtual void RowsLoad(int32_t count) { (void)count; }
   // Sets the captions of row n: the head (up to and including the first
   // blank) and the rest of the entry.
   virtual void RowLabelsSet(int32_t row, const QString& head, const QString& rest) = 0;

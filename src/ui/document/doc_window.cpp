@@ -416,9 +416,14 @@ void GRPFrm::DocWindowActivate() {
     if (auto z7 = rs->Int16("Zm7"); z7.ok()) s.ZoomSteps[7] = *z7;
   }
   // Each layer keeps its own selection in its list's flags: the selection
-  // table is the current layer's.
-  ReportOnce(RebuildFcsObj(work_, nowLayer_, KeptScene()));
-  panels.ObjListBuild(work_, nowLayer_);
+  // table is the current layer's. Activated again with nothing changed since
+  // its last activation (as when the window manager activates the main
+  // window once the file dialog that opened the project has closed), the
+  // window keeps the selection table and the object list that one made.
+  if (!activatedKept_ || !ObjListStillBuilt(work_, nowLayer_)) {
+    ReportOnce(RebuildFcsObj(work_, nowLayer_, KeptScene()));
+    panels.ObjListBuild(work_, nowLayer_);
+  }
   ReportOnce(PaperSizeGet(work_, s, nowPaper_, viewRatio_));
   const PointXY extent{Sng(static_cast<double>(sheet_.W) * view_.UnitTwips),
                        Sng(static_cast<double>(sheet_.H) * view_.UnitTwips)};
@@ -437,6 +442,10 @@ void GRPFrm::DocWindowActivate() {
   // The palettes follow the window that is active now.
   panels.MButtonReset(work_, nowLayer_, undo_);
   panels.EButtonReset();
+  // A list the panels could not build (no active window to build it for)
+  // is left empty: built at the next activation.
+  activatedKept_ = !ObjList().ObjListTexts.empty();
+  if (activatedKept_) ObjListKeepBuilt(work_, nowLayer_);
 }
 
 void GRPFrm::PlaceBars() {
@@ -1241,7 +1250,7 @@ void GRPFrm::AllGentenSet() {
   // Every other layer is recorded again when next shown.
   for (int16_t k = 1; k <= 10; ++k) {
     if (k == nowLayer_) continue;
-    cache_.Meta().ZmnMeta[static_cast<size_t>(k)].Clear();
+    cache_.hndZmnCls(k);
     cache_.Meta().WakuMeta[static_cast<size_t>(k)].Clear();
   }
 }

@@ -449,11 +449,15 @@ class GRPFrm : public QWidget, public DocWindow {
   void AddEditCommandOps();
   // The layer's drawing is recorded anew, unless `hidden` names the free
   // lines and arcs (kind, row) the command hid and nothing else changed:
-  // then their drawing is left out of the recording.
-  void EditCommandDone(const std::vector<std::pair<int16_t, int32_t>>* hidden = nullptr);
-  // The selection when it holds only free lines and arcs (kind, row), for
-  // EditCommandDone after a delete; nothing otherwise.
-  std::optional<std::vector<std::pair<int16_t, int32_t>>> SelectedFreeLines();
+  // then their drawing is left out of the recording; or unless `shownAgain`
+  // names those an undone delete showed again: then the recording the
+  // delete left them out of comes back, when nothing was recorded since.
+  void EditCommandDone(const std::vector<std::pair<int16_t, int32_t>>* hidden = nullptr,
+                       const std::vector<std::pair<int16_t, int32_t>>* shownAgain = nullptr);
+  // The selection (or the undo snapshot, `table` "RetObj") when it holds
+  // only free lines and arcs (kind, row), for EditCommandDone after a delete
+  // or its undo; nothing otherwise.
+  std::optional<std::vector<std::pair<int16_t, int32_t>>> SelectedFreeLines(std::string_view table = "FcsObj");
   // The copy store of the program's run; nullptr without one.
   [[nodiscard]] db::Database* CopyStore();
   // The coordinate state for the current layer and the drawing area.
@@ -485,6 +489,9 @@ class GRPFrm : public QWidget, public DocWindow {
 
   // Public variables of the window.
   int16_t frmBarTag_ = 0;
+  // The window's activation has run to its end once (its object list is
+  // then kept as built: see DocWindowActivate).
+  bool activatedKept_ = false;
   int16_t frmCtlTag_ = 0;
   bool minFlag_ = false;
   int16_t nowTool_ = 0;

@@ -13,9 +13,11 @@
 #include "edit/delete_select.h"
 #include "edit/edit_availability.h"
 #include "edit/group_register.h"
+#include "edit/list_rows.h"
 #include "edit/paste.h"
 #include "edit/pick_scene.h"
 #include "edit/undo_step.h"
+#include "model/object_list.h"
 #include "model/value_lists.h"
 #include "ui/document/doc_window.h"
 #include "ui/document/edit_services.h"
@@ -55,24 +57,39 @@ void GRPFrm::SetConditionalPaste(float hn, float vn, int16_t kn) {
   pasteKn_ = kn;
 }
 
-std::optional<std::vector<std::pair<int16_t, int32_t>>> GRPFrm::SelectedFreeLines() {
-  const std::optional<std::vector<SelectedObjRow>> rows = host_->ReadSelectedRows();
-  if (!rows || rows->empty()) return std::nullopt;
+std::optional<std::vector<std::pair<int16_t, int32_t>>> GRPFrm::SelectedFreeLines(std::string_view table) {
   std::vector<std::pair<int16_t, int32_t>> out;
-  out.reserve(rows->size());
-  for (const SelectedObjRow& r : *rows) {
-    if ((r.Obj != 2 && r.Obj != 3) || r.Grp != 0) return std::nullopt;
-    out.emplace_back(r.Obj, r.Dms);
+  auto add = [&out](int16_t obj, int32_t dms, int16_t grp) {
+    if ((obj != 2 && obj != 3) || grp != 0) return false;
+    out.emplace_back(obj, dms);
+    return true;
+  };
+  if (table == "FcsObj") {
+    const std::optional<std::vector<SelectedObjRow>> rows = host_->ReadSelectedRows();
+    if (!rows || rows->empty()) return std::nullopt;
+    out.reserve(rows->size());
+    for (const SelectedObjRow& r : *rows)
+      if (!add(r.Obj, r.Dms, r.Grp)) return std::nullopt;
+    return out;
   }
+  const db::Result<std::vector<FcsObjRow>> rows = SelectionRows(work_, table);
+  if (!rows.ok() || rows->empty()) return std::nullopt;
+  out.reserve(rows->size());
+  for (const FcsObjRow& r : *rows)
+    if (!add(r.Obj, r.Dms, r.Grp)) return std::nullopt;
   return out;
 }
 
-void GRPFrm::EditCommandDone(const std::vector<std::pair<int16_t, int32_t>>* hidden) {
+void GRPFrm::EditCommandDone(const std::vector<std::pair<int16_t, int32_t>>* hidden,
+                             const std::vector<std::pair<int16_t, int32_t>>* shownAgain) {
   SceneReset();  // the layer changed: pick from a followed snapshot
   if (zumen_ != nullptr) zumen_->setUpdatesEnabled(false);
   // Hidden free lines and arcs change nothing else of the drawing: their
-  // own drawing is left out (the recording holds each one's bounds).
-  if (hidden == nullptr || !cache_.hndZmnDrop(work_, nowLayer_, *hidden)) hndZmnSet();
+  // own drawing is left out (the recording holds each one's bounds); shown
+  // again by an undo, the recording they were left out of comes back.
+  const bool kept = (hidden != nullptr && cache_.hndZmnDrop(work_, nowLayer_, *hidden)) ||
+                    (shownAgain != nullptr && cache_.hndZmnUndrop(nowLayer_, *shownAgain));
+  if (!kept) hndZmnSet();
   hndFcsSet();
   hndWakuSet();
   AllDraw();
@@ -121,6 +138,10 @@ void GRPFrm::AddEditCommandOps() {
     ShellMessages msg(shell_);
     // The command's snapshot serves the marks: the layer is read once.
     PickScene after;
+    // Select all changes the selection only (and the marks drawn below its
+    // flags): an object list built from the layer as it stood before stands
+    // after it.
+    const bool listStands = ObjListStillBuilt(work_, nowLayer_);
     const bool done = SelectAllCommand(work_, nowLayer_, undo_, msg, &after, KeptScene()).ok();
     SceneReset();
     gripScene_ = done ? &after : nullptr;
@@ -132,6 +153,7 @@ void GRPFrm::AddEditCommandOps() {
       scenes_[static_cast<size_t>(nowLayer_)] = std::make_unique<PickScene>(std::move(after));
     }
     AllDraw();
+    if (done && listStands) ObjListKeepBuilt(work_, nowLayer_);
     frame_.Panels().ObjListBuildAndButtons(work_, nowLayer_, undo_);
   });
 
@@ -229,10 +251,17 @@ void GRPFrm::AddEditCommandOps() {
     UndoStepServices services;
     services.canDsp = &canDsp;
     services.refresh = &grid;
+    // A delete of free lines and arcs undone shows again, and redone hides
+    // again, exactly the objects of the snapshot (read just before the step,
+    // which reads it again as it stands).
+    const bool deletion = code == kUndoDelete || code == kUndoCut;
+    const bool reshow = deletion && undo_[kUndoIsUndo] != 0;
+    const auto objects = deletion ? SelectedFreeLines("RetObj") : std::nullopt;
     if (UndoRedoStep(work_, nowLayer_, undo_, services, msg).ok()) {
       // An undone or redone origin move has moved the origin.
       nowGentenSet();
-      EditCommandDone();
+      const auto* back = objects ? &*objects : nullptr;
+      EditCommandDone(reshow ? nullptr : back, reshow ? back : nullptr);
       frame_.Panels().PanelTitleActivate(0);
     } else {
       hndFcsDraw();

@@ -1,5 +1,6 @@
 #include "ui/document/layer_cache.h"
 
+#include <algorithm>
 #include <string>
 
 #include "model/layer_queries.h"
@@ -124,6 +125,7 @@ db::Result<bool> SelectionHasRows(db::Database& db) {
 
 void LayerCache::hndZmnSet(LayerDrawHost& host, db::Database& db, int16_t layer) {
   if (!ValidLayer(layer)) return;
+  ForgetDropped(layer);
   bool show = LayerHasShownObject(db, layer).value_or(false);
   if (!show) show = LayerShowsOthers(db, layer).value_or(false);
   ZmnMetaMake(meta_.ZmnMeta[static_cast<size_t>(layer)], host, layer, show);
@@ -147,6 +149,7 @@ void LayerCache::hndWakuSet(LayerDrawHost& host, int16_t layer) {
 
 bool LayerCache::hndZmnAdd(LayerDrawHost& host, int16_t layer, int16_t kind, int32_t row) {
   if (!ValidLayer(layer)) return false;
+  ForgetDropped(layer);
   gdi::Recording& slot = meta_.ZmnMeta[static_cast<size_t>(layer)];
   // A dropped drawing is recorded whole: appending to nothing would leave a
   // drawing of the new object alone.
@@ -159,6 +162,7 @@ bool LayerCache::hndZmnAdd(LayerDrawHost& host, int16_t layer, int16_t kind, int
 
 bool LayerCache::hndZmnFcsAdd(LayerDrawHost& host, int16_t layer) {
   if (!ValidLayer(layer)) return false;
+  ForgetDropped(layer);
   gdi::Recording& slot = meta_.ZmnMeta[static_cast<size_t>(layer)];
   if (slot.IsEmpty()) {
     ZmnMetaMake(slot, host, layer, true);
@@ -167,24 +171,53 @@ bool LayerCache::hndZmnFcsAdd(LayerDrawHost& host, int16_t layer) {
   return ZmnFcsMetaAddObj(slot, host, layer);
 }
 
-bool LayerCache::hndZmnDrop(db::Database& db, int16_t layer, const std::vector<std::pair<int16_t, int32_t>>& objects) {
-  if (!ValidLayer(layer) || objects.empty()) return false;
-  gdi::Recording& slot = meta_.ZmnMeta[static_cast<size_t>(layer)];
+std::optional<std::vector<int64_t>> LayerCache::FreeLineKeys(
+    const std::vector<std::pair<int16_t, int32_t>>& objects) {
   std::vector<int64_t> keys;
   keys.reserve(objects.size());
   for (const auto& [kind, row] : objects) {
-    if (kind != 2 && kind != 3) return false;
+    if (kind != 2 && kind != 3) return std::nullopt;
     keys.push_back(DrawnObjectKey(kind, row));
   }
-  if (!slot.LeaveOut(keys)) return false;
+  return keys;
+}
+
+void LayerCache::ForgetDropped(int16_t layer) {
+  if (dropped_ && dropped_->layer == layer) dropped_.reset();
+}
+
+bool LayerCache::hndZmnDrop(db::Database& db, int16_t layer, const std::vector<std::pair<int16_t, int32_t>>& objects) {
+  if (!ValidLayer(layer) || objects.empty()) return false;
+  gdi::Recording& slot = meta_.ZmnMeta[static_cast<size_t>(layer)];
+  std::optional<std::vector<int64_t>> keys = FreeLineKeys(objects);
+  if (!keys) return false;
+  // The recording before the drop stays whole for an undo that shows the
+  // objects again (the drop then makes a list of its own).
+  gdi::Recording before = slot;
+  if (!slot.LeaveOut(*keys)) return false;
   bool show = LayerHasShownObject(db, layer).value_or(false);
   if (!show) show = LayerShowsOthers(db, layer).value_or(false);
   if (!show) slot.Clear();
+  std::sort(keys->begin(), keys->end());
+  dropped_ = Dropped{layer, std::move(before), std::move(*keys)};
+  return true;
+}
+
+bool LayerCache::hndZmnUndrop(int16_t layer, const std::vector<std::pair<int16_t, int32_t>>& objects) {
+  if (!ValidLayer(layer) || !dropped_ || dropped_->layer != layer) return false;
+  std::optional<std::vector<int64_t>> keys = FreeLineKeys(objects);
+  if (!keys) return false;
+  std::sort(keys->begin(), keys->end());
+  if (*keys != dropped_->keys) return false;
+  meta_.ZmnMeta[static_cast<size_t>(layer)] = std::move(dropped_->before);
+  dropped_.reset();
   return true;
 }
 
 void LayerCache::hndZmnCls(int16_t layer) {
-  if (ValidLayer(layer)) meta_.ZmnMeta[static_cast<size_t>(layer)].Clear();
+  if (!ValidLayer(layer)) return;
+  ForgetDropped(layer);
+  meta_.ZmnMeta[static_cast<size_t>(layer)].Clear();
 }
 
 db::Status LayerCache::LayerChange(db::Database& db, int16_t m) {
@@ -220,6 +253,7 @@ db::Status LayerCache::FitZoomCachesRelease(db::Database& db, int16_t current) {
 }
 
 void LayerCache::Clear() {
+  dropped_.reset();
   for (size_t i = 0; i < meta_.ZmnMeta.size(); ++i) {
     meta_.ZmnMeta[i].Clear();
     meta_.WakuMeta[i].Clear();

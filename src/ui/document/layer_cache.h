@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -72,6 +73,12 @@ class LayerCache {
   // not hold each of them exactly once (record the layer anew then). As
   // hndZmnSet, no recording is left when the layer shows nothing any more.
   [[nodiscard]] bool hndZmnDrop(db::Database& db, int16_t layer, const std::vector<std::pair<int16_t, int32_t>>& objects);
+  // Gives the layer back the recording the last drop was made from, when
+  // the objects shown again are exactly those the drop left out and the
+  // layer's recording has not been made or changed since (the drawing is
+  // then the one recording it anew would give); false, with nothing
+  // changed, otherwise.
+  [[nodiscard]] bool hndZmnUndrop(int16_t layer, const std::vector<std::pair<int16_t, int32_t>>& objects);
   // Drops the drawing of a layer.
   void hndZmnCls(int16_t layer);
   // After a change of layer m: drops the drawings of the other layers whose
@@ -95,7 +102,19 @@ class LayerCache {
   [[nodiscard]] LayerMetafileSet& Meta() { return meta_; }
 
  private:
+  // The layer's recording as it was before the last drop, and the keys the
+  // drop left out (sorted); forgotten when the layer's recording changes.
+  struct Dropped {
+    int16_t layer = 0;
+    gdi::Recording before;
+    std::vector<int64_t> keys;
+  };
+  void ForgetDropped(int16_t layer);
+  [[nodiscard]] static std::optional<std::vector<int64_t>> FreeLineKeys(
+      const std::vector<std::pair<int16_t, int32_t>>& objects);
+
   LayerMetafileSet meta_;
+  std::optional<Dropped> dropped_;
 };
 
 }  // namespace hgn

@@ -1437,6 +1437,12 @@ void GridPanels::richAdd(const QString& text, int32_t row) {
   list_->item(row)->setText(text);
 }
 
+void GridPanels::RowsLoad(int32_t count) {
+  if (list_->count() >= count) return;
+  const QSignalBlocker block(list_);
+  list_->addItems(QStringList(count - list_->count(), QString()));
+}
+
 void GridPanels::RowLabelsSet(int32_t row, const QString& head, const QString& rest) {
   if (row < 0 || row >= list_->count()) return;
   const QSignalBlocker block(list_);
