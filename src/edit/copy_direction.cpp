@@ -74,7 +74,9 @@ db::Result<float> DirOf(db::Database& store, int16_t n, int depth) {
       {
         HGN_TRY_ASSIGN(db::Recordset list,
                        store.OpenTable(kind == kKindPath ? PListTable(id) : SListTable(id)));
-        if (list.Eof()) return db::Status::Error(QStringLiteral("a copied group has no members"));
+        // A group copied while none of its members was shown (a solid
+        // whose planes were all deleted on their own) has no direction.
+        if (list.Eof()) return 0.0f;
         HGN_TRY_ASSIGN(mObj, list.Int16("Obj"));
         HGN_TRY_ASSIGN(mDms, list.Int16("Dms"));
       }

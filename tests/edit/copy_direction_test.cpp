@@ -90,5 +90,17 @@ TEST_F(CopyDirection, APathTakesItsFirstMembersDirectionAtAnyDepth) {
   EXPECT_NEAR(Dir(2), 1.570795f, 1e-6);
 }
 
+// A solid or path copied with none of its members shown has an empty
+// member list in the store: it gives 0, as a group whose first member was
+// not copied does, and the paste it serves goes on.
+TEST_F(CopyDirection, AGroupWithoutCopiedMembersGivesNoDirection) {
+  Row(kKindSolid, {{"id", 12}});
+  Row(kKindPath, {{"id", 13}});
+  ASSERT_TRUE(store.Exec("CREATE TABLE \"SList(12)\" (\"Obj\" INT16, \"Dms\" INT16, \"Disp\" BOOLEAN)").ok());
+  ASSERT_TRUE(store.Exec("CREATE TABLE \"PList(13)\" (\"Obj\" INT16, \"Dms\" INT16, \"Disp\" BOOLEAN)").ok());
+  EXPECT_EQ(Dir(1), 0.0f);
+  EXPECT_EQ(Dir(2), 0.0f);
+}
+
 }  // namespace
 }  // namespace hgn::testing
