@@ -802,11 +802,15 @@ bool Within(const PlanBox& in, const PlanBox& out) {
 // piece's box has bounds and each piece's box lies within its part's: then
 // whatever a piece's box meets, its part's box meets too, and the parts
 // whose boxes meet no other's stand apart from them, pieces included.
+void FirstPieces(size_t parts, const OverlayGraph& g, std::vector<size_t>& firstPiece) {
+  firstPiece.assign(parts + 1, 0);
+  for (const uint32_t i : g.partOf) ++firstPiece[i + 1];
+  for (size_t i = 0; i < parts; ++i) firstPiece[i + 1] += firstPiece[i];
+}
+
 bool PiecesWithinParts(const std::vector<PartRow>& parts, const OverlayGraph& g, double reach,
                        std::vector<size_t>& firstPiece) {
-  firstPiece.assign(parts.size() + 1, 0);
-  for (const uint32_t i : g.partOf) ++firstPiece[i + 1];
-  for (size_t i = 0; i < parts.size(); ++i) firstPiece[i + 1] += firstPiece[i];
+  FirstPieces(parts.size(), g, firstPiece);
   std::vector<PlanBox> boxes(parts.size());
   for (size_t i = 0; i < parts.size(); ++i) {
     boxes[i] = PartPlanBox(parts[i], reach);
@@ -962,7 +966,9 @@ std::vector<PartRow> OverlayPartsUpdate(const std::vector<PartRow>& parts, const
     }
     std::sort(mine.begin(), mine.end());
   }
-  PiecesWithinParts(parts, g, reach, st->firstPiece);
+  // The kept pieces were found within their parts' boxes when they were
+  // made, the new ones above.
+  FirstPieces(n, g, st->firstPiece);
   st->conv = Conv();
   st->reach = reach;
   st->parts = parts;
