@@ -76,3 +76,40 @@ BENCHMARK(BM_OverlayBlock)->ArgName("buildings")->Arg(1000)->Arg(4000)->Unit(ben
 BENCHMARK(BM_OverlayBlockEveryPair)->ArgName("buildings")->Arg(100)->Arg(400)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// The overlay of the block once one building's six faces have gone, updated
+// from the overlay of the whole block (what the part table's build after a
+// deletion runs), the whole block's overlay brought back between runs.
+void BM_OverlayBlockOneBuildingGone(benchmark::State& state) {
+  QTemporaryDir dir;
+  const int n = static_cast<int>(state.range(0));
+  db::Database db = hgn::bench::MakeBlock(dir, n);
+  std::vector<PartRow> parts;
+  std::vector<int16_t> styles;
+  if (!CollectLayerParts(db, 1, parts, styles).ok()) std::abort();
+  ConvStateGuard guard;
+  if (!CanonicalConvSet(db, 1).ok()) std::abort();
+  // A building in the middle of the block: planes 6b - 5 to 6b, parts in list order.
+  const size_t gone = static_cast<size_t>(n / 2) * 6;
+  std::vector<PartRow> fewer = parts;
+  std::vector<int16_t> fewerStyles = styles;
+  fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(gone), fewer.begin() + static_cast<std::ptrdiff_t>(gone + 6));
+  fewerStyles.erase(fewerStyles.begin() + static_cast<std::ptrdiff_t>(gone),
+                    fewerStyles.begin() + static_cast<std::ptrdiff_t>(gone + 6));
+  OverlayMemo memo;
+  benchmark::DoNotOptimize(OverlayPartsUpdate(parts, styles, memo));
+  size_t reused = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(OverlayPartsUpdate(fewer, fewerStyles, memo, &reused));
+    state.PauseTiming();
+    benchmark::DoNotOptimize(OverlayPartsUpdate(parts, styles, memo));
+    state.ResumeTiming();
+  }
+  state.counters["reused"] = static_cast<double>(reused);
+  state.counters["parts"] = static_cast<double>(fewer.size());
+}
+BENCHMARK(BM_OverlayBlockOneBuildingGone)->ArgName("buildings")->Arg(4000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -495,13 +495,30 @@ std::vector<int32_t> SamePlaneClasses(const std::vector<PartRow>& pieces, const 
   return cls;
 }
 
-std::vector<PartRow> Overlay(const std::vector<PartRow>& parts, const std::vector<int16_t>& backStyles,
-                             bool everyPair) {
+}  // namespace
+
+// The pieces of an overlay before their painting order: pieces[k] comes from
+// part partOf[k] (the pieces of a part follow each other, parts in order),
+// keep[k] says whether it is painted, above[k] lists the pieces that lie
+// above it, ascending.
+struct OverlayGraph {
+  std::vector<PartRow> pieces;
+  std::vector<uint32_t> partOf;
+  std::vector<bool> keep;
+  std::vector<std::vector<size_t>> above;
+};
+
+namespace {
+
+// Steps 1 to 6 of the overlay: the pieces with the part each comes from,
+// which are kept, and which lie above which. Every step compares only parts
+// and pieces whose boxes widened by reach meet (all of them with everyPair).
+OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_t>& backStyles, bool everyPair,
+                     double reach) {
   const size_t n = parts.size();
   std::vector<int16_t> styles = backStyles;
   styles.resize(n, 0);
   uint64_t pairs = 0;
-  const double reach = everyPair ? 0.0 : OverlayReach(parts);
   std::vector<PlanBox> boxes(n);
   if (!everyPair)
     for (size_t i = 0; i < n; ++i) boxes[i] = PartPlanBox(parts[i], reach);
@@ -519,7 +536,8 @@ std::vector<PartRow> Overlay(const std::vector<PartRow>& parts, const std::vecto
   }
   // 3. Splitting along the planes of the parts that cross.
   const PairFacts facts(parts, region, !everyPair);
-  std::vector<PartRow> pieces;
+  OverlayGraph g;
+  std::vector<PartRow>& pieces = g.pieces;
   for (size_t i = 0; i < n; ++i) {
     if (!valid[i]) continue;
     std::vector<PartRow> list{parts[i]};
@@ -539,9 +557,10 @@ std::vector<PartRow> Overlay(const std::vector<PartRow>& parts, const std::vecto
     }
     if (!split) splitter[i] = false;
     pieces.insert(pieces.end(), list.begin(), list.end());
+    g.partOf.insert(g.partOf.end(), list.size(), static_cast<uint32_t>(i));
   }
   // 4. Pieces that cannot be seen.
-  std::vector<bool> keep;
+  std::vector<bool>& keep = g.keep;
   PieceFilter(parts, region, facts, valid, pieces, keep, styles, reach, partners, pairs);
   // 5. Regions of the kept pieces; a site piece facing down is dropped.
   const size_t m = pieces.size();
@@ -559,7 +578,8 @@ std::vector<PartRow> Overlay(const std::vector<PartRow>& parts, const std::vecto
   if (!everyPair)
     for (size_t k = 0; k < m; ++k) pieceBoxes[k] = PartPlanBox(pieces[k], reach);
   Partners others(pieceBoxes, everyPair);
-  std::vector<std::vector<size_t>> above(m);
+  std::vector<std::vector<size_t>>& above = g.above;
+  above.resize(m);
   const float t = TwipRealLength();
   const std::vector<int32_t> plane = everyPair ? std::vector<int32_t>(m, -1) : SamePlaneClasses(pieces, keep, t);
   for (size_t k = 0; k + 1 < m; ++k) {
@@ -578,13 +598,22 @@ std::vector<PartRow> Overlay(const std::vector<PartRow>& parts, const std::vecto
     }
   }
   gPairChecks += pairs;
-  // 7. Emission in passes: a piece goes once every piece above it has gone.
-  const std::vector<size_t> emitted = OverlayEmissionOrder(above, keep);
-  // 8. The last emitted is painted first.
+  return g;
+}
+
+// 7. Emission in passes: a piece goes once every piece above it has gone.
+// 8. The last emitted is painted first.
+std::vector<PartRow> PaintingOrder(const OverlayGraph& g) {
+  const std::vector<size_t> emitted = OverlayEmissionOrder(g.above, g.keep);
   std::vector<PartRow> out;
   out.reserve(emitted.size());
-  for (auto it = emitted.rbegin(); it != emitted.rend(); ++it) out.push_back(pieces[*it]);
+  for (auto it = emitted.rbegin(); it != emitted.rend(); ++it) out.push_back(g.pieces[*it]);
   return out;
+}
+
+std::vector<PartRow> Overlay(const std::vector<PartRow>& parts, const std::vector<int16_t>& backStyles,
+                             bool everyPair) {
+  return PaintingOrder(GraphOf(parts, backStyles, everyPair, everyPair ? 0.0 : OverlayReach(parts)));
 }
 
 }  // namespace
@@ -733,6 +762,221 @@ std::vector<PartRow> OverlayParts(const std::vector<PartRow>& parts, const std::
 
 std::vector<PartRow> OverlayPartsEveryPair(const std::vector<PartRow>& parts, const std::vector<int16_t>& backStyles) {
   return Overlay(parts, backStyles, true);
+}
+
+// --- Overlay of a changed view --------------------------------------------
+
+struct OverlayMemo::State {
+  ConvState conv;
+  double reach = 0;
+  std::vector<PartRow> parts;
+  std::vector<int16_t> styles;  // one a part
+  OverlayGraph graph;
+  std::vector<size_t> firstPiece;  // the pieces of part i: firstPiece[i] to firstPiece[i + 1]
+};
+
+OverlayMemo::OverlayMemo() = default;
+OverlayMemo::~OverlayMemo() = default;
+OverlayMemo::OverlayMemo(OverlayMemo&&) noexcept = default;
+OverlayMemo& OverlayMemo::operator=(OverlayMemo&&) noexcept = default;
+
+namespace {
+
+bool SameConv(const ConvState& a, const ConvState& b) {
+  return a.DevExtX == b.DevExtX && a.DevExtY == b.DevExtY && a.PaperW == b.PaperW && a.PaperH == b.PaperH &&
+         a.PaperOff == b.PaperOff && a.LayerScale == b.LayerScale && a.OriginLeft == b.OriginLeft &&
+         a.OriginTop == b.OriginTop && a.ScreenTpp == b.ScreenTpp && a.DeviceTpp == b.DeviceTpp &&
+         a.PenScale == b.PenScale;
+}
+
+bool Bounded(const PlanBox& b) {
+  return !b.Unbounded && std::isfinite(b.Left) && std::isfinite(b.Right) && std::isfinite(b.Bottom) &&
+         std::isfinite(b.Top);
+}
+
+bool Within(const PlanBox& in, const PlanBox& out) {
+  return in.Left >= out.Left && in.Right <= out.Right && in.Bottom >= out.Bottom && in.Top <= out.Top;
+}
+
+// The first piece of each part, and whether every part's box and every
+// piece's box has bounds and each piece's box lies within its part's: then
+// whatever a piece's box meets, its part's box meets too, and the parts
+// whose boxes meet no other's stand apart from them, pieces included.
+void FirstPieces(size_t parts, const OverlayGraph& g, std::vector<size_t>& firstPiece) {
+  firstPiece.assign(parts + 1, 0);
+  for (const uint32_t i : g.partOf) ++firstPiece[i + 1];
+  for (size_t i = 0; i < parts; ++i) firstPiece[i + 1] += firstPiece[i];
+}
+
+bool PiecesWithinParts(const std::vector<PartRow>& parts, const OverlayGraph& g, double reach,
+                       std::vector<size_t>& firstPiece) {
+  FirstPieces(parts.size(), g, firstPiece);
+  std::vector<PlanBox> boxes(parts.size());
+  for (size_t i = 0; i < parts.size(); ++i) {
+    boxes[i] = PartPlanBox(parts[i], reach);
+    if (!Bounded(boxes[i])) return false;
+  }
+  for (size_t k = 0; k < g.pieces.size(); ++k) {
+    const PlanBox b = PartPlanBox(g.pieces[k], reach);
+    if (!Bounded(b) || !Within(b, boxes[g.partOf[k]])) return false;
+  }
+  return true;
+}
+
+uint32_t ObjectKey(const PartRow& p) {
+  return static_cast<uint32_t>(static_cast<uint16_t>(p.Knd)) << 16 | static_cast<uint16_t>(p.Dms);
+}
+
+}  // namespace
+
+std::vector<PartRow> OverlayPartsUpdate(const std::vector<PartRow>& parts, const std::vector<int16_t>& backStyles,
+                                        OverlayMemo& memo, size_t* reused) {
+  const size_t n = parts.size();
+  std::vector<int16_t> styles = backStyles;
+  styles.resize(n, 0);
+  const double reach = OverlayReach(parts);
+  if (reused != nullptr) *reused = 0;
+  // Every part overlaid; the memo keeps the result only where each piece
+  // stays within its part's box.
+  const auto full = [&] {
+    auto st = std::make_unique<OverlayMemo::State>();
+    st->conv = Conv();
+    st->reach = reach;
+    st->parts = parts;
+    st->styles = styles;
+    st->graph = GraphOf(parts, styles, false, reach);
+    std::vector<PartRow> out = PaintingOrder(st->graph);
+    if (PiecesWithinParts(parts, st->graph, reach, st->firstPiece))
+      memo.state = std::move(st);
+    else
+      memo.state.reset();
+    return out;
+  };
+  const OverlayMemo::State* old = memo.state.get();
+  if (old == nullptr || !SameConv(old->conv, Conv()) || !(old->reach == reach)) return full();
+  // The parts that stand as they stood, in the same order, each with its row
+  // in the memo; the others are new or changed.
+  std::map<uint32_t, size_t> oldAt;
+  for (size_t j = 0; j < old->parts.size(); ++j)
+    if (!oldAt.emplace(ObjectKey(old->parts[j]), j).second) return full();
+  std::vector<int64_t> match(n, -1);
+  std::vector<bool> oldKept(old->parts.size(), false);
+  {
+    std::map<uint32_t, size_t> seen;
+    int64_t last = -1;
+    for (size_t i = 0; i < n; ++i) {
+      if (!seen.emplace(ObjectKey(parts[i]), i).second) return full();
+      const auto it = oldAt.find(ObjectKey(parts[i]));
+      if (it == oldAt.end()) continue;
+      const size_t j = it->second;
+      if (!(old->parts[j] == parts[i]) || old->styles[j] != styles[i]) continue;
+      if (static_cast<int64_t>(j) <= last) return full();
+      last = static_cast<int64_t>(j);
+      match[i] = last;
+      oldKept[j] = true;
+    }
+  }
+  std::vector<PlanBox> boxes(n);
+  for (size_t i = 0; i < n; ++i) {
+    boxes[i] = PartPlanBox(parts[i], reach);
+    if (!Bounded(boxes[i])) return full();
+  }
+  // The parts a change can reach: the changed ones, those whose boxes meet a
+  // changed or removed part's box, and so on through every box they meet.
+  const BoxGrid grid(boxes);
+  std::vector<bool> redo(n, false);
+  std::vector<size_t> queue;
+  std::vector<uint32_t> found;
+  const auto reachFrom = [&](const PlanBox& box) {
+    grid.Meeting(box, found);
+    for (const uint32_t i : found) {
+      if (redo[i]) continue;
+      redo[i] = true;
+      queue.push_back(i);
+    }
+  };
+  for (size_t i = 0; i < n; ++i) {
+    if (match[i] >= 0) continue;
+    redo[i] = true;
+    queue.push_back(i);
+  }
+  for (size_t j = 0; j < old->parts.size(); ++j) {
+    if (oldKept[j]) continue;
+    const PlanBox b = PartPlanBox(old->parts[j], reach);
+    if (!Bounded(b)) return full();
+    reachFrom(b);
+  }
+  for (size_t head = 0; head < queue.size(); ++head) {
+    reachFrom(boxes[queue[head]]);
+    if (queue.size() > n / 2) return full();
+  }
+  // Those parts overlaid on their own: no part outside them can affect them.
+  std::vector<size_t> redone;
+  std::vector<PartRow> subParts;
+  std::vector<int16_t> subStyles;
+  for (size_t i = 0; i < n; ++i) {
+    if (!redo[i]) continue;
+    redone.push_back(i);
+    subParts.push_back(parts[i]);
+    subStyles.push_back(styles[i]);
+  }
+  const OverlayGraph sub = GraphOf(subParts, subStyles, false, reach);
+  std::vector<size_t> subFirst;
+  if (!PiecesWithinParts(subParts, sub, reach, subFirst)) return full();
+  // The pieces in the order the overlay of every part numbers them, with
+  // their relations renumbered.
+  auto st = std::make_unique<OverlayMemo::State>();
+  OverlayGraph& g = st->graph;
+  constexpr size_t kNone = std::numeric_limits<size_t>::max();
+  std::vector<size_t> fromOld(old->graph.pieces.size(), kNone), fromSub(sub.pieces.size(), kNone);
+  std::vector<std::pair<bool, size_t>> source;  // (from sub, piece there) for each new piece
+  size_t local = 0;
+  for (size_t i = 0; i < n; ++i) {
+    size_t first = 0, last = 0;
+    const bool fresh = redo[i];
+    if (fresh) {
+      first = subFirst[local];
+      last = subFirst[local + 1];
+      ++local;
+    } else {
+      first = old->firstPiece[static_cast<size_t>(match[i])];
+      last = old->firstPiece[static_cast<size_t>(match[i]) + 1];
+    }
+    const OverlayGraph& from = fresh ? sub : old->graph;
+    for (size_t k = first; k < last; ++k) {
+      (fresh ? fromSub : fromOld)[k] = g.pieces.size();
+      source.emplace_back(fresh, k);
+      g.pieces.push_back(from.pieces[k]);
+      g.partOf.push_back(static_cast<uint32_t>(i));
+      g.keep.push_back(from.keep[k]);
+    }
+  }
+  g.above.resize(g.pieces.size());
+  for (size_t k = 0; k < g.pieces.size(); ++k) {
+    const auto [fresh, at] = source[k];
+    const std::vector<size_t>& rel = fresh ? sub.above[at] : old->graph.above[at];
+    const std::vector<size_t>& to = fresh ? fromSub : fromOld;
+    std::vector<size_t>& mine = g.above[k];
+    mine.reserve(rel.size());
+    for (const size_t a : rel) {
+      // A relation to a piece that is no longer there: the parts did not
+      // stand apart as their boxes said.
+      if (a >= to.size() || to[a] == kNone) return full();
+      mine.push_back(to[a]);
+    }
+    std::sort(mine.begin(), mine.end());
+  }
+  // The kept pieces were found within their parts' boxes when they were
+  // made, the new ones above.
+  FirstPieces(n, g, st->firstPiece);
+  st->conv = Conv();
+  st->reach = reach;
+  st->parts = parts;
+  st->styles = std::move(styles);
+  std::vector<PartRow> out = PaintingOrder(g);
+  memo.state = std::move(st);
+  if (reused != nullptr) *reused = n - redone.size();
+  return out;
 }
 
 uint64_t OverlayPairChecks() { return gPairChecks.load(); }

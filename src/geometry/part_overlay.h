@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "geometry/part_row.h"
@@ -119,6 +120,31 @@ void HiddenPartsMark(const std::vector<PartRow>& parts, std::vector<bool>& valid
 // reference that OverlayParts must equal.
 [[nodiscard]] std::vector<PartRow> OverlayPartsEveryPair(const std::vector<PartRow>& parts,
                                                          const std::vector<int16_t>& backStyles);
+// What the last overlay through a memo worked out: its parts, the conversion
+// state it ran under and the pieces of each part with their relations.
+class OverlayMemo {
+ public:
+  OverlayMemo();
+  ~OverlayMemo();
+  OverlayMemo(OverlayMemo&&) noexcept;
+  OverlayMemo& operator=(OverlayMemo&&) noexcept;
+  struct State;
+  std::unique_ptr<State> state;
+};
+
+// OverlayParts(parts, backStyles), taking what memo holds from an overlay of
+// nearly the same parts: the parts the change can reach (those whose widened
+// boxes meet a changed, added or removed part's, and all that meet these in
+// turn) are overlaid again, every other part keeps its pieces and their
+// relations, and the painting order is worked out anew for all. The result
+// equals OverlayParts; where that cannot be shown from the memo (another
+// conversion state or reach, parts named twice or reordered, boxes without
+// bounds, a change reaching most parts) every part is overlaid. memo then
+// holds this overlay. reused, when given, is set to the number of parts
+// that kept their pieces.
+[[nodiscard]] std::vector<PartRow> OverlayPartsUpdate(const std::vector<PartRow>& parts,
+                                                      const std::vector<int16_t>& backStyles, OverlayMemo& memo,
+                                                      size_t* reused = nullptr);
 // The painting order's passes, topmost first: above[k] lists the pieces
 // that lie above piece k (only pieces with keep set take part). Each pass
 // walks the pieces in ascending order and emits every kept piece whose pieces

@@ -5,6 +5,7 @@
 #include <string>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -418,7 +419,12 @@ db::Status OrderedLayerParts(db::Database& db, int16_t layer, std::vector<PartRo
   if (parts.size() > 1) {
     ConvStateGuard guard;
     HGN_TRY(CanonicalConvSet(db, layer));
-    parts = OverlayParts(parts, styles);
+    // The last overlay of each layer: an edit of a few faces overlays again
+    // only the parts it can reach.
+    static std::array<OverlayMemo, 11> memos;
+    static std::mutex memoLock;
+    const std::lock_guard<std::mutex> lock(memoLock);
+    parts = OverlayPartsUpdate(parts, styles, memos[static_cast<size_t>(layer)]);
   }
   return db::Ok();
 }
