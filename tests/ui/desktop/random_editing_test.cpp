@@ -78,6 +78,7 @@
 #include "edit/plane_reshape.h"
 #include "geometry/arcs.h"
 #include "geometry/coords.h"
+#include "geometry/drag_feedback.h"
 #include "model/current_object.h"
 #include "model/kind_rows.h"
 #include "model/tables.h"
@@ -386,6 +387,20 @@ class Walker : public testing::DesktopProgram {
             // Picked on its side from corner 2 to corner 3.
             t.pick = {(v[1].X + v[2].X) / 2, (v[1].Y + v[2].Y) / 2};
             t.outline = {{v[0], v[1]}, {v[1], v[2]}, {v[2], v[0]}};
+            // The current piece's height marks stand beside it: their
+            // points and outline are handles of the piece.
+            if (now.kind == kKindPlot && now.dms == p) {
+              std::array<PointXY, 4> marks;
+              if (PlotBaseLinePts(TriPts{v[0], v[1], v[2]}, {f("Zp(1)"), f("Zp(2)"), f("Zp(3)"), f("Zp(4)")}, marks)) {
+                for (PointXY& q : marks) {
+                  ZmnToReal(q);
+                  t.box = {PointXY{std::min(t.box[0].X, q.X), std::min(t.box[0].Y, q.Y)},
+                           PointXY{std::max(t.box[1].X, q.X), std::max(t.box[1].Y, q.Y)}};
+                }
+                for (size_t k = 0; k < 3; ++k) t.outline.push_back({marks[k], marks[(k + 1) % 3]});
+                t.outline.push_back({marks[3], marks[3]});
+              }
+            }
           } else {
             // Picked on its side along the site; its far side lies the
             // road's width away on one side or the other.
