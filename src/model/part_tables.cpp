@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 #include <cmath>
+#include <exception>
+#include <future>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -411,6 +413,36 @@ db::Status CollectLayerParts(db::Database& db, int16_t layer, std::vector<PartRo
 
 namespace {
 
+// The last overlay of each layer: an edit of a few faces overlays again only
+// the parts it can reach. A layer's memo may be in the hands of a worker
+// that prepares it after an open (pending); whoever takes the lock and wants
+// the memo waits for that worker first. The worker never takes the lock.
+struct LayerOverlays {
+  std::mutex lock;
+  std::array<OverlayMemo, 11> memos;
+  std::array<std::future<void>, 11> pending;
+
+  // The layer's memo once no worker holds it. The caller holds the lock.
+  OverlayMemo& Ready(int16_t layer) {
+    const auto k = static_cast<size_t>(layer);
+    if (pending[k].valid()) pending[k].get();
+    return memos[k];
+  }
+};
+
+LayerOverlays& Overlays() {
+  static LayerOverlays overlays;
+  return overlays;
+}
+
+// Forgets every layer's last overlay (a project has been opened: what was
+// overlaid before belongs to another drawing).
+void DropLayerOverlays() {
+  LayerOverlays& o = Overlays();
+  const std::lock_guard<std::mutex> lock(o.lock);
+  for (int16_t layer = 1; layer <= kLayers; ++layer) o.Ready(layer) = OverlayMemo();
+}
+
 // The parts of the layer as a build makes them: the overlay under the
 // layer's canonical conversion state when there are two or more.
 db::Status OrderedLayerParts(db::Database& db, int16_t layer, std::vector<PartRow>& parts) {
@@ -419,12 +451,9 @@ db::Status OrderedLayerParts(db::Database& db, int16_t layer, std::vector<PartRo
   if (parts.size() > 1) {
     ConvStateGuard guard;
     HGN_TRY(CanonicalConvSet(db, layer));
-    // The last overlay of each layer: an edit of a few faces overlays again
-    // only the parts it can reach.
-    static std::array<OverlayMemo, 11> memos;
-    static std::mutex memoLock;
-    const std::lock_guard<std::mutex> lock(memoLock);
-    parts = OverlayPartsUpdate(parts, styles, memos[static_cast<size_t>(layer)]);
+    LayerOverlays& o = Overlays();
+    const std::lock_guard<std::mutex> lock(o.lock);
+    parts = OverlayPartsUpdate(parts, styles, o.Ready(layer));
   }
   return db::Ok();
 }
@@ -528,6 +557,7 @@ db::Result<bool> LayerPartsStale(db::Database& db, int16_t layer, const std::vec
 db::Result<int> LayerPartsRefresh(db::Database& db, const std::function<bool()>& stop, const KnownLayerParts* known,
                                   const KnownFaceTables* faces) {
   static const std::vector<PartRow> kNoTable;
+  DropLayerOverlays();
   int rebuilt = 0;
   for (int16_t layer = 1; layer <= kLayers; ++layer) {
     if (!TableExists(db, db::Indexed("LB", layer))) continue;
