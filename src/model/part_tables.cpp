@@ -4,11 +4,11 @@
 #include <array>
 #include <string>
 #include <cmath>
-#include <exception>
 #include <future>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <utility>
 
 #include "geometry/coords.h"
@@ -527,19 +527,8 @@ bool PieceOfFace(const PartRow& row, const PartRow& face) {
   return true;
 }
 
-}  // namespace
-
-db::Result<bool> LayerPartsStale(db::Database& db, int16_t layer, const std::vector<PartRow>* known,
-                                 const KnownFaceTables* knownFaces) {
-  HGN_TRY(CheckLayer(layer));
-  std::vector<PartRow> faces;
-  std::vector<int16_t> styles;
-  HGN_TRY(CollectLayerParts(db, layer, faces, styles, knownFaces));
-  std::vector<PartRow> read;
-  if (known == nullptr) {
-    HGN_TRY_ASSIGN(read, ReadPartRows(db, LayerPartTable(layer)));
-  }
-  const std::vector<PartRow>& rows = known != nullptr ? *known : read;
+// Whether the stored rows of a layer fit its faces (as LayerPartsStale).
+bool StaleRows(const std::vector<PartRow>& faces, const std::vector<PartRow>& rows) {
   if (faces.empty()) return !rows.empty();
   if (rows.empty()) return true;
   // Checked against the faces themselves, not against a build: a build
@@ -552,6 +541,54 @@ db::Result<bool> LayerPartsStale(db::Database& db, int16_t layer, const std::vec
     if (it == byObject.end() || !PieceOfFace(r, *it->second)) return true;
   }
   return false;
+}
+
+// Has a worker overlay the faces of a layer whose stored table is current,
+// as a build would under the layer's canonical conversion state, and keep
+// the result as the layer's last overlay: the first edit after an open then
+// overlays again only what it reaches. The faces are read already; the
+// worker does geometry only. An edit of the layer waits for it (Ready).
+db::Status PrepareLayerOverlay(db::Database& db, int16_t layer, std::vector<PartRow> faces,
+                               std::vector<int16_t> styles) {
+  ConvState conv;
+  {
+    ConvStateGuard guard;
+    HGN_TRY(CanonicalConvSet(db, layer));
+    conv = Conv();
+  }
+  LayerOverlays& o = Overlays();
+  const std::lock_guard<std::mutex> lock(o.lock);
+  OverlayMemo& memo = o.Ready(layer);
+  try {
+    o.pending[static_cast<size_t>(layer)] =
+        std::async(std::launch::async, [&memo, faces = std::move(faces), styles = std::move(styles), conv] {
+          const ConvSnapshot snapshot(conv);
+          try {
+            (void)OverlayPartsUpdate(faces, styles, memo);
+          } catch (...) {
+            // Nothing prepared: the next build overlays every part.
+            memo = OverlayMemo();
+          }
+        });
+  } catch (const std::system_error&) {
+    // No thread to be had: the first edit overlays every part.
+  }
+  return db::Ok();
+}
+
+}  // namespace
+
+db::Result<bool> LayerPartsStale(db::Database& db, int16_t layer, const std::vector<PartRow>* known,
+                                 const KnownFaceTables* knownFaces) {
+  HGN_TRY(CheckLayer(layer));
+  std::vector<PartRow> faces;
+  std::vector<int16_t> styles;
+  HGN_TRY(CollectLayerParts(db, layer, faces, styles, knownFaces));
+  std::vector<PartRow> read;
+  if (known == nullptr) {
+    HGN_TRY_ASSIGN(read, ReadPartRows(db, LayerPartTable(layer)));
+  }
+  return StaleRows(faces, known != nullptr ? *known : read);
 }
 
 db::Result<int> LayerPartsRefresh(db::Database& db, const std::function<bool()>& stop, const KnownLayerParts* known,
@@ -567,8 +604,18 @@ db::Result<int> LayerPartsRefresh(db::Database& db, const std::function<bool()>&
       const auto& k = (*known)[static_cast<size_t>(layer)];
       rows = k ? &*k : &kNoTable;
     }
-    HGN_TRY_ASSIGN(const bool stale, LayerPartsStale(db, layer, rows, faces));
-    if (!stale) continue;
+    std::vector<PartRow> layerFaces;
+    std::vector<int16_t> styles;
+    HGN_TRY(CollectLayerParts(db, layer, layerFaces, styles, faces));
+    std::vector<PartRow> read;
+    if (rows == nullptr) {
+      HGN_TRY_ASSIGN(read, ReadPartRows(db, LayerPartTable(layer)));
+      rows = &read;
+    }
+    if (!StaleRows(layerFaces, *rows)) {
+      if (layerFaces.size() > 1) HGN_TRY(PrepareLayerOverlay(db, layer, std::move(layerFaces), std::move(styles)));
+      continue;
+    }
     HGN_TRY(BuildLayerParts(db, layer));
     ++rebuilt;
   }
