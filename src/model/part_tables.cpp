@@ -4,9 +4,11 @@
 #include <array>
 #include <string>
 #include <cmath>
+#include <future>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <utility>
 
 #include "geometry/coords.h"
@@ -411,6 +413,36 @@ db::Status CollectLayerParts(db::Database& db, int16_t layer, std::vector<PartRo
 
 namespace {
 
+// The last overlay of each layer: an edit of a few faces overlays again only
+// the parts it can reach. A layer's memo may be in the hands of a worker
+// that prepares it after an open (pending); whoever takes the lock and wants
+// the memo waits for that worker first. The worker never takes the lock.
+struct LayerOverlays {
+  std::mutex lock;
+  std::array<OverlayMemo, 11> memos;
+  std::array<std::future<void>, 11> pending;
+
+  // The layer's memo once no worker holds it. The caller holds the lock.
+  OverlayMemo& Ready(int16_t layer) {
+    const auto k = static_cast<size_t>(layer);
+    if (pending[k].valid()) pending[k].get();
+    return memos[k];
+  }
+};
+
+LayerOverlays& Overlays() {
+  static LayerOverlays overlays;
+  return overlays;
+}
+
+// Forgets every layer's last overlay (a project has been opened: what was
+// overlaid before belongs to another drawing).
+void DropLayerOverlays() {
+  LayerOverlays& o = Overlays();
+  const std::lock_guard<std::mutex> lock(o.lock);
+  for (int16_t layer = 1; layer <= kLayers; ++layer) o.Ready(layer) = OverlayMemo();
+}
+
 // The parts of the layer as a build makes them: the overlay under the
 // layer's canonical conversion state when there are two or more.
 db::Status OrderedLayerParts(db::Database& db, int16_t layer, std::vector<PartRow>& parts) {
@@ -419,12 +451,9 @@ db::Status OrderedLayerParts(db::Database& db, int16_t layer, std::vector<PartRo
   if (parts.size() > 1) {
     ConvStateGuard guard;
     HGN_TRY(CanonicalConvSet(db, layer));
-    // The last overlay of each layer: an edit of a few faces overlays again
-    // only the parts it can reach.
-    static std::array<OverlayMemo, 11> memos;
-    static std::mutex memoLock;
-    const std::lock_guard<std::mutex> lock(memoLock);
-    parts = OverlayPartsUpdate(parts, styles, memos[static_cast<size_t>(layer)]);
+    LayerOverlays& o = Overlays();
+    const std::lock_guard<std::mutex> lock(o.lock);
+    parts = OverlayPartsUpdate(parts, styles, o.Ready(layer));
   }
   return db::Ok();
 }
@@ -498,19 +527,8 @@ bool PieceOfFace(const PartRow& row, const PartRow& face) {
   return true;
 }
 
-}  // namespace
-
-db::Result<bool> LayerPartsStale(db::Database& db, int16_t layer, const std::vector<PartRow>* known,
-                                 const KnownFaceTables* knownFaces) {
-  HGN_TRY(CheckLayer(layer));
-  std::vector<PartRow> faces;
-  std::vector<int16_t> styles;
-  HGN_TRY(CollectLayerParts(db, layer, faces, styles, knownFaces));
-  std::vector<PartRow> read;
-  if (known == nullptr) {
-    HGN_TRY_ASSIGN(read, ReadPartRows(db, LayerPartTable(layer)));
-  }
-  const std::vector<PartRow>& rows = known != nullptr ? *known : read;
+// Whether the stored rows of a layer fit its faces (as LayerPartsStale).
+bool StaleRows(const std::vector<PartRow>& faces, const std::vector<PartRow>& rows) {
   if (faces.empty()) return !rows.empty();
   if (rows.empty()) return true;
   // Checked against the faces themselves, not against a build: a build
@@ -525,9 +543,58 @@ db::Result<bool> LayerPartsStale(db::Database& db, int16_t layer, const std::vec
   return false;
 }
 
+// Has a worker overlay the faces of a layer whose stored table is current,
+// as a build would under the layer's canonical conversion state, and keep
+// the result as the layer's last overlay: the first edit after an open then
+// overlays again only what it reaches. The faces are read already; the
+// worker does geometry only. An edit of the layer waits for it (Ready).
+db::Status PrepareLayerOverlay(db::Database& db, int16_t layer, std::vector<PartRow> faces,
+                               std::vector<int16_t> styles) {
+  ConvState conv;
+  {
+    ConvStateGuard guard;
+    HGN_TRY(CanonicalConvSet(db, layer));
+    conv = Conv();
+  }
+  LayerOverlays& o = Overlays();
+  const std::lock_guard<std::mutex> lock(o.lock);
+  OverlayMemo& memo = o.Ready(layer);
+  try {
+    o.pending[static_cast<size_t>(layer)] =
+        std::async(std::launch::async, [&memo, faces = std::move(faces), styles = std::move(styles), conv] {
+          const ConvSnapshot snapshot(conv);
+          try {
+            (void)OverlayPartsUpdate(faces, styles, memo);
+          } catch (...) {
+            // Nothing prepared: the next build overlays every part.
+            memo = OverlayMemo();
+          }
+        });
+  } catch (const std::system_error&) {
+    // No thread to be had: the first edit overlays every part.
+  }
+  return db::Ok();
+}
+
+}  // namespace
+
+db::Result<bool> LayerPartsStale(db::Database& db, int16_t layer, const std::vector<PartRow>* known,
+                                 const KnownFaceTables* knownFaces) {
+  HGN_TRY(CheckLayer(layer));
+  std::vector<PartRow> faces;
+  std::vector<int16_t> styles;
+  HGN_TRY(CollectLayerParts(db, layer, faces, styles, knownFaces));
+  std::vector<PartRow> read;
+  if (known == nullptr) {
+    HGN_TRY_ASSIGN(read, ReadPartRows(db, LayerPartTable(layer)));
+  }
+  return StaleRows(faces, known != nullptr ? *known : read);
+}
+
 db::Result<int> LayerPartsRefresh(db::Database& db, const std::function<bool()>& stop, const KnownLayerParts* known,
                                   const KnownFaceTables* faces) {
   static const std::vector<PartRow> kNoTable;
+  DropLayerOverlays();
   int rebuilt = 0;
   for (int16_t layer = 1; layer <= kLayers; ++layer) {
     if (!TableExists(db, db::Indexed("LB", layer))) continue;
@@ -537,8 +604,18 @@ db::Result<int> LayerPartsRefresh(db::Database& db, const std::function<bool()>&
       const auto& k = (*known)[static_cast<size_t>(layer)];
       rows = k ? &*k : &kNoTable;
     }
-    HGN_TRY_ASSIGN(const bool stale, LayerPartsStale(db, layer, rows, faces));
-    if (!stale) continue;
+    std::vector<PartRow> layerFaces;
+    std::vector<int16_t> styles;
+    HGN_TRY(CollectLayerParts(db, layer, layerFaces, styles, faces));
+    std::vector<PartRow> read;
+    if (rows == nullptr) {
+      HGN_TRY_ASSIGN(read, ReadPartRows(db, LayerPartTable(layer)));
+      rows = &read;
+    }
+    if (!StaleRows(layerFaces, *rows)) {
+      if (layerFaces.size() > 1) HGN_TRY(PrepareLayerOverlay(db, layer, std::move(layerFaces), std::move(styles)));
+      continue;
+    }
     HGN_TRY(BuildLayerParts(db, layer));
     ++rebuilt;
   }
