@@ -192,13 +192,22 @@ void ExpectUpdatesFollowFullOverlay(const std::vector<PartRow>& all, const std::
 
 }  // namespace
 
-// 40 random scenes, 25 steps each, at scales from 1/100 to 1/1000. Most
-// steps must keep most parts' pieces (else nothing was updated).
+// 40 random scenes (12 under the sanitizers), 25 steps each, at scales from
+// 1/100 to 1/1000. Most steps must keep most parts' pieces (else nothing was
+// updated).
 TEST(PartOverlayUpdate, RandomScenesFollowTheFullOverlay) {
   ConvStateGuard guard;
   const int16_t scales[] = {100, 200, 300, 500, 1000};
   size_t reused = 0, parts = 0;
-  for (int scene = 0; scene < 40; ++scene) {
+  // Each step is checked against a full overlay, which runs ten times slower
+  // under the sanitizers: there the first twelve scenes (all five scales)
+  // look for memory faults, the release build compares all forty.
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr int kScenes = 12;
+#else
+  constexpr int kScenes = 40;
+#endif
+  for (int scene = 0; scene < kScenes; ++scene) {
     std::mt19937 rng(20261215u + static_cast<unsigned>(scene));
     db::Database work = FreshWork();
     {
