@@ -16,26 +16,13 @@
 #include "geometry/part_overlay.h"
 #include "model/part_tables.h"
 #include "model/row_geometry.h"
+#include "render/part_row_bits.h"
 
 using namespace hgn;
 
 namespace {
 
-std::vector<uint32_t> PreparedRowBits(const std::vector<PartRow>& rows) {
-  std::vector<uint32_t> out;
-  for (const PartRow& r : rows) {
-    out.push_back(static_cast<uint16_t>(r.Dms));
-    out.push_back(static_cast<uint16_t>(r.Knd));
-    for (int16_t s : r.DStyle) out.push_back(static_cast<uint16_t>(s));
-    for (const PointXY& p : r.Pt) {
-      out.push_back(std::bit_cast<uint32_t>(p.X));
-      out.push_back(std::bit_cast<uint32_t>(p.Y));
-    }
-    for (float z : r.Zp) out.push_back(std::bit_cast<uint32_t>(z));
-    for (float v : {r.a.X, r.a.Y, r.a.Z, r.d}) out.push_back(std::bit_cast<uint32_t>(v));
-  }
-  return out;
-}
+using hgn::testing::PartRowBits;
 
 // Hides (or shows again) the six planes of building b in layer 1's list.
 void ShowBlockBuilding(db::Database& work, int b, bool show) {
@@ -94,7 +81,7 @@ TEST(PartOverlayPrepare, FirstEditAfterAReadUsesThePreparedOverlay) {
     auto built = ReadPartRows(work, "Ly1Part");
     ASSERT_TRUE(built.ok());
     ASSERT_EQ(built->size(), full.size()) << "round " << round;
-    ASSERT_TRUE(PreparedRowBits(*built) == PreparedRowBits(full)) << "round " << round;
+    ASSERT_TRUE(PartRowBits(*built) == PartRowBits(full)) << "round " << round;
   }
 }
 
@@ -126,5 +113,5 @@ TEST(PartOverlayPrepare, StaleTableIsBuiltAndKeptForTheNextEdit) {
   EXPECT_LT(OverlayPairChecks() - at, fullPairs / 4);
   auto built = ReadPartRows(work, "Ly1Part");
   ASSERT_TRUE(built.ok());
-  ASSERT_TRUE(PreparedRowBits(*built) == PreparedRowBits(full));
+  ASSERT_TRUE(PartRowBits(*built) == PartRowBits(full));
 }

@@ -27,27 +27,13 @@
 #include "model/rowaccess.h"
 #include "platform/gdi/painter_dc.h"
 #include "render/layer_parts.h"
+#include "render/part_row_bits.h"
 
 using namespace hgn;
 
 namespace {
 
-// Every field of every row as its bits.
-std::vector<uint32_t> Bits(const std::vector<PartRow>& rows) {
-  std::vector<uint32_t> out;
-  for (const PartRow& r : rows) {
-    out.push_back(static_cast<uint16_t>(r.Dms));
-    out.push_back(static_cast<uint16_t>(r.Knd));
-    for (int16_t s : r.DStyle) out.push_back(static_cast<uint16_t>(s));
-    for (const PointXY& p : r.Pt) {
-      out.push_back(std::bit_cast<uint32_t>(p.X));
-      out.push_back(std::bit_cast<uint32_t>(p.Y));
-    }
-    for (float z : r.Zp) out.push_back(std::bit_cast<uint32_t>(z));
-    for (float v : {r.a.X, r.a.Y, r.a.Z, r.d}) out.push_back(std::bit_cast<uint32_t>(v));
-  }
-  return out;
-}
+using hgn::testing::PartRowBits;
 
 // The layer's parts drawn on an A3 sheet at the layer's scale.
 QImage Drawing(db::Database& work, int16_t scale) {
@@ -86,7 +72,7 @@ void ExpectSameAsReference(db::Database& work, const std::string& scene, size_t*
     reference = parts.size() > 1 ? OverlayPartsEveryPair(parts, styles) : parts;
   }
   ASSERT_EQ(built->size(), reference.size()) << scene;
-  EXPECT_TRUE(Bits(*built) == Bits(reference)) << scene;
+  EXPECT_TRUE(PartRowBits(*built) == PartRowBits(reference)) << scene;
   if (outRows != nullptr) *outRows = reference.size();
   if (!draw) return;
   const int16_t scale = LayerScaleOf(work);

@@ -22,26 +22,13 @@
 #include "model/row_geometry.h"
 #include "model/rowaccess.h"
 #include "platform/db/try.h"
+#include "render/part_row_bits.h"
 
 using namespace hgn;
 
 namespace {
 
-std::vector<uint32_t> RowBits(const std::vector<PartRow>& rows) {
-  std::vector<uint32_t> out;
-  for (const PartRow& r : rows) {
-    out.push_back(static_cast<uint16_t>(r.Dms));
-    out.push_back(static_cast<uint16_t>(r.Knd));
-    for (int16_t s : r.DStyle) out.push_back(static_cast<uint16_t>(s));
-    for (const PointXY& p : r.Pt) {
-      out.push_back(std::bit_cast<uint32_t>(p.X));
-      out.push_back(std::bit_cast<uint32_t>(p.Y));
-    }
-    for (float z : r.Zp) out.push_back(std::bit_cast<uint32_t>(z));
-    for (float v : {r.a.X, r.a.Y, r.a.Z, r.d}) out.push_back(std::bit_cast<uint32_t>(v));
-  }
-  return out;
-}
+using hgn::testing::PartRowBits;
 
 db::Database FreshWork() {
   auto d = db::Database::CopyOfTemplate(db::DataFilePath(QStringLiteral("HGNstd.dat")));
@@ -185,7 +172,7 @@ void ExpectUpdatesFollowFullOverlay(const std::vector<PartRow>& all, const std::
     const std::vector<PartRow> updated = OverlayPartsUpdate(p, s, memo, &reused);
     const std::vector<PartRow> full = OverlayParts(p, s);
     ASSERT_EQ(updated.size(), full.size()) << label << " step " << step;
-    ASSERT_TRUE(RowBits(updated) == RowBits(full)) << label << " step " << step;
+    ASSERT_TRUE(PartRowBits(updated) == PartRowBits(full)) << label << " step " << step;
     reusedTotal += reused;
   }
 }
@@ -300,6 +287,6 @@ TEST(PartOverlayUpdate, PartTableAfterEachDeletionIsTheFullBuild) {
       full = OverlayParts(parts, styles);
     }
     ASSERT_EQ(built->size(), full.size()) << "step " << step;
-    ASSERT_TRUE(RowBits(*built) == RowBits(full)) << "step " << step;
+    ASSERT_TRUE(PartRowBits(*built) == PartRowBits(full)) << "step " << step;
   }
 }
