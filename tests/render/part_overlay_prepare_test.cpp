@@ -16,7 +16,7 @@
 #include "geometry/part_overlay.h"
 #include "model/part_tables.h"
 #include "model/row_geometry.h"
-#include "render/part_row_bits.h"
+#include "render/part_test_rows.h"
 
 using namespace hgn;
 

@@ -22,7 +22,7 @@
 #include "model/row_geometry.h"
 #include "model/rowaccess.h"
 #include "platform/db/try.h"
-#include "render/part_row_bits.h"
+#include "render/part_test_rows.h"
 
 using namespace hgn;
 
@@ -36,31 +36,9 @@ db::Database FreshWork() {
   return std::move(d).value();
 }
 
-// A plane (four corners) or site triangle (three) on layer 1.
+// A plane (four corners) or site triangle (three) on layer 1, its back shown.
 void AddSceneFace(db::Database& db, bool site, const std::array<PointXYZ, 4>& c) {
-  FacePts pts{};
-  FaceZs zs{};
-  PointXYZ n;
-  float d = 0;
-  (void)FaceFromCorners(c, pts, zs, n, d);
-  auto rs = db.OpenTable(site ? "Plot" : "Plane");
-  auto id = ObjRowDuplicate(*rs, 1, 0, 0);
-  ASSERT_TRUE(id.ok());
-  ASSERT_TRUE(rs->Edit().ok());
-  for (int i = 0; i < (site ? 3 : 5); ++i) {
-    ASSERT_TRUE(rs->Set(db::Name("Pt(", i + 1, ")_X"), pts[static_cast<size_t>(i)].X).ok());
-    ASSERT_TRUE(rs->Set(db::Name("Pt(", i + 1, ")_Y"), pts[static_cast<size_t>(i)].Y).ok());
-    ASSERT_TRUE(rs->Set(db::Name("Zp(", i + 1, ")"), zs[static_cast<size_t>(i)]).ok());
-  }
-  ASSERT_TRUE(rs->Set("a_X", n.X).ok());
-  ASSERT_TRUE(rs->Set("a_Y", n.Y).ok());
-  ASSERT_TRUE(rs->Set("a_Z", n.Z).ok());
-  ASSERT_TRUE(rs->Set("d", d).ok());
-  ASSERT_TRUE(rs->Set(site ? "KBStyle" : "BStyle", 1).ok());
-  ASSERT_TRUE(rs->Set("Disp", true).ok());
-  ASSERT_TRUE(rs->Update().ok());
-  auto lb = db.OpenTable("LB(1)");
-  ASSERT_TRUE(lb->Append({{"Obj", site ? 5 : 7}, {"Dms", *id}, {"Fcs", false}, {"Dsp", true}}).ok());
+  hgn::testing::AddFace(db, site, c, 1, 0);
 }
 
 double SceneUniform(std::mt19937& rng, double lo, double hi) {
