@@ -43,15 +43,7 @@ db::Status ForEachRow(db::Database& db, std::string_view table, std::initializer
 // Column readers: Singles as stored, Booleans non-zero, Integers.
 // A column as a number, as Value::asNumber gives it (0 for text, blob and
 // null), read without making a Value: a snapshot reads every cell of a layer.
-double N(const db::Query& q, int i) {
-  int64_t n = 0;
-  double r = 0.0;
-  switch (q.ColumnNumber(i, n, r)) {
-    case db::Query::NumberKind::Int: return static_cast<double>(n);
-    case db::Query::NumberKind::Real: return r;
-    default: return 0.0;
-  }
-}
+double N(const db::Query& q, int i) { return q.ColumnAsNumber(i); }
 float F(const db::Query& q, int i) { return Sng(N(q, i)); }
 bool B(const db::Query& q, int i) { return N(q, i) != 0.0; }
 int16_t I(const db::Query& q, int i) { return static_cast<int16_t>(N(q, i)); }

@@ -478,15 +478,7 @@ db::Result<std::vector<KeyedRow>> ReadFcsRows(db::Database& db, std::string_view
     k.Key = q.Column(0).asInt();
     // Each column as a number, 0 for anything else (as Value::asNumber),
     // without making a Value: a selection can hold a whole drawing.
-    auto N = [&](int i) {
-      int64_t n = 0;
-      double r = 0.0;
-      switch (q.ColumnNumber(i, n, r)) {
-        case db::Query::NumberKind::Int: return static_cast<double>(n);
-        case db::Query::NumberKind::Real: return r;
-        default: return 0.0;
-      }
-    };
+    auto N = [&](int i) { return q.ColumnAsNumber(i); };
     auto I = [&](int i) { return static_cast<int16_t>(N(i)); };
     auto F = [&](int i) { return Sng(N(i)); };
     k.Row.Obj = I(1);

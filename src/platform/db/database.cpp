@@ -1333,6 +1333,16 @@ Query::NumberKind Query::ColumnNumber(int i, int64_t& n, double& r) const {
   }
 }
 
+double Query::ColumnAsNumber(int i) const {
+  int64_t n = 0;
+  double r = 0.0;
+  switch (ColumnNumber(i, n, r)) {
+    case NumberKind::Int: return static_cast<double>(n);
+    case NumberKind::Real: return r;
+    default: return 0.0;
+  }
+}
+
 // ---------------------------------------------------------------- Savepoint
 
 Savepoint::Savepoint(Database& db) : conn_(db.connection()) {

@@ -246,6 +246,9 @@ class Query {
   // else (Null, text, a blob, past the last column), which Column reads.
   enum class NumberKind : uint8_t { Int, Real, Other };
   NumberKind ColumnNumber(int i, int64_t& n, double& r) const;
+  // Column i as a number as Value::asNumber gives it (0 for text, a blob,
+  // Null), without making a Value.
+  double ColumnAsNumber(int i) const;
 
  private:
   friend class Database;
