@@ -576,6 +576,19 @@ db::Status PrepareLayerOverlay(db::Database& db, int16_t layer, std::vector<Part
   return db::Ok();
 }
 
+// The layer's faces, and whether its stored rows (`known`, else read from
+// its table) no longer fit them.
+db::Result<bool> FacesAndStale(db::Database& db, int16_t layer, const std::vector<PartRow>* known,
+                               const KnownFaceTables* knownFaces, std::vector<PartRow>& faces,
+                               std::vector<int16_t>& styles) {
+  HGN_TRY(CollectLayerParts(db, layer, faces, styles, knownFaces));
+  std::vector<PartRow> read;
+  if (known == nullptr) {
+    HGN_TRY_ASSIGN(read, ReadPartRows(db, LayerPartTable(layer)));
+  }
+  return StaleRows(faces, known != nullptr ? *known : read);
+}
+
 }  // namespace
 
 db::Result<bool> LayerPartsStale(db::Database& db, int16_t layer, const std::vector<PartRow>* known,
@@ -583,12 +596,7 @@ db::Result<bool> LayerPartsStale(db::Database& db, int16_t layer, const std::vec
   HGN_TRY(CheckLayer(layer));
   std::vector<PartRow> faces;
   std::vector<int16_t> styles;
-  HGN_TRY(CollectLayerParts(db, layer, faces, styles, knownFaces));
-  std::vector<PartRow> read;
-  if (known == nullptr) {
-    HGN_TRY_ASSIGN(read, ReadPartRows(db, LayerPartTable(layer)));
-  }
-  return StaleRows(faces, known != nullptr ? *known : read);
+  return FacesAndStale(db, layer, known, knownFaces, faces, styles);
 }
 
 db::Result<int> LayerPartsRefresh(db::Database& db, const std::function<bool()>& stop, const KnownLayerParts* known,
@@ -606,13 +614,8 @@ db::Result<int> LayerPartsRefresh(db::Database& db, const std::function<bool()>&
     }
     std::vector<PartRow> layerFaces;
     std::vector<int16_t> styles;
-    HGN_TRY(CollectLayerParts(db, layer, layerFaces, styles, faces));
-    std::vector<PartRow> read;
-    if (rows == nullptr) {
-      HGN_TRY_ASSIGN(read, ReadPartRows(db, LayerPartTable(layer)));
-      rows = &read;
-    }
-    if (!StaleRows(layerFaces, *rows)) {
+    HGN_TRY_ASSIGN(const bool stale, FacesAndStale(db, layer, rows, faces, layerFaces, styles));
+    if (!stale) {
       if (layerFaces.size() > 1) HGN_TRY(PrepareLayerOverlay(db, layer, std::move(layerFaces), std::move(styles)));
       continue;
     }
