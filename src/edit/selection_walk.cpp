@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/column_grid.h"
 #include "model/tables.h"
 #include "platform/db/try.h"
 
@@ -64,10 +65,13 @@ db::Status SelectionWalk::Write(int16_t kind, int16_t dms, const char* field, co
     it = writes_.emplace(std::move(key), std::move(q)).first;
   }
   db::Query& q = it->second;
+  const db::ChangeMark before = db_.TableMark(KindTableName(kind));
   HGN_TRY(q.BindAll({value, static_cast<long long>(dms)}));
   HGN_TRY_ASSIGN(const bool found, q.Step());
   if (found) HGN_TRY(q.Step().status());
   q.Reset();
+  const std::string_view written[] = {field};
+  FollowColumnWrite(db_, KindTableName(kind), before, written);
   if (!found) return NoRow(KindTableName(kind), dms);
   // The column read at once follows the walk's own writes.
   auto column = columns_.find(kind);
@@ -89,7 +93,9 @@ db::Status SelectionWalk::Flush() {
       keys += QByteArray::number(dms);
     }
     keys += ']';
-    HGN_TRY_ASSIGN(db::Query q, db_.Prepare("UPDATE " + db::Quoted(KindTableName(kind)) +
+    const std::string_view table = KindTableName(kind);
+    const db::ChangeMark before = db_.TableMark(table);
+    HGN_TRY_ASSIGN(db::Query q, db_.Prepare("UPDATE " + db::Quoted(table) +
                                             " SET \"Disp\" = ?1 WHERE rowid IN (SELECT \"value\" FROM json_each(?2))"
                                             " RETURNING rowid"));
     HGN_TRY(q.BindAll({disp, QString::fromLatin1(keys)}));
@@ -99,6 +105,10 @@ db::Status SelectionWalk::Flush() {
       if (!row) break;
       written.push_back(q.Column(0).asInt());
     }
+    // The table's other columns read as they did: what was read of them is
+    // still good.
+    static constexpr std::string_view kDisp[] = {"Disp"};
+    FollowColumnWrite(db_, table, before, kDisp);
     if (written.size() != wanted.size()) {
       std::sort(written.begin(), written.end());
       for (int16_t dms : wanted)

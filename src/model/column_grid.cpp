@@ -1,5 +1,7 @@
 #include "model/column_grid.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace hgn {
@@ -158,7 +160,36 @@ std::optional<ColumnGrid> ReadColumnGrid(db::Database& db, std::string_view tabl
 
 void KeepColumnGrid(db::Database& db, std::string_view table, std::span<const GridColumn> columns, const ColumnGrid& grid) {
   const db::ChangeMark mark = db.TableMark(table);
-  if (mark != db::ChangeMark{}) Keep(mark, table, columns, grid);
+  if (mark == db::ChangeMark{} || columns.empty()) return;
+  // As the table gives the values back: a NaN was stored as Null, which
+  // reads as no number; a zero was stored without its sign.
+  bool signedZero = false;
+  for (std::size_t r = 0; r < grid.rows(); ++r)
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      const double v = grid.At(r, c);
+      if (std::isnan(v)) return;
+      signedZero = signedZero || (v == 0.0 && std::signbit(v));
+    }
+  if (!signedZero) return Keep(mark, table, columns, grid);
+  std::vector<double> values;
+  values.reserve(grid.rows() * columns.size());
+  for (std::size_t r = 0; r < grid.rows(); ++r)
+    for (std::size_t c = 0; c < columns.size(); ++c) values.push_back(grid.At(r, c) == 0.0 ? 0.0 : grid.At(r, c));
+  Keep(mark, table, columns, ColumnGrid(columns.size(), std::move(values)));
+}
+
+void FollowColumnWrite(db::Database& db, std::string_view table, db::ChangeMark before,
+                       std::span<const std::string_view> written) {
+  const db::ChangeMark now = db.TableMark(table);
+  if (before == db::ChangeMark{} || now == db::ChangeMark{} || now == before) return;
+  for (KeptGrid& k : Kept().grids) {
+    if (k.mark != before || k.table != table) continue;
+    const bool reads = std::any_of(k.columns.begin(), k.columns.end(), [&](const auto& c) {
+      return std::any_of(written.begin(), written.end(),
+                         [&](std::string_view w) { return db::NamesEqualNoCase(c.first, w); });
+    });
+    if (!reads) k.mark = now;
+  }
 }
 
 namespace {

@@ -71,4 +71,11 @@ std::optional<ColumnGrid> ReadColumnGrid(db::Database& db, std::string_view tabl
 // are every row of it in order.
 void KeepColumnGrid(db::Database& db, std::string_view table, std::span<const GridColumn> columns, const ColumnGrid& grid);
 
+// The grids of table kept at mark `before` that read none of `written` stay
+// kept at the table's mark now: the caller vouches that since `before` the
+// table took only writes of those columns into rows it had (an UPDATE that
+// sets them and nothing else), so every other column reads as it did.
+void FollowColumnWrite(db::Database& db, std::string_view table, db::ChangeMark before,
+                       std::span<const std::string_view> written);
+
 }  // namespace hgn

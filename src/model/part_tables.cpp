@@ -6,10 +6,12 @@
 #include <cmath>
 #include <future>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "geometry/coords.h"
 #include "geometry/faces.h"
@@ -236,27 +238,66 @@ const std::vector<GridColumn>& PartGridColumns() {
 
 }  // namespace
 
-void KeepPartRows(db::Database& db, const std::string& table, const std::vector<PartRow>& rows) {
-  const std::size_t columns = PartGridColumns().size();
-  std::vector<double> values;
-  values.reserve(rows.size() * columns);
-  for (const PartRow& p : rows) {
-    values.push_back(p.Dms);
-    values.push_back(p.Knd);
-    for (std::size_t i = 0; i < 4; ++i) {
-      values.push_back(p.DStyle[i]);
-      values.push_back(p.Pt[i].X);
-      values.push_back(p.Pt[i].Y);
-      values.push_back(p.Zp[i]);
-    }
-    for (const float v : {p.Pt[4].X, p.Pt[4].Y, p.Zp[4], p.a.X, p.a.Y, p.a.Z, p.d}) values.push_back(v);
+namespace {
+
+// The rows of the part tables last written or read, each kept while its
+// table holds still (its table mark unmoved): the drawing reads the rows a
+// build has just written. Each thread keeps its own.
+struct KeptPartTable {
+  db::ChangeMark mark;
+  std::string table;
+  std::shared_ptr<const std::vector<PartRow>> rows;
+};
+constexpr std::size_t kMostKeptPartTables = 11;
+
+std::vector<KeptPartTable>& KeptPartTables() {
+  thread_local std::vector<KeptPartTable> kept;
+  return kept;
+}
+
+void KeepRowsAt(db::ChangeMark mark, const std::string& table, std::vector<PartRow> rows) {
+  std::vector<KeptPartTable>& kept = KeptPartTables();
+  std::erase_if(kept, [&](const KeptPartTable& k) { return k.table == table; });
+  if (kept.size() >= kMostKeptPartTables) kept.erase(kept.begin());
+  kept.push_back({mark, table, std::make_shared<const std::vector<PartRow>>(std::move(rows))});
+}
+
+// The row's values as its table gives them back: a zero without its sign;
+// false for a NaN, which the table stores as Null (no number).
+bool AsStored(PartRow& p) {
+  bool ok = true;
+  auto value = [&ok](float& v) {
+    if (std::isnan(v)) ok = false;
+    if (v == 0.0F) v = 0.0F;
+  };
+  for (PointXY& q : p.Pt) {
+    value(q.X);
+    value(q.Y);
   }
-  // A NaN is stored as Null, which a read does not give back as a number.
-  if (std::any_of(values.begin(), values.end(), [](double v) { return std::isnan(v); })) return;
-  KeepColumnGrid(db, table, PartGridColumns(), ColumnGrid(columns, std::move(values)));
+  for (float& z : p.Zp) value(z);
+  value(p.a.X);
+  value(p.a.Y);
+  value(p.a.Z);
+  value(p.d);
+  return ok;
+}
+
+}  // namespace
+
+void KeepPartRows(db::Database& db, const std::string& table, const std::vector<PartRow>& rows) {
+  const db::ChangeMark mark = db.TableMark(table);
+  if (mark == db::ChangeMark{}) return;
+  std::vector<PartRow> stored = rows;
+  for (PartRow& p : stored)
+    if (!AsStored(p)) return;
+  KeepRowsAt(mark, table, std::move(stored));
 }
 
 std::optional<std::vector<PartRow>> PartRowsAtOnce(db::Database& db, const std::string& table) {
+  const db::ChangeMark mark = db.TableMark(table);
+  if (mark != db::ChangeMark{})
+    for (const KeptPartTable& k : KeptPartTables())
+      if (k.mark == mark && k.table == table) return *k.rows;
   const auto grid = ReadColumnGrid(db, table, PartGridColumns());
   if (!grid) return std::nullopt;
   std::vector<PartRow> rows;
@@ -281,6 +322,7 @@ std::optional<std::vector<PartRow>> PartRowsAtOnce(db::Database& db, const std::
     p.d = grid->Single(r, k++);
     rows.push_back(p);
   }
+  if (mark != db::ChangeMark{} && db.TableMark(table) == mark) KeepRowsAt(mark, table, rows);
   return rows;
 }
 
@@ -471,7 +513,10 @@ db::Status BuildLayerParts(db::Database& db, int16_t layer) {
     if (db.TableExists(name)) return db.DropTable(name);
     return WorkTableCreate(db, name, "Part");
   }
-  return WritePartRows(db, name, parts);
+  HGN_TRY(WritePartRows(db, name, parts));
+  // The drawing reads the rows just written.
+  KeepPartRows(db, name, parts);
+  return db::Ok();
 }
 
 db::Status LayerPartsMove(db::Database& db, int16_t layer, PointXY offset) {
@@ -485,7 +530,9 @@ db::Status LayerPartsMove(db::Database& db, int16_t layer, PointXY offset) {
       q.Y = Sng(static_cast<double>(q.Y) - offset.Y);
     }
   }
-  return WritePartRows(db, name, parts);
+  HGN_TRY(WritePartRows(db, name, parts));
+  KeepPartRows(db, name, parts);
+  return db::Ok();
 }
 
 namespace {

@@ -614,6 +614,16 @@ class Reader {
     return !TableExists(db_, name) || Damaged(QStringLiteral("table twice: ") + QString::fromStdString(name));
   }
 
+  // A face table's grid of every row written, kept as what a read of the
+  // table would give.
+  void KeepFaceGrid(const std::optional<ColumnGrid>& grid, int16_t kind) {
+    if (!grid) return;
+    const std::string table(KindTableName(kind));
+    const auto rows = db_.Scalar("SELECT COUNT(*) FROM " + db::Quoted(table));
+    if (!rows.ok() || rows->asInt() != static_cast<int64_t>(grid->rows())) return;
+    KeepColumnGrid(db_, table, FaceTableColumns(kind), *grid);
+  }
+
   // The face table of a kind without a section: the table as the template
   // made it, of which the first row is kept.
   void KeepUnwritten(int16_t kind, KeptFaces& kept) {
@@ -788,7 +798,11 @@ class Reader {
         },
         &layerParts_, &faces);
     if (stopped) return false;
-    return r.ok() || DbFailed(r.status());
+    if (!r.ok()) return DbFailed(r.status());
+    // The first edit of the faces reads them from what was written.
+    KeepFaceGrid(plot, kPlotKind);
+    KeepFaceGrid(plane, kPlaneKind);
+    return true;
   }
 
   // Once every section is read: each number names a row that is there.

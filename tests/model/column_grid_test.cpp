@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
+#include <cmath>
 #include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -140,4 +144,58 @@ TEST_F(ColumnGridRead, AChangeUndoneByARollbackAndAnotherDatabase) {
   EXPECT_EQ(first(db), 70000);
 }
 
+// A write of some columns through one statement leaves the grids kept of the
+// others good; a grid that reads a written column, or one kept before another
+// change, is read again. (A second connection changes the file behind the
+// first one's back: a grid still kept shows the values from before.)
+TEST(ColumnGridFollow, OnlyGridsOfOtherColumnsKeptJustBeforeTheWriteStayKept) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("t.db"));
+  db::Database db = db::Database::Create(path).value();
+  ASSERT_TRUE(db.Exec("CREATE TABLE \"T\" (\"_ord\" INTEGER PRIMARY KEY, \"A\" SINGLE, \"B\" INT16)").ok());
+  ASSERT_TRUE(db.Exec("INSERT INTO \"T\" VALUES (1, 1.5, 1), (2, 2.5, 2)").ok());
+  db::Database behind = db::Database::Open(path).value();
+  const std::vector<GridColumn> a = {{"A", ColumnAs::Single}}, ab = {{"A", ColumnAs::Single}, {"b", ColumnAs::Int16}};
+  auto first = [&](const std::vector<GridColumn>& cols) {
+    const auto g = ReadColumnGrid(db, "T", cols);
+    return g ? g->At(0, cols.size() - 1) : -1.0;
+  };
+  ASSERT_EQ(first(a), 1.5);
+  ASSERT_EQ(first(ab), 1.0);
+  auto writeB = [&](int value) {
+    const db::ChangeMark before = db.TableMark("T");
+    ASSERT_TRUE(db.Exec("UPDATE \"T\" SET \"B\" = ?1", {value}).ok());
+    static constexpr std::string_view kB[] = {"B"};
+    FollowColumnWrite(db, "T", before, kB);
+  };
+  writeB(7);
+  ASSERT_TRUE(behind.Exec("UPDATE \"T\" SET \"A\" = 9").ok());
+  EXPECT_EQ(first(a), 1.5);  // kept across the write of B
+  EXPECT_EQ(first(ab), 7.0);  // reads B: read again
+  EXPECT_EQ(ReadColumnGrid(db, "T", ab)->At(0, 0), 9.0);
+
+  // A grid kept before another change of the table is not taken along.
+  ASSERT_TRUE(db.Exec("UPDATE \"T\" SET \"A\" = 4").ok());
+  ASSERT_TRUE(behind.Exec("UPDATE \"T\" SET \"A\" = 5").ok());
+  writeB(8);
+  EXPECT_EQ(first(a), 5.0);
+}
+
+// A grid kept by a writer is what the table gives back: a zero without its
+// sign; a NaN (stored as Null, no number) keeps nothing.
+TEST(ColumnGridKeep, ZerosLoseTheirSignAndANaNKeepsNothing) {
+  db::Database db = db::Database::OpenMemory().value();
+  ASSERT_TRUE(db.Exec("CREATE TABLE \"T\" (\"_ord\" INTEGER PRIMARY KEY, \"A\" SINGLE)").ok());
+  ASSERT_TRUE(db.Exec("INSERT INTO \"T\" VALUES (1, -0.0), (2, 3)").ok());
+  const std::vector<GridColumn> a = {{"A", ColumnAs::Single}};
+  KeepColumnGrid(db, "T", a, ColumnGrid(1, {-0.0, 3.0}));
+  const auto g = ReadColumnGrid(db, "T", a);
+  ASSERT_TRUE(g && g->rows() == 2);
+  EXPECT_FALSE(std::signbit(g->At(0, 0)));
+  EXPECT_EQ(g->At(1, 0), 3.0);
+  KeepColumnGrid(db, "T", a, ColumnGrid(1, {std::nan(""), 3.0}));
+  EXPECT_FALSE(std::isnan(ReadColumnGrid(db, "T", a)->At(0, 0)));
+}
+
 }  // namespace
+

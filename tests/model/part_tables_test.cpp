@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+
 #include "model/part_tables.h"
 #include "model/row_geometry.h"
 #include "model/site_rules.h"
@@ -206,4 +208,58 @@ TEST_F(PartTables, CornersInDevicePixels) {
   ASSERT_TRUE(quad.ok());
   EXPECT_EQ((*quad)[0].x, 1401);
   EXPECT_EQ((*quad)[2].y, 989);
+}
+
+namespace {
+
+// Every value of the rows bit for bit: a zero's sign included.
+std::vector<uint32_t> Bits(const std::vector<PartRow>& rows) {
+  std::vector<uint32_t> out;
+  for (const PartRow& p : rows) {
+    out.push_back(static_cast<uint16_t>(p.Dms));
+    out.push_back(static_cast<uint16_t>(p.Knd));
+    for (int16_t s : p.DStyle) out.push_back(static_cast<uint16_t>(s));
+    for (const PointXY& q : p.Pt) {
+      out.push_back(std::bit_cast<uint32_t>(q.X));
+      out.push_back(std::bit_cast<uint32_t>(q.Y));
+    }
+    for (float z : p.Zp) out.push_back(std::bit_cast<uint32_t>(z));
+    for (float v : {p.a.X, p.a.Y, p.a.Z, p.d}) out.push_back(std::bit_cast<uint32_t>(v));
+  }
+  return out;
+}
+
+}  // namespace
+
+// What the drawing is given without reading the table after a build, a move
+// or a write is what a read of the table gives (through another connection,
+// which keeps nothing of this one's), signed zeros included.
+TEST_F(PartTables, TheRowsKeptForTheDrawingAreWhatTheTableReads) {
+  Site(1, PointXY{0, 0}, PointXY{9000, 0}, PointXY{0, 6000}, 0);  // its plane's d is -0
+  Roof(1, -3000, -2000, 4000, 3000, 6000);
+  Roof(1, 1000, 1000, 2000, 2000, 3000);
+  ASSERT_TRUE(BuildLayerParts(work, 1).ok());
+  PartRow signedZeros;
+  signedZeros.Dms = 1;
+  signedZeros.Knd = 7;
+  signedZeros.Pt[0] = PointXY{-0.0f, 5.0f};
+  signedZeros.Zp[2] = -0.0f;
+  signedZeros.a = PointXYZ{-0.0f, 0.0f, -1.0f};
+  signedZeros.d = -0.0f;
+  ASSERT_TRUE(WritePartRows(work, "Ly2Part", {signedZeros}).ok());
+  KeepPartRows(work, "Ly2Part", {signedZeros});
+  auto other = db::Database::Open(work.path(), db::OpenMode::ReadOnly);
+  ASSERT_TRUE(other.ok());
+  auto compare = [&](const char* step) {
+    SCOPED_TRACE(step);
+    for (int16_t layer : {1, 2}) {
+      const auto read = ReadPartRows(*other, LayerPartTable(layer));
+      ASSERT_TRUE(read.ok());
+      ASSERT_FALSE(read->empty());
+      EXPECT_EQ(Bits(Parts(layer)), Bits(*read)) << layer;
+    }
+  };
+  compare("built");
+  ASSERT_TRUE(LayerPartsMove(work, 1, PointXY{1000, -2000}).ok());
+  compare("moved");
 }

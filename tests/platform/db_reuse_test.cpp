@@ -252,6 +252,24 @@ TEST_F(DbReuse, ATableMarkMovesWithTheChangesThatMayReachTheTable) {
        },
        true, true},
       {"a new table (it changes no rows of the others)", exec("CREATE TABLE \"Other\" (\"x\" INT16)"), false, false},
+      {"writes prepared before tables were made and one dropped",
+       [](Database& db) {
+         auto q = db.Prepare("UPDATE \"Line\" SET \"Grp\" = 7");
+         ASSERT_TRUE(q.ok());
+         auto rs = db.OpenTable("Line");
+         ASSERT_TRUE(rs.ok());
+         ASSERT_TRUE(db.Exec("CREATE TABLE \"Raw\" (\"x\" INT16)").ok());
+         ASSERT_TRUE(db.CreateTableFromTemplate("Made", db, "Compas").ok());
+         ASSERT_TRUE(db.CreateTableFromTemplate("Gone", db, "Compas").ok());
+         ASSERT_TRUE(db.DropTable("Gone").ok());  // a drop moves every mark itself
+         const ChangeMark compas = db.TableMark("Compas");
+         ASSERT_TRUE(q->Step().ok());
+         ASSERT_TRUE(rs->Edit().ok());
+         ASSERT_TRUE(rs->Set("Grp", Value(int64_t{8})).ok());
+         ASSERT_TRUE(rs->Update().ok());
+         EXPECT_EQ(db.TableMark("Compas"), compas);
+       },
+       true, true},
       {"a savepoint rolled back",
        [](Database& db) {
          Savepoint sp(db);

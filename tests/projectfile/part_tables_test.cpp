@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -7,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "geometry/faces.h"
+#include "model/column_grid.h"
 #include "model/part_tables.h"
 #include "pf_fixture.h"
 #include "projectfile/project_reader.h"
@@ -111,6 +113,32 @@ TEST(ProjectParts, PartRowsOf88BytesComeBackByteForByte) {
   EXPECT_EQ(t->entries, s->entries);
   EXPECT_EQ(again, *first);
   EXPECT_EQ(*ReadPartRows(read, "Ly1Part"), *rows);
+}
+
+// The site and plane columns the reader keeps for the first edit are what
+// the tables give (read through another connection, which keeps nothing of
+// this one's), bit for bit.
+TEST(ProjectParts, TheFaceColumnsKeptAtTheReadAreWhatTheTablesGive) {
+  QTemporaryDir d;
+  db::Database work = FreshWorkingDb(d);
+  BuildSiteAndBuilding(work);
+  auto bytes = ProjectFileBytes(work);
+  ASSERT_TRUE(bytes.ok());
+  db::Database read = FreshWorkingDb(d);
+  Read(read, *bytes);
+  auto other = db::Database::Open(read.path(), db::OpenMode::ReadOnly);
+  ASSERT_TRUE(other.ok());
+  for (const int16_t kind : {int16_t{5}, int16_t{7}}) {
+    const std::string table = kind == 5 ? "Plot" : "Plane";
+    SCOPED_TRACE(table);
+    const std::vector<GridColumn> columns = FaceTableColumns(kind);
+    const auto kept = ReadColumnGrid(read, table, columns), fresh = ReadColumnGrid(*other, table, columns);
+    ASSERT_TRUE(kept && fresh);
+    ASSERT_EQ(kept->rows(), fresh->rows());
+    for (size_t r = 0; r < kept->rows(); ++r)
+      for (size_t c = 0; c < columns.size(); ++c)
+        EXPECT_EQ(std::bit_cast<uint64_t>(kept->At(r, c)), std::bit_cast<uint64_t>(fresh->At(r, c))) << r << ' ' << c;
+  }
 }
 
 // A file whose part table does not fit its planes or sites (edited outside,

@@ -423,16 +423,25 @@ bool ChangesTables(std::string_view sql) {
   return false;
 }
 
-void AfterStatement(Connection& c, bool changesTables) {
-  if (changesTables) c.ForgetTableNames();
+void AfterStatement(Connection& c, bool changesTables, bool widensReach = true) {
+  if (changesTables) c.ForgetTableNames(widensReach);
   c.SettleDeferred();
 }
 
-void AfterStatement(Connection& c, std::string_view sql) { AfterStatement(c, ChangesTables(sql)); }
+// Whether a statement that changes the tables may widen what writes reach:
+// any but a new table made by a statement of known reach (CREATE TABLE, whose
+// columns bring no trigger; keys of other tables are not enforced).
+bool WidensReach(std::string_view sql, const internal::Reach& reach) {
+  return !(reach.known && !reach.tables.empty() && NamesEqualNoCase(FirstWord(sql), "CREATE"));
+}
+
+void AfterStatement(Connection& c, std::string_view sql, const internal::Reach& reach) {
+  AfterStatement(c, ChangesTables(sql), WidensReach(sql, reach));
+}
 
 // Prepares a statement and gathers the tables it may change.
 Status PrepareGathering(Connection& c, std::string_view sql, sqlite3_stmt** out, internal::Reach& reach) {
-  reach.schemaGen = c.schemaGen;
+  reach.reachGen = c.reachGen;
   c.gathering = &reach;
   Status s = internal::Prepare(c.db, sql, out, false);
   c.gathering = nullptr;
@@ -549,6 +558,11 @@ Result<std::shared_ptr<Connection>> OpenConnection(const QString& path, int flag
       c->db,
       [](void* conn) {
         auto* self = static_cast<Connection*>(conn);
+        // A lone statement's own transaction (the engine also rolls one back
+        // to prepare a statement again for a changed schema): what it may
+        // have changed was marked before it ran, and a statement that
+        // creates, drops or alters forgets the names after it.
+        if (sqlite3_get_autocommit(self->db) != 0) return;
         self->ForgetTableNames();
         self->UndoDeferred(0);
         self->anyTableChanged = ++self->generation;
@@ -801,7 +815,7 @@ Status Database::Exec(std::string_view sql, const std::vector<Value>& params) {
   int rc;
   while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
   }
-  AfterStatement(*conn_, sql);
+  AfterStatement(*conn_, sql, reach);
   if (rc != SQLITE_DONE) return internal::SqlError(conn_->db, "exec", sql);
   return Ok();
 }
@@ -842,7 +856,7 @@ Result<Value> Database::Scalar(std::string_view sql, std::initializer_list<Value
   }
   if (!sqlite3_stmt_readonly(raw)) conn_->Touch(reach);
   int rc = sqlite3_step(raw);
-  AfterStatement(*conn_, sql);
+  AfterStatement(*conn_, sql, reach);
   if (rc == SQLITE_ROW) return internal::ColumnValue(raw, 0);
   if (rc == SQLITE_DONE) return Value();
   return internal::SqlError(conn_->db, "query", sql);
@@ -863,6 +877,7 @@ Result<Query> Database::Prepare(std::string_view sql) {
   q.conn_ = conn_;
   q.deferChecked_ = conn_->deferUndos;
   q.changesTables_ = ChangesTables(sql);
+  q.widensReach_ = WidensReach(sql, *q.reach_);
   return q;
 }
 
@@ -1104,7 +1119,7 @@ bool Database::WriteKept(std::string_view table, std::size_t row, std::string_vi
   // A change of this table alone, rows and keys as they were.
   internal::Reach reach;
   reach.tables.push_back(key);
-  reach.schemaGen = conn_->schemaGen;
+  reach.reachGen = conn_->reachGen;
   conn_->Touch(reach, false);
   Value& at = t.rows[row][c];
   if (conn_->InTransaction() && !(at == value)) {
@@ -1179,8 +1194,12 @@ Status Database::DropTable(std::string_view name) {
     if (!made.ok()) return made;
   }
   const bool namesCurrent = conn_->TableNamesCurrent();
+  const uint64_t reach = conn_->reachGen;
   Status s = Exec("DROP TABLE " + Quoted(name));
-  if (s.ok()) conn_->NoteTable(name, false, namesCurrent);
+  if (s.ok()) {
+    conn_->NoteTable(name, false, namesCurrent);
+    conn_->reachGen = reach;  // a drop takes reach away only
+  }
   return s;
 }
 
@@ -1228,6 +1247,7 @@ Query::Query(Query&& o) noexcept
       st_(o.st_),
       deferChecked_(o.deferChecked_),
       changesTables_(o.changesTables_),
+      widensReach_(o.widensReach_),
       reach_(std::move(o.reach_)) {
   o.st_ = nullptr;
 }
@@ -1238,6 +1258,7 @@ Query& Query::operator=(Query&& o) noexcept {
     st_ = o.st_;
     deferChecked_ = o.deferChecked_;
     changesTables_ = o.changesTables_;
+    widensReach_ = o.widensReach_;
     reach_ = std::move(o.reach_);
     o.st_ = nullptr;
   }
@@ -1300,7 +1321,7 @@ Result<bool> Query::Step() {
       conn_->Touch();
   }
   int rc = sqlite3_step(st_);
-  AfterStatement(*conn_, changesTables_);
+  AfterStatement(*conn_, changesTables_, widensReach_);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
   Status s = internal::SqlError(conn_->db, "step", sqlite3_sql(st_) ? sqlite3_sql(st_) : "");

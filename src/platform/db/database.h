@@ -258,6 +258,7 @@ class Query {
   sqlite3_stmt* st_ = nullptr;
   uint64_t deferChecked_ = 0;  // the connection's deferUndos when its tables were last made
   bool changesTables_ = false;  // may create, drop or alter tables, or roll back
+  bool widensReach_ = true;     // such a change may widen what writes reach
   std::shared_ptr<const internal::Reach> reach_;  // the tables a step may change
 };
 

@@ -65,7 +65,7 @@ std::string NameKey(std::string_view name);
 struct Reach {
   bool known = true;
   std::vector<std::string> tables;
-  uint64_t schemaGen = 0;  // the connection's schemaGen when gathered
+  uint64_t reachGen = 0;  // the connection's reachGen when gathered
 };
 
 struct Connection {
@@ -130,7 +130,7 @@ struct Connection {
   // unknown reach.
   void Touch(const Reach& reach, bool keysMayChange = true) {
     ++generation;
-    if (reach.known && !reach.tables.empty() && reach.schemaGen == schemaGen) {
+    if (reach.known && !reach.tables.empty() && reach.reachGen == reachGen) {
       for (const std::string& key : reach.tables) {
         tableChanged[key] = generation;
         if (keysMayChange) keysChanged[key] = generation;
@@ -242,13 +242,19 @@ struct Connection {
   // After a create (exists) or drop (!exists) made by this layer: when the
   // names were current before it (wasCurrent), they are brought up to date.
   void NoteTable(std::string_view name, bool exists, bool wasCurrent);
-  void ForgetTableNames() {
+  void ForgetTableNames(bool widensReach = true) {
     tableNamesValid = false;
     ++schemaGen;
+    if (widensReach) ++reachGen;
   }
   // Bumped whenever the kept table names are forgotten or brought up to date:
   // every change of the schema made through this layer, and every rollback.
   uint64_t schemaGen = 0;
+  // Bumped with every change of the schema that may widen what a write
+  // reaches (a trigger, a view, a renamed table: any change but a new table
+  // and a dropped one), and every rollback of a transaction. A reach
+  // gathered before it is unknown.
+  uint64_t reachGen = 0;
   // Record sets closed and kept for reuse with their column lists and
   // prepared statements (recordset.cpp); emptied first on close.
   std::shared_ptr<void> recordsetPool;

@@ -492,7 +492,7 @@ Result<Recordset> Database::OpenTable(std::string_view table) {
   d.conn = conn_;
   d.table = std::string(table);
   d.reach.tables = {internal::NameKey(table)};
-  d.reach.schemaGen = conn_->schemaGen;
+  d.reach.reachGen = conn_->reachGen;
   d.deferChecked = conn_->deferUndos;
   d.qtable = Quoted(table);
   d.key = "rowid";
