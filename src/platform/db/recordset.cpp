@@ -29,6 +29,29 @@ std::string Lower(std::string_view s) {
 
 QString QStr(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Field names looked up as the engine compares them (ASCII letters in any
+// case), without making a lower-case copy of the name asked for: a drawing
+// reads a score of fields by name from each of thousands of rows.
+struct NoCaseHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const {
+    std::size_t h = 14695981039346656037ULL;
+    for (char c : s) h = (h ^ static_cast<unsigned char>(LowerAscii(c))) * 1099511628211ULL;
+    return h;
+  }
+};
+struct NoCaseEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+    return true;
+  }
+};
+
 }  // namespace
 
 struct Recordset::Impl {
@@ -44,7 +67,7 @@ struct Recordset::Impl {
   std::string qtable;
   std::string key;  // quoted key column or rowid
   std::vector<ColumnInfo> fields;
-  std::unordered_map<std::string, int> index;
+  std::unordered_map<std::string, int, NoCaseHash, NoCaseEqual> index;
   std::string selectHead;  // "SELECT key, f1, ... FROM T"
 
   sqlite3_stmt* stFirst = nullptr;
@@ -374,7 +397,7 @@ struct Recordset::Impl {
   }
 
   Result<int> Resolve(std::string_view field) const {
-    auto it = index.find(Lower(field));
+    auto it = index.find(field);
     if (it == index.end())
       return Status::Error(QStringLiteral("no field %1 in table %2").arg(QStr(field), QStr(table)));
     return it->second;
@@ -535,7 +558,7 @@ int Recordset::FieldCount() const { return d_ ? static_cast<int>(d_->fields.size
 
 int Recordset::FieldIndex(std::string_view name) const {
   if (!d_) return -1;
-  auto it = d_->index.find(Lower(name));
+  auto it = d_->index.find(name);
   return it == d_->index.end() ? -1 : it->second;
 }
 

@@ -75,8 +75,21 @@ struct ImageOp {
   Qt::ImageConversionFlags flags;
 };
 
-using Op = std::variant<StateOp, RectsOp, RectsFOp, PolygonOp, PathOp, EllipseOp, LinesOp, PointsOp, TextOp, PixmapOp,
-                        ImageOp>;
+using OpVariant = std::variant<StateOp, RectsOp, RectsFOp, PolygonOp, PathOp, EllipseOp, LinesOp, PointsOp, TextOp,
+                               PixmapOp, ImageOp>;
+
+// Every operation moves without throwing, but a brush, a font and a path do
+// not say so of themselves: said here, a growing list moves its operations
+// rather than copying each one (and every rectangle of a run) again.
+struct Op : OpVariant {
+  using OpVariant::OpVariant;
+  Op(const Op&) = default;
+  Op(Op&&) noexcept = default;
+  Op& operator=(const Op&) = default;
+  Op& operator=(Op&&) noexcept = default;
+  ~Op() = default;
+};
+static_assert(std::is_nothrow_move_constructible_v<Op>);
 
 // The dots per inch a recording reports, the same as the platform's other
 // recordings, so that fonts sized in points keep their size.
