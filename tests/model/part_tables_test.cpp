@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <bit>
-
 #include "model/part_tables.h"
 #include "model/row_geometry.h"
 #include "model/site_rules.h"
+#include "render/part_test_rows.h"
 #include "rules_fixture.h"
 
 using namespace hgn;
@@ -210,26 +209,6 @@ TEST_F(PartTables, CornersInDevicePixels) {
   EXPECT_EQ((*quad)[2].y, 989);
 }
 
-namespace {
-
-// Every value of the rows bit for bit: a zero's sign included.
-std::vector<uint32_t> Bits(const std::vector<PartRow>& rows) {
-  std::vector<uint32_t> out;
-  for (const PartRow& p : rows) {
-    out.push_back(static_cast<uint16_t>(p.Dms));
-    out.push_back(static_cast<uint16_t>(p.Knd));
-    for (int16_t s : p.DStyle) out.push_back(static_cast<uint16_t>(s));
-    for (const PointXY& q : p.Pt) {
-      out.push_back(std::bit_cast<uint32_t>(q.X));
-      out.push_back(std::bit_cast<uint32_t>(q.Y));
-    }
-    for (float z : p.Zp) out.push_back(std::bit_cast<uint32_t>(z));
-    for (float v : {p.a.X, p.a.Y, p.a.Z, p.d}) out.push_back(std::bit_cast<uint32_t>(v));
-  }
-  return out;
-}
-
-}  // namespace
 
 // What the drawing is given without reading the table after a build, a move
 // or a write is what a read of the table gives (through another connection,
@@ -256,7 +235,7 @@ TEST_F(PartTables, TheRowsKeptForTheDrawingAreWhatTheTableReads) {
       const auto read = ReadPartRows(*other, LayerPartTable(layer));
       ASSERT_TRUE(read.ok());
       ASSERT_FALSE(read->empty());
-      EXPECT_EQ(Bits(Parts(layer)), Bits(*read)) << layer;
+      EXPECT_EQ(hgn::testing::PartRowBits(Parts(layer)), hgn::testing::PartRowBits(*read)) << layer;
     }
   };
   compare("built");
