@@ -73,8 +73,7 @@ db::Result<bool> KeptLayerPartsRestore(db::Database& db, int16_t layer) {
   // A layer that showed a site or plane had parts: an empty table is built.
   if (rows.empty()) return false;
   const std::string name = LayerPartTable(layer);
-  HGN_TRY(WritePartRows(db, name, rows));
-  KeepPartRows(db, name, rows);
+  HGN_TRY(WriteAndKeepPartRows(db, name, rows));
   return true;
 }
 

@@ -48,8 +48,8 @@ const std::string& PartColumns() {
   return cols;
 }
 
-db::Status BindPart(db::Query& q, const PartRow& p) {
-  int i = 1;
+db::Status BindPart(db::Query& q, const PartRow& p, int first = 1) {
+  int i = first;
   auto bind = [&](const db::Value& v) { return q.Bind(i++, v); };
   HGN_TRY(bind(db::Value(p.Dms)));
   HGN_TRY(bind(db::Value(p.Knd)));
@@ -282,6 +282,71 @@ bool AsStored(PartRow& p) {
   return ok;
 }
 
+// The rows kept of the table while they are what it holds; null otherwise.
+std::shared_ptr<const std::vector<PartRow>> KeptRowsNow(db::Database& db, const std::string& table) {
+  const db::ChangeMark mark = db.TableMark(table);
+  if (mark == db::ChangeMark{}) return nullptr;
+  for (const KeptPartTable& k : KeptPartTables())
+    if (k.mark == mark && k.table == table) return k.rows;
+  return nullptr;
+}
+
+// Writes `parts` over the table's rows when the rows it holds are known
+// (kept) and most of them stay: the rows before the first that changes and
+// after the last that changes keep their places; the ones between are
+// replaced, under keys between those of their neighbours (the order of the
+// keys is the order of the rows; positions are counted in key order). False
+// when that cannot be done (nothing known, little in common, no room
+// between the keys): the caller writes the whole table.
+db::Result<bool> WritePartRowsOver(db::Database& db, const std::string& table, const std::vector<PartRow>& parts) {
+  const std::shared_ptr<const std::vector<PartRow>> held = KeptRowsNow(db, table);
+  if (!held || !db.TableExists(table)) return false;
+  const std::vector<PartRow>& old = *held;
+  std::vector<PartRow> stored = parts;
+  for (PartRow& p : stored)
+    if (!AsStored(p)) return false;
+  const std::size_t common = std::min(old.size(), stored.size());
+  std::size_t head = 0;
+  while (head < common && old[head] == stored[head]) ++head;
+  std::size_t tail = 0;
+  while (tail < common - head && old[old.size() - 1 - tail] == stored[stored.size() - 1 - tail]) ++tail;
+  const std::size_t gone = old.size() - head - tail, added = stored.size() - head - tail;
+  if (gone == 0 && added == 0) return true;
+  if (gone + added > stored.size() / 2) return false;
+  std::vector<int64_t> keys;
+  keys.reserve(old.size());
+  {
+    HGN_TRY_ASSIGN(db::Query q, db.Prepare("SELECT rowid FROM " + db::Quoted(table) + " ORDER BY rowid"));
+    for (;;) {
+      HGN_TRY_ASSIGN(const bool row, q.Step());
+      if (!row) break;
+      keys.push_back(q.Column(0).asInt());
+    }
+  }
+  if (keys.size() != old.size()) return false;
+  const int64_t below = head > 0 ? keys[head - 1] : 0;
+  const int64_t above = tail > 0 ? keys[old.size() - tail] : below + static_cast<int64_t>(added) + 1;
+  if (below < 0 || above - below - 1 < static_cast<int64_t>(added)) return false;
+  db::Savepoint sp(db);
+  HGN_TRY(sp.status());
+  HGN_TRY(db.Exec("DELETE FROM " + db::Quoted(table) + " WHERE rowid > ?1 AND rowid < ?2",
+                  {static_cast<long long>(below), static_cast<long long>(above)}));
+  if (added > 0) {
+    std::string sql = "INSERT INTO " + db::Quoted(table) + " (rowid, " + PartColumns() + ") VALUES (?";
+    for (int i = 0; i < 25; ++i) sql += ", ?";
+    sql += ")";
+    HGN_TRY_ASSIGN(db::Query q, db.Prepare(sql));
+    for (std::size_t i = 0; i < added; ++i) {
+      q.Reset();
+      HGN_TRY(q.Bind(1, db::Value(static_cast<long long>(below + 1 + static_cast<int64_t>(i)))));
+      HGN_TRY(BindPart(q, parts[head + i], 2));
+      HGN_TRY(q.Step().status());
+    }
+  }
+  HGN_TRY(sp.Commit());
+  return true;
+}
+
 }  // namespace
 
 void KeepPartRows(db::Database& db, const std::string& table, const std::vector<PartRow>& rows) {
@@ -363,6 +428,13 @@ db::Status WritePartRows(db::Database& db, const std::string& table, const std::
     }
   }
   return sp.Commit();
+}
+
+db::Status WriteAndKeepPartRows(db::Database& db, const std::string& table, const std::vector<PartRow>& parts) {
+  HGN_TRY_ASSIGN(const bool over, WritePartRowsOver(db, table, parts));
+  if (!over) HGN_TRY(WritePartRows(db, table, parts));
+  KeepPartRows(db, table, parts);
+  return db::Ok();
 }
 
 namespace {
@@ -513,10 +585,7 @@ db::Status BuildLayerParts(db::Database& db, int16_t layer) {
     if (db.TableExists(name)) return db.DropTable(name);
     return WorkTableCreate(db, name, "Part");
   }
-  HGN_TRY(WritePartRows(db, name, parts));
-  // The drawing reads the rows just written.
-  KeepPartRows(db, name, parts);
-  return db::Ok();
+  return WriteAndKeepPartRows(db, name, parts);
 }
 
 db::Status LayerPartsMove(db::Database& db, int16_t layer, PointXY offset) {
@@ -530,9 +599,7 @@ db::Status LayerPartsMove(db::Database& db, int16_t layer, PointXY offset) {
       q.Y = Sng(static_cast<double>(q.Y) - offset.Y);
     }
   }
-  HGN_TRY(WritePartRows(db, name, parts));
-  KeepPartRows(db, name, parts);
-  return db::Ok();
+  return WriteAndKeepPartRows(db, name, parts);
 }
 
 namespace {

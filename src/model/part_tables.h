@@ -40,6 +40,12 @@ void KeepPartRows(db::Database& db, const std::string& table, const std::vector<
 // the parts in order.
 [[nodiscard]] db::Status WritePartRows(db::Database& db, const std::string& table,
                                        const std::vector<PartRow>& parts);
+// The same for a table the drawing reads next: the rows the table holds are
+// written over in place where they are known and most of them stay (after an
+// edit of a few faces), and the parts are kept for the next reads
+// (KeepPartRows).
+[[nodiscard]] db::Status WriteAndKeepPartRows(db::Database& db, const std::string& table,
+                                              const std::vector<PartRow>& parts);
 
 // The parts of layer n's shown site pieces and planes (rows of LB(n) with
 // Dsp True, in list order) as built, before the overlay, with the back style

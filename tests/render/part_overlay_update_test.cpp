@@ -243,6 +243,7 @@ TEST(PartOverlayUpdate, PartTableAfterEachDeletionIsTheFullBuild) {
     fullPairs = OverlayPairChecks() - before;
   }
   std::mt19937 rng(7u);
+  bool writtenInPlace = false;
   for (int step = 0; step < 12; ++step) {
     const int building = 1 + ScenePick(rng, 1000);
     const bool show = step % 4 == 3;
@@ -266,5 +267,16 @@ TEST(PartOverlayUpdate, PartTableAfterEachDeletionIsTheFullBuild) {
     }
     ASSERT_EQ(built->size(), full.size()) << "step " << step;
     ASSERT_TRUE(PartRowBits(*built) == PartRowBits(full)) << "step " << step;
+    // The table itself, read through another connection (which keeps
+    // nothing of this one's): rows written over the last ones in place.
+    auto other = db::Database::Open(work.path(), db::OpenMode::ReadOnly);
+    ASSERT_TRUE(other.ok());
+    auto stored = ReadPartRows(*other, "Ly1Part");
+    ASSERT_TRUE(stored.ok());
+    ASSERT_TRUE(PartRowBits(*stored) == PartRowBits(full)) << "step " << step;
+    auto gap = work.Scalar("SELECT MAX(rowid) - COUNT(*) FROM \"Ly1Part\"");
+    ASSERT_TRUE(gap.ok());
+    writtenInPlace = writtenInPlace || gap->asInt() > 0;
   }
+  EXPECT_TRUE(writtenInPlace) << "every build wrote the whole table";
 }
