@@ -323,7 +323,8 @@ db::Result<bool> WritePartRowsOver(db::Database& db, const std::string& table, c
       keys.push_back(q.Column(0).asInt());
     }
   }
-  if (keys.size() != old.size()) return false;
+  // The keys of a table this program wrote are positive.
+  if (keys.size() != old.size() || (!keys.empty() && keys.front() <= 0)) return false;
   const int64_t below = head > 0 ? keys[head - 1] : 0;
   const int64_t above = tail > 0 ? keys[old.size() - tail] : below + static_cast<int64_t>(added) + 1;
   if (below < 0 || above - below - 1 < static_cast<int64_t>(added)) return false;
@@ -359,10 +360,8 @@ void KeepPartRows(db::Database& db, const std::string& table, const std::vector<
 }
 
 std::optional<std::vector<PartRow>> PartRowsAtOnce(db::Database& db, const std::string& table) {
+  if (const auto kept = KeptRowsNow(db, table)) return *kept;
   const db::ChangeMark mark = db.TableMark(table);
-  if (mark != db::ChangeMark{})
-    for (const KeptPartTable& k : KeptPartTables())
-      if (k.mark == mark && k.table == table) return *k.rows;
   const auto grid = ReadColumnGrid(db, table, PartGridColumns());
   if (!grid) return std::nullopt;
   std::vector<PartRow> rows;
