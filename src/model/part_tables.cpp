@@ -297,14 +297,13 @@ std::shared_ptr<const std::vector<PartRow>> KeptRowsNow(db::Database& db, const 
 // replaced, under keys between those of their neighbours (the order of the
 // keys is the order of the rows; positions are counted in key order). False
 // when that cannot be done (nothing known, little in common, no room
-// between the keys): the caller writes the whole table.
-db::Result<bool> WritePartRowsOver(db::Database& db, const std::string& table, const std::vector<PartRow>& parts) {
+// between the keys): the caller writes the whole table. `stored` are the
+// parts as the table gives them back (AsStored).
+db::Result<bool> WritePartRowsOver(db::Database& db, const std::string& table, const std::vector<PartRow>& parts,
+                                   const std::vector<PartRow>& stored) {
   const std::shared_ptr<const std::vector<PartRow>> held = KeptRowsNow(db, table);
   if (!held || !db.TableExists(table)) return false;
   const std::vector<PartRow>& old = *held;
-  std::vector<PartRow> stored = parts;
-  for (PartRow& p : stored)
-    if (!AsStored(p)) return false;
   const std::size_t common = std::min(old.size(), stored.size());
   std::size_t head = 0;
   while (head < common && old[head] == stored[head]) ++head;
@@ -430,9 +429,17 @@ db::Status WritePartRows(db::Database& db, const std::string& table, const std::
 }
 
 db::Status WriteAndKeepPartRows(db::Database& db, const std::string& table, const std::vector<PartRow>& parts) {
-  HGN_TRY_ASSIGN(const bool over, WritePartRowsOver(db, table, parts));
+  std::vector<PartRow> stored = parts;
+  bool keepable = true;
+  for (PartRow& p : stored) keepable = AsStored(p) && keepable;
+  // Rows with a NaN are neither known after the write nor kept.
+  bool over = false;
+  if (keepable) {
+    HGN_TRY_ASSIGN(over, WritePartRowsOver(db, table, parts, stored));
+  }
   if (!over) HGN_TRY(WritePartRows(db, table, parts));
-  KeepPartRows(db, table, parts);
+  const db::ChangeMark mark = db.TableMark(table);
+  if (keepable && mark != db::ChangeMark{}) KeepRowsAt(mark, table, std::move(stored));
   return db::Ok();
 }
 

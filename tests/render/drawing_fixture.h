@@ -130,6 +130,19 @@ class DrawingDb : public ::testing::Test {
       ASSERT_TRUE(rs->Append({{"Obj", obj}, {"Dms", dms}, {"Disp", shown}}).ok());
   }
 
+  // An object of layer 1 listed after those before it, and where: its kind,
+  // row and position in LB(1) (position 0 is the layer itself).
+  struct ListedObj {
+    int16_t kind;
+    int32_t row;
+    int32_t pos;
+  };
+  std::vector<ListedObj> listed;
+  void AddListed(int16_t kind, int32_t row) {
+    AddListRow("LB(1)", kind, row);
+    listed.push_back({kind, row, static_cast<int32_t>(listed.size()) + 1});
+  }
+
   // A path whose members are the given (kind, row) pairs; members get Grp.
   int32_t AddPath(const std::vector<std::pair<int16_t, int32_t>>& members, Fields more = {}) {
     const int32_t id = AddObject("Path", more);

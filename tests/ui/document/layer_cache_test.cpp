@@ -145,46 +145,36 @@ class LeaveOutTest : public LayerCacheTest {
     SetFields(kind == 2 ? "Line" : "Arc", row, {{"Disp", false}});
     SetFields("LB(1)", listPos, {{"Dsp", false}});
   }
-  struct Obj {
-    int16_t kind;
-    int32_t row;
-    int32_t pos;  // in LB(1)
-  };
-  std::vector<Obj> objs;
-  void Add(int16_t kind, int32_t row) {
-    AddListRow("LB(1)", kind, row);
-    objs.push_back({kind, row, static_cast<int32_t>(objs.size()) + 1});
-  }
   void Scene() {
-    Add(2, AddLine({-15000, -10000}, {15000, 10000}, {{"LColor", 1}}));
-    Add(2, AddLine({-15000, 10000}, {15000, -10000}, {{"LColor", 2}, {"LStyle", 2}}));
-    Add(2, AddLine({-15000, 0}, {15000, 0}, {{"LColor", 1}, {"BWidth", 3}}));
-    Add(3, AddArc({0, 0}, {8000, 0}, 0, 270, {{"AColor", 4}}));
-    Add(2, AddLine({0, -10000}, {0, 10000},
+    AddListed(2, AddLine({-15000, -10000}, {15000, 10000}, {{"LColor", 1}}));
+    AddListed(2, AddLine({-15000, 10000}, {15000, -10000}, {{"LColor", 2}, {"LStyle", 2}}));
+    AddListed(2, AddLine({-15000, 0}, {15000, 0}, {{"LColor", 1}, {"BWidth", 3}}));
+    AddListed(3, AddArc({0, 0}, {8000, 0}, 0, 270, {{"AColor", 4}}));
+    AddListed(2, AddLine({0, -10000}, {0, 10000},
                    {{"Edge(1)", 5}, {"Edge(2)", 5}, {"Cap", "A"}, {"LData", 12}, {"LSide", 2}, {"LColor", 9}}));
-    Add(3, AddArc({3000, 3000}, {6000, 3000}, 90, 45, {{"AColor", 1}, {"AStyle", 1}}, 0.5f));
-    Add(2, AddLine({-15000, 5000}, {15000, 5000}, {{"LColor", 1}}));
+    AddListed(3, AddArc({3000, 3000}, {6000, 3000}, 90, 45, {{"AColor", 1}, {"AStyle", 1}}, 0.5f));
+    AddListed(2, AddLine({-15000, 5000}, {15000, 5000}, {{"LColor", 1}}));
     const int32_t m1 = AddLine({-12000, -7000}, {12000, -7000}, {{"LColor", 3}});
     const int32_t m2 = AddLine({12000, -7000}, {0, -2000}, {{"LColor", 3}});
     AddListRow("LB(1)", 2, m1);
     AddListRow("LB(1)", 2, m2);
     pathMembers = {{2, m1}, {2, m2}};
     const int32_t path = AddPath(pathMembers);
-    Add(4, path);
-    objs[objs.size() - 1].pos = static_cast<int32_t>(objs.size()) + 2;
+    AddListed(4, path);
+    listed[listed.size() - 1].pos = static_cast<int32_t>(listed.size()) + 2;
   }
   std::vector<std::pair<int16_t, int32_t>> pathMembers;
 };
 
 TEST_F(LeaveOutTest, LeavingHiddenObjectsOutDrawsAsRecordingAnew) {
   Scene();
-  // Each case hides these entries of objs (all free lines and arcs).
+  // Each case hides these entries of listed (all free lines and arcs).
   const std::vector<std::vector<size_t>> cases = {{0}, {1}, {2}, {3}, {4}, {5}, {6}, {1, 3}, {0, 2, 6}, {5, 4, 1}};
   for (const std::vector<size_t>& hide : cases) {
     LayerCache kept, anew;
     DocDrawHost host(work, NoRenderServices());
     // Restores the scene, then records it.
-    for (const Obj& o : objs) {
+    for (const ListedObj& o : listed) {
       if (o.kind == 4) continue;
       SetFields(o.kind == 2 ? "Line" : "Arc", o.row, {{"Disp", true}});
       SetFields("LB(1)", o.pos, {{"Dsp", true}});
@@ -193,8 +183,8 @@ TEST_F(LeaveOutTest, LeavingHiddenObjectsOutDrawsAsRecordingAnew) {
     const QImage before = Draw(kept);
     std::vector<std::pair<int16_t, int32_t>> hidden;
     for (size_t i : hide) {
-      Hide(objs[i].kind, objs[i].row, objs[i].pos);
-      hidden.emplace_back(objs[i].kind, objs[i].row);
+      Hide(listed[i].kind, listed[i].row, listed[i].pos);
+      hidden.emplace_back(listed[i].kind, listed[i].row);
     }
     ASSERT_TRUE(kept.hndZmnDrop(work, 1, hidden)) << hide.size();
     anew.hndZmnSet(host, work, 1);
@@ -214,7 +204,7 @@ TEST_F(LeaveOutTest, ObjectsTheRecordingCannotTellApartAreRecordedAnew) {
   // Members of a path (drawn by the path), objects of no drawing, other
   // kinds and nothing at all: refused, the recording unchanged.
   const std::vector<std::vector<std::pair<int16_t, int32_t>>> refused = {
-      {pathMembers[0]}, {{2, objs[0].row}, pathMembers[1]}, {{2, 999}}, {{3, 999}}, {{4, objs.back().row}}, {}};
+      {pathMembers[0]}, {{2, listed[0].row}, pathMembers[1]}, {{2, 999}}, {{3, 999}}, {{4, listed.back().row}}, {}};
   for (const auto& r : refused) {
     EXPECT_FALSE(cache.hndZmnDrop(work, 1, r)) << r.size();
     EXPECT_EQ(Draw(cache), whole) << r.size();
@@ -224,7 +214,7 @@ TEST_F(LeaveOutTest, ObjectsTheRecordingCannotTellApartAreRecordedAnew) {
   const int32_t extra = AddLine({-1000, 8000}, {1000, 8000});
   AddListRow("LB(1)", 2, extra);
   ASSERT_TRUE(cache.hndZmnAdd(host, 1, 2, extra));
-  EXPECT_FALSE(cache.hndZmnDrop(work, 1, {{2, objs[0].row}}));
+  EXPECT_FALSE(cache.hndZmnDrop(work, 1, {{2, listed[0].row}}));
 }
 
 TEST_F(LeaveOutTest, HidingTheLastShownObjectLeavesNoRecording) {

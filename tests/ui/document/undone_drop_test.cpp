@@ -22,43 +22,32 @@ using Objects = std::vector<std::pair<int16_t, int32_t>>;
 
 class UndoneDrop : public testing::DrawingDb {
  protected:
-  struct Obj {
-    int16_t kind;
-    int32_t row;
-    int32_t pos;  // in LB(1)
-  };
-  std::vector<Obj> objs;
-
-  void Add(int16_t kind, int32_t row) {
-    AddListRow("LB(1)", kind, row);
-    objs.push_back({kind, row, static_cast<int32_t>(objs.size()) + 1});
-  }
   // Crossing lines of several colours, styles and widths, one with
   // arrowheads and a value, and arcs.
   void Scene() {
-    Add(2, AddLine({-15000, -10000}, {15000, 10000}, {{"LColor", 1}}));
-    Add(2, AddLine({-15000, 10000}, {15000, -10000}, {{"LColor", 2}, {"LStyle", 2}}));
-    Add(3, AddArc({0, 0}, {8000, 0}, 0, 270, {{"AColor", 4}}));
-    Add(2, AddLine({0, -10000}, {0, 10000},
+    AddListed(2, AddLine({-15000, -10000}, {15000, 10000}, {{"LColor", 1}}));
+    AddListed(2, AddLine({-15000, 10000}, {15000, -10000}, {{"LColor", 2}, {"LStyle", 2}}));
+    AddListed(3, AddArc({0, 0}, {8000, 0}, 0, 270, {{"AColor", 4}}));
+    AddListed(2, AddLine({0, -10000}, {0, 10000},
                    {{"Edge(1)", 5}, {"Edge(2)", 5}, {"Cap", "A"}, {"LData", 12}, {"LSide", 2}, {"LColor", 9}}));
-    Add(3, AddArc({3000, 3000}, {6000, 3000}, 90, 45, {{"AColor", 1}, {"AStyle", 1}}, 0.5f));
-    Add(2, AddLine({-15000, 5000}, {15000, 5000}, {{"LColor", 1}, {"BWidth", 3}}));
+    AddListed(3, AddArc({3000, 3000}, {6000, 3000}, 90, 45, {{"AColor", 1}, {"AStyle", 1}}, 0.5f));
+    AddListed(2, AddLine({-15000, 5000}, {15000, 5000}, {{"LColor", 1}, {"BWidth", 3}}));
   }
   // Hidden or shown as a delete and its undo do: its own row and its list row.
-  void Show(const Obj& o, bool on) {
+  void Show(const ListedObj& o, bool on) {
     SetFields(o.kind == 2 ? "Line" : "Arc", o.row, {{"Disp", on}});
     SetFields("LB(1)", o.pos, {{"Dsp", on}});
   }
   Objects Hide(const std::vector<size_t>& which) {
     Objects out;
     for (size_t i : which) {
-      Show(objs[i], false);
-      out.emplace_back(objs[i].kind, objs[i].row);
+      Show(listed[i], false);
+      out.emplace_back(listed[i].kind, listed[i].row);
     }
     return out;
   }
   void ShowAll() {
-    for (const Obj& o : objs) Show(o, true);
+    for (const ListedObj& o : listed) Show(o, true);
   }
   QImage Draw(const LayerCache& cache) {
     QImage image(1260, 891, QImage::Format_RGB32);
@@ -71,7 +60,7 @@ class UndoneDrop : public testing::DrawingDb {
 
 TEST_F(UndoneDrop, TheUndoneDeleteDrawsAsRecordingTheLayerAnew) {
   Scene();
-  // Each case deletes these entries of objs; the last one every object, which
+  // Each case deletes these entries of listed; the last one every object, which
   // leaves the layer no recording until the undo.
   const std::vector<std::vector<size_t>> cases = {{0}, {2}, {3}, {1, 4}, {5, 0, 2}, {0, 1, 2, 3, 4, 5}};
   for (const std::vector<size_t>& hide : cases) {
@@ -100,27 +89,27 @@ TEST_F(UndoneDrop, NothingIsGivenBackAfterTheLayerWasRecordedOrForOtherObjects) 
   Scene();
   DocDrawHost host(work, NoRenderServices());
   const int32_t extra = AddLine({-1000, 8000}, {1000, 8000});
-  // What happens between the drop of objs 0 and 2 and the undo that shows
+  // What happens between the drop of listed 0 and 2 and the undo that shows
   // them again.
   struct Case {
     const char* what;
     std::function<void(LayerCache&)> between;
     Objects shown;
   };
-  const Objects dropped = {{objs[0].kind, objs[0].row}, {objs[2].kind, objs[2].row}};
+  const Objects dropped = {{listed[0].kind, listed[0].row}, {listed[2].kind, listed[2].row}};
   const std::vector<Case> cases = {
       {"fewer objects", [](LayerCache&) {}, {dropped[0]}},
-      {"more objects", [](LayerCache&) {}, {dropped[0], dropped[1], {objs[1].kind, objs[1].row}}},
-      {"another object", [](LayerCache&) {}, {dropped[0], {objs[1].kind, objs[1].row}}},
+      {"more objects", [](LayerCache&) {}, {dropped[0], dropped[1], {listed[1].kind, listed[1].row}}},
+      {"another object", [](LayerCache&) {}, {dropped[0], {listed[1].kind, listed[1].row}}},
       {"a path among them", [](LayerCache&) {}, {dropped[0], dropped[1], {4, 1}}},
       {"the layer recorded anew", [&](LayerCache& c) { c.hndZmnSet(host, work, 1); }, dropped},
       {"an object appended", [&](LayerCache& c) { (void)c.hndZmnAdd(host, 1, 2, extra); }, dropped},
       {"the drawing dropped", [](LayerCache& c) { c.hndZmnCls(1); }, dropped},
       {"every recording dropped", [](LayerCache& c) { c.Clear(); }, dropped},
       {"a later drop", [&](LayerCache& c) {
-         Show(objs[3], false);
-         ASSERT_TRUE(c.hndZmnDrop(work, 1, {{objs[3].kind, objs[3].row}}));
-         Show(objs[3], true);
+         Show(listed[3], false);
+         ASSERT_TRUE(c.hndZmnDrop(work, 1, {{listed[3].kind, listed[3].row}}));
+         Show(listed[3], true);
        }, dropped},
   };
   for (const Case& k : cases) {
