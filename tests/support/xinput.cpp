@@ -225,6 +225,7 @@ XInput::XInput() {
 
 XInput::~XInput() {
   if (display_ == nullptr) return;
+  if (probe_ != 0) XDestroyWindow(display_, static_cast<Window>(probe_));
   for (const auto& [sym, key] : given_) {
     KeySym none[2] = {NoSymbol, NoSymbol};
     XChangeKeyboardMapping(display_, static_cast<int>(key), 2, none, 1);
@@ -271,6 +272,37 @@ void XInput::Settle() {
     QApplication::processEvents(QEventLoop::AllEvents, 5);
   }
   QApplication::processEvents();
+}
+
+void XInput::WindowManagerSettle() {
+  Settle();
+  if (display_ == nullptr) return;
+  if (probe_ == 0) probe_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+  const auto probe = static_cast<Window>(probe_);
+  const Atom extents = XInternAtom(display_, "_NET_FRAME_EXTENTS", False);
+  XDeleteProperty(display_, probe, extents);
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = probe;
+  e.xclient.message_type = XInternAtom(display_, "_NET_REQUEST_FRAME_EXTENTS", False);
+  e.xclient.format = 32;
+  XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XSync(display_, False);
+  const bool answered = WaitFor(
+      [this, probe, extents] {
+        Atom type = None;
+        int format = 0;
+        unsigned long n = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(display_, probe, extents, 0, 4, False, XA_CARDINAL, &type, &format, &n, &after, &data);
+        if (data != nullptr) XFree(data);
+        return n == 4;
+      },
+      30000);
+  if (!answered) ADD_FAILURE() << "the window manager did not answer in 30 seconds";
+  // What it did for the input reaches the program.
+  Settle();
 }
 
 bool XInput::WaitFor(const std::function<bool()>& done, int ms) {
@@ -406,6 +438,15 @@ void XInput::DoubleClick(QPoint global) {
     XTestFakeButtonEvent(display_, 1, False, CurrentTime);
   }
   ButtonsDelivered(before + 4);
+}
+
+void XInput::QuickClick(QPoint global) {
+  MoveTo(global);
+  if (display_ == nullptr) return;
+  const long before = Marks().buttons;
+  XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+  XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+  ButtonsDelivered(before + 2);
 }
 
 void XInput::ClickWith(const QString& modifiers, QPoint global, int button) {

@@ -42,6 +42,9 @@ class XInput {
   bool Held(int button = 1);
   void Click(QPoint global, int button = 1);
   void DoubleClick(QPoint global);
+  // A quick click: the press and the release reach the program together,
+  // as from a hand faster than the program (a loaded machine).
+  void QuickClick(QPoint global);
   // Presses at `from`, moves in steps to `to` and releases there.
   void Drag(QPoint from, QPoint to, int steps = 8, int button = 1);
   // A click with modifier keys held through it ("shift", "ctrl", "shift+ctrl").
@@ -76,6 +79,11 @@ class XInput {
   // Processes the program's events until the server has delivered what was
   // sent and the program has handled it.
   void Settle();
+  // Settles once the window manager has handled everything that reached it
+  // before (a press on a window's frame, a map, a raise): what it restacks
+  // or resizes for that is done. It is asked for the frame extents of a
+  // window of the test's own and answers by setting them there.
+  void WindowManagerSettle();
 
  private:
   void Flush();
@@ -87,6 +95,7 @@ class XInput {
   void TapKeysym(unsigned long keysym, unsigned extraModifiers, bool settle = true);
 
   ::_XDisplay* display_ = nullptr;
+  unsigned long probe_ = 0;  // the window the window manager's answers are asked for
   // Keys without symbols, given the characters the keyboard lacks: each
   // character keeps its key while there are keys to spare, so that a key
   // is never given a new symbol while the program may still be reading an

@@ -403,7 +403,15 @@ QDockWidget* MainPalettes::MakePanel(int panel, QWidget* content) {
   const bool palette = panel == 3 || panel == 4;
   dock->setAllowedAreas(palette ? Qt::TopDockWidgetArea | Qt::LeftDockWidgetArea : Qt::NoDockWidgetArea);
   main_.addDockWidget(palette ? Qt::TopDockWidgetArea : Qt::RightDockWidgetArea, dock);
-  if (!palette) dock->setFloating(true);
+  if (!palette) {
+    // A floating panel comes on the screen only with a drawing window
+    // (PanelDispSet), so after the main window: the window manager keeps a
+    // window above the one it belongs to only when that one was on the
+    // screen before it. Shown now, the panel would come before the main
+    // window and fall behind it at every click on its caption.
+    dock->hide();
+    dock->setFloating(true);
+  }
   dock->installEventFilter(this);
   if (const int32_t topic = PanelTopic(panel); topic != 0) WhatsThisSet(title, topic, true);
   panels_[static_cast<size_t>(panel)] = dock;

@@ -1,12 +1,15 @@
 // The windows of the started program keep their places on a desktop: the
-// floating panels stay over the main window while a dialog is open, the
-// drawing windows carry the program's icon, cascading lays every drawing
-// window from its offset to the client area's edges, and the panels and the
-// drawing window stay inside the main window and keep their sizes across
-// relayouts, a reopened project, a restored and a resized main window.
+// floating panels stay over the main window whatever brings it forward (a
+// click on its caption or a palette, a restore, a maximise, a dialog of a
+// menu or a palette button opening and closing), the drawing windows carry
+// the program's icon, cascading lays every drawing window from its offset to
+// the client area's edges, and the panels and the drawing window stay inside
+// the main window and keep their sizes across relayouts, a reopened project,
+// a restored and a resized main window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include <QDir>
 #include <QDockWidget>
@@ -16,6 +19,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QToolButton>
 
 #include "dialogs/arrange_dialogs.h"
 #include "dialogs/style_dialogs.h"
@@ -54,18 +58,21 @@ class WindowLayout : public testing::DesktopProgram {
         below += p->windowTitle().toStdString() + " ";
     return below;
   }
-  // Opens a menu row's dialog D, checks the panels while it is open and
-  // cancels it.
+  // The middle of the main window's caption on the screen.
+  QPoint Caption() const {
+    const QRect frame = main_->frameGeometry();
+    return QPoint(frame.center().x(), frame.top() + (main_->geometry().top() - frame.top()) / 2);
+  }
+  // Opens dialog D by `open` (a menu row, a palette button), checks the
+  // panels while it is open and after it was cancelled.
   template <class D>
-  void PanelsAboveWhileOpen(const QString& menu, const QString& row) {
-    SCOPED_TRACE(row.toStdString());
+  void PanelsAboveWhileOpen(const std::string& what, const std::function<bool()>& open) {
+    SCOPED_TRACE(what);
     bool answered = false;
     std::string below;
     WhenActive<D>(
         [&](D& d) {
-          // The window manager's restacking after the dialog came up.
-          x.Settle();
-          testing::XInput::WaitFor([] { return false; }, 400);
+          x.WindowManagerSettle();
           below = Below();
           Shot(QStringLiteral("panels-with-dialog"));
           QPushButton* cancel = nullptr;
@@ -75,10 +82,26 @@ class WindowLayout : public testing::DesktopProgram {
           x.Click(cancel);
         },
         &answered);
-    ASSERT_TRUE(Menu(menu, row));
+    ASSERT_TRUE(open());
     HGN_WAIT_FOR(answered && testing::ActiveOf<D>() == nullptr, "the dialog was not answered");
     EXPECT_EQ(below, "") << "panels behind the main window while the dialog was open";
-    HGN_EXPECT_WAIT_FOR(Below().empty(), "panels behind the main window after the dialog: " + Below());
+    HGN_WAIT_FOR(main_->isActiveWindow(), "the main window did not come back");
+    x.WindowManagerSettle();
+    EXPECT_EQ(Below(), "") << "panels behind the main window after the dialog";
+  }
+  template <class D>
+  void PanelsAboveWhileOpen(const QString& menu, const QString& row) {
+    PanelsAboveWhileOpen<D>(row.toStdString() + " from the menu", [&] { return Menu(menu, row); });
+  }
+  // The same for a dialog opened by a button of the edit palette.
+  template <class D>
+  void PanelsAboveWhileOpen(int editButton) {
+    QToolButton* b = main_->Palettes().EButton(editButton);
+    PanelsAboveWhileOpen<D>(b->toolTip().toStdString() + " from the edit palette", [&] {
+      if (!testing::XInput::WaitFor([b] { return b->isEnabled() && Uncovered(b); })) return false;
+      x.QuickClick(x.ServerCentre(b));
+      return true;
+    });
   }
   // A rectangle of the screen lies inside another.
   static bool Inside(const QRect& inner, const QRect& outer) { return outer.contains(inner); }
@@ -120,15 +143,49 @@ class WindowLayout : public testing::DesktopProgram {
   }
 };
 
-TEST_F(WindowLayout, TheFloatingPanelsStayAboveTheMainWindowWhileADialogIsOpen) {
+TEST_F(WindowLayout, TheFloatingPanelsStayAboveTheMainWindowWhileADialogIsOpenAndAfterIt) {
   AddObject(2, {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", 0.0f}, {"Pt(2)_X", 10000.0f}, {"Pt(2)_Y", -5000.0f}});
   Shown();
+  x.WindowManagerSettle();
   ASSERT_EQ(Below(), "");
   ASSERT_TRUE(Menu(QStringLiteral("編集"), QStringLiteral("すべて選択")));
+  PanelsAboveWhileOpen<MoveFrm>(8);
+  PanelsAboveWhileOpen<RolFrm>(9);
+  PanelsAboveWhileOpen<ArgFrm>(10);
   PanelsAboveWhileOpen<RolFrm>(QStringLiteral("変形"), QStringLiteral("反転/回転"));
   PanelsAboveWhileOpen<MoveFrm>(QStringLiteral("変形"), QStringLiteral("移動"));
   PanelsAboveWhileOpen<SenFrm>(QStringLiteral("書式"), QStringLiteral("線種"));
   PanelsAboveWhileOpen<FontFrm>(QStringLiteral("書式"), QStringLiteral("ﾌｫﾝﾄ"));
+  Shot(QStringLiteral("panels-after-dialogs"));
+}
+
+TEST_F(WindowLayout, TheFloatingPanelsStayAboveTheMainWindowWhenItsCaptionOrAPaletteIsClicked) {
+  x.WindowManagerSettle();
+  ASSERT_EQ(Below(), "") << "at the start";
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    x.Click(Caption());
+    x.WindowManagerSettle();
+    EXPECT_EQ(Below(), "") << "after a click on the main window's caption";
+    Shot(QStringLiteral("panels-caption-click"));
+    // The paper position of the standard palette's monitor: a click there
+    // does nothing else.
+    x.Click(main_->Palettes().MoniLbl(0));
+    x.WindowManagerSettle();
+    EXPECT_EQ(Below(), "") << "after a click on the standard palette";
+  }
+}
+
+TEST_F(WindowLayout, TheFloatingPanelsStayAboveTheMainWindowRestoredAndMaximisedByItsCaption) {
+  ASSERT_TRUE(main_->isMaximized());
+  for (const bool maximised : {false, true, false, true}) {
+    SCOPED_TRACE(maximised ? "maximised" : "restored");
+    x.DoubleClick(Caption());
+    HGN_WAIT_FOR(main_->isMaximized() == maximised, "the double click on the caption did not change the state");
+    x.WindowManagerSettle();
+    Shot(maximised ? QStringLiteral("panels-maximised") : QStringLiteral("panels-restored"));
+    EXPECT_EQ(Below(), "") << "panels behind the main window";
+  }
 }
 
 TEST_F(WindowLayout, ADrawingWindowShowsTheProgramsIconAndSoDoesTheMenuBarWhenItIsMaximised) {
@@ -269,8 +326,7 @@ TEST_F(WindowLayout, PanelsAndTheDrawingWindowStayInsideAndKeepTheirSizesAcrossR
 
   // The main window restored by a double click on its caption, then made
   // smaller by its corner.
-  const QRect frame = main_->frameGeometry();
-  x.DoubleClick(QPoint(frame.center().x(), frame.top() + (main_->geometry().top() - frame.top()) / 2));
+  x.DoubleClick(Caption());
   HGN_WAIT_FOR(!main_->isMaximized(), "the main window was not restored");
   x.Settle();
   testing::XInput::WaitFor([] { return false; }, 300);
@@ -297,8 +353,7 @@ TEST_F(WindowLayout, PanelsAndTheDrawingWindowStayInsideAndKeepTheirSizesAcrossR
   HGN_EXPECT_WAIT_FOR(Outside().empty(), "after the resize: " + Outside());
 
   // Maximised again: everything inside, the layer window as tall as it was.
-  const QRect small = main_->frameGeometry();
-  x.DoubleClick(QPoint(small.center().x(), small.top() + (main_->geometry().top() - small.top()) / 2));
+  x.DoubleClick(Caption());
   HGN_WAIT_FOR(main_->isMaximized(), "the main window was not maximised again");
   x.Settle();
   testing::XInput::WaitFor([] { return false; }, 300);
