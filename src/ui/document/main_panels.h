@@ -30,8 +30,6 @@ class MainPanels {
 
   // Closes an open drop-down of the menu bar; whether one is open.
   virtual void PopupCloseAll() {}
-  // The floating panels brought above the main window, as windows it owns.
-  virtual void FloatingPanelsRaise() {}
   virtual bool PopupOpen() { return false; }
   // Commits a pending property-grid edit; true when the value was refused.
   virtual bool LostAllEditCheck() { return false; }

@@ -20,10 +20,7 @@
 #include <QStyle>
 #include <qdrawutil.h>
 #include <QFontMetrics>
-#include <QMenu>
 #include <QTimer>
-#include <QDialog>
-#include <QWindow>
 #include <QToolButton>
 #include <QWhatsThis>
 
@@ -1025,34 +1022,6 @@ void MainPalettes::PopupCloseAll() {
     if (c != nullptr) c->hidePopup();
 }
 
-void MainPalettes::DialogOverPanels(QObject* watched) {
-  // A dialog of the main window comes up over the floating panels, and the
-  // panels stay over the main window while it is up. The window manager
-  // brings a modal dialog forward together with the window it belongs to,
-  // over everything that window owns: so the dialog is made to belong to a
-  // floating panel, which comes forward with it, and the main window stays
-  // where it was, under the panels.
-  auto* dialog = qobject_cast<QDialog*>(watched);
-  if (dialog == nullptr || !dialog->isWindow() || dialog->windowModality() == Qt::NonModal ||
-      dialog->windowHandle() == nullptr || main_.windowHandle() == nullptr ||
-      dialog->windowHandle()->transientParent() != main_.windowHandle())
-    return;
-  for (int p : {2, 0, 1}) {
-    QDockWidget* d = panels_[static_cast<size_t>(p)];
-    if (d != nullptr && d->isFloating() && d->isVisible() && d->windowHandle() != nullptr) {
-      dialog->windowHandle()->setTransientParent(d->windowHandle());
-      return;
-    }
-  }
-}
-
-void MainPalettes::FloatingPanelsRaise() {
-  // Not over a dialog that holds the program: it stays on top.
-  if (QApplication::activeModalWidget() != nullptr) return;
-  for (QDockWidget* d : panels_)
-    if (d != nullptr && d->isFloating() && d->isVisible()) d->raise();
-}
-
 bool MainPalettes::LostAllEditCheck() { return menus_.LostAllEditCheck() || grids_->LostAllEditCheck(); }
 
 void MainPalettes::PanelDispSet(bool on) {
@@ -1227,7 +1196,6 @@ void MainPalettes::PanelFocusRestore(QWidget* w) {
 
 bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
-  if (type == QEvent::Show) DialogOverPanels(watched);
   // A panel moved by the user (not to a place the main window's changes
   // asked for) keeps that place in the client area.
   if (type == QEvent::Move)
@@ -1249,13 +1217,6 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
       });
     }
   }
-  // A drop-down menu of the main window that closes hands the activation
-  // back to the main window, which the window manager then raises over the
-  // floating panels: they come forward again after it.
-  if (type == QEvent::Hide && qobject_cast<QMenu*>(watched) != nullptr &&
-      static_cast<QWidget*>(watched)->parentWidget() != nullptr &&
-      static_cast<QWidget*>(watched)->parentWidget()->window() == &main_)
-    QTimer::singleShot(0, this, [this] { FloatingPanelsRaise(); });
   // The program losing the activation keeps the control of the active panel
   // that had the focus and shows every caption inactive; getting it back
   // returns the focus there. Not while a modal dialog holds the main window.
@@ -1323,9 +1284,6 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
     return false;
   }
   if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
-    // A click on the main window brings it forward: its floating panels
-    // come forward with it, as windows it owns.
-    if (widget->window() == &main_) QTimer::singleShot(0, this, [this] { FloatingPanelsRaise(); });
     pressedButton_ = nullptr;
     bool ours = false;
     for (int p = 0; p < 5 && !ours; ++p)

@@ -201,7 +201,6 @@ class MainPalettes : public QObject, public MainPanels {
   void ToolButtonsInit() override;
   void PopupsLoad() override;
   void PopupCloseAll() override;
-  void FloatingPanelsRaise() override;
   bool LostAllEditCheck() override;
   void PanelDispSet(bool on) override;
   void MenuStateSet(bool on) override;
@@ -260,8 +259,6 @@ class MainPalettes : public QObject, public MainPanels {
   void PanelsKeepInside();
   // Panel p's present place becomes the place it keeps in the client area.
   void PanelPlaceTake(int p);
-  // A modal dialog of the main window being shown: see the definition.
-  void DialogOverPanels(QObject* watched);
   [[nodiscard]] GRPFrm* UsableDoc() const;
 
   FrmMDI& main_;

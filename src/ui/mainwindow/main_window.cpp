@@ -298,14 +298,6 @@ void FrmMDI::SubWindowActivated(QMdiSubWindow* sub) {
   if (auto* doc = qobject_cast<GRPFrm*>(sub->widget())) doc->Activated();
 }
 
-void FrmMDI::changeEvent(QEvent* event) {
-  QMainWindow::changeEvent(event);
-  // The floating panels stay above the main window whenever it comes
-  // forward, whatever the window manager does with the windows it owns.
-  if (event->type() == QEvent::ActivationChange && isActiveWindow() && panels_ != nullptr)
-    panels_->FloatingPanelsRaise();
-}
-
 void FrmMDI::closeEvent(QCloseEvent* event) {
   panels_->PopupCloseAll();
   if (shell_.DocOrder().size() > 1 && panels_->LostAllEditCheck()) {
