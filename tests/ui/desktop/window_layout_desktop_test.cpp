@@ -93,7 +93,10 @@ class WindowLayout : public testing::DesktopProgram {
   void PanelsAboveWhileOpen(const QString& menu, const QString& row) {
     PanelsAboveWhileOpen<D>(row.toStdString() + " from the menu", [&] { return Menu(menu, row); });
   }
-  // The same for a dialog opened by a button of the edit palette.
+  // The same for a dialog opened by a button of the edit palette, clicked
+  // quickly: the program gets the press and the release together, so that
+  // the dialog comes up before anything the program does for the press
+  // alone.
   template <class D>
   void PanelsAboveWhileOpen(int editButton) {
     QToolButton* b = main_->Palettes().EButton(editButton);
