@@ -166,12 +166,15 @@ class ProgramProcess : public ::testing::Test {
       return false;
     });
   }
-  std::optional<ClientWindow> MessageBox() {
+  // The shown dialog window of that title.
+  std::optional<ClientWindow> Dialog(const std::string& title) {
     for (const ClientWindow& c : screen.Clients())
-      if (c.dialog && c.viewable && c.name == "Hikagenomics") return c;
+      if (c.dialog && c.viewable && c.name == title) return c;
     return std::nullopt;
   }
-  // The message box lies above the main window.
+  std::optional<ClientWindow> MessageBox() { return Dialog("Hikagenomics"); }
+  // The message box lies above the main window, which the window manager
+  // has stacked.
   bool MessageBoxOnTop() {
     const std::optional<ClientWindow> box = MessageBox();
     if (!box) return false;
@@ -183,7 +186,7 @@ class ProgramProcess : public ::testing::Test {
         if (c.id == order[i] && !c.dialog && c.name.find("Hikagenomics") != std::string::npos)
           mainAt = static_cast<long>(i);
     }
-    return boxAt >= 0 && boxAt > mainAt;
+    return mainAt >= 0 && boxAt > mainAt;
   }
   // Ends the program with the signal; its exit status, -1 when it did not end.
   int EndWith(int signal) {
@@ -253,7 +256,6 @@ TEST_F(ProgramProcess, ARefusedFileOnTheCommandLineShowsItsMessageUnderLoad) {
     // Once the main window is up the box stays above it, active: a user sees
     // it and answers it.
     ASSERT_TRUE(MainWindowShown());
-    QThread::msleep(1000);
     ASSERT_TRUE(Within(30000, [&] { return MessageBox() && screen.Active() == MessageBox()->id && MessageBoxOnTop(); }))
         << "the message box is not the active window on top";
     x.Key(QStringLiteral("Return"));
@@ -263,6 +265,27 @@ TEST_F(ProgramProcess, ARefusedFileOnTheCommandLineShowsItsMessageUnderLoad) {
     if (HasFailure()) break;
   }
   StopLoad();
+}
+
+// SIGTERM and SIGHUP while the refusal of a file named on the command line
+// is up at the start, a modal step the user is in: the program ends, keeping
+// its working files, and says where, as at any other time a modal window is
+// up; the box does not hold the end until it is answered.
+TEST_F(ProgramProcess, EndedBySigtermOrSighupWhileTheStartUpRefusalIsUp) {
+  const QString damaged = temp.filePath(QStringLiteral("damaged.hgn"));
+  ASSERT_TRUE(QFile::copy(Source("tests/projectfile/data/truncated.hgn"), damaged));
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    Start({damaged});
+    ASSERT_TRUE(Within(120000, [&] { return MessageBox().has_value(); })) << "no message box for the refused file";
+    ASSERT_EQ(EndWith(signal), 128 + signal) << "the program did not end while its start-up message was up";
+    const QString said = QString::fromLocal8Bit(process.readAllStandardError());
+    const QStringList folders = QDir(temp.path()).entryList({QStringLiteral("hgn-work-*")}, QDir::Dirs);
+    ASSERT_EQ(folders.size(), 1) << TempEntries().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(said.contains(temp.filePath(folders[0]))) << said.toStdString();
+    // The kept folder is the user's to look at; the next round starts clean.
+    ASSERT_TRUE(QDir(temp.filePath(folders[0])).removeRecursively());
+  }
 }
 
 // SIGTERM and SIGHUP with nothing unsaved: the program ends as its exit
@@ -287,7 +310,15 @@ TEST_F(ProgramProcess, UnsavedWorkIsKeptAtSigtermAndAKilledProgramsFilesGoAtTheN
   // The whole drawing selected and deleted: a change not saved.
   x.Key(QStringLiteral("ctrl+a"));
   x.Key(QStringLiteral("Delete"));
-  QThread::msleep(500);
+  // The program handles its keys in turn, each to its end: once the open
+  // dialog of a later Ctrl+O is up, the delete has run. The dialog is left
+  // with Escape.
+  x.Key(QStringLiteral("ctrl+o"));
+  const std::string openCaption = "ﾌｧｲﾙを開く";
+  ASSERT_TRUE(Within(60000, [&] { return Dialog(openCaption) && screen.Active() == Dialog(openCaption)->id; }))
+      << "Ctrl+O brought no open dialog";
+  x.Key(QStringLiteral("Escape"));
+  ASSERT_TRUE(Within(30000, [&] { return !Dialog(openCaption).has_value(); })) << "the open dialog stayed";
   ASSERT_EQ(EndWith(SIGTERM), 128 + SIGTERM);
   const QString said = QString::fromLocal8Bit(process.readAllStandardError());
   QStringList folders = QDir(temp.path()).entryList({QStringLiteral("hgn-work-*")}, QDir::Dirs);
