@@ -5,6 +5,7 @@
 // start removes the working folders that only a dead program could have left.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <optional>
 #include <string>
@@ -222,6 +223,14 @@ class ProgramProcess : public ::testing::Test {
       if (pid > 0) load_.push_back(pid);
     }
   }
+  // The processes that run or wait for a core now, this one not counted.
+  static int RunningElsewhere() {
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    // "0.50 0.40 0.30 RUNNING/ALL LASTPID"
+    const QList<QByteArray> fields = f.readAll().split(' ');
+    return fields.size() > 3 ? std::max(0, fields[3].split('/').value(0).toInt() - 1) : 0;
+  }
   void StopLoad() {
     for (pid_t pid : load_) ::kill(pid, SIGKILL);
     for (pid_t pid : load_) ::waitpid(pid, nullptr, 0);
@@ -246,8 +255,9 @@ QString Source(const char* relative) {
 TEST_F(ProgramProcess, ARefusedFileOnTheCommandLineShowsItsMessageUnderLoad) {
   const QString damaged = temp.filePath(QStringLiteral("damaged.hgn"));
   ASSERT_TRUE(QFile::copy(Source("tests/projectfile/data/truncated.hgn"), damaged));
-  // A load as the fault was seen under: a few more busy processes than cores.
-  StartLoad(QThread::idealThreadCount() + 4);
+  // A load as the fault was seen under: a few more busy processes than cores,
+  // counting those that run already (the other tests of a parallel run).
+  StartLoad(QThread::idealThreadCount() + 4 - RunningElsewhere());
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
     Start({damaged});
