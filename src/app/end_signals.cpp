@@ -34,16 +34,23 @@ void OnSignal(int signal) {
 
 }  // namespace
 
-EndSignals::EndSignals(Shell& shell, files::WorkFolder* work) : shell_(shell), work_(work) {
-  if (g_pipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_pipe) != 0) return;
-  notifier_ = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
-  connect(notifier_, &QSocketNotifier::activated, this, &EndSignals::Arrived);
+void EndSignals::Catch() {
+  if (g_pipe[0] >= 0) return;
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_pipe) != 0) return;
   struct sigaction sa {};
   sa.sa_handler = OnSignal;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESTART;
   ::sigaction(SIGTERM, &sa, nullptr);
   ::sigaction(SIGHUP, &sa, nullptr);
+}
+
+EndSignals::EndSignals(Shell& shell, files::WorkFolder* work) : shell_(shell), work_(work) {
+  Catch();
+  if (g_pipe[0] < 0) return;
+  // A signal that came before is read as soon as events are processed.
+  notifier_ = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
+  connect(notifier_, &QSocketNotifier::activated, this, &EndSignals::Arrived);
 }
 
 EndSignals::~EndSignals() {
@@ -53,6 +60,7 @@ EndSignals::~EndSignals() {
 
 void EndSignals::Attach(FrmMDI& main) {
   main_ = &main;
+  if (pending_ != 0) qApp->removeEventFilter(this);
   // Acted on from the event loop, which the closing of the main window ends.
   if (pending_ != 0) QTimer::singleShot(0, this, [this] { End(pending_); });
 }
@@ -63,19 +71,38 @@ void EndSignals::Arrived() {
   while (::read(g_pipe[0], &b, 1) == 1) signal = b;
   if (signal == 0) return;
   if (main_ == nullptr) {
-    pending_ = signal;  // still starting: acted on once the main window is up
+    // Still starting: with a message box of the start up (a modal loop that
+    // only its answer ends) the program ends now, as with any modal window
+    // up; else once a modal window comes up or the main window is up.
+    if (pending_ == 0) qApp->installEventFilter(this);
+    pending_ = signal;
+    EndIfModal();
     return;
   }
   End(signal);
 }
 
+bool EndSignals::eventFilter(QObject* watched, QEvent* event) {
+  // The window becomes the modal one after its show event: looked at from
+  // the event loop, which is then the window's own.
+  if (event->type() == QEvent::Show && main_ == nullptr && pending_ != 0)
+    QTimer::singleShot(0, this, &EndSignals::EndIfModal);
+  return QObject::eventFilter(watched, event);
+}
+
+void EndSignals::EndIfModal() {
+  if (main_ == nullptr && pending_ != 0 && QApplication::activeModalWidget() != nullptr) End(pending_);
+}
+
 void EndSignals::End(int signal) {
   bool unsaved = QApplication::activeModalWidget() != nullptr;
-  for (int16_t n : shell_.DocOrder()) {
-    const GRPFrm* w = n > 0 ? main_->DocByNumber(n) : nullptr;
-    if (w != nullptr && w->DBChanged()) unsaved = true;
+  if (main_ != nullptr) {
+    for (int16_t n : shell_.DocOrder()) {
+      const GRPFrm* w = n > 0 ? main_->DocByNumber(n) : nullptr;
+      if (w != nullptr && w->DBChanged()) unsaved = true;
+    }
   }
-  if (!unsaved) {
+  if (!unsaved && main_ != nullptr) {
     // As the exit command: the windows close (nothing to ask) and the event
     // loop ends; the working folder goes when the program returns.
     main_->close();

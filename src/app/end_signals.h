@@ -6,6 +6,11 @@
 // window up, a step the user is in the middle of) nothing the user typed is
 // thrown away: the working folder is kept with its databases, the standard
 // error says where, no later start removes it, and the program ends.
+//
+// The signals are caught from the first line of main() on: one that comes
+// while the program is still starting is acted on at once when a message box
+// of the start is up (a refused file named on the command line), else as soon
+// as one comes up or the main window is up, whichever is first.
 
 #include <QObject>
 #include <QSocketNotifier>
@@ -20,15 +25,25 @@ class WorkFolder;
 
 class EndSignals : public QObject {
  public:
-  // Catches the two signals from now on; work may be nullptr (no folder of
-  // our own: the files cannot be told apart and are left as they are).
+  // Catches the two signals from now on, before there is an event loop: a
+  // signal is held until an EndSignals reads it.
+  static void Catch();
+  // Catches the two signals (when not caught yet) and reads them in the
+  // event loop; work may be nullptr (no folder of our own: the files cannot
+  // be told apart and are left as they are).
   EndSignals(Shell& shell, files::WorkFolder* work);
   ~EndSignals() override;
   // The main window is up: a signal that came before is acted on now.
   void Attach(FrmMDI& main);
 
+ protected:
+  // While a signal waits for the start to finish: a window shown.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void Arrived();
+  // A signal that came while starting, acted on when a modal window is up.
+  void EndIfModal();
   void End(int signal);
 
   Shell& shell_;

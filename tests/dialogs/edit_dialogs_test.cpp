@@ -539,7 +539,7 @@ void ShowActive(QWidget& w) {
 }
 
 void Shoot(QWidget& w, const QString& name) {
-  QTest::qWait(250);
+  QApplication::processEvents();
   const QString out = QString::fromLocal8Bit(qgetenv("HGN_SHOT_DIR"));
   EXPECT_TRUE(w.grab().save(out + QStringLiteral("/") + name + QStringLiteral(".png"))) << name.toStdString();
 }

@@ -6,6 +6,7 @@
 
 #include <deque>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -506,8 +507,8 @@ TEST(FileDialogScreens, ListAndDetails) {
   QApplication::processEvents();
   EXPECT_TRUE(dialog.grab().save(out + QStringLiteral("/file_dialog_details.png")));
   dialog.FolderBox()->showPopup();
-  QApplication::processEvents();
-  QTest::qWait(300);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.FolderBox()->view()->window()));
+  QGuiApplication::sync();
   const QRect frame = dialog.frameGeometry();
   EXPECT_TRUE(QGuiApplication::primaryScreen()
                   ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())

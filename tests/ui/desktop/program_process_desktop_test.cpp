@@ -5,6 +5,7 @@
 // start removes the working folders that only a dead program could have left.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <optional>
 #include <string>
@@ -166,12 +167,15 @@ class ProgramProcess : public ::testing::Test {
       return false;
     });
   }
-  std::optional<ClientWindow> MessageBox() {
+  // The shown dialog window of that title.
+  std::optional<ClientWindow> Dialog(const std::string& title) {
     for (const ClientWindow& c : screen.Clients())
-      if (c.dialog && c.viewable && c.name == "Hikagenomics") return c;
+      if (c.dialog && c.viewable && c.name == title) return c;
     return std::nullopt;
   }
-  // The message box lies above the main window.
+  std::optional<ClientWindow> MessageBox() { return Dialog("Hikagenomics"); }
+  // The message box lies above the main window, which the window manager
+  // has stacked.
   bool MessageBoxOnTop() {
     const std::optional<ClientWindow> box = MessageBox();
     if (!box) return false;
@@ -183,7 +187,7 @@ class ProgramProcess : public ::testing::Test {
         if (c.id == order[i] && !c.dialog && c.name.find("Hikagenomics") != std::string::npos)
           mainAt = static_cast<long>(i);
     }
-    return boxAt >= 0 && boxAt > mainAt;
+    return mainAt >= 0 && boxAt > mainAt;
   }
   // Ends the program with the signal; its exit status, -1 when it did not end.
   int EndWith(int signal) {
@@ -219,6 +223,14 @@ class ProgramProcess : public ::testing::Test {
       if (pid > 0) load_.push_back(pid);
     }
   }
+  // The processes that run or wait for a core now, this one not counted.
+  static int RunningElsewhere() {
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    // "0.50 0.40 0.30 RUNNING/ALL LASTPID"
+    const QList<QByteArray> fields = f.readAll().split(' ');
+    return fields.size() > 3 ? std::max(0, fields[3].split('/').value(0).toInt() - 1) : 0;
+  }
   void StopLoad() {
     for (pid_t pid : load_) ::kill(pid, SIGKILL);
     for (pid_t pid : load_) ::waitpid(pid, nullptr, 0);
@@ -243,8 +255,9 @@ QString Source(const char* relative) {
 TEST_F(ProgramProcess, ARefusedFileOnTheCommandLineShowsItsMessageUnderLoad) {
   const QString damaged = temp.filePath(QStringLiteral("damaged.hgn"));
   ASSERT_TRUE(QFile::copy(Source("tests/projectfile/data/truncated.hgn"), damaged));
-  // A load as the fault was seen under: a few more busy processes than cores.
-  StartLoad(QThread::idealThreadCount() + 4);
+  // A load as the fault was seen under: a few more busy processes than cores,
+  // counting those that run already (the other tests of a parallel run).
+  StartLoad(QThread::idealThreadCount() + 4 - RunningElsewhere());
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
     Start({damaged});
@@ -253,7 +266,6 @@ TEST_F(ProgramProcess, ARefusedFileOnTheCommandLineShowsItsMessageUnderLoad) {
     // Once the main window is up the box stays above it, active: a user sees
     // it and answers it.
     ASSERT_TRUE(MainWindowShown());
-    QThread::msleep(1000);
     ASSERT_TRUE(Within(30000, [&] { return MessageBox() && screen.Active() == MessageBox()->id && MessageBoxOnTop(); }))
         << "the message box is not the active window on top";
     x.Key(QStringLiteral("Return"));
@@ -263,6 +275,27 @@ TEST_F(ProgramProcess, ARefusedFileOnTheCommandLineShowsItsMessageUnderLoad) {
     if (HasFailure()) break;
   }
   StopLoad();
+}
+
+// SIGTERM and SIGHUP while the refusal of a file named on the command line
+// is up at the start, a modal step the user is in: the program ends, keeping
+// its working files, and says where, as at any other time a modal window is
+// up; the box does not hold the end until it is answered.
+TEST_F(ProgramProcess, EndedBySigtermOrSighupWhileTheStartUpRefusalIsUp) {
+  const QString damaged = temp.filePath(QStringLiteral("damaged.hgn"));
+  ASSERT_TRUE(QFile::copy(Source("tests/projectfile/data/truncated.hgn"), damaged));
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    Start({damaged});
+    ASSERT_TRUE(Within(120000, [&] { return MessageBox().has_value(); })) << "no message box for the refused file";
+    ASSERT_EQ(EndWith(signal), 128 + signal) << "the program did not end while its start-up message was up";
+    const QString said = QString::fromLocal8Bit(process.readAllStandardError());
+    const QStringList folders = QDir(temp.path()).entryList({QStringLiteral("hgn-work-*")}, QDir::Dirs);
+    ASSERT_EQ(folders.size(), 1) << TempEntries().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(said.contains(temp.filePath(folders[0]))) << said.toStdString();
+    // The kept folder is the user's to look at; the next round starts clean.
+    ASSERT_TRUE(QDir(temp.filePath(folders[0])).removeRecursively());
+  }
 }
 
 // SIGTERM and SIGHUP with nothing unsaved: the program ends as its exit
@@ -287,7 +320,15 @@ TEST_F(ProgramProcess, UnsavedWorkIsKeptAtSigtermAndAKilledProgramsFilesGoAtTheN
   // The whole drawing selected and deleted: a change not saved.
   x.Key(QStringLiteral("ctrl+a"));
   x.Key(QStringLiteral("Delete"));
-  QThread::msleep(500);
+  // The program handles its keys in turn, each to its end: once the open
+  // dialog of a later Ctrl+O is up, the delete has run. The dialog is left
+  // with Escape.
+  x.Key(QStringLiteral("ctrl+o"));
+  const std::string openCaption = "ﾌｧｲﾙを開く";
+  ASSERT_TRUE(Within(60000, [&] { return Dialog(openCaption) && screen.Active() == Dialog(openCaption)->id; }))
+      << "Ctrl+O brought no open dialog";
+  x.Key(QStringLiteral("Escape"));
+  ASSERT_TRUE(Within(30000, [&] { return !Dialog(openCaption).has_value(); })) << "the open dialog stayed";
   ASSERT_EQ(EndWith(SIGTERM), 128 + SIGTERM);
   const QString said = QString::fromLocal8Bit(process.readAllStandardError());
   QStringList folders = QDir(temp.path()).entryList({QStringLiteral("hgn-work-*")}, QDir::Dirs);
