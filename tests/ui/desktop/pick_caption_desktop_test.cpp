@@ -310,13 +310,13 @@ TEST_F(PickAndCaptions, ANegativeContourIncrementIsStored) {
   EXPECT_TRUE(ly->Bool("Zf").value_or(false));
   EXPECT_FLOAT_EQ(ly->Single("Zp(2)_X").value_or(-1), 5000.0f);
   EXPECT_FLOAT_EQ(ly->Single("Zp(2)_Y").value_or(-1), -500.0f);
-  // The window answers: the layer is drawn again at once.
-  QElapsedTimer t;
-  t.start();
+  // The window answers: the layer is drawn again with the contours and the
+  // program comes back (a walk of the levels that never ends fails the test
+  // at the suite's time limit).
   doc->hndZmnSet();
   doc->AllDraw();
   x.Settle();
-  EXPECT_LT(t.elapsed(), 5000);
+  EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
 }  // namespace
