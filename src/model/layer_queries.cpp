@@ -391,6 +391,62 @@ db::Status GroupMembersApply(db::Database& db, int16_t ownerKind, int16_t k, con
   return db::Ok();
 }
 
+db::Result<int> ListUnlistedMembers(db::Database& db) {
+  using Key = std::pair<int16_t, int16_t>;
+  int added = 0;
+  std::map<int16_t, db::Recordset> tables;
+  for (int16_t layer = 1; layer <= 10; ++layer) {
+    const std::string name = LBTable(layer);
+    if (!db.TableExists(name)) continue;
+    HGN_TRY_ASSIGN(db::Recordset lb, db.OpenTable(name));
+    std::set<Key> listed;
+    std::vector<Key> groups;
+    // Row 0 is the layer's own row.
+    for (int64_t pos = 0; !lb.Eof(); ++pos) {
+      if (pos > 0) {
+        HGN_TRY_ASSIGN(const bool dsp, lb.Bool("Dsp"));
+        if (dsp) {
+          HGN_TRY_ASSIGN(const int16_t obj, lb.Int16("Obj"));
+          HGN_TRY_ASSIGN(const int16_t dms, lb.Int16("Dms"));
+          listed.emplace(obj, dms);
+          if (obj == kKindPath || obj == kKindSolid) groups.emplace_back(obj, dms);
+        }
+      }
+      HGN_TRY(lb.MoveNext());
+    }
+    std::set<Key> entered(groups.begin(), groups.end());
+    // In the order of the list, nested groups after the listed ones.
+    for (size_t i = 0; i < groups.size(); ++i) {
+      const auto [gk, g] = groups[i];
+      const std::string list = gk == kKindPath ? PListTable(g) : SListTable(g);
+      if (!db.TableExists(list)) continue;
+      HGN_TRY_ASSIGN(const std::vector<Member> rows, ReadMembers(db, list));
+      for (const Member& m : rows) {
+        const bool taken = gk == kKindPath ? (m.Obj == kKindLine || m.Obj == kKindArc || m.Obj == kKindPath)
+                                           : (m.Obj == kKindPlane || m.Obj == kKindSolid);
+        // Dms 0 names no object (a member deleted before the file was written).
+        if (!m.Disp || !taken || m.Dms <= 0) continue;
+        if (!listed.contains({m.Obj, m.Dms})) {
+          auto it = tables.find(m.Obj);
+          if (it == tables.end()) {
+            HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable(KindTableName(m.Obj)));
+            it = tables.emplace(m.Obj, std::move(rs)).first;
+          }
+          HGN_TRY(MoveToRow(it->second, m.Dms));
+          HGN_TRY_ASSIGN(const bool disp, it->second.Bool("Disp"));
+          if (!disp) continue;
+          HGN_TRY(lb.Append({{"Obj", m.Obj}, {"Dms", m.Dms}, {"Fcs", false}, {"Dsp", true}}));
+          listed.emplace(m.Obj, m.Dms);
+          ++added;
+        }
+        if ((m.Obj == kKindPath || m.Obj == kKindSolid) && entered.emplace(m.Obj, m.Dms).second)
+          groups.emplace_back(m.Obj, m.Dms);
+      }
+    }
+  }
+  return added;
+}
+
 db::Status StyleListSet(db::Database& db, int16_t ownerKind, int16_t styleIndex, int16_t k, int16_t value) {
   db::Savepoint sp(db);
   HGN_TRY(sp.status());
