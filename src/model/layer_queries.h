@@ -128,7 +128,8 @@ using MemberVisit = std::function<db::Status(int16_t kind, db::Recordset& row)>;
 // at every depth, that has no displayed row of its own in that list (a file
 // written so) a row at the end of the list (Fcs False, Dsp True): a member
 // is drawn, picked and edited through its row. Members hidden in their list
-// or in their kind table, and entries naming row 0, are passed over. The number of rows added.
+// or in their kind table, and entries naming row 0, are passed over. The
+// number of rows added.
 [[nodiscard]] db::Result<int> ListUnlistedMembers(db::Database& db);
 
 // Writes `value` into the style field of every displayed member of path k
