@@ -29,7 +29,6 @@ db::Status Fail(const QString& what) { return db::Status::Error(what); }
 struct Side {
   int16_t group;                // 4 path, 8 solid
   std::string_view table;       // "Path", "Solid"
-  const char* name;             // the new group's ObjName
   bool (*accepted)(int16_t);    // kinds taken in
   bool (*leaf)(int16_t);        // kinds that decide the target
   bool wipeMembers;             // members are wiped too (solids show their planes)
@@ -38,8 +37,8 @@ bool PathKind(int16_t k) { return k == kKindLine || k == kKindArc || k == kKindP
 bool PathLeaf(int16_t k) { return k == kKindLine || k == kKindArc; }
 bool SolidKind(int16_t k) { return k == kKindPlane || k == kKindSolid; }
 bool SolidLeaf(int16_t k) { return k == kKindPlane; }
-constexpr Side kPath{kKindPath, "Path", "Path", PathKind, PathLeaf, false};
-constexpr Side kSolid{kKindSolid, "Solid", "Solid", SolidKind, SolidLeaf, true};
+constexpr Side kPath{kKindPath, "Path", PathKind, PathLeaf, false};
+constexpr Side kSolid{kKindSolid, "Solid", SolidKind, SolidLeaf, true};
 
 std::string MemberTable(const Side& side, int16_t k) {
   return side.group == kKindPath ? PListTable(k) : SListTable(k);
@@ -128,10 +127,10 @@ db::Status NewGroup(db::Database& db, int16_t layer, const Side& side, const Obj
   int16_t k = 0;
   {
     HGN_TRY_ASSIGN(db::Recordset lb, db.OpenTable(LBTable(layer)));
-    HGN_TRY_ASSIGN(const int16_t last, FreeObjIndex(lb, db, side.group, QString::fromLatin1(side.name)));
     HGN_TRY_ASSIGN(db::Recordset groups, db.OpenTable(side.table));
-    HGN_TRY_ASSIGN(k, ObjRowDuplicate(groups, layer, 0, static_cast<int16_t>(last + 1)));
-    HGN_TRY(groups.Write({{"ObjName", QString::fromLatin1(side.name)}, {"Grp", 0}, {"Disp", true}}));
+    // Named and numbered as a drawn path or solid is.
+    HGN_TRY_ASSIGN(k, NamedObjRowDuplicate(lb, db, groups, side.group, layer, 0));
+    HGN_TRY(groups.Write({{"Grp", 0}, {"Disp", true}}));
   }
   // A list left by a group of that position that was never saved goes.
   const std::string members = MemberTable(side, k);

@@ -22,10 +22,7 @@ namespace hgn {
 namespace new_object_detail {
 
 db::Result<int16_t> NewKindRow(Reg& r, db::Recordset& t, int16_t kind, int16_t templ) {
-  HGN_TRY(MoveToRow(t, templ));
-  HGN_TRY_ASSIGN(const QString name, t.Text("ObjName"));
-  HGN_TRY_ASSIGN(const int16_t free, FreeObjIndex(r.lb, r.db, kind, name));
-  return ObjRowDuplicate(t, r.call.layer, templ, static_cast<int16_t>(free + 1));
+  return NamedObjRowDuplicate(r.lb, r.db, t, kind, r.call.layer, templ);
 }
 
 namespace {

@@ -159,12 +159,14 @@ db::Status BuildPictureParts(db::Database& db, int16_t layer, int32_t pictureRow
     frame.Right = Sng(static_cast<double>(frame.Left) + 5 + width + room + 5);
     const double height = std::fabs(static_cast<double>(maxY) - minY) / scale;
     frame.Bottom = Sng(height > 0 ? frame.Top + height + 15 : frame.Top + 10.0);
-  }
-  if (pos > 0) {
-    PointXY at{frame.Left, frame.Top};
-    PlacePosGet(margins, pos, {PointXY{frame.Left, frame.Top}, PointXY{frame.Right, frame.Bottom}}, at);
-    const float w = frame.Right - frame.Left, h = frame.Bottom - frame.Top;
-    frame = FrameRect{at.X, at.Y, at.X + w, at.Y + h};
+    // Only a picture that shows something goes to its fixed placement; an
+    // empty one keeps its corner.
+    if (pos > 0) {
+      PointXY at{frame.Left, frame.Top};
+      PlacePosGet(margins, pos, {PointXY{frame.Left, frame.Top}, PointXY{frame.Right, frame.Bottom}}, at);
+      const float w = frame.Right - frame.Left, h = frame.Bottom - frame.Top;
+      frame = FrameRect{at.X, at.Y, at.X + w, at.Y + h};
+    }
   }
   if (parts.size() > 1) {
     ConvStateGuard guard;

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "model/column_grid.h"
 #include "model/kind_rows.h"
 #include "model/query_support.h"
 #include "model/tables.h"
@@ -389,6 +390,77 @@ db::Status GroupMembersApply(db::Database& db, int16_t ownerKind, int16_t k, con
     }
   }
   return db::Ok();
+}
+
+db::Result<int> ListUnlistedMembers(db::Database& db) {
+  using Key = std::pair<int16_t, int16_t>;
+  static const GridColumn kListColumns[] = {
+      {"Dsp", ColumnAs::Bool}, {"Obj", ColumnAs::Int16}, {"Dms", ColumnAs::Int16}};
+  int added = 0;
+  std::map<int16_t, db::Recordset> tables;
+  for (int16_t layer = 1; layer <= 10; ++layer) {
+    const std::string name = LBTable(layer);
+    if (!db.TableExists(name)) continue;
+    std::set<Key> listed;
+    std::vector<Key> groups;
+    auto note = [&](bool dsp, int16_t obj, int16_t dms) {
+      if (!dsp) return;
+      listed.emplace(obj, dms);
+      if (obj == kKindPath || obj == kKindSolid) groups.emplace_back(obj, dms);
+    };
+    // Row 0 is the layer's own row. The list read at once; row by row when
+    // it will not read so, which reports its faults.
+    if (const std::optional<ColumnGrid> grid = ReadColumnGrid(db, name, kListColumns)) {
+      for (size_t pos = 1; pos < grid->rows(); ++pos)
+        note(grid->Bool(pos, 0), grid->Int16(pos, 1), grid->Int16(pos, 2));
+    } else {
+      HGN_TRY_ASSIGN(db::Recordset lb, db.OpenTable(name));
+      for (int64_t pos = 0; !lb.Eof(); ++pos) {
+        if (pos > 0) {
+          HGN_TRY_ASSIGN(const bool dsp, lb.Bool("Dsp"));
+          HGN_TRY_ASSIGN(const int16_t obj, lb.Int16("Obj"));
+          HGN_TRY_ASSIGN(const int16_t dms, lb.Int16("Dms"));
+          note(dsp, obj, dms);
+        }
+        HGN_TRY(lb.MoveNext());
+      }
+    }
+    std::optional<db::Recordset> lb;
+    std::set<Key> entered(groups.begin(), groups.end());
+    // In the order of the list, nested groups after the listed ones.
+    for (size_t i = 0; i < groups.size(); ++i) {
+      const auto [gk, g] = groups[i];
+      const std::string list = gk == kKindPath ? PListTable(g) : SListTable(g);
+      if (!db.TableExists(list)) continue;
+      HGN_TRY_ASSIGN(const std::vector<Member> rows, ReadMembers(db, list));
+      for (const Member& m : rows) {
+        const bool taken = gk == kKindPath ? (m.Obj == kKindLine || m.Obj == kKindArc || m.Obj == kKindPath)
+                                           : (m.Obj == kKindPlane || m.Obj == kKindSolid);
+        // Dms 0 names no object (a member deleted before the file was written).
+        if (!m.Disp || !taken || m.Dms <= 0) continue;
+        if (!listed.contains({m.Obj, m.Dms})) {
+          auto it = tables.find(m.Obj);
+          if (it == tables.end()) {
+            HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable(KindTableName(m.Obj)));
+            it = tables.emplace(m.Obj, std::move(rs)).first;
+          }
+          HGN_TRY(MoveToRow(it->second, m.Dms));
+          HGN_TRY_ASSIGN(const bool disp, it->second.Bool("Disp"));
+          if (!disp) continue;
+          if (!lb) {
+            HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable(name));
+            lb.emplace(std::move(rs));
+          }
+          HGN_TRY(lb->Append({{"Obj", m.Obj}, {"Dms", m.Dms}, {"Fcs", false}, {"Dsp", true}}));
+          listed.emplace(m.Obj, m.Dms);
+          ++added;
+        }
+        if ((m.Obj == kKindPath || m.Obj == kKindSolid) && entered.emplace(m.Obj, m.Dms).second)
+          groups.emplace_back(m.Obj, m.Dms);
+      }
+    }
+  }
+  return added;
 }
 
 db::Status StyleListSet(db::Database& db, int16_t ownerKind, int16_t styleIndex, int16_t k, int16_t value) {

@@ -124,6 +124,14 @@ struct MemberListRow {
 using MemberVisit = std::function<db::Status(int16_t kind, db::Recordset& row)>;
 [[nodiscard]] db::Status GroupMembersApply(db::Database& db, int16_t ownerKind, int16_t k, const MemberVisit& visit);
 
+// Gives every displayed member of a displayed path or solid of a layer list,
+// at every depth, that has no displayed row of its own in that list (a file
+// written so) a row at the end of the list (Fcs False, Dsp True): a member
+// is drawn, picked and edited through its row. Members hidden in their list
+// or in their kind table, and entries naming row 0, are passed over. The
+// number of rows added.
+[[nodiscard]] db::Result<int> ListUnlistedMembers(db::Database& db);
+
 // Writes `value` into the style field of every displayed member of path k
 // (ownerKind 4) or solid k (ownerKind 8), at every depth. Style index: -1 line
 // width (BWidth), 0 line style, 1 back style, 2 fill style, 3 corner style;

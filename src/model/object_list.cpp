@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "model/query_support.h"
+#include "model/rowaccess.h"
 #include "model/tables.h"
 
 namespace hgn {
@@ -216,6 +217,14 @@ db::Result<int16_t> FreeObjIndex(db::Recordset& lb, db::Database& db, int16_t ki
   if (result >= std::numeric_limits<int16_t>::max())
     return Fail(QStringLiteral("no object number left for %1").arg(name));
   return static_cast<int16_t>(result);
+}
+
+db::Result<int16_t> NamedObjRowDuplicate(db::Recordset& lb, db::Database& db, db::Recordset& t, int16_t kind,
+                                         int16_t layer, int16_t templ) {
+  HGN_TRY(MoveToRow(t, templ));
+  HGN_TRY_ASSIGN(const QString name, t.Text("ObjName"));
+  HGN_TRY_ASSIGN(const int16_t free, FreeObjIndex(lb, db, kind, name));
+  return ObjRowDuplicate(t, layer, templ, static_cast<int16_t>(free + 1));
 }
 
 db::Status NowObjSet(db::Database& db, int16_t layer, int16_t row, int16_t edge) {

@@ -140,6 +140,13 @@ class ObjectListReader {
 [[nodiscard]] db::Result<int16_t> FreeObjIndex(db::Recordset& lb, db::Database& db, int16_t kind,
                                                const QString& name);
 
+// A new object of the kind on the layer whose list `lb` is: the kind table
+// `t` gets a copy of row `templ`, named as that row is and numbered by the
+// free index under that name (FreeObjIndex + 1), so that names stay unique.
+// `t` stays on the new row; the new row's position.
+[[nodiscard]] db::Result<int16_t> NamedObjRowDuplicate(db::Recordset& lb, db::Database& db, db::Recordset& t,
+                                                       int16_t kind, int16_t layer, int16_t templ);
+
 // Makes row `row` of LB(layer) (0: the layer itself) the current object:
 // NowObj = ObjListCurrent, NowLB = row, NowEdg = edge in the layer's Layer row
 // and Fcs on the list row (not on row 0), in one transaction; then the current-object bar,

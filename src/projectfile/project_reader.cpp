@@ -14,6 +14,7 @@
 #include <QFileInfo>
 
 #include "geometry/drawing_reach.h"
+#include "model/layer_queries.h"
 #include "model/part_tables.h"
 #include "model/rowaccess.h"
 #include "projectfile/byte_io.h"
@@ -448,7 +449,7 @@ class Reader {
     }
     db::Savepoint sp(db_);
     if (!sp.status().ok()) return {false, db::kUnexpectedError, sp.status().message()};
-    bool ok = FixedRecords(title) && Sections() && CheckReferences() && RefreshParts();
+    bool ok = FixedRecords(title) && Sections() && CheckReferences() && ListMembers() && RefreshParts();
     if (ok) {
       db::Status s = sp.Commit();
       if (!s.ok()) {
@@ -772,6 +773,13 @@ class Reader {
     }
     lbRows_[static_cast<std::size_t>(layer)] = count;
     return true;
+  }
+
+  // A member of a path or solid that its layer's list does not name would be
+  // neither drawn nor picked nor moved with its group: it gets its row.
+  bool ListMembers() {
+    const db::Result<int> added = ListUnlistedMembers(db_);
+    return added.ok() || DbFailed(added.status());
   }
 
   // A file whose part tables are missing or do not fit its sites and planes

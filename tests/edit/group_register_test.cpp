@@ -177,6 +177,44 @@ TEST_F(GroupRegister, TwoPlanesMakeASolid) {
   EXPECT_FLOAT_EQ(sel.back().P.Zp[0], 7.0f);
 }
 
+// A registered group is named as a drawn one, after the template row, and
+// takes the number that is free under that name on the layer.
+TEST_F(GroupRegister, ANewGroupIsNamedAndNumberedAsADrawnOne) {
+  struct Case {
+    bool solid;
+    const char* name;
+  };
+  for (const Case c : {Case{false, "ﾊﾟｽ"}, Case{true, "立体"}}) {
+    SCOPED_TRACE(c.name);
+    const int16_t kind = c.solid ? kKindSolid : kKindPath;
+    const char* table = c.solid ? "Solid" : "Path";
+    const QString name = QString::fromUtf8(c.name);
+    ASSERT_EQ(Ok(db::ToText(Get(table, 0, "ObjName"))), name) << "the template row";
+    // Numbers 0 and 2 are taken under the template's name, 0 under another name.
+    Add(kind, 1, name, 0);
+    Add(kind, 1, name, 2);
+    Add(kind, 1, QString::fromLatin1(table), 0);
+    auto member = [&](float y) {
+      return c.solid ? Plane({PointXY{0, y}, {10, y}, {10, y + 5}, {0, y + 5}}, {0, 0, 0, 0}).second
+                     : Line(0, y, 10, y).second;
+    };
+    std::vector<int16_t> numbers;
+    for (float y : {0.0f, 100.0f}) {
+      // Nothing selected but the new member.
+      ASSERT_TRUE(work.Exec("DELETE FROM \"FcsObj\"").ok());
+      ASSERT_TRUE(work.Exec("UPDATE " + db::Quoted(LBTable(1)) + " SET \"Fcs\" = 0").ok());
+      PickListed(member(y));
+      const int16_t k = static_cast<int16_t>(Count(table));
+      ASSERT_TRUE(GroupRegisterCommand(work, 1, undo, c.solid, msg).ok());
+      ASSERT_EQ(Count(table), k + 1);
+      EXPECT_EQ(Ok(db::ToText(Get(table, k, "ObjName"))), name);
+      numbers.push_back(static_cast<int16_t>(Int(table, k, "ObjIndex")));
+    }
+    EXPECT_EQ(numbers, (std::vector<int16_t>{1, 3}));
+  }
+  EXPECT_TRUE(msg.shown.empty());
+}
+
 TEST_F(GroupRegister, DissolvingTheCurrentOuterPathFreesItsDirectMembers) {
   BuildNest();
   PickListed(Ar);

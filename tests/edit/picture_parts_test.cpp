@@ -53,16 +53,20 @@ class PictureParts : public RulesDb {
 }  // namespace
 
 TEST_F(PictureParts, AnEmptyLayerGivesAnEmptyTableAndACaptionFrame) {
-  const int32_t pic = Picture(30, 45, 0, 1, QStringLiteral("外観"));
-  ASSERT_TRUE(BuildPictureParts(work, 2, pic, MarginFrame{}).ok());
-  EXPECT_TRUE(work.TableExists("Part(1)"));
-  EXPECT_TRUE(Parts(pic).empty());
-  const FrameRect f = Frame(pic);
-  EXPECT_EQ(f.Left, 20.0f);
-  EXPECT_EQ(f.Top, 30.0f);
-  EXPECT_NEAR(f.Right, 20 + TextWidth(QStringLiteral("外観   1/1(実寸)")) + 10, 0.01);
-  EXPECT_EQ(f.Bottom, 40.0f);
-  EXPECT_GT(f.Right - f.Left, 20.0f);
+  // Free, and at a fixed placement: a picture without parts keeps its corner either way.
+  for (const int16_t pos : {0, 3, 9}) {
+    SCOPED_TRACE(pos);
+    const int32_t pic = Picture(30, 45, 0, 1, QStringLiteral("外観"), pos);
+    ASSERT_TRUE(BuildPictureParts(work, 2, pic, MarginFrame{10, 10, 10, 10}).ok());
+    EXPECT_TRUE(work.TableExists(PartTable(pic)));
+    EXPECT_TRUE(Parts(pic).empty());
+    const FrameRect f = Frame(pic);
+    EXPECT_EQ(f.Left, 20.0f);
+    EXPECT_EQ(f.Top, 30.0f);
+    EXPECT_NEAR(f.Right, 20 + TextWidth(QStringLiteral("外観   1/1(実寸)")) + 10, 0.01);
+    EXPECT_EQ(f.Bottom, 40.0f);
+    EXPECT_GT(f.Right - f.Left, 20.0f);
+  }
 }
 
 TEST_F(PictureParts, AnElevationLeavesRoomForItsLevelMarks) {

@@ -13,6 +13,7 @@
 #include "pf_fixture.h"
 #include "projectfile/project_reader.h"
 #include "projectfile/project_writer.h"
+#include "support/table_text.h"
 
 namespace hgn::testing {
 namespace {
@@ -216,6 +217,48 @@ TEST(ProjectParts, APartTableThatDoesNotFitIsBuiltAgainWhenRead) {
     ASSERT_TRUE(BuildLayerParts(read, 1).ok()) << c.what;
     EXPECT_EQ(*afterRead, *ReadPartRows(read, "Ly1Part")) << c.what;
   }
+}
+
+// A file whose layer list names a solid and a path but not some of their
+// members: once read, each such member has a shown row of its own at the
+// end of the list, so that it is drawn (its part is built) and is picked
+// and moved with its group; the members listed already keep their rows.
+TEST(ProjectParts, MembersThatTheListDoesNotNameAreListedWhenRead) {
+  QTemporaryDir d;
+  db::Database work = FreshWorkingDb(d);
+  const float h = 10000;
+  const int roof = AddFace(work, "Plane", {{{-5000, -2000, h}, {5000, -2000, h}, {5000, 2000, h}, {-5000, 2000, h}}});
+  const int wall = AddFace(work, "Plane", {{{-5000, -2000, 0}, {5000, -2000, 0}, {5000, -2000, h}, {-5000, -2000, h}}});
+  const int solid = AddObject(work, "Solid", {});
+  Exec(work, "UPDATE \"Plane\" SET \"Grp\" = ?1 WHERE \"id\" IN (?2, ?3)", {solid, roof, wall});
+  CreateFromType(work, "SList(" + std::to_string(solid) + ")", "List");
+  AddMember(work, "SList(" + std::to_string(solid) + ")", 7, roof);
+  AddMember(work, "SList(" + std::to_string(solid) + ")", 7, wall);
+  const int line = AddObject(work, "Line", {{"Pt(2)_X", 1000.0f}});
+  const int path = AddObject(work, "Path", {});
+  Exec(work, "UPDATE \"Line\" SET \"Grp\" = ?1 WHERE \"id\" = ?2", {path, line});
+  CreateFromType(work, "PList(" + std::to_string(path) + ")", "List");
+  AddMember(work, "PList(" + std::to_string(path) + ")", 2, line);
+  AddListRow(work, 1, 7, wall);
+  AddListRow(work, 1, 8, solid);
+  AddListRow(work, 1, 4, path);
+  auto bytes = ProjectFileBytes(work);
+  ASSERT_TRUE(bytes.ok());
+
+  db::Database read = FreshWorkingDb(d);
+  const QByteArray again = Read(read, *bytes);
+  EXPECT_EQ(TableRowsText(read, "LB(1)").mid(1),
+            (QStringList{QStringLiteral("1|7|%1|0|-1").arg(wall), QStringLiteral("2|8|%1|0|-1").arg(solid),
+                         QStringLiteral("3|4|%1|0|-1").arg(path), QStringLiteral("4|7|%1|0|-1").arg(roof),
+                         QStringLiteral("5|2|%1|0|-1").arg(line)}));
+  auto parts = ReadPartRows(read, "Ly1Part");
+  ASSERT_TRUE(parts.ok());
+  std::set<std::pair<int16_t, int16_t>> owners;
+  for (const PartRow& p : *parts) owners.insert({p.Knd, p.Dms});
+  EXPECT_TRUE(owners.count({7, static_cast<int16_t>(roof)})) << "the roof is not drawn";
+  // A file that lists its members is read as it is.
+  db::Database twice = FreshWorkingDb(d);
+  EXPECT_EQ(Read(twice, again), again);
 }
 
 }  // namespace hgn::testing

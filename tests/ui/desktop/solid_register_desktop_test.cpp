@@ -1,7 +1,7 @@
 // The registration of a solid and its undo in the started program change
 // the planes and solids that the user selected and nothing else. The
-// project is the site plan of tests/ui/data, whose building is a solid that
-// the layer list names without its roof plane.
+// project is the site plan of tests/ui/data, whose building is a solid of
+// one roof plane.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -43,7 +43,7 @@ class SolidRegister : public testing::SitePlanProgram {
 // planes are free and selected after the undo, the new solid comes back with
 // the redo.
 TEST_F(SolidRegister, UndoAndRedoLeaveACutSolidCut) {
-  // The building has no list row of its roof to click on: select all takes it.
+  // Select all takes the building with its roof.
   ChooseTool(0);
   ASSERT_TRUE(Menu(QStringLiteral("編集"), QStringLiteral("すべて選択")));
   HGN_WAIT_FOR(Selected(kKindSolid, 1) == 1, "select all did not select the building");
@@ -84,10 +84,12 @@ TEST_F(SolidRegister, UndoAndRedoLeaveACutSolidCut) {
   EXPECT_EQ(Selected(kKindSolid, 2), 1);
 }
 
-// The building selected by a window around it, then a press on its roof's
-// edge: the roof has no list row, so the press hits no object (as before the
-// building was selected) and no error is shown.
+// The roof's list row hidden as no edit leaves it (a file read has every
+// member listed); the building selected by a window around it, then a press
+// on its roof's edge: the press hits no object (as before the building was
+// selected) and no error is shown.
 TEST_F(SolidRegister, APressOnAMemberWithoutAListRowHitsNothing) {
+  ASSERT_TRUE(Work().Exec("UPDATE \"LB(1)\" SET \"Dsp\" = 0 WHERE \"Obj\" = 7 AND \"Dms\" = 1").ok());
   ChooseTool(0);
   x.Drag(ScreenOf(PointXY{-6500.0f, 3500.0f}), ScreenOf(PointXY{6500.0f, -3500.0f}));
   x.Settle();

@@ -78,11 +78,16 @@ TEST_F(SitePlanFixture, DISABLED_Write) {
                                           {"Pt(2)_Y", -7500.0f}, {"RDist_X", 6000.0f}, {"RRef_X", p1},
                                           {"RRef_Y", 1}, {"LayerNo", 1}, {"Disp", true}});
   // The building: 10 x 4 m, 10 m high.
-  const int32_t solid = AddObject("Solid", {{"ObjName", QStringLiteral("建物")}, {"LayerNo", 1}, {"Disp", true}});
+  // Its frame and height range as the members give them.
+  const int32_t solid = AddObject("Solid", {{"ObjName", QStringLiteral("建物")}, {"SRect_Left", -5000.0f},
+                                            {"SRect_Top", 2000.0f}, {"SRect_Right", 5000.0f},
+                                            {"SRect_Bottom", -2000.0f}, {"SRz(1)", 10000.0f}, {"SRz(2)", 10000.0f},
+                                            {"LayerNo", 1}, {"Disp", true}});
   const int32_t roof = AddObject("Plane", {{"Pt(1)_X", -5000.0f}, {"Pt(1)_Y", -2000.0f}, {"Pt(2)_X", 5000.0f},
                                            {"Pt(2)_Y", -2000.0f}, {"Pt(3)_X", 5000.0f}, {"Pt(3)_Y", 2000.0f},
                                            {"Pt(4)_X", -5000.0f}, {"Pt(4)_Y", 2000.0f}, {"Zp(1)", 10000.0f},
                                            {"Zp(2)", 10000.0f}, {"Zp(3)", 10000.0f}, {"Zp(4)", 10000.0f},
+                                           {"Zp(5)", 10000.0f},
                                            {"a_Z", 1.0f}, {"d", -10000.0f}, {"Grp", solid}, {"LayerNo", 1},
                                            {"Disp", true}});
   AddListRow("SList(" + std::to_string(solid) + ")", 7, roof);
@@ -91,6 +96,8 @@ TEST_F(SitePlanFixture, DISABLED_Write) {
   AddListRow("LB(1)", 5, p1);
   AddListRow("LB(1)", 5, p2);
   AddListRow("LB(1)", 6, road);
+  // The roof's row before its solid's, as a drawn solid lists them.
+  AddListRow("LB(1)", 7, roof);
   AddListRow("LB(1)", 8, solid);
   AddListRow("LB(1)", 2, dim);
 
