@@ -99,6 +99,37 @@ TEST_F(GridCommits, OriginAndMarginRowsAreStoredAndUndone) {
   EXPECT_EQ(LayerValue(1, "OriginLeft"), 210.0f);
 }
 
+// OriginCenter switched off at the centre: the switch stays off, so that a
+// new paper size chosen on another layer leaves this layer's origin where it
+// is while a centred layer follows the new centre.
+TEST_F(GridCommits, OriginCenterSwitchedOffStaysOffForTheNextPaper) {
+  ASSERT_EQ(LayerValue(1, "OriginLeft"), 210.0f);
+  auto centred = [this](int16_t layer) {
+    auto rs = OpenLayerRow(Work(), layer);
+    return rs.ok() && rs->Bool("OriginCenter").value_or(false);
+  };
+  ASSERT_TRUE(centred(1) && centred(2));
+  ClickAt(PointXY{-15000.0f, 10000.0f});  // empty sheet: the layer is current
+  HGN_WAIT_FOR(Current().kind == 0, "the layer did not become current");
+
+  ChooseRow(1, QStringLiteral("OriginCenter"), QStringLiteral("False"));
+  HGN_EXPECT_WAIT_FOR(!centred(1), "OriginCenter False was not stored");
+  EXPECT_EQ(LayerValue(1, "OriginLeft"), 210.0f);
+  EXPECT_EQ(LayerValue(1, "OriginTop"), 148.5f);
+  const int row = Grids().ObjectGrid().RowOf(QStringLiteral("OriginCenter"));
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(Grids().Table(1).item(row, 1)->text(), QStringLiteral("False"));
+
+  // A4 chosen on layer 2: layer 1 stays, layer 2 (centred) goes to the new centre.
+  ClickLayerTab(2);
+  ChooseRow(0, QStringLiteral("PaperSize"), QStringLiteral("A4"));
+  HGN_EXPECT_WAIT_FOR(doc->nowPaper().W == 297 && doc->nowPaper().H == 210, "the sheet is not A4");
+  EXPECT_EQ(LayerValue(1, "OriginLeft"), 210.0f);
+  EXPECT_EQ(LayerValue(1, "OriginTop"), 148.5f);
+  EXPECT_EQ(LayerValue(2, "OriginLeft"), 148.5f);
+  EXPECT_EQ(LayerValue(2, "OriginTop"), 105.0f);
+}
+
 // Object rows whose commit keeps an undo snapshot of its own: an arc's
 // aspect ratio and a road's side of the site.
 TEST_F(GridCommits, ArcAspectAndRoadReferenceMoveTheObjectAndUndo) {
