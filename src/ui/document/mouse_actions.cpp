@@ -82,6 +82,10 @@ class WindowMouse : public MouseWindow {
   void OriginMoved() override {
     Release();
     w_.nowGentenSet();
+    // The layer's page shows the origin it has now and whether that is the
+    // centre of the sheet.
+    const db::Result<CurrentObject> now = CurrentObjectOf(w_.WorkDB(), w_.nowLayer());
+    if (now.ok() && now->nowLB == 0) w_.Frame().Panels().FgObjectShow(w_.WorkDB(), w_.nowLayer(), 0, 0);
   }
   SelectionWipeHost& WipeHost() override { return wipe_; }
   bool NewObjectRegist(bool fromMouse) override {
