@@ -71,6 +71,12 @@ TEST_F(GridCommits, OriginAndMarginRowsAreStoredAndUndone) {
   TypeRow(1, QStringLiteral("OriginLeft"), QStringLiteral("220"));
   HGN_EXPECT_WAIT_FOR(LayerValue(1, "OriginLeft") == 220.0f, "OriginLeft 220 was not stored");
   EXPECT_NEAR(Field(2, line, "Pt(1)_X"), -1000.0f, 0.5f);
+  // The origin left the centre: the page says so.
+  {
+    const int row = Grids().ObjectGrid().RowOf(QStringLiteral("OriginCenter"));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(Grids().Table(1).item(row, 1)->text(), QStringLiteral("False"));
+  }
   EXPECT_NEAR(Field(2, line, "Pt(2)_X"), 9000.0f, 0.5f);
   // Ctrl+Z: the origin and the line's coordinates as they were.
   Undo();
