@@ -569,6 +569,20 @@ TEST_F(HitTest, MarkerToolPicksTheMeasurementLinesFirst) {
   pt = W(500, 10);
   ASSERT_TRUE(PickAtPoint(Scene(), 0, pt).ok());
   EXPECT_EQ(Pick(), P(2, 1, line, lineLns, 0, 0));
+  // The origin mark (real (0, 0)) takes the 5 m line's body from the marker
+  // tool, and passes over its end point there.
+  Fields("Layer", 0, {{"OriginVisible", true}});
+  const float px = Conv().ScreenTpp.X;
+  pt = W(0, 0);
+  pt.X += 6 * px;
+  pt.Y += 1 * px;
+  ASSERT_TRUE(PickAtPoint(Scene(), kKindMarker, pt).ok());
+  EXPECT_EQ(Pick(), P(0, 4, 1, 0, 0, 0));
+  EXPECT_EQ(pt, W(0, 0));
+  pt = W(0, 0);
+  pt.X += 1 * px;
+  ASSERT_TRUE(PickAtPoint(Scene(), kKindMarker, pt).ok());
+  EXPECT_EQ(Pick(), P(9, 2, 1, 0, 0, 1));
 }
 
 TEST_F(HitTest, LayerSearchTriesTheCurrentObjectFirstAndEndsOnTheMarginFrame) {
