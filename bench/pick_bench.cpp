@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "edit/hit_tests.h"
+#include "edit/mouse_action.h"
 #include "edit/pick_scene.h"
 #include "geometry/coords.h"
 #include "model/pick_state.h"
@@ -21,7 +22,7 @@ using hgn::bench::MakeLayer;
 using hgn::bench::ScreenState;
 namespace db = hgn::db;
 
-void BM_LayerHitTest(benchmark::State& state) {
+void BM_PickAtPoint(benchmark::State& state) {
   db::Database work = MakeLayer();
   ScreenState();
   auto scene = hgn::PickScene::Load(work, 1);
@@ -35,12 +36,12 @@ void BM_LayerHitTest(benchmark::State& state) {
   for (auto _ : state) {
     PointXY pt = press;
     hgn::Pick() = hgn::PickState{};
-    benchmark::DoNotOptimize(hgn::LayerHitTest(*scene, 0, pt).ok());
+    benchmark::DoNotOptimize(hgn::PickAtPoint(*scene, 0, pt).ok());
     hits += hgn::Pick().Kind != 0;
   }
   state.counters["hit"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_LayerHitTest)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PickAtPoint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_PickSceneLoad(benchmark::State& state) {
   db::Database work = MakeLayer();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "edit/edit_support.h"
+#include "edit/mouse_action.h"
 #include "edit/snaps.h"
 #include "geometry/arc_cross.h"
 #include "geometry/coords.h"
@@ -528,18 +529,45 @@ PointXY PickReachMargin() {
           Sng(std::hypot(static_cast<double>(y.X) - o.X, static_cast<double>(y.Y) - o.Y))};
 }
 
-db::Status LayerHitTest(const PickScene& s, int16_t tool, PointXY& pt) {
+namespace {
+db::Status ObjectsHitTest(const PickScene& s, int16_t tool, PointXY& pt);
+}  // namespace
+
+db::Status PickAtPoint(const PickScene& s, int16_t tool, PointXY& pt) {
   PickStateSet(0, kPickBody, 0, 0, 0, 0, Pick().Shift);
   const SceneLayer& L = s.LayerRow;
+  // A measurement line taken by the marker tool passes over the objects
+  // and the margin frame; the origin mark may still take its body.
+  bool onLine = false;
   if (tool == kKindMarker && L.BMLDsp && s.Db) {
     int16_t line = 0, segment = 0;
     bool end = false;
-    HGN_TRY_ASSIGN(const bool on, MLPick(*s.Db, s.Layer, true, pt, line, segment, &end));
-    if (on) {
-      Hit(kKindMarker, end ? kPickVertex : kPickBody, line, 0, 0, segment);
+    HGN_TRY_ASSIGN(onLine, MLPick(*s.Db, s.Layer, true, pt, line, segment, &end));
+    if (onLine) Hit(kKindMarker, end ? kPickVertex : kPickBody, line, 0, 0, segment);
+  }
+  if (!onLine) HGN_TRY(ObjectsHitTest(s, tool, pt));
+  if (L.OriginVisible && Pick().Part != kPickVertex && Pick().Part != kPickHandle) {
+    PointXY q = pt;
+    if (OriginMarkHit(q)) {
+      pt = q;
+      PickStateSet(0, kPickOrigin, 1, 0, 0, 0, 0);
       return db::Ok();
     }
   }
+  if (!Hit() && Pick().Part == kPickBody) {
+    int16_t code = 0;
+    const MarginFrame m{L.Merge.Left, L.Merge.Top, L.Merge.Right, L.Merge.Bottom};
+    if (FrameEdgeHit(m, pt, code)) PickStateSet(0, kPickMargin, 2, 0, code, 0, 0);
+  }
+  return db::Ok();
+}
+
+namespace {
+
+// The current object, every other shown row and the choice among stacked
+// planes, in the order of the press's search.
+db::Status ObjectsHitTest(const PickScene& s, int16_t tool, PointXY& pt) {
+  const SceneLayer& L = s.LayerRow;
   // The count of the plane hit, for the choice among stacked planes.
   int16_t planeCount = 0;
   HGN_TRY(CurrentObjectHitTest(s, tool, pt, planeCount));
@@ -578,26 +606,15 @@ db::Status LayerHitTest(const PickScene& s, int16_t tool, PointXY& pt) {
     if (cands.size() == 1) {
       PickStateCopy(cands[0].pick, Pick());
     } else {
-      if (s.Db == nullptr) return db::Status::Error(QStringLiteral("LayerHitTest: stacked planes need the database"));
+      if (s.Db == nullptr) return db::Status::Error(QStringLiteral("PickAtPoint: stacked planes need the database"));
       HGN_TRY_ASSIGN(db::Recordset plane, s.Db->OpenTable("Plane"));
       HGN_TRY_ASSIGN(const int16_t chosen, PickTopHit(plane, cands, L.NowLB));
       PickStateCopy(cands[static_cast<size_t>(chosen - 1)].pick, Pick());
     }
   }
-  if (L.OriginVisible && Pick().Part != kPickVertex && Pick().Part != kPickHandle) {
-    PointXY q = pt;
-    if (OriginMarkHit(q)) {
-      pt = q;
-      PickStateSet(0, kPickOrigin, 1, 0, 0, 0, 0);
-      return db::Ok();
-    }
-  }
-  if (!Hit() && Pick().Part == kPickBody) {
-    int16_t code = 0;
-    const MarginFrame m{L.Merge.Left, L.Merge.Top, L.Merge.Right, L.Merge.Bottom};
-    if (FrameEdgeHit(m, pt, code)) PickStateSet(0, kPickMargin, 2, 0, code, 0, 0);
-  }
   return db::Ok();
 }
+
+}  // namespace
 
 }  // namespace hgn

@@ -98,12 +98,7 @@ void ObjHitTest(const PickScene& s, int16_t listRow, int16_t kind, int16_t recor
 // any test of the scene reaches (PickScene::MayReach).
 [[nodiscard]] PointXY PickReachMargin();
 
-// The whole mouse-down search over the scene's layer: the pick record reset
-// to nothing hit (Kind 0, Part 1, Shift kept), the measurement lines with the
-// marker tool, the current object (with its members), every other shown row
-// from the last down, the choice among stacked planes, the origin symbol
-// (when shown, unless a vertex or handle was grabbed) and, when nothing was
-// hit, the margin frame. The point comes back moved onto what was hit.
-[[nodiscard]] db::Status LayerHitTest(const PickScene& s, int16_t tool, PointXY& pt);
+// The whole mouse-down search, PickAtPoint, is declared with the mouse
+// action (edit/mouse_action.h) and defined beside the tests it runs.
 
 }  // namespace hgn

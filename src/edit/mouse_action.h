@@ -81,6 +81,9 @@ class MouseWindow {
   virtual void OriginMoved() = 0;
   // Paints selected objects and stale derived lines white.
   virtual SelectionWipeHost& WipeHost() = 0;
+  // Draws the layer's margin frame and origin mark in XOR on the action's
+  // device context: drawn twice, around a wipe, they stay whole.
+  virtual void LayerFrameXor() = 0;
   // Registers a new object of the current tool's kind from the action's
   // state and draws it; false when nothing was registered (a failure has
   // been reported and changed nothing).

@@ -88,6 +88,9 @@ db::Status SelectionStep(MouseContext& c, gdi::Dc& dc, PointXY pt) {
   const PickState& p = Pick();
   FcsList& list = SelectionList();
   if (st.FirstMovePending) {
+    // The frame and the origin mark go off before the selection is painted
+    // white and come back whole after it.
+    c.win.LayerFrameXor();
     HGN_TRY(SelectSiteRoadsAndRedraw(dc, c.db, c.layer, c.undo[9], c.win.WipeHost()));
     HGN_TRY(SyncFcsList(c.db, list, true));
     st.Loaded = list;
@@ -100,6 +103,7 @@ db::Status SelectionStep(MouseContext& c, gdi::Dc& dc, PointXY pt) {
         (void)got;
       }
     }
+    c.win.LayerFrameXor();
     HGN_TRY(OutlineDraw(c, dc));
     st.OutlineShown = true;
     st.FirstMovePending = false;

@@ -90,21 +90,6 @@ db::Status SiteSideWindow(db::Database& db, int16_t site, int16_t side, Segment&
 
 using namespace mouse_detail;
 
-db::Status PickAtPoint(const PickScene& s, int16_t tool, PointXY& pt) {
-  HGN_TRY(LayerHitTest(s, tool, pt));
-  // A measurement line's body (no list row) is taken by the origin mark
-  // like the body of any object.
-  const PickState p = Pick();
-  if (p.Kind == kKindMarker && p.Lns == 0 && p.Part == kPickBody && s.LayerRow.OriginVisible) {
-    PointXY q = pt;
-    if (OriginMarkHit(q)) {
-      pt = q;
-      PickStateSet(0, kPickOrigin, 1, 0, 0, 0, 0);
-    }
-  }
-  return db::Ok();
-}
-
 db::Status PlaneStartEdge(db::Database& db, const PickState& pick, Segment& edge) {
   int16_t h = pick.SubIndex > 0 ? pick.SubIndex : pick.Vertex;
   if (h < 1 || h > 4) h = 1;

@@ -114,8 +114,10 @@ class CommitWindow {
   virtual void ShowMessage(const QString& text) = 0;
   // The head of the edit operation's name of an undo code ("ECom").
   virtual QString ECommandHead(int16_t undoCode) = 0;
-  // Moves the layer's origin (paper millimetres) keeping the objects on the sheet.
-  virtual db::Status LayerOriginMove(int16_t layer, PointXY origin) = 0;
+  // Moves the layer's origin (paper millimetres) keeping the objects on the
+  // sheet; with checkCentre the layer's OriginCenter is worked out again from
+  // the new origin, else it stays as stored.
+  virtual db::Status LayerOriginMove(int16_t layer, PointXY origin, bool checkCentre) = 0;
 
   // Drags one handle of the selected object to the target as a mouse edit
   // would (undo snapshot, refusals with their messages, commit). A refused

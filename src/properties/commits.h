@@ -99,8 +99,9 @@ void RecordAndRedraw(CommitContext& c);
 // drawing replayed under the update lock; the document is changed.
 void ReplayChanged(CommitContext& c);
 // The layer's origin moved to `origin` (paper millimetres) as an undoable
-// move, the origin symbol following when it is shown, the marks again.
-[[nodiscard]] db::Status OriginMoveTo(CommitContext& c, PointXY origin, bool visible);
+// move, the origin symbol following when it is shown, the marks again. With
+// checkCentre OriginCenter follows the new origin; else it stays as stored.
+[[nodiscard]] db::Status OriginMoveTo(CommitContext& c, PointXY origin, bool visible, bool checkCentre);
 
 // Every layer other than `layer`: the shadow results stale and hidden, as
 // OtherLayersShadowReset leaves them, and their point times (PTCng) stale too.

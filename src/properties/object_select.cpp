@@ -137,8 +137,11 @@ db::Status Toggle(Select& s, bool value) {
     // The origin pseudo-row alone makes the selection of this move.
     HGN_TRY(ClearFcs(c.db, c.layer));
     HGN_TRY(c.win.SnapshotOrigin(c.layer, c.undo));
+    // The switch keeps the value just written: switched off, the origin
+    // still goes to the centre but no longer follows it.
     return OriginMoveTo(
-        c, PointXY{static_cast<float>(s.paperWidth) / 2.0f, static_cast<float>(s.paperHeight) / 2.0f}, visible);
+        c, PointXY{static_cast<float>(s.paperWidth) / 2.0f, static_cast<float>(s.paperHeight) / 2.0f}, visible,
+        false);
   }
   if (cap == QStringLiteral("OriginVisible")) {
     HGN_TRY_ASSIGN(db::Recordset rs, LayerRowOf(s));

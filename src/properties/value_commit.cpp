@@ -115,7 +115,7 @@ db::Status OriginCommit(CommitContext& c, db::Recordset& layerRow, const QString
   if (visible) c.win.DrawLayerOrigin(c.layer);
   HGN_TRY(c.win.SnapshotOrigin(c.layer, c.undo));
   text = FmtNum(typed);
-  return OriginMoveTo(c, isLeft ? PointXY{typed, top} : PointXY{left, typed}, visible);
+  return OriginMoveTo(c, isLeft ? PointXY{typed, top} : PointXY{left, typed}, visible, true);
 }
 
 // D. Drawing name and number.
@@ -356,11 +356,11 @@ void ReplayChanged(CommitContext& c) {
   c.DBChanged = true;
 }
 
-db::Status OriginMoveTo(CommitContext& c, PointXY origin, bool visible) {
+db::Status OriginMoveTo(CommitContext& c, PointXY origin, bool visible, bool checkCentre) {
   c.undo[kUndoIsUndo] = -1;
   c.undo[kUndoMirror] = 0;
   c.undo[kUndoCode] = 8;
-  HGN_TRY(c.win.LayerOriginMove(c.layer, origin));
+  HGN_TRY(c.win.LayerOriginMove(c.layer, origin, checkCentre));
   if (visible) {
     c.win.DrawLayerOrigin(c.layer);
     c.win.hndWakuSet();

@@ -2,6 +2,7 @@
 // where one real millimetre is one window unit and a pixel is 15 units.
 
 #include "edit/hit_tests.h"
+#include "edit/mouse_action.h"
 
 #include <gtest/gtest.h>
 
@@ -352,7 +353,7 @@ TEST_F(HitTest, StackedPlanesTakeTheHighestCentreAndSolidsReportTheirOwner) {
   // The walk meets the lower plane first (the later row); the higher one
   // overlaps it and is hit too, and wins on its centre height.
   PointXY pt = W(700, 700);
-  ASSERT_TRUE(LayerHitTest(Scene(), 0, pt).ok());
+  ASSERT_TRUE(PickAtPoint(Scene(), 0, pt).ok());
   EXPECT_EQ(Pick(), P(7, 1, high, highLns, 0, 0));
 
   // The current plane grabbed on an edge does not beat heights when the
@@ -360,10 +361,10 @@ TEST_F(HitTest, StackedPlanesTakeTheHighestCentreAndSolidsReportTheirOwner) {
   Fields("Plane", low, {{"BStyle", 0}});
   Fields("Layer", 0, {{"NowLB", lowLns}});
   pt = W(700, 500);  // on the lower plane's edge 1, inside the higher one
-  ASSERT_TRUE(LayerHitTest(Scene(), 0, pt).ok());
+  ASSERT_TRUE(PickAtPoint(Scene(), 0, pt).ok());
   EXPECT_EQ(Pick(), P(7, 1, high, highLns, 0, 0));
   pt = W(500, 500);  // the lower plane's corner 1, inside the higher one
-  ASSERT_TRUE(LayerHitTest(Scene(), 0, pt).ok());
+  ASSERT_TRUE(PickAtPoint(Scene(), 0, pt).ok());
   EXPECT_EQ(Pick(), P(7, 2, low, lowLns, 1, 1));
   EXPECT_EQ(pt, W(500, 500));
   Fields("Layer", 0, {{"NowLB", 0}});
@@ -400,7 +401,7 @@ TEST_F(HitTest, StackedWallsWeighTheCurrentWallsOwnCount) {
     Fields("Layer", 0, {{"NowLB", now}});
     Pick() = PickState{};
     PointXY pt = W(400, 30);
-    ASSERT_TRUE(LayerHitTest(Scene(), 0, pt).ok());
+    ASSERT_TRUE(PickAtPoint(Scene(), 0, pt).ok());
     EXPECT_EQ(Pick(), P(7, 1, high, highLns, 0, 3)) << "current row " << now;
   }
   // On equal heights the current wall keeps the press.
@@ -409,7 +410,7 @@ TEST_F(HitTest, StackedWallsWeighTheCurrentWallsOwnCount) {
     Fields("Layer", 0, {{"NowLB", now}});
     Pick() = PickState{};
     PointXY pt = W(400, 30);
-    ASSERT_TRUE(LayerHitTest(Scene(), 0, pt).ok());
+    ASSERT_TRUE(PickAtPoint(Scene(), 0, pt).ok());
     EXPECT_EQ(Pick(), P(7, 1, dms, now, 0, 3)) << "current row " << now;
   }
   Fields("Layer", 0, {{"NowLB", 0}});
@@ -545,12 +546,12 @@ TEST_F(HitTest, MarkerToolPicksTheMeasurementLinesFirst) {
   const auto [line, lineLns] = Line(0, 0, 1000, 0);
   Fields("Layer", 0, {{"BMLDsp", true}});
   PointXY pt = W(1010, 10);
-  ASSERT_TRUE(LayerHitTest(Scene(), kKindMarker, pt).ok());
+  ASSERT_TRUE(PickAtPoint(Scene(), kKindMarker, pt).ok());
   EXPECT_EQ(Pick(), P(9, 2, 1, 0, 0, 1));
   EXPECT_EQ(pt, W(1000, 0));
   // The body: the press moves onto the foot on the line.
   pt = W(500, 10);
-  ASSERT_TRUE(LayerHitTest(Scene(), kKindMarker, pt).ok());
+  ASSERT_TRUE(PickAtPoint(Scene(), kKindMarker, pt).ok());
   EXPECT_EQ(Pick(), P(9, 1, 1, 0, 0, 1));
   EXPECT_EQ(pt, W(500, 0));
   // A press exactly on the joint of two rows is an end hit of the earlier row.
@@ -558,16 +559,30 @@ TEST_F(HitTest, MarkerToolPicksTheMeasurementLinesFirst) {
                   .Append({{"Pt(1)_X", 1000.0f}, {"Pt(1)_Y", 0.0f}, {"Pt(2)_X", 1000.0f}, {"Pt(2)_Y", 1000.0f}})
                   .ok());
   pt = W(1000, 0);
-  ASSERT_TRUE(LayerHitTest(Scene(), kKindMarker, pt).ok());
+  ASSERT_TRUE(PickAtPoint(Scene(), kKindMarker, pt).ok());
   EXPECT_EQ(Pick(), P(9, 2, 1, 0, 0, 1));
   EXPECT_EQ(pt, W(1000, 0));
   pt = W(1000, 500);
-  ASSERT_TRUE(LayerHitTest(Scene(), kKindMarker, pt).ok());
+  ASSERT_TRUE(PickAtPoint(Scene(), kKindMarker, pt).ok());
   EXPECT_EQ(Pick(), P(9, 1, 1, 0, 0, 2));
   // Another tool, or the lines hidden: the line underneath.
   pt = W(500, 10);
-  ASSERT_TRUE(LayerHitTest(Scene(), 0, pt).ok());
+  ASSERT_TRUE(PickAtPoint(Scene(), 0, pt).ok());
   EXPECT_EQ(Pick(), P(2, 1, line, lineLns, 0, 0));
+  // The origin mark (real (0, 0)) takes the 5 m line's body from the marker
+  // tool, and passes over its end point there.
+  Fields("Layer", 0, {{"OriginVisible", true}});
+  const float px = Conv().ScreenTpp.X;
+  pt = W(0, 0);
+  pt.X += 6 * px;
+  pt.Y += 1 * px;
+  ASSERT_TRUE(PickAtPoint(Scene(), kKindMarker, pt).ok());
+  EXPECT_EQ(Pick(), P(0, 4, 1, 0, 0, 0));
+  EXPECT_EQ(pt, W(0, 0));
+  pt = W(0, 0);
+  pt.X += 1 * px;
+  ASSERT_TRUE(PickAtPoint(Scene(), kKindMarker, pt).ok());
+  EXPECT_EQ(Pick(), P(9, 2, 1, 0, 0, 1));
 }
 
 TEST_F(HitTest, LayerSearchTriesTheCurrentObjectFirstAndEndsOnTheMarginFrame) {
@@ -575,22 +590,22 @@ TEST_F(HitTest, LayerSearchTriesTheCurrentObjectFirstAndEndsOnTheMarginFrame) {
   const auto [b, bLns] = Line(0, 20, 1000, 20);
   // The later row is drawn on top and tried first.
   PointXY pt = W(500, 10);
-  ASSERT_TRUE(LayerHitTest(Scene(), 0, pt).ok());
+  ASSERT_TRUE(PickAtPoint(Scene(), 0, pt).ok());
   EXPECT_EQ(Pick(), P(2, 1, b, bLns, 0, 0));
   // The current object goes before every other row.
   Fields("Layer", 0, {{"NowLB", aLns}});
   pt = W(500, 10);
-  ASSERT_TRUE(LayerHitTest(Scene(), 0, pt).ok());
+  ASSERT_TRUE(PickAtPoint(Scene(), 0, pt).ok());
   EXPECT_EQ(Pick(), P(2, 1, a, aLns, 0, 0));
   // Nothing hit: a window selection, unless the margin frame is there. The
   // left margin of 20 mm lies at window 2000.
   Fields("Layer", 0, {{"MergeLeft", 20.0f}, {"MergeTop", 10.0f}, {"MergeRight", 10.0f}, {"MergeBottom", 10.0f}});
   Pick().Shift = 1;
   pt = PointXY{9000, 9000};
-  ASSERT_TRUE(LayerHitTest(Scene(), 0, pt).ok());
+  ASSERT_TRUE(PickAtPoint(Scene(), 0, pt).ok());
   EXPECT_EQ(Pick(), P(0, 1, 0, 0, 0, 0, 1));
   pt = PointXY{2010, 9000};
-  ASSERT_TRUE(LayerHitTest(Scene(), 0, pt).ok());
+  ASSERT_TRUE(PickAtPoint(Scene(), 0, pt).ok());
   EXPECT_EQ(Pick().Part, 5);
   EXPECT_EQ(Pick().Vertex, 10);  // the left side
   EXPECT_EQ(pt.X, 2000.0f);
@@ -642,10 +657,10 @@ TEST_F(HitTest, PassingOverRowsOutOfReachChangesNoAnswer) {
     for (int16_t tool : {int16_t{0}, int16_t{kKindLine}}) {
       PointXY p1 = click, p2 = click;
       Pick() = PickState{};
-      ASSERT_TRUE(LayerHitTest(boxed, tool, p1).ok());
+      ASSERT_TRUE(PickAtPoint(boxed, tool, p1).ok());
       const PickState first = Pick();
       Pick() = PickState{};
-      ASSERT_TRUE(LayerHitTest(open, tool, p2).ok());
+      ASSERT_TRUE(PickAtPoint(open, tool, p2).ok());
       EXPECT_EQ(first, Pick()) << click.X << "," << click.Y;
       EXPECT_EQ(p1, p2) << click.X << "," << click.Y;
       hits += first.Kind != 0;

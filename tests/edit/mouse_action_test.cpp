@@ -63,6 +63,7 @@ class FakeWindow : public MouseWindow {
   void FgDataRefresh() override {}
   void OriginMoved() override {}
   SelectionWipeHost& WipeHost() override { return wipe; }
+  void LayerFrameXor() override { ++frameXors; }
   bool NewObjectRegist(bool fromMouse) override {
     ++registered;
     registeredPick = Pick();
@@ -74,7 +75,7 @@ class FakeWindow : public MouseWindow {
   FakeDc dc;
   FakeWipe wipe;
   std::optional<PickScene> scene;
-  int marksToggled = 0, marksRecorded = 0, drawingRecorded = 0, registered = 0;
+  int marksToggled = 0, marksRecorded = 0, drawingRecorded = 0, registered = 0, frameXors = 0;
   int16_t pointer = 0;
   bool changed = false;
   PickState registeredPick;

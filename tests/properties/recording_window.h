@@ -146,7 +146,7 @@ class RecordingWindow : public CommitWindow {
     return db::Ok();
   }
   QString ECommandHead(int16_t undoCode) override { return QStringLiteral("<ECom %1>").arg(undoCode); }
-  db::Status LayerOriginMove(int16_t, PointXY origin) override {
+  db::Status LayerOriginMove(int16_t, PointXY origin, bool) override {
     origins.push_back(origin);
     return db::Ok();
   }

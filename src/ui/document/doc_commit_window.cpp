@@ -301,8 +301,8 @@ QString DocCommitWindow::ECommandHead(int16_t undoCode) {
 
 // The layer's coordinates follow the origin so that nothing moves on the
 // sheet; the monitor reads from the new origin.
-db::Status DocCommitWindow::LayerOriginMove(int16_t layer, PointXY origin) {
-  HGN_TRY(hgn::LayerOriginMove(w_.WorkDB(), layer, origin, true));
+db::Status DocCommitWindow::LayerOriginMove(int16_t layer, PointXY origin, bool checkCentre) {
+  HGN_TRY(hgn::LayerOriginMove(w_.WorkDB(), layer, origin, checkCentre));
   w_.nowGentenSet();
   return db::Ok();
 }

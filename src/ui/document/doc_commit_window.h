@@ -67,7 +67,7 @@ class DocCommitWindow : public CommitWindow {
                               int32_t prevEdge) override;
   void ShowMessage(const QString& text) override;
   QString ECommandHead(int16_t undoCode) override;
-  db::Status LayerOriginMove(int16_t layer, PointXY origin) override;
+  db::Status LayerOriginMove(int16_t layer, PointXY origin, bool checkCentre) override;
   db::Status NumericMove(int16_t layer, UndoRecord& undo, const NumericMoveRequest& move) override;
   void PaperSize(int32_t& width, int32_t& height) override;
   void PaperTurn() override;

@@ -388,6 +388,8 @@ class GRPFrm : public QWidget, public DocWindow {
   void SetMouseActions(MouseActions* actions) { actions_ = actions; }
   [[nodiscard]] PointXY PressOffset() const { return pressOffset_; }
   void SetGripDrawer(DocDrawHost::GripDrawer drawer);
+  // What draws the layers' recordings (none before the work is loaded).
+  [[nodiscard]] LayerDrawHost* DrawHost() const { return host_.get(); }
   // Registers a new object of the current tool from the window's click
   // points (a compass turns point 2). False when nothing was registered (a
   // failure has been reported and nothing changed).

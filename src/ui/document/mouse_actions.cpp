@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "edit/selection_wipe.h"
+#include "edit/xor_draw.h"
 #include "model/current_object.h"
 #include "model/kind_rows.h"
 #include "model/rowaccess.h"
@@ -82,8 +83,15 @@ class WindowMouse : public MouseWindow {
   void OriginMoved() override {
     Release();
     w_.nowGentenSet();
+    // The layer's page shows the origin it has now and whether that is the
+    // centre of the sheet.
+    const db::Result<CurrentObject> now = CurrentObjectOf(w_.WorkDB(), w_.nowLayer());
+    if (now.ok() && now->nowLB == 0) w_.Frame().Panels().FgObjectShow(w_.WorkDB(), w_.nowLayer(), 0, 0);
   }
   SelectionWipeHost& WipeHost() override { return wipe_; }
+  void LayerFrameXor() override {
+    if (LayerDrawHost* host = w_.DrawHost()) LayerFrameXorDraw(Dc(), *host, w_.nowLayer());
+  }
   bool NewObjectRegist(bool fromMouse) override {
     Release();
     if (const auto& f = ProgramMouseCommits().NewObjectRegist) return f(w_, fromMouse);

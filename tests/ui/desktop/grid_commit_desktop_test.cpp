@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include "geometry/numbers.h"
 #include "model/current_object.h"
 #include "model/kind_rows.h"
 #include "ui/desktop/desktop_fixture.h"
@@ -70,6 +71,12 @@ TEST_F(GridCommits, OriginAndMarginRowsAreStoredAndUndone) {
   TypeRow(1, QStringLiteral("OriginLeft"), QStringLiteral("220"));
   HGN_EXPECT_WAIT_FOR(LayerValue(1, "OriginLeft") == 220.0f, "OriginLeft 220 was not stored");
   EXPECT_NEAR(Field(2, line, "Pt(1)_X"), -1000.0f, 0.5f);
+  // The origin left the centre: the page says so.
+  {
+    const int row = Grids().ObjectGrid().RowOf(QStringLiteral("OriginCenter"));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(Grids().Table(1).item(row, 1)->text(), QStringLiteral("False"));
+  }
   EXPECT_NEAR(Field(2, line, "Pt(2)_X"), 9000.0f, 0.5f);
   // Ctrl+Z: the origin and the line's coordinates as they were.
   Undo();
@@ -97,6 +104,84 @@ TEST_F(GridCommits, OriginAndMarginRowsAreStoredAndUndone) {
   Undo();
   HGN_EXPECT_WAIT_FOR(LayerValue(1, "MergeLeft") == 20.0f, "Ctrl+Z did not take the margin back");
   EXPECT_EQ(LayerValue(1, "OriginLeft"), 210.0f);
+}
+
+// OriginCenter switched off at the centre: the switch stays off, so that a
+// new paper size chosen on another layer leaves this layer's origin where it
+// is while a centred layer follows the new centre.
+TEST_F(GridCommits, OriginCenterSwitchedOffStaysOffForTheNextPaper) {
+  ASSERT_EQ(LayerValue(1, "OriginLeft"), 210.0f);
+  auto centred = [this](int16_t layer) {
+    auto rs = OpenLayerRow(Work(), layer);
+    return rs.ok() && rs->Bool("OriginCenter").value_or(false);
+  };
+  ASSERT_TRUE(centred(1) && centred(2));
+  ClickAt(PointXY{-15000.0f, 10000.0f});  // empty sheet: the layer is current
+  HGN_WAIT_FOR(Current().kind == 0, "the layer did not become current");
+
+  ChooseRow(1, QStringLiteral("OriginCenter"), QStringLiteral("False"));
+  HGN_EXPECT_WAIT_FOR(!centred(1), "OriginCenter False was not stored");
+  EXPECT_EQ(LayerValue(1, "OriginLeft"), 210.0f);
+  EXPECT_EQ(LayerValue(1, "OriginTop"), 148.5f);
+  const int row = Grids().ObjectGrid().RowOf(QStringLiteral("OriginCenter"));
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(Grids().Table(1).item(row, 1)->text(), QStringLiteral("False"));
+
+  // A4 chosen on layer 2: layer 1 stays, layer 2 (centred) goes to the new centre.
+  ClickLayerTab(2);
+  ChooseRow(0, QStringLiteral("PaperSize"), QStringLiteral("A4"));
+  HGN_EXPECT_WAIT_FOR(doc->nowPaper().W == 297 && doc->nowPaper().H == 210, "the sheet is not A4");
+  EXPECT_EQ(LayerValue(1, "OriginLeft"), 210.0f);
+  EXPECT_EQ(LayerValue(1, "OriginTop"), 148.5f);
+  EXPECT_EQ(LayerValue(2, "OriginLeft"), 148.5f);
+  EXPECT_EQ(LayerValue(2, "OriginTop"), 105.0f);
+}
+
+// The origin mark dragged 10 mm to the right on the sheet at 1/100: the
+// layer's real coordinates follow (X less by 1000), the line stays on the
+// sheet, and the layer page shows the new origin and that it left the centre.
+TEST_F(GridCommits, OriginDraggedMovesTheLayersCoordinatesAndShowsOnTheLayerPage) {
+  const int16_t line =
+      AddObject(2, {{"Pt(1)_X", 2000.0f}, {"Pt(1)_Y", 3000.0f}, {"Pt(2)_X", 12000.0f}, {"Pt(2)_Y", -5000.0f}}).first;
+  Shown();
+  ClickAt(PointXY{-15000.0f, 10000.0f});  // empty sheet: the layer page is shown
+  HGN_WAIT_FOR(Current().kind == 0, "the layer did not become current");
+  ASSERT_EQ(LayerValue(1, "OriginLeft"), 210.0f);
+  ASSERT_EQ(LayerValue(1, "LayerScale"), 100.0f);
+
+  // 10 mm of paper is 1000 real mm: the release lands on the line's first
+  // end moved 1000 to the left of it, so no snap takes it elsewhere.
+  x.Drag(ScreenOf(PointXY{0.0f, 0.0f}), ScreenOf(PointXY{1000.0f, 0.0f}));
+  x.Settle();
+  HGN_WAIT_FOR(LayerValue(1, "OriginLeft") != 210.0f, "the origin did not move");
+  const float left = LayerValue(1, "OriginLeft");
+  const float dx = (left - 210.0f) * 100.0f;
+  EXPECT_NEAR(dx, 1000.0f, 40.0f);  // within a pixel at this zoom
+  EXPECT_EQ(LayerValue(1, "OriginTop"), 148.5f);
+  EXPECT_NEAR(Field(2, line, "Pt(1)_X"), 2000.0f - dx, 0.5f);
+  EXPECT_NEAR(Field(2, line, "Pt(2)_X"), 12000.0f - dx, 0.5f);
+  EXPECT_NEAR(Field(2, line, "Pt(1)_Y"), 3000.0f, 0.5f);
+  auto rs = OpenLayerRow(Work(), 1);
+  ASSERT_TRUE(rs.ok());
+  EXPECT_FALSE(rs->Bool("OriginCenter").value_or(true));
+  rs->Close();
+
+  PropertyGrid& g = Grids().ObjectGrid();
+  QTableWidget& t = Grids().Table(1);
+  auto cell = [&](const char* caption) {
+    const int row = g.RowOf(QString::fromLatin1(caption));
+    return row < 0 ? QString() : t.item(row, 1)->text();
+  };
+  HGN_EXPECT_WAIT_FOR(cell("OriginLeft") == FmtNum(left), "the page shows OriginLeft " + cell("OriginLeft").toStdString());
+  EXPECT_EQ(cell("OriginTop"), FmtNum(148.5f));
+  EXPECT_EQ(cell("OriginCenter"), QStringLiteral("False"));
+
+  // Ctrl+Z: the origin, the line and the page as they were.
+  Undo();
+  HGN_EXPECT_WAIT_FOR(LayerValue(1, "OriginLeft") == 210.0f, "Ctrl+Z did not take the origin back");
+  EXPECT_NEAR(Field(2, line, "Pt(1)_X"), 2000.0f, 0.5f);
+  HGN_EXPECT_WAIT_FOR(cell("OriginLeft") == FmtNum(210.0f), "the page shows OriginLeft " + cell("OriginLeft").toStdString());
+  EXPECT_EQ(cell("OriginCenter"), QStringLiteral("True"));
 }
 
 // Object rows whose commit keeps an undo snapshot of its own: an arc's

@@ -325,7 +325,7 @@ TEST_F(CommitSteps, SelectionSnapshotsOriginAndPanels) {
   }
 
   // The origin moved 10 mm right on the 1/100 sheet: the line 1000 mm left in real terms.
-  ASSERT_TRUE(win.LayerOriginMove(1, PointXY{220.0f, 148.5f}).ok());
+  ASSERT_TRUE(win.LayerOriginMove(1, PointXY{220.0f, 148.5f}, true).ok());
   EXPECT_EQ(Single("Layer", 0, "OriginLeft"), 220.0f);
   EXPECT_NEAR(Single("Line", line, "Pt(1)_X"), 0.0f, 0.01f);
   EXPECT_NEAR(Single("Line", line, "Pt(2)_X"), 5000.0f, 0.01f);

@@ -1,0 +1,56 @@
+// A selection dragged in the started program: at the first move the selected
+// objects are painted white where they stood, and the layer's frame and origin
+// mark that they crossed stay whole while the outline follows the pointer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <QImage>
+
+#include "ui/desktop/desktop_fixture.h"
+
+namespace hgn {
+namespace {
+
+class SelectionDrag : public testing::DesktopProgram {
+ protected:
+  // The pixels of the origin mark in the box of the buffer about the origin:
+  // the mark is drawn in XOR, blue on the white sheet and yellow over a
+  // black line; neither white, black nor grey.
+  int OriginMarkPixels() {
+    const QPoint at = doc->Zumen()->mapFromGlobal(ScreenOf(PointXY{0.0f, 0.0f}));
+    const QImage& b = doc->Zumen()->buffer();
+    int n = 0;
+    for (int y = at.y() - 12; y <= at.y() + 12; ++y)
+      for (int x = at.x() - 12; x <= at.x() + 12; ++x) {
+        if (!b.valid(x, y)) continue;
+        const QRgb c = b.pixel(x, y);
+        const int hi = std::max({qRed(c), qGreen(c), qBlue(c)}), lo = std::min({qRed(c), qGreen(c), qBlue(c)});
+        if (hi - lo > 150) ++n;
+      }
+    return n;
+  }
+};
+
+TEST_F(SelectionDrag, TheOriginMarkUnderAWipedObjectStaysWhole) {
+  // A vertical line through the origin, over the mark's middle column.
+  AddObject(2, {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", -6000.0f}, {"Pt(2)_X", 0.0f}, {"Pt(2)_Y", 6000.0f}});
+  Shown();
+  const int before = OriginMarkPixels();
+  ASSERT_GT(before, 0) << "the origin mark is not on the sheet";
+
+  // Pressed on the line away from the mark and dragged well to the right.
+  const QPoint from = ScreenOf(PointXY{0.0f, 4000.0f});
+  x.MoveTo(from);
+  x.Press();
+  for (int i = 1; i <= 6; ++i) x.MoveTo(from + QPoint(20 * i, 0));
+  x.Settle();
+  HGN_EXPECT_WAIT_FOR(Pick().Part == 1 && Pick().Kind == 2, "the press did not grab the line");
+  const int during = OriginMarkPixels();
+  x.Release();
+  x.Settle();
+  EXPECT_EQ(during, before) << "the wiped line took pixels of the origin mark with it";
+}
+
+}  // namespace
+}  // namespace hgn
