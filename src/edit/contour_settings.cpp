@@ -8,7 +8,9 @@ namespace hgn {
 
 float ContourStepProposal(float top, float bottom) {
   const double r = (static_cast<double>(top) - static_cast<double>(bottom)) / 10.0;
-  if (!(r > 0.0) || !std::isfinite(r)) return 0.0f;
+  // No range to divide (heights not yet taken, or all alike): one unit, so
+  // that the dialog never opens on an increment it would refuse.
+  if (!(r > 0.0) || !std::isfinite(r)) return 1.0f;
   if (r > 10.0) {
     const double whole = std::floor(r);
     const double p = std::pow(10.0, std::floor(std::log10(whole)));
@@ -32,11 +34,9 @@ db::Result<ContourSettings> ContourSettingsOpen(db::Database& db, int16_t layer)
   HGN_TRY_ASSIGN(s.Shown, ly.Bool("Zf"));
   if (s.Step == 0.0f) {
     const float step = ContourStepProposal(s.Top, s.Bottom);
-    if (step > 0.0f) {
-      s.Step = step;
-      s.Start = static_cast<float>(static_cast<double>(step) * std::trunc(static_cast<double>(s.Bottom) / step));
-      HGN_TRY(ly.Write({{"Zp(2)_X", s.Start}, {"Zp(2)_Y", s.Step}}));
-    }
+    s.Step = step;
+    s.Start = static_cast<float>(static_cast<double>(step) * std::trunc(static_cast<double>(s.Bottom) / step));
+    HGN_TRY(ly.Write({{"Zp(2)_X", s.Start}, {"Zp(2)_Y", s.Step}}));
   }
   return s;
 }

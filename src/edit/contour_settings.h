@@ -19,7 +19,7 @@ struct ContourSettings {
 
 // The increment proposed for a height range: a tenth of it, rounded to one
 // significant digit above 10, to a whole number from 1 to 10, and at its
-// first significant decimal below 1. 0 for a range that is not above 0.
+// first significant decimal below 1; 1 for a range that is not above 0.
 [[nodiscard]] float ContourStepProposal(float top, float bottom);
 
 // The layer's settings for the dialog. A layer without an increment first

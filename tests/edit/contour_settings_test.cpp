@@ -29,9 +29,9 @@ TEST(ContourStep, ProposalForAHeightRange) {
       {5.0f, 0.0f, 0.5f},
       {0.36f, 0.0f, 0.04f},  // 0.036 -> 0.04
       {2.0f, 1.5f, 0.05f},
-      // No range: nothing to propose.
-      {3.0f, 3.0f, 0.0f},
-      {1.0f, 2.0f, 0.0f},
+      // No range: one unit, never 0 (the dialog refuses an increment of 0).
+      {3.0f, 3.0f, 1.0f},
+      {1.0f, 2.0f, 1.0f},
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(ContourStepProposal(c.top, c.bottom), c.step, c.step * 1e-5f) << c.top << " " << c.bottom;
@@ -69,6 +69,13 @@ TEST_F(ContourSettingsTest, ALayerWithoutAnIncrementGetsTheProposalStored) {
   ASSERT_TRUE(n.ok());
   EXPECT_FLOAT_EQ(n->Step, 30.0f);   // 25 -> 30
   EXPECT_FLOAT_EQ(n->Start, -240.0f);  // 30 x Fix(-8.33)
+  // No height range yet: an increment of one unit is stored all the same.
+  Layer({{"Zp(1)_X", 3.5f}, {"Zp(1)_Y", 3.5f}, {"Zp(2)_Y", 0.0f}});
+  const auto flat = ContourSettingsOpen(work, 1);
+  ASSERT_TRUE(flat.ok());
+  EXPECT_FLOAT_EQ(flat->Step, 1.0f);
+  EXPECT_FLOAT_EQ(flat->Start, 3.0f);
+  EXPECT_FLOAT_EQ(Single("Zp(2)_Y"), 1.0f);
   // An increment of its own is kept.
   Layer({{"Zp(2)_X", 7.0f}, {"Zp(2)_Y", -500.0f}});
   const auto kept = ContourSettingsOpen(work, 1);

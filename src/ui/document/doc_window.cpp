@@ -818,7 +818,6 @@ void GRPFrm::AddEditOperations() {
   });
   ops_.Add(QStringLiteral("ToolChangeSub"), [this](OpArgs& a) { ToolChangeSub(a.N); });
   ops_.Add(QStringLiteral("ZN_Change"), [this](OpArgs& a) { ZN_Change(a.N); });
-  ops_.Add(QStringLiteral("RepSet"), [this](OpArgs&) { RepSet(); });
   ops_.Add(QStringLiteral("DataLinesErase"), [this](OpArgs& a) {
     if (DataLinesErase(a.N)) a.Flag = true;
   });
@@ -955,24 +954,6 @@ void GRPFrm::ZN_Change(int16_t layer) {
   if (meta.ZmnMeta[static_cast<size_t>(layer)].IsEmpty()) hndZmnFcsSet();
   if (meta.WakuMeta[static_cast<size_t>(layer)].IsEmpty()) hndWakuSet();
   AllDraw();
-}
-
-void GRPFrm::RepSet() {
-  static const char* const kRepeat[] = {nullptr,       "FcsObjCut", "FcsObjCopy", "CpyPaste",
-                                        "SpecialPasteSet", "FcsDel", "FcsAll"};
-  const int16_t code = undo_[0];
-  if (code < 1 || code > 6) return;
-  if (code == 4) {
-    // The conditional paste again passes the dialog's own check first.
-    OpArgs check;
-    check.N = -1;  // the count the dialog still holds
-    if (ops_.Run(QStringLiteral("SpecialPasteCheck"), check) && check.Flag) {
-      if (!check.Text.isEmpty()) shell_.MsgShow(check.Text, kMsgError);
-      return;
-    }
-  }
-  OpArgs a;
-  ops_.Run(QString::fromLatin1(kRepeat[code]), a);
 }
 
 void GRPFrm::ToolChange(int16_t tool) {

@@ -100,6 +100,25 @@ void GRPFrm::EditCommandDone(const std::vector<std::pair<int16_t, int32_t>>* hid
   SetFocus();
 }
 
+// Repeat: the command that RepeatCode names, run again.
+void GRPFrm::RepSet() {
+  static const char* const kRepeat[] = {nullptr,       "FcsObjCut", "FcsObjCopy", "CpyPaste",
+                                        "SpecialPasteSet", "FcsDel", "FcsAll"};
+  const int16_t code = undo_[0];
+  if (code < 1 || code > 6) return;
+  if (code == 4) {
+    // The conditional paste again passes the dialog's own check first.
+    OpArgs check;
+    check.N = -1;  // the count the dialog still holds
+    if (ops_.Run(QStringLiteral("SpecialPasteCheck"), check) && check.Flag) {
+      if (!check.Text.isEmpty()) shell_.MsgShow(check.Text, kMsgError);
+      return;
+    }
+  }
+  OpArgs a;
+  ops_.Run(QString::fromLatin1(kRepeat[code]), a);
+}
+
 void GRPFrm::AddEditCommandOps() {
   // Which commands can run now, and the undo and repeat answers with the
   // operation's name. Nothing is written.
@@ -109,6 +128,7 @@ void GRPFrm::AddEditCommandOps() {
     ReportOnce(r.status());
     a.Flag = r.ok() && *r;
   });
+  ops_.Add(QStringLiteral("RepSet"), [this](OpArgs&) { RepSet(); });
   ops_.Add(QStringLiteral("CheckReP"), [this](OpArgs& a) {
     a.Flag = false;
     a.Text.clear();
