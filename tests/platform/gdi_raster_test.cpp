@@ -39,15 +39,15 @@ std::ostream& operator<<(std::ostream& os, const Segment& s) {
 // The pixels of a segment, its end left out, one loop turn per pixel: the
 // error starts at half the major length, loses the minor length per step
 // and, when it falls below zero, gains the major length back with a step
-// along the minor axis.
-std::vector<QPoint> ReferencePixels(const Segment& s) {
+// along the minor axis. Only the first `limit` pixels when given.
+std::vector<QPoint> ReferencePixels(const Segment& s, int64_t limit = INT64_MAX) {
   const int64_t dx = std::llabs(int64_t{s.x1} - s.x0), dy = std::llabs(int64_t{s.y1} - s.y0);
   const int sx = s.x1 > s.x0 ? 1 : -1, sy = s.y1 > s.y0 ? 1 : -1;
   const bool xMajor = dx >= dy;
   const int64_t steps = xMajor ? dx : dy, minor = xMajor ? dy : dx;
   int64_t x = s.x0, y = s.y0, err = steps / 2;
   std::vector<QPoint> out;
-  for (int64_t i = 0; i < steps; ++i) {
+  for (int64_t i = 0; i < std::min(steps, limit); ++i) {
     out.emplace_back(static_cast<int>(x), static_cast<int>(y));
     err -= minor;
     const bool wrap = err < 0;
@@ -91,9 +91,9 @@ QImage WhiteImage(int w, int h) {
   return im;
 }
 
-QImage ReferenceImage(const Segment& s, int w, int h) {
+QImage ReferenceImage(const Segment& s, int w, int h, int64_t limit = INT64_MAX) {
   QImage im = WhiteImage(w, h);
-  for (const QPoint& p : ReferencePixels(s))
+  for (const QPoint& p : ReferencePixels(s, limit))
     if (im.rect().contains(p)) im.setPixel(p, kBlack);
   return im;
 }
@@ -363,6 +363,54 @@ TEST(GdiLineRaster, LinesAcrossTheWholeRangeAreAFewRuns) {
     expected.setPixel(x, static_cast<int>(s.y0 + m), kBlack);
   }
   EXPECT_EQ(im, expected);
+}
+
+// A line to a far point (a coordinate a million metres out at a large
+// zoom) has as many runs as it has pixels across: only those that can show
+// are gathered, the clip's on a recording and the image's when drawn
+// straight onto one, and they are the pixels of the whole line.
+TEST(GdiLineRaster, LinesToFarPointsGatherOnlyThePixelsThatCanShow) {
+  const std::vector<Segment> segs = {{10, 20, (1 << 30) + 10, (1 << 30) - 7},
+                                     {90, 80, INT_MIN + 3, INT_MIN / 2},
+                                     {40, 5, -(1 << 29), INT_MAX},
+                                     {60, 99, INT_MAX, INT_MIN + 1000},
+                                     {50, 50, INT_MAX, 53}};
+  constexpr int kSide = 100;
+  // Every pixel inside the square comes within this many of the start.
+  constexpr int64_t kInside = 2 * kSide;
+  for (const Segment& s : segs) {
+    const QImage expected = ReferenceImage(s, kSide, kSide, kInside);
+    Recording rec;
+    {
+      PictureDc pic;
+      const Region square = Region::FromRect(0, 0, kSide, kSide);
+      pic.SelectClipRgn(&square);
+      pic.SelectPen(SolidPen(1, 0));
+      pic.MoveTo(s.x0, s.y0);
+      pic.LineTo(s.x1, s.y1);
+      rec = pic.Finish();
+    }
+    RectCapture cap;
+    {
+      QPainter p(&cap);
+      rec.Play(p);
+    }
+    EXPECT_LT(cap.rects.size(), 10000u) << s;
+    QImage replayed = WhiteImage(kSide, kSide);
+    {
+      ImageDc dc(replayed);
+      dc.PlayRecording(rec);
+    }
+    EXPECT_EQ(replayed, expected) << s << " recorded";
+    QImage direct = WhiteImage(kSide, kSide);
+    {
+      ImageDc dc(direct);
+      dc.SelectPen(SolidPen(1, 0));
+      dc.MoveTo(s.x0, s.y0);
+      dc.LineTo(s.x1, s.y1);
+    }
+    EXPECT_EQ(direct, expected) << s << " drawn";
+  }
 }
 
 }  // namespace hgn::gdi::line_raster_test

@@ -252,6 +252,24 @@ void PainterDc::FlushRuns() {
   runs_.clear();
 }
 
+std::optional<RectI> PainterDc::ShownBox() const {
+  std::optional<RectI> box;
+  if (s_.clip) box = s_.clip->Bounds();
+  if (p_ != nullptr && !recording_ && p_->device() != nullptr && p_->device()->devType() == QInternal::Image) {
+    // The painter carries a translation at most.
+    const QPointF shift = p_->transform().map(QPointF(0, 0));
+    const int left = -static_cast<int>(std::lround(shift.x())), top = -static_cast<int>(std::lround(shift.y()));
+    const RectI image{left, top, left + p_->device()->width(), top + p_->device()->height()};
+    box = box ? RectI{std::max(box->left, image.left), std::max(box->top, image.top),
+                      std::min(box->right, image.right), std::min(box->bottom, image.bottom)}
+              : image;
+  }
+  // Room around it: what lies near it is gathered as it always was.
+  constexpr int32_t kRoom = 2048;
+  if (box) box = Inflated(*box, kRoom);
+  return box;
+}
+
 void PainterDc::RasterSegment(QPoint a, QPoint b) {
   // Bresenham from a towards b; b itself is left out. The pixels are taken
   // run by run along the major axis, so that straight lines become a few
@@ -272,10 +290,49 @@ void PainterDc::RasterSegment(QPoint a, QPoint b) {
   const int64_t minor = xMajor ? dy : dx;
   const int64_t majorStep = xMajor ? sx : sy;
   const int64_t minorStep = xMajor ? sy : sx;
-  int64_t along = xMajor ? a.x() : a.y();
-  int64_t across = xMajor ? a.y() : a.x();
-  int64_t err = steps / 2;
-  int64_t left = steps;  // pixels still to take
+  const int64_t along0 = xMajor ? a.x() : a.y();
+  const int64_t across0 = xMajor ? a.y() : a.x();
+  const int64_t err0 = steps / 2;
+  // The minor moves made before pixel k: the times the error fell below
+  // zero in k steps (k * minor needs more than 64 bits).
+  const auto movesBefore = [&](int64_t k) {
+    return static_cast<int64_t>((static_cast<__int128>(k) * minor - err0 - 1 + steps) / steps);
+  };
+  // Only the pixels that can show are gathered: a segment to a far point
+  // (a coordinate a million metres out) has as many runs as pixels across
+  // its minor axis. Pixel k of the cut segment is pixel k of the whole.
+  int64_t first = 0, last = steps - 1;
+  if (const std::optional<RectI> box = ShownBox()) {
+    const int64_t alongLow = xMajor ? box->left : box->top, alongHigh = (xMajor ? box->right : box->bottom) - 1;
+    const int64_t acrossLow = xMajor ? box->top : box->left, acrossHigh = (xMajor ? box->bottom : box->right) - 1;
+    first = std::max(first, majorStep > 0 ? alongLow - along0 : along0 - alongHigh);
+    last = std::min(last, majorStep > 0 ? alongHigh - along0 : along0 - alongLow);
+    // The minor moves that keep the pixel inside; they grow with k.
+    const int64_t movesLow = minorStep > 0 ? acrossLow - across0 : across0 - acrossHigh;
+    const int64_t movesHigh = minorStep > 0 ? acrossHigh - across0 : across0 - acrossLow;
+    if (first > last || movesHigh < 0) return;
+    // The first k from lo to hi at which the test holds (it holds from
+    // there on), or hi + 1.
+    const auto firstWhere = [](int64_t lo, int64_t hi, const auto& holds) {
+      int64_t end = hi + 1;
+      while (lo < end) {
+        const int64_t mid = lo + (end - lo) / 2;
+        if (holds(mid))
+          end = mid;
+        else
+          lo = mid + 1;
+      }
+      return lo;
+    };
+    first = firstWhere(first, last, [&](int64_t k) { return movesBefore(k) >= movesLow; });
+    last = firstWhere(first, last, [&](int64_t k) { return movesBefore(k) > movesHigh; }) - 1;
+    if (first > last) return;
+  }
+  const int64_t moves = movesBefore(first);
+  int64_t along = along0 + majorStep * first;
+  int64_t across = across0 + minorStep * moves;
+  int64_t err = static_cast<int64_t>(err0 - static_cast<__int128>(first) * minor + static_cast<__int128>(moves) * steps);
+  int64_t left = last - first + 1;  // pixels still to take
   // A rectangle's width is an int: a run longer than that (a line across
   // most of the coordinate range) goes in pieces.
   constexpr int64_t kMaxPiece = std::numeric_limits<int>::max();

@@ -102,8 +102,12 @@ class PainterDc : public Dc {
   // pixel on raster targets, so that each segment leaves out its last pixel
   // whatever its direction.
   void StrokePoints(const QPolygon& pts);
-  // Gathers the pixels of a segment as runs along its major axis into runs_.
+  // Gathers the pixels of a segment as runs along its major axis into runs_:
+  // those that can show (in ShownBox) when there is a bound to what shows.
   void RasterSegment(QPoint a, QPoint b);
+  // The pixels a line can show on: the clip and, on an image, the image,
+  // with room around them; none when nothing bounds them.
+  [[nodiscard]] std::optional<RectI> ShownBox() const;
   // Fills the gathered runs in order, each as one filled rectangle.
   void FillRuns(const QColor& color);
 

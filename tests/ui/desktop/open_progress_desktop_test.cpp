@@ -4,6 +4,8 @@
 // reading, so that the refusal's message still shows.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QFile>
 #include <QProgressDialog>
 #include <QTemporaryDir>
@@ -17,10 +19,12 @@
 namespace hgn {
 namespace {
 
-// A project of n lines, n arcs and a marker written to path, the marker far
-// beyond what the drawing can reach: the reader goes through the lines and
-// the arcs before it finds the file damaged.
-void WriteFarSurvey(const QString& path, int n) {
+// A project of n lines, n arcs and a marker written to path, the marker's
+// first coordinate then made a number that is not finite: the reader goes
+// through the lines and the arcs before it finds the file damaged.
+constexpr float kMarkerX = 123456.75f;  // no line or arc has it
+
+void WriteDamagedSurvey(const QString& path, int n) {
   QTemporaryDir dir;
   auto made = db::Database::CopyOfTemplate(db::DataFilePath(QStringLiteral("HGNstd.dat")), QStringLiteral("tw"), dir.path());
   ASSERT_TRUE(made.ok());
@@ -60,7 +64,7 @@ void WriteFarSurvey(const QString& path, int n) {
     db::Row m = markers.ReadRow().value();
     m[static_cast<std::size_t>(markers.FieldIndex("id"))] = 1;
     m[static_cast<std::size_t>(markers.FieldIndex("LayerNo"))] = 1;
-    m[static_cast<std::size_t>(markers.FieldIndex("Pt(1)_X"))] = 1.9e31f;
+    m[static_cast<std::size_t>(markers.FieldIndex("Pt(1)_X"))] = kMarkerX;
     ASSERT_TRUE(markers.AppendRow(m).ok());
     ASSERT_TRUE(d.Exec("INSERT INTO \"LB(1)\" (\"Obj\", \"Dms\", \"Fcs\", \"Dsp\") VALUES (9, 1, 0, -1)").ok());
     ASSERT_TRUE(sp.Commit().ok());
@@ -69,13 +73,22 @@ void WriteFarSurvey(const QString& path, int n) {
   ASSERT_TRUE(WriteProjectFile(d, path, QStringLiteral("survey.hgn"), ui));
   d.setDeleteOnClose(true);
   d.Close();
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  QByteArray bytes = f.readAll();
+  const qsizetype at = bytes.lastIndexOf(QByteArray(reinterpret_cast<const char*>(&kMarkerX), sizeof kMarkerX));
+  ASSERT_GT(at, 0);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  bytes.replace(at, sizeof nan, QByteArray(reinterpret_cast<const char*>(&nan), sizeof nan));
+  ASSERT_TRUE(f.seek(0));
+  ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
 class OpenProgress : public testing::DesktopProgram {
  protected:
   void SetUp() override {
     ASSERT_TRUE(file_.isValid());
-    WriteFarSurvey(Path(), 15000);
+    WriteDamagedSurvey(Path(), 15000);
     if (HasFatalFailure()) return;
     delay_ = ShellFileUi::ProgressDelayMs();
     ShellFileUi::ProgressDelayMs() = 0;

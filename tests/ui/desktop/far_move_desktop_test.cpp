@@ -1,0 +1,154 @@
+// A drawing moved far out by the program's own edits: every object selected
+// with Ctrl+A and moved twice by 500,000 mm through the move dialog (a
+// million metres from the site it was drawn at), saved with Ctrl+S and
+// opened again through the File menu, opens with every object where it was
+// moved.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+
+#include <QDir>
+#include <QFile>
+
+#include "dialogs/file_dialog.h"
+#include "dialogs/move_dialog.h"
+#include "model/kind_rows.h"
+#include "projectfile/kind_records.h"
+#include "ui/desktop/desktop_fixture.h"
+
+namespace hgn {
+namespace {
+
+class FarMove : public testing::DesktopProgram {
+ protected:
+  // The site plan, copied onto the user's desktop, named on the command line.
+  QString StartArguments() override {
+    const QString source =
+        QString::fromLocal8Bit(qgetenv("HGN_SOURCE_DIR")) + QStringLiteral("/tests/ui/data/site_plan.hgn");
+    path_ = QDir(places_.desktop).filePath(QStringLiteral("plan.hgn"));
+    EXPECT_TRUE(QFile::copy(source, path_)) << source.toStdString();
+    QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return path_;
+  }
+  void SetUp() override {
+    DesktopProgram::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_NE(doc, nullptr);
+    HGN_WAIT_FOR(doc->Caption() == QStringLiteral("plan"), "the site plan was not opened");
+    AnswerMessages();
+    x.Settle();
+  }
+
+  // Every Single of every object of every kind, by table, row and field,
+  // but the text boxes of lines and arcs: each drawing writes them again
+  // from the window units of its zoom.
+  std::map<std::string, float> Singles() {
+    std::map<std::string, float> out;
+    for (int16_t kind = 1; kind <= kKindCount; ++kind) {
+      const std::string table(KindTableName(kind));
+      auto rs = Work().OpenTable(table);
+      EXPECT_TRUE(rs.ok()) << table;
+      if (!rs.ok()) continue;
+      for (int row = 0; rs->HasCurrent(); ++row, (void)rs->MoveNext()) {
+        if (row == 0 || !rs->Bool("Disp").value_or(false)) continue;
+        const std::string object = table + "(" + std::to_string(row) + ")";
+        for (const RecordField& f : KindRecordLayout(kind))
+          if (f.type == FieldType::Single && !f.name.starts_with("Wt("))
+            out[object + "." + std::string(f.name)] = rs->Single(f.name).value_or(NAN);
+      }
+    }
+    return out;
+  }
+  int64_t Selected() { return Work().Scalar("SELECT count(*) FROM \"FcsObj\"").value_or(db::Value()).asInt(); }
+
+  // 変形 → 移動, the horizontal offset typed, OK.
+  void MoveBy(const QString& offset) {
+    bool answered = false;
+    WhenActive<MoveFrm>(
+        [this, offset](MoveFrm& d) {
+          TypeOver(d.Box(0), offset);
+          x.Click(d.OkButton());
+        },
+        &answered);
+    ASSERT_TRUE(Menu(QStringLiteral("変形"), QStringLiteral("移動")));
+    HGN_WAIT_FOR(answered && testing::ShownOf<MoveFrm>() == nullptr, "the move dialog was not answered");
+    x.Settle();
+  }
+
+  QString path_;
+};
+
+TEST_F(FarMove, ADrawingMovedAMillionMetresOutSavesAndOpensWhereItWasMoved) {
+  const std::map<std::string, float> start = Singles();
+  ASSERT_GT(start.size(), 20u);
+  const float siteX = start.at("Plot(1).Pt(1)_X");
+
+  x.Key(QStringLiteral("ctrl+a"));
+  HGN_WAIT_FOR(Selected() > 0, "Ctrl+A selected nothing");
+  // The objects chosen, by the names Singles gives them.
+  std::set<std::string> chosen;
+  {
+    auto q = Work().Prepare("SELECT \"Obj\", \"Dms\" FROM \"FcsObj\"");
+    ASSERT_TRUE(q.ok());
+    while (q->Step().value_or(false))
+      chosen.insert(std::string(KindTableName(static_cast<int16_t>(q->Column(0).asInt()))) + "(" +
+                    std::to_string(q->Column(1).asInt()) + ")");
+  }
+  for (int i = 1; i <= 2; ++i) {
+    MoveBy(QStringLiteral("500000"));
+    HGN_WAIT_FOR(std::fabs(Singles().at("Plot(1).Pt(1)_X") - (siteX + i * 500000.0f)) < 1.0f,
+                 "move " + std::to_string(i) + " did not take the site along");
+  }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char(' ')).toStdString();
+  // Each corner and end of the objects chosen went along: its X a million
+  // more, its Y as it was.
+  const std::map<std::string, float> moved = Singles();
+  int points = 0;
+  for (const auto& [field, was] : start) {
+    const std::string object = field.substr(0, field.find('.'));
+    if (field.find(".Pt(") == std::string::npos || !chosen.contains(object)) continue;
+    ++points;
+    const bool isX = field.back() == 'X';
+    EXPECT_NEAR(moved.at(field), was + (isX ? 1e6f : 0.0f), 1.0f) << field;
+  }
+  EXPECT_GT(points, 10);
+
+  x.Key(QStringLiteral("ctrl+s"));
+  HGN_WAIT_FOR(doc->DBSaved() && !doc->DBChanged(), "Ctrl+S did not save");
+  x.Settle();
+  EXPECT_TRUE(messages_.isEmpty()) << "the save showed " << messages_.join(QLatin1Char(' ')).toStdString();
+
+  GRPFrm* const was = doc;
+  bool answered = false;
+  WhenActive<OpnFrm>(
+      [this](OpnFrm& d) {
+        x.Click(d.ToolButton(4));
+        HGN_WAIT_FOR(d.nowDir() == filedlg::kDesktopKey, "the file dialog did not show the desktop");
+        TypeOver(d.NameBox(), QStringLiteral("plan.hgn"));
+        x.Click(d.OkButton());
+      },
+      &answered);
+  ASSERT_TRUE(Menu(QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("開く")));
+  GRPFrm* now = nullptr;
+  HGN_WAIT_FOR(answered && (now = static_cast<GRPFrm*>(main_->ActiveDocWindow())) != nullptr && now != was,
+               "the saved project did not open: " + messages_.join(QLatin1Char(' ')).toStdString());
+  doc = now;
+  x.Settle();
+  EXPECT_TRUE(messages_.isEmpty()) << "the opening showed " << messages_.join(QLatin1Char(' ')).toStdString();
+  // Every object where it was moved, each number as it was saved; the
+  // window shows them.
+  const std::map<std::string, float> reopened = Singles();
+  EXPECT_EQ(reopened.size(), moved.size());
+  for (const auto& [field, saved] : moved) {
+    const auto it = reopened.find(field);
+    EXPECT_TRUE(it != reopened.end() && it->second == saved)
+        << field << " saved " << saved << ", opened " << (it != reopened.end() ? it->second : NAN);
+  }
+  EXPECT_TRUE(doc->isVisible());
+}
+
+}  // namespace
+}  // namespace hgn
