@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "edit/edit_support.h"
+#include "edit/groups.h"
 #include "edit/hit_tests.h"
 #include "edit/member_drag.h"
 #include "edit/mouse_action.h"
@@ -796,8 +797,9 @@ db::Status PathFrameFromMembers(db::Database& db, int16_t layer, FcsList& list, 
     HGN_TRY_ASSIGN(const bool member, ShownMemberOf(lb, i, kKindPath, own->Lns));
     if (!member) continue;
     if (i.Obj == kKindArc) {
-      const CornerRect r = ArcRectCompute(EntryArc(i));
-      const PointXY a = Zmn(r[0]), b = Zmn(r[1]);
+      // The box of the arc itself (left-top, right-bottom in real mm).
+      const FrameRect r = ArcRectGet(EntryArc(i));
+      const PointXY a = Zmn({r.Left, r.Top}), b = Zmn({r.Right, r.Bottom});
       f.Min = {std::min(f.Min.X, a.X), std::min(f.Min.Y, a.Y)};
       f.Max = {std::max(f.Max.X, b.X), std::max(f.Max.Y, b.Y)};
     } else {

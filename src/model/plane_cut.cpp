@@ -92,10 +92,12 @@ Corners FarCorner(const Dist4& D) {
   return c;
 }
 
+}  // namespace
+
 // Plan move: corner d goes to where the cut line crosses the line through
 // the stored corners c and d, its height from the plane's own equation.
 // Nothing moves for parallel lines or an upright plane (no height there).
-void PlanMove(const PlaneFace& f, SelPoints& row, const Segment& cut, int16_t c, int16_t d) {
+void SetFcsVertexOnPlane(const PlaneFace& f, SelPoints& row, const Segment& cut, int16_t c, int16_t d) {
   const auto x = LineCrossing(cut, Segment{f.Pt[c - 1], f.Pt[d - 1]});
   if (!x) return;
   const double z = -(static_cast<double>(f.A.Y) * x->Y + static_cast<double>(f.A.X) * x->X + f.d) / f.A.Z;
@@ -106,16 +108,7 @@ void PlanMove(const PlaneFace& f, SelPoints& row, const Segment& cut, int16_t c,
   row.Zp[d - 1] = Sng(z);
 }
 
-// Where the line of the edge from c to d meets the other plane, from the
-// corners' signed distances D: none when |D(c) - D(d)| is below 0.01;
-// `ok` is False also when the height there is below 0.
-struct EdgeMeet {
-  bool computed = false;
-  bool ok = false;
-  PointXYZ at{};
-};
-
-EdgeMeet VertexOnCut(const PlaneFace& f, const Dist4& D, int16_t c, int16_t d) {
+EdgeMeet PlaneVertexDelta(const PlaneFace& f, const Dist4& D, int16_t c, int16_t d) {
   EdgeMeet m;
   const double diff = static_cast<double>(D[c - 1]) - D[d - 1];
   if (std::fabs(Sng(diff)) < 0.01f) return m;
@@ -131,8 +124,8 @@ EdgeMeet VertexOnCut(const PlaneFace& f, const Dist4& D, int16_t c, int16_t d) {
 
 // 3-D move of corner d from c; False (nothing moved) when the meeting point
 // does not exist or lies below the ground.
-bool Move3D(const PlaneFace& f, SelPoints& row, const Dist4& D, int16_t c, int16_t d) {
-  const EdgeMeet m = VertexOnCut(f, D, c, d);
+bool SetFcsVertex(const PlaneFace& f, SelPoints& row, const Dist4& D, int16_t c, int16_t d) {
+  const EdgeMeet m = PlaneVertexDelta(f, D, c, d);
   if (!m.ok) return false;
   PointXY w = PtSet(m.at.X, m.at.Y);
   RealToZmn(w);
@@ -140,6 +133,8 @@ bool Move3D(const PlaneFace& f, SelPoints& row, const Dist4& D, int16_t c, int16
   row.Zp[d - 1] = m.at.Z;
   return true;
 }
+
+namespace {
 
 // A triangle with a doubled corner at M (either edge at M shorter than
 // 0.01). nullopt: refused by the angle at M.
@@ -157,11 +152,11 @@ std::optional<bool> TrimTriangle(const PlaneFace& f, SelPoints& row, const Dist4
   }
   const int16_t beforeP = Prev(c.p);
   if (cut != nullptr) {
-    PlanMove(f, row, *cut, c.M, c.n);
-    PlanMove(f, row, *cut, beforeP, c.p);
+    SetFcsVertexOnPlane(f, row, *cut, c.M, c.n);
+    SetFcsVertexOnPlane(f, row, *cut, beforeP, c.p);
   } else {
-    (void)Move3D(f, row, D, c.M, c.n);
-    (void)Move3D(f, row, D, beforeP, c.p);
+    (void)SetFcsVertex(f, row, D, c.M, c.n);
+    (void)SetFcsVertex(f, row, D, beforeP, c.p);
   }
   return PtsSameSide3D(row, c.M, c.n, beforeP, c.p);
 }
@@ -178,12 +173,12 @@ std::optional<bool> TrimByLine(const PlaneFace& f, SelPoints& row, const Segment
   if (IsTriangle(f, c)) return TrimTriangle(f, row, D, c, &cut);
   const double dm = D[c.M - 1];
   if (std::fabs(D[c.p - 1] - dm) >= std::fabs(D[c.n - 1] - dm)) {
-    PlanMove(f, row, cut, c.M, c.p);
-    PlanMove(f, row, cut, c.n, c.o);
+    SetFcsVertexOnPlane(f, row, cut, c.M, c.p);
+    SetFcsVertexOnPlane(f, row, cut, c.n, c.o);
     return PtsSameSide(row, c.M, c.p, c.n, c.o);
   }
-  PlanMove(f, row, cut, c.M, c.n);
-  PlanMove(f, row, cut, c.p, c.o);
+  SetFcsVertexOnPlane(f, row, cut, c.M, c.n);
+  SetFcsVertexOnPlane(f, row, cut, c.p, c.o);
   return PtsSameSide(row, c.M, c.n, c.p, c.o);
 }
 
@@ -200,21 +195,21 @@ std::optional<bool> TrimByPlane(const PlaneFace& f, SelPoints& row, const PlaneF
   // Chord A keeps M and p (n moves from M, o from p); chord B keeps M and n.
   // nullopt when the second move fails.
   auto chordA = [&]() -> std::optional<bool> {
-    (void)Move3D(f, row, D, c.M, c.n);
-    if (!Move3D(f, row, D, c.p, c.o)) return std::nullopt;
+    (void)SetFcsVertex(f, row, D, c.M, c.n);
+    if (!SetFcsVertex(f, row, D, c.p, c.o)) return std::nullopt;
     return PtsSameSide3D(row, c.M, c.n, c.p, c.o);
   };
   auto chordB = [&]() -> std::optional<bool> {
-    (void)Move3D(f, row, D, c.M, c.p);
-    if (!Move3D(f, row, D, c.n, c.o)) return std::nullopt;
+    (void)SetFcsVertex(f, row, D, c.M, c.p);
+    if (!SetFcsVertex(f, row, D, c.n, c.o)) return std::nullopt;
     return PtsSameSide3D(row, c.M, c.p, c.n, c.o);
   };
 
-  const EdgeMeet p1 = VertexOnCut(f, D, c.M, c.n);
-  const EdgeMeet p2 = VertexOnCut(f, D, c.M, c.p);
+  const EdgeMeet p1 = PlaneVertexDelta(f, D, c.M, c.n);
+  const EdgeMeet p2 = PlaneVertexDelta(f, D, c.M, c.p);
   if (p1.ok && p2.ok) {
-    const EdgeMeet p3 = VertexOnCut(f, D, c.p, c.o);
-    const EdgeMeet p4 = VertexOnCut(f, D, c.n, c.o);
+    const EdgeMeet p3 = PlaneVertexDelta(f, D, c.p, c.o);
+    const EdgeMeet p4 = PlaneVertexDelta(f, D, c.n, c.o);
     Segment3 s{p1.at, p2.at};
     if (CutLineClip(other, s)) {
       // A chord whose far end cannot be computed has no overlap to offer.

@@ -10,6 +10,7 @@
 
 #include "geometry/faces.h"
 #include "geometry/point.h"
+#include "model/rows.h"
 #include "platform/db/db.h"
 
 namespace hgn {
@@ -21,6 +22,27 @@ struct PlaneFace {
   PointXYZ A{};    // a_X, a_Y, a_Z
   float d = 0.0f;
 };
+
+// The corner writers of the cut. Corner values D are the signed distances
+// of the plane's corners from the cutting plane; corners are 1 to 4.
+//
+// Where the line of the edge from c to d meets the other plane: not computed
+// when |D(c) - D(d)| is below 0.01; `ok` False also when the height there is
+// below 0 (the point is given all the same). The point may lie beyond either
+// corner.
+struct EdgeMeet {
+  bool computed = false;
+  bool ok = false;
+  PointXYZ at{};
+};
+[[nodiscard]] EdgeMeet PlaneVertexDelta(const PlaneFace& f, const std::array<float, 4>& D, int16_t c, int16_t d);
+// Corner d of the selection row moved onto that point (window units) with
+// its height; False and nothing written when PlaneVertexDelta is not ok.
+bool SetFcsVertex(const PlaneFace& f, SelPoints& row, const std::array<float, 4>& D, int16_t c, int16_t d);
+// Corner d of the selection row moved to where the cut line crosses the line
+// through corners c and d, its height from the plane's own equation; nothing
+// written for parallel lines or an upright plane.
+void SetFcsVertexOnPlane(const PlaneFace& f, SelPoints& row, const Segment& cut, int16_t c, int16_t d);
 
 // Whether the planes at rows planes[0] and planes[1] of Plane can be cut by
 // each other, and with checkOnly False their new corners and heights in

@@ -350,6 +350,27 @@ TEST_F(Reshape, ANestedPathFrameIsUpdatedInnerFirst) {
   EXPECT_EQ(list[4].Pt[1], W(300, 0));
 }
 
+// A path of a line and a half circle: the frame takes the arc's own box, not
+// that of its whole ellipse.
+TEST_F(Reshape, APathFrameTakesInTheArcNotItsWholeEllipse) {
+  const auto [l, lr] = Line(0, 0, 100, 0);
+  const auto [a, ar] = Arc({200, 0}, {300, 0}, 0, 180, {300, 0}, {100, 0});
+  const auto [p, pr] = Obj(kKindPath, {{"Grp", 0}, {"PRect_Left", 0.0f}, {"PRect_Top", 100.0f},
+                                       {"PRect_Right", 300.0f}, {"PRect_Bottom", 0.0f}});
+  Fields("Line", l, {{"Grp", p}});
+  Fields("Arc", a, {{"Grp", p}});
+  Members(kKindPath, p, {{kKindLine, l}, {kKindArc, a}});
+  FcsList list{LineEntry(l, lr, {0, 0}, {100, 0}, p),
+               {kKindArc, a, ar, p, {W(200, 0), W(300, 0), PointXY{0, 180}, PointXY{1, 0}}, {}},
+               {kKindPath, p, pr, 0, {W(0, 100), W(300, 0), {}, {}}, {}}};
+  // The line's first end dragged out along its line: the frame is the line
+  // and the half circle, 350 wide and 100 high.
+  PointXY point = W(-50, 0);
+  Step(list, {kKindLine, 2, l, lr, 1, 0, 0}, point);
+  EXPECT_NEAR(list[2].Pt[1].X - list[2].Pt[0].X, 350, 0.5);
+  EXPECT_NEAR(list[2].Pt[1].Y - list[2].Pt[0].Y, 100, 0.5);
+}
+
 TEST_F(Reshape, AMemberOfANestedPathIsPickedAgainAtThePress) {
   BuildNest();
   // A is current; its member B was grabbed by the end of L2 at (0, 100).

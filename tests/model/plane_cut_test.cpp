@@ -232,3 +232,71 @@ TEST(PlaneCutParts, ClipToAPlaneOutline) {
 
 }  // namespace
 }  // namespace hgn
+
+namespace hgn {
+namespace {
+
+// The corner writers on an edge from (0, 0, 0) to (400, 0, 200): where the
+// corner values cross 0 along the edge's line, beyond either end too.
+TEST_F(PlaneCut, TheCornerWritersFollowTheEdgeWhereTheValuesCrossZero) {
+  PlaneFace f;
+  f.Pt = {P(0, 0), P(400, 0), P(400, 400), P(0, 400), P(200, 200)};
+  f.Zp = {0, 200, 200, 0, 100};
+  struct Case {
+    const char* name;
+    float vi, vj;
+    bool computed, ok;
+    PointXYZ at;
+  };
+  const Case cases[] = {
+      {"a quarter of the way", 10, -30, true, true, P3(100, 0, 50)},
+      {"both on one side: beyond the first corner, below ground", 10, 30, true, false, P3(-200, 0, -100)},
+      {"beyond the second corner", 30, 10, true, true, P3(600, 0, 300)},
+      {"parallel to the cutting plane", 5, 5.005f, false, false, P3(0, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    const std::array<float, 4> D{c.vi, c.vj, 0, 0};
+    const EdgeMeet m = PlaneVertexDelta(f, D, 1, 2);
+    EXPECT_EQ(m.computed, c.computed) << c.name;
+    EXPECT_EQ(m.ok, c.ok) << c.name;
+    if (c.computed) {
+      EXPECT_NEAR(m.at.X, c.at.X, 0.01) << c.name;
+      EXPECT_NEAR(m.at.Y, c.at.Y, 0.01) << c.name;
+      EXPECT_NEAR(m.at.Z, c.at.Z, 0.01) << c.name;
+    }
+    // The selection row takes the point only when it is ok.
+    SelPoints row;
+    row.Pt[1] = PointXY{7, 7};
+    row.Zp[1] = 7;
+    EXPECT_EQ(SetFcsVertex(f, row, D, 1, 2), c.ok) << c.name;
+    if (c.ok) {
+      EXPECT_EQ(row.Pt[1], Win(c.at.X, c.at.Y)) << c.name;
+      EXPECT_NEAR(row.Zp[1], c.at.Z, 0.01) << c.name;
+    } else {
+      EXPECT_EQ(row.Pt[1], (PointXY{7, 7})) << c.name;
+      EXPECT_EQ(row.Zp[1], 7) << c.name;
+    }
+  }
+}
+
+// A level plane at 300 (z = 300: a_Z 1, d -300) cut in plan: the corner goes
+// to the crossing of the line with the edge's line, beyond the corner too;
+// a line parallel to the edge moves nothing.
+TEST_F(PlaneCut, ThePlanWriterTakesTheCrossingAndTheHeightOfThePlane) {
+  PlaneFace f;
+  f.Pt = {P(0, 0), P(400, 0), P(400, 400), P(0, 400), P(200, 200)};
+  f.Zp = {300, 300, 300, 300, 300};
+  f.A = P3(0, 0, 1);
+  f.d = -300;
+  SelPoints row;
+  SetFcsVertexOnPlane(f, row, Segment{P(500, -100), P(500, 100)}, 1, 2);
+  EXPECT_EQ(row.Pt[1], Win(500, 0));
+  EXPECT_NEAR(row.Zp[1], 300, 0.01);
+  SelPoints kept;
+  kept.Pt[1] = PointXY{7, 7};
+  SetFcsVertexOnPlane(f, kept, Segment{P(0, 100), P(400, 100)}, 1, 2);
+  EXPECT_EQ(kept.Pt[1], (PointXY{7, 7}));
+}
+
+}  // namespace
+}  // namespace hgn
