@@ -65,6 +65,11 @@ MainMenus::MainMenus(FrmMDI& main, ShellServices& shell, db::Database& menuDb)
 
 MainMenus::~MainMenus() { qApp->removeEventFilter(this); }
 
+void MainMenus::KeysFirst() {
+  qApp->removeEventFilter(this);
+  qApp->installEventFilter(this);
+}
+
 QMenu* MainMenus::Menu(int16_t menu) const {
   if (menu < kMenuFile || menu > kMenuHelp) return nullptr;
   return menus_[static_cast<size_t>(menu)];
