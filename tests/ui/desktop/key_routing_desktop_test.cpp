@@ -3,8 +3,9 @@
 // two; a Ctrl accelerator that runs its command goes no further than the
 // menu bar, whichever control has the focus; a dialog opened through the
 // accessibility interface has its box's text selected as any other opening
-// does; the file dialog's close box discards the dialog, so its next showing
-// starts afresh.
+// does; Ctrl+R, F4 and Ctrl+T give the focus to their panel from every
+// control; the file dialog's close box discards the dialog, so its next
+// showing starts afresh.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -271,6 +272,100 @@ TEST_F(KeyRouting, ADialogOpenedThroughTheAccessibilityInterfaceHasItsTextSelect
     HGN_WAIT_FOR(answered && testing::ShownOf<MoveFrm>() == nullptr, "the move dialog was not answered");
     x.Settle();
   }
+}
+
+// Ctrl+R gives the focus to the project window, F4 to the layer window (the
+// window's grid, whose Esc hands the focus back to the drawing) and Ctrl+T
+// to the tool palette (its current tool), from the drawing area and
+// from every control of the floating panels, the panel's caption turning
+// active; Ctrl with Shift does as Ctrl alone. A key whose panel is closed is
+// not taken: the control that has the focus receives it and keeps the focus.
+TEST_F(KeyRouting, ThePanelKeysFocusTheirPanelFromEveryControl) {
+  ThreeLines();
+  MainPalettes& pal = main_->Palettes();
+  struct Origin {
+    const char* name;
+    std::function<QWidget*()> focus;
+  };
+  const std::vector<Origin> origins = {
+      {"drawing area", [this]() -> QWidget* {
+         x.Click(FreeDrawingPoint());
+         return doc->Zumen();
+       }},
+      {"project grid", [this]() -> QWidget* {
+         ClickRow(0, QStringLiteral("ProjectName"));
+         return &Grids().Table(0);
+       }},
+      {"project window's cell editor", [this]() -> QWidget* {
+         ClickRow(0, QStringLiteral("ProjectName"));
+         x.Click(&Grids().Editor(0));
+         return &Grids().Editor(0);
+       }},
+      {"layer window's tab strip", [this]() -> QWidget* {
+         ClickRow(1, QStringLiteral("MergeLeft"));
+         x.Key(QStringLiteral("Tab"));
+         x.Key(QStringLiteral("Tab"));
+         return &Grids().LayerTabs();
+       }},
+      {"object list", [this]() -> QWidget* {
+         x.Click(&Grids().ActiveList());
+         return &Grids().ObjectList();
+       }},
+      {"tool button", [&pal, this]() -> QWidget* {
+         x.Click(pal.Tool(0));
+         return pal.Tool(0);
+       }},
+  };
+  struct PanelKey {
+    const char* chord;
+    int panel;
+  };
+  const std::vector<PanelKey> keys = {
+      {"ctrl+r", 0}, {"F4", 1}, {"ctrl+t", 2}, {"ctrl+shift+r", 0}, {"ctrl+shift+t", 2}};
+  // The focus on the panel's grid, or on the current tool, and its caption active.
+  auto focusedIn = [&pal, this](int panel) {
+    QWidget* f = QApplication::focusWidget();
+    return f != nullptr && f == (panel == 2 ? static_cast<QWidget*>(pal.Tool(pal.CurrentTool())) : &Grids().Table(panel)) &&
+           pal.Title(panel)->IsActive();
+  };
+  for (const Origin& o : origins) {
+    for (const PanelKey& k : keys) {
+      SCOPED_TRACE(std::string(o.name) + ", " + k.chord);
+      x.Click(FreeDrawingPoint());
+      HGN_WAIT_FOR(doc->Zumen()->hasFocus(), "the drawing took no focus");
+      QWidget* w = o.focus();
+      if (HasFatalFailure()) return;
+      HGN_WAIT_FOR(w->hasFocus(), "the control did not take the focus");
+      x.Key(QString::fromLatin1(k.chord));
+      HGN_EXPECT_WAIT_FOR(focusedIn(k.panel), std::string("the focus is on ") +
+                                                  (QApplication::focusWidget() != nullptr
+                                                       ? QApplication::focusWidget()->metaObject()->className()
+                                                       : "nothing"));
+      // Esc in the panel hands the focus back to the drawing.
+      x.Key(QStringLiteral("Escape"));
+      HGN_WAIT_FOR(doc->Zumen()->hasFocus(), "Esc did not give the drawing the focus");
+    }
+  }
+
+  // The project window closed by its close box: Ctrl+R goes on to the
+  // drawing area, which keeps the focus; F4 still reaches the layer window.
+  QToolButton* close = pal.Title(0)->findChild<QToolButton*>();
+  ASSERT_NE(close, nullptr);
+  x.Click(close);
+  HGN_WAIT_FOR(pal.Panel(0)->isHidden(), "the project window did not close");
+  x.Click(FreeDrawingPoint());
+  HGN_WAIT_FOR(doc->Zumen()->hasFocus(), "the drawing took no focus");
+  {
+    KeySpy spy(doc->Zumen());
+    x.Key(QStringLiteral("ctrl+r"));
+    HGN_EXPECT_WAIT_FOR(spy.reached == 1, "the drawing area did not receive Ctrl+R");
+    x.Settle();
+    EXPECT_TRUE(doc->Zumen()->hasFocus());
+    EXPECT_FALSE(pal.Title(0)->IsActive());
+  }
+  x.Key(QStringLiteral("F4"));
+  HGN_EXPECT_WAIT_FOR(focusedIn(1), "F4 did not reach the layer window");
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 
 // The file dialog closed by the window manager (its close box) is discarded:
