@@ -313,6 +313,9 @@ void OpnFrm::Accept(const QString& fullName, const QString& title) {
 void OpnFrm::closeEvent(QCloseEvent* event) {
   // The close box cancels; the closing that ends an accepted choice does not.
   if (!accepting_) fileDlgCancel_ = -1;
+  // The window manager's close (not the closing of Cancel or of an accepted
+  // choice) unloads the dialog.
+  if (event->spontaneous()) closedFromTitleBar_ = true;
   QDialog::closeEvent(event);
 }
 

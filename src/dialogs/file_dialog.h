@@ -57,6 +57,10 @@ class OpnFrm : public QDialog {
   [[nodiscard]] QString FileName() const { return fileName_; }
   [[nodiscard]] QString FileTitle() const { return fileTitle_; }
   [[nodiscard]] bool SaveMode() const;
+  // Whether the window was closed from its title bar (the close box or the
+  // window menu): the dialog is then discarded, and its next showing is
+  // built afresh.
+  [[nodiscard]] bool ClosedFromTitleBar() const { return closedFromTitleBar_; }
 
   // ValidateFileChoice: the OK button's work.
   void ValidateFileChoice();
@@ -148,6 +152,7 @@ class OpnFrm : public QDialog {
   std::vector<TreeNode> tree_;
   bool filling_ = false;
   bool accepting_ = false;
+  bool closedFromTitleBar_ = false;
 
   QLabel* label0_ = nullptr;
   QComboBox* dirBox_ = nullptr;

@@ -337,6 +337,20 @@ std::vector<unsigned long> XInput::Stacking() {
   return out;
 }
 
+void XInput::CloseByWindowManager(const QWidget* w) {
+  const QWidget* top = w->window();
+  if (display_ == nullptr || top->internalWinId() == 0) return;
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = static_cast<Window>(top->internalWinId());
+  e.xclient.message_type = XInternAtom(display_, "_NET_CLOSE_WINDOW", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = CurrentTime;
+  e.xclient.data.l[1] = 2;  // from a pager or task bar: the user's own request
+  XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  Settle();
+}
+
 QPoint XInput::Centre(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
 
 QPoint XInput::At(const QWidget* w, QPoint local) { return w->mapToGlobal(local); }

@@ -70,6 +70,11 @@ class XInput {
   // click: an action that opens a modal dialog runs inside later waits.
   bool MenuClick(QMenuBar* bar, const QString& title, const QString& row);
 
+  // The window manager asked to close the top-level window of `w`, as its
+  // close box or a task bar does (_NET_CLOSE_WINDOW; the manager sends the
+  // window WM_DELETE_WINDOW).
+  void CloseByWindowManager(const QWidget* w);
+
   // The client windows the window manager manages, bottom to top.
   [[nodiscard]] std::vector<unsigned long> Stacking();
 

@@ -351,7 +351,13 @@ void GRPFrm::SetFocus() {
   if (QMdiSubWindow* sub = SubWindow()) {
     if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
   }
-  if (isVisible()) zumen_->setFocus();
+  if (!isVisible()) return;
+  // From a floating panel, a window of its own, the focus lands in the
+  // drawing once the main window is the active one again.
+  QWidget* top = window();
+  if (!top->isActiveWindow() && QApplication::activeWindow() != nullptr && QApplication::activeModalWidget() == nullptr)
+    top->activateWindow();
+  zumen_->setFocus();
 }
 
 void GRPFrm::ReportOnce(const db::Status& s) {

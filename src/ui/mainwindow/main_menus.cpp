@@ -19,6 +19,7 @@
 #include "platform/vb/vb.h"
 #include "projectfile/project_open.h"
 #include "ui/document/doc_window.h"
+#include "ui/mainwindow/main_palettes.h"
 #include "ui/mainwindow/main_window.h"
 #include "ui/mainwindow/palette_table.h"
 #include "ui/document/shell_file_ui.h"
@@ -64,6 +65,11 @@ MainMenus::MainMenus(FrmMDI& main, ShellServices& shell, db::Database& menuDb)
 }
 
 MainMenus::~MainMenus() { qApp->removeEventFilter(this); }
+
+void MainMenus::KeysFirst() {
+  qApp->removeEventFilter(this);
+  qApp->installEventFilter(this);
+}
 
 QMenu* MainMenus::Menu(int16_t menu) const {
   if (menu < kMenuFile || menu > kMenuHelp) return nullptr;
@@ -635,12 +641,17 @@ bool MainMenus::MainWindowKey(QKeyEvent* key) {
   const Qt::KeyboardModifiers mods = key->modifiers();
   const int k = key->key();
   if ((mods & Qt::ControlModifier) != 0 && k >= Qt::Key_A && k <= Qt::Key_Z) {
+    // Ctrl+R and Ctrl+T: the focus to the project window and to the tool
+    // palette; a closed panel leaves the key to the control.
+    if (k == Qt::Key_R || k == Qt::Key_T) return main_.Palettes().PanelFocus(k == Qt::Key_R ? 0 : 2);
     const std::optional<MenuCmdId> cmd = CtrlAcceleratorCommand(QChar(static_cast<char16_t>(k)));
     // A command that cannot run now leaves the key to the control.
     if (!cmd || !RowEnabledNow(cmd->Menu, cmd->Item)) return false;
     PBClick(cmd->Menu, cmd->Item);
     return true;
   }
+  // F4 without Ctrl: the focus to the layer window.
+  if (k == Qt::Key_F4 && (mods & Qt::ControlModifier) == 0) return main_.Palettes().PanelFocus(1);
   if (k == Qt::Key_F1 && mods == Qt::ShiftModifier) {
     PBClick(kMenuHelp, 1);
     return true;

@@ -58,6 +58,11 @@ class MainMenus : public QObject, public MainPanels {
   // maximise, close).
   void SystemMenuSet(QMdiSubWindow* sub);
 
+  // Puts the menu bar's key handling before every other handler of the
+  // program's keys (the application runs its filters newest first): the
+  // panels made after the menus see only the keys the menu bar leaves.
+  void KeysFirst();
+
   // The active drawing window when it is open and not minimised.
   [[nodiscard]] GRPFrm* UsableDoc() const;
 

@@ -1154,15 +1154,21 @@ void MainPalettes::PanelShow(int16_t panel) {
   PanelFocus(panel);
 }
 
-void MainPalettes::PanelFocus(int panel) {
+bool MainPalettes::PanelFocus(int panel) {
   QDockWidget* d = panels_[static_cast<size_t>(panel)];
-  if (d->isHidden()) return;
+  if (d->isHidden()) return false;
   PanelTitleActivate(0);
   PanelTitleActivate(static_cast<int16_t>(panel == 2 ? 1 : panel + 2));
+  // A floating panel is a window of its own: the focus lands in it once the
+  // window is active.
+  if (d->isFloating()) d->activateWindow();
+  // The tool palette's current tool, or the grid of the project or layer
+  // window, whose keys the panel serves.
   if (panel == 2)
     tools_[static_cast<size_t>(currentTool_)]->setFocus(Qt::OtherFocusReason);
   else
-    d->widget()->setFocus(Qt::OtherFocusReason);
+    grids_->Table(panel).setFocus(Qt::OtherFocusReason);
+  return true;
 }
 
 QWidget* MainPalettes::PanelFocusWidget() const {
@@ -1303,17 +1309,7 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
   for (int i = 0; i < kToolCount; ++i)
     if (watched == tools_[static_cast<size_t>(i)])
       return ToolKey(static_cast<int16_t>(i), key->key(), (key->modifiers() & Qt::ShiftModifier) != 0);
-  // The panel keys of the main window: Ctrl+R the project window, Ctrl+T the
-  // tool palette, F4 the layer window, each while it is shown.
-  if (widget->window() != &main_ || QApplication::activeModalWidget() != nullptr) return false;
-  const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-  int panel = -1;
-  if (mods == Qt::ControlModifier && key->key() == Qt::Key_R) panel = 0;
-  if (mods == Qt::ControlModifier && key->key() == Qt::Key_T) panel = 2;
-  if (mods == Qt::NoModifier && key->key() == Qt::Key_F4) panel = 1;
-  if (panel < 0 || panels_[static_cast<size_t>(panel)]->isHidden()) return false;
-  PanelFocus(panel);
-  return true;
+  return false;
 }
 
 }  // namespace hgn

@@ -184,6 +184,10 @@ class MainPalettes : public QObject, public MainPanels {
   // The control of the active floating panel that should get the focus back
   // (PanelFocusHwnd); nullptr when no panel caption is active.
   [[nodiscard]] QWidget* PanelFocusWidget() const;
+  // Panel 0 (project window), 1 (layer window) or 2 (tool palette, its
+  // current tool) gets the focus and its caption turns active; false, with
+  // nothing done, while the panel is closed.
+  bool PanelFocus(int panel);
   // Gives the focus back to that control and activates its panel's caption;
   // with no drawing window open the main window takes the focus.
   void PanelFocusRestore(QWidget* w);
@@ -253,7 +257,6 @@ class MainPalettes : public QObject, public MainPanels {
   void PaletteSnapSize(int palette);
   void WhatsThisSet(QWidget* w, int32_t topic, bool enabled);
   void PanelShow(int16_t panel);
-  void PanelFocus(int panel);
   // The floating panels go along with the main window's client area and
   // stay inside it.
   void PanelsKeepInside();

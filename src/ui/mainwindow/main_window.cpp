@@ -20,14 +20,30 @@ namespace hgn {
 
 namespace {
 const QString kProduct = QStringLiteral("Hikagenomics");
-}
+
+// The client area of the drawing windows. Its keys are the drawing
+// window's own: Ctrl+Tab and Ctrl+Shift+Tab walk the objects as Tab and
+// Shift+Tab do, so the area switches no window by the keyboard (the Window
+// menu does that).
+class DocArea : public QMdiArea {
+ public:
+  using QMdiArea::QMdiArea;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+      return QAbstractScrollArea::eventFilter(watched, event);
+    return QMdiArea::eventFilter(watched, event);
+  }
+};
+}  // namespace
 
 QIcon FrmMDI::ProgramIcon() { return QIcon(db::DataFilePath(QStringLiteral("icons/program.svg"))); }
 
 FrmMDI::FrmMDI(ShellServices& shell) : shell_(shell) {
   setWindowTitle(kProduct);
   setWindowIcon(ProgramIcon());
-  area_ = new QMdiArea(this);
+  area_ = new DocArea(this);
   setCentralWidget(area_);
   setMinimumSize(MinimumFor(shell_.SysMetrics()));
   connect(area_, &QMdiArea::subWindowActivated, this, &FrmMDI::SubWindowActivated);
@@ -91,6 +107,9 @@ FrmMDI* FrmMDI::Create(ShellServices& shell, QString& error) {
   w->menus_ = new MainMenus(*w, shell, w->dbs_.MenuDb);
   w->palettes_ = new MainPalettes(*w, *w->menus_, shell);
   w->panels_ = w->palettes_;
+  // Every key-down of the panels' controls goes to the menu bar first; a key
+  // it takes (an accelerator that ran) reaches no control.
+  w->menus_->KeysFirst();
   w->ops_.Add(QStringLiteral("OpenProject"), [w](OpArgs&) { w->OpenProject(); });
   // The data texts of lines read the layer of the selected tab.
   SelectedLayerSourceSet([w]() -> int16_t {
@@ -213,6 +232,11 @@ bool FrmMDI::RunFileDialog(const OpenDialogSetup& setup, QString& fileName, QStr
   shell_.ShowModalDialog(dialog);
   dialog.hide();
   repaint();
+  if (dialog.ClosedFromTitleBar()) {
+    // Closed from its title bar: discarded; the next showing loads afresh.
+    fileDialog_.reset();
+    return false;
+  }
   if (dialog.FileDlgCancel() != 0) return false;
   fileName = dialog.FileName();
   fileTitle = dialog.FileTitle();
