@@ -114,8 +114,16 @@ TEST_F(FarValues, EveryFiniteValueAnywhereIsReadAsItWasSaved) {
       ExpectReadAsWritten(bytes);
     }
   }
-  // Reading far values builds nothing in proportion to their size.
-  EXPECT_LT(PeakKb() - before, 100 * 1024);
+  // Reading far values builds nothing in proportion to their size. The peak
+  // of the whole process tells it; AddressSanitizer keeps freed memory in
+  // quarantine (256 MB), so there it only tells that nothing grew with the
+  // values.
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr long kPeakGrowthKb = 1024 * 1024;
+#else
+  constexpr long kPeakGrowthKb = 100 * 1024;
+#endif
+  EXPECT_LT(PeakKb() - before, kPeakGrowthKb);
 }
 
 // A drawing whose every object was moved far out: each coordinate of each
