@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QFrame>
 #include <QLabel>
@@ -159,6 +160,14 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   void BuildLayerWindow(QWidget& host);
   void BuildGrid(int i, QWidget& host);
   void BuildMemo(int i, QWidget& host);
+  // The current-object box with its drop-down button, and the object list
+  // window it opens (object_list_window.cpp); the box's frame.
+  QWidget* ObjListBoxBuild(QWidget& host);
+  // The box in the highlight colours while it holds the focus.
+  void ActiveListHilite(bool focused);
+  // The box's and the list window's events: whether the event was taken
+  // (the filter's result), nothing when they are not theirs.
+  std::optional<bool> ObjListEvent(QObject* watched, QEvent* event);
   // The grid's rows shown again; the current row kept.
   void GridShow(int i);
   // The editor, buttons and description on the current row (Cell edit set).
