@@ -719,14 +719,12 @@ db::Result<bool> LayerPartsStale(db::Database& db, int16_t layer, const std::vec
   return FacesAndStale(db, layer, known, knownFaces, faces, styles);
 }
 
-db::Result<int> LayerPartsRefresh(db::Database& db, const std::function<bool()>& stop, const KnownLayerParts* known,
-                                  const KnownFaceTables* faces) {
+db::Result<int> LayerPartsRefresh(db::Database& db, const KnownLayerParts* known, const KnownFaceTables* faces) {
   static const std::vector<PartRow> kNoTable;
   DropLayerOverlays();
   int rebuilt = 0;
   for (int16_t layer = 1; layer <= kLayers; ++layer) {
     if (!TableExists(db, db::Indexed("LB", layer))) continue;
-    if (stop && stop()) break;
     const std::vector<PartRow>* rows = nullptr;
     if (known != nullptr) {
       const auto& k = (*known)[static_cast<size_t>(layer)];

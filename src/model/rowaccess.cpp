@@ -248,9 +248,14 @@ db::Status ObjRowImport(db::Recordset& source, db::Recordset& target, int16_t ne
                         int16_t layer, bool clearGroup) {
   auto values = source.TakeRow();
   if (!values.ok()) return values.status();
+  return ObjRowImport(*values, target, newId, objIndex, layer, clearGroup);
+}
+
+db::Status ObjRowImport(const db::Row& values, db::Recordset& target, int16_t newId, int16_t objIndex,
+                        int16_t layer, bool clearGroup) {
   db::Status s = target.AddNew();
   if (!s.ok()) return s;
-  s = target.SetRow(*values);
+  s = target.SetRow(values);
   if (s.ok()) s = target.Set("ID", newId);
   if (s.ok()) s = target.Set("ObjIndex", objIndex);
   if (s.ok() && clearGroup && target.FieldIndex("Grp") >= 0) s = target.Set("Grp", 0);

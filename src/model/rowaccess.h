@@ -73,6 +73,10 @@ db::Result<int16_t> ObjRowDuplicate(db::Recordset& kindTable, int16_t layer, int
 // LayerNo; source moves on by one row.
 db::Status ObjRowImport(db::Recordset& source, db::Recordset& target, int16_t newId, int16_t objIndex,
                         int16_t layer, bool clearGroup);
+// The same for a row already taken from the source (and changed on the way,
+// as a paste with an offset does).
+db::Status ObjRowImport(const db::Row& values, db::Recordset& target, int16_t newId, int16_t objIndex,
+                        int16_t layer, bool clearGroup);
 
 // Converts a font description. Sz uses the screen's twips per pixel in Y:
 // the first form reads it from the conversion state (Conv().ScreenTpp.Y).

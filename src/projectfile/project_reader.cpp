@@ -471,16 +471,9 @@ class Reader {
     failure_ = {false, db::kUnexpectedError, s.message()};
     return false;
   }
-  // Reports the bytes read so far; false (and the reading ends, as a failure
-  // without a message) once the user has cancelled.
-  bool Progress() { return Progress(in_.position()); }
-  bool Progress(int64_t position) {
-    if (!progress_) return true;
-    reported_ = position;
-    progress_->LoadBarSet(position);
-    if (!progress_->LoadCancelled()) return true;
-    failure_ = {false, QString(), QStringLiteral("cancelled"), true};
-    return false;
+  // Reports the bytes read so far.
+  void Progress() {
+    if (progress_) progress_->LoadBarSet(in_.position());
   }
 
   // Project, Shade and the ten Layer records, each into its row.
@@ -493,7 +486,7 @@ class Reader {
     if (!DecodeRecord(ShadeRecordLayout(), in_, values)) return Damaged(QStringLiteral("Shade record"));
     if (!RecordWithinReach(ShadeRecordLayout(), values, Reach::Own)) return Damaged(QStringLiteral("Shade beyond reach"));
     if (!WriteFirstRow("Shade", ShadeRecordLayout(), values)) return false;
-    if (!Progress()) return false;
+    Progress();
 
     auto rs = db_.OpenTable("Layer");
     if (!rs.ok()) return DbFailed(rs.status());
@@ -510,7 +503,8 @@ class Reader {
       if (s.ok()) s = rs->MoveNext();
       if (!s.ok()) return DbFailed(s);
     }
-    return Progress();
+    Progress();
+    return true;
   }
 
   bool WriteFirstRow(const char* table, RecordLayout layout, const db::Row& values) {
@@ -554,7 +548,7 @@ class Reader {
           break;
       }
       if (!ok) return false;
-      if (!Progress()) return false;
+      Progress();
     }
   }
 
@@ -777,7 +771,6 @@ class Reader {
   // A file whose part tables are missing or do not fit its sites and planes
   // (written by another program, or edited outside) gets them built again.
   bool RefreshParts() {
-    bool stopped = false;
     // The bar stays where the last section left it (the head of "End").
     // The part tables are checked against the rows just written, not read
     // back: each entry went into its table unchanged; so did the sites and
@@ -790,14 +783,7 @@ class Reader {
     const std::optional<ColumnGrid> plot = plots_.Grid(), plane = planes_.Grid();
     KnownFaceTables faces;
     if (plot && plane) faces = {&*plot, &*plane};
-    db::Result<int> r = LayerPartsRefresh(
-        db_,
-        [&] {
-          stopped = !Progress(reported_);
-          return stopped;
-        },
-        &layerParts_, &faces);
-    if (stopped) return false;
+    db::Result<int> r = LayerPartsRefresh(db_, &layerParts_, &faces);
     if (!r.ok()) return DbFailed(r.status());
     // The first edit of the faces reads them from what was written.
     KeepFaceGrid(plot, kPlotKind);
@@ -843,7 +829,6 @@ class Reader {
   ByteReader in_;
   db::Database& types_;
   ProjectFileUi* progress_;
-  int64_t reported_ = 0;  // the position last given to the progress bar
   ReadOutcome failure_;
   std::array<int, kKindCount + 1> counts_{};
   std::array<bool, kKindCount + 1> kindSeen_{};
@@ -897,7 +882,7 @@ bool ReadProjectFile(db::Database& database, const QString& path, const QString&
     ui.LoadBarHide();
   }
   ui.SetBusyPointer(false);
-  if (!r.ok && !r.cancelled) ui.MsgShow(r.message);
+  if (!r.ok) ui.MsgShow(r.message);
   return r.ok;
 }
 
