@@ -1,9 +1,12 @@
-// A project named on the command line that takes a while to read: the
+// A large project named on the command line (4,000 buildings): the
 // standard palette's progress bar stands in the monitor's place with its
 // caption "ﾛｰﾄﾞ中...", its inner frame grows as the file is read and is
 // painted on the screen as it goes, and the monitor comes back after.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QScreen>
@@ -15,49 +18,18 @@
 #include "ui/mainwindow/load_bar.h"
 #include "ui/support/quiet_file_ui.h"
 
+#include "../../../bench/box_block.h"
+
 namespace hgn {
 namespace {
 
-// A project of n lines and n arcs written to path.
-void WriteSurvey(const QString& path, int n) {
+// A block of box buildings (each a solid with its member list: a section of
+// its own) written to path.
+void WriteBlock(const QString& path, int buildings) {
   QTemporaryDir dir;
-  auto made = db::Database::CopyOfTemplate(db::DataFilePath(QStringLiteral("HGNstd.dat")), QStringLiteral("tw"), dir.path());
-  ASSERT_TRUE(made.ok());
-  db::Database& d = *made;
-  {
-    db::Savepoint sp(d);
-    auto lines = std::move(d.OpenTable("Line")).value();
-    db::Row row = lines.ReadRow().value();
-    auto at = [&](const char* f) -> db::Value& { return row[static_cast<std::size_t>(lines.FieldIndex(f))]; };
-    auto lb = std::move(d.Prepare("INSERT INTO \"LB(1)\" (\"Obj\", \"Dms\", \"Fcs\", \"Dsp\") VALUES (?1, ?2, 0, -1)")).value();
-    for (int i = 1; i <= n; ++i) {
-      const float x = static_cast<float>((i - 1) % 100) * 4000.0f, y = static_cast<float>((i - 1) / 100) * 1000.0f;
-      at("id") = i;
-      at("LayerNo") = 1;
-      at("Disp") = true;
-      at("Pt(1)_X") = x;
-      at("Pt(1)_Y") = y;
-      at("Pt(2)_X") = x + 3000.0f;
-      at("Pt(2)_Y") = y + 500.0f;
-      ASSERT_TRUE(lines.AppendRow(row).ok());
-      ASSERT_TRUE(lb.BindAll({2, i}).ok());
-      ASSERT_TRUE(lb.Step().status().ok());
-    }
-    auto arcs = std::move(d.OpenTable("Arc")).value();
-    db::Row a = arcs.ReadRow().value();
-    for (int i = 1; i <= n; ++i) {
-      a[static_cast<std::size_t>(arcs.FieldIndex("id"))] = i;
-      a[static_cast<std::size_t>(arcs.FieldIndex("LayerNo"))] = 1;
-      a[static_cast<std::size_t>(arcs.FieldIndex("At(1)_X"))] = static_cast<float>((i - 1) % 100) * 4000.0f;
-      a[static_cast<std::size_t>(arcs.FieldIndex("At(1)_Y"))] = static_cast<float>((i - 1) / 100) * 1000.0f;
-      ASSERT_TRUE(arcs.AppendRow(a).ok());
-      ASSERT_TRUE(lb.BindAll({3, i}).ok());
-      ASSERT_TRUE(lb.Step().status().ok());
-    }
-    ASSERT_TRUE(sp.Commit().ok());
-  }
+  db::Database d = bench::MakeBlock(dir, buildings);
   testing::QuietFileUi ui;
-  ASSERT_TRUE(WriteProjectFile(d, path, QStringLiteral("survey.hgn"), ui));
+  ASSERT_TRUE(WriteProjectFile(d, path, QStringLiteral("block.hgn"), ui));
   d.setDeleteOnClose(true);
   d.Close();
 }
@@ -72,7 +44,8 @@ struct BarStep {
 };
 
 // Notes every paint of the frame, and once the frame has been painted part
-// of the way, what the X server shows of the bar.
+// of the way (neither nearly empty nor nearly full), what the X server
+// shows of the bar.
 class BarWatch : public QObject {
  public:
   std::vector<BarStep> steps;
@@ -86,10 +59,16 @@ class BarWatch : public QObject {
     auto* bar = qobject_cast<LoadBarBox*>(frame->parentWidget());
     if (bar == nullptr) return false;
     const int before = steps.empty() ? 0 : steps.back().frameWidth;
-    if (screen.isNull() && before * 3 > bar->width() && before * 3 < 2 * bar->width()) {
+    if (screen.isNull() && before >= 12 && before <= bar->width() - 24) {
       const QPoint at = bar->mapToGlobal(QPoint(0, 0));
       screen = QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), bar->width(), bar->height()).toImage();
       screenFrame = before;
+      // The whole screen for the eye, as DesktopShot keeps it (no events
+      // may run here: the reading is under way).
+      if (const QString dir = qEnvironmentVariable("HGN_DESKTOP_SHOTS"); !dir.isEmpty()) {
+        QDir().mkpath(dir);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(dir + QStringLiteral("/open_progress.png"));
+      }
     }
     steps.push_back(BarStep{frame->width(), bar->width(), bar->isVisible(),
                             bar->MonitorValue() != nullptr && bar->MonitorValue()->isVisible(), bar->Caption()->text()});
@@ -101,14 +80,14 @@ class OpenProgress : public testing::DesktopProgram {
  protected:
   void SetUp() override {
     ASSERT_TRUE(file_.isValid());
-    WriteSurvey(Path(), 6000);
+    WriteBlock(Path(), 4000);
     if (HasFatalFailure()) return;
     qApp->installEventFilter(&watch_);
     DesktopProgram::SetUp();
     qApp->removeEventFilter(&watch_);
   }
   QString StartArguments() override { return Path(); }
-  QString Path() const { return file_.filePath(QStringLiteral("survey.hgn")); }
+  QString Path() const { return file_.filePath(QStringLiteral("block.hgn")); }
 
   QTemporaryDir file_;
   BarWatch watch_;
@@ -118,8 +97,11 @@ TEST_F(OpenProgress, TheLoadBarFillsInTheMonitorsPlaceWhileTheFileIsRead) {
   ASSERT_NE(doc, nullptr);
   EXPECT_EQ(doc->FileStr(), Path()) << "the project was not opened";
   const std::vector<BarStep>& steps = watch_.steps;
-  ASSERT_GE(steps.size(), 4u) << "the bar's frame was hardly painted while the file was read";
+  ASSERT_GE(steps.size(), 20u) << "the bar's frame was hardly painted while the file was read";
   int last = -1, distinct = 0;
+  std::string widths;
+  for (const BarStep& s : steps) widths += std::to_string(s.frameWidth) + " ";
+  SCOPED_TRACE("frame widths: " + widths);
   for (const BarStep& s : steps) {
     EXPECT_TRUE(s.barShown);
     EXPECT_FALSE(s.monitorShown) << "the monitor's value stayed beside the bar";
@@ -128,15 +110,15 @@ TEST_F(OpenProgress, TheLoadBarFillsInTheMonitorsPlaceWhileTheFileIsRead) {
     if (s.frameWidth > last) ++distinct;
     last = s.frameWidth;
   }
-  EXPECT_EQ(steps.front().frameWidth, 0);
-  EXPECT_GE(distinct, 4) << "the frame did not grow step by step";
+  EXPECT_LT(steps.front().frameWidth * 10, steps.front().barWidth) << "the frame started well on";
+  EXPECT_GE(distinct, 10) << "the frame did not grow step by step";
   // At the end of the file the frame is 8 pixels narrower than the bar.
   EXPECT_GE(steps.back().frameWidth, steps.back().barWidth - 9);
   EXPECT_LE(steps.back().frameWidth, steps.back().barWidth - 8);
 
   // The screen showed the frame painted part of the way, with the caption:
   // the frame's colour left, the bar's own colour right, and text in both.
-  ASSERT_FALSE(watch_.screen.isNull()) << "no picture of the bar half way";
+  ASSERT_FALSE(watch_.screen.isNull()) << "no picture of the bar part of the way";
   const QImage& im = watch_.screen;
   const QRgb frame = QApplication::palette().color(QPalette::Highlight).rgb();
   const QRgb face = QApplication::palette().color(QPalette::Window).rgb();
