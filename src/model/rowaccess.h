@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "model/rows.h"
 #include "platform/db/db.h"
@@ -46,6 +47,25 @@ db::Status RectFieldRW(db::Recordset& rs, std::string_view prefix, FrameRect& r,
 // read: the record from the current part-table row; else the row from the record.
 db::Status FaceRowRW(db::Recordset& rs, PartRow& row, bool read);
 
+// FaceRowRW's writing for filling a whole part table: one prepared statement
+// appends a row a record, every column bound as FaceRowRW writes it, so that
+// the table holds what appending empty rows and writing each in turn leaves.
+class PartRowWriter {
+ public:
+  // withKey: each Write names the row's key (rowid) as well.
+  static db::Result<PartRowWriter> Open(db::Database& db, std::string_view table, bool withKey = false);
+  // Appends the record after the table's rows.
+  db::Status Write(const PartRow& row);
+  // Appends it under the given key (opened withKey).
+  db::Status Write(int64_t key, const PartRow& row);
+
+ private:
+  explicit PartRowWriter(db::Query q, bool withKey) : q_(std::move(q)), withKey_(withKey) {}
+  db::Status Put(const PartRow& row);  // binds the fields and appends
+  db::Query q_;
+  bool withKey_ = false;
+};
+
 // FaceRowRW's reading with the columns looked up once, for walks over the
 // many rows of a part table. A column the table lacks is read by name, which
 // reports it.
@@ -58,7 +78,7 @@ class PartRowReader {
   db::Result<int16_t> Int16(size_t k);
   db::Result<float> Single(size_t k);
   db::Recordset& rs_;
-  std::array<std::string, 25> names_;
+  const std::array<std::string, 25>& names_;  // the columns, in FaceRowRW's order
   std::array<int, 25> at_{};
 };
 

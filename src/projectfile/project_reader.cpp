@@ -167,35 +167,6 @@ class Inserter {
     return InsertEach(values, [this](int i, int64_t v) { return q_.BindInt64(i, v); });
   }
 
-  // A part entry, each number bound as Insert binds its value: the whole
-  // numbers as integers, the Singles as reals.
-  db::Status InsertPart(const PartRow& p) {
-    q_.Reset();
-    int k = 0;
-    db::Status s;
-    auto whole = [&](int16_t v) {
-      if (s.ok()) s = q_.BindInt64(++k, v);
-    };
-    auto single = [&](float v) {
-      if (s.ok()) s = q_.BindDouble(++k, double{v});
-    };
-    whole(p.Dms);
-    whole(p.Knd);
-    for (int16_t v : p.DStyle) whole(v);
-    for (const PointXY& pt : p.Pt) {
-      single(pt.X);
-      single(pt.Y);
-    }
-    for (float v : p.Zp) single(v);
-    single(p.a.X);
-    single(p.a.Y);
-    single(p.a.Z);
-    single(p.d);
-    if (!s.ok()) return s;
-    auto r = q_.Step();
-    return r.ok() ? db::Ok() : r.status();
-  }
-
  private:
   // Binds each value from ?1 on with bind, then inserts the row.
   template <class Values, class Bind>
@@ -694,9 +665,8 @@ class Reader {
       layerRows = &layerParts_[static_cast<std::size_t>(n)].emplace();
       layerRows->reserve(static_cast<std::size_t>(count));
     }
-    Inserter ins;
-    db::Status s = ins.Open(db_, name, PartEntryLayout());
-    if (!s.ok()) return DbFailed(s);
+    auto ins = PartRowWriter::Open(db_, name);
+    if (!ins.ok()) return DbFailed(ins.status());
     PartRow p;
     for (int i = 0; i < count; ++i) {
       if (!DecodePartEntry(in_, p)) {
@@ -713,8 +683,7 @@ class Reader {
       if (p.Knd == kPlotKind || p.Knd == kPlaneKind) refs_.push_back({p.Knd, p.Dms});
       // Each entry goes into its table unchanged: the table gives back
       // these numbers.
-      s = ins.InsertPart(p);
-      if (!s.ok()) return DbFailed(s);
+      if (db::Status s = ins->Write(p); !s.ok()) return DbFailed(s);
       if (layerRows) layerRows->push_back(p);
     }
     // The drawing that follows the read takes them from here.
