@@ -396,11 +396,54 @@ db::Result<int32_t> FindRowByObjDms(db::Recordset& sel, int16_t kind, int16_t dm
   return int32_t{0};
 }
 
-db::Status CopyFcsRow(db::Recordset& target, db::Recordset& source) {
-  FcsObjRow row;
-  db::Status s = FcsRowRead(source, row);
+db::Result<FcsRowWriter> FcsRowWriter::Open(db::Database& db, std::string_view table) {
+  std::string cols = "\"Obj\", \"Dms\", \"Lns\", \"Grp\"";
+  std::string params = "?, ?, ?, ?";
+  const SelNames& n = Sel();
+  for (size_t i = 0; i < 4; ++i) {
+    cols += ", " + db::Quoted(n.ptX[i]) + ", " + db::Quoted(n.ptY[i]) + ", " + db::Quoted(n.zp[i]);
+    params += ", ?, ?, ?";
+  }
+  auto q = db.Prepare("INSERT INTO " + db::Quoted(table) + " (" + cols + ") VALUES (" + params + ")");
+  if (!q.ok()) return q.status();
+  return FcsRowWriter(std::move(q).value());
+}
+
+db::Status FcsRowWriter::Append(const FcsObjRow& row) {
+  q_.Reset();
+  // Bound as AddFcsRow's db::Values bind: whole numbers as integers, the
+  // points and heights as reals.
+  db::Status s;
+  int at = 0;
+  auto whole = [&](int16_t v) {
+    if (s.ok()) s = q_.BindInt64(++at, v);
+  };
+  auto single = [&](float v) {
+    if (s.ok()) s = q_.BindDouble(++at, double{v});
+  };
+  whole(row.Obj);
+  whole(row.Dms);
+  whole(row.Lns);
+  whole(row.Grp);
+  for (size_t i = 0; i < 4; ++i) {
+    single(row.P.Pt[i].X);
+    single(row.P.Pt[i].Y);
+    single(row.P.Zp[i]);
+  }
   if (!s.ok()) return s;
-  return AddFcsRow(target, row);
+  auto r = q_.Step();
+  return r.ok() ? db::Ok() : r.status();
+}
+
+db::Status CopyFcsRow(db::Database& db, std::string_view target, std::span<const FcsObjRow> rows) {
+  if (rows.empty()) return db::Ok();
+  auto w = FcsRowWriter::Open(db, target);
+  if (!w.ok()) return w.status();
+  for (const FcsObjRow& r : rows) {
+    db::Status s = w->Append(r);
+    if (!s.ok()) return s;
+  }
+  return db::Ok();
 }
 
 }  // namespace hgn

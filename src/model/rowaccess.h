@@ -3,13 +3,15 @@
 // record sets of the working database (and of the copy store) and records in
 // memory. They take record sets that the caller opened and positioned; they
 // show no message and start no transaction (the command around them holds
-// the savepoint). Each writes with at most one statement, so a failure leaves
-// nothing half-written; a failure comes back as a Status / Result.
+// the savepoint). Each procedure of one row writes with at most one
+// statement, so a failure leaves nothing half-written; the writers of many
+// rows (PartRowWriter, FcsRowWriter, CopyFcsRow) leave the rows before a
+// failure to the caller's savepoint. A failure comes back as a Status / Result.
 //
 // Where each leaves its record sets (callers rely on it):
 //   LBRowRW       the current row stays where it was (mode -1: the appended
 //                 row is not made current; mode n: back on the remembered row)
-//   RectFieldRW, FaceRowRW, CopyFcsRow, AddFcsRow   do not move
+//   RectFieldRW, FaceRowRW, AddFcsRow   do not move
 //   ObjRowDuplicate   ends on the new row
 //   ObjRowImport, RowCopy   the source moves on by one row; the appended row
 //                 is not made current in the target
@@ -17,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -134,8 +137,23 @@ db::Status FcsRowRead(db::Recordset& sel, FcsObjRow& row);
 // EOF.
 db::Result<int32_t> FindRowByObjDms(db::Recordset& sel, int16_t kind, int16_t dms);
 
-// Appends to target a row with source's Obj, Dms, Lns, Grp, Pt(1)_X ...
-// Pt(4)_Y and Zp(1) ... Zp(4), by name; source does not move.
-db::Status CopyFcsRow(db::Recordset& target, db::Recordset& source);
+// Appends selection rows to a selection-type table with one prepared
+// statement: Obj, Dms, Lns, Grp, then Pt(i)_X, Pt(i)_Y, Zp(i) for i = 1..4,
+// each bound as AddFcsRow writes it.
+class FcsRowWriter {
+ public:
+  static db::Result<FcsRowWriter> Open(db::Database& db, std::string_view table);
+  db::Status Append(const FcsObjRow& row);
+
+ private:
+  explicit FcsRowWriter(db::Query q) : q_(std::move(q)) {}
+  db::Query q_;
+};
+
+// Appends to target, in order, copies of rows of another selection-type
+// table (as read from it), each with its Obj, Dms, Lns, Grp, Pt(1)_X ...
+// Pt(4)_Y and Zp(1) ... Zp(4): the undo and redo snapshots of the selection
+// and their restores.
+db::Status CopyFcsRow(db::Database& db, std::string_view target, std::span<const FcsObjRow> rows);
 
 }  // namespace hgn
