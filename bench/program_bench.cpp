@@ -64,7 +64,7 @@ struct Program {
   }
   // Opens the file as the program does and waits until the window has drawn.
   hgn::GRPFrm* Open(const QString& path) {
-    hgn::ShellFileUi ui(*shell);
+    hgn::ShellFileUi ui(*shell, &main->Panels());
     if (!hgn::OpenProjectFile(path, QStringLiteral("bench.hgn"), *main, ui)) return nullptr;
     hgn::GRPFrm* doc = main->ActiveDoc();
     if (doc == nullptr) return nullptr;

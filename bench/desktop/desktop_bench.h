@@ -104,7 +104,7 @@ class DesktopProgram {
   // drawing area.
   GRPFrm* Open(const QString& path) {
     CloseDocs();
-    ShellFileUi ui(*shell_);
+    ShellFileUi ui(*shell_, &main_->Panels());
     if (!OpenProjectFile(path, QFileInfo(path).fileName(), *main_, ui)) return nullptr;
     GRPFrm* doc = main_->ActiveDoc();
     if (doc == nullptr) return nullptr;

@@ -1,6 +1,7 @@
 #include "app/settings.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPalette>
 #include <QScreen>
@@ -9,6 +10,8 @@
 
 #include "geometry/coords.h"
 #include "geometry/value_texts.h"
+#include "model/rowaccess.h"
+#include "platform/text/cp932.h"
 
 namespace hgn {
 
@@ -112,9 +115,19 @@ RawMetrics PlatformMetrics() {
   const QFont menuFont = QApplication::font("QMenuBar");
   r.MenuY = static_cast<int16_t>(QFontMetrics(menuFont).height() + 2 * st->pixelMetric(QStyle::PM_MenuBarVMargin) +
                                  2 * st->pixelMetric(QStyle::PM_MenuBarPanelWidth));
-  r.MenuFont = FontRec{menuFont.family(), static_cast<float>(menuFont.pointSizeF()),
-                       static_cast<int16_t>((menuFont.italic() ? 1 : 0) + (menuFont.bold() ? 2 : 0)),
-                       menuFont.strikeOut(), menuFont.underline()};
+  // The platform's description of the menu font, as the row access layer
+  // converts it: the height in pixels, bold only at weight 700.
+  LogFontFields lf;
+  const text::Cp932Encoded face = text::ToCp932(menuFont.family());
+  lf.lfFaceName = face.bytes;
+  lf.lfHeight = -QFontInfo(menuFont).pixelSize();
+  lf.lfWeight = menuFont.weight();
+  lf.lfItalic = menuFont.italic() ? 1 : 0;
+  lf.lfUnderline = menuFont.underline() ? 1 : 0;
+  lf.lfStrikeOut = menuFont.strikeOut() ? 1 : 0;
+  LogFontToRec(lf, r.MenuFont);
+  // A face name without a CP932 form is kept as the platform gives it.
+  if (!face.ok()) r.MenuFont.Fn = menuFont.family();
   return r;
 }
 

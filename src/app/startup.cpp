@@ -114,7 +114,7 @@ void OpenCommandLine(const QString& commandLine, FrmMDI& main, Shell& shell) {
   try {
     switch (LookupProjectPath(path)) {
       case PathLookup::Found: {
-        ShellFileUi ui(shell);
+        ShellFileUi ui(shell, &main.Panels());
         (void)OpenProjectFile(path, PathTail(path), main, ui);  // a failure has shown its message
         break;
       }

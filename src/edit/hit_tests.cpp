@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <span>
 
 #include "edit/edit_support.h"
 #include "edit/mouse_action.h"
@@ -13,6 +15,8 @@
 #include "geometry/part_overlay.h"
 #include "model/kind_rows.h"
 #include "model/object_queries.h"
+#include "model/row_geometry.h"
+#include "model/rules_support.h"
 #include "platform/db/try.h"
 #include "model/site_rules.h"
 #include "model/tables.h"
@@ -37,16 +41,16 @@ PointXY PaperZmn(PointXY p) {
   return p;
 }
 
-gdi::PointL DevicePixel(const PointXY& zmn) {
-  const ConvState& c = Conv();
-  return {Pxr(zmn.X, c.DeviceTpp.X), Pxr(zmn.Y, c.DeviceTpp.Y)};
-}
-
-// Whether the polygon region of the device pixels holds the point's pixel.
+// Whether the polygon region of the device pixels holds the point's pixel
+// (ScreenTpp, by the rule of CornerPixels). A point without a pixel lies in
+// no region.
 bool RegionHolds(const std::vector<gdi::PointL>& px, const PointXY& pt) {
   if (px.size() < 3) return false;
   const ConvState& c = Conv();
-  const int32_t x = Pxr(pt.X, c.ScreenTpp.X), y = Pxr(pt.Y, c.ScreenTpp.Y);
+  const std::optional<int32_t> atX = rules_detail::AxisPixel(pt.X, c.ScreenTpp.X);
+  const std::optional<int32_t> atY = rules_detail::AxisPixel(pt.Y, c.ScreenTpp.Y);
+  if (!atX || !atY) return false;
+  const int32_t x = *atX, y = *atY;
   int32_t l = px[0].x, r = px[0].x, t = px[0].y, b = px[0].y;
   for (const gdi::PointL& p : px) {
     l = std::min(l, p.x);
@@ -60,13 +64,6 @@ bool RegionHolds(const std::vector<gdi::PointL>& px, const PointXY& pt) {
   // proportion to the pixels it spans.
   const gdi::RectI near = gdi::Inflated(gdi::RectI{x, y, x, y}, 1024);
   return gdi::Region::FromPolygon(gdi::ClipPolygon(px, near), gdi::PolyFill::Alternate).Contains(x, y);
-}
-
-std::vector<gdi::PointL> CornerPixels(const PointXY* real, int n) {
-  std::vector<gdi::PointL> px;
-  px.reserve(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) px.push_back(DevicePixel(Zmn(real[i])));
-  return px;
 }
 
 // A point of the compass at distance r in direction t (paper mm, Y down).
@@ -185,7 +182,7 @@ void LineHitTest(const PickScene& s, int16_t tool, int16_t listRow, int16_t reco
     if (tool != 0) CrossingSnap(s, listRow, listRow, pt);
     return;
   }
-  if (l->TFlag && RegionHolds(CornerPixels(l->Wt.data(), 4), pt)) Hit(kKindLine, kPickBody, record, listRow, 0, 0);
+  if (l->TFlag && RegionHolds(CornerPixels(l->Wt), pt)) Hit(kKindLine, kPickBody, record, listRow, 0, 0);
 }
 
 void ArcHitTest(const PickScene& s, int16_t tool, int16_t listRow, int16_t nowLB, int16_t nowEdg, int16_t record,
@@ -225,7 +222,7 @@ void ArcHitTest(const PickScene& s, int16_t tool, int16_t listRow, int16_t nowLB
     const ArcRecord band{Zmn(a->Wt[0]), Zmn(a->Wt[1]), a->Wt[2], PointXY{a->At[3].X, 0.0f}};
     WideLineOutline(band, a->Wt[3].X, a->Wt[3].Y, a->ASide, px);
   } else {
-    px = CornerPixels(a->Wt.data(), 4);
+    px = CornerPixels(a->Wt);
   }
   if (RegionHolds(px, pt)) Hit(kKindArc, kPickBody, record, listRow, 0, 0);
 }
@@ -238,7 +235,7 @@ db::Status PathHitTest(const PickScene& s, int16_t listRow, int16_t record, Poin
 std::vector<gdi::PointL> PlanePixels(const PickScene& s, int16_t record) {
   const ScenePlane* p = PickScene::At(s.Planes, record);
   if (!p) return {};
-  return CornerPixels(p->Pt.data(), 4);
+  return CornerPixels(std::span(p->Pt).first<4>());
 }
 
 PartRow PlanePartRow(const PickScene& s, int16_t record) {
@@ -417,7 +414,7 @@ void ObjHitTest(const PickScene& s, int16_t listRow, int16_t kind, int16_t recor
             if (SegHit(h[k], h[(k + 1) % 3], pt)) return Hit(kind, kPickHandle, record, listRow, 0, 0);
         }
       }
-      if ((p->KBStyle == 1 || p->KFStyle >= 1 || contoursShown) && RegionHolds(CornerPixels(p->Pt.data(), 3), pt))
+      if ((p->KBStyle == 1 || p->KFStyle >= 1 || contoursShown) && RegionHolds(CornerPixels(p->Pt), pt))
         Hit(kind, kPickBody, record, listRow, 0, 0);
       return;
     }

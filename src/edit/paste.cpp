@@ -338,13 +338,7 @@ db::Status PasteObjects(db::Database& work, db::Database& store, int16_t layer, 
     if (offset) HGN_TRY(CopyRowOffset(K, kp.fields, row, *offset));
     HGN_TRY_ASSIGN(FcsObjRow s, PastedSelectionRow(K, v, azimuth));
 
-    HGN_TRY(kp.doc.AddNew());
-    HGN_TRY(kp.doc.SetRow(row));
-    HGN_TRY(kp.doc.Set("id", d));
-    HGN_TRY(kp.doc.Set("ObjIndex", objIndex));
-    if (kp.doc.FieldIndex("Grp") >= 0) HGN_TRY(kp.doc.Set("Grp", 0));
-    HGN_TRY(kp.doc.Set("LayerNo", layer));
-    HGN_TRY(kp.doc.Update());
+    HGN_TRY(ObjRowImport(row, kp.doc, d, objIndex, layer, true));
 
     if (K == kKindPath || K == kKindSolid) {
       const std::string from = K == kKindPath ? PListTable(srcId) : SListTable(srcId);
@@ -379,7 +373,8 @@ db::Status PasteObjects(db::Database& work, db::Database& store, int16_t layer, 
     }
 
     const auto lns = static_cast<int16_t>(lastRow + k);
-    HGN_TRY(list.Append({{"Obj", K}, {"Dms", d}, {"Fcs", true}, {"Dsp", true}}));
+    LBRow listed{K, d, true, true};
+    HGN_TRY(LBRowRW(listed, list, kLBAppend));
     s.Dms = d;
     s.Lns = lns;
     s.Grp = 0;
@@ -492,8 +487,9 @@ struct PasteRun {
 };
 
 db::Status RunPaste(db::Database& work, db::Database& store, int16_t layer, UndoRecord& undo, const PasteRun& run,
-                    MessageService& msg, bool* refused) {
+                    MessageService& msg, bool* refused, bool* partsChanged) {
   if (refused) *refused = false;
+  if (partsChanged) *partsChanged = false;
   HGN_TRY(CheckLayer(layer));
   {
     HGN_TRY_ASSIGN(const bool layerSite, LayerHasSite(work, layer));
@@ -531,13 +527,14 @@ db::Status RunPaste(db::Database& work, db::Database& store, int16_t layer, Undo
   HGN_TRY(SaveRestoreRetSnapshot(work, layer, u, true));
   HGN_TRY(sp.Commit());
   undo = u;
+  if (partsChanged) *partsChanged = changed;
   return db::Ok();
 }
 
 db::Status RunReported(db::Database& work, db::Database& store, int16_t layer, UndoRecord& undo,
-                       const PasteRun& run, MessageService& msg, bool* refused) {
+                       const PasteRun& run, MessageService& msg, bool* refused, bool* partsChanged) {
   const ObjListState saved = ObjList();
-  db::Status s = RunPaste(work, store, layer, undo, run, msg, refused);
+  db::Status s = RunPaste(work, store, layer, undo, run, msg, refused, partsChanged);
   if (!s.ok()) {
     ObjList() = saved;  // the object list as it was
     msg.MsgFrm(db::kUnexpectedError, 0);
@@ -548,14 +545,16 @@ db::Status RunReported(db::Database& work, db::Database& store, int16_t layer, U
 }  // namespace
 
 db::Status PasteCommand(db::Database& work, db::Database& store, int16_t layer, UndoRecord& undo,
-                        MessageService& msg, bool* refused) {
-  return RunReported(work, store, layer, undo, PasteRun{kUndoPaste, 1, 0.0f, 0.0f}, msg, refused);
+                        MessageService& msg, bool* refused, bool* partsChanged) {
+  return RunReported(work, store, layer, undo, PasteRun{kUndoPaste, 1, 0.0f, 0.0f}, msg, refused, partsChanged);
 }
 
 db::Status ConditionalPasteCommand(db::Database& work, db::Database& store, int16_t layer, UndoRecord& undo,
-                                   int16_t times, float dx, float dy, MessageService& msg, bool* refused) {
+                                   int16_t times, float dx, float dy, MessageService& msg, bool* refused,
+                                   bool* partsChanged) {
   if (times < 1) return db::Ok();
-  return RunReported(work, store, layer, undo, PasteRun{kUndoCondPaste, times, dx, dy}, msg, refused);
+  return RunReported(work, store, layer, undo, PasteRun{kUndoCondPaste, times, dx, dy}, msg, refused,
+                     partsChanged);
 }
 
 }  // namespace hgn

@@ -53,14 +53,16 @@ inline const QString kPasteSiteRefusal = QStringLiteral("すでに敷地ﾃﾞ�
 // undo (UndoCode and RepeatCode 3, UndoNext True, Mirror False). One
 // transaction; a failure shows "予期しないエラーが発生しました。" and leaves
 // everything as it was.
+// `partsChanged`, when given, tells whether sites, planes or solids came in.
 [[nodiscard]] db::Status PasteCommand(db::Database& work, db::Database& store, int16_t layer, UndoRecord& undo,
-                                      MessageService& msg, bool* refused = nullptr);
+                                      MessageService& msg, bool* refused = nullptr, bool* partsChanged = nullptr);
 
 // The conditional paste: `times` pastes, the k-th moved by k x (dx, dy) real
 // millimetres (UndoCode and RepeatCode 4); the store is never changed.
 // Otherwise as PasteCommand.
 [[nodiscard]] db::Status ConditionalPasteCommand(db::Database& work, db::Database& store, int16_t layer,
                                                  UndoRecord& undo, int16_t times, float dx, float dy,
-                                                 MessageService& msg, bool* refused = nullptr);
+                                                 MessageService& msg, bool* refused = nullptr,
+                                                 bool* partsChanged = nullptr);
 
 }  // namespace hgn

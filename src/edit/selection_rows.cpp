@@ -54,20 +54,6 @@ db::Status Bound(db::Query& q, const std::vector<db::Value>& values) {
   return db::Ok();
 }
 
-db::Result<db::Query> InsertStatement(db::Database& db) {
-  std::string cols, marks;
-  const auto& names = FcsColumns();
-  for (size_t i = 0; i < names.size(); ++i) {
-    if (i) {
-      cols += ", ";
-      marks += ", ";
-    }
-    cols += db::Quoted(names[i]);
-    marks += "?" + std::to_string(i + 1);
-  }
-  return db.Prepare("INSERT INTO \"FcsObj\" (" + cols + ") VALUES (" + marks + ")");
-}
-
 }  // namespace
 
 float CompassAngle(float azimuthDegrees) { return Sng(static_cast<double>(azimuthDegrees) * 3.14159 / 180.0); }
@@ -175,7 +161,7 @@ struct SelectionAdder::State {
   db::Database* db = nullptr;
   PickScene scene;
   std::vector<int64_t> listKeys;  // rowid of each LB(n) row by position
-  db::Query insert;
+  std::optional<FcsRowWriter> insert;  // appends to FcsObj
   db::Query flag;
   std::set<std::pair<int16_t, int16_t>> held;  // (Obj, Dms) of the FcsObj rows
   float angle = 0.0f;
@@ -227,7 +213,7 @@ db::Result<SelectionAdder> SelectionAdder::Open(db::Database& db, PickScene scen
   }
   HGN_TRY_ASSIGN(std::vector<selection_detail::KeyedRow> rows, selection_detail::ReadFcsRows(db));
   for (const auto& r : rows) s->held.insert({r.Row.Obj, r.Row.Dms});
-  HGN_TRY_ASSIGN(s->insert, InsertStatement(db));
+  HGN_TRY_ASSIGN(s->insert, FcsRowWriter::Open(db, "FcsObj"));
   HGN_TRY_ASSIGN(s->flag, db.Prepare("UPDATE " + list + " SET \"Fcs\" = ?1 WHERE rowid = ?2"));
   s->list = list;
   s->scene = std::move(scene);
@@ -259,20 +245,7 @@ db::Status SelectionAdder::AddRow(const FcsObjRow& row) {
   if (row.Lns <= 0 || static_cast<size_t>(row.Lns) >= s_->scene.List.size())
     return db::Status::Error(QStringLiteral("selection: list row %1 does not exist").arg(row.Lns));
   if (s_->held.insert({row.Obj, row.Dms}).second) {
-    // Bound one by one (a select all appends a row per object).
-    db::Query& q = s_->insert;
-    HGN_TRY(q.BindInt64(1, row.Obj));
-    HGN_TRY(q.BindInt64(2, row.Dms));
-    HGN_TRY(q.BindInt64(3, row.Lns));
-    HGN_TRY(q.BindInt64(4, row.Grp));
-    for (size_t i = 0; i < 4; ++i) {
-      const int at = 5 + 3 * static_cast<int>(i);
-      HGN_TRY(q.BindDouble(at, row.P.Pt[i].X));
-      HGN_TRY(q.BindDouble(at + 1, row.P.Pt[i].Y));
-      HGN_TRY(q.BindDouble(at + 2, row.P.Zp[i]));
-    }
-    HGN_TRY(q.Step().status());
-    q.Reset();
+    HGN_TRY(s_->insert->Append(row));
     s_->last = row;
   }
   LBRow& lb = s_->scene.List[static_cast<size_t>(row.Lns)];

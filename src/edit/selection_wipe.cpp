@@ -6,6 +6,7 @@
 #include "model/tables.h"
 #include "platform/db/try.h"
 #include "render/derived_lines.h"
+#include "render/draw_services.h"
 #include "render/layer_drawing.h"
 #include "render/line_objects.h"
 #include "render/path_objects.h"
@@ -85,18 +86,8 @@ db::Status RendererWipe::WipeGroundGroups(gdi::Dc& dc, int16_t layer) {
 }
 
 db::Status RendererWipe::WipeTableBoxes(gdi::Dc& dc, int16_t layer) {
-  HGN_TRY_ASSIGN(db::Query q, db_.Prepare("SELECT \"id\", \"Disp\", \"CData\", \"LayerNo\" FROM \"Table\" "
-                                          "WHERE \"id\" >= 1 ORDER BY \"id\""));
-  for (;;) {
-    HGN_TRY_ASSIGN(const bool row, q.Step());
-    if (!row) break;
-    const auto id = static_cast<int32_t>(q.Column(0).asNumber());
-    const bool shown = q.Column(1).asNumber() != 0.0;
-    const auto data = static_cast<int16_t>(q.Column(2).asNumber());
-    const auto owner = static_cast<int16_t>(q.Column(3).asNumber());
-    if (shown && DataLayerOf(data, owner) == layer) HGN_TRY(EraseTableBox(dc, db_, id));
-  }
-  return db::Ok();
+  WorkDrawServices host(db_, services_);
+  return DrawLayerTableBoxes(dc, host, layer);
 }
 
 db::Status RedrawSelection(gdi::Dc& dc, db::Database& db, int16_t layer, SelectionWipeHost& host) {

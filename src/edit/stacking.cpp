@@ -6,6 +6,7 @@
 #include "model/kind_rows.h"
 #include "model/object_list.h"
 #include "model/part_tables.h"
+#include "model/rowaccess.h"
 #include "model/tables.h"
 #include "platform/db/try.h"
 
@@ -73,16 +74,20 @@ db::Status StackOrder(db::Database& db, int16_t layer, int16_t back, LayerStateS
     HGN_TRY_ASSIGN(db::Recordset t, db.OpenTable(LBTable(layer)));
     HGN_TRY(t.MoveTo(1));
     size_t k = 0;
+    auto listed = [&order](size_t k) { return LBRow{order[k].Obj, order[k].Dms, order[k].Fcs, true}; };
     for (; k < order.size() && !t.Eof(); ++k) {
-      HGN_TRY(t.Write({{"Obj", order[k].Obj}, {"Dms", order[k].Dms}, {"Fcs", order[k].Fcs}, {"Dsp", true}}));
+      LBRow row = listed(k);
+      HGN_TRY(LBRowRW(row, t, kLBRewrite));
       HGN_TRY(t.MoveNext());
     }
     while (!t.Eof()) {
       HGN_TRY(t.Delete());
       HGN_TRY(t.MoveNext());
     }
-    for (; k < order.size(); ++k)
-      HGN_TRY(t.Append({{"Obj", order[k].Obj}, {"Dms", order[k].Dms}, {"Fcs", order[k].Fcs}, {"Dsp", true}}));
+    for (; k < order.size(); ++k) {
+      LBRow row = listed(k);
+      HGN_TRY(LBRowRW(row, t, kLBAppend));
+    }
   }
 
   // Every moved selection row names its new row.

@@ -28,34 +28,10 @@ namespace {
 
 db::Status UndoFail(const QString& what) { return db::Status::Error(what); }
 
-// The table emptied, then the rows appended in order by one prepared
-// statement, each field as the selection's rows store it.
+// The table emptied, then the rows appended in order (CopyFcsRow).
 db::Status WriteSel(db::Database& db, std::string_view table, const std::vector<FcsObjRow>& rows) {
   HGN_TRY(db.ClearTable(table));
-  if (rows.empty()) return db::Ok();
-  std::string cols = "\"Obj\", \"Dms\", \"Lns\", \"Grp\"";
-  std::string params = "?1, ?2, ?3, ?4";
-  for (int i = 1; i <= 4; ++i) {
-    cols += ", " + db::Quoted(db::Name("Pt(", i, ")_X")) + ", " + db::Quoted(db::Name("Pt(", i, ")_Y")) + ", " +
-            db::Quoted(db::Name("Zp(", i, ")"));
-    params += db::Name(", ?", 2 + 3 * i, ", ?", 3 + 3 * i, ", ?", 4 + 3 * i);
-  }
-  HGN_TRY_ASSIGN(db::Query add,
-                 db.Prepare("INSERT INTO " + db::Quoted(table) + " (" + cols + ") VALUES (" + params + ")"));
-  for (const FcsObjRow& r : rows) {
-    add.Reset();
-    HGN_TRY(add.BindInt64(1, r.Obj));
-    HGN_TRY(add.BindInt64(2, r.Dms));
-    HGN_TRY(add.BindInt64(3, r.Lns));
-    HGN_TRY(add.BindInt64(4, r.Grp));
-    for (int i = 0; i < 4; ++i) {
-      HGN_TRY(add.BindDouble(5 + 3 * i, r.P.Pt[static_cast<size_t>(i)].X));
-      HGN_TRY(add.BindDouble(6 + 3 * i, r.P.Pt[static_cast<size_t>(i)].Y));
-      HGN_TRY(add.BindDouble(7 + 3 * i, r.P.Zp[static_cast<size_t>(i)]));
-    }
-    HGN_TRY(add.Step().status());
-  }
-  return db::Ok();
+  return CopyFcsRow(db, table, rows);
 }
 
 // The owner tables of a group side.

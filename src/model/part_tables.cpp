@@ -35,36 +35,6 @@ constexpr int16_t kSiteKind = 5;
 constexpr int16_t kPlaneKind = 7;
 constexpr int kLayers = 10;
 
-// The column list of a part row in the order of PartRow.
-const std::string& PartColumns() {
-  static const std::string cols = [] {
-    std::string c = "\"Dms\", \"Knd\"";
-    for (int i = 1; i <= 4; ++i) c += ", " + db::Quoted(db::Name("DStyle(", i, ")"));
-    for (int i = 1; i <= 5; ++i) c += ", " + db::Quoted(db::Name("Pt(", i, ")_X")) + ", " + db::Quoted(db::Name("Pt(", i, ")_Y"));
-    for (int i = 1; i <= 5; ++i) c += ", " + db::Quoted(db::Name("Zp(", i, ")"));
-    c += ", \"a_X\", \"a_Y\", \"a_Z\", \"d\"";
-    return c;
-  }();
-  return cols;
-}
-
-db::Status BindPart(db::Query& q, const PartRow& p, int first = 1) {
-  int i = first;
-  auto bind = [&](const db::Value& v) { return q.Bind(i++, v); };
-  HGN_TRY(bind(db::Value(p.Dms)));
-  HGN_TRY(bind(db::Value(p.Knd)));
-  for (int16_t s : p.DStyle) HGN_TRY(bind(db::Value(s)));
-  for (const PointXY& pt : p.Pt) {
-    HGN_TRY(bind(db::Value(pt.X)));
-    HGN_TRY(bind(db::Value(pt.Y)));
-  }
-  for (float z : p.Zp) HGN_TRY(bind(db::Value(z)));
-  HGN_TRY(bind(db::Value(p.a.X)));
-  HGN_TRY(bind(db::Value(p.a.Y)));
-  HGN_TRY(bind(db::Value(p.a.Z)));
-  return bind(db::Value(p.d));
-}
-
 // The columns a face's part is read from, looked up once per table rather
 // than by name at every row (a layer holds thousands of faces). A column the
 // table lacks is read by name, which reports it.
@@ -332,16 +302,9 @@ db::Result<bool> WritePartRowsOver(db::Database& db, const std::string& table, c
   HGN_TRY(db.Exec("DELETE FROM " + db::Quoted(table) + " WHERE rowid > ?1 AND rowid < ?2",
                   {static_cast<long long>(below), static_cast<long long>(above)}));
   if (added > 0) {
-    std::string sql = "INSERT INTO " + db::Quoted(table) + " (rowid, " + PartColumns() + ") VALUES (?";
-    for (int i = 0; i < 25; ++i) sql += ", ?";
-    sql += ")";
-    HGN_TRY_ASSIGN(db::Query q, db.Prepare(sql));
-    for (std::size_t i = 0; i < added; ++i) {
-      q.Reset();
-      HGN_TRY(q.Bind(1, db::Value(static_cast<long long>(below + 1 + static_cast<int64_t>(i)))));
-      HGN_TRY(BindPart(q, parts[head + i], 2));
-      HGN_TRY(q.Step().status());
-    }
+    HGN_TRY_ASSIGN(PartRowWriter w, PartRowWriter::Open(db, table, true));
+    for (std::size_t i = 0; i < added; ++i)
+      HGN_TRY(w.Write(below + 1 + static_cast<int64_t>(i), parts[head + i]));
   }
   HGN_TRY(sp.Commit());
   return true;
@@ -415,15 +378,8 @@ db::Status WritePartRows(db::Database& db, const std::string& table, const std::
     HGN_TRY(WorkTableCreate(db, table, "Part"));
   }
   if (!parts.empty()) {
-    std::string sql = "INSERT INTO " + db::Quoted(table) + " (" + PartColumns() + ") VALUES (";
-    for (int i = 0; i < 25; ++i) sql += i == 0 ? "?" : ", ?";
-    sql += ")";
-    HGN_TRY_ASSIGN(db::Query q, db.Prepare(sql));
-    for (const PartRow& p : parts) {
-      q.Reset();
-      HGN_TRY(BindPart(q, p));
-      HGN_TRY(q.Step().status());
-    }
+    HGN_TRY_ASSIGN(PartRowWriter w, PartRowWriter::Open(db, table));
+    for (const PartRow& p : parts) HGN_TRY(w.Write(p));
   }
   return sp.Commit();
 }
@@ -719,14 +675,12 @@ db::Result<bool> LayerPartsStale(db::Database& db, int16_t layer, const std::vec
   return FacesAndStale(db, layer, known, knownFaces, faces, styles);
 }
 
-db::Result<int> LayerPartsRefresh(db::Database& db, const std::function<bool()>& stop, const KnownLayerParts* known,
-                                  const KnownFaceTables* faces) {
+db::Result<int> LayerPartsRefresh(db::Database& db, const KnownLayerParts* known, const KnownFaceTables* faces) {
   static const std::vector<PartRow> kNoTable;
   DropLayerOverlays();
   int rebuilt = 0;
   for (int16_t layer = 1; layer <= kLayers; ++layer) {
     if (!TableExists(db, db::Indexed("LB", layer))) continue;
-    if (stop && stop()) break;
     const std::vector<PartRow>* rows = nullptr;
     if (known != nullptr) {
       const auto& k = (*known)[static_cast<size_t>(layer)];

@@ -95,11 +95,9 @@ using KnownLayerParts = std::array<std::optional<std::vector<PartRow>>, 11>;
 
 // Rebuilds the part table of every layer whose table is stale (after a
 // project has been read: a file without part tables still shows its
-// buildings). The number of layers rebuilt. stop, when given, is asked
-// before each layer; once it says true the refresh ends there.
+// buildings). The number of layers rebuilt.
 // known and faces, when given, hold the part and face tables as they stand.
-[[nodiscard]] db::Result<int> LayerPartsRefresh(db::Database& db, const std::function<bool()>& stop = {},
-                                                const KnownLayerParts* known = nullptr,
+[[nodiscard]] db::Result<int> LayerPartsRefresh(db::Database& db, const KnownLayerParts* known = nullptr,
                                                 const KnownFaceTables* faces = nullptr);
 
 }  // namespace hgn

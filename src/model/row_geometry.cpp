@@ -1,5 +1,6 @@
 #include "model/row_geometry.h"
 
+#include <algorithm>
 #include <string>
 
 #include "geometry/coords.h"
@@ -62,33 +63,44 @@ db::Status PlanePtsGet(db::Database& db, int16_t row, PointXY& view) {
   return db::Ok();
 }
 
-namespace {
-
-template <size_t N>
-db::Result<std::array<gdi::PointL, N>> CornerPixels(db::Recordset& rs) {
-  std::array<gdi::PointL, N> out{};
+std::vector<gdi::PointL> CornerPixels(std::span<const PointXY> real) {
+  std::vector<gdi::PointL> out;
+  out.reserve(real.size());
   const ConvState& c = Conv();
-  for (size_t i = 0; i < N; ++i) {
-    PointXY p;
-    HGN_TRY_ASSIGN(p.X, rs.Single(db::Name("Pt(", static_cast<int>(i) + 1, ")_X")));
-    HGN_TRY_ASSIGN(p.Y, rs.Single(db::Name("Pt(", static_cast<int>(i) + 1, ")_Y")));
+  for (PointXY p : real) {
     RealToZmn(p);
     const auto x = rules_detail::AxisPixel(p.X, c.DeviceTpp.X);
     const auto y = rules_detail::AxisPixel(p.Y, c.DeviceTpp.Y);
-    if (!x || !y) return Fail(QStringLiteral("corner beyond the device's pixels"));
-    out[i] = gdi::PointL{*x, *y};
+    if (!x || !y) return {};
+    out.push_back(gdi::PointL{*x, *y});
   }
+  return out;
+}
+
+namespace {
+
+// CornerPixels of corners 1 to N of the current row.
+template <size_t N>
+db::Result<std::array<gdi::PointL, N>> RowCornerPixels(db::Recordset& rs) {
+  std::array<PointXY, N> real{};
+  for (size_t i = 0; i < N; ++i) {
+    HGN_TRY_ASSIGN(real[i], rules_detail::ReadPt(rs, static_cast<int>(i) + 1));
+  }
+  const std::vector<gdi::PointL> px = CornerPixels(real);
+  if (px.size() != N) return Fail(QStringLiteral("corner beyond the device's pixels"));
+  std::array<gdi::PointL, N> out{};
+  std::copy(px.begin(), px.end(), out.begin());
   return out;
 }
 
 }  // namespace
 
-db::Result<std::array<gdi::PointL, 4>> RowPointsToPixels(db::Recordset& rs) { return CornerPixels<4>(rs); }
+db::Result<std::array<gdi::PointL, 4>> RowPointsToPixels(db::Recordset& rs) { return RowCornerPixels<4>(rs); }
 
 db::Result<std::array<gdi::PointL, 3>> SitePixelTriangle(db::Database& db, int16_t row) {
   HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable("Plot"));
   HGN_TRY(MoveToRow(rs, row));
-  return CornerPixels<3>(rs);
+  return RowCornerPixels<3>(rs);
 }
 
 }  // namespace hgn

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "geometry/point.h"
 #include "platform/db/db.h"
@@ -28,12 +30,17 @@ namespace hgn {
 // of Plane face-on, from its five corners and heights.
 [[nodiscard]] db::Status PlanePtsGet(db::Database& db, int16_t row, PointXY& view);
 
-// Corners 1 to 4 of the row the record set stands on (real mm) in device
-// pixels: window units, then Int(v x 100 + 0.5) over the pixel size in
-// hundredths, rounded halves to even. The record set stays on its row.
+// Corners of a polygon region (real mm) in device pixels: each to window
+// units, then Int(v x 100 + 0.5) over DeviceTpp in hundredths, rounded halves
+// to even. None at all when a corner has no pixel (beyond 32 bits, or a pixel
+// size of 0): such a polygon has no region, and nothing lies in it.
+[[nodiscard]] std::vector<gdi::PointL> CornerPixels(std::span<const PointXY> real);
+
+// CornerPixels of corners 1 to 4 of the row the record set stands on. The
+// record set stays on its row; a corner without a pixel is a failure.
 [[nodiscard]] db::Result<std::array<gdi::PointL, 4>> RowPointsToPixels(db::Recordset& rs);
 
-// The three corners of site piece `row` of Plot, likewise in device pixels.
+// CornerPixels of the three corners of site piece `row` of Plot.
 [[nodiscard]] db::Result<std::array<gdi::PointL, 3>> SitePixelTriangle(db::Database& db, int16_t row);
 
 }  // namespace hgn

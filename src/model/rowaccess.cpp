@@ -1,7 +1,9 @@
 #include "model/rowaccess.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
+#include <type_traits>
 
 #include "geometry/coords.h"
 #include "platform/text/cp932.h"
@@ -26,21 +28,58 @@ const SelNames& Sel() {
   return n;
 }
 
-struct PartNames {
-  std::array<std::string, 4> dstyle;
-  std::array<std::string, 5> ptX, ptY, zp;
-  PartNames() {
-    for (int i = 0; i < 5; ++i) {
-      if (i < 4) dstyle[i] = db::Name("DStyle(", i + 1, ")");
-      ptX[i] = db::Name("Pt(", i + 1, ")_X");
-      ptY[i] = db::Name("Pt(", i + 1, ")_Y");
-      zp[i] = db::Name("Zp(", i + 1, ")");
+// The columns of a part row in the order of FaceRowRW: Dms, Knd, then for
+// corners 1 to 4 DStyle(i), Pt(i)_X, Pt(i)_Y, Zp(i), then Pt(5)_X, Pt(5)_Y,
+// Zp(5), a_X, a_Y, a_Z, d.
+constexpr size_t kPartColumns = 25;
+const std::array<std::string, kPartColumns>& PartColumnNames() {
+  static const std::array<std::string, kPartColumns> names = [] {
+    std::array<std::string, kPartColumns> n;
+    size_t k = 0;
+    n[k++] = "Dms";
+    n[k++] = "Knd";
+    for (int i = 1; i <= 4; ++i) {
+      n[k++] = db::Name("DStyle(", i, ")");
+      n[k++] = db::Name("Pt(", i, ")_X");
+      n[k++] = db::Name("Pt(", i, ")_Y");
+      n[k++] = db::Name("Zp(", i, ")");
     }
+    n[k++] = "Pt(5)_X";
+    n[k++] = "Pt(5)_Y";
+    n[k++] = "Zp(5)";
+    for (const char* c : {"a_X", "a_Y", "a_Z", "d"}) n[k++] = c;
+    return n;
+  }();
+  return names;
+}
+
+// Gives each field of the record to put(k, value) with k its column's place
+// in PartColumnNames(), the whole numbers as int16_t and the Singles as
+// float; stops at the first failure.
+template <class Put>
+db::Status EachPartField(const PartRow& p, Put&& put) {
+  db::Status s;
+  size_t k = 0;
+  auto field = [&](auto v) {
+    if (s.ok()) s = put(k, v);
+    ++k;
+  };
+  field(p.Dms);
+  field(p.Knd);
+  for (size_t i = 0; i < 4; ++i) {
+    field(p.DStyle[i]);
+    field(p.Pt[i].X);
+    field(p.Pt[i].Y);
+    field(p.Zp[i]);
   }
-};
-const PartNames& Part() {
-  static const PartNames n;
-  return n;
+  field(p.Pt[4].X);
+  field(p.Pt[4].Y);
+  field(p.Zp[4]);
+  field(p.a.X);
+  field(p.a.Y);
+  field(p.a.Z);
+  field(p.d);
+  return s;
 }
 
 // Reads into out, keeping the first failure.
@@ -149,46 +188,64 @@ db::Status RectFieldRW(db::Recordset& rs, std::string_view prefix, FrameRect& r,
 }
 
 db::Status FaceRowRW(db::Recordset& rs, PartRow& row, bool read) {
-  const PartNames& n = Part();
   if (read) return PartRowReader(rs).Read(row);
   db::Status s = rs.Edit();
   if (!s.ok()) return s;
-  auto set = [&]() -> db::Status {
-    db::Status e;
-    if (!(e = rs.Set("Dms", row.Dms)).ok()) return e;
-    if (!(e = rs.Set("Knd", row.Knd)).ok()) return e;
-    for (int i = 0; i < 4; ++i) {
-      if (!(e = rs.Set(n.dstyle[i], row.DStyle[i])).ok()) return e;
-      if (!(e = rs.Set(n.ptX[i], row.Pt[i].X)).ok()) return e;
-      if (!(e = rs.Set(n.ptY[i], row.Pt[i].Y)).ok()) return e;
-      if (!(e = rs.Set(n.zp[i], row.Zp[i])).ok()) return e;
-    }
-    if (!(e = rs.Set(n.ptX[4], row.Pt[4].X)).ok()) return e;
-    if (!(e = rs.Set(n.ptY[4], row.Pt[4].Y)).ok()) return e;
-    if (!(e = rs.Set(n.zp[4], row.Zp[4])).ok()) return e;
-    if (!(e = rs.Set("a_X", row.a.X)).ok()) return e;
-    if (!(e = rs.Set("a_Y", row.a.Y)).ok()) return e;
-    if (!(e = rs.Set("a_Z", row.a.Z)).ok()) return e;
-    return rs.Set("d", row.d);
-  };
-  return Finish(rs, set());
+  const auto& names = PartColumnNames();
+  // A NaN (no number) goes in as Null, as PartRowWriter's statement stores it.
+  return Finish(rs, EachPartField(row, [&](size_t k, auto v) {
+    if constexpr (std::is_same_v<decltype(v), float>)
+      if (std::isnan(v)) return rs.Set(names[k], db::Value());
+    return rs.Set(names[k], db::Value(v));
+  }));
 }
 
-PartRowReader::PartRowReader(db::Recordset& rs) : rs_(rs) {
-  const PartNames& n = Part();
-  size_t k = 0;
-  names_[k++] = "Dms";
-  names_[k++] = "Knd";
-  for (size_t i = 0; i < 4; ++i) {
-    names_[k++] = n.dstyle[i];
-    names_[k++] = n.ptX[i];
-    names_[k++] = n.ptY[i];
-    names_[k++] = n.zp[i];
+db::Result<PartRowWriter> PartRowWriter::Open(db::Database& db, std::string_view table, bool withKey) {
+  // The key, when named, is ?1; the columns follow in order.
+  std::string cols = withKey ? "rowid" : "";
+  std::string params = withKey ? "?" : "";
+  for (const std::string& c : PartColumnNames()) {
+    if (!cols.empty()) {
+      cols += ", ";
+      params += ", ";
+    }
+    cols += db::Quoted(c);
+    params += "?";
   }
-  names_[k++] = n.ptX[4];
-  names_[k++] = n.ptY[4];
-  names_[k++] = n.zp[4];
-  for (const char* c : {"a_X", "a_Y", "a_Z", "d"}) names_[k++] = c;
+  auto q = db.Prepare("INSERT INTO " + db::Quoted(table) + " (" + cols + ") VALUES (" + params + ")");
+  if (!q.ok()) return q.status();
+  return PartRowWriter(std::move(q).value(), withKey);
+}
+
+db::Status PartRowWriter::Write(const PartRow& row) {
+  if (withKey_) return db::Status::Error(QStringLiteral("PartRowWriter: no key given"));
+  q_.Reset();
+  return Put(row);
+}
+
+db::Status PartRowWriter::Write(int64_t key, const PartRow& row) {
+  if (!withKey_) return db::Status::Error(QStringLiteral("PartRowWriter: opened without keys"));
+  q_.Reset();
+  db::Status s = q_.BindInt64(1, key);
+  return s.ok() ? Put(row) : s;
+}
+
+db::Status PartRowWriter::Put(const PartRow& row) {
+  const int first = withKey_ ? 2 : 1;
+  // Each value bound as FaceRowRW's db::Value binds it.
+  db::Status s = EachPartField(row, [&](size_t k, auto v) {
+    const int at = first + static_cast<int>(k);
+    if constexpr (std::is_same_v<decltype(v), int16_t>)
+      return q_.BindInt64(at, v);
+    else
+      return q_.BindDouble(at, double{v});
+  });
+  if (!s.ok()) return s;
+  auto r = q_.Step();
+  return r.ok() ? db::Ok() : r.status();
+}
+
+PartRowReader::PartRowReader(db::Recordset& rs) : rs_(rs), names_(PartColumnNames()) {
   for (size_t i = 0; i < names_.size(); ++i) at_[i] = rs.FieldIndex(names_[i]);
 }
 
@@ -248,9 +305,14 @@ db::Status ObjRowImport(db::Recordset& source, db::Recordset& target, int16_t ne
                         int16_t layer, bool clearGroup) {
   auto values = source.TakeRow();
   if (!values.ok()) return values.status();
+  return ObjRowImport(*values, target, newId, objIndex, layer, clearGroup);
+}
+
+db::Status ObjRowImport(const db::Row& values, db::Recordset& target, int16_t newId, int16_t objIndex,
+                        int16_t layer, bool clearGroup) {
   db::Status s = target.AddNew();
   if (!s.ok()) return s;
-  s = target.SetRow(*values);
+  s = target.SetRow(values);
   if (s.ok()) s = target.Set("ID", newId);
   if (s.ok()) s = target.Set("ObjIndex", objIndex);
   if (s.ok() && clearGroup && target.FieldIndex("Grp") >= 0) s = target.Set("Grp", 0);
@@ -334,11 +396,54 @@ db::Result<int32_t> FindRowByObjDms(db::Recordset& sel, int16_t kind, int16_t dm
   return int32_t{0};
 }
 
-db::Status CopyFcsRow(db::Recordset& target, db::Recordset& source) {
-  FcsObjRow row;
-  db::Status s = FcsRowRead(source, row);
+db::Result<FcsRowWriter> FcsRowWriter::Open(db::Database& db, std::string_view table) {
+  std::string cols = "\"Obj\", \"Dms\", \"Lns\", \"Grp\"";
+  std::string params = "?, ?, ?, ?";
+  const SelNames& n = Sel();
+  for (size_t i = 0; i < 4; ++i) {
+    cols += ", " + db::Quoted(n.ptX[i]) + ", " + db::Quoted(n.ptY[i]) + ", " + db::Quoted(n.zp[i]);
+    params += ", ?, ?, ?";
+  }
+  auto q = db.Prepare("INSERT INTO " + db::Quoted(table) + " (" + cols + ") VALUES (" + params + ")");
+  if (!q.ok()) return q.status();
+  return FcsRowWriter(std::move(q).value());
+}
+
+db::Status FcsRowWriter::Append(const FcsObjRow& row) {
+  q_.Reset();
+  // Bound as AddFcsRow's db::Values bind: whole numbers as integers, the
+  // points and heights as reals.
+  db::Status s;
+  int at = 0;
+  auto whole = [&](int16_t v) {
+    if (s.ok()) s = q_.BindInt64(++at, v);
+  };
+  auto single = [&](float v) {
+    if (s.ok()) s = q_.BindDouble(++at, double{v});
+  };
+  whole(row.Obj);
+  whole(row.Dms);
+  whole(row.Lns);
+  whole(row.Grp);
+  for (size_t i = 0; i < 4; ++i) {
+    single(row.P.Pt[i].X);
+    single(row.P.Pt[i].Y);
+    single(row.P.Zp[i]);
+  }
   if (!s.ok()) return s;
-  return AddFcsRow(target, row);
+  auto r = q_.Step();
+  return r.ok() ? db::Ok() : r.status();
+}
+
+db::Status CopyFcsRow(db::Database& db, std::string_view target, std::span<const FcsObjRow> rows) {
+  if (rows.empty()) return db::Ok();
+  auto w = FcsRowWriter::Open(db, target);
+  if (!w.ok()) return w.status();
+  for (const FcsObjRow& r : rows) {
+    db::Status s = w->Append(r);
+    if (!s.ok()) return s;
+  }
+  return db::Ok();
 }
 
 }  // namespace hgn

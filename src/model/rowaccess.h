@@ -3,13 +3,15 @@
 // record sets of the working database (and of the copy store) and records in
 // memory. They take record sets that the caller opened and positioned; they
 // show no message and start no transaction (the command around them holds
-// the savepoint). Each writes with at most one statement, so a failure leaves
-// nothing half-written; a failure comes back as a Status / Result.
+// the savepoint). Each procedure of one row writes with at most one
+// statement, so a failure leaves nothing half-written; the writers of many
+// rows (PartRowWriter, FcsRowWriter, CopyFcsRow) leave the rows before a
+// failure to the caller's savepoint. A failure comes back as a Status / Result.
 //
 // Where each leaves its record sets (callers rely on it):
 //   LBRowRW       the current row stays where it was (mode -1: the appended
 //                 row is not made current; mode n: back on the remembered row)
-//   RectFieldRW, FaceRowRW, CopyFcsRow, AddFcsRow   do not move
+//   RectFieldRW, FaceRowRW, AddFcsRow   do not move
 //   ObjRowDuplicate   ends on the new row
 //   ObjRowImport, RowCopy   the source moves on by one row; the appended row
 //                 is not made current in the target
@@ -17,8 +19,10 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "model/rows.h"
 #include "platform/db/db.h"
@@ -46,6 +50,25 @@ db::Status RectFieldRW(db::Recordset& rs, std::string_view prefix, FrameRect& r,
 // read: the record from the current part-table row; else the row from the record.
 db::Status FaceRowRW(db::Recordset& rs, PartRow& row, bool read);
 
+// FaceRowRW's writing for filling a whole part table: one prepared statement
+// appends a row a record, every column bound as FaceRowRW writes it, so that
+// the table holds what appending empty rows and writing each in turn leaves.
+class PartRowWriter {
+ public:
+  // withKey: each Write names the row's key (rowid) as well.
+  static db::Result<PartRowWriter> Open(db::Database& db, std::string_view table, bool withKey = false);
+  // Appends the record after the table's rows.
+  db::Status Write(const PartRow& row);
+  // Appends it under the given key (opened withKey).
+  db::Status Write(int64_t key, const PartRow& row);
+
+ private:
+  explicit PartRowWriter(db::Query q, bool withKey) : q_(std::move(q)), withKey_(withKey) {}
+  db::Status Put(const PartRow& row);  // binds the fields and appends
+  db::Query q_;
+  bool withKey_ = false;
+};
+
 // FaceRowRW's reading with the columns looked up once, for walks over the
 // many rows of a part table. A column the table lacks is read by name, which
 // reports it.
@@ -58,7 +81,7 @@ class PartRowReader {
   db::Result<int16_t> Int16(size_t k);
   db::Result<float> Single(size_t k);
   db::Recordset& rs_;
-  std::array<std::string, 25> names_;
+  const std::array<std::string, 25>& names_;  // the columns, in FaceRowRW's order
   std::array<int, 25> at_{};
 };
 
@@ -72,6 +95,10 @@ db::Result<int16_t> ObjRowDuplicate(db::Recordset& kindTable, int16_t layer, int
 // writes id, ObjIndex, Grp = 0 when clearGroup (for tables that have Grp) and
 // LayerNo; source moves on by one row.
 db::Status ObjRowImport(db::Recordset& source, db::Recordset& target, int16_t newId, int16_t objIndex,
+                        int16_t layer, bool clearGroup);
+// The same for a row already taken from the source (and changed on the way,
+// as a paste with an offset does).
+db::Status ObjRowImport(const db::Row& values, db::Recordset& target, int16_t newId, int16_t objIndex,
                         int16_t layer, bool clearGroup);
 
 // Converts a font description. Sz uses the screen's twips per pixel in Y:
@@ -110,8 +137,23 @@ db::Status FcsRowRead(db::Recordset& sel, FcsObjRow& row);
 // EOF.
 db::Result<int32_t> FindRowByObjDms(db::Recordset& sel, int16_t kind, int16_t dms);
 
-// Appends to target a row with source's Obj, Dms, Lns, Grp, Pt(1)_X ...
-// Pt(4)_Y and Zp(1) ... Zp(4), by name; source does not move.
-db::Status CopyFcsRow(db::Recordset& target, db::Recordset& source);
+// Appends selection rows to a selection-type table with one prepared
+// statement: Obj, Dms, Lns, Grp, then Pt(i)_X, Pt(i)_Y, Zp(i) for i = 1..4,
+// each bound as AddFcsRow writes it.
+class FcsRowWriter {
+ public:
+  static db::Result<FcsRowWriter> Open(db::Database& db, std::string_view table);
+  db::Status Append(const FcsObjRow& row);
+
+ private:
+  explicit FcsRowWriter(db::Query q) : q_(std::move(q)) {}
+  db::Query q_;
+};
+
+// Appends to target, in order, copies of rows of another selection-type
+// table (as read from it), each with its Obj, Dms, Lns, Grp, Pt(1)_X ...
+// Pt(4)_Y and Zp(1) ... Zp(4): the undo and redo snapshots of the selection
+// and their restores.
+db::Status CopyFcsRow(db::Database& db, std::string_view target, std::span<const FcsObjRow> rows);
 
 }  // namespace hgn

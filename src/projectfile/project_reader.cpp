@@ -167,35 +167,6 @@ class Inserter {
     return InsertEach(values, [this](int i, int64_t v) { return q_.BindInt64(i, v); });
   }
 
-  // A part entry, each number bound as Insert binds its value: the whole
-  // numbers as integers, the Singles as reals.
-  db::Status InsertPart(const PartRow& p) {
-    q_.Reset();
-    int k = 0;
-    db::Status s;
-    auto whole = [&](int16_t v) {
-      if (s.ok()) s = q_.BindInt64(++k, v);
-    };
-    auto single = [&](float v) {
-      if (s.ok()) s = q_.BindDouble(++k, double{v});
-    };
-    whole(p.Dms);
-    whole(p.Knd);
-    for (int16_t v : p.DStyle) whole(v);
-    for (const PointXY& pt : p.Pt) {
-      single(pt.X);
-      single(pt.Y);
-    }
-    for (float v : p.Zp) single(v);
-    single(p.a.X);
-    single(p.a.Y);
-    single(p.a.Z);
-    single(p.d);
-    if (!s.ok()) return s;
-    auto r = q_.Step();
-    return r.ok() ? db::Ok() : r.status();
-  }
-
  private:
   // Binds each value from ?1 on with bind, then inserts the row.
   template <class Values, class Bind>
@@ -436,16 +407,9 @@ class Reader {
     failure_ = {false, db::kUnexpectedError, s.message()};
     return false;
   }
-  // Reports the bytes read so far; false (and the reading ends, as a failure
-  // without a message) once the user has cancelled.
-  bool Progress() { return Progress(in_.position()); }
-  bool Progress(int64_t position) {
-    if (!progress_) return true;
-    reported_ = position;
-    progress_->LoadBarSet(position);
-    if (!progress_->LoadCancelled()) return true;
-    failure_ = {false, QString(), QStringLiteral("cancelled"), true};
-    return false;
+  // Reports the bytes read so far.
+  void Progress() {
+    if (progress_) progress_->LoadBarSet(in_.position());
   }
 
   // Project, Shade and the ten Layer records, each into its row.
@@ -457,7 +421,7 @@ class Reader {
     if (!WriteFirstRow("Project", ProjectRecordLayout(), values)) return false;
     if (!DecodeRecord(ShadeRecordLayout(), in_, values)) return Damaged(QStringLiteral("Shade record"));
     if (!WriteFirstRow("Shade", ShadeRecordLayout(), values)) return false;
-    if (!Progress()) return false;
+    Progress();
 
     auto rs = db_.OpenTable("Layer");
     if (!rs.ok()) return DbFailed(rs.status());
@@ -472,7 +436,8 @@ class Reader {
       if (s.ok()) s = rs->MoveNext();
       if (!s.ok()) return DbFailed(s);
     }
-    return Progress();
+    Progress();
+    return true;
   }
 
   bool WriteFirstRow(const char* table, RecordLayout layout, const db::Row& values) {
@@ -516,7 +481,7 @@ class Reader {
           break;
       }
       if (!ok) return false;
-      if (!Progress()) return false;
+      Progress();
     }
   }
 
@@ -661,9 +626,8 @@ class Reader {
       layerRows = &layerParts_[static_cast<std::size_t>(n)].emplace();
       layerRows->reserve(static_cast<std::size_t>(count));
     }
-    Inserter ins;
-    db::Status s = ins.Open(db_, name, PartEntryLayout());
-    if (!s.ok()) return DbFailed(s);
+    auto ins = PartRowWriter::Open(db_, name);
+    if (!ins.ok()) return DbFailed(ins.status());
     PartRow p;
     for (int i = 0; i < count; ++i) {
       if (!DecodePartEntry(in_, p)) {
@@ -676,8 +640,7 @@ class Reader {
       if (p.Knd == kPlotKind || p.Knd == kPlaneKind) refs_.push_back({p.Knd, p.Dms});
       // Each entry goes into its table unchanged: the table gives back
       // these numbers.
-      s = ins.InsertPart(p);
-      if (!s.ok()) return DbFailed(s);
+      if (db::Status s = ins->Write(p); !s.ok()) return DbFailed(s);
       if (layerRows) layerRows->push_back(p);
     }
     // The drawing that follows the read takes them from here.
@@ -740,7 +703,6 @@ class Reader {
   // A file whose part tables are missing or do not fit its sites and planes
   // (written by another program, or edited outside) gets them built again.
   bool RefreshParts() {
-    bool stopped = false;
     // The bar stays where the last section left it (the head of "End").
     // The part tables are checked against the rows just written, not read
     // back: each entry went into its table unchanged; so did the sites and
@@ -753,14 +715,7 @@ class Reader {
     const std::optional<ColumnGrid> plot = plots_.Grid(), plane = planes_.Grid();
     KnownFaceTables faces;
     if (plot && plane) faces = {&*plot, &*plane};
-    db::Result<int> r = LayerPartsRefresh(
-        db_,
-        [&] {
-          stopped = !Progress(reported_);
-          return stopped;
-        },
-        &layerParts_, &faces);
-    if (stopped) return false;
+    db::Result<int> r = LayerPartsRefresh(db_, &layerParts_, &faces);
     if (!r.ok()) return DbFailed(r.status());
     // The first edit of the faces reads them from what was written.
     KeepFaceGrid(plot, kPlotKind);
@@ -806,7 +761,6 @@ class Reader {
   ByteReader in_;
   db::Database& types_;
   ProjectFileUi* progress_;
-  int64_t reported_ = 0;  // the position last given to the progress bar
   ReadOutcome failure_;
   std::array<int, kKindCount + 1> counts_{};
   std::array<bool, kKindCount + 1> kindSeen_{};
@@ -860,7 +814,7 @@ bool ReadProjectFile(db::Database& database, const QString& path, const QString&
     ui.LoadBarHide();
   }
   ui.SetBusyPointer(false);
-  if (!r.ok && !r.cancelled) ui.MsgShow(r.message);
+  if (!r.ok) ui.MsgShow(r.message);
   return r.ok;
 }
 

@@ -20,21 +20,18 @@ struct ReadOutcome {
   bool ok = false;
   QString message;  // the message for the user when not ok
   QString detail;   // what was wrong, for logs and tests
-  bool cancelled = false;  // the user stopped the reading: no message
 };
 
 // Reads the file's bytes into database. types is the opened type database
 // (HGNtype.dat) whose templates make the created tables; progress, when
-// given, gets LoadBarSet with the bytes read so far after each section (and
-// between the layers whose parts are built); when it reports LoadCancelled
-// the reading stops there and leaves the database as it was.
+// given, gets LoadBarSet with the bytes read so far after each section.
 [[nodiscard]] ReadOutcome ReadProjectData(db::Database& database, const QByteArray& data, const QString& title,
                                           db::Database& types, ProjectFileUi* progress = nullptr);
 
 // ReadProjectFile: reads the file at path (title: its name without folder,
 // which less a final ".hgn" becomes the project's FileName), with the busy
 // pointer and the progress bar shown meanwhile; on failure shows the message
-// and returns false (a reading the user cancelled shows none). stamp, when given, gets the stamp of the file read.
+// and returns false. stamp, when given, gets the stamp of the file read.
 //
 // The messages: a file that is not there, the operating system's error of
 // reading it (files::FileErrorText), a wrong header (kNotProjectFileMsg,

@@ -45,10 +45,6 @@ class ProjectFileUi {
   virtual void LoadBarShow(int64_t total) = 0;
   virtual void LoadBarSet(int64_t progress) = 0;
   virtual void LoadBarHide() = 0;
-  // True once the user has asked to stop the reading (the progress box's
-  // "ｷｬﾝｾﾙ"); asked after every LoadBarSet. A stopped reading is a failure
-  // without a message: nothing read is kept.
-  virtual bool LoadCancelled() { return false; }
 };
 
 // The answers of the question box.

@@ -1,38 +1,19 @@
 #include "render/draw_services.h"
 
-#include "model/rows.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "model/rowaccess.h"
+#include "model/rows.h"
+#include "model/tables.h"
+#include "platform/db/try.h"
 #include "platform/vb/vb.h"
+#include "render/derived_lines.h"
+#include "render/layer_drawing.h"
 #include "render/primitives.h"
 
 namespace hgn {
-
-void DrawPolygonPx(gdi::Dc& dc, std::span<const int32_t> xs, std::span<const int32_t> ys, int32_t lastIndex,
-                   bool filled, gdi::Rgb color) {
-  if (lastIndex < 0) return;
-  const size_t n = std::min({static_cast<size_t>(lastIndex) + 1, xs.size(), ys.size()});
-  if (n == 0) return;
-  auto trace = [&] {
-    dc.MoveTo(xs[0], ys[0]);
-    for (size_t i = 1; i < n; ++i) dc.LineTo(xs[i], ys[i]);
-    dc.LineTo(xs[0], ys[0]);
-  };
-  if (filled) {
-    dc.BeginPath();
-    trace();
-    dc.EndPath();
-    const gdi::Brush old = dc.SelectBrush(gdi::SolidBrush(color));
-    dc.FillPath();
-    dc.SelectBrush(old);
-  }
-  const gdi::Pen old = dc.SelectPen(gdi::SolidPen(1, color));
-  trace();
-  dc.SelectPen(old);
-}
 
 void LoadBarSet(LoadBarView& bar, int32_t position) {
   const double total = vb::Val(bar.TotalText());
@@ -58,33 +39,76 @@ gdi::Rgb QBColorRgb(int16_t level) {
   }
 }
 
-void DrawTmShadowPair(gdi::Dc& dc, DrawServicesHost& host, int16_t layer, int16_t level) {
+db::Status DrawTmShadowPair(gdi::Dc& dc, DrawServicesHost& host, int16_t layer, int16_t level) {
+  db::Status first;
   auto draw = [&](int16_t i) {
     const QString name = QStringLiteral("Ly%1MTL%2").arg(layer).arg(i);
-    if (host.TableExists(name)) host.DrawSegTable(dc, name, QBColorRgb(i), true);
+    if (!host.TableExists(name)) return;
+    db::Status s = host.DrawSegTable(dc, name, QBColorRgb(i), true);
+    if (first.ok()) first = s;
   };
   draw(level);
-  if (level == 8) return;
-  draw(static_cast<int16_t>(16 - level));
+  if (level != 8) draw(static_cast<int16_t>(16 - level));
+  return first;
 }
 
-bool DrawLayerTableBoxes(gdi::Dc& dc, DrawServicesHost& host, int16_t layer) {
-  const std::optional<std::vector<ReportTableRow>> rows = host.ReadReportTables();
-  if (!rows) return false;
+db::Status DrawLayerTableBoxes(gdi::Dc& dc, DrawServicesHost& host, int16_t layer) {
+  HGN_TRY_ASSIGN(const std::vector<ReportTableRow> rows, host.ReadReportTables());
   std::vector<int32_t> boxes;
-  for (const ReportTableRow& r : *rows)
+  for (const ReportTableRow& r : rows)
     if (r.Position >= 1 && r.Disp && DataLayerOf(r.CData, r.LayerNo) == layer) boxes.push_back(r.Position);
   std::sort(boxes.begin(), boxes.end());
-  for (int32_t row : boxes) host.DrawTableBox(dc, row);
-  return true;
+  for (int32_t row : boxes) HGN_TRY(host.DrawTableBox(dc, row));
+  return db::Ok();
 }
 
-bool DrawListedPlots(gdi::Dc& dc, DrawServicesHost& host, int16_t layer) {
-  const std::optional<std::vector<ListRow>> rows = host.ReadListRows(layer);
-  if (!rows) return false;
-  for (const ListRow& r : *rows)
-    if (r.Dsp && r.Obj == 5) host.ErasePlotObj(dc, layer, r.Dms);
-  return true;
+db::Status DrawListedPlots(gdi::Dc& dc, DrawServicesHost& host, int16_t layer) {
+  HGN_TRY_ASSIGN(const std::vector<ListRow> rows, host.ReadListRows(layer));
+  for (const ListRow& r : rows)
+    if (r.Dsp && r.Obj == 5) HGN_TRY(host.ErasePlotObj(dc, layer, r.Dms));
+  return db::Ok();
+}
+
+// WorkDrawServices -----------------------------------------------------------------
+
+bool WorkDrawServices::TableExists(const QString& name) { return db_.TableExists(name.toStdString()); }
+
+db::Status WorkDrawServices::DrawSegTable(gdi::Dc& dc, const QString& name, gdi::Rgb color, bool normal) {
+  HGN_TRY_ASSIGN(db::Recordset rs, db_.OpenTable(name.toStdString()));
+  return DrawSegmentRows(dc, rs, color, normal);
+}
+
+db::Result<std::vector<ReportTableRow>> WorkDrawServices::ReadReportTables() {
+  HGN_TRY_ASSIGN(db::Query q, db_.Prepare("SELECT \"id\", \"Disp\", \"CData\", \"LayerNo\" FROM \"Table\" "
+                                          "WHERE \"id\" >= 1 ORDER BY \"id\""));
+  std::vector<ReportTableRow> rows;
+  for (;;) {
+    HGN_TRY_ASSIGN(const bool more, q.Step());
+    if (!more) break;
+    rows.push_back(ReportTableRow{static_cast<int32_t>(q.Column(0).asNumber()), q.Column(1).asNumber() != 0.0,
+                                  static_cast<int16_t>(q.Column(2).asNumber()),
+                                  static_cast<int16_t>(q.Column(3).asNumber())});
+  }
+  return rows;
+}
+
+db::Status WorkDrawServices::DrawTableBox(gdi::Dc& dc, int32_t row) { return EraseTableBox(dc, db_, row); }
+
+db::Result<std::vector<ListRow>> WorkDrawServices::ReadListRows(int16_t layer) {
+  HGN_TRY_ASSIGN(db::Recordset lb, db_.OpenTable(LBTable(layer)));
+  std::vector<ListRow> rows;
+  HGN_TRY(lb.MoveFirst());
+  while (!lb.Eof()) {
+    LBRow r;
+    HGN_TRY(LBRowRW(r, lb, kLBRead));
+    rows.push_back(ListRow{r.Obj, r.Dms, r.Dsp});
+    HGN_TRY(lb.MoveNext());
+  }
+  return rows;
+}
+
+db::Status WorkDrawServices::ErasePlotObj(gdi::Dc& dc, int16_t layer, int32_t row) {
+  return ErasePlot(dc, db_, layer, row, services_);
 }
 
 }  // namespace hgn

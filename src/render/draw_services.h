@@ -1,25 +1,19 @@
 #pragma once
-// Small drawing jobs for other parts of the program: a closed polygon in
-// pixels, the progress bar of file reading, a pair of time shadows, and the
-// blanking of report tables and sites before they are drawn again. They draw
-// straight onto the device context they are given.
+// Small drawing jobs for other parts of the program: the progress bar of
+// file reading, a pair of time shadows, and the blanking of report tables
+// and sites before they are drawn again. They draw straight onto the device
+// context they are given.
 
 #include <cstdint>
-#include <optional>
-#include <span>
 #include <vector>
 
 #include <QString>
 
+#include "platform/db/db.h"
 #include "platform/gdi/dc.h"
+#include "render/render_services.h"
 
 namespace hgn {
-
-// Closed polygon through (xs[i], ys[i]), i = 0 to lastIndex, device pixels:
-// filled with the colour when filled is true, then outlined with a one-pixel
-// pen of the colour.
-void DrawPolygonPx(gdi::Dc& dc, std::span<const int32_t> xs, std::span<const int32_t> ys, int32_t lastIndex,
-                   bool filled, gdi::Rgb color);
 
 // The main window's progress bar while a project file is read.
 class LoadBarView {
@@ -51,30 +45,47 @@ struct ListRow {
   bool Dsp = false;
 };
 
-// The working database and the renderers these jobs reach; implemented by the
-// document's drawing code. Reads give nullopt when the database fails.
+// The working database and the renderers these jobs reach.
 class DrawServicesHost {
  public:
   virtual ~DrawServicesHost() = default;
   [[nodiscard]] virtual bool TableExists(const QString& name) = 0;
   // Every segment of the table in the colour; normal false draws in white in
   // copy mode.
-  virtual void DrawSegTable(gdi::Dc& dc, const QString& name, gdi::Rgb color, bool normal) = 0;
-  [[nodiscard]] virtual std::optional<std::vector<ReportTableRow>> ReadReportTables() = 0;
-  virtual void DrawTableBox(gdi::Dc& dc, int32_t row) = 0;
-  [[nodiscard]] virtual std::optional<std::vector<ListRow>> ReadListRows(int16_t layer) = 0;
-  virtual void ErasePlotObj(gdi::Dc& dc, int16_t layer, int32_t row) = 0;
+  [[nodiscard]] virtual db::Status DrawSegTable(gdi::Dc& dc, const QString& name, gdi::Rgb color, bool normal) = 0;
+  [[nodiscard]] virtual db::Result<std::vector<ReportTableRow>> ReadReportTables() = 0;
+  // The box of report table `row`, grown by 3 units and filled white.
+  [[nodiscard]] virtual db::Status DrawTableBox(gdi::Dc& dc, int32_t row) = 0;
+  [[nodiscard]] virtual db::Result<std::vector<ListRow>> ReadListRows(int16_t layer) = 0;
+  // The site of Plot row `row` painted over in white.
+  [[nodiscard]] virtual db::Status ErasePlotObj(gdi::Dc& dc, int16_t layer, int32_t row) = 0;
+};
+
+// The jobs' host over a working database and the program's renderers.
+class WorkDrawServices final : public DrawServicesHost {
+ public:
+  WorkDrawServices(db::Database& db, const RenderServices& services) : db_(db), services_(services) {}
+  bool TableExists(const QString& name) override;
+  db::Status DrawSegTable(gdi::Dc& dc, const QString& name, gdi::Rgb color, bool normal) override;
+  db::Result<std::vector<ReportTableRow>> ReadReportTables() override;
+  db::Status DrawTableBox(gdi::Dc& dc, int32_t row) override;
+  db::Result<std::vector<ListRow>> ReadListRows(int16_t layer) override;
+  db::Status ErasePlotObj(gdi::Dc& dc, int16_t layer, int32_t row) override;
+
+ private:
+  db::Database& db_;
+  const RenderServices& services_;
 };
 
 // The drawing colour of shadow level 0 to 16 (level i is i half-hours).
 gdi::Rgb QBColorRgb(int16_t level);
 
 // Time shadows of level and 16 - level (level 8 alone), each in its colour;
-// a table that does not exist draws nothing.
-void DrawTmShadowPair(gdi::Dc& dc, DrawServicesHost& host, int16_t layer, int16_t level);
+// a table that does not exist draws nothing. The first failure, after both.
+[[nodiscard]] db::Status DrawTmShadowPair(gdi::Dc& dc, DrawServicesHost& host, int16_t layer, int16_t level);
 // Blanks the box of every shown report table on the data of the layer.
-[[nodiscard]] bool DrawLayerTableBoxes(gdi::Dc& dc, DrawServicesHost& host, int16_t layer);
+[[nodiscard]] db::Status DrawLayerTableBoxes(gdi::Dc& dc, DrawServicesHost& host, int16_t layer);
 // Erases every shown site of the layer's list.
-[[nodiscard]] bool DrawListedPlots(gdi::Dc& dc, DrawServicesHost& host, int16_t layer);
+[[nodiscard]] db::Status DrawListedPlots(gdi::Dc& dc, DrawServicesHost& host, int16_t layer);
 
 }  // namespace hgn

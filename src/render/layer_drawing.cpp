@@ -379,30 +379,6 @@ db::Status EraseObject(gdi::Dc& dc, db::Database& db, int16_t layer, int16_t kin
   });
 }
 
-db::Status EraseLayerPlots(gdi::Dc& dc, db::Database& db, int16_t layer, const RenderServices& services) {
-  return Guarded([&]() -> db::Status {
-    auto lr = ReadLayerRow(db, layer);
-    if (!lr.ok()) return lr.status();
-    auto plots = db.OpenTable("Plot");
-    if (!plots.ok()) return plots.status();
-    gdi::DcStateGuard state(dc);
-    SetClipRect(dc, lr->Margin);
-    DrawReport report;
-    if (db::Status s = plots->MoveTo(1); !s.ok()) return s;
-    for (int32_t row = 1; !plots->Eof(); ++row, (void)plots->MoveNext()) {
-      FieldReader f(*plots);
-      const int16_t owner = f.Int("LayerNo");
-      const bool disp = f.Bool("Disp");
-      if (!f.status().ok()) {
-        report.Note(f.status());
-        continue;
-      }
-      if (owner == layer && disp) report.Note(ErasePlot(dc, db, layer, row, services));
-    }
-    return report.status();
-  });
-}
-
 db::Status ErasePlot(gdi::Dc& dc, db::Database& db, int16_t layer, int32_t row, const RenderServices& services) {
   DrawReport report;
   if (services.DrawPlotObj) report.Note(services.DrawPlotObj(dc, layer, db, row, false));

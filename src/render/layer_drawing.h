@@ -44,9 +44,8 @@ namespace hgn {
 // state is restored afterwards.
 [[nodiscard]] db::Status EraseObject(gdi::Dc& dc, db::Database& db, int16_t layer, int16_t kind, int32_t row,
                                      const RenderServices& services);
-// Erases every shown site triangle of the layer, clipped to its margin.
-[[nodiscard]] db::Status EraseLayerPlots(gdi::Dc& dc, db::Database& db, int16_t layer,
-                                         const RenderServices& services);
+// A site triangle: drawn with the colour flag off, its sides painted over
+// in white with pens a little wider than its own, its area filled white.
 [[nodiscard]] db::Status ErasePlot(gdi::Dc& dc, db::Database& db, int16_t layer, int32_t row,
                                    const RenderServices& services);
 // A plane of the open Plane record set: outline two pixels wider than its own

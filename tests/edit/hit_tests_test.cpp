@@ -10,6 +10,7 @@
 
 #include "edit/edit_fixture.h"
 #include "model/pick_state.h"
+#include "model/row_geometry.h"
 
 namespace hgn::testing {
 namespace {
@@ -337,6 +338,31 @@ TEST_F(HitTest, VerticalFaceEdgesAndInside) {
   EXPECT_EQ(Pick(), P(7, 1, flat, flatLns, 0, 0));
   EXPECT_EQ(count, 1);
   EXPECT_EQ(pt, W(2500, 500));
+}
+
+// The inside of a plane is the region of its corners in pixels by the one
+// rule of the stored rows: real 2007.505 is window 12007.5049, whose 100-fold
+// 1200750.49 gives the pixel 800.5, and the half goes to the even 800. (In
+// single precision the 100-fold is 1200750.5, which made it 801.)
+TEST_F(HitTest, PlaneInsideByTheCornersPixelsOfItsRow) {
+  const std::array<PointXY, 4> sq{PointXY{1500, 0}, PointXY{2007.505f, 0}, PointXY{2007.505f, 1000},
+                                  PointXY{1500, 1000}};
+  const auto [dms, lns] = Plane(sq, {0, 0, 0, 0}, 1);
+  const PickScene s = Scene();
+  const std::vector<gdi::PointL> px = PlanePixels(s, dms);
+  ASSERT_EQ(px.size(), 4u);
+  EXPECT_EQ(px[1].x, 800);
+  db::Recordset rs = Open("Plane");
+  ASSERT_TRUE(rs.MoveTo(dms).ok());
+  const auto row = RowPointsToPixels(rs);
+  ASSERT_TRUE(row.ok());
+  EXPECT_EQ(std::vector<gdi::PointL>(row->begin(), row->end()), px);
+  // Well inside, the region holds the point.
+  Pick() = PickState{};
+  PointXY pt = W(1750, 500);
+  int16_t count = 0;
+  PlaneHitTest(s, 0, lns, 0, dms, pt, count);
+  EXPECT_EQ(Pick(), P(7, 1, dms, lns, 0, 0));
 }
 
 TEST_F(HitTest, StackedPlanesTakeTheHighestCentreAndSolidsReportTheirOwner) {

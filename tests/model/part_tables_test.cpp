@@ -2,7 +2,9 @@
 
 #include "model/part_tables.h"
 #include "model/row_geometry.h"
+#include "model/rowaccess.h"
 #include "model/site_rules.h"
+#include "model/tables.h"
 #include "render/part_test_rows.h"
 #include "rules_fixture.h"
 
@@ -188,6 +190,56 @@ TEST_F(PartTables, UnreadableRowsAreReadRowByRowAndReported) {
   ASSERT_TRUE(work.Exec("UPDATE \"Ly1Part\" SET \"Pt(1)_X\" = 'x'").ok());
   EXPECT_FALSE(PartRowsAtOnce(work, "Ly1Part").has_value());
   EXPECT_FALSE(ReadPartRows(work, "Ly1Part").ok());
+}
+
+// A part table written at once holds, byte for byte, what appending empty
+// rows and writing each with FaceRowRW leaves: every value of the same type
+// and bits (a NaN stored as Null, signed zeros, whole Singles, the ends of
+// the whole numbers).
+TEST_F(PartTables, WrittenAtOnceAsRowByRowWithFaceRowRW) {
+  std::vector<PartRow> rows(3);
+  for (size_t k = 0; k < rows.size(); ++k) {
+    PartRow& p = rows[k];
+    p.Dms = static_cast<int16_t>(k + 1);
+    p.Knd = k == 2 ? 12 : 7;
+    p.DStyle = {-32768, 32767, 0, static_cast<int16_t>(k)};
+    for (size_t i = 0; i < 5; ++i) {
+      p.Pt[i] = PointXY{0.1f * static_cast<float>(i + k), -1.0f * static_cast<float>(i)};
+      p.Zp[i] = 3.0e38f / static_cast<float>(i + 1);
+    }
+    p.a = PointXYZ{-0.0f, 1.0f, 1.0e-40f};
+    p.d = -12.5f;
+  }
+  rows[1].Zp[3] = std::nanf("");
+  rows[2].Pt[4] = PointXY{-0.0f, 16777217.0f};
+  ASSERT_TRUE(WritePartRows(work, "Ly1Part", rows).ok());
+
+  ASSERT_TRUE(WorkTableCreate(work, "Ly2Part", "Part").ok());
+  db::Recordset rs = Open("Ly2Part");
+  for (size_t k = 0; k < rows.size(); ++k) ASSERT_TRUE(rs.Append({}).ok());
+  ASSERT_TRUE(rs.MoveFirst().ok());
+  for (PartRow& p : rows) {
+    const db::Status s = FaceRowRW(rs, p, false);
+    ASSERT_TRUE(s.ok()) << s.message().toStdString();
+    ASSERT_TRUE(rs.MoveNext().ok());
+  }
+
+  auto rowsOf = [&](const char* table) {
+    auto cols = work.Columns(table);
+    EXPECT_TRUE(cols.ok());
+    std::string sql = "SELECT ";
+    for (const db::ColumnInfo& c : *cols) sql += db::Name("typeof(", db::Quoted(c.name), ") || ':' || quote(", db::Quoted(c.name), ") || ' ' || ");
+    sql += "'' FROM " + db::Quoted(table) + " ORDER BY rowid";
+    auto q = work.Prepare(sql);
+    EXPECT_TRUE(q.ok());
+    std::vector<QString> out;
+    while (q.ok() && q->Step().value_or(false)) out.push_back(q->Column(0).asText());
+    return out;
+  };
+  const std::vector<QString> atOnce = rowsOf("Ly1Part"), byRow = rowsOf("Ly2Part");
+  ASSERT_EQ(atOnce.size(), rows.size());
+  EXPECT_EQ(atOnce, byRow);
+  EXPECT_TRUE(atOnce[1].contains(QStringLiteral("null:NULL"))) << atOnce[1].toStdString();
 }
 
 TEST_F(PartTables, CornersInDevicePixels) {

@@ -149,30 +149,53 @@ TEST_F(Rows, FindRowByObjDms) {
   EXPECT_TRUE(sel.Eof());
 }
 
-TEST_F(Rows, AddFcsRowWritesAllFourPointsAndCopyFcsRowDoesNotMove) {
+TEST_F(Rows, AddFcsRowWritesAllFourPointsAndCopyFcsRowTheSameBytes) {
   db::Recordset sel = Open("FcsObj");
-  FcsObjRow row;
-  row.Obj = 6;
-  row.Dms = 2;
-  row.Lns = 3;
-  row.Grp = 0;
-  for (int i = 0; i < 4; ++i) {
-    row.P.Pt[i] = PtSet(0.1f * static_cast<float>(i + 1), -1.5f * static_cast<float>(i));
-    row.P.Zp[i] = 100.0f + static_cast<float>(i);
+  std::vector<FcsObjRow> rows(3);
+  for (size_t k = 0; k < rows.size(); ++k) {
+    FcsObjRow& row = rows[k];
+    row.Obj = static_cast<int16_t>(6 - k);
+    row.Dms = k == 2 ? int16_t{32767} : static_cast<int16_t>(k + 2);
+    row.Lns = static_cast<int16_t>(3 + k);
+    row.Grp = k == 1 ? int16_t{-32768} : int16_t{0};
+    for (int i = 0; i < 4; ++i) {
+      row.P.Pt[i] = PtSet(0.1f * static_cast<float>(i + 1), -1.5f * static_cast<float>(i));
+      row.P.Zp[i] = 100.0f + static_cast<float>(i);
+    }
   }
-  ASSERT_TRUE(AddFcsRow(sel, row.Obj, row.Dms, row.Lns, row.Grp, row.P.Pt, row.P.Zp).ok());
+  rows[2].P.Pt[3] = PtSet(-0.0f, 3.0e38f);
+  rows[2].P.Zp[0] = 1.0e-40f;
+  for (const FcsObjRow& row : rows)
+    ASSERT_TRUE(AddFcsRow(sel, row.Obj, row.Dms, row.Lns, row.Grp, row.P.Pt, row.P.Zp).ok());
   ASSERT_TRUE(sel.MoveFirst().ok());
   FcsObjRow back;
   ASSERT_TRUE(FcsRowRead(sel, back).ok());
-  EXPECT_EQ(back, row);
+  EXPECT_EQ(back, rows[0]);
   EXPECT_EQ(Scalar("SELECT count(*) FROM \"FcsObj\" WHERE \"Pt(4)_X\" IS NULL OR \"Zp(4)\" IS NULL").asInt(), 0);
 
+  // The snapshot copy: the same rows in the same order, value for value of
+  // the same type.
+  ASSERT_TRUE(CopyFcsRow(work, "RetObj", rows).ok());
+  auto values = [&](const char* table) {
+    std::string sql = "SELECT group_concat(v, ' ') FROM (SELECT ";
+    std::string row = "typeof(\"Obj\") || quote(\"Obj\")";
+    for (const char* c : {"Dms", "Lns", "Grp"}) row += db::Name(" || typeof(\"", c, "\") || quote(\"", c, "\")");
+    for (int i = 1; i <= 4; ++i)
+      for (const std::string c : {db::Name("Pt(", i, ")_X"), db::Name("Pt(", i, ")_Y"), db::Name("Zp(", i, ")")})
+        row += " || ' ' || typeof(" + db::Quoted(c) + ") || quote(" + db::Quoted(c) + ")";
+    return Scalar((sql + row + " AS v FROM " + db::Quoted(table) + " ORDER BY rowid)").c_str()).asText();
+  };
+  EXPECT_FALSE(values("FcsObj").isEmpty());
+  EXPECT_EQ(values("RetObj"), values("FcsObj"));
+  // Appended after what the table holds; nothing for no rows.
+  ASSERT_TRUE(CopyFcsRow(work, "RetObj", std::span(rows).first(1)).ok());
+  ASSERT_TRUE(CopyFcsRow(work, "RetObj", {}).ok());
   db::Recordset ret = Open("RetObj");
-  ASSERT_TRUE(CopyFcsRow(ret, sel).ok());
-  EXPECT_EQ(sel.Position().value(), 0);
-  ASSERT_TRUE(ret.MoveFirst().ok());
+  ASSERT_TRUE(ret.MoveLast().ok());
+  EXPECT_EQ(ret.Position().value(), 3);
   ASSERT_TRUE(FcsRowRead(ret, back).ok());
-  EXPECT_EQ(back, row);
+  EXPECT_EQ(back, rows[0]);
+  EXPECT_FALSE(CopyFcsRow(work, "NoSuchTable", rows).ok());
 }
 
 TEST_F(Rows, RowCopyLoopUntilTheSourceEnds) {

@@ -31,9 +31,6 @@ class FakeUi : public OpenFileUi {
   void LoadBarShow(int64_t total) override { loadTotal = total; }
   void LoadBarSet(int64_t progress) override { progressSteps.push_back(progress); }
   void LoadBarHide() override { ++loadHides; }
-  // Cancelled once the bar has been set more than cancelAt times (never when
-  // negative).
-  bool LoadCancelled() override { return cancelAt >= 0 && std::ssize(progressSteps) > cancelAt; }
   int ShowRetryQuestion(const QString& question, const QString& caption) override {
     questions << question;
     questionCaption = caption;
@@ -53,7 +50,6 @@ class FakeUi : public OpenFileUi {
   std::vector<int64_t> progressSteps;
   int64_t loadTotal = -1;
   int loadHides = 0;
-  int cancelAt = -1;
 };
 
 using Fields = std::initializer_list<std::pair<const char*, db::Value>>;

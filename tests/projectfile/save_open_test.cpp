@@ -251,39 +251,6 @@ TEST_F(Opening, AWindowThatTakesTheScratchDatabaseKeepsItWithoutACopy) {
   }
 }
 
-TEST_F(Opening, ACancelledReadingShowsNothingAndChangesNoWindow) {
-  // How often a whole reading sets the bar; the last ones come while the
-  // parts of the layers are checked, after the "End" section.
-  {
-    FakeWindows windows(dir.path());
-    ASSERT_TRUE(OpenProjectFile(file, QStringLiteral("計画.hgn"), windows, ui));
-    db::RemoveDatabaseFiles(windows.Active().own);
-  }
-  const int steps = static_cast<int>(ui.progressSteps.size());
-  ASSERT_GT(steps, 3);
-  struct Case {
-    const char* what;
-    int cancelAt;
-  };
-  for (const Case c : {Case{"after the fixed records", 0}, Case{"between sections", steps / 2},
-                       Case{"while the parts are checked", steps - 1}}) {
-    FakeUi cancelling;
-    cancelling.cancelAt = c.cancelAt;
-    FakeWindows windows(dir.path());
-    windows.windows.push_back(std::make_unique<FakeWindow>(false, false, dir.path()));
-    EXPECT_FALSE(OpenProjectFile(file, QStringLiteral("計画.hgn"), windows, cancelling)) << c.what;
-    // Stopped at once, without a message; the pointer and the bar are back.
-    EXPECT_EQ(static_cast<int>(cancelling.progressSteps.size()), c.cancelAt + 1) << c.what;
-    EXPECT_TRUE(cancelling.messages.isEmpty()) << c.what;
-    EXPECT_EQ(cancelling.busyCalls, (std::vector<bool>{true, false})) << c.what;
-    EXPECT_EQ(cancelling.loadHides, 1) << c.what;
-    // No window took anything and no new one came; no scratch file is left.
-    ASSERT_EQ(windows.windows.size(), 1u) << c.what;
-    EXPECT_EQ(windows.Active().loads, 0) << c.what;
-    EXPECT_TRUE(ScratchFiles().isEmpty()) << c.what;
-  }
-}
-
 TEST_F(Opening, AFileThatCannotBeReadChangesNoWindow) {
   const QString bad = dir.filePath(QStringLiteral("bad.hgn"));
   ASSERT_TRUE(WriteAll(bad, ReadAll(file).left(500)));

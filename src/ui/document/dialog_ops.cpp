@@ -22,6 +22,7 @@
 #include "model/site_rules.h"
 #include "model/tables.h"
 #include "model/value_lists.h"
+#include "render/draw_services.h"
 #include "ui/document/doc_results.h"
 #include "ui/document/grid_refresh.h"
 #include "ui/document/page_dialogs.h"
@@ -310,7 +311,14 @@ void GRPFrm::ContaFrmSet() {
   const db::Result<bool> changed = ContourSettingsApply(work_, nowLayer_, v.Zf, v.Zs, v.Zd);
   ReportOnce(changed.status());
   if (!changed.ok() || !*changed) return;
-  // The layer is recorded and drawn again; no undo record.
+  // The shown sites painted over first, so that the old contour lines leave
+  // no trace; then the layer is recorded and drawn again; no undo record.
+  if (ZumenArea* z = Zumen(); z != nullptr && !z->buffer().isNull()) {
+    ConvForLayer();
+    WorkDrawServices host(work_, ProgramRenderServices());
+    BufferDc dc(z->buffer(), SheetRect());
+    ReportOnce(DrawListedPlots(dc.dc(), host, nowLayer_));
+  }
   FormatRedraw();
 }
 

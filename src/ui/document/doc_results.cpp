@@ -11,6 +11,7 @@
 #include "render/derived_lines.h"
 #include "render/draw_services.h"
 #include "render/primitives.h"
+#include "ui/document/render_table.h"
 
 namespace hgn {
 
@@ -107,13 +108,8 @@ void WindowResultsUi::DrawShadowPiece(gdi::Dc& dc, int16_t level, const Segment&
 }
 
 void WindowResultsUi::DrawTimeShadowPair(gdi::Dc& dc, db::Database& db, int16_t layer, int16_t b) {
-  for (const int16_t level : {b, static_cast<int16_t>(16 - b)}) {
-    const std::string name = "Ly" + std::to_string(layer) + "MTL" + std::to_string(level);
-    if (!db.TableExists(name)) continue;
-    auto rs = db.OpenTable(name);
-    if (rs.ok()) (void)DrawSegmentRows(dc, *rs, QBColorRgb(level), true);  // the table drawing shows its failure
-    if (b == 8) break;
-  }
+  WorkDrawServices host(db, ProgramRenderServices());
+  (void)DrawTmShadowPair(dc, host, layer, b);  // the table drawing shows its failure
   Tick();
 }
 

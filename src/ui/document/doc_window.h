@@ -449,6 +449,10 @@ class GRPFrm : public QWidget, public DocWindow {
   // The edit commands' operations (edit_ops.cpp) and what ends each command
   // that changed the layer: the redraw, the object list and the palettes.
   void AddEditCommandOps();
+  // After a paste: the pasted objects (the selection) appended to the
+  // layer's recording, or the layer recorded anew when sites, planes or
+  // solids came in (their parts were built again); then as EditCommandDone.
+  void PasteDone(bool partsChanged);
   // The layer's drawing is recorded anew, unless `hidden` names the free
   // lines and arcs (kind, row) the command hid and nothing else changed:
   // then their drawing is left out of the recording; or unless `shownAgain`

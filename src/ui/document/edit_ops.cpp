@@ -119,6 +119,27 @@ void GRPFrm::RepSet() {
   ops_.Run(QString::fromLatin1(kRepeat[code]), a);
 }
 
+void GRPFrm::PasteDone(bool partsChanged) {
+  if (partsChanged) {
+    EditCommandDone();
+    return;
+  }
+  SceneReset();  // the layer changed: pick from a followed snapshot
+  if (zumen_ != nullptr) zumen_->setUpdatesEnabled(false);
+  hndWakuSet();
+  // The pasted objects lie over everything the drawing held.
+  const bool appended = cache_.hndZmnFcsAdd(*host_, nowLayer_);
+  ReportOnce(host_->report().status());
+  if (!appended) hndZmnSet();
+  hndFcsSet();
+  AllDraw();
+  if (zumen_ != nullptr) zumen_->setUpdatesEnabled(true);
+  dbChanged_ = true;
+  LayerChange(nowLayer_);
+  frame_.Panels().ObjListBuildAndButtons(work_, nowLayer_, undo_);
+  SetFocus();
+}
+
 void GRPFrm::AddEditCommandOps() {
   // Which commands can run now, and the undo and repeat answers with the
   // operation's name. Nothing is written.
@@ -205,10 +226,10 @@ void GRPFrm::AddEditCommandOps() {
     if (store == nullptr) return;
     ConvForLayer();
     ShellMessages msg(shell_);
-    bool refused = false;
+    bool refused = false, partsChanged = false;
     hndFcsDraw();
-    if (PasteCommand(work_, *store, nowLayer_, undo_, msg, &refused).ok() && !refused)
-      EditCommandDone();
+    if (PasteCommand(work_, *store, nowLayer_, undo_, msg, &refused, &partsChanged).ok() && !refused)
+      PasteDone(partsChanged);
     else
       hndFcsDraw();
   });
@@ -245,12 +266,13 @@ void GRPFrm::AddEditCommandOps() {
     if (store == nullptr || pasteKn_ < 1) return;
     ConvForLayer();
     ShellMessages msg(shell_);
-    bool refused = false;
+    bool refused = false, partsChanged = false;
     hndFcsDraw();
-    if (ConditionalPasteCommand(work_, *store, nowLayer_, undo_, pasteKn_, pasteHn_, pasteVn_, msg, &refused)
+    if (ConditionalPasteCommand(work_, *store, nowLayer_, undo_, pasteKn_, pasteHn_, pasteVn_, msg, &refused,
+                                &partsChanged)
             .ok() &&
         !refused)
-      EditCommandDone();
+      PasteDone(partsChanged);
     else
       hndFcsDraw();
   });

@@ -11,9 +11,24 @@
 
 #include "model/command_services.h"
 #include "platform/db/db.h"
+#include "render/draw_services.h"
 #include "ui/document/shell_services.h"
 
 namespace hgn {
+
+// The progress bar LoadBar of the main window's status area, with its
+// filled frame BarDai, as the project-file reader drives it (LoadBarSet
+// sets the frame's width).
+class StatusLoadBar : public LoadBarView {
+ public:
+  // The status area is in use: its first monitor field is shown.
+  [[nodiscard]] virtual bool MonitorShown() const = 0;
+  // The monitor's value gives way to the bar: the frame empty, the total
+  // kept as decimal text, the bar shown and painted at once.
+  virtual void Start(int64_t total) = 0;
+  // The bar hidden, the monitor's value shown again.
+  virtual void Stop() = 0;
+};
 
 class MainPanels {
  public:
@@ -91,6 +106,8 @@ class MainPanels {
   // The monitor: the pointer's position on the paper (field 0) and on the
   // site (field 1), as the drawing window writes it.
   virtual void MonitorSet(int16_t, const QString&) {}
+  // The status area's progress bar; nullptr where there is none.
+  virtual StatusLoadBar* LoadBar() { return nullptr; }
 };
 
 }  // namespace hgn

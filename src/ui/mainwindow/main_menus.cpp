@@ -536,7 +536,7 @@ void MainMenus::RecentFileOpen(int16_t k) {
   }
   const auto* doc = main_.ActiveDoc();
   if (doc != nullptr && doc->FileStr() == path) return;
-  ShellFileUi ui(shell_);
+  ShellFileUi ui(shell_, &main_.Panels());
   if (CheckFileReady(path, ui))
     (void)OpenProjectFile(path, PathTail(path), main_, ui);  // a failure has shown its message
   else

@@ -1,5 +1,6 @@
 #include "ui/mainwindow/main_palettes.h"
 
+
 #include <algorithm>
 
 #include <QAbstractItemView>
@@ -27,6 +28,7 @@
 #include "platform/db/db.h"
 #include "ui/document/doc_window.h"
 #include "ui/mainwindow/grid_panels.h"
+#include "ui/mainwindow/load_bar.h"
 #include "ui/mainwindow/main_menus.h"
 #include "ui/mainwindow/main_window.h"
 
@@ -179,6 +181,7 @@ void PaletteBar::Place() {
     const bool whole = palette_ == 0 || i == 2;
     cells_[i]->setVisible(!cut || (!whole && avail >= p.x() + s.width() + 11));
   }
+  if (loadBar_ != nullptr) loadBar_->setGeometry(geometry_.LoadBar.translated(up));
   if (overflow_ != nullptr) {
     overflow_->setGeometry(avail - 11, 2, 8, 22);
     overflow_->setVisible(cut);
@@ -482,6 +485,7 @@ void MainPalettes::BuildStdPalette() {
     mbuttons_[static_cast<size_t>(i)] = b;
     bar->AddButton(b);
   }
+  QWidget* monitor0 = nullptr;
   for (int f = 0; f < 2; ++f) {
     // A monitor field: the icon and the value.
     auto* field = new QWidget(bar);
@@ -501,7 +505,10 @@ void MainPalettes::BuildStdPalette() {
     row->addWidget(value, 1);
     moniLbl_[static_cast<size_t>(f)] = value;
     bar->AddCell(field);
+    if (f == 0) monitor0 = field;
   }
+  loadBar_ = new LoadBarBox(bar, monitor0, moniLbl_[0]);
+  bar->SetLoadBar(loadBar_);
   auto* mark = new QToolButton(bar);
   mark->setArrowType(Qt::RightArrow);
   mark->setAutoRaise(false);
@@ -1130,6 +1137,8 @@ bool MainPalettes::ButtonColoursRefresh() {
   for (auto* bar : bars_) bar->update();
   return true;
 }
+
+StatusLoadBar* MainPalettes::LoadBar() { return loadBar_; }
 
 void MainPalettes::MonitorSet(int16_t field, const QString& text) {
   if (field != 0 && field != 1) return;

@@ -35,6 +35,7 @@ namespace hgn {
 
 class FrmMDI;
 class GRPFrm;
+class LoadBarBox;
 class GridPanels;
 class MainMenus;
 
@@ -73,6 +74,8 @@ class PaletteBar : public QWidget {
   void AddButton(QToolButton* b) { buttons_.push_back(b); }
   void AddCell(QWidget* c) { cells_.push_back(c); }
   void SetOverflowMark(QToolButton* mark) { overflow_ = mark; }
+  // The standard palette's progress bar, placed by the layout.
+  void SetLoadBar(QWidget* bar) { loadBar_ = bar; }
   void Layout(int16_t dock);
   [[nodiscard]] int16_t Dock() const { return dock_; }
   [[nodiscard]] bool IsCutOff() const;
@@ -92,6 +95,7 @@ class PaletteBar : public QWidget {
   std::vector<QToolButton*> buttons_;
   std::vector<QWidget*> cells_;
   QToolButton* overflow_ = nullptr;
+  QWidget* loadBar_ = nullptr;
 };
 
 // A text cell of the edit palette: a drop-down list with a compact face, the
@@ -231,6 +235,8 @@ class MainPalettes : public QObject, public MainPanels {
   bool PaletteShown(int16_t palette) override;
   bool ButtonColoursRefresh() override;
   void MonitorSet(int16_t field, const QString& text) override;
+  StatusLoadBar* LoadBar() override;
+  [[nodiscard]] LoadBarBox* LoadBarWidget() const { return loadBar_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -281,6 +287,7 @@ class MainPalettes : public QObject, public MainPanels {
   std::array<int16_t, 6> editValue_{-1, -1, -1, -1, -1, -1};
   std::array<QComboBox*, kTextCellCount> cells_{};
   std::array<QLabel*, 2> moniLbl_{};
+  LoadBarBox* loadBar_ = nullptr;
   std::array<PaletteBar*, 2> bars_{};
   QButtonGroup* toolGroup_ = nullptr;
   QWidget* toolGrid_ = nullptr;

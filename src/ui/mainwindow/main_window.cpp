@@ -307,7 +307,7 @@ int16_t FrmMDI::RetryQuestion(const QString& text, const QString& caption) {
 
 void FrmMDI::OpenProject() {
   QString path, title;
-  ShellFileUi ui(shell_);
+  ShellFileUi ui(shell_, &Panels());
   if (ShowOpenFileDialog(*this, path, title) && CheckFileReady(path, ui) && OpenProjectFile(path, title, *this, ui))
     return;
   auto* active = static_cast<GRPFrm*>(ActiveDocWindow());

@@ -183,11 +183,19 @@ PaletteGeometry StdPaletteGeometry(int16_t dock) {
     const int lasts[] = {3, 6, 8, 11, 14, 15};
     for (int g = 0; g <= lastGroup; ++g) runs.push_back(B(firsts[g], lasts[g], xs[g], 18));
   };
+  // The progress bar (left, top, width) of each PaletteDock.
+  static const int kLoadBar[6][3] = {{416, 3, 255}, {408, 18, 243}, {3, 46, 243},
+                                     {108, 46, 243}, {3, 74, 221}, {3, 158, 123}};
+  const auto& lb = kLoadBar[std::clamp<int>(dock, 0, 5)];
+  const QRect loadBar(lb[0], lb[1], lb[2], kLoadBarHeight);
   switch (dock) {
-    case 0:
+    case 0: {
       runs = {B(0, 3, 11, 2), B(4, 6, 109, 2), B(7, 8, 184, 2), B(9, 11, 236, 2), B(12, 14, 311, 2), B(15, 15, 386, 2),
               C(0, 416, 3), C(1, 520, 3)};
-      return Build(runs, kStdButtonCount, 2, QSize(675, 26), true, false);
+      PaletteGeometry g = Build(runs, kStdButtonCount, 2, QSize(675, 26), true, false);
+      g.LoadBar = loadBar;
+      return g;
+    }
     case 1:
       row18(5);
       runs.push_back(C(0, 408, 18));
@@ -218,8 +226,10 @@ PaletteGeometry StdPaletteGeometry(int16_t dock) {
               B(12, 14, 3, 102), B(15, 15, 78, 102), C(0, 3, 130),  C(1, 3, 158)};
       break;
   }
-  return Build(runs, kStdButtonCount, 2, FloatLayoutSize(0, static_cast<int16_t>(std::clamp<int>(dock, 1, 5) - 1)),
-               false, false);
+  PaletteGeometry g = Build(runs, kStdButtonCount, 2,
+                            FloatLayoutSize(0, static_cast<int16_t>(std::clamp<int>(dock, 1, 5) - 1)), false, false);
+  g.LoadBar = loadBar;
+  return g;
 }
 
 PaletteGeometry EditPaletteGeometry(int16_t dock) {

@@ -85,6 +85,7 @@ struct PaletteGeometry {
   std::vector<QLine> Grooves;              // the shadow line of each groove; the highlight follows it
   std::vector<bool> GrooveVertical;
   QSize Client;                            // the floating client size; width of the full row docked
+  QRect LoadBar;                           // standard palette: the progress bar over the monitor's place
 };
 [[nodiscard]] PaletteGeometry StdPaletteGeometry(int16_t dock);
 [[nodiscard]] PaletteGeometry EditPaletteGeometry(int16_t dock);
@@ -94,6 +95,8 @@ inline constexpr QSize kPaletteButtonSize{23, 22};
 [[nodiscard]] QSize TextCellSize(int cell);
 // A monitor field: icon (20 wide) and value.
 inline constexpr QSize kMonitorFieldSize{104, 22};
+// The progress bar's height; its width is the layout's.
+inline constexpr int kLoadBarHeight = 20;
 
 // The tool palette: columns for an outer width w (at least 1, at most 12)
 // with square buttons of b pixels, and the outer size that fits them.

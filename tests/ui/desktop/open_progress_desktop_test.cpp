@@ -1,148 +1,143 @@
-// A damaged project named on the command line whose reading runs long
-// enough for the progress box: a Return pressed while the box is up — the
-// answer a user has ready for the message that comes — must not stop the
-// reading, so that the refusal's message still shows.
+// A large project named on the command line (4,000 buildings): the
+// standard palette's progress bar stands in the monitor's place with its
+// caption "ﾛｰﾄﾞ中...", its inner frame grows as the file is read and is
+// painted on the screen as it goes, and the monitor comes back after.
 #include <gtest/gtest.h>
 
-#include <limits>
+#include <string>
 
+#include <QDir>
 #include <QFile>
-#include <QProgressDialog>
+#include <QImage>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include "platform/db/db.h"
 #include "projectfile/project_writer.h"
 #include "ui/desktop/desktop_fixture.h"
-#include "ui/document/shell_file_ui.h"
+#include "ui/mainwindow/load_bar.h"
 #include "ui/support/quiet_file_ui.h"
+
+#include "../../../bench/box_block.h"
 
 namespace hgn {
 namespace {
 
-// A project of n lines, n arcs and a marker written to path, the marker's
-// first coordinate then made a number that is not finite: the reader goes
-// through the lines and the arcs before it finds the file damaged.
-constexpr float kMarkerX = 123456.75f;  // no line or arc has it
-
-void WriteDamagedSurvey(const QString& path, int n) {
+// A block of box buildings (each a solid with its member list: a section of
+// its own) written to path.
+void WriteBlock(const QString& path, int buildings) {
   QTemporaryDir dir;
-  auto made = db::Database::CopyOfTemplate(db::DataFilePath(QStringLiteral("HGNstd.dat")), QStringLiteral("tw"), dir.path());
-  ASSERT_TRUE(made.ok());
-  db::Database& d = *made;
-  {
-    db::Savepoint sp(d);
-    auto lines = std::move(d.OpenTable("Line")).value();
-    db::Row row = lines.ReadRow().value();
-    auto at = [&](const char* f) -> db::Value& { return row[static_cast<std::size_t>(lines.FieldIndex(f))]; };
-    auto lb = std::move(d.Prepare("INSERT INTO \"LB(1)\" (\"Obj\", \"Dms\", \"Fcs\", \"Dsp\") VALUES (2, ?1, 0, -1)")).value();
-    for (int i = 1; i <= n; ++i) {
-      const float x = static_cast<float>((i - 1) % 100) * 4000.0f, y = static_cast<float>((i - 1) / 100) * 1000.0f;
-      at("id") = i;
-      at("LayerNo") = 1;
-      at("Disp") = true;
-      at("Pt(1)_X") = x;
-      at("Pt(1)_Y") = y;
-      at("Pt(2)_X") = x + 3000.0f;
-      at("Pt(2)_Y") = y + 500.0f;
-      ASSERT_TRUE(lines.AppendRow(row).ok());
-      ASSERT_TRUE(lb.BindAll({i}).ok());
-      ASSERT_TRUE(lb.Step().status().ok());
-    }
-    auto arcs = std::move(d.OpenTable("Arc")).value();
-    db::Row a = arcs.ReadRow().value();
-    auto arcLb = std::move(d.Prepare("INSERT INTO \"LB(1)\" (\"Obj\", \"Dms\", \"Fcs\", \"Dsp\") VALUES (3, ?1, 0, -1)")).value();
-    for (int i = 1; i <= n; ++i) {
-      a[static_cast<std::size_t>(arcs.FieldIndex("id"))] = i;
-      a[static_cast<std::size_t>(arcs.FieldIndex("LayerNo"))] = 1;
-      a[static_cast<std::size_t>(arcs.FieldIndex("At(1)_X"))] = static_cast<float>((i - 1) % 100) * 4000.0f;
-      a[static_cast<std::size_t>(arcs.FieldIndex("At(1)_Y"))] = static_cast<float>((i - 1) / 100) * 1000.0f;
-      ASSERT_TRUE(arcs.AppendRow(a).ok());
-      ASSERT_TRUE(arcLb.BindAll({i}).ok());
-      ASSERT_TRUE(arcLb.Step().status().ok());
-    }
-    auto markers = std::move(d.OpenTable("Marker")).value();
-    db::Row m = markers.ReadRow().value();
-    m[static_cast<std::size_t>(markers.FieldIndex("id"))] = 1;
-    m[static_cast<std::size_t>(markers.FieldIndex("LayerNo"))] = 1;
-    m[static_cast<std::size_t>(markers.FieldIndex("Pt(1)_X"))] = kMarkerX;
-    ASSERT_TRUE(markers.AppendRow(m).ok());
-    ASSERT_TRUE(d.Exec("INSERT INTO \"LB(1)\" (\"Obj\", \"Dms\", \"Fcs\", \"Dsp\") VALUES (9, 1, 0, -1)").ok());
-    ASSERT_TRUE(sp.Commit().ok());
-  }
+  db::Database d = bench::MakeBlock(dir, buildings);
   testing::QuietFileUi ui;
-  ASSERT_TRUE(WriteProjectFile(d, path, QStringLiteral("survey.hgn"), ui));
+  ASSERT_TRUE(WriteProjectFile(d, path, QStringLiteral("block.hgn"), ui));
   d.setDeleteOnClose(true);
   d.Close();
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-  QByteArray bytes = f.readAll();
-  const qsizetype at = bytes.lastIndexOf(QByteArray(reinterpret_cast<const char*>(&kMarkerX), sizeof kMarkerX));
-  ASSERT_GT(at, 0);
-  const float nan = std::numeric_limits<float>::quiet_NaN();
-  bytes.replace(at, sizeof nan, QByteArray(reinterpret_cast<const char*>(&nan), sizeof nan));
-  ASSERT_TRUE(f.seek(0));
-  ASSERT_EQ(f.write(bytes), bytes.size());
 }
+
+// What the bar showed each time its frame was painted during the reading.
+struct BarStep {
+  int frameWidth = 0;
+  int barWidth = 0;
+  bool barShown = false;
+  bool monitorShown = true;
+  QString caption;
+};
+
+// Notes every paint of the frame, and once the frame has been painted part
+// of the way (neither nearly empty nor nearly full), what the X server
+// shows of the bar.
+class BarWatch : public QObject {
+ public:
+  std::vector<BarStep> steps;
+  QImage screen;       // the bar as the screen showed it
+  int screenFrame = 0; // the frame's width painted before that picture
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Paint || watched->objectName() != QStringLiteral("BarDai")) return false;
+    auto* frame = static_cast<QWidget*>(watched);
+    auto* bar = qobject_cast<LoadBarBox*>(frame->parentWidget());
+    if (bar == nullptr) return false;
+    const int before = steps.empty() ? 0 : steps.back().frameWidth;
+    if (screen.isNull() && before >= 12 && before <= bar->width() - 24) {
+      const QPoint at = bar->mapToGlobal(QPoint(0, 0));
+      screen = QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), bar->width(), bar->height()).toImage();
+      screenFrame = before;
+      // The whole screen for the eye, as DesktopShot keeps it (no events
+      // may run here: the reading is under way).
+      if (const QString dir = qEnvironmentVariable("HGN_DESKTOP_SHOTS"); !dir.isEmpty()) {
+        QDir().mkpath(dir);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(dir + QStringLiteral("/open_progress.png"));
+      }
+    }
+    steps.push_back(BarStep{frame->width(), bar->width(), bar->isVisible(),
+                            bar->MonitorValue() != nullptr && bar->MonitorValue()->isVisible(), bar->Caption()->text()});
+    return false;
+  }
+};
 
 class OpenProgress : public testing::DesktopProgram {
  protected:
   void SetUp() override {
     ASSERT_TRUE(file_.isValid());
-    WriteDamagedSurvey(Path(), 15000);
+    WriteBlock(Path(), 4000);
     if (HasFatalFailure()) return;
-    delay_ = ShellFileUi::ProgressDelayMs();
-    ShellFileUi::ProgressDelayMs() = 0;
-    // While the program starts: a Return once the progress box is up and
-    // active, and every message box noted and answered.
-    auto* t = new QTimer(qApp);
-    t->setInterval(20);
-    QObject::connect(t, &QTimer::timeout, t, [this] {
-      if (busy_) return;
-      busy_ = true;
-      if (!returned_) {
-        if (QProgressDialog* box = testing::ActiveOf<QProgressDialog>(); box != nullptr) {
-          x.Key(QStringLiteral("Return"));
-          returned_ = true;
-          // The key has been handled: is the box still reading?
-          boxAfterReturn_ = testing::ShownOf<QProgressDialog>() != nullptr;
-        }
-      }
-      if (MsgFrm* m = testing::ShownOf<MsgFrm>(); m != nullptr) {
-        seen_ << m->Label()->text();
-        x.Click(m->Button(0));
-        testing::XInput::WaitFor([m] { return !m->isVisible(); }, 3000);
-      }
-      busy_ = false;
-    });
-    t->start();
-    watch_ = t;
+    qApp->installEventFilter(&watch_);
     DesktopProgram::SetUp();
-  }
-  void TearDown() override {
-    delete watch_;
-    ShellFileUi::ProgressDelayMs() = delay_;
-    DesktopProgram::TearDown();
+    qApp->removeEventFilter(&watch_);
   }
   QString StartArguments() override { return Path(); }
-  QString Path() const { return file_.filePath(QStringLiteral("survey.hgn")); }
+  QString Path() const { return file_.filePath(QStringLiteral("block.hgn")); }
 
   QTemporaryDir file_;
-  QTimer* watch_ = nullptr;
-  int delay_ = 500;
-  bool busy_ = false;
-  bool returned_ = false;
-  bool boxAfterReturn_ = false;
-  QStringList seen_;
+  BarWatch watch_;
 };
 
-TEST_F(OpenProgress, AReturnWhileADamagedFileIsReadLeavesTheReadingToItsMessage) {
-  ASSERT_TRUE(returned_) << "the progress box never came up while the file was read";
-  EXPECT_TRUE(boxAfterReturn_) << "the Return stopped the reading";
-  HGN_WAIT_FOR(!seen_.isEmpty(), "no message for the damaged file");
-  EXPECT_EQ(seen_, QStringList{QStringLiteral("ファイルが壊れているため開けません。")});
-  // The program stands with its empty drawing.
+TEST_F(OpenProgress, TheLoadBarFillsInTheMonitorsPlaceWhileTheFileIsRead) {
   ASSERT_NE(doc, nullptr);
-  EXPECT_EQ(doc->Caption(), QStringLiteral("Project1"));
+  EXPECT_EQ(doc->FileStr(), Path()) << "the project was not opened";
+  const std::vector<BarStep>& steps = watch_.steps;
+  ASSERT_GE(steps.size(), 20u) << "the bar's frame was hardly painted while the file was read";
+  int last = -1, distinct = 0;
+  std::string widths;
+  for (const BarStep& s : steps) widths += std::to_string(s.frameWidth) + " ";
+  SCOPED_TRACE("frame widths: " + widths);
+  for (const BarStep& s : steps) {
+    EXPECT_TRUE(s.barShown);
+    EXPECT_FALSE(s.monitorShown) << "the monitor's value stayed beside the bar";
+    EXPECT_EQ(s.caption, QStringLiteral("ﾛｰﾄﾞ中..."));
+    EXPECT_GE(s.frameWidth, last) << "the frame shrank while the file was read";
+    if (s.frameWidth > last) ++distinct;
+    last = s.frameWidth;
+  }
+  EXPECT_LT(steps.front().frameWidth * 10, steps.front().barWidth) << "the frame started well on";
+  EXPECT_GE(distinct, 10) << "the frame did not grow step by step";
+  // At the end of the file the frame is 8 pixels narrower than the bar.
+  EXPECT_GE(steps.back().frameWidth, steps.back().barWidth - 9);
+  EXPECT_LE(steps.back().frameWidth, steps.back().barWidth - 8);
+
+  // The screen showed the frame painted part of the way, with the caption:
+  // the frame's colour left, the bar's own colour right, and text in both.
+  ASSERT_FALSE(watch_.screen.isNull()) << "no picture of the bar part of the way";
+  const QImage& im = watch_.screen;
+  const QRgb frame = QApplication::palette().color(QPalette::Highlight).rgb();
+  const QRgb face = QApplication::palette().color(QPalette::Window).rgb();
+  const int y = 6;
+  EXPECT_EQ(im.pixel(6, y) | 0xFF000000u, frame | 0xFF000000u);
+  EXPECT_EQ(im.pixel(im.width() - 7, y) | 0xFF000000u, face | 0xFF000000u);
+  int text = 0;
+  for (int x = 4; x < im.width() - 4; ++x)
+    for (int row = 4; row < im.height() - 4; ++row) {
+      const QRgb c = im.pixel(x, row) | 0xFF000000u;
+      if (c != (frame | 0xFF000000u) && c != (face | 0xFF000000u)) ++text;
+    }
+  EXPECT_GT(text, 20) << "no caption on the bar";
+
+  // Afterwards the monitor is back and the bar gone.
+  auto* bar = main_->Palettes().LoadBarWidget();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FALSE(bar->isVisible());
+  EXPECT_TRUE(main_->Palettes().MoniLbl(0)->isVisible());
 }
 
 }  // namespace
