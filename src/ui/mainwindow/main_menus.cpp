@@ -452,7 +452,20 @@ bool MainMenus::RowEnabledNow(int16_t menu, int16_t row) {
 
 // The dispatcher ------------------------------------------------------------------
 
+namespace {
+
+// While a modal window of the program is up (a dialog, a message, a progress
+// window) no command runs, whichever way its row, accelerator or palette
+// button was pressed: the accessibility interface (and the automation tools
+// behind it) reach them past the modality that holds back the mouse and the
+// keys. Run under its own dialog, a command's opener would set the open
+// dialog's values back; another command would change the drawing behind it.
+bool CommandsHeld() { return QApplication::activeModalWidget() != nullptr; }
+
+}  // namespace
+
 void MainMenus::PBClick(int16_t menu, int16_t item) {
+  if (CommandsHeld()) return;
   PopupCloseAll();
   if (main_.Panels().LostAllEditCheck()) return;
   MenuCmdRun(menu, item);
@@ -460,7 +473,7 @@ void MainMenus::PBClick(int16_t menu, int16_t item) {
 
 void MainMenus::MenuCmdRun(int16_t menu, int16_t item) {
   const std::optional<MenuCommand> cmd = MenuCommandOf(menu, item, DocCount());
-  if (!cmd) return;
+  if (!cmd || CommandsHeld()) return;
   if (cmd->Target == CmdTarget::Main) {
     OpArgs a;
     a.N = cmd->Arg;

@@ -49,7 +49,8 @@ class MainMenus : public QObject, public MainPanels {
   [[nodiscard]] QAction* RowAction(int16_t menu, int16_t row) const;
 
   // Runs a row as a click on it does: closes the menus, commits a pending
-  // grid edit (a refused value drops the command), then MenuCmdRun.
+  // grid edit (a refused value drops the command), then MenuCmdRun. Neither
+  // runs anything while a modal window of the program is up.
   void PBClick(int16_t menu, int16_t item);
   void MenuCmdRun(int16_t menu, int16_t item);
 

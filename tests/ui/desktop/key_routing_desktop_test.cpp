@@ -3,12 +3,13 @@
 // two; a Ctrl accelerator that runs its command goes no further than the
 // menu bar, whichever control has the focus; a dialog opened through the
 // accessibility interface has its box's text selected as any other opening
-// does; Ctrl+R, F4 and Ctrl+T give the focus to their panel from every
-// control; the file dialog's close box discards the dialog, so its next
-// showing starts afresh.
+// does, and while it is up no command pressed that way runs; Ctrl+R, F4 and
+// Ctrl+T give the focus to their panel from every control; the file
+// dialog's close box discards the dialog, so its next showing starts afresh.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -24,6 +25,7 @@
 #include "dialogs/file_dialog.h"
 #include "dialogs/move_dialog.h"
 #include "model/kind_rows.h"
+#include "model/tables.h"
 #include "ui/desktop/desktop_fixture.h"
 #include "ui/mainwindow/grid_panels.h"
 #include "ui/mainwindow/main_palettes.h"
@@ -67,6 +69,38 @@ class KeyRouting : public testing::DesktopProgram {
     HGN_WAIT_FOR(doc->Zumen()->hasFocus(), "the drawing took no focus");
     x.Key(QStringLiteral("Escape"));
     HGN_WAIT_FOR(NowLB() == 0, "Esc did not make the layer current");
+  }
+  // The drop-down of the menu bar's title that starts with `title`.
+  QMenu* MenuOf(const QString& title) {
+    for (QAction* a : MenuBar()->actions())
+      if (a->menu() != nullptr && a->text().remove(QLatin1Char('&')).startsWith(title)) return a->menu();
+    return nullptr;
+  }
+  // The menu of `title` opened by a click on its title and closed again
+  // with Esc: its rows are filled as it would show them now.
+  void MenuFilled(const QString& title) {
+    QMenu* menu = MenuOf(title);
+    ASSERT_NE(menu, nullptr) << title.toStdString();
+    QAction* t = menu->menuAction();
+    x.Click(MenuBar()->mapToGlobal(MenuBar()->actionGeometry(t).center()));
+    HGN_WAIT_FOR(menu->isVisible(), "the menu did not open");
+    x.Key(QStringLiteral("Escape"));
+    x.Key(QStringLiteral("Escape"));
+    HGN_WAIT_FOR(!menu->isVisible(), "the menu did not close");
+  }
+  // The accessible item of the row of `menu` whose caption starts with `row`,
+  // as the menu holds its rows now; nullptr when there is none.
+  static QAccessibleActionInterface* RowItem(QMenu* menu, const QString& row) {
+    const QList<QAction*> rows = menu->actions();
+    const qsizetype at = std::find_if(rows.begin(), rows.end(),
+                                      [&row](QAction* a) { return a->text().remove(QLatin1Char('&')).startsWith(row); }) -
+                         rows.begin();
+    if (at >= rows.size()) return nullptr;
+    QAccessibleInterface* item = QAccessible::queryAccessibleInterface(menu)->child(static_cast<int>(at));
+    if (item == nullptr || item->actionInterface() == nullptr ||
+        !item->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()))
+      return nullptr;
+    return item->actionInterface();
   }
   // Walks with each chord in turn; each must end on the row given.
   void Walk(const std::vector<std::pair<const char*, int16_t>>& steps) {
@@ -228,11 +262,9 @@ TEST_F(KeyRouting, ADialogOpenedThroughTheAccessibilityInterfaceHasItsTextSelect
   ThreeLines();
   ASSERT_TRUE(Menu(QStringLiteral("編集"), QStringLiteral("すべて選択")));
   HGN_WAIT_FOR(Selected() == 3, "the lines were not selected");
-  QAction* title = nullptr;
-  for (QAction* a : MenuBar()->actions())
-    if (a->menu() != nullptr && a->text().remove(QLatin1Char('&')).startsWith(QStringLiteral("変形"))) title = a;
-  ASSERT_NE(title, nullptr);
-  QMenu* menu = title->menu();
+  QMenu* menu = MenuOf(QStringLiteral("変形"));
+  ASSERT_NE(menu, nullptr);
+  QAction* title = menu->menuAction();
   struct Case {
     const char* what;
     bool menuOpen;  // the press comes while the menu is shown
@@ -247,17 +279,8 @@ TEST_F(KeyRouting, ADialogOpenedThroughTheAccessibilityInterfaceHasItsTextSelect
       x.Key(QStringLiteral("Escape"));
       HGN_WAIT_FOR(!menu->isVisible(), "the menu did not close");
     }
-    const QList<QAction*> rows = menu->actions();
-    const qsizetype at = std::find_if(rows.begin(), rows.end(),
-                                      [](QAction* a) {
-                                        return a->text().remove(QLatin1Char('&')).startsWith(QStringLiteral("移動"));
-                                      }) -
-                         rows.begin();
-    ASSERT_LT(at, rows.size());
-    QAccessibleInterface* item = QAccessible::queryAccessibleInterface(menu)->child(static_cast<int>(at));
+    QAccessibleActionInterface* item = RowItem(menu, QStringLiteral("移動"));
     ASSERT_NE(item, nullptr);
-    ASSERT_NE(item->actionInterface(), nullptr);
-    ASSERT_TRUE(item->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
     bool answered = false;
     WhenActive<MoveFrm>(
         [this](MoveFrm& d) {
@@ -268,10 +291,112 @@ TEST_F(KeyRouting, ADialogOpenedThroughTheAccessibilityInterfaceHasItsTextSelect
         },
         &answered);
     // The press runs the dialog's modal showing before it returns.
-    item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    item->doAction(QAccessibleActionInterface::pressAction());
     HGN_WAIT_FOR(answered && testing::ShownOf<MoveFrm>() == nullptr, "the move dialog was not answered");
     x.Settle();
   }
+}
+
+// While the move dialog is up, commands pressed through the accessibility
+// interface (as an automation tool retries a press whose answer it has not
+// had yet) do nothing: the dialog's own row and palette button pressed again
+// do not run its opener under it (which set its offsets back to 0 behind the
+// boxes' backs), a row of another menu and a palette button leave the
+// drawing alone. The 5000 typed and taken stays, the next box keeps the
+// focus with its text selected, and OK moves the lines by 5000.
+TEST_F(KeyRouting, NoCommandRunsUnderAModalDialog) {
+  std::vector<int16_t> lines;
+  for (int i = 0; i < 3; ++i)
+    lines.push_back(AddObject(2, {{"Pt(1)_X", 0.0f},
+                                  {"Pt(1)_Y", -3000.0f * static_cast<float>(i)},
+                                  {"Pt(2)_X", 10000.0f},
+                                  {"Pt(2)_Y", -3000.0f * static_cast<float>(i)}})
+                        .first);
+  Shown();
+  ASSERT_TRUE(Menu(QStringLiteral("編集"), QStringLiteral("すべて選択")));
+  HGN_WAIT_FOR(Selected() == 3, "the lines were not selected");
+  // Both menus filled with the selection, as a user would see them.
+  MenuFilled(QStringLiteral("編集"));
+  MenuFilled(QStringLiteral("変形"));
+  if (HasFatalFailure()) return;
+  QMenu* edit = MenuOf(QStringLiteral("編集"));
+  QMenu* transform = MenuOf(QStringLiteral("変形"));
+  const std::string table(KindTableName(kKindLine));
+  auto drawing = [&table, this] {
+    return (TableText(table.c_str()) + TableText("LB(1)")).join(QLatin1Char('\n')).toStdString();
+  };
+  const std::string before = drawing();
+  MainPalettes& pal = main_->Palettes();
+  QToolButton* moveButton = pal.EButton(8);  // 移動
+  QToolButton* cut = pal.MButton(4);         // 切り取り
+  ASSERT_TRUE(moveButton->isEnabled());
+  ASSERT_TRUE(cut->isEnabled());
+
+  QAccessibleActionInterface* open = RowItem(transform, QStringLiteral("移動"));
+  ASSERT_NE(open, nullptr);
+  bool answered = false;
+  WhenActive<MoveFrm>(
+      [&, this](MoveFrm& d) {
+        HGN_WAIT_FOR(d.Box(0)->hasFocus(), "the first box has no focus");
+        x.Type(QStringLiteral("5000"));
+        x.Key(QStringLiteral("Tab"));
+        HGN_WAIT_FOR(d.Box(1)->hasFocus() && d.Box(1)->hasSelectedText(), "the second box took no focus");
+        ASSERT_EQ(d.Values().Hn, 5000.0f);
+        const QString typed = d.Box(0)->text();  // as the box shows what it took
+        const QString next = d.Box(1)->text();
+        // The dialog and the drawing as they were.
+        auto unchanged = [&, this](const std::string& after) {
+          SCOPED_TRACE("after " + after);
+          EXPECT_TRUE(d.isVisible());
+          EXPECT_EQ(d.Values().Hn, 5000.0f) << "the offset was set back";
+          EXPECT_EQ(d.Box(0)->text(), typed);
+          EXPECT_TRUE(d.Box(1)->hasFocus());
+          EXPECT_EQ(d.Box(1)->text(), next);
+          EXPECT_EQ(d.Box(1)->selectedText(), next) << "the box's text is no longer selected";
+          EXPECT_EQ(Selected(), 3);
+          EXPECT_EQ(drawing(), before) << "the drawing changed under the dialog";
+        };
+        // A menu row pressed, as the menu holds its rows now.
+        auto row = [&](QMenu* menu, const char* caption) {
+          QAccessibleActionInterface* item = RowItem(menu, QString::fromUtf8(caption));
+          ASSERT_NE(item, nullptr) << caption;
+          item->doAction(QAccessibleActionInterface::pressAction());
+          x.Settle();
+          unchanged(caption);
+        };
+        // A palette button pressed: the press is done once the button says clicked.
+        auto button = [&](QToolButton* b) {
+          int clicked = 0;
+          const QMetaObject::Connection c = QObject::connect(b, &QToolButton::clicked, [&clicked] { ++clicked; });
+          QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
+          ASSERT_TRUE(a != nullptr && a->actionInterface() != nullptr);
+          a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+          const bool pressed = testing::XInput::WaitFor([&clicked] { return clicked > 0; });
+          QObject::disconnect(c);
+          ASSERT_TRUE(pressed) << b->toolTip().toStdString() << " was not pressed";
+          x.Settle();
+          unchanged("palette button " + b->toolTip().toStdString());
+        };
+        row(transform, "移動");
+        button(moveButton);
+        button(cut);
+        row(edit, "削除");
+        x.Click(d.OkButton());
+      },
+      &answered);
+  open->doAction(QAccessibleActionInterface::pressAction());
+  HGN_WAIT_FOR(answered && testing::ShownOf<MoveFrm>() == nullptr, "the move dialog was not answered");
+  // OK moved the three lines by the 5000 typed, along their direction.
+  for (size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(i);
+    HGN_EXPECT_WAIT_FOR(std::fabs(Field(kKindLine, lines[i], "Pt(1)_X") - 5000.0f) < 1.0f,
+                        "Pt(1)_X " + std::to_string(Field(kKindLine, lines[i], "Pt(1)_X")));
+    EXPECT_NEAR(Field(kKindLine, lines[i], "Pt(2)_X"), 15000.0f, 1.0f);
+    EXPECT_NEAR(Field(kKindLine, lines[i], "Pt(1)_Y"), -3000.0f * static_cast<float>(i), 1.0f);
+    EXPECT_NEAR(Field(kKindLine, lines[i], "Pt(2)_Y"), -3000.0f * static_cast<float>(i), 1.0f);
+  }
+  EXPECT_EQ(Selected(), 3);
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 
 // Ctrl+R gives the focus to the project window, F4 to the layer window (the
