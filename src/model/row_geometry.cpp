@@ -4,6 +4,7 @@
 
 #include "geometry/coords.h"
 #include "geometry/faces.h"
+#include "geometry/hit_snap.h"
 #include "model/query_support.h"
 #include "model/rules_support.h"
 
@@ -73,8 +74,8 @@ db::Result<std::array<gdi::PointL, N>> CornerPixels(db::Recordset& rs) {
     HGN_TRY_ASSIGN(p.X, rs.Single(db::Name("Pt(", static_cast<int>(i) + 1, ")_X")));
     HGN_TRY_ASSIGN(p.Y, rs.Single(db::Name("Pt(", static_cast<int>(i) + 1, ")_Y")));
     RealToZmn(p);
-    const auto x = rules_detail::AxisPixel(p.X, c.DeviceTpp.X);
-    const auto y = rules_detail::AxisPixel(p.Y, c.DeviceTpp.Y);
+    const auto x = AxisPixel(p.X, c.DeviceTpp.X);
+    const auto y = AxisPixel(p.Y, c.DeviceTpp.Y);
     if (!x || !y) return Fail(QStringLiteral("corner beyond the device's pixels"));
     out[i] = gdi::PointL{*x, *y};
   }
