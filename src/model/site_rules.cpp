@@ -253,7 +253,9 @@ db::Result<bool> MLPick(db::Database& db, int16_t layer, bool shown, PointXY& pt
           return true;
         }
       }
-      if (PtNearSeg(s, pt)) {
+      // The body takes the row; the point stays where it was.
+      PointXY foot = pt;
+      if (PtNearSeg(s, foot)) {
         line = l;
         segment = row;
         return true;
