@@ -47,8 +47,8 @@ PointXY PaperZmn(PointXY p) {
 bool RegionHolds(const std::vector<gdi::PointL>& px, const PointXY& pt) {
   if (px.size() < 3) return false;
   const ConvState& c = Conv();
-  const std::optional<int32_t> atX = rules_detail::AxisPixel(pt.X, c.ScreenTpp.X);
-  const std::optional<int32_t> atY = rules_detail::AxisPixel(pt.Y, c.ScreenTpp.Y);
+  const std::optional<int32_t> atX = AxisPixel(pt.X, c.ScreenTpp.X);
+  const std::optional<int32_t> atY = AxisPixel(pt.Y, c.ScreenTpp.Y);
   if (!atX || !atY) return false;
   const int32_t x = *atX, y = *atY;
   int32_t l = px[0].x, r = px[0].x, t = px[0].y, b = px[0].y;

@@ -37,15 +37,6 @@ PointXY PaperPointToZmn(double x, double y) {
   return q;
 }
 
-// One axis of a window point in screen pixels: the value in hundredths of a
-// unit, rounded half up, over the pixel size in hundredths, then to the
-// nearest pixel with halves to even.
-std::optional<int32_t> AxisPixel(float v, float tpp) {
-  if (tpp == 0.0f) return std::nullopt;
-  const double q = std::floor(static_cast<double>(v) * 100 + 0.5) / (static_cast<double>(tpp) * 100);
-  return vb::CLng(q);
-}
-
 // Inside the region when the real point has a pixel and the region holds it.
 bool RealPointInRegion(const PointXY& real, const PixelRegion& rgn) {
   PointXY w = real;
@@ -64,6 +55,12 @@ std::array<PointXY, 3> RegionTestPoints(const Segment& s) {
 }
 
 }  // namespace
+
+std::optional<int32_t> AxisPixel(float v, float tpp) {
+  if (tpp == 0.0f) return std::nullopt;
+  const double q = std::floor(static_cast<double>(v) * 100 + 0.5) / (static_cast<double>(tpp) * 100);
+  return vb::CLng(q);
+}
 
 bool SnapPointToPoint(const PointXY& target, PointXY& p) {
   RectL box;

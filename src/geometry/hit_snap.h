@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "geometry/point.h"
 
@@ -34,6 +35,12 @@ enum MarginHandle : int16_t {
   kMarginBottomLeft = 16,
   kMarginBottomRight = 17,
 };
+
+// One axis of a window point in screen pixels: the value in hundredths of a
+// unit, rounded half up, over the pixel size in hundredths, then to the
+// nearest pixel with halves to even. No pixel (nullopt) for a pixel size of 0
+// or a value beyond 32 bits.
+[[nodiscard]] std::optional<int32_t> AxisPixel(float v, float tpp);
 
 // A platform region in screen pixels; the drawing layer implements it over
 // its own region type.

@@ -8,6 +8,7 @@
 
 #include "geometry/coords.h"
 #include "geometry/faces.h"
+#include "geometry/hit_snap.h"
 #include "geometry/lines.h"
 #include "model/rules_support.h"
 
@@ -109,8 +110,8 @@ db::Result<float> DirOfRow(db::Database& db, db::Recordset& lb, int16_t layer, i
 bool CornerInRegion(const gdi::Region& rgn, PointXY p) {
   RealToZmn(p);
   const ConvState& cs = Conv();
-  const auto x = rules_detail::AxisPixel(p.X, cs.ScreenTpp.X);
-  const auto y = rules_detail::AxisPixel(p.Y, cs.ScreenTpp.Y);
+  const auto x = AxisPixel(p.X, cs.ScreenTpp.X);
+  const auto y = AxisPixel(p.Y, cs.ScreenTpp.Y);
   return x && y && rgn.Contains(*x, *y);
 }
 

@@ -5,6 +5,7 @@
 
 #include "geometry/coords.h"
 #include "geometry/faces.h"
+#include "geometry/hit_snap.h"
 #include "model/query_support.h"
 #include "model/rules_support.h"
 
@@ -69,8 +70,8 @@ std::vector<gdi::PointL> CornerPixels(std::span<const PointXY> real) {
   const ConvState& c = Conv();
   for (PointXY p : real) {
     RealToZmn(p);
-    const auto x = rules_detail::AxisPixel(p.X, c.DeviceTpp.X);
-    const auto y = rules_detail::AxisPixel(p.Y, c.DeviceTpp.Y);
+    const auto x = AxisPixel(p.X, c.DeviceTpp.X);
+    const auto y = AxisPixel(p.Y, c.DeviceTpp.Y);
     if (!x || !y) return {};
     out.push_back(gdi::PointL{*x, *y});
   }

@@ -26,10 +26,4 @@ db::Result<SiteTri> ReadSiteTri(db::Recordset& plot) {
   return t;
 }
 
-std::optional<int32_t> AxisPixel(float v, float tpp) {
-  if (tpp == 0.0f) return std::nullopt;
-  const double q = vb::Int(static_cast<double>(v) * 100 + 0.5) / (static_cast<double>(tpp) * 100);
-  return vb::CLng(q);
-}
-
 }  // namespace hgn::rules_detail

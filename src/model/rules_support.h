@@ -1,6 +1,6 @@
 #pragma once
 // Small helpers of the site, road and plane rules: typed reads of the fields
-// they share, and a window point in screen pixels.
+// they share.
 // Internal to the model folder.
 
 #include <array>
@@ -35,10 +35,5 @@ struct SiteTri {
   std::array<float, 3> Zp{};
 };
 db::Result<SiteTri> ReadSiteTri(db::Recordset& plot);
-
-// One axis of a window point in screen pixels: Int(v x 100 + 0.5) over the
-// pixel size in hundredths, then to the nearest pixel with halves to even.
-// No pixel (nullopt) for a pixel size of 0 or a value beyond 32 bits.
-std::optional<int32_t> AxisPixel(float v, float tpp);
 
 }  // namespace hgn::rules_detail

@@ -190,8 +190,8 @@ db::Result<bool> RoadOverlaps(db::Database& db, int16_t layer, const std::array<
 db::Result<bool> PointInSite(db::Database& db, int16_t layer, const PointXY& pt) {
   if (!TableExists(db, "Plot")) return false;
   const ConvState& cs = Conv();
-  const auto px = rules_detail::AxisPixel(pt.X, cs.ScreenTpp.X);
-  const auto py = rules_detail::AxisPixel(pt.Y, cs.ScreenTpp.Y);
+  const auto px = AxisPixel(pt.X, cs.ScreenTpp.X);
+  const auto py = AxisPixel(pt.Y, cs.ScreenTpp.Y);
   if (!px || !py) return false;  // a point with no pixel lies in no region
 
   HGN_TRY_ASSIGN(const int32_t found, FindLiveRow(db, "Plot", layer, [&](db::Recordset& rs, int32_t) -> db::Result<bool> {
@@ -200,8 +200,8 @@ db::Result<bool> PointInSite(db::Database& db, int16_t layer, const PointXY& pt)
     for (int i = 0; i < 3; ++i) {
       PointXY w = t.Pt[i];
       RealToZmn(w);
-      const auto x = rules_detail::AxisPixel(w.X, cs.ScreenTpp.X);
-      const auto y = rules_detail::AxisPixel(w.Y, cs.ScreenTpp.Y);
+      const auto x = AxisPixel(w.X, cs.ScreenTpp.X);
+      const auto y = AxisPixel(w.Y, cs.ScreenTpp.Y);
       // A piece whose corners have no pixel cannot be drawn, so nothing lies in it.
       if (!x || !y) return false;
       poly[i] = gdi::PointL{*x, *y};
@@ -253,7 +253,9 @@ db::Result<bool> MLPick(db::Database& db, int16_t layer, bool shown, PointXY& pt
           return true;
         }
       }
-      if (PtNearSeg(s, pt)) {
+      // The body takes the row; the point stays where it was.
+      PointXY foot = pt;
+      if (PtNearSeg(s, foot)) {
         line = l;
         segment = row;
         return true;

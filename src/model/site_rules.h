@@ -91,8 +91,8 @@ struct SitePieceEdges {
 
 // Picks the 5 m line ("Ly<n>ML5", line 1) or else the 10 m line
 // ("Ly<n>ML10", line 2) at the window point: an end within 3 screen pixels
-// moves the point onto it, else the body within 3 pixels moves it onto the
-// foot of its perpendicular. `line` and `segment` (1-based) are set to 0
+// moves the point onto it, else the body within 3 pixels picks the row and
+// leaves the point where it is. `line` and `segment` (1-based) are set to 0
 // first; `end`, when given, tells an end (a joint of two rows included)
 // from the body, also when the point already lay on the end. False at once
 // when `shown` is False; a missing table is skipped.

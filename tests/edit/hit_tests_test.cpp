@@ -575,11 +575,11 @@ TEST_F(HitTest, MarkerToolPicksTheMeasurementLinesFirst) {
   ASSERT_TRUE(PickAtPoint(Scene(), kKindMarker, pt).ok());
   EXPECT_EQ(Pick(), P(9, 2, 1, 0, 0, 1));
   EXPECT_EQ(pt, W(1000, 0));
-  // The body: the press moves onto the foot on the line.
+  // The body: the press picks the row and stays where it was.
   pt = W(500, 10);
   ASSERT_TRUE(PickAtPoint(Scene(), kKindMarker, pt).ok());
   EXPECT_EQ(Pick(), P(9, 1, 1, 0, 0, 1));
-  EXPECT_EQ(pt, W(500, 0));
+  EXPECT_EQ(pt, W(500, 10));
   // A press exactly on the joint of two rows is an end hit of the earlier row.
   ASSERT_TRUE(Open(MeasureLineTable(1, "ML5"))
                   .Append({{"Pt(1)_X", 1000.0f}, {"Pt(1)_Y", 0.0f}, {"Pt(2)_X", 1000.0f}, {"Pt(2)_Y", 1000.0f}})

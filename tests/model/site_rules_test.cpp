@@ -190,9 +190,9 @@ TEST_F(MeasureLines, PickPrefersTheFiveMetreLineAndEnds) {
       {"not shown", false, Win(1010, 10), false, 0, 0, Win(1010, 10), false},
       {"near a 5 m end and a 10 m segment", true, Win(1010, 10), true, 1, 1, end, true},
       {"exactly on the joint of two 5 m rows", true, end, true, 1, 1, end, true},
-      {"on the 5 m body", true, Win(500, 30), true, 1, 1, Win(500, 0), false},
-      {"on the second 5 m segment", true, Win(1030, 500), true, 1, 2, Win(1000, 500), false},
-      {"on the 10 m line only", true, Win(1000, 3030), true, 2, 2, Win(1000, 3000), false},
+      {"on the 5 m body, which leaves the point", true, Win(500, 30), true, 1, 1, Win(500, 30), false},
+      {"on the second 5 m segment", true, Win(1030, 500), true, 1, 2, Win(1030, 500), false},
+      {"on the 10 m line only", true, Win(1000, 3030), true, 2, 2, Win(1000, 3030), false},
       {"nowhere", true, Win(5000, 5000), false, 0, 0, Win(5000, 5000), false},
   };
   for (const Case& c : cases) {

@@ -2,7 +2,7 @@
 // started program: a road's side of the site chosen in the grid switches
 // the lines off (a refused one says nothing and keeps the road), a marker
 // clicked on the 5 m or 10 m line stands on it and names it, and a marker
-// dragged onto the line lands on it.
+// dragged to just beside the line names it and stays where it was dropped.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -129,6 +129,11 @@ class RoadMarker : public testing::DesktopProgram {
     }
     return best;
   }
+  // The real millimetres of one screen pixel at the layer's scale and zoom.
+  double PixelMm() {
+    const int px = ScreenOf(PointXY{0.0f, -15000.0f}).y() - ScreenOf(PointXY{0.0f, -5000.0f}).y();
+    return px > 0 ? 10000.0 / px : std::numeric_limits<double>::infinity();
+  }
   std::vector<int32_t> Markers() { return LiveRowPositions(Work(), "Marker", 1).value_or(std::vector<int32_t>{}); }
 };
 
@@ -215,8 +220,9 @@ TEST_F(RoadMarker, RefusedRoadReferenceSaysNothingAndKeepsTheRoad) {
 }
 
 // The marker tool clicked on the 5 m line, on the 10 m line and on the end
-// of a drawn line: the markers on the measurement lines lie on them and
-// name them in Rst; the one on the drawn line names none.
+// of a drawn line: the markers on the measurement lines stand where they were
+// clicked, within a pixel of the line, and name it in Rst; the one on the
+// drawn line names none.
 TEST_F(RoadMarker, MarkerClickedOnAMeasurementLineStandsOnIt) {
   Site();
   const int16_t line =
@@ -243,7 +249,8 @@ TEST_F(RoadMarker, MarkerClickedOnAMeasurementLineStandsOnIt) {
     HGN_WAIT_FOR(Markers().size() == count + 1, "the click placed no marker");
     const int16_t m = static_cast<int16_t>(Markers().back());
     EXPECT_EQ(Int(9, m, "Rst"), c.rst);
-    EXPECT_LT(Off(rows, PointXY{Field(9, m, "Pt(1)_X"), Field(9, m, "Pt(1)_Y")}), 1.0) << "the marker is off the line";
+    EXPECT_LT(Off(rows, PointXY{Field(9, m, "Pt(1)_X"), Field(9, m, "Pt(1)_Y")}), PixelMm())
+        << "the marker is off the line";
   }
   // The end of the drawn line, far from the measurement lines.
   const size_t count = Markers().size();
@@ -256,9 +263,10 @@ TEST_F(RoadMarker, MarkerClickedOnAMeasurementLineStandsOnIt) {
   Shot(QStringLiteral("markers-on-lines"));
 }
 
-// A marker dragged with the selection tool to just beside the 5 m line
-// lands on the line, and names it.
-TEST_F(RoadMarker, MarkerDraggedBesideTheFiveMetreLineLandsOnIt) {
+// A marker dragged with the selection tool to two pixels beside the 5 m line
+// names the line, and stays where it was dropped: picking the line's body
+// does not move the point onto it (only its ends pull a point onto them).
+TEST_F(RoadMarker, MarkerDraggedBesideTheFiveMetreLineStaysWhereDropped) {
   Site();
   const int16_t marker = AddObject(9, {{"Pt(1)_X", 10000.0f}, {"Pt(1)_Y", -2500.0f}}).first;
   Shown();
@@ -277,7 +285,9 @@ TEST_F(RoadMarker, MarkerDraggedBesideTheFiveMetreLineLandsOnIt) {
   x.Settle();
   HGN_WAIT_FOR(Field(9, marker, "Pt(1)_Y") < -4000.0f, "the marker was not moved");
   const PointXY at{Field(9, marker, "Pt(1)_X"), Field(9, marker, "Pt(1)_Y")};
-  EXPECT_LT(Off(rows, at), 1.0) << "the marker ended at (" << at.X << ", " << at.Y << ")";
+  const double px = PixelMm();
+  EXPECT_GT(Off(rows, at), px) << "the marker was pulled onto the line, to (" << at.X << ", " << at.Y << ")";
+  EXPECT_LT(Off(rows, at), 3 * px) << "the marker ended at (" << at.X << ", " << at.Y << ")";
   EXPECT_EQ(Int(9, marker, "Rst"), 1);
 }
 
