@@ -95,10 +95,8 @@ db::Status CompasLength(Target& t, QString& text, bool& changed) {
   }
   PaperToReal(target);
   HGN_TRY(Move(t, 2, vertex, 0, target));
-  // The cell shows what is stored, also after a refused move.
-  HGN_TRY_ASSIGN(db::Recordset again, KindRow(c.db, 1, t.cur.dms));
-  HGN_TRY_ASSIGN(const float now, again.Single("CLeng"));
-  text = FmtNum(now);
+  // The cell shows the typed length (a compass is never refused a move).
+  text = FmtNum(typed);
   changed = true;
   return db::Ok();
 }

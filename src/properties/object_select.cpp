@@ -134,8 +134,8 @@ db::Status Toggle(Select& s, bool value) {
     rs.Close();
     c.win.hndFcsDraw();
     if (visible) c.win.DrawLayerOrigin(c.layer);
-    // The origin pseudo-row alone makes the selection of this move.
-    HGN_TRY(ClearFcs(c.db, c.layer));
+    // The origin pseudo-row alone makes the selection of this move, as for
+    // a typed origin: the undo of the move must not move other objects too.
     HGN_TRY(c.win.SnapshotOrigin(c.layer, c.undo));
     // The switch keeps the value just written: switched off, the origin
     // still goes to the centre but no longer follows it.

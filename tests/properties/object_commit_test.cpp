@@ -101,7 +101,7 @@ TEST_F(ObjectCommit, ArcRadiusKeepsTheCentreOrTheAxisPoint) {
   EXPECT_NEAR(win.moves[1].target.X, 400.0, 0.01);
 }
 
-TEST_F(ObjectCommit, CompassLengthShowsTheStoredLength) {
+TEST_F(ObjectCommit, CompassLengthShowsTheTypedLength) {
   const auto [dms, lbRow] = Add(1, 1, QStringLiteral("N"), 1);
   Put("Compas", dms, "CLeng", 20.0f);
   Put("Compas", dms, "Pt_X", 100.0f);
@@ -109,8 +109,8 @@ TEST_F(ObjectCommit, CompassLengthShowsTheStoredLength) {
   Put("Layer", 0, "Azimuth", 0.0f);
   Current(lbRow, 1);
   ShowPage(QStringLiteral("Compas"));
-  // The move is not carried out by the fake: the stored length stays 20.
-  EXPECT_EQ(TypeObject(QStringLiteral("Length"), QStringLiteral("30")), QStringLiteral("20"));
+  // The cell shows the typed length formatted, whatever the move stored (the fake moves nothing).
+  EXPECT_EQ(TypeObject(QStringLiteral("Length"), QStringLiteral("30.000")), QStringLiteral("30"));
   ASSERT_EQ(win.moves.size(), 1u);
   EXPECT_EQ(win.moves[0].vertex, 0);  // the far end stays, the centre moves
   EXPECT_TRUE(changed);

@@ -41,6 +41,9 @@ namespace hgn {
 
 namespace {
 
+// The most entries an opened drop-down list shows at once.
+constexpr int kDropListRows = 5;
+
 // The caption label of the description area is 12 pixels high, as the
 // panel's small font is.
 constexpr int kMemoCaptionPx = 12;
@@ -234,6 +237,10 @@ void GridPanels::BuildGrid(int i, QWidget& host) {
     if (row != prevRow && row >= 0) RowChanged(i, row, prevRow);
   });
   connect(table->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, i](int) { OverlaysFollow(i); });
+  // The scroll bar's own steps (arrows, track, thumb, wheel) keep the
+  // current row in view once the grid stands at its new first row.
+  connect(table->verticalScrollBar(), &QScrollBar::actionTriggered, this,
+          [this, i](int) { QTimer::singleShot(0, this, [this, i] { CurrentRowKeepInView(i); }); });
   connect(editor, &QLineEdit::textEdited, this, [this, i](const QString& t) { edit_.Grid(static_cast<int16_t>(i)).editorText = t; });
   connect(drop_[static_cast<size_t>(i)], &QToolButton::clicked, this, [this, i] {
     const bool openAtPress = openAtPress_[static_cast<size_t>(i)];
@@ -618,6 +625,19 @@ void GridPanels::OverlaysFollow(int i) {
   const int width = right - left;
   editor->setGeometry(left, cell.top() + 1, width > 0 ? width : cell.width(), cell.height() - 2);
   if (!editor->isHidden() || inView) editor->setVisible(inView);
+}
+
+void GridPanels::CurrentRowKeepInView(int i) {
+  if (hostsGone_) return;
+  GridTable& t = *table_[static_cast<size_t>(i)];
+  const int row = t.currentRow();
+  if (row < 0 || t.rowCount() == 0) return;
+  const int first = t.verticalScrollBar()->value();
+  const int visible = std::max(1, t.viewport()->height() / std::max(1, t.RowPx()));
+  const int last = std::min(first + visible - 1, t.rowCount() - 1);
+  // The row change commits the pending edit and puts the editor on the row.
+  if (row < first) t.setCurrentCell(first, 0);
+  else if (row > last) t.setCurrentCell(last, 0);
 }
 
 void GridPanels::RowChanged(int i, int row, int previous) {
@@ -1013,7 +1033,8 @@ void GridPanels::DropDownShow(int i) {
   }
   // The list is a window of its own over the window that holds the grid (the
   // main window, or the panel itself while it floats), so that no panel edge
-  // cuts it: as wide as its longest entry, eight entries high at most.
+  // cuts it: under the value cell, as wide as the value column left of the
+  // grid's scroll bar less one pixel, five entries high at most.
   QWidget* main = t.window();
   if (list->parentWidget() != main || !list->isWindow()) {
     list->setParent(main, Qt::ToolTip | Qt::FramelessWindowHint);
@@ -1022,15 +1043,18 @@ void GridPanels::DropDownShow(int i) {
   QRect cell = t.visualRect(t.model()->index(row, 1));
   cell.setRight(std::min(cell.right(), t.viewport()->width() - 1));
   const int rowPx = list->sizeHintForRow(0) > 0 ? list->sizeHintForRow(0) : 14;
-  const int shown = std::max(1, std::min(list->count(), 8));
+  const int shown = std::max(1, std::min(list->count(), kDropListRows));
   const int h = shown * rowPx + 2 * list->frameWidth();
-  const int bar = list->count() > shown ? list->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
-  const int w = std::max(cell.width(), list->sizeHintForColumn(0) + 2 * list->frameWidth() + bar + 4);
-  QPoint at = t.viewport()->mapToGlobal(cell.bottomLeft());
-  // Above the cell when the list would reach below the screen; kept on it
-  // at the right.
+  const int w = cell.width() > 1 ? cell.width() - 1 : cell.width();
+  QPoint at = t.viewport()->mapToGlobal(cell.bottomLeft() + QPoint(0, 1));
+  // Above the cell when the list would reach below the main window's client
+  // area (the panels' main window also while a panel floats).
+  QWidget* frame = &t;
+  while (frame->parentWidget() != nullptr) frame = frame->parentWidget();
+  const int clientBottom = frame->mapToGlobal(QPoint(0, frame->height())).y();
+  if (at.y() + h > clientBottom) at.setY(at.y() - h - cell.height());
+  // Kept on the screen at the right.
   const QRect screen = t.screen() != nullptr ? t.screen()->availableGeometry() : QRect(at, QSize(w, h));
-  if (at.y() + h > screen.bottom()) at.setY(at.y() - h - cell.height());
   if (at.x() + w > screen.right()) at.setX(std::max(screen.left(), screen.right() + 1 - w));
   list->setGeometry(at.x(), at.y(), w, h);
   list->raise();

@@ -173,6 +173,9 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   // The editor, buttons and description on the current row (Cell edit set).
   void CellEditSet(int i);
   void OverlaysFollow(int i);
+  // After the user scrolled grid i: a current row left above the view gives
+  // way to the first visible row, one left below to the last visible row.
+  void CurrentRowKeepInView(int i);
   void DropButtonsHide(int i);
   // The grid's current row changed by the user (leave-cell, row change).
   void RowChanged(int i, int row, int previous);
