@@ -6,6 +6,7 @@
 
 #include "app/modal_bracket.h"
 #include "app/window_list.h"
+#include "model/pick_state.h"
 #include "ui/mainwindow/menu_table.h"
 
 namespace hgn {
@@ -41,6 +42,9 @@ int16_t Shell::MsgShow(const QString& text, int16_t kind) {
     msgBoxResult_ = kAnswerNo;
     return kAnswerNo;
   }
+  // No mouse action of a drawing window goes on under the box: its release
+  // goes to the box.
+  Pick().Part = 0;
   if (panels_ != nullptr) panels_->PopupCloseAll();
   box.SetAnswer(kAnswerNo);
   box.Prepare(text, kind, QStringLiteral("Hikagenomics"));

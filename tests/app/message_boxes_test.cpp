@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "model/pick_state.h"
 #include "app/message_boxes.h"
 #include "app/shell.h"
 
@@ -171,6 +172,15 @@ TEST_F(ShellBoxes, YesNoAnswersAndClosedMeansNo) {
   EXPECT_EQ(shell.MsgBoxResult(), kAnswerNo);
   EXPECT_EQ(brackets, (std::vector<bool>{false, false, true, false}));
   EXPECT_EQ(shell.MessageBox().windowTitle(), QStringLiteral("Hikagenomics"));
+}
+
+TEST_F(ShellBoxes, AMessageEndsTheMouseActionOfTheDrawingWindow) {
+  Pick() = PickState{2, 2, 1, 1, 1, 0, 0};  // a line's end point held
+  script = {QStringLiteral("OK")};
+  shell.MsgShow(QStringLiteral("m"), kMsgError);
+  EXPECT_EQ(Pick().Part, 0);
+  EXPECT_EQ(Pick().Dms, 1);  // only the action ends
+  Pick() = PickState{};
 }
 
 TEST_F(ShellBoxes, AMessageWhileAnotherIsShownIsDroppedAsNo) {
