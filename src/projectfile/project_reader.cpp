@@ -13,7 +13,6 @@
 
 #include <QFileInfo>
 
-#include "geometry/drawing_reach.h"
 #include "model/part_tables.h"
 #include "model/rowaccess.h"
 #include "projectfile/byte_io.h"
@@ -212,41 +211,6 @@ class Inserter {
 
   db::Query q_;
 };
-
-// Where the numbers of a file may lie. A value the user types or draws (a
-// coordinate, a height, a size, an offset, an angle) is at most DrawingReach
-// in size: beyond it nothing could be drawn, and a file that holds more is
-// damaged. The values worked out from them (the frames of texts, bounding
-// boxes, the parts of a view, ground points, measurement segments) lie a
-// little further out, never four times as far. The plane of a part (a_X,
-// a_Y, a_Z, d) is no coordinate. The check comes before anything is built
-// from the values: the work of building grows with their size.
-const double kReach = DrawingReach();
-const double kDerivedReach = 4 * DrawingReach();
-
-bool Within(double v, double reach) { return std::fabs(v) <= reach; }
-
-enum class Reach { Own, Derived };
-
-bool RecordWithinReach(RecordLayout layout, const db::Row& values, Reach reach) {
-  for (std::size_t i = 0; i < layout.size() && i < values.size(); ++i) {
-    if (layout[i].type != FieldType::Single) continue;
-    const std::string_view name = layout[i].name;
-    if (name == "a_X" || name == "a_Y" || name == "a_Z" || name == "d") continue;
-    const bool derived = reach == Reach::Derived || name.starts_with("Wt(") || name.find("Rect_") != std::string_view::npos;
-    if (!Within(values[i].asNumber(), derived ? kDerivedReach : kReach)) return false;
-  }
-  return true;
-}
-
-bool PartWithinReach(const PartRow& p, Reach reach) {
-  const double bound = reach == Reach::Derived ? kDerivedReach : kReach;
-  for (const PointXY& pt : p.Pt)
-    if (!Within(pt.X, bound) || !Within(pt.Y, bound)) return false;
-  for (float z : p.Zp)
-    if (!Within(z, bound)) return false;
-  return true;
-}
 
 // A part entry straight from the bytes, with one check against the end; false
 // (nothing read) when the entry does not fit or holds a Single that is not
@@ -491,7 +455,6 @@ class Reader {
     values[0] = db::Value(ProjectFileNameOf(title));
     if (!WriteFirstRow("Project", ProjectRecordLayout(), values)) return false;
     if (!DecodeRecord(ShadeRecordLayout(), in_, values)) return Damaged(QStringLiteral("Shade record"));
-    if (!RecordWithinReach(ShadeRecordLayout(), values, Reach::Own)) return Damaged(QStringLiteral("Shade beyond reach"));
     if (!WriteFirstRow("Shade", ShadeRecordLayout(), values)) return false;
     if (!Progress()) return false;
 
@@ -502,8 +465,6 @@ class Reader {
     const int nowLB = FieldIndexOf(LayerRecordLayout(), "NowLB");
     for (int layer = 1; layer <= kLayers; ++layer) {
       if (!DecodeRecord(LayerRecordLayout(), in_, values)) return Damaged(QStringLiteral("Layer record"));
-      if (!RecordWithinReach(LayerRecordLayout(), values, Reach::Own))
-        return Damaged(QStringLiteral("Layer beyond reach"));
       nowLB_[static_cast<std::size_t>(layer)] = static_cast<int>(values[static_cast<std::size_t>(nowLB)].asInt());
       if (!rs->HasCurrent()) return DbFailed(db::Status::Error(QStringLiteral("fewer than ten layers")));
       db::Status s = WriteRecordRow(*rs, *cols, values);
@@ -586,7 +547,6 @@ class Reader {
     for (int i = 1; i <= count; ++i) {
       if (!DecodeRecord(layout, in_, rec.fields)) return Damaged(QStringLiteral("record past the end"));
       if (rec.fields[0].asInt() != i) return Damaged(QStringLiteral("record number out of order"));
-      if (!RecordWithinReach(layout, rec.fields, Reach::Own)) return Damaged(QStringLiteral("record beyond reach"));
       const int64_t layer = rec.fields[static_cast<std::size_t>(layerNo)].asInt();
       if (layer < 1 || layer > kLayers) return Damaged(QStringLiteral("LayerNo out of range"));
       if (layerRef >= 0) {
@@ -712,10 +672,6 @@ class Reader {
         (void)DecodeRecord(PartEntryLayout(), in_, values);
         return Damaged(QStringLiteral("part past the end"));
       }
-      // A layer's parts are the faces of its sites and planes; a picture's
-      // are a view of them.
-      if (!PartWithinReach(p, owner == 0 ? Reach::Own : Reach::Derived))
-        return Damaged(QStringLiteral("part beyond reach"));
       if (p.Knd == kPlotKind || p.Knd == kPlaneKind) refs_.push_back({p.Knd, p.Dms});
       // Each entry goes into its table unchanged: the table gives back
       // these numbers.
@@ -736,7 +692,6 @@ class Reader {
     db::Row values;
     for (int i = 0; i < count; ++i) {
       if (!DecodeRecord(layout, in_, values)) return Damaged(QStringLiteral("entry past the end"));
-      if (!RecordWithinReach(layout, values, Reach::Derived)) return Damaged(QStringLiteral("entry beyond reach"));
       s = ins.Insert(values);
       if (!s.ok()) return DbFailed(s);
     }
