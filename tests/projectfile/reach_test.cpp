@@ -1,15 +1,17 @@
-// A file whose numbers lie beyond what a drawing can reach is damaged: it is
-// refused before anything is built from it, in no time and little memory,
-// whichever object and whichever coordinate carries the number.
+// A file may hold any finite number where a coordinate belongs (damaged,
+// or drawn far off): it opens, and what the opening costs is what the
+// drawing can show, not what the numbers span, whichever object and
+// whichever coordinate carries the number.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
 
+#include <cfloat>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include <QElapsedTimer>
-
+#include "../../bench/parts_scene.h"
 #include "geometry/drawing_reach.h"
 #include "pf_fixture.h"
 #include "projectfile/project_reader.h"
@@ -42,9 +44,10 @@ class Reach : public ::testing::Test {
     BuildSampleDrawing(sample);
   }
 
-  // The sample written with one value changed.
-  QByteArray WrittenWith(const Place& p, double value) {
+  // The sample written with one value changed, every layer drawn at scale.
+  QByteArray WrittenWith(const Place& p, double value, int scale) {
     db::Savepoint sp(sample);
+    Exec(sample, "UPDATE \"Layer\" SET \"LayerScale\" = ?1", {scale});
     Exec(sample, "UPDATE " + db::Quoted(p.table) + " SET " + db::Quoted(p.field) + " = ?1 WHERE " + p.where, {value});
     auto b = ProjectFileBytes(sample);
     EXPECT_TRUE(b.ok());
@@ -79,79 +82,73 @@ class Reach : public ::testing::Test {
     return out;
   }
 
+  // Reads the file and gives the working database back as it was.
+  ReadOutcome Read(const QByteArray& bytes) {
+    db::Savepoint sp(work);
+    const ReadOutcome r = ReadProjectData(work, bytes, QStringLiteral("far.hgn"), types);
+    (void)sp.Rollback();
+    return r;
+  }
+
   QTemporaryDir dir, src;
   db::Database work, types, sample;
 };
 
-TEST_F(Reach, HugeCoordinatesAnywhereAreRefusedAsDamagedAtOnce) {
-  {
-    db::Savepoint sp(work);
-    const ReadOutcome r = ReadProjectData(work, WrittenWith({"Layer", "\"_ord\" = 1", "GL"}, 0.0), "a.hgn", types);
-    ASSERT_TRUE(r.ok) << r.detail.toStdString();
-    (void)sp.Rollback();
-  }
+// The peak of the whole process cannot grow by more than the readings use,
+// whatever else ran before. AddressSanitizer keeps freed memory in
+// quarantine (256 MB), so there the peak only tells that nothing grew with
+// the coordinates (a part's region once took all 22 GB of the machine).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kPeakGrowthKb = 1024 * 1024;
+#else
+constexpr long kPeakGrowthKb = 100 * 1024;
+#endif
+
+TEST_F(Reach, HugeCoordinatesAnywhereOpen) {
+  ASSERT_TRUE(Read(WrittenWith({"Layer", "\"_ord\" = 1", "GL"}, 0.0, 100)).ok);
   const std::vector<Place> places = Places();
   ASSERT_GT(places.size(), 150u);
   const long before = PeakKb();
-  QElapsedTimer clock;
-  qint64 slowest = 0;
-  // A site corner at x = 1.9e31 and a plane corner at Y = 1.7e13 took all the
-  // memory of the machine; just past the reach is as damaged.
-  for (const double value : {1.9e31, -1.7e13, 4.1 * DrawingReach()}) {
+  struct Case {
+    double value;
+    int scale;  // 1: the drawing at full size, its parts largest on the sheet
+  };
+  // A site corner at x = 1.9e31 and a plane corner at Y = 1.7e13 took all
+  // the memory of the machine; the largest Single either way; just past
+  // where a sheet at the smallest scale reaches.
+  const Case cases[] = {{1.9e31, 1}, {-1.7e13, 1}, {FLT_MAX, 1}, {-FLT_MAX, 500}, {4.1 * DrawingReach(), 1}};
+  for (const Case& c : cases) {
     for (const Place& p : places) {
-      SCOPED_TRACE(p.table + "." + p.field + " = " + std::to_string(value));
-      const QByteArray bytes = WrittenWith(p, value);
-      ASSERT_FALSE(bytes.isEmpty());
-      clock.start();
-      const ReadOutcome r = ReadProjectData(work, bytes, QStringLiteral("damaged.hgn"), types);
-      slowest = std::max(slowest, clock.elapsed());
-      EXPECT_FALSE(r.ok);
-      EXPECT_EQ(r.message, kDamagedFileMsg);
-      EXPECT_TRUE(r.detail.contains(QStringLiteral("beyond reach"))) << r.detail.toStdString();
+      SCOPED_TRACE(p.table + "." + p.field + " = " + std::to_string(c.value) + " at 1/" + std::to_string(c.scale));
+      const ReadOutcome r = Read(WrittenWith(p, c.value, c.scale));
+      EXPECT_TRUE(r.ok) << r.detail.toStdString();
     }
   }
-  // The peak of the whole process cannot grow by more than the refused
-  // readings used, whatever else ran before. AddressSanitizer keeps freed
-  // memory in quarantine (256 MB), so there the peak only tells that nothing
-  // grew with the coordinates (the fault took all 22 GB of the machine).
-#if defined(__SANITIZE_ADDRESS__)
-  constexpr long kPeakGrowthKb = 1024 * 1024;
-#else
-  constexpr long kPeakGrowthKb = 100 * 1024;
-#endif
   EXPECT_LT(PeakKb() - before, kPeakGrowthKb);
-  RecordProperty("slowest_refusal_ms", std::to_string(slowest));
 }
 
-// The fields the user types or draws are refused just past the reach and
-// read at it; the worked-out ones (text frames, boxes, the parts of a
-// picture, segments) are allowed the room they take beyond their sources.
-TEST_F(Reach, TheBoundIsTheReachOfTheDrawing) {
-  struct Case {
-    Place place;
-    double value;
-    bool reads;
-  };
-  const double reach = DrawingReach();
-  const std::string site = "\"id\" = 2";
-  const Case cases[] = {
-      {{"Plot", site, "Pt(1)_X"}, reach * 0.999, true},
-      {{"Plot", site, "Pt(1)_X"}, -reach * 1.001, false},
-      {{"Plane", "\"id\" = 3", "Zp(2)"}, reach * 1.001, false},
-      {{"Line", "\"id\" = 1", "Wt(1)_X"}, reach * 1.5, true},
-      {{"Picture", "\"id\" = 2", "PRect_Left"}, reach * 1.5, true},
-      {{"Part(2)", "1", "Pt(1)_X"}, reach * 1.5, true},
-      {{"Ly1MTL3", "1", "Pt(2)_Y"}, reach * 1.5, true},
-      {{"Layer", "\"_ord\" = 0", "OriginLeft"}, reach * 1.001, false},
-      {{"Shade", "1", "Latitude"}, 1e7, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.place.table + "." + c.place.field + " = " + std::to_string(c.value));
-    db::Savepoint sp(work);
-    const ReadOutcome r = ReadProjectData(work, WrittenWith(c.place, c.value), QStringLiteral("edge.hgn"), types);
-    EXPECT_EQ(r.ok, c.reads) << r.detail.toStdString();
-    (void)sp.Rollback();
+// Damage of many coordinates at once, as the fuzzed files had it: forty
+// buildings on a site of twenty triangles drawn at full size with every
+// plan coordinate multiplied, so that their faces lie across the sheet, over
+// each other and far beyond. Each layer's parts are overlaid on the read.
+TEST_F(Reach, ManyFacesAcrossAndBeyondTheSheetOpen) {
+  const long before = PeakKb();
+  for (const double factor : {1.0, -1e3, 1e30, 3e33}) {
+    SCOPED_TRACE(factor);
+    db::Database db = bench::Scene();
+    for (const auto& [table, corners] : {std::pair{"Plot", 3}, std::pair{"Plane", 5}})
+      for (int k = 1; k <= corners; ++k)
+        for (const char* axis : {"_X", "_Y"}) {
+          const std::string field = db::Quoted(db::Name("Pt(", k, ")") + axis);
+          Exec(db, "UPDATE " + db::Quoted(table) + " SET " + field + " = " + field + " * ?1", {factor});
+        }
+    Exec(db, "UPDATE \"Layer\" SET \"LayerScale\" = 1");
+    auto bytes = ProjectFileBytes(db);
+    ASSERT_TRUE(bytes.ok());
+    const ReadOutcome r = Read(*bytes);
+    EXPECT_TRUE(r.ok) << r.detail.toStdString();
   }
+  EXPECT_LT(PeakKb() - before, kPeakGrowthKb);
 }
 
 }  // namespace
