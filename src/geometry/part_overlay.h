@@ -40,8 +40,8 @@ void PartCentroidSet(PartRow& p);
 // Corners 1 to 4 in device pixels: real mm to window units, then
 // Int(v / DeviceTpp + 0.5). A zero pixel size gives 0.
 void PartQuadToPixels(const PartRow& part, std::array<gdi::PointL, 4>& out);
-// The part's pixel quadrilateral as an alternate-fill polygon region, cut to
-// PartRegionBox: a part wholly inside keeps its region pixel for pixel.
+// The part's pixel quadrilateral as an alternate-fill polygon region: its
+// pixels in PartRegionBox, exactly those the whole quadrilateral fills there.
 [[nodiscard]] gdi::Region PartRegion(const PartRow& part);
 
 // The pixels the regions of parts keep, under the conversion state in force.

@@ -96,26 +96,6 @@ gdi::RectI BoxWithMargin(gdi::PointL a, gdi::PointL b) {
                        kRegionMargin);
 }
 
-// Drops each corner that lies on the line of its neighbours along an axis:
-// the filled pixels stay, and a cut polygon that covers the whole box
-// becomes the rectangle that regions build at once.
-std::vector<gdi::PointL> AxisRunsJoined(std::vector<gdi::PointL> poly) {
-  bool dropped = true;
-  while (dropped && poly.size() > 3) {
-    dropped = false;
-    for (size_t i = 0; i < poly.size() && poly.size() > 3; ++i) {
-      const gdi::PointL& a = poly[(i + poly.size() - 1) % poly.size()];
-      const gdi::PointL& b = poly[i];
-      const gdi::PointL& c = poly[(i + 1) % poly.size()];
-      if ((a.x == b.x && b.x == c.x) || (a.y == b.y && b.y == c.y)) {
-        poly.erase(poly.begin() + static_cast<std::ptrdiff_t>(i));
-        dropped = true;
-      }
-    }
-  }
-  return poly;
-}
-
 }  // namespace
 
 gdi::RectI PartRegionBox() {
@@ -140,7 +120,9 @@ gdi::Region PartRegion(const PartRow& part) {
   PartQuadToPixels(part, px);
   std::vector<gdi::PointL> poly(px.begin(), px.end());
   const gdi::RectI box = PartRegionBox();
-  if (!gdi::AllInside(poly, box)) poly = AxisRunsJoined(gdi::ClipPolygon(poly, box));
+  // A part wholly inside keeps the region it always had; one reaching out
+  // keeps the same pixels in the box, its edges on their exact lines.
+  if (!gdi::AllInside(poly, box)) return gdi::Region::FromPolygonIn(poly, box);
   return gdi::Region::FromPolygon(poly, gdi::PolyFill::Alternate);
 }
 
