@@ -43,6 +43,9 @@ void PartQuadToPixels(const PartRow& part, std::array<gdi::PointL, 4>& out);
 // The part's pixel quadrilateral as an alternate-fill polygon region: its
 // pixels in PartRegionBox, exactly those the whole quadrilateral fills there.
 [[nodiscard]] gdi::Region PartRegion(const PartRow& part);
+// The alternate-fill region of corners in device pixels, kept to
+// PartRegionBox as PartRegion keeps a part's.
+[[nodiscard]] gdi::Region PixelCornersRegion(const std::vector<gdi::PointL>& corners);
 
 // The pixels the regions of parts keep, under the conversion state in force.
 // A region is held as rows of pixels, and building one costs more than the

@@ -115,15 +115,18 @@ PartRegionAroundOrigin::PartRegionAroundOrigin() : previous_(gRegionBox) {
 
 PartRegionAroundOrigin::~PartRegionAroundOrigin() { gRegionBox = previous_; }
 
+gdi::Region PixelCornersRegion(const std::vector<gdi::PointL>& corners) {
+  const gdi::RectI box = PartRegionBox();
+  // Corners wholly inside keep the region they always had; ones reaching
+  // out keep the same pixels in the box, the edges on their exact lines.
+  if (!gdi::AllInside(corners, box)) return gdi::Region::FromPolygonIn(corners, box);
+  return gdi::Region::FromPolygon(corners, gdi::PolyFill::Alternate);
+}
+
 gdi::Region PartRegion(const PartRow& part) {
   std::array<gdi::PointL, 4> px;
   PartQuadToPixels(part, px);
-  std::vector<gdi::PointL> poly(px.begin(), px.end());
-  const gdi::RectI box = PartRegionBox();
-  // A part wholly inside keeps the region it always had; one reaching out
-  // keeps the same pixels in the box, its edges on their exact lines.
-  if (!gdi::AllInside(poly, box)) return gdi::Region::FromPolygonIn(poly, box);
-  return gdi::Region::FromPolygon(poly, gdi::PolyFill::Alternate);
+  return PixelCornersRegion(std::vector<gdi::PointL>(px.begin(), px.end()));
 }
 
 bool PointInQuadTol(const Quad& q, const PointXY& p, float tol) {
