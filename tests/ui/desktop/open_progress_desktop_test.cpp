@@ -17,9 +17,9 @@
 namespace hgn {
 namespace {
 
-// A project of n lines, n arcs and a marker written to path, the marker far
-// beyond what the drawing can reach: the reader goes through the lines and
-// the arcs before it finds the file damaged.
+// A project of n lines, n arcs and a marker written to path, the marker on a
+// layer that is not there: the reader goes through the lines and the arcs
+// before it finds the file damaged.
 void WriteFarSurvey(const QString& path, int n) {
   QTemporaryDir dir;
   auto made = db::Database::CopyOfTemplate(db::DataFilePath(QStringLiteral("HGNstd.dat")), QStringLiteral("tw"), dir.path());
@@ -59,8 +59,7 @@ void WriteFarSurvey(const QString& path, int n) {
     auto markers = std::move(d.OpenTable("Marker")).value();
     db::Row m = markers.ReadRow().value();
     m[static_cast<std::size_t>(markers.FieldIndex("id"))] = 1;
-    m[static_cast<std::size_t>(markers.FieldIndex("LayerNo"))] = 1;
-    m[static_cast<std::size_t>(markers.FieldIndex("Pt(1)_X"))] = 1.9e31f;
+    m[static_cast<std::size_t>(markers.FieldIndex("LayerNo"))] = 11;
     ASSERT_TRUE(markers.AppendRow(m).ok());
     ASSERT_TRUE(d.Exec("INSERT INTO \"LB(1)\" (\"Obj\", \"Dms\", \"Fcs\", \"Dsp\") VALUES (9, 1, 0, -1)").ok());
     ASSERT_TRUE(sp.Commit().ok());
