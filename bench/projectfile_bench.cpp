@@ -2,13 +2,16 @@
 // lists, lines, sites, roads, planes and markers, all shown in layer 1.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <string>
+#include <utility>
 
 #include <QTemporaryDir>
 
 #include "platform/db/db.h"
 #include "projectfile/project_reader.h"
 #include "projectfile/project_writer.h"
+#include "parts_scene.h"
 #include "silent_project_ui.h"
 
 namespace {
@@ -102,5 +105,35 @@ void BM_ReadProjectFile(benchmark::State& state) {
   state.counters["file_bytes"] = static_cast<double>(bytes.size());
 }
 BENCHMARK(BM_ReadProjectFile)->Unit(benchmark::kMillisecond);
+
+// Reading the parts benchmarks' scene (40 buildings on a site of 20
+// triangles, without part tables: the read overlays them) drawn at 1:1 with
+// every plan coordinate multiplied by the argument's power of ten, as a
+// damaged file may hold them: the parts lie across and far beyond the sheet.
+// The time must not grow with the coordinates.
+void BM_ReadFarCoordinates(benchmark::State& state) {
+  QTemporaryDir dir;
+  QByteArray bytes;
+  {
+    Database db = hgn::bench::Scene();
+    const double factor = std::pow(10.0, static_cast<double>(state.range(0)));
+    for (const auto& [table, corners] : {std::pair{"Plot", 3}, std::pair{"Plane", 5}})
+      for (int k = 1; k <= corners; ++k)
+        for (const char* axis : {"_X", "_Y"}) {
+          const std::string field = hgn::db::Quoted(hgn::db::Name("Pt(", k, ")") + axis);
+          (void)db.Exec("UPDATE " + hgn::db::Quoted(table) + " SET " + field + " = " + field + " * ?1", {factor});
+        }
+    (void)db.Exec("UPDATE \"Layer\" SET \"LayerScale\" = 1");
+    bytes = hgn::ProjectFileBytes(db).value();
+  }
+  auto types = Database::Open(hgn::db::DataFilePath(QStringLiteral("HGNtype.dat")), hgn::db::OpenMode::ReadOnly);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto scratch = Database::CopyOfTemplate(hgn::db::DataFilePath(QStringLiteral("HGNstd.dat")), QStringLiteral("tw"), dir.path());
+    state.ResumeTiming();
+    if (!hgn::ReadProjectData(*scratch, bytes, QStringLiteral("far.hgn"), *types).ok) state.SkipWithError("read failed");
+  }
+}
+BENCHMARK(BM_ReadFarCoordinates)->ArgName("power")->Arg(0)->Arg(3)->Arg(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace

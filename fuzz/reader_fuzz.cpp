@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "model/part_tables.h"
 #include "platform/db/db.h"
 #include "projectfile/project_reader.h"
 #include "projectfile/project_writer.h"
@@ -47,6 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int64_t tables = TableCount(s->work);
   auto projectRow = s->work.Scalar("SELECT group_concat(\"FileName\") FROM \"Project\"");
   const hgn::ReadOutcome r = hgn::ReadProjectData(s->work, bytes, QStringLiteral("fuzz.hgn"), s->types);
+  // The overlays a read prepares on workers are part of its work: done
+  // before the leak check looks at what the input left.
+  hgn::LayerOverlaysSettle();
   if (r.ok) {
     if (!hgn::ProjectFileBytes(s->work).ok()) {
       std::fprintf(stderr, "a file that reads does not save\n");

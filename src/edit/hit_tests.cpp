@@ -346,9 +346,10 @@ bool PlaneInsideCheck(const PickScene& s, int16_t other, const PartRow& hit,
   if (o.Knd != kKindPlane || o.Dms == hit.Dms) return false;
   const std::vector<gdi::PointL> otherPixels = PlanePixels(s, other);
   // A plane with fewer than three pixel corners has no region; the overlay's
-  // own rules then decide from its corners alone.
+  // own rules then decide from its corners alone. A region keeps what the
+  // sheet shows, as the overlay's do.
   const auto region = [](const std::vector<gdi::PointL>& px) {
-    return px.size() >= 3 ? gdi::Region::FromPolygon(px, gdi::PolyFill::Alternate) : gdi::Region();
+    return px.size() >= 3 ? PixelCornersRegion(px) : gdi::Region();
   };
   bool above = false;
   return PartOverlapOrder(hit, o, region(hitPixels), region(otherPixels), above);

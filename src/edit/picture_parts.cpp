@@ -172,6 +172,7 @@ db::Status BuildPictureParts(db::Database& db, int16_t layer, int32_t pictureRow
     ConvStateGuard guard;
     HGN_TRY(CanonicalConvSet(db, layer));
     Conv().LayerScale = scale;
+    const PartRegionAroundOrigin around;
     parts = OverlayParts(parts, styles);
   }
   HGN_TRY(WritePartRows(db, PartTable(pictureRow), parts));

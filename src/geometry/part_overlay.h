@@ -40,8 +40,36 @@ void PartCentroidSet(PartRow& p);
 // Corners 1 to 4 in device pixels: real mm to window units, then
 // Int(v / DeviceTpp + 0.5). A zero pixel size gives 0.
 void PartQuadToPixels(const PartRow& part, std::array<gdi::PointL, 4>& out);
-// The part's pixel quadrilateral as an alternate-fill polygon region.
+// The part's pixel quadrilateral as an alternate-fill polygon region: its
+// pixels in PartRegionBox, exactly those the whole quadrilateral fills there.
 [[nodiscard]] gdi::Region PartRegion(const PartRow& part);
+// The alternate-fill region of corners in device pixels, kept to
+// PartRegionBox as PartRegion keeps a part's.
+[[nodiscard]] gdi::Region PixelCornersRegion(const std::vector<gdi::PointL>& corners);
+
+// The pixels the regions of parts keep, under the conversion state in force.
+// A region is held as rows of pixels, and building one costs more than the
+// square of its rows: a part metres of paper away (damaged coordinates) would
+// take minutes and gigabytes. The drawing shows no more than its sheet, so
+// the box is the largest sheet (the plan of a layer lies on it) with a margin
+// of 256 pixels; within a PartRegionAroundOrigin, the largest sheet's size
+// about the real origin instead (a picture's view is centred there, and
+// drawn on the sheet elsewhere).
+[[nodiscard]] gdi::RectI PartRegionBox();
+
+// While in scope, PartRegionBox on the calling thread lies about the real
+// origin of the conversion state in force when it began.
+class PartRegionAroundOrigin {
+ public:
+  PartRegionAroundOrigin();
+  ~PartRegionAroundOrigin();
+  PartRegionAroundOrigin(const PartRegionAroundOrigin&) = delete;
+  PartRegionAroundOrigin& operator=(const PartRegionAroundOrigin&) = delete;
+
+ private:
+  gdi::RectI box_;
+  const gdi::RectI* previous_;
+};
 
 // The crossings of the horizontal line through p with q's edges decide, with
 // the tolerance tol for points on an edge.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "geometry/arc_cross.h"
 #include "geometry/coords.h"
@@ -16,7 +17,7 @@ namespace hgn {
 namespace {
 
 int32_t HalfUp(double v) {
-  if (!std::isfinite(v)) return 0;
+  if (std::isnan(v)) return 0;
   const double r = std::floor(v + 0.5);
   if (r <= std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
   if (r >= std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
@@ -73,18 +74,59 @@ void PartQuadToPixels(const PartRow& part, std::array<gdi::PointL, 4>& out) {
   }
 }
 
+namespace {
+
+constexpr double kLargestSheetMm = 1189.0;
+constexpr int32_t kRegionMargin = 256;
+
+// The box set by the innermost PartRegionAroundOrigin of this thread.
+thread_local const gdi::RectI* gRegionBox = nullptr;
+
+// Millimetres of paper to device pixels under the conversion state in force.
+gdi::PointL PaperPixel(PointXY paper) {
+  const ConvState& c = Conv();
+  PaperToZmn(paper);
+  return gdi::PointL{c.DeviceTpp.X == 0.0f ? 0 : HalfUp(static_cast<double>(paper.X) / c.DeviceTpp.X),
+                     c.DeviceTpp.Y == 0.0f ? 0 : HalfUp(static_cast<double>(paper.Y) / c.DeviceTpp.Y)};
+}
+
+// The box from corner a to corner b (in either order), widened by the margin.
+gdi::RectI BoxWithMargin(gdi::PointL a, gdi::PointL b) {
+  return gdi::Inflated(gdi::RectI{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)},
+                       kRegionMargin);
+}
+
+}  // namespace
+
+gdi::RectI PartRegionBox() {
+  if (gRegionBox != nullptr) return *gRegionBox;
+  return BoxWithMargin(PaperPixel(PointXY{0.0f, 0.0f}),
+                       PaperPixel(PointXY{static_cast<float>(kLargestSheetMm), static_cast<float>(kLargestSheetMm)}));
+}
+
+PartRegionAroundOrigin::PartRegionAroundOrigin() : previous_(gRegionBox) {
+  PointXY origin{0.0f, 0.0f};
+  RealToPaper(origin);
+  const auto half = static_cast<float>(kLargestSheetMm);
+  box_ = BoxWithMargin(PaperPixel(PointXY{origin.X - half, origin.Y - half}),
+                       PaperPixel(PointXY{origin.X + half, origin.Y + half}));
+  gRegionBox = &box_;
+}
+
+PartRegionAroundOrigin::~PartRegionAroundOrigin() { gRegionBox = previous_; }
+
+gdi::Region PixelCornersRegion(const std::vector<gdi::PointL>& corners) {
+  const gdi::RectI box = PartRegionBox();
+  // Corners wholly inside keep the region they always had; ones reaching
+  // out keep the same pixels in the box, the edges on their exact lines.
+  if (!gdi::AllInside(corners, box)) return gdi::Region::FromPolygonIn(corners, box);
+  return gdi::Region::FromPolygon(corners, gdi::PolyFill::Alternate);
+}
+
 gdi::Region PartRegion(const PartRow& part) {
   std::array<gdi::PointL, 4> px;
   PartQuadToPixels(part, px);
-  // A region is held as rows of pixels: a part metres of paper away
-  // (damaged coordinates) would take gigabytes. Parts are laid out at 100 %,
-  // where any sheet lies well inside this bound; beyond it a part is cut.
-  constexpr int32_t kBound = 1 << 13;
-  for (gdi::PointL& p : px) {
-    p.x = std::clamp(p.x, -kBound, kBound);
-    p.y = std::clamp(p.y, -kBound, kBound);
-  }
-  return gdi::Region::FromPolygon(px.data(), 4, gdi::PolyFill::Alternate);
+  return PixelCornersRegion(std::vector<gdi::PointL>(px.begin(), px.end()));
 }
 
 bool PointInQuadTol(const Quad& q, const PointXY& p, float tol) {

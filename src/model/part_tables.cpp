@@ -675,6 +675,12 @@ db::Result<bool> LayerPartsStale(db::Database& db, int16_t layer, const std::vec
   return FacesAndStale(db, layer, known, knownFaces, faces, styles);
 }
 
+void LayerOverlaysSettle() {
+  LayerOverlays& o = Overlays();
+  const std::lock_guard<std::mutex> lock(o.lock);
+  for (int16_t layer = 1; layer <= kLayers; ++layer) (void)o.Ready(layer);
+}
+
 db::Result<int> LayerPartsRefresh(db::Database& db, const KnownLayerParts* known, const KnownFaceTables* faces) {
   static const std::vector<PartRow> kNoTable;
   DropLayerOverlays();

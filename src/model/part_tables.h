@@ -100,4 +100,9 @@ using KnownLayerParts = std::array<std::optional<std::vector<PartRow>>, 11>;
 [[nodiscard]] db::Result<int> LayerPartsRefresh(db::Database& db, const KnownLayerParts* known = nullptr,
                                                 const KnownFaceTables* faces = nullptr);
 
+// Waits until no worker is preparing a layer's overlay (the refresh leaves
+// them running after a read): for a caller that must find the process quiet,
+// such as a check of what a reading left allocated.
+void LayerOverlaysSettle();
+
 }  // namespace hgn

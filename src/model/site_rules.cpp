@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
+#include <vector>
 
 #include "geometry/coords.h"
 #include "geometry/faces.h"
@@ -193,6 +195,8 @@ db::Result<bool> PointInSite(db::Database& db, int16_t layer, const PointXY& pt)
   const auto px = AxisPixel(pt.X, cs.ScreenTpp.X);
   const auto py = AxisPixel(pt.Y, cs.ScreenTpp.Y);
   if (!px || !py) return false;  // a point with no pixel lies in no region
+  // No region reaches the last pixel of the range (its right edge is left out).
+  if (*px == std::numeric_limits<int32_t>::max() || *py == std::numeric_limits<int32_t>::max()) return false;
 
   HGN_TRY_ASSIGN(const int32_t found, FindLiveRow(db, "Plot", layer, [&](db::Recordset& rs, int32_t) -> db::Result<bool> {
     HGN_TRY_ASSIGN(const SiteTri t, ReadSiteTri(rs));
@@ -206,8 +210,9 @@ db::Result<bool> PointInSite(db::Database& db, int16_t layer, const PointXY& pt)
       if (!x || !y) return false;
       poly[i] = gdi::PointL{*x, *y};
     }
-    const gdi::Region rgn = gdi::Region::FromPolygon(poly.data(), 3, gdi::PolyFill::Alternate);
-    return rgn.Contains(*px, *py);
+    // The triangle's pixel at the point alone: a far corner costs nothing.
+    const std::vector<gdi::PointL> corners(poly.begin(), poly.end());
+    return !gdi::Region::FromPolygonIn(corners, gdi::RectI{*px, *py, *px + 1, *py + 1}).IsEmpty();
   }));
   return found > 0;
 }

@@ -408,6 +408,59 @@ TEST_F(PartsConv, HiddenPartsUnderOpaquePlanesAndWalls) {
   EXPECT_FALSE(PieceIsSliver(Level(7, 0, 0, 1000, 1000, 0)));
 }
 
+// A part's region keeps what the sheet can show and no more: a part within
+// the box keeps its pixels exactly, one that covers the sheet is the box,
+// one reaching far off is cut at the box with the sheet's pixels as the
+// whole polygon fills them; so does a picture's view about the origin.
+TEST_F(PartsConv, RegionsOfPartsKeepWhatTheSheetShows) {
+  const gdi::RectI box = PartRegionBox();
+  // The largest sheet (1189 mm, 4494 pixels at 100 %) with a margin.
+  EXPECT_EQ(box.left, -256);
+  EXPECT_EQ(box.top, -256);
+  EXPECT_EQ(box.right - box.left, 4494 + 2 * 256);
+  EXPECT_EQ(box.bottom - box.top, 4494 + 2 * 256);
+  const gdi::Region boxRegion = gdi::Region::FromRect(box.left, box.top, box.right, box.bottom);
+  auto whole = [](const PartRow& p) {
+    std::array<gdi::PointL, 4> px{};
+    PartQuadToPixels(p, px);
+    return gdi::Region::FromPolygon(px.data(), 4, gdi::PolyFill::Alternate);
+  };
+  auto within = [](const gdi::Region& r, const gdi::RectI& b) {
+    return gdi::Region::Combine(r, gdi::Region::FromRect(b.left, b.top, b.right, b.bottom), gdi::RegionOp::And);
+  };
+
+  const PartRow inside = Plane(1, {{{-5000, 4000, 0}, {90000, -20000, 0}, {70000, -100000, 3000}, {2000, -60000, 0}}});
+  EXPECT_EQ(PartRegion(inside), whole(inside));
+
+  for (const float far : {1e30f, 3.4e38f}) {
+    PartRow over = Level(2, -far, -far, far, far, 0);
+    EXPECT_EQ(PartRegion(over), boxRegion) << far;
+    EXPECT_TRUE(PartRegion(over).IsRect()) << far;
+    // A corner alone far off: the region stays in the box.
+    over = inside;
+    over.Pt[1] = PointXY{far, -far / 3};
+    const gdi::RectI b = PartRegion(over).Bounds();
+    EXPECT_TRUE(b.left >= box.left && b.top >= box.top && b.right <= box.right && b.bottom <= box.bottom) << far;
+  }
+
+  // Corners some 20,000 pixels off (their whole region can still be built):
+  // on the sheet the cut region is the whole one.
+  const gdi::RectI sheet{0, 0, 4494, 4494};
+  PartRow reaching = Plane(3, {{{-5000, 4000, 0}, {520000, -90000, 0}, {70000, -520000, 3000}, {-400000, -60000, 0}}});
+  EXPECT_EQ(within(PartRegion(reaching), sheet), within(whole(reaching), sheet));
+  EXPECT_NE(PartRegion(reaching), whole(reaching));
+
+  // A picture's view lies about the real origin, wherever the origin is.
+  Conv().OriginLeft = -3000.0f;
+  const PartRow view = Level(4, -50000, -50000, 50000, 50000, 0);
+  EXPECT_TRUE(PartRegion(view).IsEmpty());
+  {
+    const PartRegionAroundOrigin around;
+    EXPECT_EQ(PartRegion(view), whole(view));
+  }
+  EXPECT_TRUE(PartRegion(view).IsEmpty());
+}
+
 TEST_F(PartsConv, MarkersAlongALine) {
   const float px = Conv().ScreenTpp.X;  // one screen pixel in window units
   auto X = [&](float pixels) { return PointXY{pixels * px, 0}; };

@@ -135,6 +135,11 @@ TEST_F(SiteRules, PointInSiteByPixels) {
   EXPECT_FALSE(PointInSite(work, 1, Win(2000, 2000)).value());
   EXPECT_FALSE(PointInSite(work, 1, Win(-500, 500)).value());
   EXPECT_FALSE(PointInSite(work, 2, Win(500, 500)).value());  // no site on layer 2
+  // A site whose corners lie a billion pixels off: only the point's pixel
+  // is looked at, not the site's rows of pixels.
+  AddSite(3, P(-2e10f, -1e10f), P(2e10f, -1e10f), P(0, 2e10f));
+  EXPECT_TRUE(PointInSite(work, 3, Win(500, 500)).value());
+  EXPECT_FALSE(PointInSite(work, 3, Win(-1.5e10f, 1.5e10f)).value());
   Conv().ScreenTpp = PointXY{0.0f, 0.0f};                      // no pixels at all
   EXPECT_FALSE(PointInSite(work, 1, Win(500, 500)).value());
   Conv().ScreenTpp = PointXY{15.0f, 15.0f};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <vector>
 
 #include <QFontInfo>
@@ -82,6 +83,37 @@ TEST(GdiRegions, RectangleAndPolygonLeaveOutRightAndBottomEdges) {
   const PointL star[] = {{10, 0}, {16, 20}, {0, 7}, {20, 7}, {4, 20}};
   EXPECT_FALSE(Region::FromPolygon(star, 5, PolyFill::Alternate).Contains(10, 10));
   EXPECT_TRUE(Region::FromPolygon(star, 5, PolyFill::Winding).Contains(10, 10));
+}
+
+// A polygon built in a box has exactly the pixels of the whole polygon's
+// region that lie in the box, one rectangle where that is one, for polygons
+// level, steep, crossing themselves, folded back and collapsed; however far
+// its corners lie, it costs the box's rows.
+TEST(GdiRegions, PolygonInABoxIsTheWholePolygonsPixelsThere) {
+  std::mt19937 rng(66);
+  auto coord = [&](int span) { return static_cast<int32_t>(rng() % static_cast<uint32_t>(2 * span + 1)) - span; };
+  const RectI boxes[] = {{-5000, -5000, 5000, 5000}, {-7, -3, 11, 9}, {0, 0, 1, 1}, {-2000, 100, 2500, 900}};
+  for (int i = 0; i < 2000; ++i) {
+    const int span = i % 3 == 0 ? 12 : (i % 3 == 1 ? 60 : (i % 50 == 2 ? 3000 : 400));
+    std::vector<PointL> poly(static_cast<size_t>(3 + rng() % 5));
+    for (PointL& p : poly) p = PointL{coord(span), coord(span)};
+    if (i % 7 == 0) poly[1].y = poly[0].y;  // a level edge
+    for (const RectI& box : boxes) {
+      const QRegion whole = Region::FromPolygon(poly, PolyFill::Alternate).qt();
+      const QRegion want = whole.intersected(QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1)));
+      const QRegion got = Region::FromPolygonIn(poly, box).qt();
+      ASSERT_TRUE(got.xored(want).isEmpty()) << "polygon " << i << " box " << box.left;
+      // One rectangle, or more, as the platform tells.
+      ASSERT_EQ(got.rectCount() == 1, want.rectCount() == 1) << "polygon " << i << " box " << box.left;
+    }
+  }
+  // Corners far beyond 32-bit products: only the box's rows are built, the
+  // edges on their exact lines.
+  const std::vector<PointL> far{{-2000000000, -1900000000}, {2100000000, 3}, {5, 2000000000}};
+  const QRegion got = Region::FromPolygonIn(far, RectI{-100, -100, 100, 100}).qt();
+  EXPECT_FALSE(got.isEmpty());
+  EXPECT_LE(got.rectCount(), 200);
+  EXPECT_TRUE(QRect(-100, -100, 200, 200).contains(got.boundingRect()));
 }
 
 TEST(GdiRegions, CombineFillFrameAndHitTest) {

@@ -73,6 +73,75 @@ Region Region::FromPolygon(const PointL* pts, int n, PolyFill mode) {
   return Region(QRegion(poly, mode == PolyFill::Winding ? Qt::WindingFill : Qt::OddEvenFill), std::move(shape));
 }
 
+namespace {
+
+// floor(n / d) and ceil(n / d) for d > 0.
+__int128 FloorDiv(__int128 n, __int128 d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
+__int128 CeilDiv(__int128 n, __int128 d) { return -FloorDiv(-n, d); }
+
+}  // namespace
+
+Region Region::FromPolygonIn(const std::vector<PointL>& pts, const RectI& box) {
+  if (pts.size() < 3 || box.right <= box.left || box.bottom <= box.top) return Region();
+  // Each edge that is not level covers the rows from its upper end down to,
+  // not including, its lower end; on row y it stands at the upper end's x
+  // plus dx (y - y0) / dy rounded up, as the platform steps it.
+  struct Edge {
+    int64_t x0, y0, dx, dy;
+  };
+  std::vector<Edge> edges;
+  int64_t top = INT64_MAX, bottom = INT64_MIN;
+  for (size_t i = 0; i < pts.size(); ++i) {
+    const PointL& a = pts[i];
+    const PointL& b = pts[(i + 1) % pts.size()];
+    if (a.y == b.y) continue;
+    const PointL& up = a.y < b.y ? a : b;
+    const PointL& down = a.y < b.y ? b : a;
+    edges.push_back({up.x, up.y, static_cast<int64_t>(down.x) - up.x, static_cast<int64_t>(down.y) - up.y});
+    top = std::min<int64_t>(top, up.y);
+    bottom = std::max<int64_t>(bottom, down.y);
+  }
+  const int64_t first = std::max<int64_t>(top, box.top), end = std::min<int64_t>(bottom, box.bottom);
+  // Under the alternate rule the crossings of a row, in order, pair into its
+  // runs; runs that meet are one, and rows with the same runs one band.
+  std::vector<QRect> rects;
+  std::vector<int64_t> xs;
+  std::vector<std::pair<int32_t, int32_t>> runs, band;
+  int64_t bandTop = first;
+  auto flush = [&](int64_t y) {
+    for (const auto& [l, r] : band)
+      rects.emplace_back(QPoint(l, static_cast<int>(bandTop)), QPoint(r - 1, static_cast<int>(y - 1)));
+  };
+  for (int64_t y = first; y < end; ++y) {
+    xs.clear();
+    for (const Edge& e : edges) {
+      if (y < e.y0 || y >= e.y0 + e.dy) continue;
+      xs.push_back(static_cast<int64_t>(e.x0 + CeilDiv(static_cast<__int128>(e.dx) * (y - e.y0), e.dy)));
+    }
+    std::sort(xs.begin(), xs.end());
+    runs.clear();
+    for (size_t i = 0; i + 1 < xs.size(); i += 2) {
+      const auto l = static_cast<int32_t>(std::clamp<int64_t>(xs[i], box.left, box.right));
+      const auto r = static_cast<int32_t>(std::clamp<int64_t>(xs[i + 1], box.left, box.right));
+      if (l >= r) continue;
+      if (!runs.empty() && runs.back().second >= l) {
+        runs.back().second = std::max(runs.back().second, r);
+      } else {
+        runs.emplace_back(l, r);
+      }
+    }
+    if (runs != band) {
+      flush(y);
+      band = runs;
+      bandTop = y;
+    }
+  }
+  flush(end);
+  QRegion r;
+  if (!rects.empty()) r.setRects(rects.data(), static_cast<int>(rects.size()));
+  return Region(r);
+}
+
 Region Region::FromPath(const QPainterPath& path, bool winding) {
   QPainterPath p = path;
   p.setFillRule(winding ? Qt::WindingFill : Qt::OddEvenFill);

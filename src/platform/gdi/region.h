@@ -58,6 +58,11 @@ class Region {
   static Region FromPolygon(const std::vector<PointL>& pts, PolyFill mode) {
     return FromPolygon(pts.data(), static_cast<int>(pts.size()), mode);
   }
+  // The pixels of FromPolygon(pts, PolyFill::Alternate) that lie in the box
+  // (right and bottom left out), built row by row over the box's rows only:
+  // the work follows the box, not the polygon's size, and every edge keeps
+  // its exact line however far its ends lie. Known only as pixels.
+  static Region FromPolygonIn(const std::vector<PointL>& pts, const RectI& box);
   // The area of a path, flattened to whole pixels; winding or alternate
   // filling decides which parts of crossing figures belong to it.
   static Region FromPath(const QPainterPath& path, bool winding);
