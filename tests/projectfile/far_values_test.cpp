@@ -4,8 +4,6 @@
 // number that is not finite is damage.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "model/part_tables.h"
+#include "far_fixture.h"
 #include "pf_fixture.h"
 #include "projectfile/project_reader.h"
 #include "projectfile/project_writer.h"
@@ -20,19 +19,6 @@
 
 namespace hgn::testing {
 namespace {
-
-// The peak resident size of the process so far, in kilobytes.
-long PeakKb() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss;
-}
-
-struct Place {
-  std::string table;
-  std::string where;  // picks the row written
-  std::string field;
-};
 
 constexpr float kLargest = std::numeric_limits<float>::max();
 
@@ -114,15 +100,7 @@ TEST_F(FarValues, EveryFiniteValueAnywhereIsReadAsItWasSaved) {
       ExpectReadAsWritten(bytes);
     }
   }
-  // Reading far values builds nothing in proportion to their size. The peak
-  // of the whole process tells it; AddressSanitizer keeps freed memory in
-  // quarantine (256 MB), so there it only tells that nothing grew with the
-  // values.
-#if defined(__SANITIZE_ADDRESS__)
-  constexpr long kPeakGrowthKb = 1024 * 1024;
-#else
-  constexpr long kPeakGrowthKb = 100 * 1024;
-#endif
+  // Reading far values builds nothing in proportion to their size.
   EXPECT_LT(PeakKb() - before, kPeakGrowthKb);
 }
 

@@ -4,8 +4,6 @@
 // whichever coordinate carries the number.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <cfloat>
 #include <iterator>
 #include <span>
@@ -15,6 +13,7 @@
 
 #include "../../bench/parts_scene.h"
 #include "geometry/drawing_reach.h"
+#include "far_fixture.h"
 #include "pf_fixture.h"
 #include "projectfile/project_reader.h"
 #include "projectfile/project_writer.h"
@@ -22,19 +21,6 @@
 
 namespace hgn::testing {
 namespace {
-
-// The peak resident size of the process so far, in kilobytes.
-long PeakKb() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss;
-}
-
-struct Place {
-  std::string table;
-  std::string where;  // picks the row written
-  std::string field;
-};
 
 class Reach : public ::testing::Test {
  protected:
@@ -96,15 +82,6 @@ class Reach : public ::testing::Test {
   db::Database work, types, sample;
 };
 
-// The peak of the whole process cannot grow by more than the readings use,
-// whatever else ran before. AddressSanitizer keeps freed memory in
-// quarantine (256 MB), so there the peak only tells that nothing grew with
-// the coordinates (a part's region once took all 22 GB of the machine).
-#if defined(__SANITIZE_ADDRESS__)
-constexpr long kPeakGrowthKb = 1024 * 1024;
-#else
-constexpr long kPeakGrowthKb = 100 * 1024;
-#endif
 
 TEST_F(Reach, HugeCoordinatesAnywhereOpen) {
   ASSERT_TRUE(Read(WrittenWith({"Layer", "\"_ord\" = 1", "GL"}, 0.0, 100)).ok);
