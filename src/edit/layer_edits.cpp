@@ -15,6 +15,7 @@
 #include "platform/db/try.h"
 #include "model/site_rules.h"
 #include "model/tables.h"
+#include "regulation/line_tables.h"
 
 namespace hgn {
 namespace {
@@ -260,8 +261,7 @@ db::Status LayerOriginMove(db::Database& db, int16_t layer, PointXY newOrigin, b
   for (const auto& [kind, dms] : objects) HGN_TRY(MoveObject(db, kind, dms, dx, dy));
 
   HGN_TRY(LayerPartsMove(db, layer, offset));
-  for (std::string_view suffix : {"ML0", "ML5", "ML10"})
-    HGN_TRY(ShiftColumns(db, MeasureLineTable(layer, suffix), -1, PointColumns("Pt", 1, 2), dx, dy));
+  HGN_TRY(MLMove(db, layer, offset));
   for (std::string_view family : {"MSL", "MTL"})
     for (int i = 0; i <= 16; ++i)
       HGN_TRY(ShiftColumns(db, db::Name("Ly", layer, family, i), -1, PointColumns("Pt", 1, 2), dx, dy));
