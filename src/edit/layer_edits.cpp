@@ -15,6 +15,8 @@
 #include "platform/db/try.h"
 #include "model/site_rules.h"
 #include "model/tables.h"
+#include "regulation/line_tables.h"
+#include "regulation/result_tables.h"
 
 namespace hgn {
 namespace {
@@ -260,11 +262,8 @@ db::Status LayerOriginMove(db::Database& db, int16_t layer, PointXY newOrigin, b
   for (const auto& [kind, dms] : objects) HGN_TRY(MoveObject(db, kind, dms, dx, dy));
 
   HGN_TRY(LayerPartsMove(db, layer, offset));
-  for (std::string_view suffix : {"ML0", "ML5", "ML10"})
-    HGN_TRY(ShiftColumns(db, MeasureLineTable(layer, suffix), -1, PointColumns("Pt", 1, 2), dx, dy));
-  for (std::string_view family : {"MSL", "MTL"})
-    for (int i = 0; i <= 16; ++i)
-      HGN_TRY(ShiftColumns(db, db::Name("Ly", layer, family, i), -1, PointColumns("Pt", 1, 2), dx, dy));
+  HGN_TRY(MLMove(db, layer, offset));
+  for (std::string_view family : {"MSL", "MTL"}) HGN_TRY(ShadeLineMove(db, layer, family, dx, dy));
   for (int k = 1; db.TableExists(GroundGroupTable(layer, k)); ++k)
     HGN_TRY(ShiftColumns(db, GroundGroupTable(layer, k), -1, {{"X", "Y"}}, dx, dy));
 
