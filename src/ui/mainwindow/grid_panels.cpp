@@ -31,9 +31,9 @@
 #include "properties/object_list_ops.h"
 #include "properties/panel_layout.h"
 #include "properties/ref_lists.h"
-#include "ui/document/doc_commit_window.h"
 #include "ui/document/doc_window.h"
 #include "ui/mainwindow/grid_colours.h"
+#include "ui/mainwindow/grid_commit.h"
 #include "ui/mainwindow/main_palettes.h"
 #include "ui/mainwindow/palette_table.h"
 
@@ -109,26 +109,6 @@ class StepSplitterHandle : public QSplitterHandle {
 };
 
 QSplitterHandle* StepSplitter::createHandle() { return new StepSplitterHandle(orientation(), this); }
-
-// The commit context of the active window, DBChanged carried back on close.
-class DocCommit {
- public:
-  DocCommit(GRPFrm& doc, DocFrame& frame, const ValueListProvider& lists, PropertyGrid* objectGrid)
-      : doc_(doc), win_(doc, frame, lists, &changed_, objectGrid), changed_(doc.DBChanged()),
-        c_{doc.WorkDB(), doc.nowLayer(), doc.UndoRec(), changed_, win_, lists, objectGrid} {}
-  ~DocCommit() { doc_.SetDBChanged(changed_); }
-  CommitContext& operator*() { return c_; }
-
- private:
-  GRPFrm& doc_;
-  DocCommitWindow win_;
-  bool changed_;
-  CommitContext c_;
-};
-
-void ReportFailure(ShellServices& shell, const db::Status& s) {
-  if (!s.ok()) shell.MsgShow(db::kUnexpectedError, kMsgError);
-}
 
 QListWidget* NewDropList(QWidget* parent, bool multi) {
   auto* list = new QListWidget(parent);

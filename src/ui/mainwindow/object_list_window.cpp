@@ -21,6 +21,7 @@
 #include "properties/object_list_ops.h"
 #include "properties/panel_layout.h"
 #include "ui/document/doc_window.h"
+#include "ui/mainwindow/grid_commit.h"
 #include "ui/mainwindow/grid_panels.h"
 
 namespace hgn {
