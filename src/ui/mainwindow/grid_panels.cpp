@@ -330,6 +330,7 @@ void GridPanels::BuildProjectWindow(QWidget& host) {
     DropButtonsHide(0);
     fgiStr(doc_, tab_);
     InitReset();
+    table_[0]->setFocus();
   });
 }
 

@@ -1,7 +1,8 @@
 // The keys of the panels' tab strips on the started program, keys through
 // the X server: Esc hands the focus back to the drawing (the panel's caption
 // turning inactive), Tab moves on to the project grid or to the layer
-// window's current-object box, Shift+Tab back to the window's cell editor.
+// window's current-object box, Shift+Tab back to the window's cell editor;
+// a click on another tab hands the focus to the window's grid.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -77,6 +78,18 @@ TEST_F(TabStripKeys, EscTabAndShiftTabLeaveTheTabStripForTheirControls) {
     HGN_WAIT_FOR(doc->Zumen()->hasFocus(), "the drawing took no focus");
   }
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+// A click on another tab hands the focus to the window's grid.
+TEST_F(TabStripKeys, AClickOnATabFocusesTheGrid) {
+  for (int i : {0, 1}) {
+    SCOPED_TRACE(i);
+    x.Click(FreeDrawingPoint());
+    HGN_WAIT_FOR(doc->Zumen()->hasFocus(), "the drawing took no focus");
+    QTabBar& tabs = Tabs(i);
+    x.Click(tabs.mapToGlobal(tabs.tabRect(1).center()));
+    HGN_EXPECT_WAIT_FOR(tabs.currentIndex() == 1 && Grids().Table(i).hasFocus(), FocusName());
+  }
 }
 
 }  // namespace
