@@ -310,6 +310,7 @@ void GridPanels::BuildProjectWindow(QWidget& host) {
     DropButtonsHide(0);
     fgiStr(doc_, tab_);
     InitReset();
+    table_[0]->setFocus();
   });
 }
 
@@ -1225,6 +1226,25 @@ bool GridPanels::eventFilter(QObject* watched, QEvent* event) {
       auto* m = static_cast<QMouseEvent*>(event);
       const int at = tabs_[static_cast<size_t>(i)]->tabAt(m->position().toPoint());
       if (at >= 0 && at != tabs_[static_cast<size_t>(i)]->currentIndex() && LostAllEditCheck()) return true;
+    }
+    // The tab strip's keys: Esc back to the drawing, Tab on to the grid (the
+    // current-object box in the layer window), Shift+Tab back to the editor.
+    // An open drop-down of the menu bar holds the keyboard and has them first.
+    if (watched == tabs_[static_cast<size_t>(i)] && type == QEvent::KeyPress) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      const int k = key->key();
+      const bool plain = (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
+      if (k == Qt::Key_Escape && plain) {
+        DocFocus();
+        return true;
+      }
+      if ((k == Qt::Key_Tab || k == Qt::Key_Backtab) && plain) {
+        const bool back = k == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier) != 0;
+        if (back) editor->setFocus();
+        else if (i == 0) table->setFocus();
+        else activeList_->setFocus();
+        return true;
+      }
     }
   }
   if (const std::optional<bool> taken = ObjListEvent(watched, event)) return *taken;
