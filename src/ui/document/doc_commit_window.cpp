@@ -163,7 +163,13 @@ void DocCommitWindow::FgValueSet(int32_t row, const QString& text) { frame_.Pane
 void DocCommitWindow::FgObjectShow(int16_t layer, int16_t kind, int16_t dms) {
   frame_.Panels().FgObjectShow(w_.WorkDB(), layer, kind, dms);
 }
-void DocCommitWindow::FgDataRefresh(int16_t layer) { frame_.Panels().FgDataRefresh(w_.WorkDB(), layer); }
+// The page of the current object (the layer's own when it is current) filled
+// again from the tables.
+void DocCommitWindow::FgDataRefresh(int16_t layer) {
+  const db::Result<CurrentObject> now = CurrentObjectOf(w_.WorkDB(), layer);
+  if (!now.ok()) return;
+  frame_.Panels().FgObjectShow(w_.WorkDB(), layer, now->kind, now->dms);
+}
 void DocCommitWindow::ActiveListTextSet(const QString& text) {
   if (ObjectListWindow* list = ObjList().window) list->ActiveListTextSet(text);
 }

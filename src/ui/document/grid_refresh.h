@@ -13,7 +13,8 @@ class GRPFrm;
 class WindowGridRefresh final : public PropertyRefreshService {
  public:
   explicit WindowGridRefresh(GRPFrm& window) : w_(window) {}
-  // The object grid's refresh for the object that the pick state names.
+  // Fills the page of the object that the pick state names again from the
+  // database (nothing when it names no object).
   void FgDataRefresh(db::Database& db, int16_t layer) override;
 
  private:

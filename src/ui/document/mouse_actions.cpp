@@ -75,7 +75,11 @@ class WindowMouse : public MouseWindow {
   void MButtonReset() override { w_.Frame().Panels().MButtonReset(w_.WorkDB(), w_.nowLayer(), w_.UndoRec()); }
   void EButtonReset() override { w_.Frame().Panels().EButtonReset(); }
   void SetDBChanged() override { w_.SetDBChanged(true); }
-  void FgDataRefresh() override { w_.Frame().Panels().FgDataRefresh(w_.WorkDB(), w_.nowLayer()); }
+  void FgDataRefresh() override {
+    const db::Result<CurrentObject> now = CurrentObjectOf(w_.WorkDB(), w_.nowLayer());
+    if (!now.ok() || now->nowLB <= 0) return;
+    w_.Frame().Panels().FgObjectShow(w_.WorkDB(), w_.nowLayer(), now->kind, now->dms);
+  }
   void OriginMoved() override {
     Release();
     w_.nowGentenSet();
