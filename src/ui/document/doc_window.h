@@ -453,6 +453,9 @@ class GRPFrm : public QWidget, public DocWindow {
   // layer's recording, or the layer recorded anew when sites, planes or
   // solids came in (their parts were built again); then as EditCommandDone.
   void PasteDone(bool partsChanged);
+  // The redraw and the updates that end an edit command, with updates of
+  // the drawing area locked before.
+  void EditShown();
   // The layer's drawing is recorded anew, unless `hidden` names the free
   // lines and arcs (kind, row) the command hid and nothing else changed:
   // then their drawing is left out of the recording; or unless `shownAgain`

@@ -80,6 +80,18 @@ std::optional<std::vector<std::pair<int16_t, int32_t>>> GRPFrm::SelectedFreeLine
   return out;
 }
 
+// The end of every edit command: the drawing shown again, the document
+// changed, the other layers' drawings of this one dropped, the object list
+// and the palette buttons brought up to date and the focus on the drawing.
+void GRPFrm::EditShown() {
+  AllDraw();
+  if (zumen_ != nullptr) zumen_->setUpdatesEnabled(true);
+  dbChanged_ = true;
+  LayerChange(nowLayer_);
+  frame_.Panels().ObjListBuildAndButtons(work_, nowLayer_, undo_);
+  SetFocus();
+}
+
 void GRPFrm::EditCommandDone(const std::vector<std::pair<int16_t, int32_t>>* hidden,
                              const std::vector<std::pair<int16_t, int32_t>>* shownAgain) {
   SceneReset();  // the layer changed: pick from a followed snapshot
@@ -92,12 +104,7 @@ void GRPFrm::EditCommandDone(const std::vector<std::pair<int16_t, int32_t>>* hid
   if (!kept) hndZmnSet();
   hndFcsSet();
   hndWakuSet();
-  AllDraw();
-  if (zumen_ != nullptr) zumen_->setUpdatesEnabled(true);
-  dbChanged_ = true;
-  LayerChange(nowLayer_);
-  frame_.Panels().ObjListBuildAndButtons(work_, nowLayer_, undo_);
-  SetFocus();
+  EditShown();
 }
 
 // Repeat: the command that RepeatCode names, run again.
@@ -132,12 +139,7 @@ void GRPFrm::PasteDone(bool partsChanged) {
   ReportOnce(host_->report().status());
   if (!appended) hndZmnSet();
   hndFcsSet();
-  AllDraw();
-  if (zumen_ != nullptr) zumen_->setUpdatesEnabled(true);
-  dbChanged_ = true;
-  LayerChange(nowLayer_);
-  frame_.Panels().ObjListBuildAndButtons(work_, nowLayer_, undo_);
-  SetFocus();
+  EditShown();
 }
 
 void GRPFrm::AddEditCommandOps() {

@@ -311,6 +311,18 @@ class DesktopProgram : public ProgramFolders {
   GRPFrm* doc = nullptr;
 };
 
+// The program started on a new drawing, its messages noted and answered.
+class AnsweringProgram : public DesktopProgram {
+ protected:
+  void SetUp() override {
+    DesktopProgram::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_NE(doc, nullptr);
+    AnswerMessages();
+    x.Settle();
+  }
+};
+
 // The program started on the site plan of the window tests (two site pieces,
 // a road, a building), its messages noted and answered.
 class SitePlanProgram : public DesktopProgram {

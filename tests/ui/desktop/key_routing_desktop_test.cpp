@@ -33,15 +33,8 @@
 namespace hgn {
 namespace {
 
-class KeyRouting : public testing::DesktopProgram {
+class KeyRouting : public testing::AnsweringProgram {
  protected:
-  void SetUp() override {
-    DesktopProgram::SetUp();
-    if (HasFatalFailure()) return;
-    ASSERT_NE(doc, nullptr);
-    AnswerMessages();
-    x.Settle();
-  }
   // Three shown lines on layer 1 of the window `doc`; their rows in LB(1).
   std::vector<int16_t> ThreeLines() {
     std::vector<int16_t> rows;

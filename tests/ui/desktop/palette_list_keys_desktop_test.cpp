@@ -20,16 +20,7 @@
 namespace hgn {
 namespace {
 
-class PaletteListKeys : public testing::DesktopProgram {
- protected:
-  void SetUp() override {
-    DesktopProgram::SetUp();
-    if (HasFatalFailure()) return;
-    ASSERT_NE(doc, nullptr);
-    AnswerMessages();
-    x.Settle();
-  }
-};
+class PaletteListKeys : public testing::AnsweringProgram {};
 
 TEST_F(PaletteListKeys, AStyleTogglePressedAndReleasedOffTheButtonTurnsOver) {
   MainPalettes& pal = main_->Palettes();

@@ -20,15 +20,8 @@
 namespace hgn {
 namespace {
 
-class TabStripKeys : public testing::DesktopProgram {
+class TabStripKeys : public testing::AnsweringProgram {
  protected:
-  void SetUp() override {
-    DesktopProgram::SetUp();
-    if (HasFatalFailure()) return;
-    ASSERT_NE(doc, nullptr);
-    AnswerMessages();
-    x.Settle();
-  }
   // The tab strip of window i focused as a user reaches it: a row of the
   // grid clicked, Tab into the row's editor, Tab on to the tab strip.
   void TabsFocus(int i) {
