@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "edit/selection_rows.h"
 #include "geometry/hit_snap.h"
 #include "geometry/value_texts.h"
 #include "model/kind_rows.h"
@@ -113,6 +114,7 @@ db::Result<std::optional<int16_t>> PageScaleApply(db::Database& db, int16_t laye
         r = FrameRect{r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
       }
       HGN_TRY(RectFieldRW(pic, "PRect_", r, true));
+      HGN_TRY(RefreshFcsRow(db, layer, now.nowLB));
     }
   }
   HGN_TRY(sp.Commit());

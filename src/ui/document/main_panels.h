@@ -80,9 +80,6 @@ class MainPanels {
   virtual void ToolFollow(int16_t) {}
   // The layer grid's zoom row and the edit palette's zoom cell.
   virtual void ZoomLabelsSet(int16_t, int16_t, int16_t) {}
-  // The layer grid's scale row (and the layer tab's tool tip when the
-  // current object is the layer) after a scale change: the denominator.
-  virtual void ScaleLabelsSet(int16_t /*denominator*/, bool /*layer*/) {}
 
   // Clears the hover highlight of the main window's buttons.
   virtual void HoverReset() {}

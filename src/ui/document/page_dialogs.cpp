@@ -90,14 +90,11 @@ void GRPFrm::ArrangePage() {
   } else if (kind == 0) {
     auto* d = owner.findChild<SclFrm*>(QString(), Qt::FindDirectChildrenOnly);
     if (d == nullptr) return;
-    const db::Result<CurrentObject> now = CurrentObjectOf(work_, nowLayer_);
-    ReportOnce(now.status());
-    if (!now.ok()) return;
     const db::Result<std::optional<int16_t>> scale = PageScaleApply(work_, nowLayer_, {d->Sn(), d->Sy6()}, undo_);
     ReportOnce(scale.status());
     if (!scale.ok() || !scale->has_value()) return;
     MainPanels& panels = frame_.Panels();
-    panels.ScaleLabelsSet(**scale, now->kind == 0);
+    panels.LayerTabTipsSet(LayerTabTips());
     // The layer's new scale is taken into the conversion state by the
     // layout; the objects keep their real coordinates.
     FrmReset();

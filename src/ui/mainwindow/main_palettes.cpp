@@ -935,7 +935,7 @@ void MainPalettes::ZoomLabelsSet(int16_t zoom, int16_t layerZoom, int16_t nowLB)
   grids_->ZoomRowSet(zoom, layerZoom, nowLB);
   filling_ = true;
   cells_[2]->setCurrentIndex(layerZoom >= 0 && layerZoom < cells_[2]->count() ? layerZoom : -1);
-  static_cast<TextCell*>(cells_[2])->SetShownText(QStringLiteral("%1%").arg(zoom));
+  static_cast<TextCell*>(cells_[2])->SetShownText(ZoomText(zoom, layerZoom, false));
   filling_ = false;
 }
 

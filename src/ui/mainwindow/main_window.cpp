@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QResizeEvent>
 
 #include "geometry/coords.h"
@@ -251,17 +252,24 @@ bool FrmMDI::Run(const OpenDialogSetup& setup, QString& fileName, QString& fileT
 
 namespace {
 
-// Ends a local event loop when the watched window hides.
+// Ends a local event loop when the watched window hides. The palette is
+// never the window that takes the keys: what is typed while it is open goes
+// to the box that opened it.
 class HideQuit : public QObject {
  public:
-  explicit HideQuit(QEventLoop& loop) : loop_(loop) {}
+  HideQuit(QEventLoop& loop, QWidget* keysTo) : loop_(loop), keysTo_(keysTo) {}
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::Hide) loop_.quit();
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && keysTo_ != nullptr) {
+      QApplication::sendEvent(keysTo_, event);
+      return true;
+    }
     return false;
   }
 
  private:
   QEventLoop& loop_;
+  QPointer<QWidget> keysTo_;
 };
 
 }  // namespace
@@ -270,7 +278,7 @@ std::optional<int32_t> FrmMDI::ChooseColour(int16_t target, int32_t colour, cons
   ColourPalette* iro = palettes_->Iro();
   std::optional<int32_t> chosen;
   QEventLoop loop;
-  HideQuit quit(loop);
+  HideQuit quit(loop, QApplication::focusWidget());
   iro->installEventFilter(&quit);
   const QMetaObject::Connection c = connect(iro, &ColourPalette::ColourChosen, &loop, [&](int16_t t, int32_t picked) {
     if (t == target) chosen = picked;

@@ -20,6 +20,7 @@
 #include "model/rowaccess.h"
 #include "ui/desktop/desktop_fixture.h"
 #include "ui/mainwindow/grid_panels.h"
+#include "ui/mainwindow/main_palettes.h"
 
 namespace hgn {
 namespace {
@@ -204,6 +205,15 @@ TEST_F(ParameterDialogs, TheScaleAndZoomDialogsSetTheLayersScaleAndZoom) {
   HGN_WAIT_FOR(answered && testing::ActiveOf<SclFrm>() == nullptr, "the scale dialog was not answered");
   EXPECT_EQ(LayerInt("Sy6"), 300);
   EXPECT_EQ(LayerInt("LayerScale"), 300);  // the layer is at 1/300
+  // What the layer window shows of it: the scale row and the layer tab's tip.
+  GridPanels& grids = main_->Palettes().Grids();
+  const int scaleRow = grids.ObjectGrid().RowOf(QStringLiteral("Scale"));
+  ASSERT_GE(scaleRow, 0);
+  EXPECT_EQ(grids.ObjectTable().item(scaleRow, 1)->text(), QStringLiteral("1/300"));
+  EXPECT_EQ(grids.Editor(1).text(), QStringLiteral("1/300"));
+  QTabBar& tabs = grids.LayerTabs();
+  EXPECT_TRUE(tabs.tabToolTip(tabs.currentIndex()).endsWith(QStringLiteral("  1/300")))
+      << tabs.tabToolTip(tabs.currentIndex()).toStdString();
 
   answered = false;
   WhenActive<ZmFrm>(
@@ -219,6 +229,15 @@ TEST_F(ParameterDialogs, TheScaleAndZoomDialogsSetTheLayersScaleAndZoom) {
   Shot(QStringLiteral("zoom-after"));
   EXPECT_EQ(LayerInt("Zm7"), 150);
   EXPECT_EQ(LayerInt("LayerZoom"), 7);
+  // The zoom row and its editor, and the edit palette's zoom cell, which
+  // shows the same text.
+  const int zoomRow = grids.ObjectGrid().RowOf(QStringLiteral("Zoom"));
+  ASSERT_GE(zoomRow, 0);
+  EXPECT_EQ(grids.ObjectTable().item(zoomRow, 1)->text(), QStringLiteral("150 %"));
+  EXPECT_EQ(grids.Editor(1).text(), QStringLiteral("150 %"));
+  auto* zoomCell = dynamic_cast<TextCell*>(main_->Palettes().TxtDai(2));
+  ASSERT_NE(zoomCell, nullptr);
+  EXPECT_EQ(zoomCell->ShownText(), QStringLiteral("150 %"));
   EXPECT_EQ(testing::CountOf<SclFrm>(), 1);
   EXPECT_EQ(testing::CountOf<ZmFrm>(), 1);
 }

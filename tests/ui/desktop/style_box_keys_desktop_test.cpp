@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <utility>
 
 #include <QComboBox>
+#include <QTimer>
 
 #include "dialogs/font_dialog.h"
 #include "dialogs/style_dialogs.h"
@@ -17,6 +20,21 @@
 
 namespace hgn {
 namespace {
+
+// Runs `then` from the event loop once the watched window is shown.
+class OnShow : public QObject {
+ public:
+  OnShow(QWidget& w, std::function<void()> then) : w_(w), then_(std::move(then)) { w_.installEventFilter(this); }
+  ~OnShow() override { w_.removeEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Show && then_) QTimer::singleShot(0, this, std::exchange(then_, nullptr));
+    return false;
+  }
+
+ private:
+  QWidget& w_;
+  std::function<void()> then_;
+};
 
 class StyleBoxKeys : public testing::DesktopProgram {
  protected:
@@ -133,6 +151,45 @@ TEST_F(StyleBoxKeys, TheFontDialogsListBoxesKeepTheirRowsAgainstTypingAndComeBac
     x.Key(QStringLiteral("Left"));
     EXPECT_FALSE(d.SizeBox()->hasSelectedText()) << "Left did not move the caret at size 9";
     x.Click(d.CancelButton());
+  });
+}
+
+// The line dialog's colour palette is shown without taking the keys: while it
+// is open the colour box keeps them, an arrow key moves the colour and the
+// palette's mark together, and a click on a cell sets the colour and closes
+// the palette.
+TEST_F(StyleBoxKeys, TheLinePaletteLeavesTheKeysToItsColourBox) {
+  Answer<SenFrm>(QStringLiteral("線"), [this](SenFrm& d) {
+    ColourPalette& iro = *main_->Palettes().Iro();
+    const int p = CellOf(d.LC);
+    const int down = p < 0 ? 5 : p < 42 ? p + 6 : p;
+    bool opened = false;
+    bool shownAfterKey = false;
+    int32_t afterKey = -2;
+    int markAfterKey = -2;
+    // The drop-down button's click returns when the palette closes: what is
+    // done while it is open runs from the event loop.
+    OnShow whenOpen(iro, [&] {
+      opened = true;
+      Shot(QStringLiteral("line-dialog-palette-open"));
+      x.Key(QStringLiteral("Down"));
+      testing::XInput::WaitFor([&] { return d.LC == Cell(down); });
+      afterKey = d.LC;
+      shownAfterKey = iro.isVisible();
+      markAfterKey = iro.MarkIndex();
+      // A cell clicked: column 2 of row 3.
+      if (iro.isVisible()) x.Click(iro.mapToGlobal(QPoint(2 * 17 + 10, 3 * 17 + 10)));
+      testing::XInput::WaitFor([&] { return !iro.isVisible(); });
+    });
+    x.Click(d.ColourButton());
+    HGN_WAIT_FOR(!iro.isVisible(), "the palette stayed open");
+    ASSERT_TRUE(opened) << "the palette did not open";
+    EXPECT_EQ(afterKey, Cell(down)) << "Down in the colour box did not move the colour while the palette was open";
+    EXPECT_TRUE(shownAfterKey) << "the key closed the palette";
+    EXPECT_EQ(markAfterKey, down);
+    EXPECT_EQ(d.LC, Cell(3 * 6 + 2));
+    EXPECT_EQ(iro.Target(), 4);
+    x.Click(d.OkButton());
   });
 }
 

@@ -91,7 +91,7 @@ TEST_F(PaletteTest, PalettesFollowTheActiveWindow) {
   ASSERT_TRUE(Pal().TxtDai(2)->isEnabled());
   Pal().TxtDai(2)->activated(4);
   EXPECT_EQ(LayerZoom(a), 4);
-  EXPECT_EQ(static_cast<TextCell*>(Pal().TxtDai(2))->ShownText(), QStringLiteral("100%"));
+  EXPECT_EQ(static_cast<TextCell*>(Pal().TxtDai(2))->ShownText(), QStringLiteral("100 %"));
   // Window B opens with the selection tool and the whole page.
   GRPFrm* b = NewDoc();
   ASSERT_NE(b, nullptr);
@@ -105,7 +105,7 @@ TEST_F(PaletteTest, PalettesFollowTheActiveWindow) {
   EXPECT_TRUE(Pal().Tool(2)->isChecked());
   EXPECT_EQ(Pal().CurrentTool(), 2);
   EXPECT_EQ(Pal().TxtDai(2)->currentIndex(), 4);
-  EXPECT_EQ(static_cast<TextCell*>(Pal().TxtDai(2))->ShownText(), QStringLiteral("100%"));
+  EXPECT_EQ(static_cast<TextCell*>(Pal().TxtDai(2))->ShownText(), QStringLiteral("100 %"));
   Activate(b);
   EXPECT_TRUE(Pal().Tool(0)->isChecked());
   EXPECT_EQ(Pal().TxtDai(2)->currentIndex(), 0);
