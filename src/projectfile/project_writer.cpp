@@ -15,6 +15,7 @@
 #include "projectfile/byte_io.h"
 #include "projectfile/kind_records.h"
 #include "projectfile/table_rows.h"
+#include "model/tables.h"
 
 namespace hgn {
 
@@ -295,7 +296,7 @@ class Writer {
     const std::string part = db::Name("Ly", n, "Part");
     db::Status s = TableExists(db_, part) ? PartRows(part, part, false) : db::Ok();
     for (int k = 1; s.ok(); ++k) {
-      const std::string gp = db::Name("Ly", n, "Gp", k);
+      const std::string gp = GroundGroupTable(n, k);
       if (!TableExists(db_, gp)) break;
       s = PlainRows(gp, kWrittenGroundRow);
     }

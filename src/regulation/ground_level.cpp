@@ -13,6 +13,7 @@
 #include "regulation/result_tables.h"
 #include "regulation/shadow_casters.h"
 #include "regulation/shadow_support.h"
+#include "model/tables.h"
 
 namespace hgn {
 
@@ -23,10 +24,6 @@ namespace {
 // Steps of the loop search of one turn: far beyond what the ground lines of
 // one site need, small enough that a tangle of lines ends at once.
 constexpr int32_t kLoopSearchBudget = 200000;
-
-std::string GroupTable(int16_t layer, int32_t k) {
-  return "Ly" + std::to_string(layer) + "Gp" + std::to_string(k);
-}
 
 double Dist3(const PointXYZ& a, const PointXYZ& b) {
   const double dx = static_cast<double>(b.X) - a.X;
@@ -335,7 +332,7 @@ db::Status GroundGroupsTrace(const std::vector<SegmentXYZ>& list, db::Database& 
       if (SamePoint3D(poly.back(), poly.front(), tol)) break;
     }
     ++k;
-    HGN_TRY(WritePolygon(db, GroupTable(layer, k), poly));
+    HGN_TRY(WritePolygon(db, GroundGroupTable(layer, k), poly));
     rest.clear();
     for (size_t i = 0; i < kept.size(); ++i) {
       if (taken[i]) continue;
@@ -350,7 +347,7 @@ db::Result<float> GroundLevelAvg(db::Database& db, int16_t layer) {
   float s = 0.0f;
   float t = 0.0f;
   for (int32_t k = 1;; ++k) {
-    const std::string name = GroupTable(layer, k);
+    const std::string name = GroundGroupTable(layer, k);
     if (!db.TableExists(name)) break;
     HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable(name));
     HGN_TRY(rs.MoveFirst());
@@ -383,7 +380,7 @@ db::Result<float> GroundLevelAvg(db::Database& db, int16_t layer) {
 db::Status GroundRgnMake(db::Database& db, int16_t layer, gdi::Region& region, float grow) {
   const ConvState& cs = Conv();
   for (int32_t k = 1;; ++k) {
-    const std::string name = GroupTable(layer, k);
+    const std::string name = GroundGroupTable(layer, k);
     if (!db.TableExists(name)) break;
     HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable(name));
     HGN_TRY(rs.MoveFirst());

@@ -9,6 +9,7 @@
 #include "regulation/ground_level.h"
 #include "regulation/marker_times.h"
 #include "regulation/shadow_support.h"
+#include "model/tables.h"
 
 namespace hgn {
 
@@ -18,10 +19,6 @@ namespace {
 db::Result<int32_t> ShownRows(db::Database& db, const std::string& table, int16_t layer) {
   HGN_TRY_ASSIGN(const std::vector<int32_t> rows, LiveRowPositions(db, table, layer));
   return static_cast<int32_t>(rows.size());
-}
-
-std::string ReportGroupTable(int16_t layer, int32_t k) {
-  return "Ly" + std::to_string(layer) + "Gp" + std::to_string(k);
 }
 
 }  // namespace
@@ -56,7 +53,7 @@ db::Status ReportTableSize(db::Database& db, int16_t dataLayer, int16_t kind, fl
   if (kind == 3 && ptCng) HGN_TRY(PointShadowCalc(db, dataLayer, ui));
 
   if (kind == 2) {
-    if (!db.TableExists(ReportGroupTable(dataLayer, 1))) {
+    if (!db.TableExists(GroundGroupTable(dataLayer, 1))) {
       width = 90.0f;
       height = 10.0f;
       return db::Ok();
@@ -65,8 +62,8 @@ db::Status ReportTableSize(db::Database& db, int16_t dataLayer, int16_t kind, fl
     const double s = scale > 0 ? scale : 1;
     float w = 10.0f;
     float h = 0.0f;
-    for (int32_t k = 1; db.TableExists(ReportGroupTable(dataLayer, k)); ++k) {
-      HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable(ReportGroupTable(dataLayer, k)));
+    for (int32_t k = 1; db.TableExists(GroundGroupTable(dataLayer, k)); ++k) {
+      HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable(GroundGroupTable(dataLayer, k)));
       HGN_TRY(rs.MoveFirst());
       bool havePrev = false;
       float px = 0, py = 0, pz = 0;
@@ -110,8 +107,8 @@ db::Status ReportTableSize(db::Database& db, int16_t dataLayer, int16_t kind, fl
     HGN_TRY_ASSIGN(const int32_t shown, ShownRows(db, "Marker", dataLayer));
     n += shown;
   } else {
-    for (int32_t k = 1; db.TableExists(ReportGroupTable(dataLayer, k)); ++k) {
-      HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable(ReportGroupTable(dataLayer, k)));
+    for (int32_t k = 1; db.TableExists(GroundGroupTable(dataLayer, k)); ++k) {
+      HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable(GroundGroupTable(dataLayer, k)));
       HGN_TRY_ASSIGN(const int64_t rows, rs.RecordCount());
       if (rows > 1) n += static_cast<int32_t>(rows - 1);
     }

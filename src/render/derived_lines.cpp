@@ -9,6 +9,7 @@
 #include "render/object_rows.h"
 #include "render/page_text.h"
 #include "render/primitives.h"
+#include "model/tables.h"
 
 namespace hgn {
 
@@ -174,7 +175,7 @@ db::Status DrawGroundGroups(gdi::Dc& dc, db::Database& db, int16_t layer, bool c
     if (!stale.ok()) return stale.status();
     if (*stale) report.Note(services.GroundLevelCalc(db, layer));
   }
-  if (!db.TableExists(LayerTable(layer, "Gp1"))) return report.status();
+  if (!db.TableExists(GroundGroupTable(layer, 1))) return report.status();
   const FontRec labelFont{QStringLiteral("ＭＳ Ｐゴシック"), 8.0f, 0, false, false};
   const std::optional<gdi::LogFont> font = MakePageFont(labelFont, 0.0f, Conv().PaperH);
   if (!font) return report.status();
@@ -186,7 +187,7 @@ db::Status DrawGroundGroups(gdi::Dc& dc, db::Database& db, int16_t layer, bool c
   const gdi::BkMode oldBk = dc.SetBkMode(gdi::BkMode::Transparent);
   int32_t j = 0;
   for (int k = 1;; ++k) {
-    const std::string name = LayerTable(layer, "Gp" + std::to_string(k));
+    const std::string name = GroundGroupTable(layer, k);
     if (!db.TableExists(name)) break;
     auto rs = db.OpenTable(name);
     if (!rs.ok()) {

@@ -15,6 +15,7 @@
 #include "render/object_support.h"
 #include "render/page_text.h"
 #include "render/primitives.h"
+#include "model/tables.h"
 
 namespace hgn {
 
@@ -29,10 +30,6 @@ constexpr float kHeaderPt = 6.0f;
 
 std::optional<gdi::LogFont> PageFont(float sz, float angle = 0.0f) {
   return MakePageFont(SizedFont(sz), angle, Conv().PaperH);
-}
-
-std::string GroupTable(int16_t layer, int32_t k) {
-  return "Ly" + std::to_string(layer) + "Gp" + std::to_string(k);
 }
 
 PointXY Paper(double x, double y) {
@@ -188,8 +185,8 @@ struct GroundSeg {
 
 db::Result<std::vector<std::vector<PointXYZ>>> GroundPolygons(db::Database& db, int16_t layer) {
   std::vector<std::vector<PointXYZ>> out;
-  for (int32_t k = 1; db.TableExists(GroupTable(layer, k)); ++k) {
-    auto rs = db.OpenTable(GroupTable(layer, k));
+  for (int32_t k = 1; db.TableExists(GroundGroupTable(layer, k)); ++k) {
+    auto rs = db.OpenTable(GroundGroupTable(layer, k));
     if (!rs.ok()) return rs.status();
     HGN_TRY(rs->MoveFirst());
     std::vector<PointXYZ> pts;
@@ -587,7 +584,7 @@ db::Status DrawAvgGLDiagram(gdi::Dc& dc, db::Database& db, int32_t dms, float gl
     DrawTextAligned(dc, QStringLiteral("平均地盤面算定図   ") + ScaleText(scale), Paper((t.Left + t.Right) / 2.0, cy),
                     0, *title);
   }
-  if (!t.DataLayerOk() || !db.TableExists(GroupTable(t.CData, 1))) return db::Ok();
+  if (!t.DataLayerOk() || !db.TableExists(GroundGroupTable(t.CData, 1))) return db::Ok();
   auto polygons = GroundPolygons(db, t.CData);
   if (!polygons.ok()) return polygons.status();
 
