@@ -9,11 +9,11 @@
 #include "geometry/lines.h"
 #include "geometry/numbers.h"
 #include "model/kind_rows.h"
+#include "model/tables.h"
 #include "platform/vb/vb.h"
 #include "regulation/result_tables.h"
 #include "regulation/shadow_casters.h"
 #include "regulation/shadow_support.h"
-#include "model/tables.h"
 
 namespace hgn {
 

@@ -5,11 +5,11 @@
 
 #include "geometry/coords.h"
 #include "model/kind_rows.h"
+#include "model/tables.h"
 #include "platform/vb/vb.h"
 #include "regulation/ground_level.h"
 #include "regulation/marker_times.h"
 #include "regulation/shadow_support.h"
-#include "model/tables.h"
 
 namespace hgn {
 

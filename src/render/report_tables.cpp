@@ -9,13 +9,13 @@
 #include "geometry/lines.h"
 #include "geometry/value_texts.h"
 #include "model/rows.h"
+#include "model/tables.h"
 #include "platform/db/try.h"
 #include "platform/vb/vb.h"
 #include "render/object_rows.h"
 #include "render/object_support.h"
 #include "render/page_text.h"
 #include "render/primitives.h"
-#include "model/tables.h"
 
 namespace hgn {
 
