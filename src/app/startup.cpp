@@ -16,7 +16,6 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "app/activation_click.h"
 #include "app/end_signals.h"
 #include "app/version_box.h"
 #include "app/window_list.h"
@@ -211,7 +210,6 @@ FrmMDI* Main(Shell& shell, const QString& commandLine) {
   AddModalOperations(shell, *main);
   main->Palettes().SetColorTable(s.ColorTable);
   main->installEventFilter(new SysColorWatcher(shell, *main));
-  ActivationClickInstall(*main);
   // The file named on the command line is opened once the window manager has
   // shown the main window and made it active: a message about the file then
   // comes over the window the user sees, never under it. A loaded machine

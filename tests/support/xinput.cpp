@@ -21,7 +21,6 @@
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/extensions/XI2.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
@@ -685,25 +684,6 @@ bool XInput::MenuClick(QMenuBar* bar, const QString& title, const QString& row) 
   ADD_FAILURE() << "no row " << row.toStdString() << " in " << title.toStdString();
   Key(QStringLiteral("Escape"));
   return false;
-}
-
-OtherProgramWindow::OtherProgramWindow(int x, int y, int width, int height) : display_(XOpenDisplay(nullptr)) {
-  if (display_ == nullptr) return;
-  window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), x, y, static_cast<unsigned>(width),
-                                static_cast<unsigned>(height), 0, 0, 0xffffff);
-  XWMHints hints{};
-  hints.flags = InputHint;
-  hints.input = True;
-  XSetWMHints(display_, static_cast<Window>(window_), &hints);
-  XStoreName(display_, static_cast<Window>(window_), "other program");
-  XMapRaised(display_, static_cast<Window>(window_));
-  XSync(display_, False);
-}
-
-OtherProgramWindow::~OtherProgramWindow() {
-  if (display_ == nullptr) return;
-  XDestroyWindow(display_, static_cast<Window>(window_));
-  XCloseDisplay(display_);
 }
 
 }  // namespace hgn::testing

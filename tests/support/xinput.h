@@ -109,22 +109,6 @@ class XInput {
   std::vector<std::pair<unsigned long, unsigned>> given_;  // symbol, key; oldest first
 };
 
-// A window of another program: a connection of its own to the server, the
-// window mapped at `at` (screen pixels), where the window manager gives it
-// the activation as it does to any new window. Gone with the object.
-class OtherProgramWindow {
- public:
-  explicit OtherProgramWindow(int x, int y, int width, int height);
-  ~OtherProgramWindow();
-  OtherProgramWindow(const OtherProgramWindow&) = delete;
-  OtherProgramWindow& operator=(const OtherProgramWindow&) = delete;
-  [[nodiscard]] bool Ok() const { return display_ != nullptr; }
-
- private:
-  ::_XDisplay* display_ = nullptr;
-  unsigned long window_ = 0;
-};
-
 // A wait that fails the test with `what` on time-out.
 #define HGN_WAIT_FOR(cond, what) ASSERT_TRUE(::hgn::testing::XInput::WaitFor([&] { return static_cast<bool>(cond); })) << (what)
 #define HGN_EXPECT_WAIT_FOR(cond, what) EXPECT_TRUE(::hgn::testing::XInput::WaitFor([&] { return static_cast<bool>(cond); })) << (what)
