@@ -363,11 +363,11 @@ db::Status SelectionAdder::AddByKind(int16_t lns) {
 
 namespace {
 
-db::Status AppendPseudoRow(db::Database& db, int16_t dms, const std::array<PointXY, 4>& pt, int16_t grp = 0) {
+db::Status AppendPseudoRow(db::Database& db, int16_t dms, const std::array<PointXY, 4>& pt) {
   db::Savepoint sp(db);
   HGN_TRY(sp.status());
   HGN_TRY_ASSIGN(db::Recordset fcs, db.OpenTable("FcsObj"));
-  HGN_TRY(AddFcsRow(fcs, 0, dms, 0, grp, pt, std::array<float, 4>{}));
+  HGN_TRY(AddFcsRow(fcs, 0, dms, 0, 0, pt, std::array<float, 4>{}));
   return sp.Commit();
 }
 
@@ -393,10 +393,9 @@ int16_t TopOwner(const PickScene& s, int16_t owner, bool solid) {
 
 }  // namespace
 
-db::Status AddOriginToFcs(db::Database& db, bool alone) {
+db::Status AddOriginToFcs(db::Database& db) {
   const ConvState& c = Conv();
-  return AppendPseudoRow(db, 1, {PointXY{c.OriginLeft, c.OriginTop}, PointXY{}, PointXY{}, PointXY{}},
-                         alone ? kOriginAloneGrp : int16_t{0});
+  return AppendPseudoRow(db, 1, {PointXY{c.OriginLeft, c.OriginTop}, PointXY{}, PointXY{}, PointXY{}});
 }
 
 db::Status AddMergeFrameToFcs(const FrameRect& f, db::Database& db) {

@@ -103,10 +103,7 @@ class SelectionAdder {
 };
 
 // The origin pseudo-row: Pt(1) the conversion state's origin, paper mm.
-// alone: the origin moves without its objects (a new sheet recentres it), so
-// that its undo and redo move the origin alone; the row's Grp says so.
-inline constexpr int16_t kOriginAloneGrp = 1;
-[[nodiscard]] db::Status AddOriginToFcs(db::Database& db, bool alone = false);
+[[nodiscard]] db::Status AddOriginToFcs(db::Database& db);
 // The margin-frame pseudo-row from a frame (left, top, right, bottom) as given.
 [[nodiscard]] db::Status AddMergeFrameToFcs(const FrameRect& frame, db::Database& db);
 

@@ -9,7 +9,6 @@
 #include "edit/groups.h"
 #include "edit/kept_values.h"
 #include "edit/layer_edits.h"
-#include "edit/selection_rows.h"
 #include "model/pick_state.h"
 #include "edit/list_rows.h"
 #include "edit/selection_walk.h"
@@ -452,15 +451,7 @@ db::Status UndoRedoGeomSwap(db::Database& db, int16_t layer, UndoRecord& undo, S
     if (r.Dms == 1) {
       r.P.Pt[0] = PointXY{originLeft, originTop};
       HGN_TRY(WriteSel(db, "RetObj", {r}));
-      if (target.Grp == kOriginAloneGrp) {
-        // The sheet's recentring moved the origin alone: so do its undo and
-        // redo; the objects keep their real coordinates.
-        HGN_TRY(ly.Write({{"OriginLeft", target.P.Pt[0].X}, {"OriginTop", target.P.Pt[0].Y}}));
-        Conv().OriginLeft = target.P.Pt[0].X;
-        Conv().OriginTop = target.P.Pt[0].Y;
-      } else {
-        HGN_TRY(LayerOriginMove(db, layer, target.P.Pt[0], true));
-      }
+      HGN_TRY(LayerOriginMove(db, layer, target.P.Pt[0], true));
     } else if (r.Dms == 2) {
       r.P.Pt[0] = PointXY{merge.Left, merge.Top};
       r.P.Pt[1] = PointXY{merge.Right, merge.Bottom};

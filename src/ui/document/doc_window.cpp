@@ -19,13 +19,11 @@
 
 #include "edit/picture_parts.h"
 #include "edit/selection_rows.h"
-#include "edit/undo.h"
 #include "geometry/coords.h"
 #include "model/layer_queries.h"
 #include "model/row_geometry.h"
 #include "model/selection_reset.h"
 #include "model/tables.h"
-#include "platform/db/try.h"
 #include "platform/gdi/painter_dc.h"
 #include "platform/vb/vb.h"
 #include "ui/document/busy_pointer.h"
@@ -907,17 +905,6 @@ void GRPFrm::AllGentenSet() {
   if (!s.ok()) return;
   if (moved) {
     hndFcsDraw();
-    // The coordinate state still holds the origin before the new sheet: the
-    // undo snapshot keeps it, as the origin moved alone.
-    const db::Status kept = [this]() -> db::Status {
-      HGN_TRY(AddOriginToFcs(work_, true));
-      HGN_TRY(SaveRestoreRetSnapshot(work_, nowLayer_, undo_, true));
-      undo_[kUndoIsUndo] = UndoBool(true);
-      undo_[kUndoMirror] = 0;
-      undo_[kUndoCode] = kUndoMove;
-      return db::Ok();
-    }();
-    ReportOnce(kept);
     Conv().OriginLeft = Sng(nowPaper_.W / 2.0);
     Conv().OriginTop = Sng(nowPaper_.H / 2.0);
     nowGentenSet();
