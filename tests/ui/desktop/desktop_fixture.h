@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -101,6 +102,21 @@ class DesktopProgram : public ProgramFolders {
     // which on a loaded machine can take many seconds.
     ASSERT_TRUE(XInput::WaitFor([this] { return main_->isActiveWindow() && main_->windowHandle()->isExposed(); }, 60000))
         << "the main window never came up";
+    // The floating panels it shows are framed and mapped, and the window
+    // manager has put them in their places: a click aimed at one reaches it.
+    ASSERT_TRUE(XInput::WaitFor(
+        [this] {
+          for (int p = 0; p < 5; ++p) {
+            QDockWidget* d = main_->Palettes().Panel(p);
+            if (d != nullptr && d->isVisible() && d->isFloating() &&
+                (d->windowHandle() == nullptr || !d->windowHandle()->isExposed()))
+              return false;
+          }
+          return true;
+        },
+        60000))
+        << "the floating panels never came up";
+    x.WindowManagerSettle();
     doc = static_cast<GRPFrm*>(main_->ActiveDocWindow());
   }
   void TearDown() override {
