@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWhatsThis>
+#include <QWindow>
 
 #include "platform/db/db.h"
 #include "ui/document/doc_window.h"
@@ -1169,8 +1170,11 @@ bool MainPalettes::PanelFocus(int panel) {
   PanelTitleActivate(0);
   PanelTitleActivate(static_cast<int16_t>(panel == 2 ? 1 : panel + 2));
   // A floating panel is a window of its own: the focus lands in it once the
-  // window is active.
-  if (d->isFloating()) d->activateWindow();
+  // window is active. One that is active already is not asked again: a
+  // window manager that is slow to act on the request could act on it after
+  // a later one (Esc handing the focus back to the drawing) and take the
+  // activation back.
+  if (d->isFloating() && !d->isActiveWindow()) d->activateWindow();
   // The tool palette's current tool, or the grid of the project or layer
   // window, whose keys the panel serves.
   if (panel == 2)
@@ -1212,17 +1216,26 @@ void MainPalettes::PanelFocusRestore(QWidget* w) {
 bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   // A panel moved by the user (not to a place the main window's changes
-  // asked for) keeps that place in the client area.
+  // asked for) keeps that place in the client area. While the window manager
+  // is still framing a panel it has just shown (the panel not yet mapped),
+  // the places it reports are its frame's passing ones (the corner of the
+  // screen at first): the panel is put back at its own place instead, since
+  // the next resize of the panel would otherwise send it there for good.
+  bool framing = false;
   if (type == QEvent::Move)
     for (int p = 0; p < 3; ++p)
       if (watched == panels_[static_cast<size_t>(p)] && panels_[static_cast<size_t>(p)]->isFloating()) {
+        QDockWidget* d = panels_[static_cast<size_t>(p)];
         const std::array<QPoint, 4>& asked = movedTo_[static_cast<size_t>(p)];
-        const QPoint at = panels_[static_cast<size_t>(p)]->frameGeometry().topLeft();
-        if (std::find(asked.begin(), asked.end(), at) == asked.end()) PanelPlaceTake(p);
+        const QPoint at = d->frameGeometry().topLeft();
+        if (event->spontaneous() && (d->windowHandle() == nullptr || !d->windowHandle()->isExposed()))
+          framing = true;
+        else if (std::find(asked.begin(), asked.end(), at) == asked.end())
+          PanelPlaceTake(p);
       }
   // The main window moved, resized, restored or maximised, or its client
   // area changed with the bar above it: the panels follow once it is laid out.
-  if (((type == QEvent::Move || type == QEvent::Resize) && watched == &main_) ||
+  if (framing || ((type == QEvent::Move || type == QEvent::Resize) && watched == &main_) ||
       (type == QEvent::Resize && main_.Area() != nullptr && watched == main_.Area()->viewport())) {
     if (!keepInsidePending_) {
       keepInsidePending_ = true;

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -97,7 +98,25 @@ class DesktopProgram : public ProgramFolders {
     main_ = Main(*shell_, StartArguments());
     ASSERT_NE(main_, nullptr);
     main_->SetFilePlaces(places_);
-    HGN_WAIT_FOR(main_->isActiveWindow() && main_->windowHandle()->isExposed(), "the main window never came up");
+    // The window manager frames, maps and activates it on its own time,
+    // which on a loaded machine can take many seconds.
+    ASSERT_TRUE(XInput::WaitFor([this] { return main_->isActiveWindow() && main_->windowHandle()->isExposed(); }, 60000))
+        << "the main window never came up";
+    // The floating panels it shows are framed and mapped, and the window
+    // manager has put them in their places: a click aimed at one reaches it.
+    ASSERT_TRUE(XInput::WaitFor(
+        [this] {
+          for (int p = 0; p < 5; ++p) {
+            QDockWidget* d = main_->Palettes().Panel(p);
+            if (d != nullptr && d->isVisible() && d->isFloating() &&
+                (d->windowHandle() == nullptr || !d->windowHandle()->isExposed()))
+              return false;
+          }
+          return true;
+        },
+        60000))
+        << "the floating panels never came up";
+    x.WindowManagerSettle();
     doc = static_cast<GRPFrm*>(main_->ActiveDocWindow());
   }
   void TearDown() override {
@@ -158,11 +177,13 @@ class DesktopProgram : public ProgramFolders {
     auto* t = new QTimer(main_);
     t->setInterval(20);
     auto since = std::make_shared<QElapsedTimer>();
-    QObject::connect(t, &QTimer::timeout, t, [t, answer, ran, since] {
+    auto clicked = std::make_shared<bool>(false);
+    QObject::connect(t, &QTimer::timeout, t, [this, t, answer, ran, since, clicked] {
       D* d = ActiveOf<D>();
       // A shown dialog that the window manager has not made active after a
-      // while is answered all the same: a user clicks into it, which makes it
-      // active.
+      // while is clicked on its caption, as a user makes it active; keys
+      // typed before it is active would go to another window. One that stays
+      // inactive even so is answered all the same.
       if (d == nullptr) {
         D* shown = ShownOf<D>();
         if (shown == nullptr) {
@@ -171,6 +192,13 @@ class DesktopProgram : public ProgramFolders {
         }
         if (!since->isValid()) since->start();
         if (since->elapsed() < 1500) return;
+        const QRect frame = shown->frameGeometry();
+        if (!*clicked && shown->geometry().top() > frame.top()) {
+          *clicked = true;
+          x.Click(QPoint(frame.center().x(), frame.top() + (shown->geometry().top() - frame.top()) / 2));
+          return;
+        }
+        if (since->elapsed() < 30000) return;
         d = shown;
       }
       t->stop();

@@ -105,8 +105,8 @@ TEST_F(PaletteListKeys, ATextCellOpensItsListOnlyFromItsArrow) {
   HGN_WAIT_FOR(zoom->isEnabled() && zoom->isVisible(), "the zoom cell is not offered");
   const QRect box = zoom->ArrowBox();
   x.Click(testing::XInput::At(zoom, QPoint(box.left() / 2, zoom->height() / 2)));
-  x.Settle();
-  testing::XInput::WaitFor([] { return false; }, 300);
+  // A list the press opened would be shown by now.
+  x.WindowManagerSettle();
   EXPECT_FALSE(zoom->view()->isVisible()) << "a press on the value opened the list";
   x.Click(testing::XInput::At(zoom, box.center()));
   HGN_EXPECT_WAIT_FOR(zoom->view()->isVisible(), "a press on the arrow did not open the list");

@@ -265,9 +265,11 @@ TEST_F(WindowLayout, TheGridsShowTheObservedTimeAndTheZoomWhole) {
 TEST_F(WindowLayout, PanelsAndTheDrawingWindowStayInsideAndKeepTheirSizesAcrossRelayoutsReopenRestoreAndResize) {
   QDockWidget* layer = main_->Palettes().Panel(1);
   QTableWidget& projectGrid = main_->Palettes().Grids().ProjectTable();
-  x.Settle();
+  // The window manager has framed and placed the panels the program showed:
+  // their places and sizes are taken from then.
+  x.WindowManagerSettle();
+  HGN_EXPECT_WAIT_FOR(Outside().empty(), "at start-up: " + Outside());
   Shot(QStringLiteral("layout-start"));
-  EXPECT_EQ(Outside(), "") << "at start-up";
   const int layerHeight = layer->height();
   QDockWidget* project = main_->Palettes().Panel(0);
   const QPoint projectPlace = project->pos() - ClientOnScreen().topLeft();
@@ -287,8 +289,9 @@ TEST_F(WindowLayout, PanelsAndTheDrawingWindowStayInsideAndKeepTheirSizesAcrossR
                             std::to_string(layer->height()));
     EXPECT_EQ(RowsShown(projectGrid), projectRows) << "the project grid after the shade tab";
   }
+  x.WindowManagerSettle();
   Shot(QStringLiteral("layout-after-tabs"));
-  EXPECT_EQ(Outside(), "") << "after the relayouts";
+  HGN_EXPECT_WAIT_FOR(Outside().empty(), "after the relayouts: " + Outside());
 
   // A project saved, closed and opened again.
   const QString desk = places_.desktop;
@@ -319,7 +322,7 @@ TEST_F(WindowLayout, PanelsAndTheDrawingWindowStayInsideAndKeepTheirSizesAcrossR
   HGN_WAIT_FOR(answered && testing::ActiveOf<OpnFrm>() == nullptr, "the open dialog was not answered");
   HGN_WAIT_FOR(main_->ActiveDocWindow() != nullptr, "the project did not open");
   doc = static_cast<GRPFrm*>(main_->ActiveDocWindow());
-  x.Settle();
+  x.WindowManagerSettle();
   Shot(QStringLiteral("layout-reopened"));
   // Window 2 at its cascade place, 14 pixels in, to the client area's edges.
   const QSize client = main_->Area()->viewport()->size();
@@ -331,8 +334,7 @@ TEST_F(WindowLayout, PanelsAndTheDrawingWindowStayInsideAndKeepTheirSizesAcrossR
   // smaller by its corner.
   x.DoubleClick(Caption());
   HGN_WAIT_FOR(!main_->isMaximized(), "the main window was not restored");
-  x.Settle();
-  testing::XInput::WaitFor([] { return false; }, 300);
+  x.WindowManagerSettle();
   Shot(QStringLiteral("layout-restored"));
   HGN_EXPECT_WAIT_FOR(Outside().empty(), "after the restore: " + Outside());
   const QRect normal = main_->frameGeometry();
@@ -340,33 +342,31 @@ TEST_F(WindowLayout, PanelsAndTheDrawingWindowStayInsideAndKeepTheirSizesAcrossR
   // The window manager takes the corner at the press and follows the moves.
   const QPoint to = grip - QPoint(normal.width() / 4, normal.height() / 4);
   x.MoveTo(grip);
-  x.Settle();
+  x.WindowManagerSettle();
   x.Press();
-  testing::XInput::WaitFor([] { return false; }, 200);
+  x.WindowManagerSettle();
   for (int i = 1; i <= 12; ++i) {
     x.MoveTo(grip + (to - grip) * i / 12);
-    testing::XInput::WaitFor([] { return false; }, 30);
+    x.WindowManagerSettle();
   }
-  testing::XInput::WaitFor([] { return false; }, 200);
   x.Release();
   HGN_WAIT_FOR(main_->frameGeometry().width() < normal.width() - 20, "the main window did not get smaller");
-  x.Settle();
-  testing::XInput::WaitFor([] { return false; }, 300);
+  x.WindowManagerSettle();
   Shot(QStringLiteral("layout-resized"));
   HGN_EXPECT_WAIT_FOR(Outside().empty(), "after the resize: " + Outside());
 
   // Maximised again: everything inside, the layer window as tall as it was.
   x.DoubleClick(Caption());
   HGN_WAIT_FOR(main_->isMaximized(), "the main window was not maximised again");
-  x.Settle();
-  testing::XInput::WaitFor([] { return false; }, 300);
+  x.WindowManagerSettle();
   Shot(QStringLiteral("layout-maximised-again"));
   HGN_EXPECT_WAIT_FOR(Outside().empty(), "after maximising again: " + Outside());
   HGN_EXPECT_WAIT_FOR(layer->height() == layerHeight, "the layer window is " + std::to_string(layer->height()) +
                                                           " high, not " + std::to_string(layerHeight));
   EXPECT_EQ(doc->SubWindow()->geometry(), QRect(QPoint(14, 14), main_->Area()->viewport()->size() - QSize(14, 14)))
       << "the drawing window does not reach to the client area's edges again";
-  EXPECT_EQ(project->pos() - ClientOnScreen().topLeft(), projectPlace) << "the project window is not back in its place";
+  HGN_EXPECT_WAIT_FOR(project->pos() - ClientOnScreen().topLeft() == projectPlace,
+                      "the project window is not back in its place");
 }
 
 }  // namespace
