@@ -3,6 +3,7 @@
 // erased before the value changes, the centred origins taken to the centre
 // of a new sheet, and the monitor's copies of the layer's origin and scale.
 
+#include "edit/undo.h"
 #include "geometry/coords.h"
 #include "platform/vb/vb.h"
 #include "render/data_lines.h"
@@ -33,6 +34,9 @@ void GRPFrm::AllGentenSet() {
   if (!s.ok()) return;
   if (moved) {
     hndFcsDraw();
+    // The coordinate state still holds the origin before the new sheet: the
+    // origin alone, selected there, is the undo snapshot of the move.
+    ReportOnce(SheetOriginSnapshot(work_, nowLayer_, undo_));
     Conv().OriginLeft = Sng(nowPaper_.W / 2.0);
     Conv().OriginTop = Sng(nowPaper_.H / 2.0);
     nowGentenSet();
