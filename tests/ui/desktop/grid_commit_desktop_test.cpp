@@ -137,6 +137,70 @@ TEST_F(GridCommits, OriginCenterSwitchedOffStaysOffForTheNextPaper) {
   EXPECT_EQ(LayerValue(2, "OriginTop"), 105.0f);
 }
 
+// A new paper size recentres the centred layer's origin alone: the objects
+// keep their real coordinates. Ctrl+Z gives the old origin back, still
+// without moving them, and Ctrl+Z again recentres it. A drag of the origin
+// after that is undone with the objects, as any drag of it.
+TEST_F(GridCommits, PaperChangeRecentringIsUndoneAndRedone) {
+  const int16_t line =
+      AddObject(2, {{"Pt(1)_X", 2000.0f}, {"Pt(1)_Y", 3000.0f}, {"Pt(2)_X", 12000.0f}, {"Pt(2)_Y", -5000.0f}}).first;
+  Shown();
+  ClickAt(PointXY{-15000.0f, 10000.0f});  // empty sheet: the layer page is shown
+  HGN_WAIT_FOR(Current().kind == 0, "the layer did not become current");
+  ASSERT_EQ(LayerValue(1, "OriginLeft"), 210.0f);
+  ASSERT_EQ(LayerValue(1, "OriginTop"), 148.5f);
+  auto centred = [this] {
+    auto rs = OpenLayerRow(Work(), 1);
+    return rs.ok() && rs->Bool("OriginCenter").value_or(false);
+  };
+  ASSERT_TRUE(centred());
+  auto lineUnchanged = [&](const char* when) {
+    EXPECT_NEAR(Field(2, line, "Pt(1)_X"), 2000.0f, 0.5f) << when;
+    EXPECT_NEAR(Field(2, line, "Pt(1)_Y"), 3000.0f, 0.5f) << when;
+    EXPECT_NEAR(Field(2, line, "Pt(2)_X"), 12000.0f, 0.5f) << when;
+    EXPECT_NEAR(Field(2, line, "Pt(2)_Y"), -5000.0f, 0.5f) << when;
+  };
+  PropertyGrid& g = Grids().ObjectGrid();
+  QTableWidget& t = Grids().Table(1);
+  auto cell = [&](const char* caption) {
+    const int row = g.RowOf(QString::fromLatin1(caption));
+    return row < 0 ? QString() : t.item(row, 1)->text();
+  };
+
+  ChooseRow(0, QStringLiteral("PaperSize"), QStringLiteral("A4"));
+  HGN_WAIT_FOR(doc->nowPaper().W == 297 && doc->nowPaper().H == 210, "the sheet is not A4");
+  EXPECT_EQ(LayerValue(1, "OriginLeft"), 148.5f);
+  EXPECT_EQ(LayerValue(1, "OriginTop"), 105.0f);
+  lineUnchanged("A4");
+
+  // Ctrl+Z: the old origin, the sheet's switch and the line as they were.
+  Undo();
+  HGN_EXPECT_WAIT_FOR(LayerValue(1, "OriginLeft") == 210.0f, "Ctrl+Z did not take the origin back");
+  EXPECT_EQ(LayerValue(1, "OriginTop"), 148.5f);
+  EXPECT_TRUE(centred());
+  lineUnchanged("undone");
+  HGN_EXPECT_WAIT_FOR(cell("OriginLeft") == FmtNum(210.0f), "the page shows OriginLeft " + cell("OriginLeft").toStdString());
+  EXPECT_EQ(cell("OriginTop"), FmtNum(148.5f));
+
+  // Ctrl+Z again redoes: the origin at the centre of the A4 sheet.
+  Undo();
+  HGN_EXPECT_WAIT_FOR(LayerValue(1, "OriginLeft") == 148.5f, "the second Ctrl+Z did not recentre the origin");
+  EXPECT_EQ(LayerValue(1, "OriginTop"), 105.0f);
+  EXPECT_TRUE(centred());
+  lineUnchanged("redone");
+  HGN_EXPECT_WAIT_FOR(cell("OriginLeft") == FmtNum(148.5f), "the page shows OriginLeft " + cell("OriginLeft").toStdString());
+
+  // The origin dragged 10 mm to the right: the line's real coordinates
+  // follow; Ctrl+Z puts the origin and the line back.
+  x.Drag(ScreenOf(PointXY{0.0f, 0.0f}), ScreenOf(PointXY{1000.0f, 0.0f}));
+  x.Settle();
+  HGN_WAIT_FOR(LayerValue(1, "OriginLeft") != 148.5f, "the origin did not move");
+  EXPECT_LT(Field(2, line, "Pt(1)_X"), 1500.0f);
+  Undo();
+  HGN_EXPECT_WAIT_FOR(LayerValue(1, "OriginLeft") == 148.5f, "Ctrl+Z did not take the dragged origin back");
+  lineUnchanged("drag undone");
+}
+
 // The origin mark dragged 10 mm to the right on the sheet at 1/100: the
 // layer's real coordinates follow (X less by 1000), the line stays on the
 // sheet, and the layer page shows the new origin and that it left the centre.
