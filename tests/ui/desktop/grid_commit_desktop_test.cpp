@@ -12,8 +12,10 @@
 #include <QToolButton>
 
 #include "geometry/numbers.h"
+#include "model/command_services.h"
 #include "model/current_object.h"
 #include "model/kind_rows.h"
+#include "model/tables.h"
 #include "ui/desktop/desktop_fixture.h"
 #include "ui/mainwindow/grid_panels.h"
 #include "ui/support/layer_objects.h"
@@ -296,6 +298,45 @@ TEST_F(GridCommits, ArcAspectAndRoadReferenceMoveTheObjectAndUndo) {
   EXPECT_NEAR(Field(6, road, "Pt(1)_Y"), -6000.0f, 0.5f);
   EXPECT_NEAR(Field(6, road, "Pt(2)_X"), 20000.0f, 0.5f);
   EXPECT_NEAR(Field(6, road, "Pt(2)_Y"), -6000.0f, 0.5f);
+}
+
+// A path of one level line has no height to stretch: a typed "Height" puts
+// its line on the frame's centre line, where it lies already, and is still
+// an edit of the document that Ctrl+Z takes back.
+TEST_F(GridCommits, APathWithoutHeightTypedAHeightIsOneStep) {
+  const auto [path, pathRow] = AddObject(4, {{"Grp", int32_t{0}}, {"PRect_Left", -20000.0f}, {"PRect_Top", 5000.0f},
+                                             {"PRect_Right", -10000.0f}, {"PRect_Bottom", 5000.0f}});
+  const int16_t line =
+      AddObject(2, {{"Pt(1)_X", -20000.0f}, {"Pt(1)_Y", 5000.0f}, {"Pt(2)_X", -10000.0f}, {"Pt(2)_Y", 5000.0f},
+                    {"Grp", static_cast<int32_t>(path)}})
+          .first;
+  (void)pathRow;
+  ASSERT_TRUE(WorkTableCreate(Work(), PListTable(path), "List").ok());
+  {
+    auto members = Work().OpenTable(PListTable(path));
+    ASSERT_TRUE(members.ok());
+    ASSERT_TRUE(members->Append({{"Obj", int16_t{2}}, {"Dms", line}, {"Disp", true}}).ok());
+  }
+  Shown();
+  doc->SetDBChanged(false);
+  const QStringList before = TableText("Line");
+  // A click on the line makes its path current.
+  ClickAt(PointXY{-15000.0f, 5000.0f});
+  HGN_WAIT_FOR(Current().kind == 4, "the click did not make the path current");
+  ASSERT_FALSE(doc->DBChanged());
+  TypeRow(1, QStringLiteral("Height"), QStringLiteral("20"));
+  HGN_EXPECT_WAIT_FOR(doc->DBChanged() && doc->UndoRec()[kUndoCode] == kUndoOtherGeometricEdit,
+                      "the typed height made no edit");
+  const int row = Grids().ObjectGrid().RowOf(QStringLiteral("Height"));
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(Grids().Table(1).item(row, 1)->text(), QStringLiteral("0"));
+  EXPECT_EQ(TableText("Line"), before);
+  EXPECT_EQ(Field(4, path, "PRect_Top"), 5000.0f);
+  EXPECT_EQ(Field(4, path, "PRect_Bottom"), 5000.0f);
+  // Ctrl+Z: the step is taken back, the line stays as it was.
+  Undo();
+  HGN_EXPECT_WAIT_FOR(doc->UndoRec()[kUndoIsUndo] == 0, "Ctrl+Z did not take the step back");
+  EXPECT_EQ(TableText("Line"), before);
 }
 
 // A member picked in a path's ObjectList row; a paper size and a project
