@@ -113,6 +113,17 @@ TEST_F(MoreDialogs, ThePrintDialogsListBoxAsTheUserMeetsIt) {
         x.Settle();
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(list->text(), QStringLiteral("1-2"));
+        // A refused list stops OK: the click that brought the focus to OK is
+        // spent on the message, and nothing is printed.
+        x.Click(list);
+        x.Type(QStringLiteral("0,3"));
+        x.Click(d.Command(0));
+        HGN_WAIT_FOR(messages_.size() == 2 && !answering_, "OK with a refused list showed no message");
+        HGN_WAIT_FOR(d.Option(2)->hasFocus(), "the focus did not go to the chosen range");
+        x.Settle();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_FALSE(d.Accepted());
+        EXPECT_EQ(list->text(), QStringLiteral("1-2"));
         x.Click(d.Command(1));
       },
       &answered);
