@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "dialogs/dialog_fit.h"
 #include "dialogs/number_box.h"
 #include "geometry/numbers.h"
 
@@ -68,6 +69,7 @@ CntFrm::CntFrm(ParamDialogHost& host, QWidget* parent) : ParamDialog(host, QStri
   Watch(cancel_);
   connect(ok_, &QPushButton::clicked, this, &CntFrm::Ok);
   connect(cancel_, &QPushButton::clicked, this, [this] { hide(); });
+  CaptionFit(*this);
 }
 
 void CntFrm::Prepare(const ContourValues& values) {

@@ -34,15 +34,18 @@ void FrameContentsFit(QDialog& dialog, QGroupBox& frame) {
   dialog.setFixedSize(dialog.width(), dialog.height() + lack);
 }
 
-void CaptionFit(QDialog& dialog) {
+int CaptionWidth(const QString& caption) {
   // The title in a bold face, the window menu's icon and three title
   // buttons beside it, and the frame's edges.
   QFont bold = QApplication::font();
   bold.setBold(true);
   const QFontMetrics fm(bold);
   const int buttons = 4 * (fm.height() + 10) + 40;
-  const int needed = fm.horizontalAdvance(dialog.windowTitle()) + buttons;
-  const int extra = needed - dialog.width();
+  return fm.horizontalAdvance(caption) + buttons;
+}
+
+void CaptionFit(QDialog& dialog) {
+  const int extra = CaptionWidth(dialog.windowTitle()) - dialog.width();
   if (extra <= 0) return;
   for (QWidget* w : dialog.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
     w->move(w->x() + extra / 2, w->y());

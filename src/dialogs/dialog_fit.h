@@ -5,6 +5,7 @@
 
 class QDialog;
 class QGroupBox;
+class QString;
 
 namespace hgn {
 
@@ -12,6 +13,10 @@ namespace hgn {
 // title and top edge) move down by what they lack, the frame grows by as
 // much, and so do the controls below it and the dialog's height.
 void FrameContentsFit(QDialog& dialog, QGroupBox& frame);
+
+// The width a dialog needs to show its caption whole beside the window
+// manager's title buttons, pixels.
+[[nodiscard]] int CaptionWidth(const QString& caption);
 
 // The dialog is made wide enough that its caption shows whole beside the
 // window manager's title buttons; its controls stay centred.

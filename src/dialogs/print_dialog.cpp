@@ -1,8 +1,11 @@
 #include "dialogs/print_dialog.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,6 +15,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include "dialogs/number_box.h"
 
@@ -181,7 +185,7 @@ bool PrnFrm::TakeList(bool quietWhenEmpty) {
     ct_ = ctSave_ = text;
     return true;
   }
-  if (!(quietWhenEmpty && text.isEmpty())) message_(kBadPrintRangeMsg);
+  if (!(quietWhenEmpty && text.isEmpty())) Refuse();
   prnTxt_->setText(ctSave_);
   return false;
 }
@@ -190,7 +194,7 @@ void PrnFrm::Ok() {
   if (cn_ == 2) {
     std::vector<int16_t> pages;
     if (!PageListParse(prnTxt_->text(), pages)) {
-      message_(kBadPrintRangeMsg);
+      Refuse();
       prnTxt_->setText(ctSave_);
       return;
     }
@@ -210,8 +214,21 @@ void PrnFrm::Cancel() {
 
 void PrnFrm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  Activate();
+}
+
+void PrnFrm::Activate() {
   setWindowTitle(QStringLiteral("印刷 - ") + cp_);
   layBtn_[static_cast<size_t>(cn_)]->setFocus();
+}
+
+void PrnFrm::Refuse() {
+  message_(kBadPrintRangeMsg);
+  // Back in front after the message box: activated once the refusal has put
+  // the accepted list back.
+  QTimer::singleShot(0, this, [this] {
+    if (isVisible()) Activate();
+  });
 }
 
 void PrnFrm::closeEvent(QCloseEvent* event) {
@@ -233,6 +250,16 @@ bool PrnFrm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == prnTxt_) {
     if (event->type() == QEvent::FocusIn) {
       ListFocused();
+      if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
+        // The press that gave the focus is delivered next.
+        listClicked_ = true;
+        QTimer::singleShot(0, this, [this] { listClicked_ = false; });
+      }
+    } else if (event->type() == QEvent::MouseButtonPress && std::exchange(listClicked_, false)) {
+      // The click that brought the focus into the list box leaves the list
+      // selected whole, as its focus arrival selected it, instead of placing
+      // the caret.
+      return true;
     } else if (event->type() == QEvent::FocusOut) {
       std::vector<int16_t> pages;
       if (PageListParse(prnTxt_->text(), pages)) ct_ = prnTxt_->text();
@@ -246,7 +273,7 @@ bool PrnFrm::eventFilter(QObject* watched, QEvent* event) {
           if (PageListParse(prnTxt_->text(), pages)) {
             ct_ = ctSave_ = prnTxt_->text();
           } else {
-            message_(kBadPrintRangeMsg);
+            Refuse();
             prnTxt_->setText(ct_);
           }
           prnTxt_->setCursorPosition(0);

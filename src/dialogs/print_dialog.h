@@ -116,6 +116,12 @@ class PrnFrm : public QDialog {
   bool TakeList(bool quietWhenEmpty);
   void GreyList();
   void SelectCnOption();
+  // The dialog becoming the active window again (shown, or back in front
+  // after a message box): the caption, and the focus on the chosen range.
+  void Activate();
+  // The refusal of a list; the dialog is activated again once the handler
+  // that refused has ended.
+  void Refuse();
   void Ok();
   void Cancel();
 
@@ -127,6 +133,7 @@ class PrnFrm : public QDialog {
   QString ctSave_;
   bool first_ = true;
   bool swallowClick_ = false;  // a button whose focus refused the list ignores its click
+  bool listClicked_ = false;   // the list box took the focus from the press being delivered
   bool accepted_ = false;
   QLabel* printerLabel_ = nullptr;
   std::array<QRadioButton*, 3> layBtn_{};

@@ -11,7 +11,14 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "dialogs/arrange_dialogs.h"
+#include "dialogs/contour_dialog.h"
+#include "dialogs/dialog_fit.h"
+#include "dialogs/move_dialog.h"
 #include "dialogs/param_dialog.h"
+#include "dialogs/paste_dialog.h"
+#include "dialogs/recording_host.h"
+#include "dialogs/zoom_scale_dialogs.h"
 
 namespace hgn {
 namespace {
@@ -259,6 +266,19 @@ TEST(ParamDialogFrame, CloseBoxEndsLikeCancelAndEnterNeverCloses) {
   // Shown again, it activates afresh from its values.
   Shown s2(dlg);
   EXPECT_EQ(dlg.box->text(), "5");
+}
+
+TEST(ParamDialogFrame, EveryCaptionShowsWholeBesideTheTitleButtons) {
+  testing::RecordingHost host;
+  ZmFrm zoom(host);
+  SclFrm scale(host);
+  PstFrm paste(host);
+  MoveFrm move(host);
+  ArgFrm enlarge(host);
+  RolFrm turn(host);
+  CntFrm contour(host);
+  for (QDialog* d : std::initializer_list<QDialog*>{&zoom, &scale, &paste, &move, &enlarge, &turn, &contour})
+    EXPECT_GE(d->width(), CaptionWidth(d->windowTitle())) << d->windowTitle().toStdString();
 }
 
 }  // namespace

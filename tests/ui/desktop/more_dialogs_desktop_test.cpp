@@ -51,6 +51,92 @@ TEST_F(MoreDialogs, ThePrintDialogsChosenLayersAreStoredWithTheProject) {
   EXPECT_EQ(rs->Text("PrnStr").value_or(QString()), QStringLiteral("1-2"));
 }
 
+// This machine's printer for a test: a queue that takes the job's file into
+// a folder; the seam is put back when the test ends.
+class SpoolPrinter {
+ public:
+  SpoolPrinter() : saved_(PrinterSeamRef()) {
+    PrinterSeamRef().DefaultName = [] { return QStringLiteral("office"); };
+    PrinterSeamRef().Deliver = [this](const QString&, const QString& pdf, const QString&) {
+      ++jobs;
+      return QFile::copy(pdf, spool_.filePath(QStringLiteral("job%1.pdf").arg(jobs)));
+    };
+  }
+  ~SpoolPrinter() { PrinterSeamRef() = saved_; }
+  int jobs = 0;
+
+ private:
+  QTemporaryDir spool_;
+  PrinterSeam saved_;
+};
+
+TEST_F(MoreDialogs, ThePrintDialogsListBoxAsTheUserMeetsIt) {
+  SpoolPrinter printer;
+  AnswerMessages();
+  bool answered = false;
+  WhenActive<PrnFrm>(
+      [this](PrnFrm& d) {
+        QLineEdit* list = d.ListBox();
+        x.Click(d.Option(2));
+        TypeOver(list, QStringLiteral("1-2"));
+        x.Key(QStringLiteral("Return"));
+        x.Settle();
+        EXPECT_TRUE(d.isVisible());  // Enter takes the list and closes nothing
+        // Another range empties the list box; a click into it chooses the
+        // layer list again, brings the list back and selects it whole.
+        x.Click(d.Option(0));
+        HGN_WAIT_FOR(d.Cn() == 0 && list->text().isEmpty(), "the first option did not empty the list");
+        x.Click(list);
+        HGN_WAIT_FOR(list->hasFocus() && d.Cn() == 2, "the list box did not take the range");
+        x.Settle();
+        EXPECT_TRUE(d.Option(2)->isChecked());
+        EXPECT_EQ(list->text(), QStringLiteral("1-2"));
+        EXPECT_EQ(list->selectedText(), QStringLiteral("1-2"));
+        Shot(QStringLiteral("print-dialog-list-selected"));
+        // A letter is dropped; a refused list brings the accepted one back.
+        x.Type(QStringLiteral("3-2x"));
+        x.Settle();
+        EXPECT_EQ(list->text(), QStringLiteral("3-2"));
+        x.Key(QStringLiteral("Return"));
+        HGN_WAIT_FOR(messages_.size() == 1 && !answering_, "the refused list showed no message");
+        EXPECT_EQ(messages_.value(0), QStringLiteral("印刷範囲が正しくありません。"));
+        HGN_WAIT_FOR(list->text() == QStringLiteral("1-2"), "the accepted list did not come back");
+        // Back in front after the message, the dialog puts the focus on the
+        // chosen range's option.
+        HGN_WAIT_FOR(d.Option(2)->hasFocus(), "the focus did not go to the chosen range");
+        EXPECT_EQ(d.Cn(), 2);
+        Shot(QStringLiteral("print-dialog-after-refusal"));
+        // Esc puts the last accepted list back and leaves the dialog open.
+        x.Click(list);
+        x.Type(QStringLiteral(",5"));
+        x.Key(QStringLiteral("Escape"));
+        x.Settle();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(list->text(), QStringLiteral("1-2"));
+        // A refused list stops OK: the click that brought the focus to OK is
+        // spent on the message, and nothing is printed.
+        x.Click(list);
+        x.Type(QStringLiteral("0,3"));
+        x.Click(d.Command(0));
+        HGN_WAIT_FOR(messages_.size() == 2 && !answering_, "OK with a refused list showed no message");
+        HGN_WAIT_FOR(d.Option(2)->hasFocus(), "the focus did not go to the chosen range");
+        x.Settle();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_FALSE(d.Accepted());
+        EXPECT_EQ(list->text(), QStringLiteral("1-2"));
+        x.Click(d.Command(1));
+      },
+      &answered);
+  ASSERT_TRUE(Menu(QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("印刷")));
+  HGN_WAIT_FOR(answered && testing::ShownOf<PrnFrm>() == nullptr, "the print dialog was not answered");
+  x.Settle();
+  // Cancelled: nothing printed, the project's range unchanged.
+  EXPECT_EQ(printer.jobs, 0);
+  auto rs = Work().OpenTable("Project");
+  ASSERT_TRUE(rs.ok());
+  EXPECT_EQ(rs->Int16("PrnArea").value_or(-1), 0);
+}
+
 TEST_F(MoreDialogs, TheContourDialogsStartAndStepAreStoredOnTheLayer) {
   ASSERT_NE(doc, nullptr);
   AddObject(5, {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", 0.0f}, {"Pt(2)_X", 20000.0f}, {"Pt(2)_Y", 0.0f}, {"Pt(3)_X", 0.0f},
