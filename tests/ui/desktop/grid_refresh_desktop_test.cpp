@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QTableWidget>
 
+#include "geometry/coords.h"
 #include "geometry/numbers.h"
 #include "ui/desktop/desktop_fixture.h"
 #include "ui/mainwindow/grid_panels.h"
@@ -41,6 +42,31 @@ TEST_F(GridRefresh, ADraggedLineRewritesItsRowsWhereTheGridStands) {
   EXPECT_EQ(t.item(g.RowOf(QStringLiteral("CenterX")), 1)->text(), FmtNum(Round2(Field(2, line, "Pt(1)_X"))));
   EXPECT_EQ(bar.value(), scrolled) << "the grid was scrolled back";
   EXPECT_EQ(t.currentRow(), current);
+}
+
+// The left side of the margin frame dragged in the started program while the
+// layer page is shown: its MergeLeft row shows the new margin at once.
+TEST_F(GridRefresh, ADraggedMarginShowsOnTheLayerPage) {
+  Shown();
+  PropertyGrid& g = Grids().ObjectGrid();
+  HGN_WAIT_FOR(g.RowOf(QStringLiteral("MergeLeft")) >= 0, "the layer page is not shown");
+  auto margin = [this](const char* field) {
+    auto rs = Work().OpenTable("Layer");
+    EXPECT_TRUE(rs.ok() && rs->MoveTo(0).ok());
+    return rs->Single(field).value_or(NAN);
+  };
+  const float left0 = margin("MergeLeft"), right0 = margin("MergeRight");
+  // Paper millimetres: the frame's left side half way down, and 15 mm right of it.
+  PointXY from{left0, static_cast<float>(Conv().PaperH / 2.0)}, to{left0 + 15.0f, from.Y};
+  PaperToReal(from);
+  PaperToReal(to);
+  x.Drag(ScreenOf(from), ScreenOf(to));
+  x.Settle();
+  HGN_WAIT_FOR(margin("MergeLeft") > left0 + 5.0f, "the margin frame was not dragged");
+  QTableWidget& t = Grids().Table(1);
+  HGN_EXPECT_WAIT_FOR(t.item(g.RowOf(QStringLiteral("MergeLeft")), 1)->text() == FmtNum(margin("MergeLeft")),
+                      "MergeLeft shows " + t.item(g.RowOf(QStringLiteral("MergeLeft")), 1)->text().toStdString());
+  EXPECT_EQ(t.item(g.RowOf(QStringLiteral("MergeRight")), 1)->text(), FmtNum(right0));
 }
 
 }  // namespace
