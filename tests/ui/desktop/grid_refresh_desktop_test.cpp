@@ -67,6 +67,7 @@ TEST_F(GridRefresh, ADraggedMarginShowsOnTheLayerPage) {
   HGN_EXPECT_WAIT_FOR(t.item(g.RowOf(QStringLiteral("MergeLeft")), 1)->text() == FmtNum(margin("MergeLeft")),
                       "MergeLeft shows " + t.item(g.RowOf(QStringLiteral("MergeLeft")), 1)->text().toStdString());
   EXPECT_EQ(t.item(g.RowOf(QStringLiteral("MergeRight")), 1)->text(), FmtNum(right0));
+  testing::DesktopShot(QStringLiteral("margin_dragged"));
 }
 
 }  // namespace
