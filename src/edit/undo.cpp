@@ -9,8 +9,10 @@
 #include "edit/groups.h"
 #include "edit/kept_values.h"
 #include "edit/layer_edits.h"
+#include "geometry/coords.h"
 #include "model/pick_state.h"
 #include "edit/list_rows.h"
+#include "edit/selection_rows.h"
 #include "edit/selection_walk.h"
 #include "model/kind_rows.h"
 #include "model/layer_queries.h"
@@ -27,6 +29,10 @@ namespace hgn {
 namespace {
 
 db::Status UndoFail(const QString& what) { return db::Status::Error(what); }
+
+// The Grp of the snapshot's origin row when the origin moved alone (a new
+// sheet recentred it); 0 when it moved without its objects' real places.
+constexpr int16_t kOriginAloneGrp = 1;
 
 // The table emptied, then the rows appended in order (CopyFcsRow).
 db::Status WriteSel(db::Database& db, std::string_view table, const std::vector<FcsObjRow>& rows) {
@@ -238,6 +244,24 @@ db::Status SaveRestoreRetSnapshot(db::Database& db, int16_t layer, UndoRecord& u
     HGN_TRY_ASSIGN(const std::vector<FcsObjRow> ret, SelectionRows(db, "RetObj"));
     HGN_TRY(RestoreRetSnapshot(db, lb, ret, u));
   }
+  HGN_TRY(sp.Commit());
+  undo = u;
+  return db::Ok();
+}
+
+db::Status SheetOriginSnapshot(db::Database& db, int16_t layer, UndoRecord& undo) {
+  UndoRecord u = undo;
+  db::Savepoint sp(db);
+  HGN_TRY(sp.status());
+  HGN_TRY(ClearFcs(db, layer));
+  HGN_TRY(AddOriginToFcs(db));
+  HGN_TRY(SaveRestoreRetSnapshot(db, layer, u, true));
+  HGN_TRY_ASSIGN(std::vector<FcsObjRow> ret, SelectionRows(db, "RetObj"));
+  for (FcsObjRow& r : ret) r.Grp = kOriginAloneGrp;
+  HGN_TRY(WriteSel(db, "RetObj", ret));
+  u[kUndoIsUndo] = UndoBool(true);
+  u[kUndoMirror] = 0;
+  u[kUndoCode] = kUndoMove;
   HGN_TRY(sp.Commit());
   undo = u;
   return db::Ok();
@@ -455,7 +479,21 @@ db::Status UndoRedoGeomSwap(db::Database& db, int16_t layer, UndoRecord& undo, S
     if (r.Dms == 1) {
       r.P.Pt[0] = PointXY{originLeft, originTop};
       HGN_TRY(WriteSel(db, "RetObj", {r}));
-      HGN_TRY(LayerOriginMove(db, layer, target.P.Pt[0], true, nullptr, show));
+      if (target.Grp == kOriginAloneGrp) {
+        // A new sheet's recentring: the origin goes back (or comes again)
+        // alone, the objects keep their real coordinates. The selection is
+        // the plain origin again, so that a later move of it by the user is
+        // undone with its objects.
+        FcsObjRow plain = target;
+        plain.Grp = 0;
+        HGN_TRY(WriteSel(db, "FcsObj", {plain}));
+        HGN_TRY_ASSIGN(db::Recordset row, OpenLayerRow(db, layer));
+        HGN_TRY(row.Write({{"OriginLeft", target.P.Pt[0].X}, {"OriginTop", target.P.Pt[0].Y}}));
+        Conv().OriginLeft = target.P.Pt[0].X;
+        Conv().OriginTop = target.P.Pt[0].Y;
+      } else {
+        HGN_TRY(LayerOriginMove(db, layer, target.P.Pt[0], true, nullptr, show));
+      }
     } else if (r.Dms == 2) {
       r.P.Pt[0] = PointXY{merge.Left, merge.Top};
       r.P.Pt[1] = PointXY{merge.Right, merge.Bottom};

@@ -49,6 +49,14 @@ inline constexpr int16_t UndoBool(bool b) { return b ? int16_t{-1} : int16_t{0};
 // Fcs set on the rows it names, the line copies and FcsBMLDsp brought back.
 [[nodiscard]] db::Status SaveRestoreRetSnapshot(db::Database& db, int16_t layer, UndoRecord& undo, bool save);
 
+// A new sheet has recentred the current layer's origin, and its objects with
+// it (they keep their real coordinates): the origin alone becomes the
+// selection, at the coordinate state's origin (the one before the new sheet),
+// and the undo snapshot keeps it as a move whose undo and redo move the
+// origin alone. Only the snapshot carries that mark (its Grp), never the
+// selection: an origin moved by the user later is undone with its objects.
+[[nodiscard]] db::Status SheetOriginSnapshot(db::Database& db, int16_t layer, UndoRecord& undo);
+
 // save: the rows of FcsObj whose object is shown, into AnsObj, with AnsNow.
 // restore: FcsObj := AnsObj with Fcs set on the rows it names.
 [[nodiscard]] db::Status SaveRestoreAnsSnapshot(db::Database& db, int16_t layer, UndoRecord& undo, bool save);

@@ -10,9 +10,10 @@
 // becomes the value the row shows afterwards (the unchanged one after a
 // refusal) and `changed` is set. A typed number that is not finite, an edit
 // that would take a coordinate out of the finite range, or an object that
-// has nothing to move by (a height handle without a base line, a frame of
-// size 0.01 or less) refuses the edit: the text shows the stored value,
-// `changed` stays false and no table changes.
+// has nothing to move by (a height handle without a base line) refuses the
+// edit: the text shows the stored value, `changed` stays false and no table
+// changes. A frame of size 0.01 or less is stretched by 0, onto its centre
+// line or the solid's lowest height.
 
 #include <array>
 #include <cstdint>

@@ -92,9 +92,11 @@ db::Status GroupSizeSet(CommitContext& c, const CurrentObject& cur, GroupAxis ax
   const float size = FrameSizeOf(before, axis);
   const std::optional<float> change = TypedChange(text, size);
   if (!change) return db::Ok();
-  const float k = *change / size;
-  // A frame without extent in that direction cannot be stretched.
-  if (!(size > 0.01f) || !std::isfinite(k)) {
+  // A frame without extent in that direction (0.01 or less) has no ratio:
+  // its members are put on the reference line, which for a frame of size 0
+  // leaves them where they are; the edit is still one step.
+  const float k = size > 0.01f ? *change / size : 0.0f;
+  if (!std::isfinite(k)) {
     text = FmtNum(Round2(size));
     return db::Ok();
   }

@@ -7,7 +7,9 @@
 
 #include "edit/delete.h"
 #include "edit/edit_fixture.h"
+#include "edit/layer_edits.h"
 #include "edit/list_rows.h"
+#include "edit/undo_step.h"
 #include "model/selection_reset.h"
 #include "platform/db/try.h"
 
@@ -365,6 +367,61 @@ TEST_F(Undo, OriginAndMarginUndo) {
   EXPECT_EQ(Rows("RetObj").at(0).P.Pt[1], (PointXY{12, 13}));
   { const db::Status st = UndoRedoGeomSwap(work, 1, undo, commit); ASSERT_TRUE(st.ok()) << st.message().toStdString(); }
   EXPECT_EQ(*db::ToDouble(Get("Layer", 0, "MergeTop")), 11.0);
+  EXPECT_EQ(commit.calls, 0);
+}
+
+// A new sheet recentred the origin from (100, 200) to (210, 148.5) and the
+// objects with it (their real coordinates stay). Undo takes the origin back
+// alone, redo recentres it alone; then a move of the origin by the user,
+// with the origin still selected, is undone with its objects as always.
+TEST_F(Undo, SheetRecentringIsUndoneWithoutTheObjects) {
+  LineCommit commit;
+  ASSERT_TRUE(ObjectListRebuild(work, 1).ok());
+  const auto [line, lineRow] = Line(1000, 2000, 3000, -500);
+  (void)lineRow;
+  auto lineAt = [&](float x1, float y1, float x2, float y2, const char* when) {
+    EXPECT_EQ(*db::ToDouble(Get("Line", line, "Pt(1)_X")), x1) << when;
+    EXPECT_EQ(*db::ToDouble(Get("Line", line, "Pt(1)_Y")), y1) << when;
+    EXPECT_EQ(*db::ToDouble(Get("Line", line, "Pt(2)_X")), x2) << when;
+    EXPECT_EQ(*db::ToDouble(Get("Line", line, "Pt(2)_Y")), y2) << when;
+  };
+  auto originAt = [&](float x, float y, const char* when) {
+    EXPECT_EQ(*db::ToDouble(Get("Layer", 0, "OriginLeft")), x) << when;
+    EXPECT_EQ(*db::ToDouble(Get("Layer", 0, "OriginTop")), y) << when;
+    EXPECT_EQ(Conv().OriginLeft, x) << when;
+    EXPECT_EQ(Conv().OriginTop, y) << when;
+  };
+  // The new sheet has written the centre; the conversion still holds the old origin.
+  Fields("Layer", 0, {{"OriginLeft", 210.0f}, {"OriginTop", 148.5f}});
+  ASSERT_TRUE(SheetOriginSnapshot(work, 1, undo).ok());
+  EXPECT_EQ(undo[kUndoCode], kUndoMove);
+  EXPECT_EQ(undo[kUndoIsUndo], -1);
+  Conv().OriginLeft = 210.0f;
+  Conv().OriginTop = 148.5f;
+
+  RecordedMessages msg;
+  UndoStepServices services;
+  services.commit = &commit;
+  ASSERT_TRUE(UndoRedoStep(work, 1, undo, services, msg).ok());
+  originAt(100.0f, 200.0f, "undone");
+  lineAt(1000, 2000, 3000, -500, "undone");
+  ASSERT_TRUE(UndoRedoStep(work, 1, undo, services, msg).ok());
+  originAt(210.0f, 148.5f, "redone");
+  lineAt(1000, 2000, 3000, -500, "redone");
+  ASSERT_TRUE(UndoRedoStep(work, 1, undo, services, msg).ok());
+  originAt(100.0f, 200.0f, "undone again");
+  EXPECT_TRUE(msg.shown.empty());
+
+  // The user drags the selected origin 10 mm to the right (1/100: the line
+  // 1000 mm to the left in real terms); undo puts the line back as well.
+  ASSERT_TRUE(SaveRestoreRetSnapshot(work, 1, undo, true).ok());
+  undo[kUndoIsUndo] = -1;
+  undo[kUndoCode] = kUndoMove;
+  ASSERT_TRUE(LayerOriginMove(work, 1, PointXY{110.0f, 200.0f}, true).ok());
+  lineAt(0, 2000, 2000, -500, "dragged");
+  ASSERT_TRUE(UndoRedoStep(work, 1, undo, services, msg).ok());
+  originAt(100.0f, 200.0f, "drag undone");
+  lineAt(1000, 2000, 3000, -500, "drag undone");
   EXPECT_EQ(commit.calls, 0);
 }
 

@@ -1,10 +1,18 @@
-// What the far-value tests share: the peak memory of the process and a
-// place in the working database where a value is written.
+// What the far-value tests share: the sample drawing beside an empty working
+// database, the peak memory of the process and a place in the working
+// database where a value is written.
 #pragma once
 
 #include <sys/resource.h>
 
 #include <string>
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "pf_fixture.h"
+#include "sample_drawing.h"
 
 namespace hgn::testing {
 
@@ -31,6 +39,22 @@ struct Place {
   std::string table;
   std::string where;
   std::string field;
+};
+
+// The sample drawing in a working database of its own (sample), an empty
+// working database to read into (work) and the kinds database (types).
+class SampleDrawingFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    work = FreshWorkingDb(dir);
+    types = TypesDb();
+    sample = FreshWorkingDb(src);
+    BuildSampleDrawing(sample);
+  }
+
+  QTemporaryDir dir, src;
+  db::Database work, types, sample;
 };
 
 }  // namespace hgn::testing

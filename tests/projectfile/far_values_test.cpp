@@ -22,14 +22,11 @@ namespace {
 
 constexpr float kLargest = std::numeric_limits<float>::max();
 
-class FarValues : public ::testing::Test {
+class FarValues : public SampleDrawingFiles {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    work = FreshWorkingDb(dir);
-    types = TypesDb();
-    sample = FreshWorkingDb(src);
-    BuildSampleDrawing(sample);
+    SampleDrawingFiles::SetUp();
+    if (HasFatalFailure()) return;
     Exec(sample, "UPDATE \"Project\" SET \"FileName\" = 'far'");
   }
 
@@ -82,9 +79,6 @@ class FarValues : public ::testing::Test {
     for (const char* field : {"Pt(1)_X", "Pt(1)_Y", "Pt(2)_X", "Pt(2)_Y"}) out.push_back({"Ly1MTL3", "1", field});
     return out;
   }
-
-  QTemporaryDir dir, src;
-  db::Database work, types, sample;
 };
 
 TEST_F(FarValues, EveryFiniteValueAnywhereIsReadAsItWasSaved) {

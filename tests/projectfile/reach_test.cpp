@@ -22,16 +22,8 @@
 namespace hgn::testing {
 namespace {
 
-class Reach : public ::testing::Test {
+class Reach : public SampleDrawingFiles {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    work = FreshWorkingDb(dir);
-    types = TypesDb();
-    sample = FreshWorkingDb(src);
-    BuildSampleDrawing(sample);
-  }
-
   // The sample written with one value changed, every layer drawn at scale.
   QByteArray WrittenWith(const Place& p, double value, int scale) {
     db::Savepoint sp(sample);
@@ -77,9 +69,6 @@ class Reach : public ::testing::Test {
     (void)sp.Rollback();
     return r;
   }
-
-  QTemporaryDir dir, src;
-  db::Database work, types, sample;
 };
 
 

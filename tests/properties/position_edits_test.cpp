@@ -378,9 +378,29 @@ TEST_F(PositionEdits, ASolidsDepthStretchesHeightsAndItsPlanSizeKeepsThem) {
   ExpectPt("Plane", p2, 3, 1000, 2000, "undone");
 }
 
+TEST_F(PositionEdits, AFrameWithoutExtentIsStretchedByNothingAsOneStep) {
+  // A path of one level line: frame height 0, so the ratio is 0 and every
+  // point goes onto the frame's centre line, where it already lies.
+  const auto [l, lr] = Line(0, 100, 100, 100);
+  const auto [p, pr] = Obj(kKindPath, {{"Grp", 0}, {"PRect_Left", 0.0f}, {"PRect_Top", 100.0f},
+                                       {"PRect_Right", 100.0f}, {"PRect_Bottom", 100.0f}});
+  Fields("Line", l, {{"Grp", p}});
+  Members(kKindPath, p, {{kKindLine, l}});
+  Current(pr);
+  undo = UndoRecord{3, 8, 1, -1, 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(Type("Height", "20"), QStringLiteral("0"));
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(undo[kUndoCode], kUndoOtherGeometricEdit);
+  ExpectPt("Line", l, 1, 0, 100, "level line");
+  ExpectPt("Line", l, 2, 100, 100, "level line");
+  EXPECT_NEAR(F("Path", p, "PRect_Top"), 100, kTol);
+  EXPECT_NEAR(F("Path", p, "PRect_Bottom"), 100, kTol);
+  EXPECT_TRUE(win.messages.empty());
+}
+
 TEST_F(PositionEdits, EqualDegenerateOrUnreadableValuesChangeNothing) {
-  // A path of one level line has no height to stretch; a path of half a
-  // millimetre stretched to the largest Single has no finite points.
+  // A path of half a millimetre stretched to the largest Single has no
+  // finite points.
   const auto [l, lr] = Line(0, 0, 100, 0);
   const auto [p, pr] = Obj(kKindPath, {{"Grp", 0}, {"PRect_Left", 0.0f}, {"PRect_Top", 0.0f},
                                        {"PRect_Right", 100.0f}, {"PRect_Bottom", 0.0f}});
@@ -400,7 +420,6 @@ TEST_F(PositionEdits, EqualDegenerateOrUnreadableValuesChangeNothing) {
     const char* shown;
   };
   const Case cases[] = {
-      {pr, "Height", "20", "0"},
       {qr, "Width", "3.4e38", "0.5"},
       {pr, "LeftX", "1e39", "0"},
       {pr, "CenterX", "50.004", "50.004"},

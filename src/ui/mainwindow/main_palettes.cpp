@@ -1048,6 +1048,9 @@ void MainPalettes::MenuStateSet(bool on) {
     // No usable window: every state from the menu rows, the cells blank.
     MButtonReset(main_.Databases().MenuDb, 0, dummyUndo_);
     EButtonReset();
+    // Nor a position on a drawing to show.
+    MonitorSet(0, QString());
+    MonitorSet(1, QString());
   }
 }
 

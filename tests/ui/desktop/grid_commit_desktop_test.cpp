@@ -12,8 +12,10 @@
 #include <QToolButton>
 
 #include "geometry/numbers.h"
+#include "model/command_services.h"
 #include "model/current_object.h"
 #include "model/kind_rows.h"
+#include "model/tables.h"
 #include "ui/desktop/desktop_fixture.h"
 #include "ui/mainwindow/grid_panels.h"
 #include "ui/support/layer_objects.h"
@@ -137,6 +139,70 @@ TEST_F(GridCommits, OriginCenterSwitchedOffStaysOffForTheNextPaper) {
   EXPECT_EQ(LayerValue(2, "OriginTop"), 105.0f);
 }
 
+// A new paper size recentres the centred layer's origin alone: the objects
+// keep their real coordinates. Ctrl+Z gives the old origin back, still
+// without moving them, and Ctrl+Z again recentres it. A drag of the origin
+// after that is undone with the objects, as any drag of it.
+TEST_F(GridCommits, PaperChangeRecentringIsUndoneAndRedone) {
+  const int16_t line =
+      AddObject(2, {{"Pt(1)_X", 2000.0f}, {"Pt(1)_Y", 3000.0f}, {"Pt(2)_X", 12000.0f}, {"Pt(2)_Y", -5000.0f}}).first;
+  Shown();
+  ClickAt(PointXY{-15000.0f, 10000.0f});  // empty sheet: the layer page is shown
+  HGN_WAIT_FOR(Current().kind == 0, "the layer did not become current");
+  ASSERT_EQ(LayerValue(1, "OriginLeft"), 210.0f);
+  ASSERT_EQ(LayerValue(1, "OriginTop"), 148.5f);
+  auto centred = [this] {
+    auto rs = OpenLayerRow(Work(), 1);
+    return rs.ok() && rs->Bool("OriginCenter").value_or(false);
+  };
+  ASSERT_TRUE(centred());
+  auto lineUnchanged = [&](const char* when) {
+    EXPECT_NEAR(Field(2, line, "Pt(1)_X"), 2000.0f, 0.5f) << when;
+    EXPECT_NEAR(Field(2, line, "Pt(1)_Y"), 3000.0f, 0.5f) << when;
+    EXPECT_NEAR(Field(2, line, "Pt(2)_X"), 12000.0f, 0.5f) << when;
+    EXPECT_NEAR(Field(2, line, "Pt(2)_Y"), -5000.0f, 0.5f) << when;
+  };
+  PropertyGrid& g = Grids().ObjectGrid();
+  QTableWidget& t = Grids().Table(1);
+  auto cell = [&](const char* caption) {
+    const int row = g.RowOf(QString::fromLatin1(caption));
+    return row < 0 ? QString() : t.item(row, 1)->text();
+  };
+
+  ChooseRow(0, QStringLiteral("PaperSize"), QStringLiteral("A4"));
+  HGN_WAIT_FOR(doc->nowPaper().W == 297 && doc->nowPaper().H == 210, "the sheet is not A4");
+  EXPECT_EQ(LayerValue(1, "OriginLeft"), 148.5f);
+  EXPECT_EQ(LayerValue(1, "OriginTop"), 105.0f);
+  lineUnchanged("A4");
+
+  // Ctrl+Z: the old origin, the sheet's switch and the line as they were.
+  Undo();
+  HGN_EXPECT_WAIT_FOR(LayerValue(1, "OriginLeft") == 210.0f, "Ctrl+Z did not take the origin back");
+  EXPECT_EQ(LayerValue(1, "OriginTop"), 148.5f);
+  EXPECT_TRUE(centred());
+  lineUnchanged("undone");
+  HGN_EXPECT_WAIT_FOR(cell("OriginLeft") == FmtNum(210.0f), "the page shows OriginLeft " + cell("OriginLeft").toStdString());
+  EXPECT_EQ(cell("OriginTop"), FmtNum(148.5f));
+
+  // Ctrl+Z again redoes: the origin at the centre of the A4 sheet.
+  Undo();
+  HGN_EXPECT_WAIT_FOR(LayerValue(1, "OriginLeft") == 148.5f, "the second Ctrl+Z did not recentre the origin");
+  EXPECT_EQ(LayerValue(1, "OriginTop"), 105.0f);
+  EXPECT_TRUE(centred());
+  lineUnchanged("redone");
+  HGN_EXPECT_WAIT_FOR(cell("OriginLeft") == FmtNum(148.5f), "the page shows OriginLeft " + cell("OriginLeft").toStdString());
+
+  // The origin dragged 10 mm to the right: the line's real coordinates
+  // follow; Ctrl+Z puts the origin and the line back.
+  x.Drag(ScreenOf(PointXY{0.0f, 0.0f}), ScreenOf(PointXY{1000.0f, 0.0f}));
+  x.Settle();
+  HGN_WAIT_FOR(LayerValue(1, "OriginLeft") != 148.5f, "the origin did not move");
+  EXPECT_LT(Field(2, line, "Pt(1)_X"), 1500.0f);
+  Undo();
+  HGN_EXPECT_WAIT_FOR(LayerValue(1, "OriginLeft") == 148.5f, "Ctrl+Z did not take the dragged origin back");
+  lineUnchanged("drag undone");
+}
+
 // The origin mark dragged 10 mm to the right on the sheet at 1/100: the
 // layer's real coordinates follow (X less by 1000), the line stays on the
 // sheet, and the layer page shows the new origin and that it left the centre.
@@ -232,6 +298,45 @@ TEST_F(GridCommits, ArcAspectAndRoadReferenceMoveTheObjectAndUndo) {
   EXPECT_NEAR(Field(6, road, "Pt(1)_Y"), -6000.0f, 0.5f);
   EXPECT_NEAR(Field(6, road, "Pt(2)_X"), 20000.0f, 0.5f);
   EXPECT_NEAR(Field(6, road, "Pt(2)_Y"), -6000.0f, 0.5f);
+}
+
+// A path of one level line has no height to stretch: a typed "Height" puts
+// its line on the frame's centre line, where it lies already, and is still
+// an edit of the document that Ctrl+Z takes back.
+TEST_F(GridCommits, APathWithoutHeightTypedAHeightIsOneStep) {
+  const auto [path, pathRow] = AddObject(4, {{"Grp", int32_t{0}}, {"PRect_Left", -20000.0f}, {"PRect_Top", 5000.0f},
+                                             {"PRect_Right", -10000.0f}, {"PRect_Bottom", 5000.0f}});
+  const int16_t line =
+      AddObject(2, {{"Pt(1)_X", -20000.0f}, {"Pt(1)_Y", 5000.0f}, {"Pt(2)_X", -10000.0f}, {"Pt(2)_Y", 5000.0f},
+                    {"Grp", static_cast<int32_t>(path)}})
+          .first;
+  (void)pathRow;
+  ASSERT_TRUE(WorkTableCreate(Work(), PListTable(path), "List").ok());
+  {
+    auto members = Work().OpenTable(PListTable(path));
+    ASSERT_TRUE(members.ok());
+    ASSERT_TRUE(members->Append({{"Obj", int16_t{2}}, {"Dms", line}, {"Disp", true}}).ok());
+  }
+  Shown();
+  doc->SetDBChanged(false);
+  const QStringList before = TableText("Line");
+  // A click on the line makes its path current.
+  ClickAt(PointXY{-15000.0f, 5000.0f});
+  HGN_WAIT_FOR(Current().kind == 4, "the click did not make the path current");
+  ASSERT_FALSE(doc->DBChanged());
+  TypeRow(1, QStringLiteral("Height"), QStringLiteral("20"));
+  HGN_EXPECT_WAIT_FOR(doc->DBChanged() && doc->UndoRec()[kUndoCode] == kUndoOtherGeometricEdit,
+                      "the typed height made no edit");
+  const int row = Grids().ObjectGrid().RowOf(QStringLiteral("Height"));
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(Grids().Table(1).item(row, 1)->text(), QStringLiteral("0"));
+  EXPECT_EQ(TableText("Line"), before);
+  EXPECT_EQ(Field(4, path, "PRect_Top"), 5000.0f);
+  EXPECT_EQ(Field(4, path, "PRect_Bottom"), 5000.0f);
+  // Ctrl+Z: the step is taken back, the line stays as it was.
+  Undo();
+  HGN_EXPECT_WAIT_FOR(doc->UndoRec()[kUndoIsUndo] == 0, "Ctrl+Z did not take the step back");
+  EXPECT_EQ(TableText("Line"), before);
 }
 
 // A member picked in a path's ObjectList row; a paper size and a project

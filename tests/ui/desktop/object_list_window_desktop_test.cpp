@@ -14,13 +14,11 @@
 namespace hgn {
 namespace {
 
-class ObjListWindowDesktop : public testing::DesktopProgram {
+class ObjListWindowDesktop : public testing::AnsweringProgram {
  protected:
   void SetUp() override {
-    DesktopProgram::SetUp();
+    AnsweringProgram::SetUp();
     if (HasFatalFailure()) return;
-    ASSERT_NE(doc, nullptr);
-    AnswerMessages();
     AddObject(2, {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", 0.0f}, {"Pt(2)_X", 10000.0f}, {"Pt(2)_Y", 0.0f}});
     AddObject(2, {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", -6000.0f}, {"Pt(2)_X", 10000.0f}, {"Pt(2)_Y", -6000.0f}});
     AddObject(2, {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", -12000.0f}, {"Pt(2)_X", 10000.0f}, {"Pt(2)_Y", -12000.0f}});

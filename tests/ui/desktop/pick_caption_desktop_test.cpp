@@ -21,14 +21,8 @@
 namespace hgn {
 namespace {
 
-class PickAndCaptions : public testing::DesktopProgram {
+class PickAndCaptions : public testing::AnsweringProgram {
  protected:
-  void SetUp() override {
-    DesktopProgram::SetUp();
-    if (HasFatalFailure()) return;
-    ASSERT_NE(doc, nullptr);
-    AnswerMessages();
-  }
   CurrentObject Current() { return CurrentObjectOf(Work(), doc->nowLayer()).value_or(CurrentObject{}); }
   // The selection as (kind, record) pairs in table order.
   std::vector<std::pair<int64_t, int64_t>> Selection() {

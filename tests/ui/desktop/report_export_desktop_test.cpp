@@ -12,14 +12,8 @@
 namespace hgn {
 namespace {
 
-class ReportOnSheet : public testing::DesktopProgram {
+class ReportOnSheet : public testing::AnsweringProgram {
  protected:
-  void SetUp() override {
-    DesktopProgram::SetUp();
-    if (HasFatalFailure()) return;
-    ASSERT_NE(doc, nullptr);
-    AnswerMessages();
-  }
   void TearDown() override {
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
     DesktopProgram::TearDown();

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableWidget>
@@ -260,6 +261,24 @@ TEST_F(WindowLayout, TheGridsShowTheObservedTimeAndTheZoomWhole) {
                      static_cast<QWidget*>(&grids.PageButton())})
     if (b->isVisible()) covered = std::min(covered, b->x());
   EXPECT_EQ(CellCut(table, zoom, covered), "");
+}
+
+// The last drawing window closed: the main window's caption is the
+// program's, the panels are hidden and the coordinate monitors, which the
+// pointer over the drawing had filled, are empty.
+TEST_F(WindowLayout, TheLastWindowClosedLeavesNoDocumentState) {
+  QLabel* paper = main_->Palettes().MoniLbl(0);
+  QLabel* real = main_->Palettes().MoniLbl(1);
+  x.MoveTo(testing::XInput::Centre(doc->Zumen()) + QPoint(-40, 30));
+  x.MoveTo(testing::XInput::Centre(doc->Zumen()) + QPoint(-41, 31));
+  HGN_WAIT_FOR(paper->text().contains(QStringLiteral(" , ")), "the pointer left the paper monitor at " +
+                                                                    paper->text().toStdString());
+  ASSERT_TRUE(Menu(QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("閉じる")));
+  HGN_WAIT_FOR(main_->Area()->subWindowList().isEmpty(), "the drawing window did not close");
+  EXPECT_EQ(main_->windowTitle(), QStringLiteral("Hikagenomics"));
+  EXPECT_EQ(paper->text(), QString());
+  EXPECT_EQ(real->text(), QString());
+  for (int p = 0; p < 3; ++p) EXPECT_FALSE(main_->Palettes().Panel(p)->isVisible()) << "panel " << p;
 }
 
 TEST_F(WindowLayout, PanelsAndTheDrawingWindowStayInsideAndKeepTheirSizesAcrossRelayoutsReopenRestoreAndResize) {

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include "edit/undo.h"
 #include "geometry/coords.h"
 #include "model/pick_state.h"
 #include "ui/document/doc_window.h"
@@ -35,6 +36,10 @@ class Panels : public MainPanels {
   // Entry k names the object of row k of its kind table.
   int16_t ObjListIndexOf(int16_t, int16_t dms) override { return dms; }
   void ObjListChoose(db::Database&, int16_t, int16_t index) override { chosen.push_back(index); }
+  // As the program's panels do at every activation and change of layer: the
+  // object list of the window's layer, whose entry of the layer itself an
+  // undo of the origin or the margin frame makes current.
+  void ObjListBuild(db::Database& d, int16_t layer) override { (void)ObjectListRebuild(d, layer); }
 };
 
 class OpsFrame : public DocFrame {
