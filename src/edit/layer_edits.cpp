@@ -10,6 +10,7 @@
 #include "edit/edit_support.h"
 #include "geometry/coords.h"
 #include "geometry/faces.h"
+#include "geometry/numbers.h"
 #include "model/kind_rows.h"
 #include "model/part_tables.h"
 #include "platform/db/try.h"
@@ -237,13 +238,29 @@ db::Status SideCorners(db::Database& db, int16_t site, int16_t a, int16_t b, std
 
 }  // namespace
 
-db::Status LayerOriginMove(db::Database& db, int16_t layer, PointXY newOrigin, bool checkCentre, bool* centre) {
+void MergeRectSet(FrameRect& destination, const FrameRect& source, const LayerRowWriter& show) {
+  destination = source;
+  if (!show) return;
+  show(10, FmtNum(destination.Left));
+  show(12, FmtNum(destination.Top));
+  show(11, FmtNum(destination.Right));
+  show(9, FmtNum(destination.Bottom));
+}
+
+bool OriginCenterCheck(const PointXY& point, const LayerRowWriter& show) {
+  const ConvState& c = Conv();
+  const bool centre = point.X == Sng(c.PaperW / 2.0) && point.Y == Sng(c.PaperH / 2.0);
+  if (show) show(13, centre ? QStringLiteral("True") : QStringLiteral("False"));
+  return centre;
+}
+
+db::Status LayerOriginMove(db::Database& db, int16_t layer, PointXY newOrigin, bool checkCentre, bool* centre,
+                           const LayerRowWriter& show) {
   HGN_TRY(CheckLayer(layer));
   PointXY offset = newOrigin;
   PaperToReal(offset);
   const float dx = offset.X, dy = offset.Y;
-  const ConvState& c = Conv();
-  const bool atCentre = newOrigin.X == Sng(c.PaperW / 2.0) && newOrigin.Y == Sng(c.PaperH / 2.0);
+  const bool atCentre = OriginCenterCheck(newOrigin);
 
   db::Savepoint sp(db);
   HGN_TRY(sp.status());
@@ -277,6 +294,11 @@ db::Status LayerOriginMove(db::Database& db, int16_t layer, PointXY newOrigin, b
   Conv().OriginLeft = newOrigin.X;
   Conv().OriginTop = newOrigin.Y;
   if (centre && checkCentre) *centre = atCentre;
+  if (show) {
+    show(14, FmtNum(newOrigin.X));
+    show(15, FmtNum(newOrigin.Y));
+    if (checkCentre) (void)OriginCenterCheck(newOrigin, show);
+  }
   return db::Ok();
 }
 

@@ -6,11 +6,30 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+
+#include <QString>
 
 #include "geometry/point.h"
+#include "model/rows.h"
 #include "platform/db/db.h"
 
 namespace hgn {
+
+// Writes the text of one row of the layer page of the object grid (nothing
+// when the grid shows another page).
+using LayerRowWriter = std::function<void(int32_t row, const QString& text)>;
+
+// The margin rectangle `source` copied into `destination` and shown on the
+// layer page: MergeLeft (row 10), MergeTop (12), MergeRight (11) and
+// MergeBottom (9), in that order.
+void MergeRectSet(FrameRect& destination, const FrameRect& source, const LayerRowWriter& show);
+
+// Whether the point (paper millimetres) is exactly the centre of the current
+// sheet (half the paper's width and height, in single precision); shown as
+// "True" or "False" in row 13, OriginCenter, of the layer page when `show`
+// is given.
+[[nodiscard]] bool OriginCenterCheck(const PointXY& point, const LayerRowWriter& show = {});
 
 // Gives layer `layer` the new origin (paper millimetres) and moves every
 // real coordinate of the layer by the same offset, so that nothing moves on
@@ -24,8 +43,11 @@ namespace hgn {
 // `centre` receives it. Plane equations and centroids are recomputed from the
 // moved corners. One transaction; the conversion state is changed only after
 // it committed.
+// Once stored, the new origin is shown through `show` in the rows OriginLeft
+// (14) and OriginTop (15) of the layer page, and with checkCentre whether it
+// is the centre in OriginCenter (13).
 [[nodiscard]] db::Status LayerOriginMove(db::Database& db, int16_t layer, PointXY newOrigin, bool checkCentre,
-                                         bool* centre = nullptr);
+                                         bool* centre = nullptr, const LayerRowWriter& show = {});
 
 // Zp(4) of every shown site triangle of the layer: its first side that no
 // other shown triangle of the layer shares, 1 when all are shared. One

@@ -79,6 +79,9 @@ class MouseWindow {
   virtual void FgDataRefresh() = 0;
   // The layer's origin moved: the monitors and the grid follow.
   virtual void OriginMoved() = 0;
+  // One row of the layer page of the object grid (nothing while the grid
+  // shows an object's page).
+  virtual void LayerRowSet(int32_t /*row*/, const QString& /*text*/) {}
   // Paints selected objects and stale derived lines white.
   virtual SelectionWipeHost& WipeHost() = 0;
   // Draws the layer's margin frame and origin mark in XOR on the action's

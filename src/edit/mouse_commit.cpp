@@ -249,7 +249,8 @@ db::Status MouseUpCommit(MouseContext& c) {
       c.undo[kUndoIsUndo] = UndoBool(true);
       c.undo[kUndoMirror] = 0;
       c.undo[kUndoCode] = kUndoMove;
-      HGN_TRY(LayerOriginMove(c.db, c.layer, origin, true));
+      HGN_TRY(LayerOriginMove(c.db, c.layer, origin, true, nullptr,
+                              [&c](int32_t row, const QString& text) { c.win.LayerRowSet(row, text); }));
       c.win.SetDBChanged();
       HGN_TRY(WriteNowEdg(c.db, c.layer, 0));
       c.win.OriginMoved();
@@ -266,8 +267,11 @@ db::Status MouseUpCommit(MouseContext& c) {
       c.undo[kUndoMirror] = 0;
       c.undo[kUndoCode] = kUndoOtherGeometricEdit;
       {
+        // The layer page shows the new margins, which the layer row stores.
+        FrameRect stored;
+        MergeRectSet(stored, merge, [&c](int32_t row, const QString& text) { c.win.LayerRowSet(row, text); });
         HGN_TRY_ASSIGN(db::Recordset row, OpenLayerRow(c.db, c.layer));
-        HGN_TRY(RectFieldRW(row, "Merge", merge, true));
+        HGN_TRY(RectFieldRW(row, "Merge", stored, true));
         HGN_TRY(row.Write("NowEdg", 0));
       }
       c.win.SetDBChanged();

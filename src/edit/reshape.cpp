@@ -134,6 +134,30 @@ db::Status ArcDrag(db::Database& db, FcsList& list, int16_t e, const PickState& 
 // A site corner (kind 5, vertices 1 to 3) or a road end (kind 6, 1 and 2)
 // moved to point with the site and road vertices on it, unless its check
 // refuses the step.
+// The widths of a road on a site side (Pt(3) of its entry) measured again
+// from its far side as it now lies: the signed distances of its ends from
+// the side, taken from the site piece's entry when it is selected, else from
+// its stored corners. A free road keeps what it holds.
+db::Status RoadWidthsFollow(db::Database& db, FcsList& list, int16_t entry) {
+  if (entry < 1 || static_cast<size_t>(entry) > list.size()) return db::Ok();
+  FcsListEntry& road = list[EndIx(entry)];
+  const float side = road.Zp[3], site = road.Zp[2];
+  if (road.Obj != kKindRoad || !(side >= 1.0f && side < 4.0f) || !(site >= 1.0f && site <= 32767.0f))
+    return db::Ok();
+  const auto k = static_cast<int16_t>(side), s = static_cast<int16_t>(site);
+  const size_t a = static_cast<size_t>(k - 1), b = static_cast<size_t>(k % 3);
+  Segment line;
+  if (const int16_t j = FindFcsEntry(list, kKindPlot, s); j > 0) {
+    line = {Real(list[EndIx(j)].Pt[a]), Real(list[EndIx(j)].Pt[b])};
+  } else {
+    HGN_TRY_ASSIGN(const std::vector<PointXY> corners, StoredPoints(db, "Plot", "Pt", s, 3));
+    line = {corners[a], corners[b]};
+  }
+  if (line[0] == line[1]) return db::Ok();  // a side without a direction measures nothing
+  road.Pt[2] = {PtLineDist(line, Real(road.Pt[0])), PtLineDist(line, Real(road.Pt[1]))};
+  return db::Ok();
+}
+
 db::Status SiteVertexDrag(db::Database& db, int16_t layer, FcsList& list, int16_t e, int16_t v, PointXY& point,
                           MoveRefusal& refusal) {
   const int16_t kind = list[EndIx(e)].Obj;
@@ -146,7 +170,10 @@ db::Status SiteVertexDrag(db::Database& db, int16_t layer, FcsList& list, int16_
   FcsListEntry& en = list[EndIx(e)];
   en.Pt[EndIx(v)] = point;
   if (kind == kKindPlot && v == 1) en.Pt[3] = point;
-  return CarrySharedVertices(db, list, shared, point);
+  HGN_TRY(CarrySharedVertices(db, list, shared, point));
+  // The roads whose ends moved are as wide as they now lie from their sides.
+  for (const ListVertex& m : shared) HGN_TRY(RoadWidthsFollow(db, list, m.Entry));
+  return db::Ok();
 }
 
 db::Status PlaneDrag(db::Database& db, FcsList& list, int16_t e, const PickState& pick, bool shift,

@@ -471,6 +471,10 @@ db::Status UndoRedoGeomSwap(db::Database& db, int16_t layer, UndoRecord& undo, S
     HGN_TRY(FcsRowMakeCurrent(db, layer, 0, 0));
     FcsObjRow r = sel[0];
     const FcsObjRow target = r;
+    // The layer page, which the layer's becoming current has just shown,
+    // takes the restored origin or margins.
+    LayerRowWriter show;
+    if (refresh) show = [refresh](int32_t row, const QString& text) { refresh->LayerRowSet(row, text); };
     HGN_TRY(DropSnapshotKeptValues(db));
     if (r.Dms == 1) {
       r.P.Pt[0] = PointXY{originLeft, originTop};
@@ -488,13 +492,14 @@ db::Status UndoRedoGeomSwap(db::Database& db, int16_t layer, UndoRecord& undo, S
         Conv().OriginLeft = target.P.Pt[0].X;
         Conv().OriginTop = target.P.Pt[0].Y;
       } else {
-        HGN_TRY(LayerOriginMove(db, layer, target.P.Pt[0], true));
+        HGN_TRY(LayerOriginMove(db, layer, target.P.Pt[0], true, nullptr, show));
       }
     } else if (r.Dms == 2) {
       r.P.Pt[0] = PointXY{merge.Left, merge.Top};
       r.P.Pt[1] = PointXY{merge.Right, merge.Bottom};
       HGN_TRY(WriteSel(db, "RetObj", {r}));
-      FrameRect next{target.P.Pt[0].X, target.P.Pt[0].Y, target.P.Pt[1].X, target.P.Pt[1].Y};
+      FrameRect next;
+      MergeRectSet(next, FrameRect{target.P.Pt[0].X, target.P.Pt[0].Y, target.P.Pt[1].X, target.P.Pt[1].Y}, show);
       HGN_TRY_ASSIGN(db::Recordset ly2, OpenLayerRow(db, layer));
       HGN_TRY(RectFieldRW(ly2, "Merge", next, true));
     }

@@ -48,6 +48,9 @@ class PropertyRefreshService {
  public:
   virtual ~PropertyRefreshService() = default;
   virtual void FgDataRefresh(db::Database& db, int16_t layer) = 0;
+  // One row of the layer page of the object grid (nothing while the grid
+  // shows an object's page).
+  virtual void LayerRowSet(int32_t /*row*/, const QString& /*text*/) {}
 };
 
 // The program's message box: kind 0 error icon and "OK", 1 warning icon and

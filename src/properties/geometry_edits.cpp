@@ -230,21 +230,6 @@ db::Status PointSet(Edit& e, int n, bool isX, QString& text, bool& changed) {
 
 // ---- roads and heights ---------------------------------------------------------------
 
-// The signed distances of the road's ends from its site side, stored in the
-// road row and its selection row after a move of an end.
-db::Status RoadDistancesStore(db::Database& db, int16_t dms, const Segment& side) {
-  HGN_TRY_ASSIGN(const auto axis, ReadAxis(db, kKindRoad, dms));
-  const float d1 = PtLineDist(side, axis.first), d2 = PtLineDist(side, axis.second);
-  {
-    HGN_TRY_ASSIGN(db::Recordset rs, KindRow(db, kKindRoad, dms));
-    HGN_TRY(rs.Write({{"RDist_X", d1}, {"RDist_Y", d2}}));
-  }
-  HGN_TRY_ASSIGN(db::Recordset sel, db.OpenTable("FcsObj"));
-  HGN_TRY_ASSIGN(const int32_t row, FindRowByObjDms(sel, kKindRoad, dms));
-  if (row > 0) HGN_TRY(sel.Write({{"Pt(3)_X", d1}, {"Pt(3)_Y", d2}}));
-  return db::Ok();
-}
-
 db::Status RoadDistSet(Edit& e, int end, QString& text, bool& changed) {
   db::Database& db = e.c.db;
   HGN_TRY_ASSIGN(db::Recordset rs, KindRow(db, kKindRoad, e.cur.dms));
@@ -279,11 +264,9 @@ db::Status RoadDistSet(Edit& e, int end, QString& text, bool& changed) {
   PointXY foot = p;
   PtLineFoot(s, foot);
   const PointXY target{foot.X + typed * dir.Y / len, foot.Y - typed * dir.X / len};
+  // The drag of the end measures the road's widths again (a refused one
+  // leaves them as they were).
   HGN_TRY(e.Move(2, static_cast<int16_t>(end), target, p));
-  HGN_TRY_ASSIGN(db::Recordset again, KindRow(db, kKindRoad, e.cur.dms));
-  HGN_TRY_ASSIGN(const PointXY q, ReadPt(again, "Pt", end));
-  again.Close();
-  if (!(q == p)) HGN_TRY(RoadDistancesStore(db, e.cur.dms, s));
   HGN_TRY_ASSIGN(db::Recordset last, KindRow(db, kKindRoad, e.cur.dms));
   HGN_TRY_ASSIGN(const float now, last.Single(end == 1 ? "RDist_X" : "RDist_Y"));
   text = FmtNum(Round2(now));

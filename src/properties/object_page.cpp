@@ -529,6 +529,17 @@ void PlaneFaceExtentGet(const FacePts& pts, const FaceZs& zs, FrameRect& rect) {
   }
 }
 
+db::Result<std::vector<QString>> ObjectPageValues(ObjectPageContext& c, int16_t layer, int16_t kind, int16_t dms) {
+  if (kind < 1 || kind > 11) return db::Status::Error(QStringLiteral("no object page for this kind"));
+  GridSwatches sw{};
+  PageRows out;
+  HGN_TRY(KindPage(c, layer, kind, dms, out, sw));
+  std::vector<QString> values;
+  values.reserve(out.rows.size());
+  for (auto& [caption, value] : out.rows) values.push_back(std::move(value));
+  return values;
+}
+
 db::Status ObjectPageFill(ObjectPageContext& c, int16_t layer, int16_t kind, int16_t dms, PropertyGrid& grid,
                           GridSwatches& swatches) {
   if (kind < 0 || kind > 11) return db::Status::Error(QStringLiteral("no grid page for this kind"));

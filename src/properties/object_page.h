@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "geometry/faces.h"
 #include "model/rows.h"
@@ -39,6 +40,12 @@ struct ObjectPageContext {
 // failure that leaves grid and swatches as they were.
 [[nodiscard]] db::Status ObjectPageFill(ObjectPageContext& c, int16_t layer, int16_t kind, int16_t dms,
                                         PropertyGrid& grid, GridSwatches& swatches);
+
+// The value texts of the object page of `kind` (1 to 11) for the object at
+// row `dms`, in row order, built as the fill builds them (a plane stores its
+// face extent, a solid its frame and height range); another kind is a failure.
+[[nodiscard]] db::Result<std::vector<QString>> ObjectPageValues(ObjectPageContext& c, int16_t layer, int16_t kind,
+                                                                int16_t dms);
 
 // Geometry shown by the page ------------------------------------------------------
 

@@ -208,6 +208,23 @@ TEST_F(GeometryEdits, RoadDistanceMovesTheEndAcrossItsSide) {
   EXPECT_EQ(undo[kUndoCode], kUndoNone);
 }
 
+// A typed coordinate of a road's end on a site side moves the end; the road
+// is then as wide at that end as the end lies from the side, in the same
+// undo step, and the row shows it.
+TEST_F(GeometryEdits, AMovedRoadEndIsAsWideAsItLiesFromItsSide) {
+  const auto [s, sr] = Site({0, 0}, {10000, 0}, {0, 10000});
+  const auto [r, rr] = Road({2000, -1000}, {8000, -1000});
+  Fields("Road", r, {{"RRef_X", s}, {"RRef_Y", 1}, {"RDist_X", 1000.0f}, {"RDist_Y", 1000.0f}});
+  Current(rr, 0);
+  EXPECT_EQ(Type(QStringLiteral("Y(1)"), QStringLiteral("-4000")), QStringLiteral("-4,000"));
+  EXPECT_NEAR(F("Road", r, "RDist_X"), 4000.0f, kTol);
+  EXPECT_NEAR(F("Road", r, "RDist_Y"), 1000.0f, kTol);
+  ASSERT_OK(Undo());
+  EXPECT_EQ(F("Road", r, "RDist_X"), 1000.0f);
+  ASSERT_OK(Undo());
+  EXPECT_NEAR(F("Road", r, "RDist_X"), 4000.0f, kTol);
+}
+
 TEST_F(GeometryEdits, AnUnattachedRoadKeepsItsDistance) {
   const auto [r, rr] = Road({2000, -1000}, {8000, -1000});
   Fields("Road", r, {{"RDist_Y", 1234.0f}});

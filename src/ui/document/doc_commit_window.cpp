@@ -163,13 +163,7 @@ void DocCommitWindow::FgValueSet(int32_t row, const QString& text) { frame_.Pane
 void DocCommitWindow::FgObjectShow(int16_t layer, int16_t kind, int16_t dms) {
   frame_.Panels().FgObjectShow(w_.WorkDB(), layer, kind, dms);
 }
-// The page of the current object (the layer's own when it is current) filled
-// again from the tables.
-void DocCommitWindow::FgDataRefresh(int16_t layer) {
-  const db::Result<CurrentObject> now = CurrentObjectOf(w_.WorkDB(), layer);
-  if (!now.ok()) return;
-  frame_.Panels().FgObjectShow(w_.WorkDB(), layer, now->kind, now->dms);
-}
+void DocCommitWindow::FgDataRefresh(int16_t layer) { frame_.Panels().FgDataRefresh(w_.WorkDB(), layer); }
 void DocCommitWindow::ActiveListTextSet(const QString& text) {
   if (ObjectListWindow* list = ObjList().window) list->ActiveListTextSet(text);
 }
@@ -302,7 +296,8 @@ QString DocCommitWindow::ECommandHead(int16_t undoCode) {
 // The layer's coordinates follow the origin so that nothing moves on the
 // sheet; the monitor reads from the new origin.
 db::Status DocCommitWindow::LayerOriginMove(int16_t layer, PointXY origin, bool checkCentre) {
-  HGN_TRY(hgn::LayerOriginMove(w_.WorkDB(), layer, origin, checkCentre));
+  HGN_TRY(hgn::LayerOriginMove(w_.WorkDB(), layer, origin, checkCentre, nullptr,
+                               [this](int32_t row, const QString& text) { frame_.Panels().LayerRowSet(row, text); }));
   w_.nowGentenSet();
   return db::Ok();
 }

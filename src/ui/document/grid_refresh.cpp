@@ -1,14 +1,10 @@
 #include "ui/document/grid_refresh.h"
 
-#include "model/pick_state.h"
 #include "ui/document/doc_window.h"
 
 namespace hgn {
 
-void WindowGridRefresh::FgDataRefresh(db::Database& db, int16_t layer) {
-  const PickState& p = Pick();
-  if (p.Kind <= 0 || p.Dms <= 0) return;
-  w_.Frame().Panels().FgObjectShow(db, layer, p.Kind, p.Dms);
-}
+void WindowGridRefresh::FgDataRefresh(db::Database& db, int16_t layer) { w_.Frame().Panels().FgDataRefresh(db, layer); }
+void WindowGridRefresh::LayerRowSet(int32_t row, const QString& text) { w_.Frame().Panels().LayerRowSet(row, text); }
 
 }  // namespace hgn

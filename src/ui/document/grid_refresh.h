@@ -13,9 +13,9 @@ class GRPFrm;
 class WindowGridRefresh final : public PropertyRefreshService {
  public:
   explicit WindowGridRefresh(GRPFrm& window) : w_(window) {}
-  // Fills the page of the object that the pick state names again from the
-  // database (nothing when it names no object).
+  // The object grid's refresh for the object that the pick state names.
   void FgDataRefresh(db::Database& db, int16_t layer) override;
+  void LayerRowSet(int32_t row, const QString& text) override;
 
  private:
   GRPFrm& w_;

@@ -73,6 +73,11 @@ class MainPanels {
   // Column 1 of row `row` of the object grid shows the text (the editor too
   // when it is on that row).
   virtual void FgValueSet(int32_t /*row*/, const QString& /*text*/) {}
+  // After a geometric change of the object that the pick state names: the
+  // rows of the object grid the change can alter rewritten in place.
+  virtual void FgDataRefresh(db::Database&, int16_t /*layer*/) {}
+  // Column 1 of row `row` of the object grid while it shows the layer page.
+  virtual void LayerRowSet(int32_t /*row*/, const QString& /*text*/) {}
   virtual void LayerReset() {}
   virtual void MButtonReset(db::Database&, int16_t, UndoRecord&) {}
   virtual void EButtonReset() {}

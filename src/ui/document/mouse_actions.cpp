@@ -4,7 +4,6 @@
 
 #include "edit/selection_wipe.h"
 #include "edit/xor_draw.h"
-#include "model/current_object.h"
 #include "model/kind_rows.h"
 #include "model/rowaccess.h"
 #include "platform/db/try.h"
@@ -75,19 +74,12 @@ class WindowMouse : public MouseWindow {
   void MButtonReset() override { w_.Frame().Panels().MButtonReset(w_.WorkDB(), w_.nowLayer(), w_.UndoRec()); }
   void EButtonReset() override { w_.Frame().Panels().EButtonReset(); }
   void SetDBChanged() override { w_.SetDBChanged(true); }
-  void FgDataRefresh() override {
-    const db::Result<CurrentObject> now = CurrentObjectOf(w_.WorkDB(), w_.nowLayer());
-    if (!now.ok() || now->nowLB <= 0) return;
-    w_.Frame().Panels().FgObjectShow(w_.WorkDB(), w_.nowLayer(), now->kind, now->dms);
-  }
+  void FgDataRefresh() override { w_.Frame().Panels().FgDataRefresh(w_.WorkDB(), w_.nowLayer()); }
   void OriginMoved() override {
     Release();
     w_.nowGentenSet();
-    // The layer's page shows the origin it has now and whether that is the
-    // centre of the sheet.
-    const db::Result<CurrentObject> now = CurrentObjectOf(w_.WorkDB(), w_.nowLayer());
-    if (now.ok() && now->nowLB == 0) w_.Frame().Panels().FgObjectShow(w_.WorkDB(), w_.nowLayer(), 0, 0);
   }
+  void LayerRowSet(int32_t row, const QString& text) override { w_.Frame().Panels().LayerRowSet(row, text); }
   SelectionWipeHost& WipeHost() override { return wipe_; }
   void LayerFrameXor() override {
     if (LayerDrawHost* host = w_.DrawHost()) LayerFrameXorDraw(Dc(), *host, w_.nowLayer());

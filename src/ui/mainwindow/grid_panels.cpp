@@ -396,44 +396,6 @@ bool GridPanels::ObjListBuild(GRPFrm* doc) {
   return built;
 }
 
-void GridPanels::FgObjectShow(GRPFrm* doc, int16_t layer, int16_t kind, int16_t dms) {
-  if (doc == nullptr || !lists_) {
-    grid_[1] = PropertyGrid{};
-    swatches_ = GridSwatches{};
-  } else {
-    ObjectPageContext c{doc->WorkDB(), fg_, *lists_,
-                        zoomSteps_ != nullptr ? *zoomSteps_ : std::array<int16_t, 8>{}};
-    if (!ObjectPageFill(c, layer, kind, dms, grid_[1], swatches_).ok()) {
-      grid_[1] = PropertyGrid{};
-      swatches_ = GridSwatches{};
-    }
-  }
-  activeKind_ = kind;
-  GridShow(1);
-  grid_[1].editorRow = edit_.Grid(1).current;
-  CellEditSet(1);
-}
-
-void GridPanels::FgValueSet(int32_t row, const QString& text) {
-  PropertyGrid& g = grid_[1];
-  if (row < 0 || row >= static_cast<int32_t>(g.rows.size())) return;
-  g.SetValue(row, text);
-  if (QTableWidgetItem* item = table_[1]->item(row, 1)) {
-    const QSignalBlocker block(table_[1]);
-    item->setText(text);
-  }
-  GridEditState& st = edit_.Grid(1);
-  if (st.current == row && editor_[1]->isVisible()) {
-    st.editorText = TrimLeadingBlanks(text);
-    editor_[1]->setText(st.editorText);
-  }
-}
-
-void GridPanels::FgObjectShow(db::Database& db, int16_t layer, int16_t kind, int16_t dms) {
-  GRPFrm* doc = doc_ != nullptr && &doc_->WorkDB() == &db ? doc_.data() : nullptr;
-  FgObjectShow(doc, layer, kind, dms);
-}
-
 void GridPanels::CurrentObjectShow() {
   int16_t kind = 0, dms = 0;
   if (doc_ != nullptr) {

@@ -71,6 +71,13 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   void FgObjectShow(GRPFrm* doc, int16_t layer, int16_t kind, int16_t dms);
   // Column 1 of a row of the object grid (and its editor when on that row).
   void FgValueSet(int32_t row, const QString& text);
+  // After a geometric change of the object that the pick state names: the
+  // rows the change can alter rewritten in place where the grid shows that
+  // object's page; another page gives way to the current object's.
+  void FgDataRefresh(db::Database& db, int16_t layer);
+  // A row of the layer page (the margins, the origin) rewritten; nothing
+  // while the grid shows an object's page, whose rows mean other things.
+  void LayerRowSet(int32_t row, const QString& text);
   // The editor placed on the current row of the project or the layer grid.
   void InitReset();
   void LayerReset();
@@ -243,6 +250,9 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   QPointer<ColourPalette> iro_;
   int16_t tab_ = 1;
   int16_t activeKind_ = 0;
+  // The object whose page the object grid shows (kind -1: none).
+  int16_t shownKind_ = -1;
+  int16_t shownDms_ = 0;
   int16_t anchor_ = -1;
   bool keepOpen_ = false;  // a Shift-click keeps the list open at its next focus loss
   bool committing_ = false;

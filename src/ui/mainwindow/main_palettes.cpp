@@ -1107,6 +1107,8 @@ void MainPalettes::FgObjectShow(db::Database& d, int16_t a, int16_t b, int16_t c
   grids_->FgObjectShow(doc != nullptr && &doc->WorkDB() == &d ? doc : nullptr, a, b, c);
 }
 void MainPalettes::FgValueSet(int32_t row, const QString& text) { grids_->FgValueSet(row, text); }
+void MainPalettes::FgDataRefresh(db::Database& d, int16_t layer) { grids_->FgDataRefresh(d, layer); }
+void MainPalettes::LayerRowSet(int32_t row, const QString& text) { grids_->LayerRowSet(row, text); }
 void MainPalettes::LayerReset() {
   menus_.LayerReset();
   grids_->LayerReset();

@@ -222,6 +222,8 @@ class MainPalettes : public QObject, public MainPanels {
   void ObjListBuildAndButtons(db::Database& d, int16_t layer, UndoRecord& undo) override;
   void FgObjectShow(db::Database& d, int16_t a, int16_t b, int16_t c) override;
   void FgValueSet(int32_t row, const QString& text) override;
+  void FgDataRefresh(db::Database& d, int16_t layer) override;
+  void LayerRowSet(int32_t row, const QString& text) override;
   void LayerReset() override;
   int16_t ProjectTab() override;
   void LayerTabTipsSet(const QStringList& tips) override;

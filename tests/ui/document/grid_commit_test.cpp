@@ -106,7 +106,9 @@ class PanelsLog : public MainPanels {
   void FgObjectShow(db::Database&, int16_t layer, int16_t kind, int16_t dms) override {
     shown.push_back({layer, kind, dms});
   }
+  void FgDataRefresh(db::Database&, int16_t layer) override { refreshed.push_back(layer); }
   std::vector<std::pair<int32_t, QString>> cells;
+  std::vector<int16_t> refreshed;
   std::vector<std::array<int16_t, 3>> shown;
 };
 
@@ -351,13 +353,14 @@ TEST_F(CommitSteps, SelectionSnapshotsOriginAndPanels) {
   EXPECT_EQ((*fcs)[0].Obj, 2);
   EXPECT_EQ(ObjList().ObjListCurrent, *index);
 
-  // The panels: one cell, the current object's page, the current-object box.
+  // The panels: one cell, the refresh of the object grid's rows, the current-object box.
   win.FgValueSet(7, QStringLiteral("12.5"));
   ASSERT_EQ(panels.cells.size(), 1u);
   EXPECT_EQ(panels.cells[0], (std::pair<int32_t, QString>{7, QStringLiteral("12.5")}));
+  const size_t shownBefore = panels.shown.size();
   win.FgDataRefresh(1);
-  ASSERT_FALSE(panels.shown.empty());
-  EXPECT_EQ(panels.shown.back(), (std::array<int16_t, 3>{1, 2, line}));
+  EXPECT_EQ(panels.refreshed, (std::vector<int16_t>{1}));
+  EXPECT_EQ(panels.shown.size(), shownBefore) << "the refresh filled the page again";
   ActiveBox box;
   ObjList().window = &box;
   win.ActiveListTextSet(QStringLiteral("L(1) Line"));

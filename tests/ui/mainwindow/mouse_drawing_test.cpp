@@ -13,6 +13,7 @@
 #include "edit/list_rows.h"
 #include "edit/mouse_action.h"
 #include "geometry/coords.h"
+#include "geometry/numbers.h"
 #include "model/object_list.h"
 #include "model/part_tables.h"
 #include "model/pick_state.h"
@@ -20,6 +21,7 @@
 #include "model/tables.h"
 #include "ui/document/doc_window.h"
 #include "ui/document/mouse_actions.h"
+#include "ui/mainwindow/grid_panels.h"
 #include "ui/mainwindow/main_palettes.h"
 #include "ui/mainwindow/main_window.h"
 #include "ui/support/mouse_fixture.h"
@@ -177,6 +179,14 @@ TEST_F(MouseDrawing, OriginAndMarginDrags) {
   const float shift = (originLeft1 - originLeft0) * 100.0f;  // paper mm at 1:100
   EXPECT_NEAR(t->Single("Pt(1)_X").value_or(0), -10000 - shift, 1.0);
   EXPECT_EQ(doc->UndoRec()[1], 8);
+  // The layer page shows the new origin, off the sheet's centre.
+  auto row = [this](const char* caption) {
+    const PropertyGrid& g = main->Palettes().Grids().ObjectGrid();
+    const int32_t r = g.RowOf(QString::fromUtf8(caption));
+    return r >= 0 ? g.Value(r) : QStringLiteral("(no row)");
+  };
+  EXPECT_EQ(row("OriginLeft"), FmtNum(originLeft1));
+  EXPECT_EQ(row("OriginCenter"), QStringLiteral("False"));
   // The left side of the margin frame dragged 10 pixels right.
   const QRect sheet = doc->SheetRect();
   const int x = sheet.left() + static_cast<int>(std::lround(left0 / doc->nowPaper().W * sheet.width()));
@@ -184,6 +194,9 @@ TEST_F(MouseDrawing, OriginAndMarginDrags) {
   const float left1 = layer("MergeLeft");
   EXPECT_NEAR(left1 - left0, 10.0 * doc->nowPaper().W / sheet.width(), 0.5);
   EXPECT_EQ(doc->UndoRec()[1], 7);
+  // The layer page shows the margin the drag left.
+  EXPECT_EQ(row("MergeLeft"), FmtNum(left1));
+  EXPECT_EQ(row("MergeRight"), FmtNum(layer("MergeRight")));
 }
 
 // Each drawing tool dragged on the drawing area makes its object with the

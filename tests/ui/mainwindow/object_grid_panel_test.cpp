@@ -116,5 +116,39 @@ TEST_F(ObjectGridPanel, PickedObjectsShowTheirPages) {
   doc->SetDBChanged(false);
 }
 
+// A rewritten row that is the grid's current one goes into the editor too:
+// a colour row without the three blanks left for its swatch, any other row
+// as it is, leading blanks included; the cell keeps the whole text.
+TEST_F(ObjectGridPanel, ARewrittenCurrentRowGoesIntoTheEditor) {
+  auto* doc = static_cast<GRPFrm*>(main->NewDocWindow());
+  ASSERT_NE(doc, nullptr);
+  QApplication::processEvents();
+  db::Database& work = doc->WorkDB();
+  AddObject(work, 2, QStringLiteral("線"),
+            {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", 0.0f}, {"Pt(2)_X", 1000.0f}, {"Pt(2)_Y", 0.0f}});
+  main->Palettes().ObjListBuild(work, 1);
+  QApplication::processEvents();
+  Pick(Grids().ObjectList(), 2);
+  QApplication::processEvents();
+  struct Case {
+    const char* caption;
+    QString text, editor;
+  };
+  const Case cases[] = {
+      {"BorderColor", QStringLiteral("   &H000000FF&"), QStringLiteral("&H000000FF&")},
+      {"Caption", QStringLiteral("  北側"), QStringLiteral("  北側")},
+  };
+  for (const Case& c : cases) {
+    const int32_t row = Grids().ObjectGrid().RowOf(QString::fromUtf8(c.caption));
+    ASSERT_GE(row, 0) << c.caption;
+    Grids().ObjectTable().setCurrentCell(row, 1);
+    QApplication::processEvents();
+    Grids().FgValueSet(row, c.text);
+    EXPECT_EQ(Grids().ObjectTable().item(row, 1)->text(), c.text) << c.caption;
+    EXPECT_EQ(Grids().Editor(1).text(), c.editor) << c.caption;
+  }
+  doc->SetDBChanged(false);
+}
+
 }  // namespace
 }  // namespace hgn
