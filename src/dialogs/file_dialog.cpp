@@ -122,6 +122,7 @@ OpnFrm::OpnFrm(FileDialogHost& host, Places places, QWidget* parent)
     b->setIcon(style()->standardIcon(glyphs[i]));
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);
+    b->installEventFilter(this);
     tools_[static_cast<size_t>(i)] = b;
   }
   tools_[2]->setCheckable(true);
@@ -347,6 +348,34 @@ bool OpnFrm::eventFilter(QObject* watched, QEvent* event) {
     if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space)
       return true;
+  }
+  // A tool button acts at the release of its press wherever the pointer
+  // then is.
+  if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+      std::find(tools_.begin(), tools_.end(), watched) != tools_.end()) {
+    auto* b = static_cast<QToolButton*>(watched);
+    if (event->type() == QEvent::MouseButtonPress) {
+      pressedTool_ = b->isEnabled() ? b : nullptr;
+    } else if (pressedTool_ == b) {
+      pressedTool_ = nullptr;
+      if (!b->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+        b->setDown(false);
+        b->click();
+        return true;
+      }
+    }
+  }
+  // The right button opens the folder or file-kind box's drop-down as the
+  // left one does (at its release, which is where the drop-down shows).
+  if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::RightButton && (watched == dirBox_ || watched == kindBox_)) {
+    auto* box = static_cast<QComboBox*>(watched);
+    if (event->type() == QEvent::MouseButtonPress)
+      box->setFocus(Qt::MouseFocusReason);
+    else if (box->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
+      box->showPopup();
+    return true;
   }
   // The name box selects its whole text whenever it takes the focus (a
   // press of the mouse then puts the caret where it falls).

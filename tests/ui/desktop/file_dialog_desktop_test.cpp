@@ -92,7 +92,15 @@ TEST_F(FileDialogDesktop, KeysOfTheBoxesAndButtonsAndTheNameBoxAfterARefusal) {
       [&](OpnFrm& d) {
         QComboBox* kinds = d.KindBox();
         QComboBox* folders = d.FolderBox();
+        // Up one folder acts at the release of its press, also away from it.
+        ASSERT_NE(d.nowDir(), filedlg::kDesktopKey);
+        x.MoveTo(x.ServerCentre(d.ToolButton(0)));
+        x.Press();
+        x.MoveTo(x.ServerCentre(d.NameBox()));
+        x.Release();
+        HGN_EXPECT_WAIT_FOR(d.nowDir() == filedlg::kDesktopKey, "the release away from the button did nothing");
         const QString start = d.nowDir();
+        x.Click(d.NameBox());
         // The file-kind box (Tab from the name box): "す" would find the
         // second kind by its first letter; Down opens the list unchanged.
         HGN_WAIT_FOR(d.NameBox()->hasFocus(), "the name box has no focus");
@@ -118,11 +126,17 @@ TEST_F(FileDialogDesktop, KeysOfTheBoxesAndButtonsAndTheNameBoxAfterARefusal) {
         x.Key(QStringLiteral("Down"));
         HGN_WAIT_FOR(folders->view()->isVisible(), "Down did not open the folder drop-down");
         EXPECT_EQ(d.nowDir(), start) << "a letter opened a folder";
-        x.Key(QStringLiteral("Home"));  // the desktop's row
+        const QString next = folders->itemData(folders->currentIndex() + 1).toString();  // the row below
+        x.Key(QStringLiteral("Down"));
         x.Key(QStringLiteral("Escape"));
-        HGN_EXPECT_WAIT_FOR(!folders->view()->isVisible() && d.nowDir() == filedlg::kDesktopKey,
+        HGN_EXPECT_WAIT_FOR(!folders->view()->isVisible() && d.nowDir() == next,
                             "Esc did not open the highlighted folder: " + d.nowDir().toStdString());
         EXPECT_TRUE(d.isVisible());
+        // The right button opens a box's drop-down as the left one does.
+        x.Click(kinds, 3);
+        HGN_EXPECT_WAIT_FOR(kinds->view()->isVisible(), "a right press did not open the file-kind list");
+        x.Key(QStringLiteral("Escape"));
+        HGN_WAIT_FOR(!kinds->view()->isVisible(), "the file-kind list stayed open");
 
         // A refused name: the name box has the focus again, its text selected.
         TypeOver(d.NameBox(), QStringLiteral("a?b"));
