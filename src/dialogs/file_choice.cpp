@@ -241,11 +241,14 @@ QString FileSizeText(double bytes) {
   return whole + frac + QStringLiteral("GB");
 }
 
-QString NewFolderName(const QString& folder) {
-  for (int n = 1;; ++n) {
-    const QString name = n == 1 ? kNewFolderBase : kNewFolderBase + QStringLiteral("(%1)").arg(n);
+QString NewFolderName(const QString& folder, const QStringList& listedFolders) {
+  const int n = static_cast<int>(
+      std::count_if(listedFolders.begin(), listedFolders.end(), [](const QString& t) { return t.startsWith(kNewFolderBase); }));
+  for (int k = n + 1;; ++k) {
+    const QString name = k == 1 ? kNewFolderBase : kNewFolderBase + QStringLiteral("(%1)").arg(k);
     // Anything of that name, a dangling link included, takes the name.
-    if (!QFileInfo(JoinPath(folder, name)).exists() && !QFileInfo(JoinPath(folder, name)).isSymLink()) return name;
+    const QFileInfo taken(JoinPath(folder, name));
+    if (!taken.exists() && !taken.isSymLink()) return name;
   }
 }
 
@@ -275,10 +278,10 @@ RenamePlan PlanRename(const QString& folder, bool isFolder, const QString& oldTe
   }
   QString onDisk = name;
   if (!isFolder) {
-    // The ending the views hide comes back, unless it was typed.
+    // The ending the views hide comes back, also after a typed one: b.hgn
+    // typed over plan (plan.hgn) gives b.hgn.hgn.
     const qsizetype n = fullName.size() - oldText.size();
-    const QString ending = n > 0 ? fullName.right(n) : QString();
-    if (!ending.isEmpty() && !name.endsWith(ending, Qt::CaseInsensitive)) onDisk = name + ending;
+    onDisk = name + (n > 0 ? fullName.right(n) : QString());
     plan.oldPath = JoinPath(folder, fullName);
   } else {
     plan.oldPath = JoinPath(folder, oldText);
@@ -287,7 +290,7 @@ RenamePlan PlanRename(const QString& folder, bool isFolder, const QString& oldTe
   const QFileInfo target(plan.newPath);
   if (target.exists() || target.isSymLink())
     return refuse(QStringLiteral("指定した名前のﾌｧｲﾙまたはﾌｫﾙﾀﾞが既に存在します。別の名前を指定してください。"));
-  plan.newText = isFolder ? onDisk : ShortFileNameSet(onDisk);
+  plan.newText = name;
   return plan;
 }
 

@@ -116,9 +116,11 @@ QString KilobyteText(qint64 bytes);
 QString DateText(const QDateTime& t);
 QString FileSizeText(double bytes);
 
-// NewFolderName: the first of "新しいﾌｫﾙﾀﾞ", "新しいﾌｫﾙﾀﾞ(2)", ... that no
-// file or folder of the folder holds.
-QString NewFolderName(const QString& folder);
+// NewFolderName: "新しいﾌｫﾙﾀﾞ" when no listed folder's name begins with
+// it, else "新しいﾌｫﾙﾀﾞ(n + 1)" for n such folders; a name already held on
+// disk (by a file, or a folder the count did not foresee) steps on to the
+// next number.
+QString NewFolderName(const QString& folder, const QStringList& listedFolders);
 
 // The checks of a rename before it is carried out (EntryRename). The new
 // name is trimmed; an empty or unchanged name cancels silently. Result: the

@@ -122,6 +122,7 @@ OpnFrm::OpnFrm(FileDialogHost& host, Places places, QWidget* parent)
     b->setIcon(style()->standardIcon(glyphs[i]));
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);
+    b->installEventFilter(this);
     tools_[static_cast<size_t>(i)] = b;
   }
   tools_[2]->setCheckable(true);
@@ -194,7 +195,7 @@ OpnFrm::OpnFrm(FileDialogHost& host, Places places, QWidget* parent)
   list_->installEventFilter(this);
   details_->installEventFilter(this);
 
-  auto* label1 = new QLabel(QStringLiteral("ﾌｧｲﾙ名(&N):"), this);
+  auto* label1 = new QLabel(QStringLiteral("ﾌｧｲﾙ名(&N)"), this);
   label1->move(225 / kDialogTpp, 2520 / kDialogTpp);
   fileTxt_ = new QLineEdit(this);
   fileTxt_->setGeometry(DialogTw(1770, 2475, 4005, 300));
@@ -209,10 +210,13 @@ OpnFrm::OpnFrm(FileDialogHost& host, Places places, QWidget* parent)
   command1_->setAutoDefault(false);
   connect(command1_, &QPushButton::clicked, this, [this] { ValidateFileChoice(); });
 
-  auto* label2 = new QLabel(QStringLiteral("ﾌｧｲﾙの種類(&T):"), this);
+  auto* label2 = new QLabel(QStringLiteral("ﾌｧｲﾙの種類(&T)"), this);
   label2->move(225 / kDialogTpp, 2895 / kDialogTpp);
   kindBox_ = new QComboBox(this);
   kindBox_->setGeometry(DialogTw(1770, 2850, 4005, 330));
+  // The list drops down below the box, six rows high.
+  kindBox_->setMaxVisibleItems(6);
+  kindBox_->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
   label2->setBuddy(kindBox_);
   connect(kindBox_, &QComboBox::activated, this, [this](int i) { ListIndexSet(i); });
 
@@ -225,6 +229,10 @@ OpnFrm::OpnFrm(FileDialogHost& host, Places places, QWidget* parent)
   for (QWidget* w : {static_cast<QWidget*>(command1_), static_cast<QWidget*>(command2_),
                      static_cast<QWidget*>(dirBox_), static_cast<QWidget*>(kindBox_)})
     w->installEventFilter(this);
+  // The open drop-downs' keys (installed after the boxes' own handling of
+  // their lists, so seen first).
+  dirBox_->view()->installEventFilter(this);
+  kindBox_->view()->installEventFilter(this);
 
   // Tab order: name, kind, OK, Cancel, folder box, the view of the mode.
   setTabOrder(fileTxt_, kindBox_);
@@ -330,10 +338,60 @@ void OpnFrm::keyPressEvent(QKeyEvent* event) {
 }
 
 bool OpnFrm::eventFilter(QObject* watched, QEvent* event) {
-  // OK and Cancel act on a press of any mouse button.
-  if (event->type() == QEvent::MouseButtonPress && (watched == command1_ || watched == command2_) &&
-      static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) {
-    static_cast<QPushButton*>(watched)->click();
+  // OK and Cancel act on a press of any mouse button, and on no key but
+  // Esc, which cancels (the dialog's own key handling).
+  if (watched == command1_ || watched == command2_) {
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) {
+      static_cast<QPushButton*>(watched)->click();
+      return true;
+    }
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space)
+      return true;
+  }
+  // A tool button acts at the release of its press wherever the pointer
+  // then is.
+  if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+      std::find(tools_.begin(), tools_.end(), watched) != tools_.end()) {
+    auto* b = static_cast<QToolButton*>(watched);
+    if (event->type() == QEvent::MouseButtonPress) {
+      pressedTool_ = b->isEnabled() ? b : nullptr;
+    } else if (pressedTool_ == b) {
+      pressedTool_ = nullptr;
+      if (!b->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+        b->setDown(false);
+        b->click();
+        return true;
+      }
+    }
+  }
+  // The right button opens the folder or file-kind box's drop-down as the
+  // left one does (at its release, which is where the drop-down shows).
+  if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::RightButton && (watched == dirBox_ || watched == kindBox_)) {
+    auto* box = static_cast<QComboBox*>(watched);
+    if (event->type() == QEvent::MouseButtonPress)
+      box->setFocus(Qt::MouseFocusReason);
+    else if (box->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
+      box->showPopup();
+    return true;
+  }
+  // The name box selects its whole text whenever it takes the focus (a
+  // press of the mouse then puts the caret where it falls).
+  if (watched == fileTxt_ && event->type() == QEvent::FocusIn) fileTxt_->selectAll();
+  // An open drop-down takes Esc as Enter: the highlighted folder is opened,
+  // the highlighted file kind chosen.
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+      dirBox_ != nullptr && kindBox_ != nullptr && (watched == dirBox_->view() || watched == kindBox_->view())) {
+    QComboBox* box = watched == dirBox_->view() ? dirBox_ : kindBox_;
+    const int row = box->view()->currentIndex().row();
+    box->hidePopup();
+    if (box == dirBox_)
+      TreeIndexSet(row);
+    else
+      ListIndexSet(row);
+    box->setFocus();
     return true;
   }
   // In the closed folder and file-kind boxes Down opens the drop-down, Esc
@@ -351,8 +409,9 @@ bool OpnFrm::eventFilter(QObject* watched, QEvent* event) {
         box->showPopup();
         return true;
       }
-      if (k == Qt::Key_Up || k == Qt::Key_PageUp || k == Qt::Key_PageDown || k == Qt::Key_Home || k == Qt::Key_End)
-        return true;
+      // Every other key does nothing there (no stepping, no search by
+      // letters, no Space or F4 opening); Tab moves on.
+      if (k != Qt::Key_Tab && k != Qt::Key_Backtab) return true;
     }
   }
   if (event->type() == QEvent::KeyPress && (watched == list_ || watched == details_)) {
@@ -385,9 +444,12 @@ bool OpnFrm::eventFilter(QObject* watched, QEvent* event) {
 
 QString OpnFrm::Normalized(const QString& key) const {
   if (key == kDesktopKey || key == kComputerKey || key == kDocumentsKey) return key;
-  if (key == places_.desktop) return kDesktopKey;
-  if (!places_.documents.isEmpty() && key == places_.documents) return kDocumentsKey;
-  return key;
+  // A typed path may hold "." parts ("./sub", "sub/."): the folder is named
+  // as the views and the drop-down name it.
+  const QString path = key.startsWith(QLatin1Char('/')) ? QDir::cleanPath(key) : key;
+  if (path == places_.desktop) return kDesktopKey;
+  if (!places_.documents.isEmpty() && path == places_.documents) return kDocumentsKey;
+  return path;
 }
 
 bool OpnFrm::FolderOpen(const QString& key) {
@@ -755,7 +817,10 @@ void OpnFrm::DesktopShow() {
 void OpnFrm::NewFolderAdd() {
   if (nowDir_ == kComputerKey) return;
   const QString folder = Folder();
-  const QString name = NewFolderName(folder);
+  QStringList listedFolders;
+  for (const Entry& listed : entries_)
+    if (listed.IsContainer()) listedFolders << listed.text;
+  const QString name = NewFolderName(folder, listedFolders);
   const QString path = JoinPath(folder, name);
   // The folder is made first; the views get it only when it is there.
   if (!QDir(folder).mkdir(name)) {

@@ -157,6 +157,7 @@ class OpnFrm : public QDialog {
   QLabel* label0_ = nullptr;
   QComboBox* dirBox_ = nullptr;
   std::array<QToolButton*, 5> tools_{};
+  QToolButton* pressedTool_ = nullptr;  // the tool button under a left press
   QListWidget* list_ = nullptr;
   QTreeWidget* details_ = nullptr;
   QScrollBar* viewScrol_ = nullptr;

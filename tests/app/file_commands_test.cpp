@@ -233,6 +233,17 @@ TEST_F(FileCommandsTest, WhichSavesGoThroughSaveAs) {
   // The recent files tell letter case apart.
   EXPECT_EQ(shell_->Settings().MRUList[0], docs_ + QStringLiteral("/plan2.hgn"));
   EXPECT_EQ(shell_->Settings().MRUList[1], docs_ + QStringLiteral("/PLAN.HGN"));
+
+  // Saved as into another folder: the dialog, built afresh for the next
+  // open, starts in the documents folder again, not where the last file went.
+  ASSERT_TRUE(QDir(docs_).mkdir(QStringLiteral("sub")));
+  modals.Then<OpnFrm>(TypeAndOk(QStringLiteral("sub/plan4")));
+  df = Op(*w3, "SaveNameFile", df);
+  ASSERT_TRUE(df);
+  EXPECT_TRUE(QFile::exists(docs_ + QStringLiteral("/sub/plan4.hgn")));
+  modals.Then<OpnFrm>(NoteAndCancel());
+  File(1);  // open
+  EXPECT_EQ(shownFolder, filedlg::kDocumentsKey);
 }
 
 // Two copies of the program on one file: a save over a file that the other

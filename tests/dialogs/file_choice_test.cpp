@@ -261,15 +261,33 @@ TEST_F(FileTree, ListingOrderOfTheViews) {
   EXPECT_FALSE(ListFolder(P("nosuch"), QStringLiteral("*"), places_).ok);
 }
 
-TEST_F(FileTree, NewFolderNameIsTheFirstFreeOnDisk) {
+TEST_F(FileTree, NewFolderNameCountsTheListedNewFolders) {
   const QString d = P("data/sub");
-  EXPECT_EQ(NewFolderName(d), QStringLiteral("新しいﾌｫﾙﾀﾞ"));
-  ASSERT_TRUE(QDir(d).mkdir(QStringLiteral("新しいﾌｫﾙﾀﾞ")));
-  EXPECT_EQ(NewFolderName(d), QStringLiteral("新しいﾌｫﾙﾀﾞ(2)"));
-  // A file of the name takes it as well; a gap is filled.
-  Touch(d + QStringLiteral("/新しいﾌｫﾙﾀﾞ(2)"));
-  ASSERT_TRUE(QDir(d).mkdir(QStringLiteral("新しいﾌｫﾙﾀﾞ(4)")));
-  EXPECT_EQ(NewFolderName(d), QStringLiteral("新しいﾌｫﾙﾀﾞ(3)"));
+  const QString base = QStringLiteral("新しいﾌｫﾙﾀﾞ");
+  struct Case {
+    const char* why;
+    QStringList listed;  // the folders of the listing, also made on disk
+    QStringList files;   // files on disk
+    QString name;
+  };
+  const Case cases[] = {
+      {"none listed", {QStringLiteral("Beta")}, {}, base},
+      {"one", {base}, {}, base + QStringLiteral("(2)")},
+      {"two", {base, base + QStringLiteral("(2)")}, {}, base + QStringLiteral("(3)")},
+      // Counted by the beginning of the name, not filling gaps.
+      {"a name that begins so counts", {base + QStringLiteral("案")}, {}, base + QStringLiteral("(2)")},
+      {"a gap is not filled", {base, base + QStringLiteral("(5)")}, {}, base + QStringLiteral("(3)")},
+      // A name already on disk steps on: a file is no listed folder.
+      {"a file of the name", {}, {base}, base + QStringLiteral("(2)")},
+      {"(2) without the first", {base + QStringLiteral("(2)")}, {}, base + QStringLiteral("(3)")},
+  };
+  for (const Case& c : cases) {
+    QTemporaryDir tmp;
+    for (const QString& f : c.listed) ASSERT_TRUE(QDir(tmp.path()).mkdir(f));
+    for (const QString& f : c.files) Touch(tmp.path() + QLatin1Char('/') + f);
+    EXPECT_EQ(NewFolderName(tmp.path(), c.listed), c.name) << c.why;
+  }
+  EXPECT_EQ(NewFolderName(d, {}), base);
 }
 
 TEST_F(FileTree, RenameChecks) {
@@ -313,8 +331,12 @@ TEST_F(FileTree, RenameChecks) {
   RenamePlan p = PlanRename(d, false, QStringLiteral("plan"), QStringLiteral("plan.hgn"), QStringLiteral("b"), {});
   EXPECT_EQ(p.newPath, d + QStringLiteral("/b.hgn"));
   EXPECT_EQ(p.newText, QStringLiteral("b"));
+  // Typed with the ending, the ending comes back all the same; the entry
+  // shows what was typed.
   p = PlanRename(d, false, QStringLiteral("plan"), QStringLiteral("plan.hgn"), QStringLiteral("b.hgn"), {});
-  EXPECT_EQ(p.newPath, d + QStringLiteral("/b.hgn"));
+  EXPECT_EQ(p.newPath, d + QStringLiteral("/b.hgn.hgn"));
+  EXPECT_EQ(p.newText, QStringLiteral("b.hgn"));
+  p = PlanRename(d, false, QStringLiteral("plan"), QStringLiteral("plan.hgn"), QStringLiteral(" b "), {});
   EXPECT_EQ(p.newText, QStringLiteral("b"));
   EXPECT_TRUE(RenameOnDisk(p, false, QStringLiteral("plan")).isEmpty());
   EXPECT_TRUE(QFile::exists(d + QStringLiteral("/b.hgn")));

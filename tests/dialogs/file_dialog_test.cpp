@@ -408,18 +408,21 @@ TEST_F(FileDialogTest, NewFolderAndRename) {
   EXPECT_FALSE(d.EntryRename(plan, QStringLiteral(" b ")));
   EXPECT_TRUE(QFile::exists(P("data/b.hgn")));
   EXPECT_EQ(d.NameBox()->text(), QStringLiteral("b"));
+  // Typed with its ending, the hidden ending still comes back: c.hgn.hgn,
+  // shown as typed until the next listing.
   EXPECT_FALSE(d.EntryRename(plan, QStringLiteral("c.hgn")));
-  EXPECT_TRUE(QFile::exists(P("data/c.hgn")));
-  EXPECT_FALSE(QFile::exists(P("data/c.hgn.hgn")));
-  EXPECT_EQ(d.ListView()->item(plan)->text(), QStringLiteral("c"));
+  EXPECT_TRUE(QFile::exists(P("data/c.hgn.hgn")));
+  EXPECT_FALSE(QFile::exists(P("data/c.hgn")));
+  EXPECT_EQ(d.ListView()->item(plan)->text(), QStringLiteral("c.hgn"));
+  EXPECT_EQ(d.NameBoxTag(), QStringLiteral("c.hgn.hgn"));
   // Refused: the name of another file; the entry keeps its name and says why.
   host.messages.clear();
   d.ListView()->item(plan)->setText(QStringLiteral("Zeta"));  // as the label edit ends
-  EXPECT_EQ(d.ListView()->item(plan)->text(), QStringLiteral("c"));
+  EXPECT_EQ(d.ListView()->item(plan)->text(), QStringLiteral("c.hgn"));
   ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_TRUE(host.messages[0].startsWith(QStringLiteral("cの名前を変更できません。\r\r指定したファイル名は既に存在します。")));
+  EXPECT_TRUE(host.messages[0].startsWith(QStringLiteral("c.hgnの名前を変更できません。\r\r指定したファイル名は既に存在します。")));
   EXPECT_TRUE(QFile::exists(P("data/Zeta.hgn")));
-  EXPECT_TRUE(QFile::exists(P("data/c.hgn")));
+  EXPECT_TRUE(QFile::exists(P("data/c.hgn.hgn")));
   // A folder cannot take a separator.
   EXPECT_TRUE(d.EntryRename(0, QStringLiteral("a/b")));
   EXPECT_TRUE(QFileInfo(P("data/Beta")).isDir());

@@ -226,7 +226,10 @@ OpnFrm& FrmMDI::FileDialog() {
 
 bool FrmMDI::RunFileDialog(const OpenDialogSetup& setup, QString& fileName, QString& fileTitle, bool unloadAfter) {
   OpenDialogSetup s = setup;
-  s.InitDir = !lastFolder_.isEmpty() ? lastFolder_ : filedlg::FolderOfKey(filedlg::kComputerKey, places_);
+  // Every caller starts in the program's own folder; an installed program's
+  // folder is no place for the user's files, so the documents folder stands
+  // in for it (the folder the computer's plain names go to as well).
+  s.InitDir = filedlg::FolderOfKey(filedlg::kComputerKey, places_);
   panels_->PopupCloseAll();
   OpnFrm& dialog = FileDialog();
   dialog.Prepare(s);
@@ -241,7 +244,6 @@ bool FrmMDI::RunFileDialog(const OpenDialogSetup& setup, QString& fileName, QStr
   if (dialog.FileDlgCancel() != 0) return false;
   fileName = dialog.FileName();
   fileTitle = dialog.FileTitle();
-  lastFolder_ = QFileInfo(fileName).absolutePath();
   if (unloadAfter) fileDialog_.reset();
   return true;
 }

@@ -134,7 +134,6 @@ class FrmMDI : public QMainWindow,
   QMdiArea* area_ = nullptr;
   bool unloaded_ = false;
   filedlg::Places places_ = filedlg::SystemPlaces();
-  QString lastFolder_;
   std::unique_ptr<OpnFrm> fileDialog_;
 };
 

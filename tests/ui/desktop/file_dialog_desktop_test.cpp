@@ -3,6 +3,7 @@
 // saves the project there.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -78,6 +79,85 @@ TEST_F(FileDialogDesktop, NewFolderAndF2LabelEditsRenameOnDiskAndEnterDoesNotOpe
   ASSERT_TRUE(Menu(QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("名前を付けて保存")));
   HGN_WAIT_FOR(answered && testing::ActiveOf<OpnFrm>() == nullptr, "the file dialog was not answered");
   HGN_EXPECT_WAIT_FOR(QFileInfo::exists(Desk().filePath(QStringLiteral("proj2/block.hgn"))), "nothing was saved");
+}
+
+// The keys of the boxes and buttons as the dialog takes them: a letter in
+// a closed box chooses nothing, Esc in an open drop-down chooses its
+// highlighted row, Space on OK does nothing, and after a refused name the
+// name box holds the focus with its whole text selected for typing over.
+TEST_F(FileDialogDesktop, KeysOfTheBoxesAndButtonsAndTheNameBoxAfterARefusal) {
+  AnswerMessages();
+  bool answered = false;
+  WhenActive<OpnFrm>(
+      [&](OpnFrm& d) {
+        QComboBox* kinds = d.KindBox();
+        QComboBox* folders = d.FolderBox();
+        // Up one folder acts at the release of its press, also away from it.
+        ASSERT_NE(d.nowDir(), filedlg::kDesktopKey);
+        x.MoveTo(x.ServerCentre(d.ToolButton(0)));
+        x.Press();
+        x.MoveTo(x.ServerCentre(d.NameBox()));
+        x.Release();
+        HGN_EXPECT_WAIT_FOR(d.nowDir() == filedlg::kDesktopKey, "the release away from the button did nothing");
+        const QString start = d.nowDir();
+        x.Click(d.NameBox());
+        // The file-kind box (Tab from the name box): "す" would find the
+        // second kind by its first letter; Down opens the list unchanged.
+        HGN_WAIT_FOR(d.NameBox()->hasFocus(), "the name box has no focus");
+        x.Key(QStringLiteral("Tab"));
+        HGN_WAIT_FOR(kinds->hasFocus(), "Tab did not reach the file-kind box");
+        x.Type(QStringLiteral("す"));
+        x.Key(QStringLiteral("Down"));
+        HGN_WAIT_FOR(kinds->view()->isVisible(), "Down did not open the file-kind list");
+        EXPECT_EQ(kinds->currentIndex(), 0) << "a letter chose a file kind";
+        EXPECT_EQ(d.Pattern(), QStringLiteral("*.hgn"));
+        // Esc with the list open chooses the highlighted kind.
+        x.Key(QStringLiteral("Down"));
+        x.Key(QStringLiteral("Escape"));
+        HGN_EXPECT_WAIT_FOR(!kinds->view()->isVisible() && d.Pattern() == QStringLiteral("*.*"),
+                            "Esc did not choose the highlighted kind");
+        EXPECT_TRUE(d.isVisible());
+
+        // The folder box (OK, Cancel, then the box): "/" would find the
+        // root's row; Esc in the drop-down opens the highlighted row.
+        for (int i = 0; i < 3; ++i) x.Key(QStringLiteral("Tab"));
+        HGN_WAIT_FOR(folders->hasFocus(), "Tab did not reach the folder box");
+        x.Type(QStringLiteral("/"));
+        x.Key(QStringLiteral("Down"));
+        HGN_WAIT_FOR(folders->view()->isVisible(), "Down did not open the folder drop-down");
+        EXPECT_EQ(d.nowDir(), start) << "a letter opened a folder";
+        const QString next = folders->itemData(folders->currentIndex() + 1).toString();  // the row below
+        x.Key(QStringLiteral("Down"));
+        x.Key(QStringLiteral("Escape"));
+        HGN_EXPECT_WAIT_FOR(!folders->view()->isVisible() && d.nowDir() == next,
+                            "Esc did not open the highlighted folder: " + d.nowDir().toStdString());
+        EXPECT_TRUE(d.isVisible());
+        // The right button opens a box's drop-down as the left one does.
+        x.Click(kinds, 3);
+        HGN_EXPECT_WAIT_FOR(kinds->view()->isVisible(), "a right press did not open the file-kind list");
+        x.Key(QStringLiteral("Escape"));
+        HGN_WAIT_FOR(!kinds->view()->isVisible(), "the file-kind list stayed open");
+
+        // A refused name: the name box has the focus again, its text selected.
+        TypeOver(d.NameBox(), QStringLiteral("a?b"));
+        x.Click(d.OkButton());
+        HGN_WAIT_FOR(messages_.size() == 1, "the name was not refused");
+        HGN_EXPECT_WAIT_FOR(d.NameBox()->hasFocus() && d.NameBox()->selectedText() == QStringLiteral("a?b"),
+                            "the name box shows " + d.NameBox()->selectedText().toStdString() + " selected");
+        // Space on OK does nothing; Esc there cancels.
+        x.Key(QStringLiteral("Tab"));
+        x.Key(QStringLiteral("Tab"));
+        HGN_WAIT_FOR(d.OkButton()->hasFocus(), "Tab did not reach OK");
+        x.Key(QStringLiteral("space"));
+        x.Key(QStringLiteral("Escape"));
+        HGN_EXPECT_WAIT_FOR(!d.isVisible(), "Esc on OK did not cancel");
+        EXPECT_EQ(messages_.size(), 1) << "Space on OK checked the name again";
+        EXPECT_EQ(d.FileDlgCancel(), -1);
+      },
+      &answered);
+  ASSERT_TRUE(Menu(QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("名前を付けて保存")));
+  HGN_WAIT_FOR(answered && testing::ActiveOf<OpnFrm>() == nullptr, "the file dialog was not answered");
+  EXPECT_FALSE(doc->DBSaved());
 }
 
 // Ctrl+S on a project never saved asks for its name as the File menu's
