@@ -205,3 +205,61 @@ TEST(Output, ChordAngleGuardsAndArcChords) {
   MLEdgeRoadSeg(kSquare, 1, PiecePairs{PointXY{0, 0.01f}, PointXY{20000, 0.02f}}, kML0, none);
   EXPECT_EQ(ListCount(none), 0);
 }
+
+// Two roads side by side on the south edge of the square, both running the
+// edge's way: a 4 m road in front of 0..10 m and a second one, of the width
+// given, in front of 10..20 m.
+TEST(RoadAnalysis, WidthStepWhereTheRoadInFrontChanges) {
+  struct Case {
+    float second;                             // width of the second road
+    std::vector<PiecePairs> steps;            // the step pieces at 10 m
+  };
+  const Case cases[] = {
+      {12000, {{PointXY{10000, 4000}, PointXY{10000, 10000}}, {PointXY{10000, 10000}, PointXY{10000, 12000}}}},
+      {7000, {{PointXY{10000, 4000}, PointXY{10000, 7000}}}},
+      {4000.005f, {}},  // a step of 0.01 or less makes nothing
+  };
+  for (const Case& c : cases) {
+    const RoadLineList roads{RoadLine{}, RoadLine{PointXY{-5000, -4000}, PointXY{10000, -4000}},
+                             RoadLine{PointXY{10000, -c.second}, PointXY{25000, -c.second}}};
+    RoadPieceList pieces;
+    MLCalc(kSquare, roads, pieces);
+    std::vector<RoadPiece> edge;
+    for (size_t k = 1; k < pieces.size(); ++k)
+      if (pieces[k].EdgeCode == 1) edge.push_back(pieces[k]);
+    ASSERT_EQ(edge.size(), c.steps.size() + 2) << c.second;
+    // The first road's piece, the steps at its end value, the second road's piece.
+    EXPECT_NEAR(edge.front().End[0].X, 0, 0.01);
+    EXPECT_NEAR(edge.front().End[1].X, 10000, 0.01);
+    EXPECT_NEAR(edge.front().End[1].Y, 4000, 0.01);
+    for (size_t s = 0; s < c.steps.size(); ++s) {
+      const RoadPiece& step = edge[s + 1];
+      EXPECT_TRUE(step.Facing);
+      for (int e = 0; e < 2; ++e) {
+        EXPECT_NEAR(step.End[e].X, c.steps[s][e].X, 0.01) << c.second << " step " << s;
+        EXPECT_NEAR(step.End[e].Y, c.steps[s][e].Y, 0.01) << c.second << " step " << s;
+      }
+    }
+    EXPECT_NEAR(edge.back().End[0].X, 10000, 0.01);
+    EXPECT_NEAR(edge.back().End[1].X, 20000, 0.01);
+    EXPECT_NEAR(edge.back().End[0].Y, c.second, 0.01);
+    for (const RoadPiece& p : edge) EXPECT_TRUE(p.Facing) << c.second;
+  }
+}
+
+// Without roads every pass with a span above 0.01 gives width-0 pieces, and
+// the corner at P(1) comes last.
+TEST(RoadAnalysis, WithoutRoadsTheBoundaryHasNothingInFront) {
+  RoadPieceList pieces;
+  MLCalc(kSquare, kNoRoads, pieces);
+  ASSERT_GT(pieces.size(), 1u);
+  for (size_t k = 1; k < pieces.size(); ++k) {
+    EXPECT_EQ(pieces[k].End[0].Y, 0.0f) << k;
+    EXPECT_EQ(pieces[k].End[1].Y, 0.0f) << k;
+  }
+  EXPECT_EQ(pieces.back().EdgeCode, -4);
+  std::vector<int16_t> codes;
+  for (size_t k = 1; k < pieces.size(); ++k)
+    if (codes.empty() || codes.back() != pieces[k].EdgeCode) codes.push_back(pieces[k].EdgeCode);
+  EXPECT_EQ(codes, (std::vector<int16_t>{1, -1, 2, -2, 3, -3, 4, -4}));
+}

@@ -326,3 +326,57 @@ TEST_F(PathDrawing, FarLargerThanTheSheetFillsWhatFallsOnIt) {
     EXPECT_GT(out, 100000) << c.what;
   }
 }
+
+// Borders of nested loops on the sheet (A3, 1/100: 0.03 pixels per real
+// millimetre, the origin at pixel (630, 445.5)): a loop's border is hidden
+// where it runs inside another loop of the same path, and drawn elsewhere.
+TEST_F(PathDrawing, BordersInsideAnotherLoopOfThePathAreHidden) {
+  const int32_t red = hgn::testing::Rgb(255, 0, 0), blue = hgn::testing::Rgb(0, 0, 255);
+  auto square = [&](float l, float b, float r, float t, int32_t colour) {
+    return std::vector<std::pair<int16_t, int32_t>>{{2, AddLine({l, b}, {r, b}, {{"LColor", colour}})},
+                                                    {2, AddLine({r, b}, {r, t}, {{"LColor", colour}})},
+                                                    {2, AddLine({r, t}, {l, t}, {{"LColor", colour}})},
+                                                    {2, AddLine({l, t}, {l, b}, {{"LColor", colour}})}};
+  };
+  // Pixels of the colour, by pixel column and row.
+  auto draw = [&](int32_t row) {
+    QImage im(1261, 892, QImage::Format_RGB32);
+    im.fill(Qt::white);
+    gdi::ImageDc dc(im);
+    auto paths = work.OpenTable("Path");
+    auto lines = work.OpenTable("Line");
+    auto arcs = work.OpenTable("Arc");
+    EXPECT_TRUE(DrawPathObj(dc, WholeSheet(), *paths, *lines, *arcs, work, row, true).ok());
+    return im;
+  };
+  auto count = [](const QImage& im, int32_t colour, int x0, int x1, int y0, int y1) {
+    int n = 0;
+    const QRgb c = qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) n += im.pixel(x, y) == c;
+    return n;
+  };
+
+  // A loop wholly inside the other: its border is hidden, the outer one shown.
+  {
+    auto members = square(0, 0, 4000, 3000, red);  // pixels x 630..750, y 355.5..445.5
+    const int32_t inner = AddPath(square(1000, 1000, 2000, 2000, blue));
+    members.push_back({4, inner});
+    const QImage im = draw(AddPath(members));
+    EXPECT_EQ(count(im, blue, 0, 1260, 0, 891), 0);
+    EXPECT_GT(count(im, red, 628, 632, 360, 440), 60);  // the left side
+    EXPECT_GT(count(im, red, 748, 752, 360, 440), 60);  // the right side
+  }
+  // Overlapping loops: each border shows only outside the other loop.
+  {
+    auto members = square(0, 0, 4000, 3000, red);
+    const int32_t other = AddPath(square(2000, 1000, 6000, 2000, blue));  // x 690..810, y 385.5..415.5
+    members.push_back({4, other});
+    const QImage im = draw(AddPath(members));
+    EXPECT_EQ(count(im, blue, 0, 747, 0, 891), 0);           // inside the first loop
+    EXPECT_GT(count(im, blue, 753, 1260, 380, 420), 100);    // beyond it
+    EXPECT_EQ(count(im, red, 748, 752, 389, 412), 0);        // the right side within the other loop
+    EXPECT_GT(count(im, red, 748, 752, 358, 382), 20);       // and above it
+    EXPECT_GT(count(im, red, 748, 752, 419, 443), 20);       // and below it
+  }
+}
