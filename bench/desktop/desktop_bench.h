@@ -13,6 +13,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 
 #include <QDir>
 #include <QFile>
@@ -33,10 +35,17 @@ struct Desktop {
   ProgramOnDesktop program;
   QTemporaryDir files;
 };
-inline Desktop& TheDesktop() {
-  static auto* d = new Desktop;
-  return *d;
+inline std::unique_ptr<Desktop>& DesktopSlot() {
+  static std::unique_ptr<Desktop> d;
+  return d;
 }
+inline Desktop& TheDesktop() {
+  if (!DesktopSlot()) DesktopSlot() = std::make_unique<Desktop>();
+  return *DesktopSlot();
+}
+// The program ended and the folders removed (at the end of the run, while
+// the application object is still there).
+inline void EndDesktop() { DesktopSlot().reset(); }
 
 // False (the case skipped) when the desktop cannot be used.
 inline bool OnDesktop(benchmark::State& state) {

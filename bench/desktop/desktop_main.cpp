@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "desktop_bench.h"
+
 int main(int argc, char** argv) {
   const char* dir = std::getenv("HGN_DATA_DIR");
   if (dir == nullptr || *dir == '\0' ||
@@ -29,6 +31,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
+  hgn::bench::EndDesktop();
   benchmark::Shutdown();
   return 0;
 }
