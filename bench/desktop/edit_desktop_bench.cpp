@@ -44,7 +44,8 @@ void EditStep(benchmark::State& state, Step timed) {
     }
     hgn::bench::Waited w;
     for (Step s : {Step::SelectAll, Step::Delete, Step::Undo}) {
-      const QString chord = QString::fromLatin1(s == Step::SelectAll ? "ctrl+a" : s == Step::Delete ? "Delete" : "ctrl+z");
+      const QString chord =
+          QString::fromLatin1(s == Step::SelectAll ? "ctrl+a" : s == Step::Delete ? "Delete" : "ctrl+z");
       if (s == timed) {
         w = p.Timed([&] { p.Key(chord); });
         break;
