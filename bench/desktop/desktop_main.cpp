@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+
+#include "desktop_bench.h"
 
 int main(int argc, char** argv) {
   const char* dir = std::getenv("HGN_DATA_DIR");
@@ -23,12 +25,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "hgn_desktop_bench: no X server; run it under tests/support/xdesktop\n");
     return 2;
   }
-  qputenv("QT_QPA_PLATFORM", "xcb");
-  // Never destroyed: the program's main window lives to the end of the process.
-  new QApplication(argc, argv);
+  // The program runs as a process of its own: this one writes and reads
+  // project files and drives the X server.
+  QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
+  hgn::bench::EndDesktop();
   benchmark::Shutdown();
   return 0;
 }

@@ -559,17 +559,22 @@ db::Status RefreshFcsRow(db::Database& db, int16_t layer, int16_t lns) {
   return db::Ok();
 }
 
+db::Result<bool> ListHasSelectedFlags(db::Database& db, int16_t layer) {
+  const std::string list = db::Quoted(LBTable(layer));
+  HGN_TRY_ASSIGN(const db::Value flagged,
+                 db.Scalar("SELECT count(*) FROM (SELECT 1 FROM " + list + " WHERE \"Fcs\" <> 0 AND \"Dsp\" <> 0" +
+                           " AND rowid > (SELECT min(rowid) FROM " + list + ") LIMIT 1)"));
+  return flagged.asInt() != 0;
+}
+
 db::Status RebuildFcsObj(db::Database& db, int16_t layer, const PickScene* from) {
   db::Savepoint sp(db);
   HGN_TRY(sp.status());
   HGN_TRY(db.ClearTable("FcsObj"));
   // Nothing flagged (a project just read, a layer never selected in): the
   // table stays empty, without reading the layer's objects.
-  const std::string list = db::Quoted(LBTable(layer));
-  HGN_TRY_ASSIGN(const db::Value flagged,
-                 db.Scalar("SELECT count(*) FROM (SELECT 1 FROM " + list + " WHERE \"Fcs\" <> 0 AND \"Dsp\" <> 0" +
-                           " AND rowid > (SELECT min(rowid) FROM " + list + ") LIMIT 1)"));
-  if (flagged.asInt() == 0) return sp.Commit();
+  HGN_TRY_ASSIGN(const bool flagged, ListHasSelectedFlags(db, layer));
+  if (!flagged) return sp.Commit();
   HGN_TRY_ASSIGN(PickScene scene, PickScene::Followed(db, layer, from));
   HGN_TRY_ASSIGN(SelectionAdder add, SelectionAdder::Open(db, std::move(scene)));
   const size_t n = add.Scene().List.size();

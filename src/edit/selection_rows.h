@@ -127,6 +127,9 @@ class SelectionAdder {
 // Lns (points and heights only); none: nothing.
 [[nodiscard]] db::Status RefreshFcsRow(db::Database& db, int16_t layer, int16_t lns);
 
+// Whether a shown object of LB(layer) has its selected flag set.
+[[nodiscard]] db::Result<bool> ListHasSelectedFlags(db::Database& db, int16_t layer);
+
 // FcsObj anew from the flags of LB(layer): every shown, flagged top-level
 // object through its adder. With `from`, a snapshot of the layer read
 // before, only what changed since is read.

@@ -395,23 +395,28 @@ void GRPFrm::DocWindowActivate() {
   if (auto rs = doc_detail::OpenLayerRow(work_, nowLayer_); rs.ok()) {
     if (auto z7 = rs->Int16("Zm7"); z7.ok()) s.ZoomSteps[7] = *z7;
   }
-  // Each layer keeps its own selection in its list's flags: the selection
-  // table is the current layer's. Activated again with nothing changed since
-  // its last activation (as when the window manager activates the main
-  // window once the file dialog that opened the project has closed), the
-  // window keeps the selection table and the object list that one made.
-  if (!activatedKept_ || !ObjListStillBuilt(work_, nowLayer_)) {
-    ReportOnce(RebuildFcsObj(work_, nowLayer_, KeptScene()));
-    panels.ObjListBuild(work_, nowLayer_);
-  }
   ReportOnce(PaperSizeGet(work_, s, nowPaper_, viewRatio_));
   const PointXY extent{Sng(static_cast<double>(sheet_.W) * view_.UnitTwips),
                        Sng(static_cast<double>(sheet_.H) * view_.UnitTwips)};
-  if (view_.UnitTwips > 0.0f) {
+  const bool mapped = view_.UnitTwips > 0.0f;
+  if (mapped) {
     ReportOnce(LayerConvSet(work_, nowLayer_, extent, nowPaper_.W, nowPaper_.H));
     KeepConv();
-    // The selection was rebuilt above under the mapping of whichever window
-    // set it last: its window points are made again in this one's.
+  }
+  // Each layer keeps its own selection in its list's flags: the selection
+  // table is the current layer's, rebuilt under this window's mapping.
+  // Activated again with nothing changed since its last activation (as when
+  // the window manager activates the main window once the file dialog that
+  // opened the project has closed), the window keeps the selection table and
+  // the object list that one made; the table's window points, made under the
+  // mapping of whichever window set it last, are made again in this one's.
+  if (!activatedKept_ || !ObjListStillBuilt(work_, nowLayer_)) {
+    // A layer with selected objects is read once: the snapshot kept for the
+    // picks serves the rebuild and the grips drawn after it.
+    if (ListHasSelectedFlags(work_, nowLayer_).value_or(false)) (void)Scene();
+    ReportOnce(RebuildFcsObj(work_, nowLayer_, KeptScene()));
+    panels.ObjListBuild(work_, nowLayer_);
+  } else if (mapped) {
     ReportOnce(RefreshFcsScreenPoints(work_, nowLayer_, KeptScene()));
   }
   nowGentenSet();

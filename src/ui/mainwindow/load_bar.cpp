@@ -52,7 +52,12 @@ void LoadBarBox::Stop() {
 }
 
 void LoadBarBox::SetBarWidth(int32_t width) {
-  barDai_->setGeometry(kInset, kInset, std::max(0, width), std::max(0, height() - 2 * kInset));
+  const QRect frame(kInset, kInset, std::max(0, width), std::max(0, height() - 2 * kInset));
+  // A step that leaves the frame as it is has nothing new to show: a read of
+  // thousands of sections grows it by a pixel every few dozen, and each
+  // paint waits for the X server.
+  if (frame == barDai_->geometry()) return;
+  barDai_->setGeometry(frame);
   if (isVisible()) barDai_->repaint();
 }
 

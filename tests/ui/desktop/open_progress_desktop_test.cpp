@@ -97,7 +97,9 @@ TEST_F(OpenProgress, TheLoadBarFillsInTheMonitorsPlaceWhileTheFileIsRead) {
   ASSERT_NE(doc, nullptr);
   EXPECT_EQ(doc->FileStr(), Path()) << "the project was not opened";
   const std::vector<BarStep>& steps = watch_.steps;
-  ASSERT_GE(steps.size(), 20u) << "the bar's frame was hardly painted while the file was read";
+  // Painted at each step that grows it (a step that leaves its width shows
+  // nothing new and is not painted again).
+  ASSERT_GE(steps.size(), 10u) << "the bar's frame was hardly painted while the file was read";
   int last = -1, distinct = 0;
   std::string widths;
   for (const BarStep& s : steps) widths += std::to_string(s.frameWidth) + " ";
