@@ -1258,6 +1258,7 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
       remembered_ = PanelFocusWidget();
       rememberedSet_ = true;
       PopupCloseAll();
+      grids_->DropDownsClose();
       iro_->hide();
       PanelTitleActivate(0);
     }
