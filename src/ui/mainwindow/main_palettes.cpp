@@ -1045,9 +1045,12 @@ void MainPalettes::PanelDispSet(bool on) {
 void MainPalettes::MenuStateSet(bool on) {
   menus_.MenuStateSet(on);
   if (!on) {
-    // No usable window: every state from the menu rows, the cells blank.
+    // No usable window: every state from the menu rows, the cells and the
+    // two coordinate monitors blank.
     MButtonReset(main_.Databases().MenuDb, 0, dummyUndo_);
     EButtonReset();
+    MonitorSet(0, QString());
+    MonitorSet(1, QString());
   }
 }
 

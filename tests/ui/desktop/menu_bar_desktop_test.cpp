@@ -105,5 +105,22 @@ TEST_F(MenuBarDesktop, TheKeysWalkTheBarAndItsDropDowns) {
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_F(MenuBarDesktop, ClosingTheLastWindowEmptiesTheMonitors) {
+  MainPalettes& pal = main_->Palettes();
+  // The pointer over the drawing shows its coordinates in both monitors.
+  x.MoveTo(FreeDrawingPoint());
+  x.MoveTo(FreeDrawingPoint() + QPoint(5, 5));
+  HGN_WAIT_FOR(!pal.MoniLbl(0)->text().isEmpty() && !pal.MoniLbl(1)->text().isEmpty(),
+               "the monitors did not follow the pointer");
+  // The last drawing window closed from the File menu: no window is left
+  // whose coordinates they could show.
+  ASSERT_TRUE(Menu(QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("閉じる")));
+  HGN_WAIT_FOR(shell_->DocOrder().size() == 1, "the drawing window did not close");
+  x.Settle();
+  EXPECT_EQ(pal.MoniLbl(0)->text(), QString());
+  EXPECT_EQ(pal.MoniLbl(1)->text(), QString());
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
 }  // namespace
 }  // namespace hgn
