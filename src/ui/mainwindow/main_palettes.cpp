@@ -651,6 +651,7 @@ void MainPalettes::PaletteLayoutNow(int palette) {
   if (dock->isFloating()) {
     dock->setFeatures(dock->features() & ~QDockWidget::DockWidgetVerticalTitleBar);
     title->SetGrip(false, Qt::Horizontal);
+    title->SetActive(QGuiApplication::applicationState() == Qt::ApplicationActive);
     // A palette that comes out of the bar returns in its stored layout and
     // that layout's size, once the window system has placed it.
     floatPending_[static_cast<size_t>(palette)] = true;
@@ -1078,6 +1079,11 @@ void MainPalettes::PanelTitleActivate(int16_t state) {
   }
 }
 
+void MainPalettes::PaletteTitleActivate(bool active) {
+  // Docked, the palettes show a grip instead, which keeps its look.
+  for (int p : {3, 4}) titles_[static_cast<size_t>(p)]->SetActive(active);
+}
+
 void MainPalettes::MaximizedControlsShow(bool on) { menus_.MaximizedControlsShow(on); }
 
 void MainPalettes::OptionMenuReset() { menus_.OptionMenuReset(); }
@@ -1253,6 +1259,7 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
   // returns the focus there. Not while a modal dialog holds the main window.
   if (type == QEvent::ApplicationStateChange && watched == qApp && main_.isEnabled()) {
     if (static_cast<QApplicationStateChangeEvent*>(event)->applicationState() == Qt::ApplicationActive) {
+      PaletteTitleActivate(true);
       QPointer<QWidget> w = remembered_;
       remembered_ = nullptr;
       if (rememberedSet_) PanelFocusRestore(w);
@@ -1264,6 +1271,7 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
       grids_->DropDownsClose();
       iro_->hide();
       PanelTitleActivate(0);
+      PaletteTitleActivate(false);
     }
     return false;
   }

@@ -122,5 +122,25 @@ TEST_F(MenuBarDesktop, ClosingTheLastWindowEmptiesTheMonitors) {
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_F(MenuBarDesktop, AFloatingPalettesCaptionFollowsTheProgramsActivation) {
+  MainPalettes& pal = main_->Palettes();
+  // The standard palette floating over the top of the drawing.
+  pal.PaletteFloat(0, main_->mapToGlobal(QPoint(100, 160)));
+  QDockWidget* d = pal.Panel(3);
+  HGN_WAIT_FOR(d->isFloating() && d->windowHandle() != nullptr && d->windowHandle()->isExposed(),
+               "the palette did not float");
+  x.WindowManagerSettle();
+  x.Click(FreeDrawingPoint());
+  HGN_WAIT_FOR(main_->isActiveWindow(), "the main window is not active");
+  // Active while the program is, inactive while another program is.
+  HGN_EXPECT_WAIT_FOR(pal.Title(3)->IsActive(), "the palette's caption is not active");
+  ASSERT_TRUE(x.OtherProgramActivate()) << "another program's window did not take the activation";
+  HGN_EXPECT_WAIT_FOR(!pal.Title(3)->IsActive(), "the palette's caption stayed active");
+  x.OtherProgramClose();
+  x.Click(FreeDrawingPoint());
+  HGN_EXPECT_WAIT_FOR(pal.Title(3)->IsActive(), "the palette's caption did not turn active again");
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
 }  // namespace
 }  // namespace hgn
