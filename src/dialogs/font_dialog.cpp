@@ -285,7 +285,9 @@ void FontFrm::StepSize(bool up) {
 
 void FontFrm::ShowFace(const QString& name) {
   v_.Fn = name;
-  const int row = name.isEmpty() ? -1 : face_->findText(name, Qt::MatchFixedString);
+  // The list's names compare exactly, case included: a name that differs
+  // from a listed face only in case is not that face.
+  const int row = name.isEmpty() ? -1 : face_->findText(name, Qt::MatchFixedString | Qt::MatchCaseSensitive);
   filling_ = true;
   // A face that is not installed is shown as it came. The placeholder is set
   // first: clearing it while no row is current makes the first row current.

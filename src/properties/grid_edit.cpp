@@ -13,7 +13,7 @@ bool GridEditProtocol::HasPendingEdit(int16_t i) const {
 
 void GridEditProtocol::LeaveCell(int16_t i) { Grid(i).pendingText = Grid(i).editorText; }
 
-int16_t GridEditProtocol::PendingEditGrid() {
+void GridEditProtocol::DropDownsClose() {
   if (grids_[0].listOpen) {
     grids_[0].listOpen = false;
     host_.ListHide(0);
@@ -28,6 +28,10 @@ int16_t GridEditProtocol::PendingEditGrid() {
   }
   if (host_.ObjListWindowOpen()) host_.ObjListWindowHide();
   if (host_.PaletteOpen()) host_.PaletteHide();
+}
+
+int16_t GridEditProtocol::PendingEditGrid() {
+  DropDownsClose();
   for (int16_t i : {int16_t{0}, int16_t{1}})
     if (HasPendingEdit(i)) return i;
   return -1;

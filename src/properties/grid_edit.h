@@ -67,6 +67,9 @@ class GridEditProtocol {
 
   // The editor of grid i holds another text than its current row's value.
   [[nodiscard]] bool HasPendingEdit(int16_t i) const;
+  // Closes every drop-down: the grids' value lists, the layer display list,
+  // the object list window and the colour palette.
+  void DropDownsClose();
   // Closes every drop-down, then the first grid with a pending edit; -1 none.
   int16_t PendingEditGrid();
   // Commits grid i's edit: -1 when its value is refused, 0 otherwise.

@@ -181,5 +181,34 @@ TEST(FontDialog, OkCallsBackAndCancelPutsTheSizeBack) {
   EXPECT_EQ(d.Values().Sz, 12.0F);
 }
 
+
+TEST(FontDialog, TheFaceIsFoundByItsExactName) {
+  FontHost host;
+  FontFrm d(host);
+  Open(d);
+  ASSERT_GT(d.FaceBox()->count(), 0);
+  const QString listed = d.FaceBox()->itemText(0);
+  QString otherCase = listed.toLower();
+  if (otherCase == listed) otherCase = listed.toUpper();
+  ASSERT_NE(otherCase, listed) << "the first face has no letters";
+  // A listed face is its row; a name that differs from it only in case is
+  // no listed face: no row is current and the box shows the name as it came.
+  struct Case {
+    QString name;
+    int row;
+  };
+  const Case cases[] = {{listed, 0}, {otherCase, -1}, {QString(), -1}};
+  for (const Case& c : cases) {
+    FontValues v = d.Values();
+    v.Fn = c.name;
+    d.hide();
+    d.SetValues(v);
+    d.show();
+    QApplication::processEvents();
+    EXPECT_EQ(d.FaceBox()->currentIndex(), c.row) << c.name.toStdString();
+    if (c.row < 0 && !c.name.isEmpty()) EXPECT_EQ(d.FaceBox()->placeholderText(), c.name);
+  }
+}
+
 }  // namespace
 }  // namespace hgn

@@ -21,6 +21,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XI2.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
@@ -226,6 +227,7 @@ XInput::XInput() {
 XInput::~XInput() {
   if (display_ == nullptr) return;
   if (probe_ != 0) XDestroyWindow(display_, static_cast<Window>(probe_));
+  if (other_ != 0) XDestroyWindow(display_, static_cast<Window>(other_));
   for (const auto& [sym, key] : given_) {
     KeySym none[2] = {NoSymbol, NoSymbol};
     XChangeKeyboardMapping(display_, static_cast<int>(key), 2, none, 1);
@@ -335,6 +337,56 @@ std::vector<unsigned long> XInput::Stacking() {
   }
   if (data != nullptr) XFree(data);
   return out;
+}
+
+bool XInput::OtherProgramActivate() {
+  if (display_ == nullptr) return false;
+  const Window root = DefaultRootWindow(display_);
+  if (other_ == 0) {
+    const Window w = XCreateSimpleWindow(display_, root, 0, 0, 200, 150, 0, 0, 0xFFFFFF);
+    // Placed where it is asked to be, and taking the keyboard when clicked.
+    XSizeHints size{};
+    size.flags = USPosition | USSize;
+    size.x = 0;
+    size.y = 0;
+    size.width = 200;
+    size.height = 150;
+    XSetWMNormalHints(display_, w, &size);
+    XWMHints hints{};
+    hints.flags = InputHint;
+    hints.input = True;
+    XSetWMHints(display_, w, &hints);
+    XStoreName(display_, w, "another program");
+    XSelectInput(display_, w, StructureNotifyMask);
+    XMapRaised(display_, w);
+    other_ = w;
+  } else {
+    XMapRaised(display_, static_cast<Window>(other_));
+  }
+  const auto w = static_cast<Window>(other_);
+  XSync(display_, False);
+  // Once the window manager has framed and mapped it, its middle is clicked.
+  const bool mapped = WaitFor(
+      [this, w] {
+        XWindowAttributes a{};
+        return XGetWindowAttributes(display_, w, &a) != 0 && a.map_state == IsViewable;
+      },
+      30000);
+  if (!mapped) return false;
+  WindowManagerSettle();
+  int x = 0;
+  int y = 0;
+  Window child = 0;
+  if (XTranslateCoordinates(display_, w, root, 100, 75, &x, &y, &child) == 0) return false;
+  Click(QPoint(x, y));
+  return WaitFor([] { return QGuiApplication::applicationState() != Qt::ApplicationActive; }, 30000);
+}
+
+void XInput::OtherProgramClose() {
+  if (display_ == nullptr || other_ == 0) return;
+  XDestroyWindow(display_, static_cast<Window>(other_));
+  other_ = 0;
+  Settle();
 }
 
 void XInput::CloseByWindowManager(const QWidget* w) {

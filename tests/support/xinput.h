@@ -75,6 +75,14 @@ class XInput {
   // window WM_DELETE_WINDOW).
   void CloseByWindowManager(const QWidget* w);
 
+  // Another program's window: a plain window of the test's own connection
+  // (another client of the server), mapped at the left of the screen and
+  // clicked, so that the window manager gives it the activation and the
+  // program loses it. Closed again by OtherProgramClose (and at the end).
+  // False when the window could not be shown or made active.
+  bool OtherProgramActivate();
+  void OtherProgramClose();
+
   // The client windows the window manager manages, bottom to top.
   [[nodiscard]] std::vector<unsigned long> Stacking();
 
@@ -101,6 +109,7 @@ class XInput {
 
   ::_XDisplay* display_ = nullptr;
   unsigned long probe_ = 0;  // the window the window manager's answers are asked for
+  unsigned long other_ = 0;  // another program's window
   // Keys without symbols, given the characters the keyboard lacks: each
   // character keeps its key while there are keys to spare, so that a key
   // is never given a new symbol while the program may still be reading an

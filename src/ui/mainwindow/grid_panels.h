@@ -83,6 +83,9 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   void LayerReset();
   // Settles a pending edit; true when its value was refused.
   bool LostAllEditCheck();
+  // Closes the grids' drop-down lists, the object list window and the colour
+  // palette, leaving a pending edit as it is.
+  void DropDownsClose() { edit_.DropDownsClose(); }
   // The drop-down lists settle the edit themselves: a press on them is no
   // press elsewhere that closes the drop-downs first. The object list window
   // opens only once the edit is settled, and picks by its own presses.

@@ -11,6 +11,10 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
+#include <qdrawutil.h>
+#include <QTimer>
 #include <QUrl>
 #include <QWhatsThis>
 
@@ -34,6 +38,33 @@ constexpr int kRowSlots = 15;
 
 QString Escaped(QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); }
 
+// The bar and its drop-downs take the Alt key as the program's own menu bar
+// does, whatever the desktop's style says: Alt released alone highlights
+// the File box (keyboard menu mode), Esc in an open drop-down goes back to
+// that mode on its box, Alt in an open drop-down or in that mode leaves the
+// menu. Everything else is drawn by the application's style.
+class MenuKeysStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == QStyle::SH_MenuBar_AltKeyNavigation) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+  // A highlighted box (under the pointer, or chosen by the keys with no
+  // drop-down open) stands raised; the box of the open drop-down is drawn
+  // by the style as pressed.
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    const bool raised = element == QStyle::CE_MenuBarItem && (option->state & QStyle::State_Selected) &&
+                        !(option->state & QStyle::State_Sunken) && (option->state & QStyle::State_Enabled);
+    if (!raised) return QProxyStyle::drawControl(element, option, painter, widget);
+    QStyleOptionMenuItem plain = *qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    plain.state &= ~QStyle::State_Selected;
+    QProxyStyle::drawControl(element, &plain, painter, widget);
+    qDrawShadeRect(painter, option->rect, option->palette, false, 1, 0);
+  }
+};
+
 // A row shows a mark rather than its enabled look: picture 5, the three text
 // alignments, What's-This mode.
 bool IsMarkRow(int16_t menu, int16_t row, int16_t pic) {
@@ -46,10 +77,27 @@ MainMenus::MainMenus(FrmMDI& main, ShellServices& shell, db::Database& menuDb)
     : QObject(&main), main_(main), shell_(shell), menuDb_(menuDb) {
   QMenuBar* bar = main_.menuBar();
   bar->setNativeMenuBar(false);
+  auto* keysStyle = new MenuKeysStyle;
+  keysStyle->setParent(bar);
+  bar->setStyle(keysStyle);
   for (int16_t m = kMenuFile; m <= kMenuHelp; ++m) {
     QMenu* menu = bar->addMenu(MenuBoxCaption(m));
+    menu->setStyle(keysStyle);
     menu->setToolTipsVisible(false);
-    connect(menu, &QMenu::aboutToShow, this, [this, m] { Fill(m); });
+    connect(menu, &QMenu::aboutToShow, this, [this, m, menu] {
+      Fill(m);
+      // A drop-down opens with no row highlighted, also from the keys (the
+      // menu bar highlights the first one right after showing it): Down
+      // then highlights the first enabled row, Up the last, and Enter
+      // closes the menu.
+      opening_ = menu;
+      QTimer::singleShot(0, this, [this] { opening_ = nullptr; });
+    });
+    connect(menu, &QMenu::hovered, this, [this, menu] {
+      if (opening_ != menu) return;
+      opening_ = nullptr;
+      menu->setActiveAction(nullptr);
+    });
     menus_[static_cast<size_t>(m)] = menu;
   }
   if (auto topics = menuDb_.OpenTable("Topic"); topics.ok()) {
@@ -125,18 +173,13 @@ std::vector<MainMenus::Row> MainMenus::RowsRead(int16_t menu) {
 // Enabled states as documents open and close --------------------------------------
 
 void MainMenus::PopupCloseAll() {
-  bool closed = false;
-  for (QMenu* m : menus_) {
-    if (m != nullptr && m->isVisible()) {
-      m->hide();  // the menu bar lets go of its title with it
-      closed = true;
-    }
-  }
-  // A title highlighted from the keyboard (Alt) is let go like Esc does.
-  // Clearing it with setActiveAction(nullptr) would leave the bar opening
+  for (QMenu* m : menus_)
+    if (m != nullptr && m->isVisible()) m->hide();
+  // A title still highlighted (keyboard menu mode, or the box of a
+  // drop-down opened from the keys) is let go like Esc does. Clearing it with setActiveAction(nullptr) would leave the bar opening
   // drop-downs on hover, so that the next click closed the one it opened.
   QMenuBar* bar = main_.menuBar();
-  if (!closed && bar->activeAction() != nullptr) {
+  if (bar->activeAction() != nullptr) {
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(bar, &esc);
   }
@@ -625,13 +668,39 @@ bool MainMenus::eventFilter(QObject* watched, QEvent* event) {
   QWidget* top = widget != nullptr ? widget->window() : nullptr;
   const bool ours = top == &main_ || (qobject_cast<QDockWidget*>(top) != nullptr && top->parentWidget() == &main_);
   if (!ours || QApplication::activeModalWidget() != nullptr) return QObject::eventFilter(watched, event);
-  return MainWindowKey(key);
+  if (MainWindowKey(key)) return true;
+  return watched == main_.menuBar() && MenuModeKey(key);
+}
+
+bool MainMenus::MenuModeKey(QKeyEvent* key) {
+  // Keyboard menu mode: a box highlighted with no drop-down open.
+  QMenuBar* bar = main_.menuBar();
+  if (bar->activeAction() == nullptr) return false;
+  for (const QMenu* m : menus_)
+    if (m != nullptr && m->isVisible()) return false;
+  const int k = key->key();
+  // Tab and Shift+Tab move the highlight to the next and the previous box,
+  // round from the last to the first and back, as Right and Left do.
+  if (k == Qt::Key_Tab || k == Qt::Key_Backtab) {
+    const bool back = k == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier) != 0;
+    QKeyEvent step(QEvent::KeyPress, back ? Qt::Key_Left : Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(bar, &step);
+    return true;
+  }
+  // Letters and digits pick nothing here: only Alt with a letter opens a menu.
+  const bool plain = (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) == 0;
+  return plain && ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9));
 }
 
 bool MainMenus::DropDownKey(int16_t menu, QKeyEvent* key) {
   const int k = key->key();
   const bool noCommandModifier = (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
   if (!noCommandModifier) return false;
+  // Enter with no row highlighted closes the menu, keyboard menu mode too.
+  if ((k == Qt::Key_Return || k == Qt::Key_Enter) && Menu(menu)->activeAction() == nullptr) {
+    PopupCloseAll();
+    return true;
+  }
   const std::array<QString, 4>& mru = shell_.MRUList();
   if (k >= Qt::Key_1 && k <= Qt::Key_8) {
     if (const std::optional<int16_t> row = DigitRow(menu, k - Qt::Key_0, mru, DocCount())) PBClick(menu, *row);

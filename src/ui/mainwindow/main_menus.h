@@ -112,6 +112,9 @@ class MainMenus : public QObject, public MainPanels {
   // main window (Ctrl accelerators, Shift+F1, Alt+Q).
   bool DropDownKey(int16_t menu, QKeyEvent* key);
   bool MainWindowKey(QKeyEvent* key);
+  // Keys of the bar in keyboard menu mode that the bar itself would take
+  // otherwise (Tab steps through the boxes; letters and digits pick nothing).
+  bool MenuModeKey(QKeyEvent* key);
   // Whether a row is enabled as its drop-down would show it now.
   bool RowEnabledNow(int16_t menu, int16_t row);
 
@@ -126,6 +129,8 @@ class MainMenus : public QObject, public MainPanels {
   std::array<QMenu*, 8> menus_{};
   std::map<int32_t, QString> topics_;
   bool reported_ = false;
+  // The drop-down being opened, until its opening is done.
+  QMenu* opening_ = nullptr;
 };
 
 }  // namespace hgn

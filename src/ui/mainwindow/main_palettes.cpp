@@ -651,6 +651,7 @@ void MainPalettes::PaletteLayoutNow(int palette) {
   if (dock->isFloating()) {
     dock->setFeatures(dock->features() & ~QDockWidget::DockWidgetVerticalTitleBar);
     title->SetGrip(false, Qt::Horizontal);
+    title->SetActive(QGuiApplication::applicationState() == Qt::ApplicationActive);
     // A palette that comes out of the bar returns in its stored layout and
     // that layout's size, once the window system has placed it.
     floatPending_[static_cast<size_t>(palette)] = true;
@@ -1045,10 +1046,10 @@ void MainPalettes::PanelDispSet(bool on) {
 void MainPalettes::MenuStateSet(bool on) {
   menus_.MenuStateSet(on);
   if (!on) {
-    // No usable window: every state from the menu rows, the cells blank.
+    // No usable window: every state from the menu rows, the cells and the
+    // two coordinate monitors blank.
     MButtonReset(main_.Databases().MenuDb, 0, dummyUndo_);
     EButtonReset();
-    // Nor a position on a drawing to show.
     MonitorSet(0, QString());
     MonitorSet(1, QString());
   }
@@ -1076,6 +1077,11 @@ void MainPalettes::PanelTitleActivate(int16_t state) {
     }
     default: break;
   }
+}
+
+void MainPalettes::PaletteTitleActivate(bool active) {
+  // Docked, the palettes show a grip instead, which keeps its look.
+  for (int p : {3, 4}) titles_[static_cast<size_t>(p)]->SetActive(active);
 }
 
 void MainPalettes::MaximizedControlsShow(bool on) { menus_.MaximizedControlsShow(on); }
@@ -1255,6 +1261,7 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
   // returns the focus there. Not while a modal dialog holds the main window.
   if (type == QEvent::ApplicationStateChange && watched == qApp && main_.isEnabled()) {
     if (static_cast<QApplicationStateChangeEvent*>(event)->applicationState() == Qt::ApplicationActive) {
+      PaletteTitleActivate(true);
       QPointer<QWidget> w = remembered_;
       remembered_ = nullptr;
       if (rememberedSet_) PanelFocusRestore(w);
@@ -1263,8 +1270,10 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
       remembered_ = PanelFocusWidget();
       rememberedSet_ = true;
       PopupCloseAll();
+      grids_->DropDownsClose();
       iro_->hide();
       PanelTitleActivate(0);
+      PaletteTitleActivate(false);
     }
     return false;
   }

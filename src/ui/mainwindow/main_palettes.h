@@ -195,6 +195,9 @@ class MainPalettes : public QObject, public MainPanels {
   // Gives the focus back to that control and activates its panel's caption;
   // with no drawing window open the main window takes the focus.
   void PanelFocusRestore(QWidget* w);
+  // The captions of the standard and edit palettes while they float: active
+  // while the program is, inactive while another program is.
+  void PaletteTitleActivate(bool active);
 
   // A palette docked at the top (in its row 1 or 2), at the left, or floating.
   void PaletteDockAt(int palette, Qt::DockWidgetArea area);
