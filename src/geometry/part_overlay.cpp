@@ -930,6 +930,13 @@ std::vector<PartRow> OverlayPartsUpdate(const std::vector<PartRow>& parts, const
   constexpr size_t kNone = std::numeric_limits<size_t>::max();
   std::vector<size_t> fromOld(old->graph.pieces.size(), kNone), fromSub(sub.pieces.size(), kNone);
   std::vector<std::pair<bool, size_t>> source;  // (from sub, piece there) for each new piece
+  // Room for every piece at once (the old ones kept and the new), rather
+  // than growing through copies of a whole drawing's pieces.
+  const size_t most = old->graph.pieces.size() + sub.pieces.size();
+  source.reserve(most);
+  g.pieces.reserve(most);
+  g.partOf.reserve(most);
+  g.keep.reserve(most);
   size_t local = 0;
   for (size_t i = 0; i < n; ++i) {
     size_t first = 0, last = 0;
