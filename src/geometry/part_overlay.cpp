@@ -854,20 +854,28 @@ std::vector<PartRow> OverlayPartsUpdate(const std::vector<PartRow>& parts, const
   };
   const OverlayMemo::State* old = memo.state.get();
   if (old == nullptr || !SameConv(old->conv, Conv()) || !(old->reach == reach)) return full();
+  // Each object once among the old parts and once among the new (sorted
+  // keys, no two alike), the old ones found by their key.
+  const auto byKey = [](const std::vector<PartRow>& rows, std::vector<std::pair<uint32_t, size_t>>& keys) {
+    keys.resize(rows.size());
+    for (size_t j = 0; j < rows.size(); ++j) keys[j] = {ObjectKey(rows[j]), j};
+    std::sort(keys.begin(), keys.end());
+    return std::adjacent_find(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
+             return a.first == b.first;
+           }) == keys.end();
+  };
+  std::vector<std::pair<uint32_t, size_t>> oldAt, newAt;
+  if (!byKey(old->parts, oldAt) || !byKey(parts, newAt)) return full();
   // The parts that stand as they stood, in the same order, each with its row
   // in the memo; the others are new or changed.
-  std::map<uint32_t, size_t> oldAt;
-  for (size_t j = 0; j < old->parts.size(); ++j)
-    if (!oldAt.emplace(ObjectKey(old->parts[j]), j).second) return full();
   std::vector<int64_t> match(n, -1);
   std::vector<bool> oldKept(old->parts.size(), false);
   {
-    std::map<uint32_t, size_t> seen;
     int64_t last = -1;
     for (size_t i = 0; i < n; ++i) {
-      if (!seen.emplace(ObjectKey(parts[i]), i).second) return full();
-      const auto it = oldAt.find(ObjectKey(parts[i]));
-      if (it == oldAt.end()) continue;
+      const uint32_t key = ObjectKey(parts[i]);
+      const auto it = std::lower_bound(oldAt.begin(), oldAt.end(), std::pair<uint32_t, size_t>{key, 0});
+      if (it == oldAt.end() || it->first != key) continue;
       const size_t j = it->second;
       if (!(old->parts[j] == parts[i]) || old->styles[j] != styles[i]) continue;
       if (static_cast<int64_t>(j) <= last) return full();
@@ -930,6 +938,13 @@ std::vector<PartRow> OverlayPartsUpdate(const std::vector<PartRow>& parts, const
   constexpr size_t kNone = std::numeric_limits<size_t>::max();
   std::vector<size_t> fromOld(old->graph.pieces.size(), kNone), fromSub(sub.pieces.size(), kNone);
   std::vector<std::pair<bool, size_t>> source;  // (from sub, piece there) for each new piece
+  // Room for every piece at once (the old ones kept and the new), rather
+  // than growing through copies of a whole drawing's pieces.
+  const size_t most = old->graph.pieces.size() + sub.pieces.size();
+  source.reserve(most);
+  g.pieces.reserve(most);
+  g.partOf.reserve(most);
+  g.keep.reserve(most);
   size_t local = 0;
   for (size_t i = 0; i < n; ++i) {
     size_t first = 0, last = 0;

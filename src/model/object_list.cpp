@@ -356,10 +356,7 @@ void ObjListRowsSet(const ObjListEntry& current) {
   }
   for (std::size_t i = 0; i < s.ObjListTexts.size(); ++i) {
     s.ObjListTexts[i] = s.sorted[i];
-    if (s.window) {
-      RowLabelTexts t = ObjListRowSplit(s.ObjListTexts[i].text);
-      s.window->RowLabelsSet(static_cast<int32_t>(i), t.head, t.rest);
-    }
+    if (s.window) s.window->RowEntrySet(static_cast<int32_t>(i), s.ObjListTexts[i].text);
     if (s.ObjListTexts[i] == current && i <= static_cast<std::size_t>(std::numeric_limits<int16_t>::max()))
       s.ObjListCurrent = static_cast<int16_t>(i);
   }
@@ -368,9 +365,13 @@ void ObjListRowsSet(const ObjListEntry& current) {
 void ObjListRowSet(int32_t row, const QString& text) {
   ObjListState& s = ObjList();
   if (!s.window) return;
-  RowLabelTexts t = ObjListRowSplit(text);
-  s.window->RowLabelsSet(row, t.head, t.rest);
+  s.window->RowEntrySet(row, text);
   s.window->RowLabelsPlace(row);
+}
+
+void ObjectListWindow::RowEntrySet(int32_t row, const QString& text) {
+  const RowLabelTexts t = ObjListRowSplit(text);
+  RowLabelsSet(row, t.head, t.rest);
 }
 
 RowLabelTexts ObjListRowSplit(const QString& text) {

@@ -49,6 +49,10 @@ class ObjectListWindow {
   // Sets the captions of row n: the head (up to and including the first
   // blank) and the rest of the entry.
   virtual void RowLabelsSet(int32_t row, const QString& head, const QString& rest) = 0;
+  // Sets the captions of row n from a whole entry (RowLabelsSet with the
+  // entry split by ObjListRowSplit). A window that shows an entry in one
+  // caption may take it whole.
+  virtual void RowEntrySet(int32_t row, const QString& text);
   // Places row n's second label after its first (see SecondLabelPlace).
   virtual void RowLabelsPlace(int32_t row) = 0;
   // The text of the current-object bar.

@@ -47,14 +47,25 @@ void ObjectGridShow(const PropertyGrid& grid, const GridSwatches& swatches, QTab
 
 void ObjListShow(QListWidget& list) {
   const QSignalBlocker block(&list);
-  list.clear();
   const ObjListState& ol = ObjList();
-  // The rows inserted at once: a list can hold a whole drawing's objects.
+  const auto count = static_cast<int>(ol.ObjListTexts.size());
   // Row r stands for entry r of the list's state, which holds its object.
-  QStringList texts;
-  texts.reserve(static_cast<qsizetype>(ol.ObjListTexts.size()));
-  for (const ObjListEntry& e : ol.ObjListTexts) texts.append(e.text);
-  list.addItems(texts);
+  // The rows the list holds are written over and only the missing ones made
+  // (a list can hold a whole drawing's objects, and an edit changes few of
+  // them); every row ends as a new one: its text alone, nothing selected.
+  list.selectionModel()->clear();
+  if (list.count() > count) list.model()->removeRows(count, list.count() - count);
+  for (int r = 0; r < list.count(); ++r) {
+    QListWidgetItem* item = list.item(r);
+    item->setText(ol.ObjListTexts[static_cast<size_t>(r)].text);
+    if (item->data(Qt::SizeHintRole).isValid()) item->setData(Qt::SizeHintRole, QVariant());
+  }
+  if (list.count() < count) {
+    QStringList texts;
+    texts.reserve(count - list.count());
+    for (int r = list.count(); r < count; ++r) texts.append(ol.ObjListTexts[static_cast<size_t>(r)].text);
+    list.addItems(texts);
+  }
   if (ol.ObjListCurrent >= 0 && ol.ObjListCurrent < list.count()) list.setCurrentRow(ol.ObjListCurrent);
 }
 

@@ -3,8 +3,11 @@
 #include <array>
 #include <exception>
 #include <limits>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "geometry/coords.h"
 #include "model/rowaccess.h"
@@ -207,6 +210,27 @@ db::Status DrawObject(gdi::Dc& dc, db::Database& db, int16_t layer, int16_t kind
 
 // The free lines and arcs of the layer whose own drawing this is are drawn
 // within bounds (DrawnObjectKey), so that a recording can leave them out.
+// The (Obj, Dms) of the shown rows of LB(layer) from row 1 on, in the
+// list's order, read in one statement; nothing when a row would not read as
+// a record set reads it (the walk then reports it at its turn).
+std::optional<std::vector<std::pair<int16_t, int16_t>>> ShownListRows(db::Database& db, int16_t layer) {
+  auto q = db.Prepare("SELECT \"Obj\", \"Dms\", \"Dsp\" FROM " + db::Quoted(db::Indexed("LB", layer)) +
+                      " ORDER BY rowid LIMIT -1 OFFSET 1");
+  if (!q.ok()) return std::nullopt;
+  std::vector<std::pair<int16_t, int16_t>> rows;
+  for (;;) {
+    const db::Result<bool> row = q->Step();
+    if (!row.ok()) return std::nullopt;
+    if (!*row) break;
+    const auto obj = db::ToInt16(q->Column(0));
+    const auto dms = db::ToInt16(q->Column(1));
+    const auto dsp = db::ToBool(q->Column(2));
+    if (!obj.ok() || !dms.ok() || !dsp.ok()) return std::nullopt;
+    if (*dsp) rows.emplace_back(*obj, *dms);
+  }
+  return rows;
+}
+
 db::Status DrawLayerUnguarded(gdi::Dc& dc, db::Database& db, int16_t layer, const RenderServices& services,
                               bool markObjects) {
   auto read = ReadLayerRow(db, layer);
@@ -236,6 +260,38 @@ db::Status DrawLayerUnguarded(gdi::Dc& dc, db::Database& db, int16_t layer, cons
     report.Note(s);
     return report.status();
   }
+  const auto drawRow = [&](int16_t obj, int16_t dms) {
+    if (obj == 2 || obj == 3 || obj == 4) {
+      auto& rs = obj == 2 ? lines : (obj == 3 ? arcs : paths);
+      if (!rs.ok()) {
+        report.Note(rs.status());
+        return;
+      }
+      auto grp = GroupOf(*rs, dms);
+      if (!grp.ok()) {
+        report.Note(grp.status());
+        return;
+      }
+      if (*grp != 0) return;  // members are drawn by their path
+      if (obj == 2 || obj == 3) {
+        if (markObjects) dc.ObjectBegin(DrawnObjectKey(obj, dms));
+        report.Note(obj == 2 ? DrawLineObj(dc, *lines, db, dms, 0, 0.0f, true, services) : DrawArcObj(dc, *arcs, db, true));
+        if (markObjects) dc.ObjectEnd();
+      } else if (lines.ok() && arcs.ok()) {
+        report.Note(DrawPathObj(dc, margin, *paths, *lines, *arcs, db, dms, true, services));
+      } else {
+        report.Note(lines.ok() ? arcs.status() : lines.status());
+      }
+      return;
+    }
+    report.Note(Guarded([&] { return DrawObject(dc, db, layer, obj, dms, true, services); }));
+  };
+  // The rows from 1 read at once (a walk row by row costs more than the
+  // drawing of most rows); a list that will not read so is walked.
+  if (const auto rows = ShownListRows(db, layer)) {
+    for (const auto& [obj, dms] : *rows) drawRow(obj, dms);
+    return report.status();
+  }
   for (; !list->Eof(); (void)list->MoveNext()) {
     FieldReader f(*list);
     const int16_t obj = f.Int("Obj");
@@ -246,30 +302,7 @@ db::Status DrawLayerUnguarded(gdi::Dc& dc, db::Database& db, int16_t layer, cons
       continue;
     }
     if (!dsp) continue;
-    if (obj == 2 || obj == 3 || obj == 4) {
-      auto& rs = obj == 2 ? lines : (obj == 3 ? arcs : paths);
-      if (!rs.ok()) {
-        report.Note(rs.status());
-        continue;
-      }
-      auto grp = GroupOf(*rs, dms);
-      if (!grp.ok()) {
-        report.Note(grp.status());
-        continue;
-      }
-      if (*grp != 0) continue;  // members are drawn by their path
-      if (obj == 2 || obj == 3) {
-        if (markObjects) dc.ObjectBegin(DrawnObjectKey(obj, dms));
-        report.Note(obj == 2 ? DrawLineObj(dc, *lines, db, dms, 0, 0.0f, true, services) : DrawArcObj(dc, *arcs, db, true));
-        if (markObjects) dc.ObjectEnd();
-      } else if (lines.ok() && arcs.ok()) {
-        report.Note(DrawPathObj(dc, margin, *paths, *lines, *arcs, db, dms, true, services));
-      } else {
-        report.Note(lines.ok() ? arcs.status() : lines.status());
-      }
-      continue;
-    }
-    report.Note(Guarded([&] { return DrawObject(dc, db, layer, obj, dms, true, services); }));
+    drawRow(obj, dms);
   }
   return report.status();
 }

@@ -36,4 +36,45 @@ TEST_F(GridViews, TheShadeGridAndTheObjectListInWidgets) {
   EXPECT_EQ(entry.Dms, dms);
 }
 
+// A list that held other rows (more, fewer, sized by the object-list
+// window, one selected) shows the entries as a new list does.
+TEST(ObjListShowOver, RowsHeldBeforeEndAsInANewList) {
+  const ObjListState saved = ObjList();
+  struct Held {
+    int rows;
+    int selected;  // -1: none
+    bool sized;
+  };
+  const Held cases[] = {{0, -1, false}, {6, 5, true}, {3, 2, true}, {2, 0, false}, {4, -1, true}};
+  for (const int16_t current : {int16_t{1}, int16_t{-1}}) {
+    ObjList().ObjListTexts = {{QStringLiteral("L Layer"), 0, 0},
+                              {QStringLiteral("A(1) Plane"), 6, 1},
+                              {QStringLiteral("B(1) Plane"), 6, 2},
+                              {QStringLiteral("C(2) Line"), 2, 4}};
+    ObjList().ObjListCurrent = current;
+    QListWidget fresh;
+    ObjListShow(fresh);
+    for (const Held& h : cases) {
+      SCOPED_TRACE(::testing::Message() << "held " << h.rows << " current " << current);
+      QListWidget list;
+      for (int r = 0; r < h.rows; ++r) {
+        list.addItem(QStringLiteral("old %1").arg(r));
+        if (h.sized) list.item(r)->setSizeHint(QSize(0, 17));
+      }
+      if (h.selected >= 0) list.setCurrentRow(h.selected);
+      ObjListShow(list);
+      ASSERT_EQ(list.count(), fresh.count());
+      for (int r = 0; r < list.count(); ++r) {
+        EXPECT_EQ(list.item(r)->text(), fresh.item(r)->text());
+        EXPECT_FALSE(list.item(r)->data(Qt::SizeHintRole).isValid());
+      }
+      EXPECT_EQ(list.currentRow(), fresh.currentRow());
+      ASSERT_EQ(list.selectedItems().size(), fresh.selectedItems().size());
+      if (!fresh.selectedItems().empty())
+        EXPECT_EQ(list.row(list.selectedItems().front()), fresh.row(fresh.selectedItems().front()));
+    }
+  }
+  ObjList() = saved;
+}
+
 }  // namespace

@@ -90,6 +90,26 @@ class LayerDrawing : public DrawingDb {
 
 }  // namespace
 
+// A list row that does not read (an unreadable kind) is reported; the rows
+// before and after it are drawn all the same.
+TEST_F(LayerDrawing, UnreadableListRowReportedOthersDrawn) {
+  Recorder rec;
+  const int32_t first = AddLine({0, 0}, {1000, 0}, {{"LColor", 1}});
+  const int32_t broken = AddLine({0, 500}, {1000, 500}, {{"LColor", 2}});
+  const int32_t last = AddLine({0, 1000}, {1000, 1000}, {{"LColor", 3}});
+  List(1, 2, first);
+  List(1, 2, broken);
+  List(1, 2, last);
+  ASSERT_TRUE(work.Exec("UPDATE \"LB(1)\" SET \"Obj\" = 'x' WHERE rowid = "
+                        "(SELECT rowid FROM \"LB(1)\" ORDER BY rowid LIMIT 1 OFFSET 2)")
+                  .ok());
+  FakeDc dc;
+  EXPECT_FALSE(DrawLayer(dc, work, 1, rec.services()).ok());
+  EXPECT_EQ(LineSegments(dc, 1), 1);
+  EXPECT_EQ(LineSegments(dc, 2), 0);
+  EXPECT_EQ(LineSegments(dc, 3), 1);
+}
+
 TEST_F(LayerDrawing, ListOrderSkipsHiddenRowsAndPathMembers) {
   Recorder rec;
   const int32_t free = AddLine({0, 0}, {1000, 0}, {{"LColor", 1}});

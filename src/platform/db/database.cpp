@@ -525,6 +525,18 @@ void SynchronousOff(Connection& c) {
   }
 }
 
+// A working copy's pages held in memory up to 64 MiB per schema (taken only
+// as pages are read): a drawing of thousands of objects is read again and
+// again by each edit, and the engine's default of 2 MiB would send most of
+// those reads back to the file.
+void PageCacheLarge(Connection& c) {
+  sqlite3_exec(c.db, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
+  for (const Shard& s : c.shards) {
+    const std::string sql = "PRAGMA " + s.schema + ".cache_size=-65536";
+    sqlite3_exec(c.db, sql.c_str(), nullptr, nullptr, nullptr);
+  }
+}
+
 // The engine keeps no count of the memory it uses (nothing here asks for it),
 // which spares a lock around every allocation. Only possible before the
 // engine starts: the first connection asks for it.
@@ -697,6 +709,7 @@ Result<Database> Database::OpenWorkingCopy(const QString& path) {
   if (!d.ok()) return d.status();
   d->setDeleteOnClose(true);
   SynchronousOff(*d->conn_);
+  PageCacheLarge(*d->conn_);
   return d;
 }
 
@@ -767,6 +780,7 @@ Result<Database> Database::CopyOfTemplate(const QString& templatePath, const QSt
   if (!s.ok()) return s;  // dst's destructor deletes the files
   // A working copy needs no protection against power loss; keep rollback.
   SynchronousOff(*dst.conn_);
+  PageCacheLarge(*dst.conn_);
   return dst;
 }
 

@@ -156,6 +156,7 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   void richAdd(const QString& text, int32_t row) override;
   void RowsLoad(int32_t count) override;
   void RowLabelsSet(int32_t row, const QString& head, const QString& rest) override;
+  void RowEntrySet(int32_t row, const QString& text) override;
   void RowLabelsPlace(int32_t /*row*/) override {}
   void ActiveListTextSet(const QString& text) override;
   void RichHeadBold(RichBox /*box*/) override {}

@@ -283,6 +283,14 @@ void GridPanels::RowLabelsSet(int32_t row, const QString& head, const QString& r
   list_->item(row)->setText(head + rest);
 }
 
+// A row shows the entry in one caption: the whole text, as RowLabelsSet
+// joins it again.
+void GridPanels::RowEntrySet(int32_t row, const QString& text) {
+  if (row < 0 || row >= list_->count()) return;
+  const QSignalBlocker block(list_);
+  list_->item(row)->setText(text);
+}
+
 void GridPanels::BoxKey(QKeyEvent* key, bool& handled) {
   handled = true;
   const int k = key->key();
