@@ -75,7 +75,7 @@ TEST_F(GridOverlays, AnOpenedListStandsUnderItsCellFiveEntriesHighAtMost) {
   const auto open = [&](const QString& caption) {
     ClickRow(0, caption);
     x.Click(&Grids().DropButton(0));
-    HGN_WAIT_FOR(list.isVisible() && list.count() > 0, "the row's list did not open");
+    HGN_WAIT_FOR(list.isVisible() && list.count() > 0, "the row's list did not open under " + caption.toStdString());
   };
   const auto cellOf = [&](const QString& caption) {
     QRect cell = t.visualRect(t.model()->index(Grids().ProjectGrid().RowOf(caption), 1));
@@ -97,7 +97,18 @@ TEST_F(GridOverlays, AnOpenedListStandsUnderItsCellFiveEntriesHighAtMost) {
   const int clientBottom = cell.bottom() + 10;
   main_->resize(main_->width(), clientBottom - main_->mapToGlobal(QPoint(0, 0)).y());
   HGN_WAIT_FOR(main_->mapToGlobal(QPoint(0, main_->height())).y() == clientBottom, "the main window kept its size");
-  x.Settle();
+  // The floating panels follow the smaller window: the next click aims at
+  // the grid once the server has the project window where the program put
+  // it, and it stays there across a round trip to the window manager.
+  QPoint last;
+  const auto atRest = [&] {
+    x.WindowManagerSettle();
+    const QPoint now = x.ServerCentre(&t);
+    const bool still = now == last && now == testing::XInput::Centre(&t);
+    last = now;
+    return still;
+  };
+  HGN_WAIT_FOR(atRest(), "the project window did not come to rest");
   open(QStringLiteral("UseZoning"));
   if (HasFatalFailure()) return;
   const QRect moved = cellOf(QStringLiteral("UseZoning"));
