@@ -14,6 +14,8 @@
 #include <QProcessEnvironment>
 
 // Xlib last: its macros (Status, Bool, None) would break the Qt headers.
+#include "support/xinput.h"
+
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -193,43 +195,14 @@ void ProgramOnDesktop::Click(QPoint global) {
 
 namespace {
 
-std::vector<unsigned long> WindowList(Display* d, unsigned long w, const char* name, Atom kind) {
-  std::vector<unsigned long> out;
-  const Atom prop = XInternAtom(d, name, False);
-  Atom type = None;
-  int format = 0;
-  unsigned long n = 0, after = 0;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(d, w, prop, 0, 4096, False, kind, &type, &format, &n, &after, &data) == Success &&
-      data != nullptr && format == 32) {
-    const auto* v = reinterpret_cast<const unsigned long*>(data);
-    out.assign(v, v + n);
-  }
-  if (data != nullptr) XFree(data);
-  return out;
-}
-
-QString WindowName(Display* d, unsigned long w) {
-  const Atom prop = XInternAtom(d, "_NET_WM_NAME", False);
-  const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
-  Atom type = None;
-  int format = 0;
-  unsigned long n = 0, after = 0;
-  unsigned char* data = nullptr;
-  QString out;
-  if (XGetWindowProperty(d, w, prop, 0, 1024, False, utf8, &type, &format, &n, &after, &data) == Success &&
-      data != nullptr)
-    out = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<int>(n));
-  if (data != nullptr) XFree(data);
-  return out;
-}
+QString WindowName(Display* d, unsigned long w) { return QString::fromStdString(hgn::testing::WindowNetName(d, w)); }
 
 }  // namespace
 
 unsigned long ProgramOnDesktop::Window(const QString& title, bool part) {
   if (display_ == nullptr) return 0;
   XSync(display_, False);
-  for (unsigned long id : WindowList(display_, DefaultRootWindow(display_), "_NET_CLIENT_LIST", XA_WINDOW)) {
+  for (unsigned long id : hgn::testing::WindowProperty32(display_, DefaultRootWindow(display_), "_NET_CLIENT_LIST", XA_WINDOW)) {
     const QString name = WindowName(display_, id);
     if (part ? !name.contains(title) : name != title) continue;
     XWindowAttributes a{};
@@ -239,7 +212,7 @@ unsigned long ProgramOnDesktop::Window(const QString& title, bool part) {
 }
 
 unsigned long ProgramOnDesktop::Active() {
-  const auto v = WindowList(display_, DefaultRootWindow(display_), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+  const auto v = hgn::testing::WindowProperty32(display_, DefaultRootWindow(display_), "_NET_ACTIVE_WINDOW", XA_WINDOW);
   return v.empty() ? 0 : v[0];
 }
 

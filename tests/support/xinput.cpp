@@ -35,6 +35,37 @@
 
 namespace hgn::testing {
 
+std::vector<unsigned long> WindowProperty32(Display* d, unsigned long window, const char* name, unsigned long type) {
+  std::vector<unsigned long> out;
+  const Atom prop = XInternAtom(d, name, False);
+  Atom got = None;
+  int format = 0;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(d, window, prop, 0, 4096, False, type, &got, &format, &n, &after, &data) == Success &&
+      data != nullptr && format == 32) {
+    const auto* v = reinterpret_cast<const unsigned long*>(data);
+    out.assign(v, v + n);
+  }
+  if (data != nullptr) XFree(data);
+  return out;
+}
+
+std::string WindowNetName(Display* d, unsigned long window) {
+  const Atom prop = XInternAtom(d, "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+  Atom got = None;
+  int format = 0;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::string out;
+  if (XGetWindowProperty(d, window, prop, 0, 1024, False, utf8, &got, &format, &n, &after, &data) == Success &&
+      data != nullptr)
+    out.assign(reinterpret_cast<const char*>(data), n);
+  if (data != nullptr) XFree(data);
+  return out;
+}
+
 namespace {
 
 // The program's side of the settling round trip: the notices of a change of

@@ -11,6 +11,7 @@
 // (tests/support/xdesktop: a virtual X server with a window manager).
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <QPoint>
@@ -23,6 +24,13 @@ class QAction;
 struct _XDisplay;
 
 namespace hgn::testing {
+
+// The 32-bit items of a window's property of the given type (window ids,
+// atoms); empty when the window has none.
+[[nodiscard]] std::vector<unsigned long> WindowProperty32(_XDisplay* d, unsigned long window, const char* name,
+                                                          unsigned long type);
+// The window's _NET_WM_NAME as UTF-8 bytes; empty when it has none.
+[[nodiscard]] std::string WindowNetName(_XDisplay* d, unsigned long window);
 
 class XInput {
  public:

@@ -30,6 +30,15 @@ class GridCommits : public testing::DesktopProgram {
     if (HasFatalFailure()) return;
     ASSERT_NE(doc, nullptr);
   }
+  // A line on layer 1 (its record in `line`), shown, then a click on the
+  // empty sheet: the layer is the current object and its page is shown.
+  void LineWithTheLayerCurrent(int16_t& line) {
+    line = AddObject(2, {{"Pt(1)_X", 2000.0f}, {"Pt(1)_Y", 3000.0f}, {"Pt(2)_X", 12000.0f}, {"Pt(2)_Y", -5000.0f}})
+               .first;
+    Shown();
+    ClickAt(PointXY{-15000.0f, 10000.0f});
+    HGN_WAIT_FOR(Current().kind == 0, "the layer did not become current");
+  }
   // A click on the drawing at a real point of layer 1.
   void ClickAt(PointXY real) {
     x.Click(ScreenOf(real));
@@ -144,11 +153,9 @@ TEST_F(GridCommits, OriginCenterSwitchedOffStaysOffForTheNextPaper) {
 // without moving them, and Ctrl+Z again recentres it. A drag of the origin
 // after that is undone with the objects, as any drag of it.
 TEST_F(GridCommits, PaperChangeRecentringIsUndoneAndRedone) {
-  const int16_t line =
-      AddObject(2, {{"Pt(1)_X", 2000.0f}, {"Pt(1)_Y", 3000.0f}, {"Pt(2)_X", 12000.0f}, {"Pt(2)_Y", -5000.0f}}).first;
-  Shown();
-  ClickAt(PointXY{-15000.0f, 10000.0f});  // empty sheet: the layer page is shown
-  HGN_WAIT_FOR(Current().kind == 0, "the layer did not become current");
+  int16_t line = 0;
+  LineWithTheLayerCurrent(line);
+  if (HasFatalFailure()) return;
   ASSERT_EQ(LayerValue(1, "OriginLeft"), 210.0f);
   ASSERT_EQ(LayerValue(1, "OriginTop"), 148.5f);
   auto centred = [this] {
@@ -207,11 +214,9 @@ TEST_F(GridCommits, PaperChangeRecentringIsUndoneAndRedone) {
 // layer's real coordinates follow (X less by 1000), the line stays on the
 // sheet, and the layer page shows the new origin and that it left the centre.
 TEST_F(GridCommits, OriginDraggedMovesTheLayersCoordinatesAndShowsOnTheLayerPage) {
-  const int16_t line =
-      AddObject(2, {{"Pt(1)_X", 2000.0f}, {"Pt(1)_Y", 3000.0f}, {"Pt(2)_X", 12000.0f}, {"Pt(2)_Y", -5000.0f}}).first;
-  Shown();
-  ClickAt(PointXY{-15000.0f, 10000.0f});  // empty sheet: the layer page is shown
-  HGN_WAIT_FOR(Current().kind == 0, "the layer did not become current");
+  int16_t line = 0;
+  LineWithTheLayerCurrent(line);
+  if (HasFatalFailure()) return;
   ASSERT_EQ(LayerValue(1, "OriginLeft"), 210.0f);
   ASSERT_EQ(LayerValue(1, "LayerScale"), 100.0f);
 

@@ -73,34 +73,9 @@ class Screen {
 
  private:
   std::vector<unsigned long> Property(unsigned long w, const char* name, Atom kind) {
-    std::vector<unsigned long> out;
-    const Atom prop = XInternAtom(display_, name, False);
-    Atom type = None;
-    int format = 0;
-    unsigned long n = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display_, w, prop, 0, 4096, False, kind, &type, &format, &n, &after, &data) == Success &&
-        data != nullptr && format == 32) {
-      const auto* v = reinterpret_cast<const unsigned long*>(data);
-      out.assign(v, v + n);
-    }
-    if (data != nullptr) XFree(data);
-    return out;
+    return testing::WindowProperty32(display_, w, name, kind);
   }
-  std::string Name(unsigned long w) {
-    const Atom prop = XInternAtom(display_, "_NET_WM_NAME", False);
-    const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long n = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::string out;
-    if (XGetWindowProperty(display_, w, prop, 0, 1024, False, utf8, &type, &format, &n, &after, &data) == Success &&
-        data != nullptr)
-      out.assign(reinterpret_cast<const char*>(data), n);
-    if (data != nullptr) XFree(data);
-    return out;
-  }
+  std::string Name(unsigned long w) { return testing::WindowNetName(display_, w); }
   Display* display_;
 };
 
