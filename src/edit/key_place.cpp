@@ -334,31 +334,19 @@ db::Status KeyEntryFigure(db::Database& db, int16_t layer, int16_t tool, const P
       // 25 pixels outward: on the left of E1 -> E2 on the screen.
       const double ox = ey * dx / len;
       const double oy = -ex * dy / len;
-      const auto offsetCrosses = [&](double sign) -> db::Result<bool> {
-        Segment o{PointXY{Sng(e1.X + sign * ox), Sng(e1.Y + sign * oy)},
-                  PointXY{Sng(e2.X + sign * ox), Sng(e2.Y + sign * oy)}};
-        ZmnToReal(o[0]);
-        ZmnToReal(o[1]);
-        return SiteOverlaps(db, layer, o);
-      };
-      double sign = 1.0;
-      HGN_TRY_ASSIGN(const bool outward, offsetCrosses(1.0));
-      if (outward) {
-        // The road goes to the other side when the outward one is taken.
-        HGN_TRY_ASSIGN(const bool inward, offsetCrosses(-1.0));
-        if (inward) {
-          refusal = kKeyRoadRefused;
-          return db::Ok();
-        }
-        sign = -1.0;
-      }
+      Segment o{PointXY{Sng(e1.X + ox), Sng(e1.Y + oy)}, PointXY{Sng(e2.X + ox), Sng(e2.Y + oy)}};
+      ZmnToReal(o[0]);
+      ZmnToReal(o[1]);
+      // Where the side moved outward would cut into a site piece, the road
+      // is laid on the side itself: its far side is the side, its width 0.
+      HGN_TRY_ASSIGN(const bool crosses, SiteOverlaps(db, layer, o));
       ps.Kind = piece == 0 ? int16_t{0} : kKindPlot;
       ps.Dms = piece;
       ps.SubIndex = side;
       cp[2] = e1;
       cp[3] = e2;
       cp[0] = PointXY{Sng(e1.X + ex / 2.0), Sng(e1.Y + ey / 2.0)};
-      cp[1] = PointXY{Sng(cp[0].X + sign * ox), Sng(cp[0].Y + sign * oy)};
+      cp[1] = crosses ? cp[0] : PointXY{Sng(cp[0].X + ox), Sng(cp[0].Y + oy)};
       break;
     }
     case kKindMarker:

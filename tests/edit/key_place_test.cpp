@@ -197,15 +197,32 @@ TEST_F(KeyPlace, RoadRefusals) {
   const int16_t a = Piece(a1, a2, a3);
   const int16_t b = Piece(a3, a2, {10000, 10000});  // shares side 2 of a
   (void)b;
-  // The current edge is shared: no road along it.
+  // The current edge is shared: no road along it, and nothing set.
   Current(a, 2);
-  EXPECT_EQ(Figure(kKindRoad), QStringLiteral("所定位置に、道路を入力できません。"));
-  // A piece just outside side 1 and the piece itself inside: both offsets cut a piece.
-  (void)Piece({2000, -200}, {5000, -3000}, {8000, -200});
-  Current(a, 1);
   const ClickPointSet before = clicks;
   EXPECT_EQ(Figure(kKindRoad), QStringLiteral("所定位置に、道路を入力できません。"));
   EXPECT_EQ(clicks, before);
+}
+
+TEST_F(KeyPlace, RoadAlongASideWhoseOffsetCutsAPieceHasNoWidth) {
+  const int16_t a = Piece(a1, a2, a3);
+  // A piece just outside side 1: the side moved 25 pixels outward cuts it.
+  (void)Piece({2000, -200}, {5000, -3000}, {8000, -200});
+  Current(a, 1);
+  ASSERT_TRUE(Figure(kKindRoad).isEmpty());
+  EXPECT_EQ(Pick().Kind, kKindPlot);
+  EXPECT_EQ(Pick().Dms, a);
+  EXPECT_EQ(Pick().SubIndex, 1);
+  Near(clicks[0], {15000, 20000});  // the middle of the side, real (5000, 0)
+  EXPECT_EQ(clicks[1], clicks[0]);
+  // Registered on the side itself, attached to it, with width 0.
+  ASSERT_TRUE(Regist(kKindRoad, clicks));
+  const int64_t r = Count("Road") - 1;
+  EXPECT_EQ(F("Road", r, "RDist_X"), 0.0f);
+  EXPECT_EQ(Int("Road", r, "RRef_X"), a);
+  EXPECT_EQ(Int("Road", r, "RRef_Y"), 1);
+  EXPECT_NEAR(F("Road", r, "Pt(1)_Y"), 0.0f, 0.01);
+  EXPECT_NEAR(F("Road", r, "Pt(2)_Y"), 0.0f, 0.01);
 }
 
 TEST_F(KeyPlace, RoadWithoutACurrentPieceGoesToTheFirstPieceWithAFreeSide) {
