@@ -1,6 +1,7 @@
 #include "dialogs/file_dialog.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -438,6 +439,12 @@ bool OpnFrm::eventFilter(QObject* watched, QEvent* event) {
       KeyMove(k->key());
       return true;
     }
+    // In the details mode Up on the first entry selects it again; every
+    // other key is the view's own.
+    if (watched == details_ && k->key() == Qt::Key_Up && CurrentIndex() == 0) {
+      SetCurrent(0, true);
+      return true;
+    }
   }
   return QDialog::eventFilter(watched, event);
 }
@@ -676,7 +683,9 @@ void OpnFrm::SetCurrent(int index, bool selected) {
   const auto flag = selected ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Clear;
   list_->setCurrentRow(index, flag);
   if (!selected) list_->setCurrentRow(index, QItemSelectionModel::NoUpdate);
-  details_->setCurrentItem(details_->topLevelItem(index), 0, flag);
+  // The details view selects whole rows, as its own key moves do: a row
+  // left partly selected would read as not selected.
+  details_->setCurrentItem(details_->topLevelItem(index), 0, flag | QItemSelectionModel::Rows);
   if (!selected) details_->setCurrentItem(details_->topLevelItem(index), 0, QItemSelectionModel::NoUpdate);
   filling_ = false;
   const Entry& e = entries_[static_cast<size_t>(index)];
@@ -692,24 +701,73 @@ void OpnFrm::KeyMove(int key) {
   const int n = static_cast<int>(entries_.size());
   if (n == 0) return;
   const int i = std::max(0, list_->currentRow());
-  int t = i;
+  // Entry i stands in column a, row r (rows 2 to 7 of a column of six).
+  const int a = i / kRowsPerColumn;
+  const int r = i % kRowsPerColumn + 2;
+  const int lastColumn = (n - 1) / kRowsPerColumn;
+  // Four columns from ColumnFirst on are shown.
+  const bool shown = a >= columnFirst_ && a <= columnFirst_ + 3;
+  const int first = columnFirst_;
+  std::optional<int> scrollTo;  // the column scroll bar's new value
+  int t = i;                    // the entry moved to
   switch (key) {
-    case Qt::Key_Down: t = std::min(i + 1, n - 1); break;
-    case Qt::Key_Up: t = std::max(i - 1, 0); break;
-    case Qt::Key_Right: t = i + kRowsPerColumn < n ? i + kRowsPerColumn : i; break;
-    case Qt::Key_Left: t = i - kRowsPerColumn >= 0 ? i - kRowsPerColumn : i; break;
+    case Qt::Key_Down:
+      if (shown) {
+        if (r < kRowsPerColumn + 1 && i + 1 < n) {
+          t = i + 1;  // within the column
+        } else if (a < lastColumn) {
+          // Into the next column, which then stands at most third.
+          if (a - first >= 2) scrollTo = a - 1;
+          t = i + 1;
+        }
+      } else {
+        if (i == n - 1) return;
+        t = i + 1;
+        const int column = t / kRowsPerColumn;
+        if (column != first) scrollTo = column < first ? column : column - 2;
+      }
+      break;
+    case Qt::Key_Up:
+      if (shown) {
+        if (r > 2 || a == 0) {
+          t = std::max(i - 1, 0);  // the first entry stays, selected
+        } else {
+          if (a == first) scrollTo = first - 1;
+          t = i - 1;
+        }
+      } else if (r == 2) {
+        if (a == 0) return;
+        scrollTo = a - 1 > 2 ? a - 3 : 0;
+        t = i - 1;
+      } else {
+        const int v = a < 3 ? 0 : a - 2;
+        if (v != first) scrollTo = v;
+        t = i - 1;
+      }
+      break;
+    case Qt::Key_Left:
+      if (shown) {
+        if (a == 0) return;
+        t = i - kRowsPerColumn;
+        if (a - 1 == first - 1) scrollTo = first - 1;
+      } else {
+        const int column = a == 0 ? 0 : a - 1;
+        t = column * kRowsPerColumn + r - 2;
+        scrollTo = column <= 2 ? 0 : column - 2;
+      }
+      break;
+    case Qt::Key_Right:
+      if (a == lastColumn || i + kRowsPerColumn >= n) return;
+      t = i + kRowsPerColumn;
+      // Column a + 1 stands third among the shown columns.
+      scrollTo = a + 1 <= 2 ? 0 : a - 1;
+      break;
     default: return;
   }
   SetCurrent(t, true);
-  // After a key move the current column stands at most third among the
-  // shown columns.
-  const int column = t / kRowsPerColumn;
-  int first = columnFirst_;
-  if (column < first)
-    first = column;
-  else if (column - first > 2)
-    first = column - 2;
-  viewScrol_->setValue(std::clamp(first, 0, viewScrol_->maximum()));
+  if (scrollTo) viewScrol_->setValue(std::clamp(*scrollTo, 0, viewScrol_->maximum()));
+  // The columns stay where the scroll bar puts them.
+  list_->horizontalScrollBar()->setValue(columnFirst_ * columnWidth_);
 }
 
 void OpnFrm::EntryDoubleClicked(int index) {
