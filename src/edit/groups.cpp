@@ -300,34 +300,6 @@ db::Status FromOwnerRemove(db::Database& db, const OwnerKinds& k, int16_t layer,
 
 }  // namespace
 
-FrameRect ArcRectGet(const ArcAt& at) {
-  const CornerRect whole = ArcRectCompute(at);
-  FrameRect box{whole[0].X, whole[0].Y, whole[1].X, whole[1].Y};
-  if (at[2].X == at[2].Y) return box;
-  std::array<PointXY, 2> e;
-  ArcEndPt(at, 1, e[0]);
-  ArcEndPt(at, 2, e[1]);
-  ArcAt mid = at;
-  mid[2].X = Sng(static_cast<double>(at[2].X) + ArcSweep(at[2], false) / 2.0);
-  PointXY M;
-  ArcEndPt(mid, 1, M);
-  for (size_t i = 0; i < 2; ++i) {
-    const PointXY& E = e[i];
-    const PointXY& other = e[1 - i];
-    const float yTo = std::fabs(static_cast<double>(E.Y) - box.Bottom) < 0.01 ? box.Top : box.Bottom;
-    if (EllipseAxisLineCross(Segment{E, PointXY{E.X, yTo}}, at, other)) {
-      if (E.X >= M.X) box.Right = E.X;
-      else box.Left = E.X;
-    }
-    const float xTo = std::fabs(static_cast<double>(E.X) - box.Left) < 0.01 ? box.Right : box.Left;
-    if (EllipseAxisLineCross(Segment{E, PointXY{xTo, E.Y}}, at, other)) {
-      if (E.Y > M.Y) box.Top = E.Y;
-      else box.Bottom = E.Y;
-    }
-  }
-  return box;
-}
-
 db::Status PathRectSeed(db::Database& db, int16_t p, FrameRect& frame, int16_t& count) {
   count = 0;
   FrameRect f;

@@ -16,14 +16,11 @@
 #include <vector>
 
 #include "geometry/arcs.h"
+#include "model/row_geometry.h"
 #include "model/rows.h"
 #include "platform/db/db.h"
 
 namespace hgn {
-
-// The box of the arc itself: the box of its whole ellipse, with each side
-// that the arc does not reach moved onto the end point that bounds it there.
-[[nodiscard]] FrameRect ArcRectGet(const ArcAt& at);
 
 // The frame of path p from its shown members at any depth: the end points of
 // lines and the boxes of arcs. It is seeded from the first shown member that

@@ -1,11 +1,14 @@
 #include "model/row_geometry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
+#include "geometry/arc_cross.h"
 #include "geometry/coords.h"
 #include "geometry/faces.h"
 #include "geometry/hit_snap.h"
+#include "geometry/lines.h"
 #include "model/query_support.h"
 #include "model/rules_support.h"
 
@@ -102,6 +105,34 @@ db::Result<std::array<gdi::PointL, 3>> SitePixelTriangle(db::Database& db, int16
   HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable("Plot"));
   HGN_TRY(MoveToRow(rs, row));
   return RowCornerPixels<3>(rs);
+}
+
+FrameRect ArcRectGet(const ArcAt& at) {
+  const CornerRect whole = ArcRectCompute(at);
+  FrameRect box{whole[0].X, whole[0].Y, whole[1].X, whole[1].Y};
+  if (at[2].X == at[2].Y) return box;
+  std::array<PointXY, 2> e;
+  ArcEndPt(at, 1, e[0]);
+  ArcEndPt(at, 2, e[1]);
+  ArcAt mid = at;
+  mid[2].X = Sng(static_cast<double>(at[2].X) + ArcSweep(at[2], false) / 2.0);
+  PointXY M;
+  ArcEndPt(mid, 1, M);
+  for (size_t i = 0; i < 2; ++i) {
+    const PointXY& E = e[i];
+    const PointXY& other = e[1 - i];
+    const float yTo = std::fabs(static_cast<double>(E.Y) - box.Bottom) < 0.01 ? box.Top : box.Bottom;
+    if (EllipseAxisLineCross(Segment{E, PointXY{E.X, yTo}}, at, other)) {
+      if (E.X >= M.X) box.Right = E.X;
+      else box.Left = E.X;
+    }
+    const float xTo = std::fabs(static_cast<double>(E.X) - box.Left) < 0.01 ? box.Right : box.Left;
+    if (EllipseAxisLineCross(Segment{E, PointXY{xTo, E.Y}}, at, other)) {
+      if (E.Y > M.Y) box.Top = E.Y;
+      else box.Bottom = E.Y;
+    }
+  }
+  return box;
 }
 
 }  // namespace hgn

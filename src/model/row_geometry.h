@@ -1,13 +1,15 @@
 #pragma once
 // Geometry computed from rows of the working database: the conversion state
-// of a layer and the face-on view of a plane.
+// of a layer, the face-on view of a plane and the box of an arc.
 
 #include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
 
+#include "geometry/arcs.h"
 #include "geometry/point.h"
+#include "model/rows.h"
 #include "platform/db/db.h"
 #include "platform/gdi/gdi_types.h"
 
@@ -42,5 +44,10 @@ namespace hgn {
 
 // CornerPixels of the three corners of site piece `row` of Plot.
 [[nodiscard]] db::Result<std::array<gdi::PointL, 3>> SitePixelTriangle(db::Database& db, int16_t row);
+
+// The box of the arc itself (real mm, Top the greater Y): the box of its
+// whole ellipse, with each side that the arc does not reach moved onto the
+// end point that bounds it there.
+[[nodiscard]] FrameRect ArcRectGet(const ArcAt& at);
 
 }  // namespace hgn

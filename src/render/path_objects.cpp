@@ -10,6 +10,7 @@
 #include "geometry/arcs.h"
 #include "geometry/coords.h"
 #include "geometry/lines.h"
+#include "model/row_geometry.h"
 #include "platform/gdi/painter_dc.h"
 #include "render/fill_patterns.h"
 #include "render/line_objects.h"
@@ -242,9 +243,10 @@ db::Status MemberExtentTurned(db::Recordset& lineRs, db::Recordset& arcRs, int16
     if (!f.status().ok()) return f.status();
     arc[0] = TurnAbout(base, arc[0], angle);
     arc[1] = TurnAbout(base, arc[1], angle);
-    const CornerRect r = ArcRectCompute(arc);
-    box[0] = PointXY{std::min(r[0].X, r[1].X), std::max(r[0].Y, r[1].Y)};
-    box[1] = PointXY{std::max(r[0].X, r[1].X), std::min(r[0].Y, r[1].Y)};
+    // The box of the turned arc itself, not of its whole ellipse.
+    const FrameRect r = ArcRectGet(arc);
+    box[0] = PointXY{std::min(r.Left, r.Right), std::max(r.Top, r.Bottom)};
+    box[1] = PointXY{std::max(r.Left, r.Right), std::min(r.Top, r.Bottom)};
   }
   return db::Ok();
 }

@@ -73,7 +73,7 @@ struct PathRegionTable {
                                                     int32_t row, PointXY& base);
 // The member's extent in the frame turned about base by -(angle + pi/2):
 // box[0] = (least X, greatest Y), box[1] = (greatest X, least Y), real mm.
-// An arc counts with the box of its whole ellipse.
+// An arc counts with the box of the arc itself (ArcRectGet).
 [[nodiscard]] db::Status MemberExtentTurned(db::Recordset& lineRs, db::Recordset& arcRs, int16_t kind, int32_t row,
                                             float angle, const PointXY& base, std::array<PointXY, 2>& box);
 // Widens the box by members 1 to the end of the list, turned the same way.

@@ -380,3 +380,69 @@ TEST_F(PathDrawing, BordersInsideAnotherLoopOfThePathAreHidden) {
     EXPECT_GT(count(im, red, 748, 752, 419, 443), 20);       // and below it
   }
 }
+
+// The fill pattern's rectangle counts an arc member with the box of the arc
+// itself, not of its whole ellipse: a quarter circle of radius 1000 about
+// the origin spans (0, 1000) to (1000, 0), turned into the pattern's frame.
+TEST_F(PathDrawing, AnArcMemberCountsWithItsOwnBoxForTheFillPattern) {
+  constexpr float kQuarter = 1.5707963f;
+  struct Case {
+    const char* what;
+    float start, end;
+    float angle;  // of the pattern frame; -pi/2 leaves the points as they are
+    float left, top, right, bottom;
+  } cases[] = {
+      {"quarter", 0, 90, -kQuarter, 0, 1000, 1000, 0},
+      {"three quarters", 0, 270, -kQuarter, -1000, 1000, 1000, -1000},
+      {"whole circle", 30, 30, -kQuarter, -1000, 1000, 1000, -1000},
+      {"quarter, the frame a quarter turn round", 0, 90, 0, 0, 0, 1000, -1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int32_t arc = AddArc({0, 0}, {1000, 0}, c.start, c.end);
+    auto lines = work.OpenTable("Line");
+    auto arcs = work.OpenTable("Arc");
+    std::array<PointXY, 2> box{};
+    ASSERT_TRUE(MemberExtentTurned(*lines, *arcs, 3, arc, c.angle, PointXY{0, 0}, box).ok());
+    EXPECT_NEAR(box[0].X, c.left, 0.05);
+    EXPECT_NEAR(box[0].Y, c.top, 0.05);
+    EXPECT_NEAR(box[1].X, c.right, 0.05);
+    EXPECT_NEAR(box[1].Y, c.bottom, 0.05);
+  }
+
+  // Drawn: the pattern's lines run within the arc's own box, none from the
+  // rest of its circle (the centre at pixel (630, 445.5), 30 pixels to the
+  // radius); the last line of a family may lie up to its 4-pixel step past
+  // the box.
+  const int32_t green = hgn::testing::Rgb(0, 128, 0);
+  struct Drawn {
+    const char* what;
+    PointXY axis;
+    float start, end;
+    int left, top, right, bottom;  // pixels
+  } drawn[] = {
+      {"quarter", {1000, 0}, 0, 90, 630, 415, 660, 446},
+      {"quarter from the top", {0, 1000}, 0, 90, 600, 415, 630, 446},
+      {"quarter below", {1000, 0}, 270, 360, 630, 445, 660, 476},
+  };
+  for (const Drawn& c : drawn) {
+    SCOPED_TRACE(c.what);
+    const int32_t path =
+        AddPath({{3, AddArc({0, 0}, c.axis, c.start, c.end)}}, {{"PFStyle", 5}, {"PFColor", green}});
+    auto paths = work.OpenTable("Path");
+    auto lines = work.OpenTable("Line");
+    auto arcs = work.OpenTable("Arc");
+    FakeDc dc;
+    ASSERT_TRUE(DrawPathObj(dc, WholeSheet(), *paths, *lines, *arcs, work, path, true).ok());
+    int pattern = 0;
+    for (const auto& call : dc.calls) {
+      if ((call.op != "MoveTo" && call.op != "LineTo") || call.pen.color != static_cast<gdi::Rgb>(green)) continue;
+      ++pattern;
+      EXPECT_GE(call.a[0], c.left - 5) << call.op;
+      EXPECT_LE(call.a[0], c.right + 5) << call.op;
+      EXPECT_GE(call.a[1], c.top - 5) << call.op;
+      EXPECT_LE(call.a[1], c.bottom + 5) << call.op;
+    }
+    EXPECT_GT(pattern, 10);
+  }
+}
