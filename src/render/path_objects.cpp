@@ -162,6 +162,29 @@ PointXY TurnAbout(const PointXY& base, const PointXY& p, float angle) {
   return out;
 }
 
+// The half of a fillet that the outline takes at end `end` of a line whose
+// tangent point is `tangent`: from the tangent point to the fillet's midpoint
+// at the line's end 2, from the midpoint to the tangent point at its end 1.
+// The corner piece of the line lies so only where the corner turns
+// counter-clockwise; where it turns clockwise the piece lies on the other
+// line's side, and the outline takes the mirrored half instead, so that it
+// runs along the chain and does not cross itself at the corner.
+void FilletHalfAlongChain(ArcRecord& corner, const PointXY& tangent, int16_t end) {
+  // Axis (centre to midpoint) and centre to tangent point, Y turned upward.
+  const double ax = static_cast<double>(corner[1].X) - corner[0].X;
+  const double ay = static_cast<double>(corner[0].Y) - corner[1].Y;
+  const double tx = static_cast<double>(tangent.X) - corner[0].X;
+  const double ty = static_cast<double>(corner[0].Y) - tangent.Y;
+  const double side = ax * ty - ay * tx;  // > 0: the tangent point lies counter-clockwise of the axis
+  if (end == 2 && side > 0) {
+    corner[2] = PointXY{0.0f, -corner[2].X};  // from the tangent point at +g back to the midpoint
+    corner[3].Y = 1.0f;
+  } else if (end == 1 && side < 0) {
+    corner[2] = PointXY{-corner[2].Y, 0.0f};  // from the midpoint back to the tangent point at -g
+    corner[3].Y = 1.0f;
+  }
+}
+
 }  // namespace
 
 db::Status PathOutlinePoints(db::Recordset& memberList, db::Recordset& lineRs, db::Recordset& arcRs,
@@ -192,6 +215,7 @@ db::Status PathOutlinePoints(db::Recordset& memberList, db::Recordset& lineRs, d
           return s;
         if (corner[3].X != 0.0f) {
           corner[3].Y = 0.0f;
+          FilletHalfAlongChain(corner, point, end);
           ArcOutlinePoints(corner, polygon);
         } else {
           polygon.push_back(gdi::PointL{PxX(corner[1].X), PxY(corner[1].Y)});

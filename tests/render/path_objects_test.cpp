@@ -209,6 +209,35 @@ TEST_F(PathOutline, RoundedCornersRunThroughTheQuarterCircles) {
   EXPECT_EQ(Outline(sharp, 3, 1000).size(), 8u);
 }
 
+// A rounded rectangle encloses its whole inside whichever way round its lines
+// run: the outline follows the chain through every fillet, also where the
+// corners turn clockwise, and never crosses itself at a corner.
+TEST_F(PathOutline, RoundedCornersEncloseTheInsideInBothDirections) {
+  const PointXY ccw[] = {{0, 0}, {4000, 0}, {4000, 3000}, {0, 3000}};
+  const PointXY cw[] = {{0, 0}, {0, 3000}, {4000, 3000}, {4000, 0}};
+  for (const PointXY* corner : {ccw, cw}) {
+    std::vector<std::pair<int16_t, int32_t>> members;
+    for (int i = 0; i < 4; ++i) members.push_back({2, AddLine(corner[i], corner[(i + 1) % 4])});
+    const int32_t path = AddPath(members, {{"PCStyle", 2}, {"PCSz", 1000}});
+    const auto polygon = Outline(path, 2, 1000);
+    const gdi::Region area = gdi::Region::FromPolygon(polygon, gdi::PolyFill::Winding);
+    const char* way = corner == ccw ? "counter-clockwise" : "clockwise";
+    // Half a metre in from the middle of each side, the middle, and inside
+    // each fillet near its corner: all inside.
+    for (PointXY in : {PointXY{2000, 500}, PointXY{3500, 1500}, PointXY{2000, 2500}, PointXY{500, 1500},
+                       PointXY{2000, 1500}, PointXY{500, 500}, PointXY{3500, 500}, PointXY{3500, 2500},
+                       PointXY{500, 2500}}) {
+      const gdi::PointL p = Pixel(in);
+      EXPECT_TRUE(area.Contains(p.x, p.y)) << way << " " << in.X << "," << in.Y;
+    }
+    // The corners themselves lie outside the fillets.
+    for (PointXY out : {PointXY{100, 100}, PointXY{3900, 100}, PointXY{3900, 2900}, PointXY{100, 2900}}) {
+      const gdi::PointL p = Pixel(out);
+      EXPECT_FALSE(area.Contains(p.x, p.y)) << way << " " << out.X << "," << out.Y;
+    }
+  }
+}
+
 class PathDrawing : public DrawingDb {
  protected:
   gdi::Region WholeSheet() { return gdi::Region::FromRect(0, 0, 1261, 892); }
