@@ -22,6 +22,7 @@
 #include <qdrawutil.h>
 #include <QFontMetrics>
 #include <QTimer>
+#include <QGuiApplication>
 #include <QToolButton>
 #include <QWhatsThis>
 #include <QWindow>
@@ -52,6 +53,16 @@ void GrooveLine(QPainter& p, const QLine& l, bool vertical, const QPalette& pal)
   p.setPen(pal.color(QPalette::Light));
   p.drawLine(vertical ? l.translated(1, 0) : l.translated(0, 1));
 }
+
+// The content of the tool palette: the buttons' grid at its top left. The
+// user may size the panel freely; the palette then takes as many columns as
+// fit and the panel the size of the grid.
+class ToolHost : public QWidget {
+ public:
+  ToolHost() { setMinimumSize(kToolButton, kToolButton); }
+  QWidget* Grid = nullptr;
+  [[nodiscard]] QSize sizeHint() const override { return Grid != nullptr ? Grid->size() : QWidget::sizeHint(); }
+};
 
 }  // namespace
 
@@ -444,7 +455,11 @@ void MainPalettes::WhatsThisSet(QWidget* w, int32_t topic, bool enabled) {
 }
 
 void MainPalettes::BuildToolPalette() {
-  toolGrid_ = new QWidget;
+  auto* host = new ToolHost;
+  host->setFocusPolicy(Qt::NoFocus);
+  toolHost_ = host;
+  toolGrid_ = new QWidget(host);
+  host->Grid = toolGrid_;
   toolGrid_->setFocusPolicy(Qt::NoFocus);
   toolGroup_ = new QButtonGroup(this);
   toolGroup_->setExclusive(true);
@@ -458,7 +473,7 @@ void MainPalettes::BuildToolPalette() {
   }
   tools_[0]->setChecked(true);
   connect(toolGroup_, &QButtonGroup::idClicked, this, [this](int id) { ToolChoose(static_cast<int16_t>(id)); });
-  MakePanel(2, toolGrid_);
+  MakePanel(2, toolHost_);
   ToolPaletteLayout();
 }
 
@@ -593,7 +608,13 @@ void MainPalettes::AddMainOperations() {
     if (dock == nullptr || (a.N != 3 && a.N != 4)) return;
     if (dock->isHidden()) {
       dock->show();
-      PaletteLayoutNow(a.N - 3);
+      // A docked palette shown again while the other one is docked and shown
+      // takes the second row, below the other; alone it takes the first.
+      const int own = a.N - 3;
+      const QDockWidget* other = Panel(4 - own);
+      if (!dock->isFloating() && other != nullptr && other->isVisible() && !other->isFloating())
+        DockRowsSet(1 - own);
+      PaletteLayoutNow(own);
     } else {
       dock->hide();
     }
@@ -1282,15 +1303,19 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
   if (type == QEvent::Resize) {
     if (watched == panels_[3] || watched == panels_[4]) {
       PaletteSnapSize(watched == panels_[3] ? 0 : 1);
-    } else if (watched == panels_[2] && panels_[2]->isFloating() && !snapping_) {
-      const int frame = panels_[2]->width() - toolGrid_->width();
-      const int n = ToolColumns(panels_[2]->width() - frame, kToolButton, 0);
-      if (n != toolColumns_) {
+    } else if (watched == toolHost_ && panels_[2]->isVisible() && panels_[2]->isFloating() && !snapping_) {
+      // The user dragging the panel's frame: as many columns as fit. The
+      // panel is fitted to its columns whoever sized it.
+      const int n = ToolColumns(toolHost_->width(), kToolButton, 0);
+      if (QGuiApplication::mouseButtons() != Qt::NoButton && n != toolColumns_) {
         toolColumns_ = n;
-        snapping_ = true;
         ToolPaletteLayout();
-        panels_[2]->resize(toolGrid_->width() + frame,
-                           panels_[2]->height() - panels_[2]->widget()->height() + toolGrid_->height());
+      }
+      if (toolHost_->size() != toolGrid_->size()) {
+        snapping_ = true;
+        QDockWidget* d = panels_[2];
+        d->resize(d->width() - toolHost_->width() + toolGrid_->width(),
+                  d->height() - toolHost_->height() + toolGrid_->height());
         snapping_ = false;
       }
     }

@@ -296,6 +296,7 @@ class MainPalettes : public QObject, public MainPanels {
   std::array<PaletteBar*, 2> bars_{};
   QButtonGroup* toolGroup_ = nullptr;
   QWidget* toolGrid_ = nullptr;
+  QWidget* toolHost_ = nullptr;
   ColourPalette* iro_ = nullptr;
   QFrame* objList_ = nullptr;
   UndoRecord dummyUndo_{};

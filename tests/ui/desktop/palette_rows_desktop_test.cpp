@@ -1,0 +1,82 @@
+// The two palettes docked under the menu bar, hidden and shown again from the
+// View menu: the palette that comes back takes the row below the one that
+// stayed.
+#include <gtest/gtest.h>
+
+#include <QDockWidget>
+
+#include "ui/desktop/desktop_fixture.h"
+#include "ui/mainwindow/main_palettes.h"
+
+namespace hgn {
+namespace {
+
+class PaletteRowsDesktop : public testing::AnsweringProgram {
+ protected:
+  QDockWidget* Std() { return main_->Palettes().Panel(3); }
+  QDockWidget* Edit() { return main_->Palettes().Panel(4); }
+  // The row of a docked palette by its place on the screen.
+  static int Top(const QDockWidget* d) { return d->mapToGlobal(QPoint(0, 0)).y(); }
+};
+
+TEST_F(PaletteRowsDesktop, APaletteShownAgainTakesTheRowBelowTheOther) {
+  const struct {
+    const char* Row;
+    int Palette;  // 3 standard, 4 edit
+  } cases[] = {{"標準ﾊﾟﾚｯﾄ", 3}, {"編集ﾊﾟﾚｯﾄ", 4}, {"標準ﾊﾟﾚｯﾄ", 3}};
+  for (const auto& c : cases) {
+    QDockWidget* own = main_->Palettes().Panel(c.Palette);
+    QDockWidget* other = main_->Palettes().Panel(7 - c.Palette);
+    ASSERT_FALSE(own->isFloating());
+    ASSERT_FALSE(other->isFloating());
+    ASSERT_TRUE(Menu(QStringLiteral("表示"), QString::fromUtf8(c.Row)));
+    HGN_WAIT_FOR(own->isHidden(), std::string("the palette stayed shown: ") + c.Row);
+    x.Settle();
+    const int otherTop = Top(other);
+    ASSERT_TRUE(Menu(QStringLiteral("表示"), QString::fromUtf8(c.Row)));
+    HGN_WAIT_FOR(own->isVisible(), std::string("the palette did not come back: ") + c.Row);
+    HGN_EXPECT_WAIT_FOR(Top(own) > Top(other), std::string("the palette came back above the other: ") + c.Row);
+    // The one that stayed keeps the first row.
+    EXPECT_EQ(Top(other), otherTop) << c.Row;
+  }
+}
+
+}  // namespace
+}  // namespace hgn
+
+namespace hgn {
+namespace {
+
+// The tool palette sized by the user's drag of its right edge: as many
+// columns as fit, and the panel fitted to the buttons.
+class ToolPaletteDesktop : public testing::AnsweringProgram {};
+
+TEST_F(ToolPaletteDesktop, DraggingTheRightEdgeLaysTheToolsOutInTheColumnsThatFit) {
+  MainPalettes& pal = main_->Palettes();
+  QDockWidget* panel = pal.Panel(2);
+  HGN_WAIT_FOR(panel->isVisible() && panel->isFloating(), "the tool palette is not shown");
+  ASSERT_EQ(pal.ToolColumnsNow(), 2);
+  const int tool = pal.Tool(0)->width();
+  // The edge pulled out to room for thirteen buttons: twelve columns, one row.
+  const QRect outer = panel->frameGeometry();
+  const int y = outer.top() + outer.height() / 2;
+  x.Drag(QPoint(outer.right(), y), QPoint(outer.left() + 13 * tool + tool / 2, y));
+  HGN_EXPECT_WAIT_FOR(pal.ToolColumnsNow() == 12, "columns: " + std::to_string(pal.ToolColumnsNow()));
+  HGN_EXPECT_WAIT_FOR(pal.Tool(11)->mapToGlobal(QPoint()).y() == pal.Tool(0)->mapToGlobal(QPoint()).y(),
+                      "the last tool is not in the first row");
+  // The panel fits the row: no room beside the last button.
+  HGN_EXPECT_WAIT_FOR(panel->widget()->width() == 12 * tool, "content width: " + std::to_string(panel->widget()->width()));
+  // Pulled in to a button and a half: one column.
+  const QRect wide = panel->frameGeometry();
+  const int y2 = wide.top() + wide.height() / 2;
+  x.Drag(QPoint(wide.right(), y2), QPoint(wide.left() + tool + tool / 2, y2));
+  HGN_EXPECT_WAIT_FOR(pal.ToolColumnsNow() == 1, "columns: " + std::to_string(pal.ToolColumnsNow()));
+  HGN_EXPECT_WAIT_FOR(pal.Tool(1)->mapToGlobal(QPoint()).y() > pal.Tool(0)->mapToGlobal(QPoint()).y(),
+                      "the second tool is not below the first");
+  // No wider than the caption needs.
+  HGN_EXPECT_WAIT_FOR(panel->widget()->width() <= std::max(tool, panel->titleBarWidget()->sizeHint().width()),
+                      "content width: " + std::to_string(panel->widget()->width()));
+}
+
+}  // namespace
+}  // namespace hgn
