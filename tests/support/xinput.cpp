@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -434,23 +435,64 @@ void XInput::CloseByWindowManager(const QWidget* w) {
   Settle();
 }
 
-QPoint XInput::Centre(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
-
-QPoint XInput::At(const QWidget* w, QPoint local) { return w->mapToGlobal(local); }
-
-QPoint XInput::ServerCentre(const QWidget* w) {
-  const QPoint fallback = Centre(w);
-  const QWidget* top = w->window();
-  if (display_ == nullptr || top->internalWinId() == 0) return fallback;
-  Flush();
+bool XInput::ServerGeometry(const QWidget* top, QRect& out) {
+  if (display_ == nullptr || top->internalWinId() == 0) return false;
+  const auto window = static_cast<Window>(top->internalWinId());
   int x = 0;
   int y = 0;
   Window child = 0;
-  if (XTranslateCoordinates(display_, static_cast<Window>(top->internalWinId()), DefaultRootWindow(display_), 0, 0,
-                            &x, &y, &child) == 0)
-    return fallback;
-  return QPoint(x, y) + w->mapTo(top, w->rect().center());
+  Window root = 0;
+  int rx = 0;
+  int ry = 0;
+  unsigned width = 0;
+  unsigned height = 0;
+  unsigned border = 0;
+  unsigned depth = 0;
+  if (XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child) == 0 ||
+      XGetGeometry(display_, window, &root, &rx, &ry, &width, &height, &border, &depth) == 0)
+    return false;
+  out = QRect(x, y, static_cast<int>(width), static_cast<int>(height));
+  return true;
 }
+
+QPoint XInput::ServerPlace(const QWidget* w, QPoint local) {
+  const QWidget* top = w->window();
+  QRect server;
+  if (!ServerGeometry(top, server)) return w->mapToGlobal(local);
+  return server.topLeft() + w->mapTo(top, local);
+}
+
+QPoint XInput::At(const QWidget* w, QPoint local) {
+  const QWidget* top = w->window();
+  const QPoint inTop = w->mapTo(top, local);
+  if (display_ == nullptr || top->internalWinId() == 0) return top->mapToGlobal(inTop);
+  QRect server;
+  QRect program;
+  const auto agreed = [&] {
+    if (!ServerGeometry(top, server)) return false;
+    // A top-level widget's geometry is on the screen; its window's own idea
+    // (what maps the server's events into it) must say the same.
+    program = top->geometry();
+    return server == program && top->mapToGlobal(QPoint(0, 0)) == program.topLeft();
+  };
+  if (!agreed()) {
+    QElapsedTimer t;
+    t.start();
+    bool settled = false;
+    while (!settled && WaitFor(agreed, static_cast<int>(std::max<qint64>(0, 30000 - t.elapsed())))) {
+      WindowManagerSettle();
+      settled = agreed();
+    }
+    if (!settled)
+      ADD_FAILURE() << "the server has " << top->metaObject()->className() << " at " << server.x() << ","
+                    << server.y() << " " << server.width() << "x" << server.height() << ", the program at "
+                    << program.x() << "," << program.y() << " " << program.width() << "x" << program.height()
+                    << " after 30 seconds";
+  }
+  return server.topLeft() + inTop;
+}
+
+QPoint XInput::Centre(const QWidget* w) { return At(w, w->rect().center()); }
 
 void XInput::MoveTo(QPoint global) {
   if (display_ == nullptr) return;
@@ -748,7 +790,7 @@ bool XInput::MenuClick(QMenuBar* bar, const QString& title, const QString& row) 
   }
   QMenu* menu = top->menu();
   if (!menu->isVisible()) {
-    Click(bar->mapToGlobal(bar->actionGeometry(top).center()));
+    Click(bar, bar->actionGeometry(top).center());
     if (!WaitFor([&] { return menu->isVisible(); })) {
       ADD_FAILURE() << "the menu " << title.toStdString() << " did not open";
       return false;
@@ -761,7 +803,7 @@ bool XInput::MenuClick(QMenuBar* bar, const QString& title, const QString& row) 
       Key(QStringLiteral("Escape"));
       return false;
     }
-    Click(menu->mapToGlobal(menu->actionGeometry(a).center()));
+    Click(menu, menu->actionGeometry(a).center());
     return true;
   }
   ADD_FAILURE() << "no row " << row.toStdString() << " in " << title.toStdString();

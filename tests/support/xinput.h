@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 class QWidget;
@@ -57,14 +58,25 @@ class XInput {
   void Drag(QPoint from, QPoint to, int steps = 8, int button = 1);
   // A click with modifier keys held through it ("shift", "ctrl", "shift+ctrl").
   void ClickWith(const QString& modifiers, QPoint global, int button = 1);
-  // The middle of a widget, or a point of it, in screen coordinates.
-  static QPoint Centre(const QWidget* w);
-  static QPoint At(const QWidget* w, QPoint local);
-  // A click on the middle of a widget where the X server has its window:
-  // a window that the window manager has just placed may not have told the
-  // program its new place yet, so the program's own idea can be stale.
-  void Click(const QWidget* w, int button = 1) { Click(ServerCentre(w), button); }
-  QPoint ServerCentre(const QWidget* w);
+  // Where a point of a widget (in its own coordinates; outside it too, as
+  // on its window's caption) is on the screen: every click, drag or move
+  // aimed at a widget by its place takes it from here. The X server routes
+  // the pointer by where it has the widget's top-level window, the program
+  // maps it by where it was told the window is, and the two differ while a
+  // move or a resize is under way (asked by the program and not yet done by
+  // the window manager, or done and not yet told to the program). So this
+  // first waits until the server has the window where the program has put
+  // it, the same place and size (then once more after a round trip to the
+  // window manager, which may move it again), and gives the server's place.
+  QPoint At(const QWidget* w, QPoint local);
+  // The middle of a widget, likewise.
+  QPoint Centre(const QWidget* w);
+  // Where the server has a point of a widget now, without waiting: for a
+  // picture of the screen taken where no event may run.
+  QPoint ServerPlace(const QWidget* w, QPoint local);
+  // A click on the middle of a widget, or on a point of it.
+  void Click(const QWidget* w, int button = 1) { Click(Centre(w), button); }
+  void Click(const QWidget* w, QPoint local, int button = 1) { Click(At(w, local), button); }
 
   // A key by its X key symbol name ("Return", "Tab", "F2", "a"), with
   // modifiers "ctrl", "shift", "alt" held ("ctrl+z", "shift+Tab").
@@ -108,6 +120,9 @@ class XInput {
 
  private:
   void Flush();
+  // The place and size the server has for a top-level window of the
+  // program; false when it has no window there.
+  bool ServerGeometry(const QWidget* top, QRect& out);
   void KeyboardReady();
   // Settles, then waits until the program has got `count` button events in
   // all when the pointer is over one of its windows.

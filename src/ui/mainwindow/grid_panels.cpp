@@ -217,6 +217,15 @@ void GridPanels::BuildGrid(int i, QWidget& host) {
     if (row != prevRow && row >= 0) RowChanged(i, row, prevRow);
   });
   connect(table->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, i](int) { OverlaysFollow(i); });
+  // The value column fills the grid's width: the editor and the buttons
+  // follow its right end as the panel or the scroll bar changes it, once the
+  // header holds the new widths (it tells of a change before it takes it).
+  // The grid's own resize is followed at once in eventFilter.
+  connect(table->horizontalHeader(), &QHeaderView::sectionResized, this, [this, i](int, int, int) {
+    QTimer::singleShot(0, this, [this, i] {
+      if (!hostsGone_) OverlaysFollow(i);
+    });
+  });
   // The scroll bar's own steps (arrows, track, thumb, wheel) keep the
   // current row in view once the grid stands at its new first row.
   connect(table->verticalScrollBar(), &QScrollBar::actionTriggered, this,
@@ -439,12 +448,15 @@ void GridPanels::LayerReset() {
   CellEditSet(1);
 }
 
+std::vector<QToolButton*> GridPanels::OverlayButtons(int i) const {
+  if (i == 1) return {drop_[1], pageButton_, zoomButtons_[1], zoomButtons_[0]};
+  return {drop_[static_cast<size_t>(i)]};
+}
+
 void GridPanels::DropButtonsHide(int i) {
-  drop_[static_cast<size_t>(i)]->hide();
-  if (i == 1) {
-    pageButton_->hide();
-    for (QToolButton* b : zoomButtons_) b->hide();
-  }
+  for (QToolButton* b : OverlayButtons(i))
+    if (b != nullptr) b->hide();
+  rowButtons_[static_cast<size_t>(i)].clear();
 }
 
 void GridPanels::CellEditSet(int i) {
@@ -521,6 +533,8 @@ void GridPanels::CellEditSet(int i) {
     case RowEdit::Text:
       break;
   }
+  for (QToolButton* b : OverlayButtons(i))
+    if (b != nullptr && !b->isHidden()) rowButtons_[static_cast<size_t>(i)].push_back(b);
   memoCaption_[static_cast<size_t>(i)]->setText(caption);
   memoText_[static_cast<size_t>(i)]->setText(g.rows[static_cast<size_t>(row)].memo);
   editor->show();
@@ -554,10 +568,8 @@ void GridPanels::OverlaysFollow(int i) {
   // Buttons from the right end of the value cell leftwards, that end kept
   // inside the grid's visible width.
   int right = std::min(cell.right() + 1, t.viewport()->width());
-  std::vector<QToolButton*> buttons = {drop_[static_cast<size_t>(i)]};
-  if (i == 1) buttons = {drop_[1], pageButton_, zoomButtons_[1], zoomButtons_[0]};
-  for (QToolButton* b : buttons) {
-    if (b->isHidden()) continue;
+  // The row's buttons, also those hidden while the row was out of view.
+  for (QToolButton* b : rowButtons_[static_cast<size_t>(i)]) {
     const int w = std::min(cell.height() + 2, 20);
     right -= w;
     b->setGeometry(right, cell.top(), w, cell.height());
@@ -1219,6 +1231,7 @@ bool GridPanels::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
     }
+    if (watched == table->viewport() && type == QEvent::Resize) OverlaysFollow(i);
     if (watched == table->viewport() && type == QEvent::MouseButtonPress) {
       if (LostAllEditCheck()) return true;  // a refused value keeps the row
     }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QFrame>
 #include <QLabel>
@@ -183,7 +184,12 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   void GridShow(int i);
   // The editor, buttons and description on the current row (Cell edit set).
   void CellEditSet(int i);
+  // The editor and the row's buttons placed on the current row's value cell
+  // (the buttons from its right end leftwards), shown while it is in view.
   void OverlaysFollow(int i);
+  // Grid i's buttons in that order: the drop-down button first, then (the
+  // layer grid) the page button and the zoom steps.
+  [[nodiscard]] std::vector<QToolButton*> OverlayButtons(int i) const;
   // After the user scrolled grid i: a current row left above the view gives
   // way to the first visible row, one left below to the last visible row.
   void CurrentRowKeepInView(int i);
@@ -233,6 +239,8 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   std::array<GridTable*, 2> table_{};
   std::array<QLineEdit*, 2> editor_{};
   std::array<QToolButton*, 2> drop_{};
+  // The buttons the current row has, whether in view or not.
+  std::array<std::vector<QToolButton*>, 2> rowButtons_{};
   std::array<bool, 2> openAtPress_{};
   QToolButton* pageButton_ = nullptr;
   std::array<QToolButton*, 2> zoomButtons_{};

@@ -37,7 +37,7 @@ class BuildingMove : public testing::SitePlanProgram {
     ASSERT_GE(row, 0) << "the solid has no entry";
     list.scrollToItem(list.item(row));
     x.Settle();
-    x.Click(list.viewport()->mapToGlobal(list.visualItemRect(list.item(row)).center()));
+    x.Click(list.viewport(), list.visualItemRect(list.item(row)).center());
     HGN_WAIT_FOR(ObjList().ObjListCurrent == row, "the solid was not picked");
     x.Settle();
   }

@@ -195,7 +195,9 @@ class DesktopProgram : public ProgramFolders {
         const QRect frame = shown->frameGeometry();
         if (!*clicked && shown->geometry().top() > frame.top()) {
           *clicked = true;
-          x.Click(QPoint(frame.center().x(), frame.top() + (shown->geometry().top() - frame.top()) / 2));
+          // The middle of its caption, above the window's client area.
+          x.Click(shown, QPoint(frame.center().x() - shown->geometry().left(),
+                                (frame.top() - shown->geometry().top()) / 2));
           return;
         }
         if (since->elapsed() < 30000) return;
@@ -227,7 +229,7 @@ class DesktopProgram : public ProgramFolders {
   // over it there (the window manager restacks windows on its own time, as
   // after a click on the main window that the floating panels follow).
   static bool Uncovered(const QWidget* w) {
-    const QWidget* at = QApplication::widgetAt(XInput::Centre(w));
+    const QWidget* at = QApplication::widgetAt(w->mapToGlobal(w->rect().center()));
     return at != nullptr && (at == w || w->isAncestorOf(at));
   }
   // A click on `w` once a press there reaches it; false if it stays covered.
@@ -246,7 +248,7 @@ class DesktopProgram : public ProgramFolders {
   void TypeOver(QWidget* box, const QString& text) {
     x.Click(box);
     if (!XInput::WaitFor([box] { return box->hasFocus(); })) {
-      QWidget* at = QApplication::widgetAt(XInput::Centre(box));
+      QWidget* at = QApplication::widgetAt(box->mapToGlobal(box->rect().center()));
       QWidget* f = QApplication::focusWidget();
       DesktopShot(QStringLiteral("box-without-focus"));
       FAIL() << "the box did not take the focus; enabled " << box->isEnabled() << ", under the pointer "
@@ -267,7 +269,7 @@ class DesktopProgram : public ProgramFolders {
     const int row = g.RowOf(caption);
     ASSERT_GE(row, 0) << caption.toStdString();
     t.scrollToItem(t.item(row, 0));
-    x.Click(t.viewport()->mapToGlobal(t.visualItemRect(t.item(row, 0)).center()));
+    x.Click(t.viewport(), t.visualItemRect(t.item(row, 0)).center());
     HGN_WAIT_FOR(t.currentRow() == row && Grids().Editor(i).isVisible(), "the row did not take the editor");
   }
   // A value typed into the row and committed with Return.
@@ -290,7 +292,7 @@ class DesktopProgram : public ProgramFolders {
       if (list.item(k)->text().contains(entry)) item = list.item(k);
     ASSERT_NE(item, nullptr) << entry.toStdString();
     list.scrollToItem(item);
-    x.Click(list.viewport()->mapToGlobal(list.visualItemRect(item).center()));
+    x.Click(list.viewport(), list.visualItemRect(item).center());
     HGN_WAIT_FOR(!list.isVisible(), "the list stayed open");
     x.Settle();
   }
@@ -319,17 +321,19 @@ class DesktopProgram : public ProgramFolders {
   }
   // A point of the drawing area that no floating panel covers (the tool
   // palette lies over its top left corner, the grids over its right side).
-  QPoint FreeDrawingPoint() const {
-    return doc->Zumen()->mapToGlobal(QPoint(doc->Zumen()->width() * 2 / 5, doc->Zumen()->height() * 4 / 5));
+  QPoint FreeDrawingPoint() {
+    return x.At(doc->Zumen(), QPoint(doc->Zumen()->width() * 2 / 5, doc->Zumen()->height() * 4 / 5));
   }
-  // The drawing area's screen point of a real point of the current layer.
-  QPoint ScreenOf(PointXY real) {
+  // The drawing area's pixel of a real point of the current layer.
+  QPoint AreaOf(PointXY real) const {
     RealToZmn(real);
     const PointXY tpp = Conv().ScreenTpp;
     const QRect r = doc->SheetRect();
-    return doc->Zumen()->mapToGlobal(QPoint(static_cast<int>(std::lround(r.left() + real.X / tpp.X)),
-                                            static_cast<int>(std::lround(r.top() + real.Y / tpp.Y))));
+    return QPoint(static_cast<int>(std::lround(r.left() + real.X / tpp.X)),
+                  static_cast<int>(std::lround(r.top() + real.Y / tpp.Y)));
   }
+  // Its point on the screen, for a click or a drag there (XInput::At).
+  QPoint ScreenOf(PointXY real) { return x.At(doc->Zumen(), AreaOf(real)); }
 
   XInput x;
   QTemporaryDir user_;

@@ -71,12 +71,12 @@ class DialogGridKeys : public testing::DesktopProgram {
   // A click on a row's caption cell once no other window lies over it (the
   // panels come forward again after a dialog on the window manager's time).
   void ClickCell(QTableWidget& table, int row) {
-    const QPoint at = table.viewport()->mapToGlobal(table.visualItemRect(table.item(row, 0)).center());
+    const QPoint cell = table.visualItemRect(table.item(row, 0)).center();
     EXPECT_TRUE(testing::XInput::WaitFor([&] {
-      const QWidget* under = QApplication::widgetAt(at);
+      const QWidget* under = QApplication::widgetAt(table.viewport()->mapToGlobal(cell));
       return under != nullptr && (under == table.viewport() || table.viewport()->isAncestorOf(under));
     })) << "the grid is covered";
-    x.Click(at);
+    x.Click(table.viewport(), cell);
   }
   // The text typed into whatever has the focus, and what the box then shows.
   QString TypedAtOnce(QLineEdit* box, const QString& text) {
@@ -363,7 +363,7 @@ TEST_F(DialogGridKeys, ARefusedValueKeepsTheTab) {
     std::optional<QString> message;
     bool answered = false;
     AnswerMessage(message, answered);
-    x.Click(tabs.mapToGlobal(tabs.tabRect(c.tab).center()));
+    x.Click(&tabs, tabs.tabRect(c.tab).center());
     HGN_EXPECT_WAIT_FOR(answered && testing::ShownOf<MsgFrm>() == nullptr, "no refusal was shown");
     x.Settle();
     EXPECT_TRUE(message.has_value());
@@ -397,8 +397,7 @@ TEST_F(DialogGridKeys, AShiftClickInTheObjectListPicksTheClickedRowAlone) {
   ASSERT_GE(other, 0);
   list.scrollToItem(list.item(other));
   x.Settle();
-  const QPoint at = list.viewport()->mapToGlobal(list.visualItemRect(list.item(other)).center());
-  x.ClickWith(QStringLiteral("shift"), at);
+  x.ClickWith(QStringLiteral("shift"), x.At(list.viewport(), list.visualItemRect(list.item(other)).center()));
   HGN_EXPECT_WAIT_FOR(ObjList().ObjListCurrent == other, "the Shift-click picked nothing");
   x.Settle();
   EXPECT_EQ(Count("SELECT COUNT(*) FROM \"FcsObj\""), 1) << "more than the clicked object is selected";

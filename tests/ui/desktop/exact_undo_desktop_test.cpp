@@ -39,7 +39,7 @@ class ExactUndo : public testing::DesktopProgram {
     ASSERT_GE(row, 0) << caption.toStdString();
     t.scrollToItem(t.item(row, 0));
     x.Settle();
-    x.Click(t.viewport()->mapToGlobal(t.visualItemRect(t.item(row, 0)).center()));
+    x.Click(t.viewport(), t.visualItemRect(t.item(row, 0)).center());
     HGN_WAIT_FOR(t.currentRow() == row && t.hasFocus() && Grids().Editor(1).isVisible(),
                  "the row " + caption.toStdString() + " did not become current");
   }

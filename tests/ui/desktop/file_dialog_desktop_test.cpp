@@ -31,7 +31,7 @@ class FileDialogDesktop : public testing::DesktopProgram {
     QListWidget* list = d.ListView();
     const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1) << name.toStdString();
-    x.Click(list->viewport()->mapToGlobal(list->visualItemRect(found[0]).center()));
+    x.Click(list->viewport(), list->visualItemRect(found[0]).center());
     HGN_WAIT_FOR(list->currentItem() != nullptr && list->currentItem()->text() == name &&
                      list->currentItem()->isSelected(),
                  "the clicked entry is not the selected one: " + name.toStdString());
@@ -94,9 +94,9 @@ TEST_F(FileDialogDesktop, KeysOfTheBoxesAndButtonsAndTheNameBoxAfterARefusal) {
         QComboBox* folders = d.FolderBox();
         // Up one folder acts at the release of its press, also away from it.
         ASSERT_NE(d.nowDir(), filedlg::kDesktopKey);
-        x.MoveTo(x.ServerCentre(d.ToolButton(0)));
+        x.MoveTo(x.Centre(d.ToolButton(0)));
         x.Press();
-        x.MoveTo(x.ServerCentre(d.NameBox()));
+        x.MoveTo(x.Centre(d.NameBox()));
         x.Release();
         HGN_EXPECT_WAIT_FOR(d.nowDir() == filedlg::kDesktopKey, "the release away from the button did nothing");
         const QString start = d.nowDir();

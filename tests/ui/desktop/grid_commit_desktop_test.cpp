@@ -61,7 +61,7 @@ class GridCommits : public testing::DesktopProgram {
   }
   void ClickLayerTab(int16_t layer) {
     QTabBar& tabs = Grids().LayerTabs();
-    x.Click(tabs.mapToGlobal(tabs.tabRect(layer - 1).center()));
+    x.Click(&tabs, tabs.tabRect(layer - 1).center());
     HGN_WAIT_FOR(doc->nowLayer() == layer, "the layer tab did not change the layer");
     x.Settle();
   }

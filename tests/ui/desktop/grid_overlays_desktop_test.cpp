@@ -21,7 +21,7 @@ class GridOverlays : public testing::SitePlanProgram {
     QScrollBar& bar = *Grids().Table(1).verticalScrollBar();
     const int arrow = bar.width();
     const int y = down ? bar.height() - arrow - 3 : arrow + 3;
-    x.Click(bar.mapToGlobal(QPoint(bar.width() / 2, y)));
+    x.Click(&bar, QPoint(bar.width() / 2, y));
   }
   // The rows the layer grid shows whole: {first, last}.
   std::pair<int, int> Visible() {
@@ -97,18 +97,9 @@ TEST_F(GridOverlays, AnOpenedListStandsUnderItsCellFiveEntriesHighAtMost) {
   const int clientBottom = cell.bottom() + 10;
   main_->resize(main_->width(), clientBottom - main_->mapToGlobal(QPoint(0, 0)).y());
   HGN_WAIT_FOR(main_->mapToGlobal(QPoint(0, main_->height())).y() == clientBottom, "the main window kept its size");
-  // The floating panels follow the smaller window: the next click aims at
-  // the grid once the server has the project window where the program put
-  // it, and it stays there across a round trip to the window manager.
-  QPoint last;
-  const auto atRest = [&] {
-    x.WindowManagerSettle();
-    const QPoint now = x.ServerCentre(&t);
-    const bool still = now == last && now == testing::XInput::Centre(&t);
-    last = now;
-    return still;
-  };
-  HGN_WAIT_FOR(atRest(), "the project window did not come to rest");
+  // The floating panels follow the smaller window: the clicks that open the
+  // list aim at the project window where the server has it once it is
+  // where the program put it (XInput::At).
   open(QStringLiteral("UseZoning"));
   if (HasFatalFailure()) return;
   const QRect moved = cellOf(QStringLiteral("UseZoning"));

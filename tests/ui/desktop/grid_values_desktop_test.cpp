@@ -34,7 +34,7 @@ class GridValues : public testing::DesktopProgram {
     x.Settle();
     EXPECT_TRUE(testing::XInput::WaitFor([] { return QApplication::activeModalWidget() == nullptr; }))
         << "a modal window is still up";
-    x.Click(table.viewport()->mapToGlobal(table.visualItemRect(table.item(row, 0)).center()));
+    x.Click(table.viewport(), table.visualItemRect(table.item(row, 0)).center());
     EXPECT_TRUE(testing::XInput::WaitFor([&] { return table.currentRow() == row && table.hasFocus(); }))
         << "the row " << caption.toStdString() << " did not become current";
     // Tab moves into the row's editor; its text is typed over.
@@ -73,7 +73,7 @@ class GridValues : public testing::DesktopProgram {
 };
 
 TEST_F(GridValues, LatitudesTheSunTableDoesNotServeAreRefused) {
-  x.Click(Grids().Tabs().mapToGlobal(Grids().Tabs().tabRect(1).center()));
+  x.Click(&Grids().Tabs(), Grids().Tabs().tabRect(1).center());
   HGN_WAIT_FOR(Grids().ProjectGrid().RowOf(QStringLiteral("NorthLatitude [deg]")) >= 0, "no shade page");
   const float before = ShadeLatitude();
   const QString own = QStringLiteral("データ（0 <= 実数型 <= 180）が不正です。");

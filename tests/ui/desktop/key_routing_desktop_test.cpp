@@ -75,7 +75,7 @@ class KeyRouting : public testing::AnsweringProgram {
     QMenu* menu = MenuOf(title);
     ASSERT_NE(menu, nullptr) << title.toStdString();
     QAction* t = menu->menuAction();
-    x.Click(MenuBar()->mapToGlobal(MenuBar()->actionGeometry(t).center()));
+    x.Click(MenuBar(), MenuBar()->actionGeometry(t).center());
     HGN_WAIT_FOR(menu->isVisible(), "the menu did not open");
     x.Key(QStringLiteral("Escape"));
     x.Key(QStringLiteral("Escape"));
@@ -265,7 +265,7 @@ TEST_F(KeyRouting, ADialogOpenedThroughTheAccessibilityInterfaceHasItsTextSelect
   for (const Case& c : {Case{"menu shown", true}, Case{"menu closed", false}, Case{"menu shown again", true}}) {
     SCOPED_TRACE(c.what);
     // The menu opened (and closed again), and the row's accessible item within it.
-    x.Click(MenuBar()->mapToGlobal(MenuBar()->actionGeometry(title).center()));
+    x.Click(MenuBar(), MenuBar()->actionGeometry(title).center());
     HGN_WAIT_FOR(menu->isVisible(), "the menu did not open");
     if (!c.menuOpen) {
       x.Key(QStringLiteral("Escape"));

@@ -46,10 +46,10 @@ class LayoutState : public testing::DesktopProgram {
   // A row of the toolbar's zoom list chosen with the mouse.
   void ToolbarZoom(int row) {
     auto* zoom = static_cast<TextCell*>(main_->Palettes().TxtDai(2));
-    x.Click(testing::XInput::At(zoom, zoom->ArrowBox().center()));  // the list opens from its arrow
+    x.Click(zoom, zoom->ArrowBox().center());  // the list opens from its arrow
     HGN_WAIT_FOR(zoom->view()->isVisible(), "the zoom list did not open");
     QAbstractItemView* v = zoom->view();
-    x.Click(v->viewport()->mapToGlobal(v->visualRect(v->model()->index(row, 0)).center()));
+    x.Click(v->viewport(), v->visualRect(v->model()->index(row, 0)).center());
     HGN_WAIT_FOR(!v->isVisible(), "the zoom list did not close");
   }
   // Real millimetres of one screen pixel at zoom z per cent: 15 twips a
@@ -103,7 +103,7 @@ TEST_F(LayoutState, ALayerTabTakesItsOwnSelectionAndDeleteThereLeavesTheOtherLay
   x.Click(ScreenOf({0.0f, -5500.0f}));
   HGN_WAIT_FOR(SelectionRows() == 1, "the click did not select the line");
   QTabBar& tabs = main_->Palettes().Grids().LayerTabs();
-  x.Click(tabs.mapToGlobal(tabs.tabRect(1).center()));
+  x.Click(&tabs, tabs.tabRect(1).center());
   HGN_WAIT_FOR(doc->nowLayer() == 2, "the layer tab did not change the layer");
   EXPECT_EQ(SelectionRows(), 0) << "layer 1's selection came along to layer 2";
 
@@ -112,7 +112,7 @@ TEST_F(LayoutState, ALayerTabTakesItsOwnSelectionAndDeleteThereLeavesTheOtherLay
   for (QAction* a : MenuBar()->actions())
     if (a->text().startsWith(QStringLiteral("編集"))) edit = a->menu();
   ASSERT_NE(edit, nullptr);
-  x.Click(MenuBar()->mapToGlobal(MenuBar()->actionGeometry(edit->menuAction()).center()));
+  x.Click(MenuBar(), MenuBar()->actionGeometry(edit->menuAction()).center());
   HGN_WAIT_FOR(edit->isVisible(), "the Edit menu did not open");
   for (QAction* a : edit->actions()) {
     const QString t = a->text();

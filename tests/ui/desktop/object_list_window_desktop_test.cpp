@@ -29,7 +29,7 @@ class ObjListWindowDesktop : public testing::AnsweringProgram {
   }
   // The screen point of the middle of a row of the open list.
   QPoint RowPoint(QListWidget& list, int row) {
-    return testing::XInput::At(list.viewport(), list.visualItemRect(list.item(row)).center());
+    return x.At(list.viewport(), list.visualItemRect(list.item(row)).center());
   }
   // The pixels of a row of the list that are nearer its text colour than
   // its background: the ink of the row's text.
@@ -105,7 +105,7 @@ TEST_F(ObjListWindowDesktop, TheBoxShowsItHoldsTheFocus) {
   // A point of the box right of its text, where only its background shows.
   auto background = [&box] { return box.grab().toImage().pixelColor(box.width() - 4, box.height() / 2); };
   const QColor highlight = box.palette().color(QPalette::Active, QPalette::Highlight);
-  x.Click(testing::XInput::At(table.viewport(), QPoint(8, table.rowViewportPosition(0) + 4)));
+  x.Click(table.viewport(), QPoint(8, table.rowViewportPosition(0) + 4));
   HGN_WAIT_FOR(table.hasFocus(), "the grid did not take the focus");
   EXPECT_NE(background(), highlight) << "the box shows the focus it does not hold";
   x.Key(QStringLiteral("shift+Tab"));

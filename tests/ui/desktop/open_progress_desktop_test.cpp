@@ -51,6 +51,7 @@ class BarWatch : public QObject {
   std::vector<BarStep> steps;
   QImage screen;       // the bar as the screen showed it
   int screenFrame = 0; // the frame's width painted before that picture
+  testing::XInput* input = nullptr;  // the server's side of the screen
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -60,7 +61,9 @@ class BarWatch : public QObject {
     if (bar == nullptr) return false;
     const int before = steps.empty() ? 0 : steps.back().frameWidth;
     if (screen.isNull() && before >= 12 && before <= bar->width() - 24) {
-      const QPoint at = bar->mapToGlobal(QPoint(0, 0));
+      // Where the server shows it (the main window may be on its way to
+      // the place the program gave it).
+      const QPoint at = input->ServerPlace(bar, QPoint(0, 0));
       screen = QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), bar->width(), bar->height()).toImage();
       screenFrame = before;
       // The whole screen for the eye, as DesktopShot keeps it (no events
@@ -82,6 +85,7 @@ class OpenProgress : public testing::DesktopProgram {
     ASSERT_TRUE(file_.isValid());
     WriteBlock(Path(), 4000);
     if (HasFatalFailure()) return;
+    watch_.input = &x;
     qApp->installEventFilter(&watch_);
     DesktopProgram::SetUp();
     qApp->removeEventFilter(&watch_);

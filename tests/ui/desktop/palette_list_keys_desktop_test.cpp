@@ -30,7 +30,7 @@ TEST_F(PaletteListKeys, AStyleTogglePressedAndReleasedOffTheButtonTurnsOver) {
     HGN_WAIT_FOR(b->isEnabled() && b->isVisible(), "the toggle is not offered");
     ASSERT_EQ(pal.EditValue(button), 0);
     // Pressed, dragged well off the button onto the drawing, released there.
-    const QPoint at = x.ServerCentre(b);
+    const QPoint at = x.Centre(b);
     x.MoveTo(at);
     x.Press();
     x.MoveTo(at + QPoint(12, 60));
@@ -84,7 +84,7 @@ TEST_F(PaletteListKeys, TheDescriptionSplitterMovesInStepsAtTheRelease) {
   int expected = memo;
   for (const Drag& d : drags) {
     SCOPED_TRACE(d.dy);
-    const QPoint from = x.ServerCentre(handle);
+    const QPoint from = x.Centre(handle);
     x.MoveTo(from);
     x.Press();
     x.MoveTo(from + QPoint(0, d.dy / 2));
@@ -104,19 +104,19 @@ TEST_F(PaletteListKeys, ATextCellOpensItsListOnlyFromItsArrow) {
   auto* zoom = static_cast<TextCell*>(main_->Palettes().TxtDai(2));
   HGN_WAIT_FOR(zoom->isEnabled() && zoom->isVisible(), "the zoom cell is not offered");
   const QRect box = zoom->ArrowBox();
-  x.Click(testing::XInput::At(zoom, QPoint(box.left() / 2, zoom->height() / 2)));
+  x.Click(zoom, QPoint(box.left() / 2, zoom->height() / 2));
   // A list the press opened would be shown by now.
   x.WindowManagerSettle();
   EXPECT_FALSE(zoom->view()->isVisible()) << "a press on the value opened the list";
-  x.Click(testing::XInput::At(zoom, box.center()));
+  x.Click(zoom, box.center());
   HGN_EXPECT_WAIT_FOR(zoom->view()->isVisible(), "a press on the arrow did not open the list");
   x.Key(QStringLiteral("Escape"));
   HGN_EXPECT_WAIT_FOR(!zoom->view()->isVisible(), "the list did not close");
   // Open again; a press on the arrow of the open list closes it and gives
   // the drawing window the focus.
-  x.Click(testing::XInput::At(zoom, box.center()));
+  x.Click(zoom, box.center());
   HGN_EXPECT_WAIT_FOR(zoom->view()->isVisible(), "the list did not open again");
-  x.Click(testing::XInput::At(zoom, box.center()));
+  x.Click(zoom, box.center());
   HGN_EXPECT_WAIT_FOR(!zoom->view()->isVisible(), "the arrow did not close the open list");
   HGN_EXPECT_WAIT_FOR(doc->Zumen()->hasFocus(), "the drawing did not get the focus");
 }

@@ -57,7 +57,7 @@ class ParameterDialogs : public testing::DesktopProgram {
     // After a dialog the layer window takes the focus back first.
     HGN_WAIT_FOR(QApplication::activeModalWidget() == nullptr && QApplication::activeWindow() != nullptr,
                  "no window is active");
-    x.Click(table.viewport()->mapToGlobal(table.visualItemRect(table.item(row, 0)).center()));
+    x.Click(table.viewport(), table.visualItemRect(table.item(row, 0)).center());
     HGN_WAIT_FOR(grids.PageButton().isVisible() && table.currentRow() == row, "the row shows no page button");
     x.Click(&grids.PageButton());
   }

@@ -62,7 +62,7 @@ class PickAndCaptions : public testing::AnsweringProgram {
     for (int attempt = 0; attempt < 2 && !taken(); ++attempt) {
       t.scrollToItem(t.item(row, 0));
       x.Settle();
-      x.Click(t.viewport()->mapToGlobal(t.visualItemRect(t.item(row, 0)).center()));
+      x.Click(t.viewport(), t.visualItemRect(t.item(row, 0)).center());
       testing::XInput::WaitFor(taken, 5000);
     }
     HGN_WAIT_FOR(taken(), "the row " + caption.toStdString() + " did not take the editor");
@@ -95,7 +95,7 @@ class PickAndCaptions : public testing::AnsweringProgram {
     EXPECT_NE(top, nullptr);
     if (top == nullptr) return {};
     menu = top->menu();
-    x.Click(MenuBar()->mapToGlobal(MenuBar()->actionGeometry(top).center()));
+    x.Click(MenuBar(), MenuBar()->actionGeometry(top).center());
     if (!testing::XInput::WaitFor([menu] { return menu->isVisible(); })) {
       ADD_FAILURE() << "the Edit menu did not open";
       return {};

@@ -647,9 +647,13 @@ class Walker : public testing::DesktopProgram {
   // shown members.
   ObjSet ClickSelects(Obj o) { return WithMembers(Outermost(o)); }
 
+  // The program's own screen point of a real point: the walk's geometry
+  // (what a click there would hit) is worked out without asking the X
+  // server, which is asked only where the walk clicks (ScreenOf).
+  QPoint ShownAt(PointXY real) const { return doc->Zumen()->mapToGlobal(AreaOf(real)); }
   // Pixels from a screen point to a real segment.
   double PixelsTo(QPoint p, const std::array<PointXY, 2>& seg) {
-    const QPointF a = ScreenOf(seg[0]), b = ScreenOf(seg[1]);
+    const QPointF a = ShownAt(seg[0]), b = ShownAt(seg[1]);
     const QPointF d = b - a, q = QPointF(p) - a;
     const double len2 = d.x() * d.x() + d.y() * d.y();
     const double t = len2 > 0 ? std::clamp((q.x() * d.x() + q.y() * d.y()) / len2, 0.0, 1.0) : 0.0;
@@ -665,7 +669,7 @@ class Walker : public testing::DesktopProgram {
       if (PixelsTo(p, seg) <= kReach) return true;
     if (t.kind == kKindPlot && t.ends.size() == 3) {
       auto side = [&](PointXY a, PointXY b) {
-        const QPointF u = ScreenOf(a), v = ScreenOf(b);
+        const QPointF u = ShownAt(a), v = ShownAt(b);
         return (v.x() - u.x()) * (p.y() - u.y()) - (v.y() - u.y()) * (p.x() - u.x());
       };
       const double s1 = side(t.ends[0], t.ends[1]), s2 = side(t.ends[1], t.ends[2]), s3 = side(t.ends[2], t.ends[0]);
@@ -676,7 +680,7 @@ class Walker : public testing::DesktopProgram {
       // of times.
       bool in = false;
       for (size_t i = 0, j = t.area.size() - 1; i < t.area.size(); j = i++) {
-        const QPointF u = ScreenOf(t.area[i]), v = ScreenOf(t.area[j]);
+        const QPointF u = ShownAt(t.area[i]), v = ShownAt(t.area[j]);
         if ((u.y() > p.y()) != (v.y() > p.y()) && p.x() < (v.x() - u.x()) * (p.y() - u.y()) / (v.y() - u.y()) + u.x())
           in = !in;
       }
@@ -691,7 +695,7 @@ class Walker : public testing::DesktopProgram {
     // The origin mark reaches 10 pixels from the origin, and it is tried at
     // the point as a hit on a body left it: moved onto a line or an edge,
     // up to 3 pixels further.
-    if (r.adjusted(-14, -14, 14, 14).contains(ScreenOf({0.0f, 0.0f}))) return true;
+    if (r.adjusted(-14, -14, 14, 14).contains(ShownAt({0.0f, 0.0f}))) return true;
     const QRect sheet(doc->Zumen()->mapToGlobal(doc->SheetRect().topLeft()), doc->SheetRect().size());
     const double pxPerMm = 0.567 * ZoomShown() / 15.0;
     auto px = [&](const char* f) { return static_cast<int>(std::lround(LayerSingle(f) * pxPerMm)); };
@@ -761,7 +765,7 @@ class Walker : public testing::DesktopProgram {
         continue;
       bool inside = true, maybe = true;
       for (const PointXY& q : pts) {
-        const QPoint s = ScreenOf(q);
+        const QPoint s = ShownAt(q);
         inside = inside && w.adjusted(2, 2, -2, -2).contains(s);
         maybe = maybe && w.adjusted(-2, -2, 2, 2).contains(s);
       }
@@ -1134,7 +1138,7 @@ class Walker : public testing::DesktopProgram {
 
   // Screen rectangles of the drawing.
   QRect ScreenBox(const Thing& t) {
-    const QPoint a = ScreenOf(t.box[0]), b = ScreenOf(t.box[1]);
+    const QPoint a = ShownAt(t.box[0]), b = ShownAt(t.box[1]);
     return QRect(a, b).normalized();
   }
   // A point of the screen where a press reaches the drawing area itself:
@@ -1150,8 +1154,8 @@ class Walker : public testing::DesktopProgram {
     QWidget* z = doc->Zumen();
     for (int i = 0; i < 200; ++i) {
       std::uniform_int_distribution<int> px(8, z->width() - 8), py(8, z->height() - 8);
-      const QPoint p = z->mapToGlobal(QPoint(px(rng_), py(rng_)));
-      if (OnDrawing(p)) return p;
+      const QPoint local(px(rng_), py(rng_));
+      if (OnDrawing(z->mapToGlobal(local))) return x.At(z, local);
     }
     return FreeDrawingPoint();
   }
@@ -1162,7 +1166,7 @@ class Walker : public testing::DesktopProgram {
     for (const Thing& t : Things())
       if (!(t.kind == exceptKind && t.dms == exceptDms) && grown.intersects(ScreenBox(t).adjusted(-1, -1, 1, 1)))
         return false;
-    if (grown.contains(ScreenOf({0.0f, 0.0f}))) return false;
+    if (grown.contains(ShownAt({0.0f, 0.0f}))) return false;
     // The margin frame: the paper less the margins, in screen pixels.
     const QRect sheet(doc->Zumen()->mapToGlobal(doc->SheetRect().topLeft()), doc->SheetRect().size());
     const double pxPerMm = 0.567 * ZoomShown() / 15.0;
@@ -1181,11 +1185,11 @@ class Walker : public testing::DesktopProgram {
     for (QAction* a : MenuBar()->actions())
       if (a->menu() != nullptr && plain(a->text()).startsWith(title)) menu = a->menu();
     if (menu == nullptr) return false;
-    x.Click(MenuBar()->mapToGlobal(MenuBar()->actionGeometry(menu->menuAction()).center()));
+    x.Click(MenuBar(), MenuBar()->actionGeometry(menu->menuAction()).center());
     if (!testing::XInput::WaitFor([menu] { return menu->isVisible(); })) return false;
     for (QAction* a : menu->actions()) {
       if (a->isSeparator() || !plain(a->text()).startsWith(row) || !a->isEnabled()) continue;
-      x.Click(menu->mapToGlobal(menu->actionGeometry(a).center()));
+      x.Click(menu, menu->actionGeometry(a).center());
       testing::XInput::WaitFor([menu] { return !menu->isVisible(); });
       x.Settle();
       return true;
@@ -1331,10 +1335,10 @@ class Walker : public testing::DesktopProgram {
   }
   void ToolbarZoom(int row) {
     auto* zoom = static_cast<TextCell*>(main_->Palettes().TxtDai(2));
-    x.Click(testing::XInput::At(zoom, zoom->ArrowBox().center()));  // the list opens from its arrow
+    x.Click(zoom, zoom->ArrowBox().center());  // the list opens from its arrow
     if (!testing::XInput::WaitFor([zoom] { return zoom->view()->isVisible(); })) return;
     QAbstractItemView* v = zoom->view();
-    x.Click(v->viewport()->mapToGlobal(v->visualRect(v->model()->index(row, 0)).center()));
+    x.Click(v->viewport(), v->visualRect(v->model()->index(row, 0)).center());
     testing::XInput::WaitFor([v] { return !v->isVisible(); });
     x.Settle();
   }
@@ -1652,7 +1656,7 @@ class Walker : public testing::DesktopProgram {
     if (row < 0) return false;
     table.scrollToItem(table.item(row, 0));
     x.Settle();
-    x.Click(table.viewport()->mapToGlobal(table.visualItemRect(table.item(row, 0)).center()));
+    x.Click(table.viewport(), table.visualItemRect(table.item(row, 0)).center());
     return testing::XInput::WaitFor([&] { return table.currentRow() == row; });
   }
   // The text of a row's value cell.
@@ -2086,7 +2090,7 @@ void Walker::Step(int k) {
       // grabs that point, not the body (a pixel more for the rounding): on a
       // short line or arc the middle is that near, and the drag reshapes.
       const bool onEnd = std::any_of(t.ends.begin(), t.ends.end(), [&](const PointXY& e) {
-        const QPoint q = ScreenOf(e) - p;
+        const QPoint q = ShownAt(e) - p;
         return std::abs(q.x()) <= 4 && std::abs(q.y()) <= 4;
       });
       // Pressed on the body only, far from anything it could snap to.
@@ -2154,7 +2158,7 @@ void Walker::Step(int k) {
       const int tab = Uniform(0, std::min(2, tabs.count() - 1));
       Note("layer tab " + std::to_string(tab + 1) + where);
       ExpectAny();
-      x.Click(tabs.mapToGlobal(tabs.tabRect(tab).center()));
+      x.Click(&tabs, tabs.tabRect(tab).center());
       testing::XInput::WaitFor([&] { return doc->nowLayer() == tab + 1; }, 3000);
       break;
     }
@@ -2302,7 +2306,7 @@ void Walker::Step(int k) {
       Note("zoom list row 0 (whole page)" + where);
       ToolbarZoom(0);
       Checkpoint();
-      const QPoint from = testing::XInput::Centre(grip);
+      const QPoint from = x.Centre(grip);
       QPoint d(Uniform(-260, 40), Uniform(-220, 40));
       QWidget* area = doc->window()->findChild<QMdiArea*>();
       if (area == nullptr || !area->rect().contains(area->mapFromGlobal(from + d))) d = QPoint(-120, -90);
@@ -2365,7 +2369,7 @@ void Walker::Step(int k) {
         Note("entry " + std::to_string(entry) + " chosen" + of);
         list.scrollToItem(list.item(entry));
         x.Settle();
-        x.Click(list.viewport()->mapToGlobal(list.visualItemRect(list.item(entry)).center()));
+        x.Click(list.viewport(), list.visualItemRect(list.item(entry)).center());
         testing::XInput::WaitFor([&] { return !list.isVisible(); });
         x.Settle();
         testing::XInput::WaitFor([this] { return Quiet(); }, 20000);
@@ -2497,7 +2501,7 @@ void Walker::HandleDrag(const std::string& where) {
   // lies within the pick tolerance (an arc's axis point may lie on an end:
   // the ends are tried first).
   auto far = [&](const char* other) {
-    const QPoint q = ScreenOf(point(other));
+    const QPoint q = ShownAt(point(other));
     return std::abs(q.x() - p.x()) > 6 || std::abs(q.y() - p.y()) > 6;
   };
   bool alone = true;
@@ -2619,7 +2623,7 @@ void Walker::KeyEntry(const std::string& where) {
   }
   for (const auto& [field, at] : want) {
     const PointXY stored{Field(kind, dms, (field + "_X").c_str()), Field(kind, dms, (field + "_Y").c_str())};
-    const QPoint shown = ScreenOf(stored);
+    const QPoint shown = ShownAt(stored);
     EXPECT_LE(std::fabs(shown.x() - at.x()), 1.01) << KindTableName(kind) << " " << dms << " " << field << " X";
     EXPECT_LE(std::fabs(shown.y() - at.y()), 1.01) << KindTableName(kind) << " " << dms << " " << field << " Y";
   }
@@ -2846,7 +2850,7 @@ void Walker::SiteRowTyped(const std::string& where) {
     roadReattached_ = true;
     list.scrollToItem(list.item(entry));
     x.Settle();
-    x.Click(list.viewport()->mapToGlobal(list.visualItemRect(list.item(entry)).center()));
+    x.Click(list.viewport(), list.visualItemRect(list.item(entry)).center());
     testing::XInput::WaitFor([&] { return !list.isVisible(); });
     x.Settle();
     testing::XInput::WaitFor([this] { return Quiet(); }, 20000);
@@ -3230,7 +3234,7 @@ TEST_F(RandomEditingCase, FlipsRotationsAndScalesComeBackWithUndoAndRedo) {
 // several markers at once.
 TEST_F(RandomEditingCase, EachMarkerClickAt400PercentOnLayer2GivesOneMarkerAtOnce) {
   QTabBar& tabs = Grids().LayerTabs();
-  x.Click(tabs.mapToGlobal(tabs.tabRect(1).center()));
+  x.Click(&tabs, tabs.tabRect(1).center());
   HGN_WAIT_FOR(doc->nowLayer() == 2, "the layer tab did not bring layer 2");
   ASSERT_TRUE(ToolbarZoomTo(400)) << "the zoom list did not zoom to 400 %";
   Checkpoint();

@@ -71,7 +71,7 @@ class RoadMarker : public testing::DesktopProgram {
       if (a->menu() != nullptr && a->text().remove(QLatin1Char('&')).startsWith(QStringLiteral("表示"))) top = a;
     EXPECT_NE(top, nullptr);
     if (top == nullptr) return rows;
-    x.Click(MenuBar()->mapToGlobal(MenuBar()->actionGeometry(top).center()));
+    x.Click(MenuBar(), MenuBar()->actionGeometry(top).center());
     EXPECT_TRUE(testing::XInput::WaitFor([&] { return top->menu()->isVisible(); })) << "the menu did not open";
     for (QAction* a : top->menu()->actions()) rows << a->text().remove(QLatin1Char('&'));
     x.Key(QStringLiteral("Escape"));
@@ -122,7 +122,7 @@ class RoadMarker : public testing::DesktopProgram {
     for (const LineRow& r : rows) {
       const PointXY mid{(r.a.X + r.b.X) / 2, (r.a.Y + r.b.Y) / 2};
       const double l = std::hypot(r.b.X - r.a.X, r.b.Y - r.a.Y);
-      if (l > len && OnDrawing(ScreenOf(mid))) {
+      if (l > len && OnDrawing(doc->Zumen()->mapToGlobal(AreaOf(mid)))) {
         best = r;
         len = l;
       }
@@ -131,7 +131,7 @@ class RoadMarker : public testing::DesktopProgram {
   }
   // The real millimetres of one screen pixel at the layer's scale and zoom.
   double PixelMm() {
-    const int px = ScreenOf(PointXY{0.0f, -15000.0f}).y() - ScreenOf(PointXY{0.0f, -5000.0f}).y();
+    const int px = AreaOf(PointXY{0.0f, -15000.0f}).y() - AreaOf(PointXY{0.0f, -5000.0f}).y();
     return px > 0 ? 10000.0 / px : std::numeric_limits<double>::infinity();
   }
   std::vector<int32_t> Markers() { return LiveRowPositions(Work(), "Marker", 1).value_or(std::vector<int32_t>{}); }

@@ -18,7 +18,7 @@ class SelectionDrag : public testing::DesktopProgram {
   // the mark is drawn in XOR, blue on the white sheet and yellow over a
   // black line; neither white, black nor grey.
   int OriginMarkPixels() {
-    const QPoint at = doc->Zumen()->mapFromGlobal(ScreenOf(PointXY{0.0f, 0.0f}));
+    const QPoint at = AreaOf(PointXY{0.0f, 0.0f});
     const QImage& b = doc->Zumen()->buffer();
     int n = 0;
     for (int y = at.y() - 12; y <= at.y() + 12; ++y)

@@ -38,7 +38,7 @@ class SiteEditScope : public testing::SitePlanProgram {
     ASSERT_GE(row, 0) << caption.toStdString();
     t.scrollToItem(t.item(row, 0));
     x.Settle();
-    x.Click(t.viewport()->mapToGlobal(t.visualItemRect(t.item(row, 0)).center()));
+    x.Click(t.viewport(), t.visualItemRect(t.item(row, 0)).center());
     HGN_WAIT_FOR(t.currentRow() == row && Grids().Editor(1).isVisible(),
                  "the row " + caption.toStdString() + " did not take the editor");
     TypeOver(&Grids().Editor(1), text);

@@ -93,7 +93,7 @@ TEST_F(DesktopWindows, FloatingPanelsStayAboveTheMainWindowWhenItIsClicked) {
   // Free of every panel: a point of the drawing area left of the panels.
   const QPoint inDrawing = FreeDrawingPoint();
   x.Click(inDrawing);
-  x.Click(main_->menuBar()->mapToGlobal(QPoint(main_->menuBar()->width() - 5, 5)));
+  x.Click(main_->menuBar(), QPoint(main_->menuBar()->width() - 5, 5));
   x.Key(QStringLiteral("Escape"));
   HGN_EXPECT_WAIT_FOR(
       [&] {
@@ -113,7 +113,7 @@ TEST_F(DesktopWindows, TheFirstClickOnTheMenuBarAfterAClickInTheDrawingOpensTheM
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
     x.Click(FreeDrawingPoint());
-    x.Click(MenuBar()->mapToGlobal(MenuBar()->actionGeometry(file->menuAction()).center()));
+    x.Click(MenuBar(), MenuBar()->actionGeometry(file->menuAction()).center());
     // (A bar left opening menus on hover opened it at the move and closed it at the press.)
     HGN_WAIT_FOR(file->isVisible(), "the File menu did not open on the first click");
     x.Key(QStringLiteral("Escape"));

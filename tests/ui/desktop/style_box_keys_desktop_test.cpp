@@ -178,7 +178,7 @@ TEST_F(StyleBoxKeys, TheLinePaletteLeavesTheKeysToItsColourBox) {
       shownAfterKey = iro.isVisible();
       markAfterKey = iro.MarkIndex();
       // A cell clicked: column 2 of row 3.
-      if (iro.isVisible()) x.Click(iro.mapToGlobal(QPoint(2 * 17 + 10, 3 * 17 + 10)));
+      if (iro.isVisible()) x.Click(&iro, QPoint(2 * 17 + 10, 3 * 17 + 10));
       testing::XInput::WaitFor([&] { return !iro.isVisible(); });
     });
     x.Click(d.ColourButton());

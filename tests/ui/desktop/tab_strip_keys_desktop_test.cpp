@@ -80,7 +80,7 @@ TEST_F(TabStripKeys, AClickOnATabFocusesTheGrid) {
     x.Click(FreeDrawingPoint());
     HGN_WAIT_FOR(doc->Zumen()->hasFocus(), "the drawing took no focus");
     QTabBar& tabs = Tabs(i);
-    x.Click(tabs.mapToGlobal(tabs.tabRect(1).center()));
+    x.Click(&tabs, tabs.tabRect(1).center());
     HGN_EXPECT_WAIT_FOR(tabs.currentIndex() == 1 && Grids().Table(i).hasFocus(), FocusName());
   }
 }

@@ -60,9 +60,10 @@ class WindowLayout : public testing::DesktopProgram {
     return below;
   }
   // The middle of the main window's caption on the screen.
-  QPoint Caption() const {
+  QPoint Caption() {
     const QRect frame = main_->frameGeometry();
-    return QPoint(frame.center().x(), frame.top() + (main_->geometry().top() - frame.top()) / 2);
+    const QRect client = main_->geometry();
+    return x.At(main_, QPoint(frame.center().x() - client.left(), (frame.top() - client.top()) / 2));
   }
   // Opens dialog D by `open` (a menu row, a palette button), checks the
   // panels while it is open and after it was cancelled.
@@ -103,7 +104,7 @@ class WindowLayout : public testing::DesktopProgram {
     QToolButton* b = main_->Palettes().EButton(editButton);
     PanelsAboveWhileOpen<D>(b->toolTip().toStdString() + " from the edit palette", [&] {
       if (!testing::XInput::WaitFor([b] { return b->isEnabled() && Uncovered(b); })) return false;
-      x.QuickClick(x.ServerCentre(b));
+      x.QuickClick(x.Centre(b));
       return true;
     });
   }
@@ -136,7 +137,7 @@ class WindowLayout : public testing::DesktopProgram {
   QTabBar& LayerTabs() { return main_->Palettes().Grids().LayerTabs(); }
   void ClickTab(QTabBar& tabs, int i) {
     ASSERT_TRUE(ClickUncovered(&tabs));
-    x.Click(tabs.mapToGlobal(tabs.tabRect(i).center()));
+    x.Click(&tabs, tabs.tabRect(i).center());
     HGN_WAIT_FOR(tabs.currentIndex() == i, "the tab did not change");
     x.Settle();
   }
@@ -200,7 +201,7 @@ TEST_F(WindowLayout, ADrawingWindowShowsTheProgramsIconAndSoDoesTheMenuBarWhenIt
   EXPECT_EQ(IconPixels(main_->windowIcon()), program) << "the main window's icon";
 
   // Maximised by a double click on its caption.
-  x.DoubleClick(sub->mapToGlobal(QPoint(sub->width() / 2, 6)));
+  x.DoubleClick(x.At(sub, QPoint(sub->width() / 2, 6)));
   HGN_WAIT_FOR(sub->isMaximized(), "the double click did not maximise the drawing window");
   QWidget* corner = nullptr;
   HGN_WAIT_FOR((corner = MenuBar()->cornerWidget(Qt::TopLeftCorner)) != nullptr && corner->isVisible(),
@@ -252,7 +253,7 @@ TEST_F(WindowLayout, TheGridsShowTheObservedTimeAndTheZoomWhole) {
   ASSERT_GE(zoom, 0);
   table.scrollToItem(table.item(zoom, 0));
   x.Settle();
-  x.Click(table.viewport()->mapToGlobal(table.visualItemRect(table.item(zoom, 0)).center()));
+  x.Click(table.viewport(), table.visualItemRect(table.item(zoom, 0)).center());
   HGN_WAIT_FOR(grids.ZoomButton(0).isVisible() && table.currentRow() == zoom, "the zoom row shows no buttons");
   x.Settle();
   Shot(QStringLiteral("layout-zoom-row"));
@@ -269,8 +270,8 @@ TEST_F(WindowLayout, TheGridsShowTheObservedTimeAndTheZoomWhole) {
 TEST_F(WindowLayout, TheLastWindowClosedLeavesNoDocumentState) {
   QLabel* paper = main_->Palettes().MoniLbl(0);
   QLabel* real = main_->Palettes().MoniLbl(1);
-  x.MoveTo(testing::XInput::Centre(doc->Zumen()) + QPoint(-40, 30));
-  x.MoveTo(testing::XInput::Centre(doc->Zumen()) + QPoint(-41, 31));
+  x.MoveTo(x.At(doc->Zumen(), doc->Zumen()->rect().center() + QPoint(-40, 30)));
+  x.MoveTo(x.At(doc->Zumen(), doc->Zumen()->rect().center() + QPoint(-41, 31)));
   HGN_WAIT_FOR(paper->text().contains(QStringLiteral(" , ")), "the pointer left the paper monitor at " +
                                                                     paper->text().toStdString());
   ASSERT_TRUE(Menu(QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("閉じる")));
@@ -357,7 +358,7 @@ TEST_F(WindowLayout, PanelsAndTheDrawingWindowStayInsideAndKeepTheirSizesAcrossR
   Shot(QStringLiteral("layout-restored"));
   HGN_EXPECT_WAIT_FOR(Outside().empty(), "after the restore: " + Outside());
   const QRect normal = main_->frameGeometry();
-  const QPoint grip = normal.bottomRight() - QPoint(2, 2);
+  const QPoint grip = x.At(main_, normal.bottomRight() - QPoint(2, 2) - main_->geometry().topLeft());
   // The window manager takes the corner at the press and follows the moves.
   const QPoint to = grip - QPoint(normal.width() / 4, normal.height() / 4);
   x.MoveTo(grip);

@@ -312,6 +312,78 @@ TEST_F(PropertyPanels, ListRowsOfferTheirValueLists) {
   Shot(&Grids().ProjectTable(), "project_window", QSize(300, 420));
 }
 
+// The buttons of the current row stand at the right end of its value cell,
+// with the editor left of them, whatever the panel's size: narrower, lower
+// with a scroll bar taking width from the value column, so low that the row
+// leaves the view (no buttons) and back (the buttons again).
+TEST_F(PropertyPanels, TheCurrentRowsButtonsFollowTheGridAsItsPanelIsResized) {
+  struct Case {
+    int grid;
+    const char* caption;
+    bool scrollBar;  // rows below it, hidden by a lower grid under a scroll bar
+  };
+  for (const Case& c : {Case{0, "EavesHeight", true}, Case{1, "DispInPlot", true}, Case{1, "Zoom", false}}) {
+    SCOPED_TRACE(c.caption);
+    GridTable& t = Grids().Table(c.grid);
+    QWidget* panel = Float(&t, QSize(320, 900));
+    RowOf(c.grid, QString::fromLatin1(c.caption));
+    const int row = (c.grid == 0 ? Grids().ProjectGrid() : Grids().ObjectGrid()).RowOf(QString::fromLatin1(c.caption));
+    ASSERT_EQ(t.currentRow(), row);
+    ASSERT_EQ(t.verticalScrollBar()->value(), 0);
+    // From the right: the drop-down button, or the page button and the zoom steps.
+    std::vector<QToolButton*> buttons = {&Grids().DropButton(c.grid)};
+    if (QLatin1String(c.caption) == QLatin1String("Zoom"))
+      buttons = {&Grids().PageButton(), &Grids().ZoomButton(1), &Grids().ZoomButton(0)};
+    // What stands elsewhere than on the row's value cell; nothing once placed.
+    const auto misplaced = [&] {
+      std::string out;
+      const QRect cell = t.visualRect(t.model()->index(row, 1));
+      int right = std::min(cell.right() + 1, t.viewport()->width());
+      for (QToolButton* b : buttons) {
+        const QRect at = b->geometry();
+        if (!b->isVisible() || at.right() + 1 != right || at.top() != cell.top() ||
+            !t.viewport()->rect().contains(at))
+          out += "a button at " + std::to_string(at.left()) + ".." + std::to_string(at.right()) +
+                 (b->isVisible() ? "; " : " hidden; ");
+        right = at.left();
+      }
+      const QRect editor = Grids().Editor(c.grid).geometry();
+      if (editor.right() + 1 != right) out += "the editor to " + std::to_string(editor.right()) + "; ";
+      if (!out.empty())
+        out += "cell " + std::to_string(cell.left()) + ".." + std::to_string(cell.right()) + " in " +
+               std::to_string(t.viewport()->width());
+      return out;
+    };
+    // The header takes the value column's new width on its own time.
+    const auto placed = [&](const char* when) {
+      QTest::qWaitFor([&] { return misplaced().empty(); }, 5000);
+      EXPECT_EQ(misplaced(), "") << when;
+    };
+    placed("at first");
+    panel->resize(panel->width() - 60, panel->height());
+    QApplication::processEvents();
+    placed("narrower");
+    const int rowPx = t.RowPx();
+    if (c.scrollBar) {
+      // Two rows more than up to the current one shown.
+      panel->resize(panel->width(), panel->height() - t.viewport()->height() + (row + 2) * rowPx);
+      QApplication::processEvents();
+      ASSERT_TRUE(t.verticalScrollBar()->isVisible()) << "the rows still fit";
+      ASSERT_EQ(t.verticalScrollBar()->value(), 0);
+      placed("lower, with a scroll bar");
+    }
+    const int before = panel->height();
+    // The rows above the current one shown alone.
+    panel->resize(panel->width(), panel->height() - t.viewport()->height() + row * rowPx);
+    QApplication::processEvents();
+    ASSERT_GE(t.visualRect(t.model()->index(row, 1)).top(), t.viewport()->height()) << "the row is still in view";
+    for (QToolButton* b : buttons) EXPECT_FALSE(b->isVisible()) << "out of view";
+    panel->resize(panel->width(), before);
+    QApplication::processEvents();
+    placed("in view again");
+  }
+}
+
 TEST_F(PropertyPanels, TheLayerWindowOnASiteWithItsSwatchesAndAListOpen) {
   testing::AddObject(doc->WorkDB(), 5, QStringLiteral("敷地"),
                      {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", 0.0f}, {"Pt(2)_X", 40000.0f}, {"Pt(2)_Y", 0.0f},
