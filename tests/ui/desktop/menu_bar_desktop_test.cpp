@@ -221,6 +221,54 @@ TEST_F(MenuBarDesktop, LeftAndRightReachTheDrawingWindowsControlMenuBesideTheBox
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_F(MenuBarDesktop, APanelsCaptionFollowsTheFocusAndTheFocusComesBackWithTheProgram) {
+  MainPalettes& pal = main_->Palettes();
+  // The floating panel whose caption is active: 0 project window, 1 layer
+  // window, 2 tool palette; -1 none, -2 more than one.
+  const auto activePanel = [&] {
+    int active = -1;
+    for (int p = 0; p < 3; ++p)
+      if (pal.Title(p)->IsActive()) active = active == -1 ? p : -2;
+    return active;
+  };
+  QWidget* zumen = doc->Zumen();
+  // The drawing has the focus: no caption is active.
+  x.Click(FreeDrawingPoint());
+  HGN_WAIT_FOR(zumen->hasFocus() && activePanel() == -1, "a caption is active while the drawing has the focus");
+  // A click into the project window's grid, then into the layer window's:
+  // each panel's caption turns active, the other's inactive.
+  ClickRow(0, QStringLiteral("Address"));
+  HGN_WAIT_FOR(activePanel() == 0, "the project window's caption did not turn active");
+  ClickRow(1, QStringLiteral("MergeBottom"));
+  HGN_WAIT_FOR(activePanel() == 1, "the layer window's caption did not turn active");
+  QPointer<QWidget> focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  ASSERT_TRUE(pal.Panel(1)->isAncestorOf(focus)) << focus->metaObject()->className();
+  // Another program takes the activation: no caption is active.
+  ASSERT_TRUE(x.OtherProgramActivate()) << "another program's window did not take the activation";
+  HGN_WAIT_FOR(activePanel() == -1, "a caption stayed active with another program active");
+  // Back in the program (the other program's window goes away): the layer
+  // window's caption is active again and its control has the focus.
+  x.OtherProgramClose();
+  HGN_WAIT_FOR(activePanel() == 1 && QApplication::focusWidget() == focus,
+               "the layer window did not get its caption and the focus back");
+  Shot(QStringLiteral("layer-caption-back"));
+  // The tool palette's current tool clicked: its caption.
+  x.Click(pal.Tool(0));
+  HGN_WAIT_FOR(activePanel() == 2, "the tool palette's caption did not turn active");
+  // The drawing again: no caption; another program and back leave the
+  // focus in the drawing.
+  x.Click(FreeDrawingPoint());
+  HGN_WAIT_FOR(zumen->hasFocus() && activePanel() == -1, "a caption stayed active after a click into the drawing");
+  ASSERT_TRUE(x.OtherProgramActivate()) << "another program's window did not take the activation";
+  HGN_WAIT_FOR(!main_->isActiveWindow(), "the program kept the activation");
+  x.OtherProgramClose();
+  HGN_WAIT_FOR(main_->isActiveWindow() && zumen->hasFocus(), "the drawing did not get the focus back");
+  x.Settle();
+  EXPECT_EQ(activePanel(), -1);
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(MenuBarDesktop, AFloatingPalettesCaptionFollowsTheProgramsActivation) {
   MainPalettes& pal = main_->Palettes();
   // The standard palette floating over the top of the drawing.
