@@ -150,6 +150,11 @@ void ZumenArea::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
 }
 
+void ZumenArea::focusInEvent(QFocusEvent* event) {
+  owner_.ZumenGotFocus();
+  QWidget::focusInEvent(event);
+}
+
 bool ZumenArea::event(QEvent* event) {
   // The window sees its keys first, Tab included.
   if (event->type() == QEvent::KeyPress) {
@@ -1073,7 +1078,13 @@ void DocSubWindow::closeEvent(QCloseEvent* event) {
 
 void DocSubWindow::changeEvent(QEvent* event) {
   QMdiSubWindow::changeEvent(event);
-  if (event->type() == QEvent::WindowStateChange && doc_ != nullptr) doc_->WindowResized();
+  if (event->type() != QEvent::WindowStateChange || doc_ == nullptr) return;
+  // Minimised, maximised or restored; the area's marking of its active
+  // window (also as the program gains or loses the activation) changes
+  // neither its size nor its state.
+  constexpr Qt::WindowStates kShown = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+  const Qt::WindowStates old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+  if ((old & kShown) != (windowState() & kShown)) doc_->WindowResized();
 }
 
 }  // namespace hgn

@@ -149,6 +149,7 @@ class ZumenArea : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
   bool event(QEvent* event) override;
 
  private:
@@ -366,6 +367,9 @@ class GRPFrm : public QWidget, public DocWindow {
   void ZumenMouseDown(Qt::MouseButton button, Qt::MouseButtons buttons, int16_t shift, const QPointF& at);
   void ZumenMouseMove(Qt::MouseButtons buttons, int16_t shift, const QPointF& at);
   void ZumenMouseUp(Qt::MouseButton button, Qt::MouseButtons buttons, int16_t shift, const QPointF& at);
+  // The drawing area got the focus: the floating panels' captions turn
+  // inactive, unless a refused grid value has just given the focus back.
+  void ZumenGotFocus();
   // Pixels of the drawing area as window units (twips from the drawing
   // box's top-left) and as paper millimetres.
   [[nodiscard]] PointXY WindowUnitsAt(const QPointF& at) const;

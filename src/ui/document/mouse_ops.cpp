@@ -113,6 +113,11 @@ void GRPFrm::ShowMonitors(const QPointF& at) {
   frame_.Panels().MonitorSet(1, t.Real);
 }
 
+void GRPFrm::ZumenGotFocus() {
+  if (frmBarTag_ == 0) frame_.Panels().PanelTitleActivate(0);
+  frmBarTag_ = 0;
+}
+
 void GRPFrm::BackgroundPress() {
   MainPanels& panels = frame_.Panels();
   panels.PopupCloseAll();

@@ -173,8 +173,10 @@ std::vector<MainMenus::Row> MainMenus::RowsRead(int16_t menu) {
 // Enabled states as documents open and close --------------------------------------
 
 void MainMenus::PopupCloseAll() {
+  iconPlace_ = false;
   for (QMenu* m : menus_)
     if (m != nullptr && m->isVisible()) m->hide();
+  if (QMenu* control = OpenControlDropDown()) control->hide();
   // A title still highlighted (keyboard menu mode, or the box of a
   // drop-down opened from the keys) is let go like Esc does. Clearing it with setActiveAction(nullptr) would leave the bar opening
   // drop-downs on hover, so that the next click closed the one it opened.
@@ -659,17 +661,93 @@ void MainMenus::HelpFileOpen(const QString& name) {
 // Keys -------------------------------------------------------------------------------
 
 bool MainMenus::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+  const QEvent::Type type = event->type();
+  // A press anywhere leaves the caption icon's place, as it leaves the menu.
+  if (iconPlace_ && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) iconPlace_ = false;
+  if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return QObject::eventFilter(watched, event);
   auto* key = static_cast<QKeyEvent*>(event);
+  // Alt pressed on the caption icon's place leaves the menu; the bar does
+  // not see it, so that its release does not enter keyboard menu mode again.
+  if (type == QEvent::ShortcutOverride)
+    return iconPlace_ && key->key() == Qt::Key_Alt && !stepping_ && OursWithKeys(watched);
+  if (stepping_) return false;
   for (int16_t m = kMenuFile; m <= kMenuHelp; ++m)
     if (watched == menus_[static_cast<size_t>(m)]) return DropDownKey(m, key);
+  if (QMenu* control = OpenControlDropDown(); control != nullptr && watched == control)
+    return ControlDropDownKey(control, key);
+  if (!OursWithKeys(watched)) return QObject::eventFilter(watched, event);
+  if (MainWindowKey(key)) {
+    iconPlace_ = false;
+    return true;
+  }
+  if (iconPlace_) return IconPlaceKey(key);
+  return watched == main_.menuBar() && MenuModeKey(key);
+}
+
+bool MainMenus::OursWithKeys(QObject* watched) const {
   auto* widget = qobject_cast<QWidget*>(watched);
   // The panels floating above the main window take its keys as docked ones do.
   QWidget* top = widget != nullptr ? widget->window() : nullptr;
   const bool ours = top == &main_ || (qobject_cast<QDockWidget*>(top) != nullptr && top->parentWidget() == &main_);
-  if (!ours || QApplication::activeModalWidget() != nullptr) return QObject::eventFilter(watched, event);
-  if (MainWindowKey(key)) return true;
-  return watched == main_.menuBar() && MenuModeKey(key);
+  return ours && QApplication::activeModalWidget() == nullptr;
+}
+
+QMdiSubWindow* MainMenus::ActiveSub() const {
+  GRPFrm* doc = main_.ActiveDoc();
+  return doc != nullptr ? doc->SubWindow() : nullptr;
+}
+
+QMenu* MainMenus::OpenControlDropDown() const {
+  QMdiSubWindow* sub = ActiveSub();
+  QMenu* control = sub != nullptr ? sub->systemMenu() : nullptr;
+  return control != nullptr && control->isVisible() ? control : nullptr;
+}
+
+void MainMenus::BarStep(bool back) {
+  QMenuBar* bar = main_.menuBar();
+  QKeyEvent step(QEvent::KeyPress, back ? Qt::Key_Left : Qt::Key_Right, Qt::NoModifier);
+  stepping_ = true;
+  QApplication::sendEvent(bar, &step);
+  stepping_ = false;
+}
+
+void MainMenus::BarModeAt(int box) {
+  PopupCloseAll();
+  QMenuBar* bar = main_.menuBar();
+  const int boxes = static_cast<int>(bar->actions().size());
+  if (box < 0 || box >= boxes) return;
+  // The bar's own way into keyboard menu mode, on its first box: Alt
+  // pressed and released alone.
+  stepping_ = true;
+  QKeyEvent over(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier);
+  QApplication::sendEvent(&main_, &over);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+  QApplication::sendEvent(&main_, &press);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+  QApplication::sendEvent(&main_, &release);
+  stepping_ = false;
+  // Then the highlight steps on to the box, the shorter way round.
+  const bool back = box > boxes / 2;
+  for (int n = back ? boxes - box : box; n > 0; --n) BarStep(back);
+}
+
+void MainMenus::DropDownOpen(int box) {
+  PopupCloseAll();
+  QMenuBar* bar = main_.menuBar();
+  const QList<QAction*> boxes = bar->actions();
+  if (box >= 0 && box < boxes.size()) bar->setActiveAction(boxes[box]);
+}
+
+void MainMenus::ControlPlaceEnter(bool open) {
+  QMdiSubWindow* sub = ActiveSub();
+  PopupCloseAll();
+  if (sub == nullptr) return;
+  if (sub->isMaximized() && !open) {
+    iconPlace_ = true;
+    return;
+  }
+  // At the caption icon on the bar, or at the window's own caption icon.
+  sub->showSystemMenu();
 }
 
 bool MainMenus::MenuModeKey(QKeyEvent* key) {
@@ -679,23 +757,108 @@ bool MainMenus::MenuModeKey(QKeyEvent* key) {
   for (const QMenu* m : menus_)
     if (m != nullptr && m->isVisible()) return false;
   const int k = key->key();
+  // Only Enter opens the highlighted box's drop-down.
+  if (k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_Space) return true;
   // Tab and Shift+Tab move the highlight to the next and the previous box,
-  // round from the last to the first and back, as Right and Left do.
+  // round from the last to the first and back, never to the caption icon.
   if (k == Qt::Key_Tab || k == Qt::Key_Backtab) {
-    const bool back = k == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier) != 0;
-    QKeyEvent step(QEvent::KeyPress, back ? Qt::Key_Left : Qt::Key_Right, Qt::NoModifier);
-    QApplication::sendEvent(bar, &step);
+    BarStep(k == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier) != 0);
     return true;
+  }
+  // Left from the first box and Right from the last go to the caption
+  // icon's place while a drawing window is open.
+  if (k == Qt::Key_Left || k == Qt::Key_Right) {
+    const qsizetype box = bar->actions().indexOf(bar->activeAction());
+    const bool left = k == Qt::Key_Left;
+    if (main_.ActiveDoc() != nullptr && ((left && box == 0) || (!left && box == bar->actions().size() - 1))) {
+      ControlPlaceEnter(false);
+      return true;
+    }
+    return false;
   }
   // Letters and digits pick nothing here: only Alt with a letter opens a menu.
   const bool plain = (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) == 0;
   return plain && ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9));
 }
 
+bool MainMenus::IconPlaceKey(QKeyEvent* key) {
+  // Every key is taken; Alt and Esc leave the menu, Enter opens the control
+  // drop-down, Left, Right and Tab go on to the boxes.
+  const int k = key->key();
+  const bool shift = (key->modifiers() & Qt::ShiftModifier) != 0;
+  switch (k) {
+    case Qt::Key_Alt:
+    case Qt::Key_Escape:
+      iconPlace_ = false;
+      break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      ControlPlaceEnter(true);
+      break;
+    case Qt::Key_Left:
+      BarModeAt(kMenuHelp - 1);
+      break;
+    case Qt::Key_Right:
+      BarModeAt(0);
+      break;
+    case Qt::Key_Tab:
+      BarModeAt(shift ? kMenuHelp - 1 : 0);
+      break;
+    case Qt::Key_Backtab:
+      BarModeAt(kMenuHelp - 1);
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+bool MainMenus::ControlDropDownKey(QMenu* control, QKeyEvent* key) {
+  const int k = key->key();
+  if (k == Qt::Key_Alt) {
+    PopupCloseAll();
+    return true;
+  }
+  if ((key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != 0) return false;
+  switch (k) {
+    // The open drop-down moves to the Help box or to the File box.
+    case Qt::Key_Left:
+      DropDownOpen(kMenuHelp - 1);
+      return true;
+    case Qt::Key_Right:
+      DropDownOpen(0);
+      return true;
+    // Esc at the caption icon of a maximised window goes back to keyboard
+    // menu mode there; a normal window's control drop-down simply closes.
+    case Qt::Key_Escape: {
+      QMdiSubWindow* sub = ActiveSub();
+      const bool icon = sub != nullptr && sub->isMaximized();
+      PopupCloseAll();
+      iconPlace_ = icon;
+      return true;
+    }
+    // Enter with no row highlighted closes it.
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (control->activeAction() != nullptr) return false;
+      PopupCloseAll();
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool MainMenus::DropDownKey(int16_t menu, QKeyEvent* key) {
   const int k = key->key();
   const bool noCommandModifier = (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
   if (!noCommandModifier) return false;
+  // Left from File and Right from Help move the open drop-down to the
+  // caption icon's place while a drawing window is open.
+  if (main_.ActiveDoc() != nullptr &&
+      ((k == Qt::Key_Left && menu == kMenuFile) || (k == Qt::Key_Right && menu == kMenuHelp))) {
+    ControlPlaceEnter(true);
+    return true;
+  }
   // Enter with no row highlighted closes the menu, keyboard menu mode too.
   if ((k == Qt::Key_Return || k == Qt::Key_Enter) && Menu(menu)->activeAction() == nullptr) {
     PopupCloseAll();

@@ -113,8 +113,31 @@ class MainMenus : public QObject, public MainPanels {
   bool DropDownKey(int16_t menu, QKeyEvent* key);
   bool MainWindowKey(QKeyEvent* key);
   // Keys of the bar in keyboard menu mode that the bar itself would take
-  // otherwise (Tab steps through the boxes; letters and digits pick nothing).
+  // otherwise (Tab steps through the boxes; only Enter opens a drop-down;
+  // letters and digits pick nothing; Left and Right reach the caption icon).
   bool MenuModeKey(QKeyEvent* key);
+  // Whether a key of `watched` is one of the main window's (its own and
+  // its floating panels', no modal window up).
+  [[nodiscard]] bool OursWithKeys(QObject* watched) const;
+  // The bar's highlight moved one box on, as Right (Left with `back`) does.
+  void BarStep(bool back);
+  // Keys of keyboard menu mode while the caption icon's place is current.
+  bool IconPlaceKey(QKeyEvent* key);
+  // Keys of the open control drop-down of the active drawing window.
+  bool ControlDropDownKey(QMenu* control, QKeyEvent* key);
+  // The active drawing window's frame; nullptr without one.
+  [[nodiscard]] QMdiSubWindow* ActiveSub() const;
+  // The control drop-down of the active drawing window when it is open.
+  [[nodiscard]] QMenu* OpenControlDropDown() const;
+  // Left or Right from the first or the last box while a drawing window is
+  // open goes to the caption icon's place: a drop-down open there, or the
+  // highlight (`open` false), moves to the caption icon of a maximised
+  // window, and otherwise the window's own control drop-down opens.
+  void ControlPlaceEnter(bool open);
+  // Keyboard menu mode on box 0..6 (highlighted, nothing open).
+  void BarModeAt(int box);
+  // Opens the drop-down of box 0..6.
+  void DropDownOpen(int box);
   // Whether a row is enabled as its drop-down would show it now.
   bool RowEnabledNow(int16_t menu, int16_t row);
 
@@ -131,6 +154,11 @@ class MainMenus : public QObject, public MainPanels {
   bool reported_ = false;
   // The drop-down being opened, until its opening is done.
   QMenu* opening_ = nullptr;
+  // Keyboard menu mode stands on the caption icon of the maximised drawing
+  // window (no box highlighted, nothing open).
+  bool iconPlace_ = false;
+  // The keys sent to the bar to move its highlight pass through.
+  bool stepping_ = false;
 };
 
 }  // namespace hgn

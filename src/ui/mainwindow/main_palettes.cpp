@@ -387,6 +387,22 @@ MainPalettes::MainPalettes(FrmMDI& main, MainMenus& menus, ShellServices& shell)
   const QPalette pal = QApplication::palette();
   buttonColours_ = {pal.color(QPalette::Button).rgb(), pal.color(QPalette::Dark).rgb(), pal.color(QPalette::Light).rgb()};
   qApp->installEventFilter(this);
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { PanelCaptionFollow(now); });
+}
+
+void MainPalettes::PanelCaptionFollow(QWidget* now) {
+  // A control of a floating panel that gets the focus makes that panel's
+  // caption the active one.
+  if (now == nullptr) return;
+  for (int p : {0, 1, 2}) {
+    const QDockWidget* d = panels_[static_cast<size_t>(p)];
+    if (d == nullptr || !d->isAncestorOf(now)) continue;
+    if (!titles_[static_cast<size_t>(p)]->IsActive()) {
+      PanelTitleActivate(0);
+      PanelTitleActivate(static_cast<int16_t>(p == 2 ? 1 : p + 2));
+    }
+    return;
+  }
 }
 
 MainPalettes::~MainPalettes() {
@@ -1240,6 +1256,9 @@ void MainPalettes::PanelFocusRestore(QWidget* w) {
     if (!d->isAncestorOf(w) || d->isHidden()) continue;
     PanelTitleActivate(0);
     PanelTitleActivate(static_cast<int16_t>(p == 2 ? 1 : p + 2));
+    // A floating panel is a window of its own: the focus lands in it once
+    // it is the active window.
+    if (d->isFloating() && !d->isActiveWindow()) d->activateWindow();
     w->setFocus(Qt::ActiveWindowFocusReason);
     return;
   }
@@ -1277,6 +1296,9 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
       });
     }
   }
+  // A click that brings the program back puts the focus where it lands
+  // itself: it is not eaten, so the focus it gives is the one the user sees.
+  if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) pressedSinceActive_ = true;
   // The program losing the activation keeps the control of the active panel
   // that had the focus and shows every caption inactive; getting it back
   // returns the focus there. Not while a modal dialog holds the main window.
@@ -1285,7 +1307,13 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
       PaletteTitleActivate(true);
       QPointer<QWidget> w = remembered_;
       remembered_ = nullptr;
-      if (rememberedSet_) PanelFocusRestore(w);
+      if (rememberedSet_) {
+        // After the input that came with the activation.
+        pressedSinceActive_ = false;
+        QTimer::singleShot(0, this, [this, w] {
+          if (!pressedSinceActive_ && main_.isEnabled()) PanelFocusRestore(w);
+        });
+      }
       rememberedSet_ = false;
     } else if (!rememberedSet_) {
       remembered_ = PanelFocusWidget();

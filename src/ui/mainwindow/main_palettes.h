@@ -273,6 +273,8 @@ class MainPalettes : public QObject, public MainPanels {
   void PanelsKeepInside();
   // Panel p's present place becomes the place it keeps in the client area.
   void PanelPlaceTake(int p);
+  // The focus went to `now`: the caption of the panel it lies in turns active.
+  void PanelCaptionFollow(QWidget* now);
   [[nodiscard]] GRPFrm* UsableDoc() const;
 
   FrmMDI& main_;
@@ -312,6 +314,7 @@ class MainPalettes : public QObject, public MainPanels {
   QPointer<QWidget> remembered_;
   QPointer<QWidget> pressedButton_;  // the command button pressed last, until its release
   bool rememberedSet_ = false;
+  bool pressedSinceActive_ = false;  // a mouse press came since the program was last activated
   QRect clientNow_;  // the main window's client area on the screen, as the panels were last placed over it
   bool keepInsidePending_ = false;
   // Per floating panel 0..2: its place relative to the client area's top

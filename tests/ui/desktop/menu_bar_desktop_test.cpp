@@ -3,7 +3,10 @@
 // program loses the activation.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -102,6 +105,167 @@ TEST_F(MenuBarDesktop, TheKeysWalkTheBarAndItsDropDowns) {
   x.Key(QStringLiteral("Return"));
   HGN_WAIT_FOR(shell_->DocOrder().size() == windows + 1, "Down and Enter did not open a new drawing window");
   EXPECT_EQ(OpenDropDown(bar), nullptr);
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(MenuBarDesktop, InKeyboardMenuModeOnlyEnterOpensTheHighlightedBox) {
+  QMenuBar* bar = MenuBar();
+  x.Click(FreeDrawingPoint());
+  x.Settle();
+  // Alt released alone: the File box highlighted, nothing open.
+  x.Key(QStringLiteral("Alt_L"));
+  HGN_WAIT_FOR(BarBox(bar) == 0, "Alt alone did not highlight the File box");
+  // Down, Up and Space leave the box highlighted and open nothing.
+  for (const char* k : {"Down", "Up", "space"}) {
+    SCOPED_TRACE(k);
+    x.Key(QString::fromLatin1(k));
+    x.Settle();
+    EXPECT_EQ(OpenDropDown(bar), nullptr);
+    EXPECT_EQ(BarBox(bar), 0);
+  }
+  // Enter opens the File drop-down.
+  x.Key(QStringLiteral("Return"));
+  HGN_WAIT_FOR(OpenDropDown(bar) == main_->Menus().Menu(kMenuFile), "Enter did not open the File drop-down");
+  x.Key(QStringLiteral("Escape"));
+  x.Key(QStringLiteral("Escape"));
+  HGN_WAIT_FOR(OpenDropDown(bar) == nullptr && BarBox(bar) == -1, "Esc twice did not leave the menu");
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(MenuBarDesktop, LeftAndRightReachTheDrawingWindowsControlMenuBesideTheBoxes) {
+  QMenuBar* bar = MenuBar();
+  QMdiSubWindow* sub = doc->SubWindow();
+  QMenu* control = sub->systemMenu();
+  ASSERT_NE(control, nullptr);
+  const auto nothingOpen = [&] { return OpenDropDown(bar) == nullptr && !control->isVisible(); };
+
+  // A drawing window in its normal state: Left from the File box opens its
+  // control menu at its own caption icon.
+  x.Click(FreeDrawingPoint());
+  x.Settle();
+  x.Key(QStringLiteral("Alt_L"));
+  HGN_WAIT_FOR(BarBox(bar) == 0, "Alt alone did not highlight the File box");
+  x.Key(QStringLiteral("Left"));
+  HGN_WAIT_FOR(control->isVisible() && OpenDropDown(bar) == nullptr,
+               "Left from the File box did not open the drawing window's control menu");
+  // Right there opens the File drop-down, Left from it the control menu again.
+  x.Key(QStringLiteral("Right"));
+  HGN_WAIT_FOR(OpenDropDown(bar) == main_->Menus().Menu(kMenuFile) && !control->isVisible(),
+               "Right in the control menu did not open the File drop-down");
+  x.Key(QStringLiteral("Left"));
+  HGN_WAIT_FOR(control->isVisible() && OpenDropDown(bar) == nullptr,
+               "Left in the File drop-down did not open the control menu");
+  // Esc closes a normal window's control menu and leaves the menu.
+  x.Key(QStringLiteral("Escape"));
+  HGN_WAIT_FOR(nothingOpen() && BarBox(bar) == -1, "Esc did not close the control menu");
+
+  // The drawing window maximised: its caption icon stands on the bar.
+  x.DoubleClick(sub->mapToGlobal(QPoint(sub->width() / 2, 6)));
+  HGN_WAIT_FOR(sub->isMaximized(), "the double click did not maximise the drawing window");
+  QWidget* icon = nullptr;
+  HGN_WAIT_FOR((icon = bar->cornerWidget(Qt::TopLeftCorner)) != nullptr && icon->isVisible(),
+               "no caption icon on the menu bar");
+  x.Click(FreeDrawingPoint());
+  x.Settle();
+  // Left from the File box moves the highlight to the caption icon: no box
+  // is highlighted and nothing opens; Enter there opens the control menu
+  // under the icon.
+  x.Key(QStringLiteral("Alt_L"));
+  HGN_WAIT_FOR(BarBox(bar) == 0, "Alt alone did not highlight the File box");
+  x.Key(QStringLiteral("Left"));
+  x.Settle();
+  EXPECT_EQ(BarBox(bar), -1) << "Left from the File box did not leave the boxes";
+  EXPECT_TRUE(nothingOpen()) << "Left from the File box opened a menu";
+  x.Key(QStringLiteral("Return"));
+  HGN_WAIT_FOR(control->isVisible(), "Enter at the caption icon did not open the control menu");
+  const QPoint under = icon->mapToGlobal(QPoint(0, icon->height()));
+  EXPECT_LE(std::abs(control->geometry().left() - under.x()), icon->width()) << "the control menu is not at the icon";
+  EXPECT_LE(std::abs(control->geometry().top() - under.y()), icon->height()) << "the control menu is not under the icon";
+  Shot(QStringLiteral("control-menu-at-icon"));
+  // From the control menu, Right opens File, Left from File comes back,
+  // and Left again goes round to Help.
+  x.Key(QStringLiteral("Right"));
+  HGN_WAIT_FOR(OpenDropDown(bar) == main_->Menus().Menu(kMenuFile) && !control->isVisible(),
+               "Right in the control menu did not open the File drop-down");
+  x.Key(QStringLiteral("Left"));
+  HGN_WAIT_FOR(control->isVisible() && OpenDropDown(bar) == nullptr,
+               "Left in the File drop-down did not open the control menu at the icon");
+  x.Key(QStringLiteral("Left"));
+  HGN_WAIT_FOR(OpenDropDown(bar) == main_->Menus().Menu(kMenuHelp) && !control->isVisible(),
+               "Left in the control menu did not open the Help drop-down");
+  // Esc goes back to the Help box; Right from there reaches the icon, and
+  // Right again the File box.
+  x.Key(QStringLiteral("Escape"));
+  HGN_WAIT_FOR(OpenDropDown(bar) == nullptr && BarBox(bar) == 6, "Esc did not go back to the Help box");
+  x.Key(QStringLiteral("Right"));
+  x.Settle();
+  EXPECT_EQ(BarBox(bar), -1) << "Right from the Help box did not reach the icon";
+  EXPECT_TRUE(nothingOpen());
+  x.Key(QStringLiteral("Right"));
+  HGN_WAIT_FOR(BarBox(bar) == 0 && nothingOpen(), "Right from the icon did not highlight the File box");
+  // Esc in the control menu at the icon goes back to the icon; Alt there
+  // leaves the menu, and its release does not enter it again.
+  x.Key(QStringLiteral("Left"));
+  x.Key(QStringLiteral("Return"));
+  HGN_WAIT_FOR(control->isVisible(), "Enter at the caption icon did not open the control menu again");
+  x.Key(QStringLiteral("Escape"));
+  HGN_WAIT_FOR(nothingOpen(), "Esc did not close the control menu");
+  x.Key(QStringLiteral("Left"));
+  HGN_WAIT_FOR(BarBox(bar) == 6, "Left from the icon did not highlight the Help box");
+  x.Key(QStringLiteral("Right"));
+  x.Key(QStringLiteral("Alt_L"));
+  x.Settle();
+  EXPECT_EQ(BarBox(bar), -1) << "Alt at the icon entered keyboard menu mode";
+  EXPECT_TRUE(nothingOpen());
+  EXPECT_TRUE(sub->isMaximized());
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(MenuBarDesktop, APanelsCaptionFollowsTheFocusAndTheFocusComesBackWithTheProgram) {
+  MainPalettes& pal = main_->Palettes();
+  // The floating panel whose caption is active: 0 project window, 1 layer
+  // window, 2 tool palette; -1 none, -2 more than one.
+  const auto activePanel = [&] {
+    int active = -1;
+    for (int p = 0; p < 3; ++p)
+      if (pal.Title(p)->IsActive()) active = active == -1 ? p : -2;
+    return active;
+  };
+  QWidget* zumen = doc->Zumen();
+  // The drawing has the focus: no caption is active.
+  x.Click(FreeDrawingPoint());
+  HGN_WAIT_FOR(zumen->hasFocus() && activePanel() == -1, "a caption is active while the drawing has the focus");
+  // A click into the project window's grid, then into the layer window's:
+  // each panel's caption turns active, the other's inactive.
+  ClickRow(0, QStringLiteral("Address"));
+  HGN_WAIT_FOR(activePanel() == 0, "the project window's caption did not turn active");
+  ClickRow(1, QStringLiteral("MergeBottom"));
+  HGN_WAIT_FOR(activePanel() == 1, "the layer window's caption did not turn active");
+  QPointer<QWidget> focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  ASSERT_TRUE(pal.Panel(1)->isAncestorOf(focus)) << focus->metaObject()->className();
+  // Another program takes the activation: no caption is active.
+  ASSERT_TRUE(x.OtherProgramActivate()) << "another program's window did not take the activation";
+  HGN_WAIT_FOR(activePanel() == -1, "a caption stayed active with another program active");
+  // Back in the program (the other program's window goes away): the layer
+  // window's caption is active again and its control has the focus.
+  x.OtherProgramClose();
+  HGN_WAIT_FOR(activePanel() == 1 && QApplication::focusWidget() == focus,
+               "the layer window did not get its caption and the focus back");
+  Shot(QStringLiteral("layer-caption-back"));
+  // The tool palette's current tool clicked: its caption.
+  x.Click(pal.Tool(0));
+  HGN_WAIT_FOR(activePanel() == 2, "the tool palette's caption did not turn active");
+  // The drawing again: no caption; another program and back leave the
+  // focus in the drawing.
+  x.Click(FreeDrawingPoint());
+  HGN_WAIT_FOR(zumen->hasFocus() && activePanel() == -1, "a caption stayed active after a click into the drawing");
+  ASSERT_TRUE(x.OtherProgramActivate()) << "another program's window did not take the activation";
+  HGN_WAIT_FOR(!main_->isActiveWindow(), "the program kept the activation");
+  x.OtherProgramClose();
+  HGN_WAIT_FOR(main_->isActiveWindow() && zumen->hasFocus(), "the drawing did not get the focus back");
+  x.Settle();
+  EXPECT_EQ(activePanel(), -1);
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -326,12 +326,19 @@ TEST_F(PaletteTest, PanelCaptionsFocusKeysAndTheFocusMemory) {
   EXPECT_TRUE(Pal().Title(0)->IsActive());
   EXPECT_FALSE(Pal().Title(2)->IsActive());
   EXPECT_EQ(Pal().PanelFocusWidget(), Pal().Panel(0)->widget());
+  // Each panel is a window of its own, made the active one; the caption
+  // follows the focus into it.
+  EXPECT_TRUE(QTest::qWaitFor([this] { return Pal().Panel(0)->isActiveWindow(); }));
+  EXPECT_TRUE(Pal().Title(0)->IsActive());
   // F4: the layer window; Ctrl+T: the current tool's button.
   QTest::keyClick(doc->Zumen(), Qt::Key_F4);
   EXPECT_TRUE(Pal().Title(1)->IsActive());
+  EXPECT_TRUE(QTest::qWaitFor([this] { return Pal().Panel(1)->isActiveWindow(); }));
   QTest::keyClick(doc->Zumen(), Qt::Key_T, Qt::ControlModifier);
   EXPECT_TRUE(Pal().Title(2)->IsActive());
   EXPECT_EQ(Pal().PanelFocusWidget(), Pal().Tool(4));
+  EXPECT_TRUE(QTest::qWaitFor([this] { return Pal().Panel(2)->isActiveWindow(); }));
+  EXPECT_TRUE(Pal().Title(2)->IsActive());
   // Away to another program and back: every caption inactive meanwhile,
   // then the tool palette's again with its button.
   QApplicationStateChangeEvent away(Qt::ApplicationInactive);
@@ -339,7 +346,8 @@ TEST_F(PaletteTest, PanelCaptionsFocusKeysAndTheFocusMemory) {
   for (int p = 0; p < 3; ++p) EXPECT_FALSE(Pal().Title(p)->IsActive()) << p;
   QApplicationStateChangeEvent back(Qt::ApplicationActive);
   QApplication::sendEvent(qApp, &back);
-  EXPECT_TRUE(Pal().Title(2)->IsActive());
+  // Once the input that came with the activation is handled.
+  EXPECT_TRUE(QTest::qWaitFor([this] { return Pal().Title(2)->IsActive(); }));
   // A hidden panel's key is not taken.
   Pal().Panel(0)->close();
   PanelTitle* t0 = Pal().Title(0);
