@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -57,6 +58,22 @@ void LabelTwips(QLabel& label, const BoxMetrics& m, int32_t& w, int32_t& h) {
 
 void Place(QWidget& w, int32_t left, int32_t top, int32_t width, int32_t height, const BoxMetrics& m) {
   w.setGeometry(Px(left, m.Tpp.X), Px(top, m.Tpp.Y), Px(width, m.Tpp.X), Px(height, m.Tpp.Y));
+}
+
+// The letter of a shown button's access key, typed alone (Shift allowed),
+// presses that button, as it does in the platform's message boxes. True
+// when a button was pressed.
+template <size_t N>
+bool PressByAccessLetter(const QKeyEvent& key, const std::array<QPushButton*, N>& buttons) {
+  if ((key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) != 0) return false;
+  for (QPushButton* b : buttons) {
+    if (b == nullptr || !b->isVisible() || !b->isEnabled()) continue;
+    const QKeySequence mnemonic = QKeySequence::mnemonic(b->text());
+    if (mnemonic.isEmpty() || mnemonic[0].key() != key.key()) continue;
+    b->click();
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -220,6 +237,11 @@ void MsgFrm::showEvent(QShowEvent* event) {
   (buttons_[1]->isVisible() ? buttons_[1] : buttons_[0])->setFocus();
 }
 
+void MsgFrm::keyPressEvent(QKeyEvent* event) {
+  if (PressByAccessLetter(*event, buttons_)) return;
+  QDialog::keyPressEvent(event);
+}
+
 // DsgFrm ---------------------------------------------------------------------------
 
 DsgFrm::DsgFrm(const QString& text, int16_t kind, const QString& caption, QWidget* parent) : QDialog(parent) {
@@ -260,6 +282,11 @@ DsgFrm::DsgFrm(const QString& text, int16_t kind, const QString& caption, QWidge
 void DsgFrm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   buttons_[0]->setFocus();
+}
+
+void DsgFrm::keyPressEvent(QKeyEvent* event) {
+  if (PressByAccessLetter(*event, buttons_)) return;
+  QDialog::keyPressEvent(event);
 }
 
 }  // namespace hgn

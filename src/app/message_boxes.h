@@ -76,6 +76,8 @@ class MsgFrm : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // A button's access letter typed alone presses it.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QLabel* label_ = nullptr;
@@ -97,6 +99,8 @@ class DsgFrm : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // A button's access letter typed alone presses it.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QLabel* label_ = nullptr;

@@ -328,8 +328,9 @@ void RolFrm::FocusArrived(QWidget* w) {
       box_->ShowText(paramdlg::ShowSingle(ct_));
       last_ = ct_;
     }
+    // Only a rotation chosen anew fills the box: one emptied by a turn of
+    // nothing stays empty while the rotation stays chosen.
     box_->SetGrey(false);
-    if (box_->text().isEmpty()) box_->ShowText(paramdlg::ShowSingle(ct_));
     box_->selectAll();
     return;
   }

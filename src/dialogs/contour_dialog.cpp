@@ -1,5 +1,7 @@
 #include "dialogs/contour_dialog.h"
 
+#include <cmath>
+
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -105,6 +107,13 @@ bool CntFrm::Check(int i, QString& message) {
     return false;
   }
   const auto value = static_cast<float>(paramdlg::ReadNumber(text, BoxChars::Offset));
+  // Any number a Single holds: a run of digits past the largest Single
+  // would be an infinite height, which the layer cannot store.
+  if (!std::isfinite(value)) {
+    ShowRestorePoint(i);
+    message = QString::fromUtf8(kNotRealNumberMsg);
+    return false;
+  }
   if (i == 0) {
     v_.Zs = value;
     return true;

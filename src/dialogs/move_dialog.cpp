@@ -16,6 +16,13 @@ void MoveFrm::OkClicked() {
     hide();
     return;
   }
+  // Any offset passes that the moved drawing can hold: one that would take
+  // a corner of it beyond the largest Single is refused as a number the
+  // dialog cannot take, and the dialog stays.
+  if (Host().AskActive(QStringLiteral("ArrangeReachCheck"), 1)) {
+    ShowMessage(QString::fromUtf8(kNotRealNumberMsg));
+    return;
+  }
   CallBack(QStringLiteral("ArrangeCheck"), 1, kRoadCrossesSiteMoveMsg, QStringLiteral("ArrangeFcs"), 1);
 }
 

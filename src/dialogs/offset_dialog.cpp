@@ -7,7 +7,6 @@
 #include <QPushButton>
 
 #include "dialogs/number_box.h"
-#include "geometry/drawing_reach.h"
 
 namespace hgn {
 
@@ -96,12 +95,34 @@ QString OffsetDialog::Check(int i) const {
   if (i == 4) return CheckExtra();
   const QString& text = box_[static_cast<size_t>(i)]->text();
   if (!paramdlg::IsNumericText(text)) return QString::fromUtf8(kNotRealNumberMsg);
-  // An offset that no drawing could hold is refused as the grid refuses such
-  // a coordinate; a run of digits past the range of a Single never becomes
-  // an infinite offset.
-  if (!(std::fabs(paramdlg::ReadNumber(text, BoxChars::Offset)) <= DrawingReach()))
+  // Any number passes that a Single holds, with the offsets that follow it:
+  // a run of digits past the largest Single never becomes an infinite offset.
+  OffsetValues v = v_;
+  if (!Coupled(v, i, static_cast<float>(paramdlg::ReadNumber(text, BoxChars::Offset))))
     return QString::fromUtf8(kNotRealNumberMsg);
   return {};
+}
+
+bool OffsetDialog::Coupled(OffsetValues& v, int i, float value) {
+  switch (i) {
+    case 0: v.Hn = value; break;
+    case 1: v.Vn = value; break;
+    case 2: v.Pn = value; break;
+    default: v.An = value; break;
+  }
+  if (v.FL) {
+    // The other pair follows, in double precision, each stored as a single.
+    const double c = std::cos(static_cast<double>(v.Az));
+    const double s = std::sin(static_cast<double>(v.Az));
+    if (i < 2) {
+      v.Pn = static_cast<float>(v.Hn * c + v.Vn * s);
+      v.An = static_cast<float>(v.Vn * c - v.Hn * s);
+    } else {
+      v.Hn = static_cast<float>(v.Pn * c - v.An * s);
+      v.Vn = static_cast<float>(v.An * c + v.Pn * s);
+    }
+  }
+  return std::isfinite(v.Hn) && std::isfinite(v.Vn) && std::isfinite(v.Pn) && std::isfinite(v.An);
 }
 
 void OffsetDialog::Accept(int i) {
@@ -111,21 +132,14 @@ void OffsetDialog::Accept(int i) {
   }
   NumberBox* b = box_[static_cast<size_t>(i)];
   const auto value = static_cast<float>(paramdlg::ReadNumber(b->text(), BoxChars::Offset));
-  Value(i) = value;
+  (void)Coupled(v_, i, value);
   last_[static_cast<size_t>(i)] = value;
   b->ShowText(paramdlg::ShowOffset(value));
   if (!v_.FL) return;
-  // The other pair follows, in double precision, each stored as a single.
-  const double c = std::cos(static_cast<double>(v_.Az));
-  const double s = std::sin(static_cast<double>(v_.Az));
   if (i < 2) {
-    v_.Pn = static_cast<float>(v_.Hn * c + v_.Vn * s);
-    v_.An = static_cast<float>(v_.Vn * c - v_.Hn * s);
     box_[2]->ShowText(paramdlg::ShowOffset(v_.Pn));
     box_[3]->ShowText(paramdlg::ShowOffset(v_.An));
   } else {
-    v_.Hn = static_cast<float>(v_.Pn * c - v_.An * s);
-    v_.Vn = static_cast<float>(v_.An * c + v_.Pn * s);
     box_[0]->ShowText(paramdlg::ShowOffset(v_.Hn));
     box_[1]->ShowText(paramdlg::ShowOffset(v_.Vn));
   }

@@ -71,6 +71,9 @@ class OffsetDialog : public ParamDialog {
   float& Value(int i);
   // The message of a refused box i, empty when it passes.
   [[nodiscard]] QString Check(int i) const;
+  // The offsets `v` with box i's value set to `value` and, when the other
+  // pair is available, that pair following it; whether all four are finite.
+  static bool Coupled(OffsetValues& v, int i, float value);
   // Box i's number becomes its value and restore point; the other pair follows.
   void Accept(int i);
   void ShowRestorePoint(int i);

@@ -78,6 +78,13 @@ void PstFrm::OkClicked() {
     hide();
     return;
   }
+  // Any offset passes that the pasted copies can hold: one that would take
+  // the last copy past the largest Single is refused as a number the dialog
+  // cannot take, and the dialog stays.
+  if (Host().AskActive(QStringLiteral("SpecialPasteReachCheck"), kn_)) {
+    ShowMessage(QString::fromUtf8(kNotRealNumberMsg));
+    return;
+  }
   const PasteAnswer answer = check_ ? check_(kn_) : PasteAnswer{};
   if (!answer.Refused) {
     Host().RunActive(QStringLiteral("SpecialPasteSet"), 0);

@@ -283,6 +283,26 @@ db::Status CopyRowOffset(int16_t kind, const std::vector<std::string>& fields, d
   }
 }
 
+db::Result<bool> ConditionalPasteFits(db::Database& store, int16_t scale, int16_t times, float dx, float dy) {
+  if (times < 1) return true;
+  // The last copy lies farthest out: every value moves along a straight
+  // line from the stored one as the copies go on.
+  const PasteOffset off{Sng(static_cast<double>(dx) * times), Sng(static_cast<double>(dy) * times), scale};
+  if (!std::isfinite(off.dx) || !std::isfinite(off.dy)) return false;
+  for (int16_t K = kKindCompas; K <= kKindPicture; ++K) {
+    HGN_TRY_ASSIGN(db::Recordset rs, store.OpenTable(KindTableName(K)));
+    std::vector<std::string> fields;
+    for (int f = 0; f < rs.FieldCount(); ++f) fields.push_back(rs.Field(f).name);
+    while (!rs.Eof()) {
+      HGN_TRY_ASSIGN(db::Row row, rs.TakeRow());
+      HGN_TRY(CopyRowOffset(K, fields, row, off));
+      for (const db::Value& v : row)
+        if (v.kind() == db::Value::Kind::Real && !std::isfinite(static_cast<float>(v.asReal()))) return false;
+    }
+  }
+  return true;
+}
+
 db::Status PasteObjects(db::Database& work, db::Database& store, int16_t layer, float azimuth, int16_t& fcsBMLDsp,
                         bool& changedParts, const PasteOffset* offset, std::vector<PasteMapEntry>* mapOut) {
   HGN_TRY(CheckLayer(layer));

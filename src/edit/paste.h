@@ -31,6 +31,13 @@ struct PasteOffset {
 [[nodiscard]] db::Status CopyRowOffset(int16_t kind, const std::vector<std::string>& fields, db::Row& row,
                                        const PasteOffset& offset);
 
+// Whether the conditional paste of the store, `times` copies moved by
+// k x (dx, dy) real millimetres on a layer of scale 1/`scale`, keeps every
+// moved value a finite Single (none past the largest Single, which no
+// table and no project file can hold).
+[[nodiscard]] db::Result<bool> ConditionalPasteFits(db::Database& store, int16_t scale, int16_t times, float dx,
+                                                    float dy);
+
 // Pastes the store into the layer. `azimuth` is the layer's azimuth in
 // radians, `fcsBMLDsp` the undo record's element 9 (set False when a site or
 // road is pasted), `changedParts` set True when a site, plane or solid is

@@ -4,7 +4,6 @@
 
 #include <QRegularExpression>
 
-#include "geometry/drawing_reach.h"
 #include "platform/text/cp932.h"
 #include "platform/vb/vb.h"
 #include "regulation/shadow_grid.h"
@@ -16,11 +15,6 @@ namespace {
 const QString kReal = QStringLiteral("データ（実数型）が不正です。");
 const QString kInteger = QStringLiteral("データ（整数型）が不正です。");
 const QString kName = QStringLiteral("データ（文字列型）が不正です。");
-
-// A millimetre value beyond the drawing's reach (DrawingReach) could never be
-// drawn, and near it a Single still resolves a hundredth of a millimetre by
-// far; at 1e15 the corners of a site fall onto one another.
-const double kDrawingReach = hgn::DrawingReach();
 
 // The caption of the latitude, which the sun table must serve.
 const QString kLatitudeCaption = QStringLiteral("NorthLatitude [deg]");
@@ -121,10 +115,9 @@ std::optional<QString> GridValueRefusal(int16_t code, const QString& text, const
     default:
       break;
   }
-  // The rows of the unbounded real types hold millimetres (coordinates,
-  // sizes, margins, the origin) or a few angles, none of which can usefully
-  // go beyond the drawing's reach.
-  if ((code == -3 || code == -2 || code == 2 || code == 3) && !(std::fabs(v) <= kDrawingReach)) return kReal;
+  // Any number passes that a Single holds: the value is stored as one, and
+  // a run of digits past the largest Single would be stored as infinite.
+  if (real && !std::isfinite(static_cast<float>(v))) return kReal;
   // The shadows are computed by the sun table; a latitude it does not serve
   // could never be computed with. Its message names the range it serves.
   if (caption == kLatitudeCaption && !SunTableCovers(vb::Sng(v)))

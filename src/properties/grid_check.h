@@ -8,7 +8,6 @@
 
 #include <QString>
 
-#include "geometry/drawing_reach.h"
 #include "properties/property_grid.h"
 
 namespace hgn {
@@ -27,8 +26,8 @@ inline constexpr int16_t kGridTypePageHigh = 11;
 
 // The refusal message of `text` for value type `code` on the row of
 // `caption`; nothing when the text is accepted. Beyond its type's test, a
-// millimetre value must lie within the drawing's reach, and the latitude
-// must be one the sun table serves.
+// real value must be one a Single holds, and the latitude must be one the
+// sun table serves.
 [[nodiscard]] std::optional<QString> GridValueRefusal(int16_t code, const QString& text,
                                                       const QString& caption = QString());
 

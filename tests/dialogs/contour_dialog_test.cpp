@@ -13,6 +13,7 @@
 #include "dialogs/typing.h"
 
 #include "dialogs/contour_dialog.h"
+#include "geometry/numbers.h"
 
 namespace hgn {
 namespace {
@@ -81,6 +82,28 @@ TEST_F(ContourDialogTest, NotANumberOnLeavingTheBoxComesBackToIt) {
   EXPECT_EQ(dialog->Box(0)->text(), QStringLiteral("0"));
   EXPECT_TRUE(dialog->Box(0)->hasFocus());
   EXPECT_EQ(dialog->Cn(), 0);
+}
+
+// Start heights and increments have no range of their own: any number a
+// Single holds passes; a run of digits past the largest Single would be an
+// infinite height, and is refused with the box's message and its restore
+// point.
+TEST_F(ContourDialogTest, AnyHeightASingleHoldsPasses) {
+  const QString beyond = QString(40, QLatin1Char('9'));
+  const QString largest = QStringLiteral("-340,000,000,000,000,000,000,000,000,000,000,000,000");
+  for (int box : {0, 1}) {
+    SCOPED_TRACE(box);
+    messages.clear();
+    Type(box, largest);
+    QTest::keyClick(dialog->Box(box), Qt::Key_Return);
+    EXPECT_TRUE(messages.empty());
+    Type(box, beyond);
+    QTest::keyClick(dialog->Box(box), Qt::Key_Return);
+    EXPECT_EQ(messages, std::vector<QString>{QStringLiteral("データ（実数型）が不正です。")});
+    EXPECT_EQ(dialog->Box(box)->text(), FmtNum(-3.4e38f));
+  }
+  EXPECT_EQ(dialog->Values().Zs, -3.4e38f);
+  EXPECT_EQ(dialog->Values().Zd, -3.4e38f);
 }
 
 TEST_F(ContourDialogTest, KeysAndTheValuesHandedToTheWindow) {

@@ -209,11 +209,12 @@ TEST_F(PasteDialogTest, AnOffsetThatIsNotANumberComesBackToItsBox) {
   EXPECT_TRUE(host.calls.empty());
 }
 
-// The paste's offsets are bounded as the move's: beyond the drawing's reach
-// the box's own message, and no infinite offset reaches the paste.
-TEST_F(PasteDialogTest, OffsetsBeyondTheDrawingsReachAreRefused) {
+// The paste's offsets are taken as the move's: any number a Single holds
+// passes, however far; a run of digits past the largest Single is refused
+// with the box's own message and no infinite offset reaches the paste.
+TEST_F(PasteDialogTest, AnyOffsetASingleHoldsPasses) {
   Open(false, 0.0f);
-  for (const QString& typed : {QStringLiteral("728,184"), QStringLiteral("-5000000"), QString(45, QLatin1Char('9'))}) {
+  for (const QString& typed : {QString(45, QLatin1Char('9')), QStringLiteral("-")}) {
     SCOPED_TRACE(typed.toStdString());
     host.messages.clear();
     Type(1, typed);
@@ -221,16 +222,37 @@ TEST_F(PasteDialogTest, OffsetsBeyondTheDrawingsReachAreRefused) {
     EXPECT_EQ(host.messages, Messages{kNotReal});
     EXPECT_EQ(dialog->Box(1)->text(), QStringLiteral("0"));
   }
-  Type(0, QStringLiteral("728,183"));
-  Enter(0);
-  Type(1, QStringLiteral("-1.5"));
-  Enter(1);
   host.messages.clear();
+  Type(0, QStringLiteral("728,184"));
+  Enter(0);
+  Type(1, QStringLiteral("-5000000"));
+  Enter(1);
+  EXPECT_TRUE(host.messages.empty());
   QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
   EXPECT_TRUE(host.messages.empty());
   ASSERT_EQ(pasted.size(), 1u);
-  EXPECT_FLOAT_EQ(pasted[0].offsets.Hn, 728183.0f);
-  EXPECT_FLOAT_EQ(pasted[0].offsets.Vn, -1.5f);
+  EXPECT_FLOAT_EQ(pasted[0].offsets.Hn, 728184.0f);
+  EXPECT_FLOAT_EQ(pasted[0].offsets.Vn, -5000000.0f);
+}
+
+// A paste that the drawing window finds would take its last copy past the
+// largest Single is refused with the box's own message before the window's
+// own check: the dialog stays open and nothing is pasted.
+TEST_F(PasteDialogTest, APastePastTheLargestSingleIsRefused) {
+  host.refused.insert(QStringLiteral("SpecialPasteReachCheck(3)"));
+  Open(false, 0.0f);
+  Type(0, QStringLiteral("200,000,000,000,000,000,000,000,000,000,000,000,000"));
+  Enter(0);
+  Type(4, QStringLiteral("3"));
+  Enter(4);
+  ASSERT_TRUE(host.messages.empty());
+  QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+  EXPECT_EQ(host.messages, Messages{kNotReal});
+  EXPECT_TRUE(pasted.empty());
+  EXPECT_TRUE(asked.empty()) << "the window's own check was asked after the refusal";
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->Kn(), 3);
+  EXPECT_EQ(dialog->Offsets().Hn, 2e38f);
 }
 
 // ---------------------------------------------------------------------------

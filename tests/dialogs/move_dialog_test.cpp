@@ -119,47 +119,79 @@ TEST_F(MoveDialogTest, NotANumberIsRefusedAndTheRestorePointComesBack) {
   EXPECT_FALSE(dialog->isVisible());
 }
 
-// Offsets no drawing could hold are refused with the box's own message, as
-// the grid refuses such a coordinate: beyond 728,183.01 mm (the diagonal of
-// A0 at 1/500), and a run of digits past the range of a Single that would
-// otherwise become an infinite offset. The edge itself passes.
-TEST_F(MoveDialogTest, OffsetsBeyondTheDrawingsReachAreRefused) {
+// Any offset passes that a Single holds, however far: the far moves of a
+// drawing moved out by half a million twice come back in one step. A run of
+// digits past the largest Single, or one whose other pair would pass it, is
+// refused with the box's own message and never becomes an infinite offset.
+TEST_F(MoveDialogTest, AnyOffsetASingleHoldsPasses) {
   struct Case {
     const char* typed;
     bool refused;
   };
   const QString digits40 = QString(40, QLatin1Char('9'));
-  Open(true, 0.5f);
-  for (const Case c : {Case{"728,184", true}, Case{"-728184", true}, Case{"1000000", true}, Case{"", true},
-                       Case{"728,183", false}, Case{"-728183", false}}) {
+  for (const Case c : {Case{"729000", false}, Case{"999,999", false}, Case{"-1000000", false},
+                       Case{"-1,000,000,000,000,000", false},
+                       Case{"340,000,000,000,000,000,000,000,000,000,000,000,000", false}, Case{"", true}}) {
     const QString typed = c.typed[0] == 0 ? digits40 : QString::fromLatin1(c.typed);
     SCOPED_TRACE(typed.toStdString());
     for (int box : {0, 3}) {
+      Open(true, 0.5f);
       messages.clear();
-      Type(box, QStringLiteral("5"));
-      QTest::keyClick(dialog->Box(box), Qt::Key_Return);
       Type(box, typed);
       QTest::keyClick(dialog->Box(box), Qt::Key_Return);
       if (c.refused) {
         EXPECT_EQ(messages, std::vector<QString>{QStringLiteral("データ（実数型）が不正です。")}) << box;
-        EXPECT_EQ(dialog->Box(box)->text(), QStringLiteral("5")) << box;
+        EXPECT_EQ(dialog->Box(box)->text(), QStringLiteral("0")) << box;
       } else {
         EXPECT_TRUE(messages.empty()) << box;
+        EXPECT_EQ(dialog->Values().*(box == 0 ? &OffsetValues::Hn : &OffsetValues::An),
+                  static_cast<float>(QString(typed).remove(QLatin1Char(',')).toDouble()))
+            << box;
       }
       const OffsetValues v = dialog->Values();
       for (const float f : {v.Hn, v.Vn, v.Pn, v.An}) EXPECT_TRUE(std::isfinite(f)) << box;
     }
   }
-  // What OK hands on is the last accepted offset, finite.
-  Type(0, QStringLiteral("9") + digits40);
-  dialog->Box(1)->setFocus();
+  // The largest Single in the parallel box with the largest in the azimuth
+  // box: along the axes it would pass the largest Single, and is refused.
+  messages.clear();
+  Type(2, QStringLiteral("340,000,000,000,000,000,000,000,000,000,000,000,000"));
+  QTest::keyClick(dialog->Box(2), Qt::Key_Return);
+  EXPECT_TRUE(messages.empty());
+  Type(3, QStringLiteral("-340,000,000,000,000,000,000,000,000,000,000,000,000"));
+  QTest::keyClick(dialog->Box(3), Qt::Key_Return);
+  EXPECT_EQ(messages, std::vector<QString>{QStringLiteral("データ（実数型）が不正です。")});
+
+  // What OK hands on is the last accepted offset.
+  Open(false, 0.0f);
+  Type(0, QStringLiteral("-1,000,000"));
+  QTest::keyClick(dialog->Box(0), Qt::Key_Return);
+  Type(1, QStringLiteral("9") + digits40);
+  dialog->Box(0)->setFocus();
   QApplication::processEvents();
   messages.clear();
   QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
   ASSERT_EQ(applied.size(), 1u);
-  EXPECT_LE(std::fabs(applied[0].Hn), 728183.0f);
-  EXPECT_LE(std::fabs(applied[0].Vn), 728183.0f * 1.5f);
-  EXPECT_TRUE(std::isfinite(applied[0].Hn) && std::isfinite(applied[0].Vn));
+  EXPECT_EQ(applied[0].Hn, -1000000.0f);
+  EXPECT_EQ(applied[0].Vn, 0.0f);
+}
+
+// A move that the drawing window finds would take the drawing beyond the
+// largest Single is refused with the box's own message; the dialog stays
+// open with its offsets and moves nothing.
+TEST_F(MoveDialogTest, AMoveBeyondTheLargestSingleIsRefused) {
+  host.refused.insert(QStringLiteral("ArrangeReachCheck(1)"));
+  Open(false, 0.0f);
+  Type(0, QStringLiteral("300,000,000,000,000,000,000,000,000,000,000,000,000"));
+  QTest::keyClick(dialog->Box(0), Qt::Key_Return);
+  ASSERT_TRUE(messages.empty());
+  QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+  EXPECT_EQ(messages, std::vector<QString>{QStringLiteral("データ（実数型）が不正です。")});
+  EXPECT_TRUE(applied.empty());
+  EXPECT_TRUE(checked.empty()) << "the road was asked after the refusal";
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->Values().Hn, 3e38f);
+  EXPECT_TRUE(dialog->Box(0)->hasFocus());
 }
 
 }  // namespace

@@ -376,6 +376,42 @@ TEST_F(Clipboard, ConditionalPasteMovesEachCopyAndLeavesTheStoreAsCopied) {
   }
 }
 
+// The conditional paste's reach: any offsets pass whose last copy keeps
+// every moved value a finite Single, points in real millimetres and frames
+// in paper millimetres alike; past the largest Single the paste would be
+// refused.
+TEST_F(Clipboard, AConditionalPasteFitsWhileItsLastCopyIsFinite) {
+  const auto [l, lr] = Line(0, 0, 100, 50);
+  // A table far out on its sheet.
+  const auto [t, tr] = Obj(kKindTable, {{"CRect_Left", 3e38f}, {"CRect_Top", 20.0f}, {"CRect_Right", 3e38f},
+                                        {"CRect_Bottom", 40.0f}});
+  Select(kKindLine, l, lr);
+  ASSERT_TRUE(CopySelection(work, 1, store).ok());
+  struct Case {
+    int16_t scale, times;
+    float dx, dy;
+    bool fits;
+  };
+  const Case cases[] = {
+      {100, 1, 1e6f, -1e6f, true},         {100, 100, 3e36f, 0.0f, true},   {100, 100, 3.5e36f, 0.0f, false},
+      {100, 1, 3.4e38f, 0.0f, true},       {100, 2, 2e38f, 0.0f, false},    {100, 1, 0.0f, -3.4e38f, true},
+      {100, 2, 0.0f, -2e38f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.times << " x (" << c.dx << ", " << c.dy << ")");
+    EXPECT_EQ(Ok(ConditionalPasteFits(store, c.scale, c.times, c.dx, c.dy)), c.fits);
+  }
+  // A table's frame in paper millimetres moves by the offset at the
+  // layer's scale: 1e38 real millimetres take it past the largest Single at
+  // 1/1, not at 1/500.
+  ASSERT_TRUE(ClearFcs(work, 1).ok());
+  Select(kKindTable, t, tr);
+  ASSERT_TRUE(CopySelection(work, 1, store).ok());
+  EXPECT_FALSE(Ok(ConditionalPasteFits(store, 1, 1, 1e38f, 0.0f)));
+  EXPECT_TRUE(Ok(ConditionalPasteFits(store, 500, 1, 1e38f, 0.0f)));
+  EXPECT_TRUE(Ok(ConditionalPasteFits(store, 1, 1, -1e38f, 0.0f)));
+}
+
 TEST_F(Clipboard, TheClipboardHoldsThePictureInThreeFormsAndAReaderDrawsIt) {
   const auto [l1, l1r] = Line(0, 0, 3000, 0);
   const auto [l2, l2r] = Line(0, 0, 0, 2000);

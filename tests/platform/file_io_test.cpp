@@ -27,6 +27,7 @@ const QString kFull = QStringLiteral("ディスクの空き容量が不足して
 const QString kDevice = QStringLiteral("ファイルの読み書き中に装置のエラーが発生しました。");
 const QString kMissing = QStringLiteral("ファイルが見つかりません。");
 const QString kNotSaved = QStringLiteral("ファイルを保存できませんでした。");
+const QString kUnexpected = QStringLiteral("予期しないエラーが発生しました。");
 
 QByteArray Bytes(const QString& path) {
   QFile f(path);
@@ -50,9 +51,16 @@ TEST(FileErrors, EachErrnoHasTheTextOfWhatHappened) {
       {ENOSPC, kFull, kFull, kFull, kFull},
       {EDQUOT, kFull, kFull, kFull, kFull},
       {EIO, kDevice, kDevice, kDevice, kDevice},
-      {ENOENT, kMissing, kMissing, kMissing, kMissing},
-      {ENOTDIR, kMissing, kMissing, kMissing, kMissing},
+      // A save where no file can be made is none of a save's four kinds.
+      {ENOENT, kMissing, kUnexpected, kUnexpected, kMissing},
+      {ENOTDIR, kMissing, kUnexpected, kUnexpected, kMissing},
+      {ENOMEM, kDevice, kUnexpected, kUnexpected, kDevice},
+      {EMFILE, kDevice, kUnexpected, kUnexpected, kDevice},
+      // The file itself refuses to be written.
+      {EISDIR, kDevice, kNotSaved, kNotSaved, kDevice},
       {EBUSY, kDevice, kNotSaved, kNotSaved, kDevice},
+      {ETXTBSY, kDevice, kNotSaved, kNotSaved, kDevice},
+      {EFBIG, kDevice, kNotSaved, kNotSaved, kDevice},
       {EXDEV, kDevice, kNotSaved, kNotSaved, kDevice},
   };
   for (const Case& c : cases) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include <QFontInfo>
@@ -278,6 +280,32 @@ TEST(GdiXor, FilledGripAndPixelsDrawnTwiceRestoreTheImage) {
         EXPECT_EQ(im.pixel(30, 20), 0xFF0000FFu);  // the complement of blue XOR white shows blue
       }
     }
+  }
+  EXPECT_EQ(im, before);
+}
+
+// A pixel at the ends of the coordinate range (a far drawing's point, as
+// the renderers clamp it) is set without overflowing, on the image and into
+// a recording, and paints nothing of the image.
+TEST(GdiPixels, APixelAtTheEndsOfTheRangeIsLeftOut) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  QImage im = WhiteImage();
+  const QImage before = im;
+  Recording rec;
+  {
+    ImageDc dc(im);
+    PictureDc pic;
+    for (const auto& [x, y] : {std::pair{kMax, 10}, {10, kMax}, {kMax, kMax}, {kMin, 10}, {kMin, kMin}}) {
+      dc.SetPixel(x, y, MakeRgb(0, 0, 255));
+      pic.SetPixel(x, y, MakeRgb(0, 0, 255));
+    }
+    rec = pic.Finish();
+  }
+  EXPECT_EQ(im, before);
+  {
+    ImageDc dc(im);
+    dc.PlayRecording(rec);
   }
   EXPECT_EQ(im, before);
 }

@@ -104,6 +104,10 @@ TEST_F(SaveErrors, FullDiskQuotaDeviceAndReadOnlyFileSystem) {
       {"rename on a device fault", [](auto& c) { c.rename = FailingWith(EIO); }, kDeviceIoErrorMsg},
       {"rename refused", [](auto& c) { c.rename = FailingWith(EACCES); }, kPermissionDeniedMsg},
       {"read-only file system", openFailing(EROFS), kPermissionDeniedMsg},
+      {"the file cannot be written", openFailing(EISDIR), kSaveFailedMsg},
+      // None of a save's four kinds: where no file can be made.
+      {"no file can be made there", openFailing(ENOENT), db::kUnexpectedError},
+      {"no memory", openFailing(ENOMEM), db::kUnexpectedError},
   };
   for (const Case& c : cases) {
     SystemCallScope scope;

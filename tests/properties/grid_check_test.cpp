@@ -59,7 +59,8 @@ TEST(GridCheck, EveryTypeWithItsBoundsAndMessage) {
       {2, "0", "データ（実数型 > 0）が不正です。"},
       {2, "-5", "データ（実数型 > 0）が不正です。"},
       {2, "1E+39", kReal},
-      {2, "3.4E+38", kReal},
+      {2, "3.4E+38", nullptr},
+      {2, "3.5E+38", kReal},
       // 3: any real, with commas, blanks and exponents
       {3, "-1,234.5", nullptr},
       {3, " 35.68 ", nullptr},
@@ -121,17 +122,17 @@ TEST(GridCheck, EveryTypeWithItsBoundsAndMessage) {
   }
 }
 
-// The reach of a drawing: the diagonal of A0 (1189 x 841 mm) at 1/500,
-// 728,183.01 mm.
-TEST(GridCheck, MillimetreValuesStayWithinTheDrawingsReach) {
-  EXPECT_NEAR(DrawingReach(), 728183.01, 0.01);
+// The real types test only what their rows name (a sign, not zero); any
+// number a Single holds passes, however far from the sheet, and a number
+// past the largest Single is refused with the type's first message.
+TEST(GridCheck, AnyRealASingleHoldsPasses) {
   const Case cases[] = {
-      {3, "728183", nullptr},   {3, "-728,183", nullptr}, {2, "728183.01", nullptr}, {-3, "594500", nullptr},
-      {-2, "-728183", nullptr}, {3, "728183.02", kReal},  {3, "-728184", kReal},     {2, "728184", kReal},
-      {-3, "1000000", kReal},   {-2, "-728184", kReal},   {3, "1e15", kReal},        {3, "1E38", kReal},
-      {3, "3.4e38", kReal},     {3, "-3.4e38", kReal},    {2, "1e15", kReal},
+      {3, "728184", nullptr},   {3, "-1,000,000", nullptr}, {2, "999999", nullptr},  {-3, "1000000", nullptr},
+      {-2, "-728184", nullptr}, {3, "1e15", nullptr},       {3, "1E38", nullptr},    {3, "3.4e38", nullptr},
+      {3, "-3.4e38", nullptr},  {2, "3.4e38", nullptr},     {3, "3.5e38", kReal},    {-3, "1e39", kReal},
+      {-2, "-1e39", kReal},     {2, "1e300", kReal},
       // The bounded types keep their own bounds; the integers theirs.
-      {12, "180", nullptr},     {14, "180", nullptr},     {1, "32767", nullptr},
+      {12, "180", nullptr},     {14, "180", nullptr},       {1, "32767", nullptr},
   };
   for (const Case& c : cases) {
     const std::optional<QString> got = GridValueRefusal(c.code, QString::fromUtf8(c.text), QStringLiteral("CenterX"));

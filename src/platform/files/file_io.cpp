@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include "platform/db/value.h"
+
 namespace hgn::files {
 
 namespace {
@@ -94,6 +96,7 @@ int RemoveStaleSaveTemporaries(const QString& path) {
 }
 
 QString FileErrorText(FileOp op, int err) {
+  const bool saving = op == FileOp::Write || op == FileOp::Rename;
   switch (err) {
     case 0: return QString();
     case EACCES:
@@ -101,10 +104,22 @@ QString FileErrorText(FileOp op, int err) {
     case EROFS: return op == FileOp::Read ? kReadPermissionDeniedMsg : kPermissionDeniedMsg;
     case ENOSPC:
     case EDQUOT: return kDiskFullMsg;
-    case ENOENT:
-    case ENOTDIR: return kFileNotFoundMsg;
     case EIO: return kDeviceIoErrorMsg;
-    default: return op == FileOp::Write || op == FileOp::Rename ? kSaveFailedMsg : kDeviceIoErrorMsg;
+    // A save knows four kinds of failure: the three above and the file that
+    // refuses to be written (a folder, busy, too large, a name the file
+    // system cannot take, on another device). A place where no file can be
+    // made (a folder that is not there) is none of them.
+    case EISDIR:
+    case EBUSY:
+    case ETXTBSY:
+    case EFBIG:
+    case EXDEV:
+    case EINVAL:
+    case ENAMETOOLONG:
+      return saving ? kSaveFailedMsg : kDeviceIoErrorMsg;
+    case ENOENT:
+    case ENOTDIR: return saving ? db::kUnexpectedError : kFileNotFoundMsg;
+    default: return saving ? db::kUnexpectedError : kDeviceIoErrorMsg;
   }
 }
 

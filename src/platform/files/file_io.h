@@ -35,10 +35,15 @@ struct FileStatus {
 // The program's text for errno err of an operation:
 //   EACCES, EPERM, EROFS   no permission (to read, or to write for the rest)
 //   ENOSPC, EDQUOT         the disk is full
-//   ENOENT, ENOTDIR        the file is not there
 //   EIO                    a device error
-//   anything else          the file could not be saved (writing, renaming),
+//   EISDIR, EBUSY, ETXTBSY, EFBIG, EXDEV, EINVAL, ENAMETOOLONG
+//                          the file could not be saved (writing, renaming),
 //                          a device error (reading, removing)
+//   ENOENT, ENOTDIR        the file is not there (reading, removing); an
+//                          unexpected error (writing, renaming: no file
+//                          can be made there)
+//   anything else          an unexpected error (writing, renaming), a
+//                          device error (reading, removing)
 QString FileErrorText(FileOp op, int err);
 inline QString FileErrorText(const FileStatus& s) { return FileErrorText(s.op, s.err); }
 

@@ -491,6 +491,14 @@ void PainterDc::Arc(int32_t left, int32_t top, int32_t right, int32_t bottom, in
 }
 
 void PainterDc::SetPixel(int32_t x, int32_t y, Rgb color) {
+  // A pixel that cannot show is left out: outside what the device and the
+  // clip show, or at the ends of the coordinate range (a far drawing's
+  // point, clamped there), where a pixel has no right edge an int holds.
+  constexpr int32_t kLow = std::numeric_limits<int32_t>::min(), kHigh = std::numeric_limits<int32_t>::max();
+  if (x == kLow || x == kHigh || y == kLow || y == kHigh) return;
+  if (const std::optional<RectI> box = ShownBox();
+      box && (x < box->left || x >= box->right || y < box->top || y >= box->bottom))
+    return;
   if (!Prepare()) return;
   p_->fillRect(QRect(x, y, 1, 1), ToQColor(color));
 }

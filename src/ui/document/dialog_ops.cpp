@@ -2,6 +2,8 @@
 // openers that set a dialog's values from the current layer and show it,
 // and the operations that the dialogs' OK calls back by name.
 
+#include <cmath>
+
 #include "dialogs/arrange_dialogs.h"
 #include "dialogs/contour_dialog.h"
 #include "dialogs/move_dialog.h"
@@ -190,6 +192,40 @@ bool GRPFrm::ArrangeArcCheck() {
   return outside.ok() && *outside;
 }
 
+bool GRPFrm::ArrangeReachCheck(int16_t kind) {
+  const MoveFrm* d = kind == 1 ? Shown<MoveFrm>(*window()) : nullptr;
+  if (d == nullptr) return false;
+  // The step in window units, as the move takes it (ArrangeFcs): from the
+  // window point of the real origin to that of the offset.
+  PointXY origin{0.0f, 0.0f};
+  RealToZmn(origin);
+  PointXY to{d->Values().Hn, d->Values().Vn};
+  RealToZmn(to);
+  const PointXY step{to.X - origin.X, to.Y - origin.Y};
+  const int16_t layer = nowLayer_;
+  int16_t lines = 0;
+  // The selection as the move takes it: with a site piece, the whole site
+  // and its roads (put back afterwards). Its window points moved by the
+  // step, each in real millimetres as it would be stored.
+  const db::Result<bool> beyond = WhatIf(
+      work_, undo_, [&](UndoRecord&) { return SelectSiteWithRoads(work_, layer, lines); },
+      [&]() -> db::Result<bool> {
+        HGN_TRY_ASSIGN(const std::vector<FcsObjRow> rows, SelectionRows(work_, "FcsObj"));
+        for (const FcsObjRow& r : rows) {
+          const int n = r.Obj == kKindPlot || r.Obj == kKindPlane ? 4 : r.Obj == kKindMarker ? 1 : 2;
+          for (int i = 0; i < n; ++i) {
+            const PointXY& p = r.P.Pt[static_cast<size_t>(i)];
+            PointXY moved{p.X + step.X, p.Y + step.Y};
+            ZmnToReal(moved);
+            if (!std::isfinite(moved.X) || !std::isfinite(moved.Y)) return true;
+          }
+        }
+        return false;
+      });
+  ReportOnce(beyond.status());
+  return beyond.ok() && *beyond;
+}
+
 void GRPFrm::ArrangeFcs(int16_t kind) {
   QWidget& owner = *window();
   ShellMessages messages(shell_);
@@ -327,6 +363,7 @@ void GRPFrm::AddDialogOperations() {
   ops_.Add(QStringLiteral("FcsArrange"), [this](OpArgs& a) { ArrangeDialogOpen(a.N); });
   ops_.Add(QStringLiteral("ArrangeCheck"), [this](OpArgs& a) { a.Flag = ArrangeCheck(a.N); });
   ops_.Add(QStringLiteral("ArrangeArcCheck"), [this](OpArgs& a) { a.Flag = ArrangeArcCheck(); });
+  ops_.Add(QStringLiteral("ArrangeReachCheck"), [this](OpArgs& a) { a.Flag = ArrangeReachCheck(a.N); });
   ops_.Add(QStringLiteral("ArrangeFcs"), [this](OpArgs& a) { ArrangeFcs(a.N); });
   // The Display menu's site contour lines and the contour dialog's OK.
   ops_.Add(QStringLiteral("ContaSet"), [this](OpArgs&) { ContourDialogOpen(); });

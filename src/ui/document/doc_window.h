@@ -275,6 +275,11 @@ class GRPFrm : public QWidget, public DocWindow {
   // True refuses.
   bool ArrangeCheck(int16_t kind);
   bool ArrangeArcCheck();
+  // The move dialog's check of its offset (kind 1): true refuses a move
+  // that would take a corner of the selection (with the whole site and its
+  // roads when a site piece is selected) beyond the largest Single, which
+  // no table and no project file can hold.
+  bool ArrangeReachCheck(int16_t kind);
   // Applies the dialog of that kind to the selection as one undoable step.
   void ArrangeFcs(int16_t kind);
   // The site contour dialog on the current layer (ContourDialogOpen) and its

@@ -17,8 +17,10 @@
 #include "edit/paste.h"
 #include "edit/pick_scene.h"
 #include "edit/undo_step.h"
+#include "model/kind_rows.h"
 #include "model/object_list.h"
 #include "model/value_lists.h"
+#include "platform/db/try.h"
 #include "ui/document/doc_window.h"
 #include "ui/document/edit_services.h"
 #include "ui/document/grid_refresh.h"
@@ -261,6 +263,22 @@ void GRPFrm::AddEditCommandOps() {
     a.Flag = true;
     a.N = count;
     a.Text = PasteRefusalText(code, count);
+  });
+  // The conditional paste dialog's check of its offsets (N: the count):
+  // Flag refuses a paste whose last copy would lie past the largest Single.
+  ops_.Add(QStringLiteral("SpecialPasteReachCheck"), [this](OpArgs& a) {
+    a.Flag = false;
+    db::Database* store = CopyStore();
+    const std::optional<PasteRequest> v = SpecialPasteValues();
+    if (store == nullptr || !v) return;
+    const db::Result<bool> fits = [&]() -> db::Result<bool> {
+      HGN_TRY_ASSIGN(db::Recordset layer, OpenLayerRow(work_, nowLayer_));
+      HGN_TRY_ASSIGN(const int16_t scale, layer.Int16("LayerScale"));
+      layer.Close();
+      return ConditionalPasteFits(*store, scale, a.N, v->Hn, v->Vn);
+    }();
+    ReportOnce(fits.status());
+    a.Flag = fits.ok() && !*fits;
   });
   ops_.Add(QStringLiteral("SpecialPasteSet"), [this](OpArgs&) {
     if (const std::optional<PasteRequest> v = SpecialPasteValues()) SetConditionalPaste(v->Hn, v->Vn, v->Kn);

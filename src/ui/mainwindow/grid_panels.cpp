@@ -1179,8 +1179,26 @@ bool GridPanels::eventFilter(QObject* watched, QEvent* event) {
         return handled;
       }
       if (type == QEvent::FocusIn) {
+        // However the editor takes the focus, its whole text is selected;
+        // the press that gave it the focus by a click, delivered next, does
+        // not place the caret.
         editor->selectAll();
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
+          pressFocused_[static_cast<size_t>(i)] = true;
+          QTimer::singleShot(0, this, [this, i] { pressFocused_[static_cast<size_t>(i)] = false; });
+        }
         return false;
+      }
+      if (type == QEvent::MouseButtonPress && pressFocused_[static_cast<size_t>(i)] && editor->hasFocus() &&
+          !IsChoiceType(grid_[static_cast<size_t>(i)].Type(edit_.Grid(n).current))) {
+        pressFocused_[static_cast<size_t>(i)] = false;
+        pressKept_[static_cast<size_t>(i)] = true;
+        return true;
+      }
+      if (pressKept_[static_cast<size_t>(i)] &&
+          (type == QEvent::MouseMove || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick)) {
+        if (type == QEvent::MouseButtonRelease) pressKept_[static_cast<size_t>(i)] = false;
+        return true;
       }
       if (type == QEvent::FocusOut && !committing_) {
         QWidget* to = QApplication::focusWidget();

@@ -274,6 +274,10 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   bool sizing_ = false;     // a panel's size is being corrected
   bool paletteJustHid_ = false;  // the palette closed in the event now handled
   bool pressRefused_ = false;    // the press being delivered moved the focus off a refused edit
+  // Per grid: the editor took the focus from the press being delivered, and
+  // that press (until its release) leaves the editor's text selected.
+  std::array<bool, 2> pressFocused_{};
+  std::array<bool, 2> pressKept_{};
   // Per panel: the outer height the user gave it (at start-up or by its
   // frame), which a page of fewer rows does not take away; the outer height
   // the main window's client area leaves it (0: no limit); the sizes the

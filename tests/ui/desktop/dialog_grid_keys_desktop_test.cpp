@@ -293,6 +293,51 @@ TEST_F(DialogGridKeys, AnOkPressedWithoutTheFocusLeavingTheBoxChecksTheBox) {
   EXPECT_EQ(message.value_or(QString()), QString::fromUtf8(kNotRealNumberMsg));
 }
 
+// A rotation by 0 empties the angle box and keeps the dialog open with the
+// rotation chosen; the box entered again stays empty (it is refilled only
+// when the rotation is chosen anew), so that the next OK refuses the empty
+// box. Nothing turns.
+TEST_F(DialogGridKeys, TheAngleBoxEmptiedByANullTurnStaysEmpty) {
+  AddLine();
+  Shown();
+  SelectAll();
+  std::optional<QString> message;
+  bool messageAnswered = false;
+  QString reentered = QStringLiteral("<not entered>");
+  QString afterMessage;
+  bool stayed = false;
+  Answer<RolFrm>(QStringLiteral("変形"), QStringLiteral("反転/回転"), [&](RolFrm& d) {
+    // Entering the box chooses the rotation and shows its angle, 0.
+    x.Click(d.AngleBox());
+    EXPECT_TRUE(testing::XInput::WaitFor([&] { return d.AngleBox()->hasFocus(); })) << "the box took no focus";
+    EXPECT_EQ(d.AngleBox()->text(), QStringLiteral("0"));
+    // OK with 0: the box emptied and greyed, the dialog open.
+    x.Click(d.OkButton());
+    EXPECT_TRUE(testing::XInput::WaitFor([&] { return d.AngleBox()->IsGrey(); })) << "the box was not emptied";
+    EXPECT_TRUE(d.isVisible());
+    // The box clicked again: still the rotation, nothing refilled.
+    x.Click(d.AngleBox());
+    EXPECT_TRUE(testing::XInput::WaitFor([&] { return d.AngleBox()->hasFocus(); })) << "the box took no focus";
+    x.Settle();
+    reentered = d.AngleBox()->text();
+    // OK: the empty box is refused, its restore point comes back.
+    AnswerMessage(message, messageAnswered);
+    x.Click(d.OkButton());
+    EXPECT_TRUE(testing::XInput::WaitFor([&] { return messageAnswered && testing::ShownOf<MsgFrm>() == nullptr; }))
+        << "no message";
+    x.Settle();
+    stayed = d.isVisible();
+    afterMessage = d.AngleBox()->text();
+    x.Click(d.CancelButton());
+  });
+  EXPECT_EQ(reentered, QString()) << "the emptied box was refilled";
+  EXPECT_EQ(message.value_or(QString()), QString::fromUtf8(kNotRealNumberMsg));
+  EXPECT_TRUE(stayed) << "the dialog closed on the refused box";
+  EXPECT_EQ(afterMessage, QStringLiteral("0"));
+  EXPECT_NEAR(P1().first, 0.0f, 0.01f) << "the line turned";
+  EXPECT_NEAR(P1().second, 0.0f, 0.01f) << "the line turned";
+}
+
 // On a list row the arrow keys choose the entry before or after, in the open
 // drop-down and with it closed; the editor shows the entry, and Enter
 // commits it. The grid stays on the row.

@@ -15,6 +15,7 @@
 
 #include "dialogs/file_dialog.h"
 #include "dialogs/move_dialog.h"
+#include "dialogs/paste_dialog.h"
 #include "model/kind_rows.h"
 #include "projectfile/kind_records.h"
 #include "ui/desktop/desktop_fixture.h"
@@ -148,6 +149,107 @@ TEST_F(FarMove, ADrawingMovedAMillionMetresOutSavesAndOpensWhereItWasMoved) {
         << field << " saved " << saved << ", opened " << (it != reopened.end() ? it->second : NAN);
   }
   EXPECT_TRUE(doc->isVisible());
+}
+
+// Far offsets are moved in one step: the drawing moved out by 500,000 mm
+// twice comes back with one move of -1,000,000, and 729,000 and 999,999 move
+// as typed. A move that would take a corner past the largest Single is
+// refused with the box's message: the dialog stays open and nothing moves.
+TEST_F(FarMove, FarOffsetsMoveInOneStepUpToTheLargestSingle) {
+  const float siteX = Singles().at("Plot(1).Pt(1)_X");
+  x.Key(QStringLiteral("ctrl+a"));
+  HGN_WAIT_FOR(Selected() > 0, "Ctrl+A selected nothing");
+  const auto siteAt = [this, siteX](double offset) {
+    return std::fabs(Singles().at("Plot(1).Pt(1)_X") - static_cast<float>(siteX + offset)) < 1.0f;
+  };
+  MoveBy(QStringLiteral("500000"));
+  MoveBy(QStringLiteral("500000"));
+  HGN_WAIT_FOR(siteAt(1e6), "the moves out did not take the site along");
+  MoveBy(QStringLiteral("-1,000,000"));
+  HGN_EXPECT_WAIT_FOR(siteAt(0), "one move of -1,000,000 did not bring the site back");
+  MoveBy(QStringLiteral("729000"));
+  HGN_EXPECT_WAIT_FOR(siteAt(729000), "the move of 729,000 did not take the site along");
+  MoveBy(QStringLiteral("999999"));
+  HGN_EXPECT_WAIT_FOR(siteAt(729000 + 999999), "the move of 999,999 did not take the site along");
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char(' ')).toStdString();
+
+  // 2e38 twice: the second would pass the largest Single.
+  const QString far = QStringLiteral("200000000000000000000000000000000000000");
+  MoveBy(far);
+  HGN_WAIT_FOR(Singles().at("Plot(1).Pt(1)_X") > 1.9e38f, "the move of 2e38 did not take the site along");
+  ASSERT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char(' ')).toStdString();
+  const std::map<std::string, float> before = Singles();
+  bool answered = false;
+  bool stayed = false;
+  WhenActive<MoveFrm>(
+      [&](MoveFrm& d) {
+        TypeOver(d.Box(0), far);
+        x.Click(d.OkButton());
+        EXPECT_TRUE(testing::XInput::WaitFor([&] { return !messages_.isEmpty() && !answering_; }))
+            << "the move was not refused";
+        x.Settle();
+        stayed = d.isVisible();
+        x.Click(d.CancelButton());
+      },
+      &answered);
+  ASSERT_TRUE(Menu(QStringLiteral("変形"), QStringLiteral("移動")));
+  HGN_WAIT_FOR(answered && testing::ShownOf<MoveFrm>() == nullptr, "the move dialog was not answered");
+  x.Settle();
+  EXPECT_EQ(messages_, QStringList{QStringLiteral("データ（実数型）が不正です。")});
+  EXPECT_TRUE(stayed) << "the refused move closed the dialog";
+  EXPECT_EQ(Singles(), before) << "the refused move changed the drawing";
+}
+
+// The conditional paste takes far offsets as the move does: the building
+// copied and pasted twice 2e38 mm apart would put the second copy past the
+// largest Single, and is refused with the box's message; the dialog stays
+// open and nothing is pasted. Once is pasted.
+TEST_F(FarMove, AConditionalPastePastTheLargestSingleIsRefused) {
+  // The building picked in the object list, copied.
+  x.Click(&Grids().ActiveList());
+  QListWidget& list = Grids().ObjectList();
+  HGN_WAIT_FOR(Grids().ObjListWindow().isVisible() && list.count() >= 3, "the object list did not open");
+  int row = -1;
+  for (int k = 0; k < static_cast<int>(ObjList().ObjListTexts.size()) && row < 0; ++k)
+    if (ObjList().ObjListTexts[static_cast<size_t>(k)].Obj == kKindSolid) row = k;
+  ASSERT_GE(row, 0) << "the building has no entry";
+  list.scrollToItem(list.item(row));
+  x.Settle();
+  x.Click(list.viewport()->mapToGlobal(list.visualItemRect(list.item(row)).center()));
+  HGN_WAIT_FOR(ObjList().ObjListCurrent == row, "the building was not picked");
+  x.Key(QStringLiteral("ctrl+c"));
+  x.Settle();
+  const std::map<std::string, float> before = Singles();
+  const QString far = QStringLiteral("200000000000000000000000000000000000000");
+  const auto paste = [&](const QString& count, bool& stayed) {
+    bool answered = false;
+    WhenActive<PstFrm>(
+        [&](PstFrm& d) {
+          TypeOver(d.Box(0), far);
+          TypeOver(d.CountBox(), count);
+          const qsizetype seen = messages_.size();
+          x.Click(d.OkButton());
+          testing::XInput::WaitFor([&] { return !d.isVisible() || (messages_.size() > seen && !answering_); });
+          x.Settle();
+          stayed = d.isVisible();
+          if (stayed) x.Click(d.CancelButton());
+        },
+        &answered);
+    ASSERT_TRUE(Menu(QStringLiteral("編集"), QStringLiteral("条件付き貼り付け")));
+    HGN_WAIT_FOR(answered && testing::ShownOf<PstFrm>() == nullptr, "the paste dialog was not answered");
+    x.Settle();
+  };
+  bool stayed = false;
+  paste(QStringLiteral("2"), stayed);
+  EXPECT_EQ(messages_, QStringList{QStringLiteral("データ（実数型）が不正です。")});
+  EXPECT_TRUE(stayed) << "the refused paste closed the dialog";
+  EXPECT_EQ(Singles(), before) << "the refused paste changed the drawing";
+  // One copy 2e38 mm out is pasted.
+  messages_.clear();
+  paste(QStringLiteral("1"), stayed);
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char(' ')).toStdString();
+  EXPECT_FALSE(stayed);
+  EXPECT_GT(Singles().at("Solid(2).SRect_Left"), 1.9e38f);
 }
 
 }  // namespace

@@ -182,5 +182,25 @@ TEST_F(FileDialogDesktop, CtrlSOnANewProjectSavesUnderTheTypedName) {
   EXPECT_TRUE(doc->DBSaved() && !doc->DBChanged());
 }
 
+// A save where no file can be made (a folder of the system's that takes no
+// files) fails with the program's message for an error outside the save's
+// four kinds; the project stays unsaved and nothing is left there.
+TEST_F(FileDialogDesktop, SavingWhereNoFileCanBeMadeShowsTheUnexpectedError) {
+  AnswerMessages();
+  bool answered = false;
+  WhenActive<OpnFrm>(
+      [&](OpnFrm& d) {
+        TypeOver(d.NameBox(), QStringLiteral("/proc/x.hgn"));
+        x.Click(d.OkButton());
+      },
+      &answered);
+  ASSERT_TRUE(Menu(QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("名前を付けて保存")));
+  HGN_WAIT_FOR(answered && testing::ActiveOf<OpnFrm>() == nullptr, "the file dialog was not answered");
+  HGN_WAIT_FOR(!messages_.isEmpty(), "the failed save showed no message");
+  EXPECT_EQ(messages_, QStringList{QStringLiteral("予期しないエラーが発生しました。")});
+  EXPECT_FALSE(doc->DBSaved());
+  EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/x.hgn")));
+}
+
 }  // namespace
 }  // namespace hgn

@@ -103,7 +103,10 @@ TEST_F(GridValues, LatitudesTheSunTableDoesNotServeAreRefused) {
   EXPECT_NE(before, 95.0f);
 }
 
-TEST_F(GridValues, SiteCentreBeyondTheDrawingIsRefused) {
+// A coordinate row takes any number a Single holds, however far from the
+// sheet: the site goes there and keeps its shape. A number past the largest
+// Single is refused and leaves the site as it was.
+TEST_F(GridValues, SiteCentreAnywhereASingleHoldsIsTaken) {
   const int16_t site = AddObject(5, {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", 0.0f}, {"Pt(2)_X", 12000.0f},
                                      {"Pt(2)_Y", 0.0f}, {"Pt(3)_X", 3000.0f}, {"Pt(3)_Y", -9000.0f},
                                      {"Zp(1)", 0.0f}, {"Zp(2)", 0.0f}, {"Zp(3)", 0.0f}, {"Zp(4)", 1.0f},
@@ -112,18 +115,23 @@ TEST_F(GridValues, SiteCentreBeyondTheDrawingIsRefused) {
   Shown();
   x.Click(ScreenOf(PointXY{6000.0f, 0.0f}));
   HGN_WAIT_FOR(Grids().ObjectGrid().RowOf(QStringLiteral("CenterX")) >= 0, "the site did not become current");
+  // The refusals first: a value taken leaves its message's answer waiting.
   const QStringList before = TableText("Plot");
-  for (const char* typed : {"1e15", "1e38", "3.4e38", "-3.4e38", "728200", "-1,000,000"}) {
+  for (const char* typed : {"3.5e38", "1e39", "-1e300"}) {
     SCOPED_TRACE(typed);
     const std::optional<QString> shown = TypeInto(1, QStringLiteral("CenterX"), QString::fromLatin1(typed));
     ASSERT_TRUE(shown.has_value()) << "no message";
     EXPECT_EQ(*shown, kRealRefused);
     EXPECT_EQ(TableText("Plot"), before);
   }
-  // Within the reach the site moves and keeps its shape.
-  EXPECT_FALSE(TypeInto(1, QStringLiteral("CenterX"), QStringLiteral("25000")).has_value());
-  EXPECT_NEAR(Field(5, site, "Pt(2)_X") - Field(5, site, "Pt(1)_X"), 12000.0f, 0.1f);
-  EXPECT_NEAR((Field(5, site, "Pt(1)_X") + Field(5, site, "Pt(2)_X") + Field(5, site, "Pt(3)_X")) / 3, 25000.0f, 0.1f);
+  for (const char* typed : {"728200", "-1,000,000"}) {
+    SCOPED_TRACE(typed);
+    const std::optional<QString> shown = TypeInto(1, QStringLiteral("CenterX"), QString::fromLatin1(typed));
+    EXPECT_FALSE(shown.has_value()) << shown.value_or(QString()).toStdString();
+    const float want = QString::fromLatin1(typed).remove(QLatin1Char(',')).toFloat();
+    EXPECT_NEAR(Field(5, site, "Pt(2)_X") - Field(5, site, "Pt(1)_X"), 12000.0f, 0.2f);
+    EXPECT_NEAR((Field(5, site, "Pt(1)_X") + Field(5, site, "Pt(2)_X") + Field(5, site, "Pt(3)_X")) / 3, want, 0.2f);
+  }
 }
 
 TEST_F(GridValues, NamesTheProjectFileCannotStoreAreRefused) {
