@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -435,9 +436,24 @@ void XInput::CloseByWindowManager(const QWidget* w) {
   Settle();
 }
 
+namespace {
+
+// The X window of a top-level widget, 0 while it has none. Its window
+// handle's: a widget made a window of its own after it was a child (a
+// drop-down list laid over the panels) may still name an old native window
+// as its own.
+unsigned long NativeWindow(const QWidget* top) {
+  const QWindow* handle = top->windowHandle();
+  if (handle != nullptr) return handle->handle() != nullptr ? static_cast<unsigned long>(handle->winId()) : 0;
+  return static_cast<unsigned long>(top->internalWinId());
+}
+
+}  // namespace
+
 bool XInput::ServerGeometry(const QWidget* top, QRect& out) {
-  if (display_ == nullptr || top->internalWinId() == 0) return false;
-  const auto window = static_cast<Window>(top->internalWinId());
+  const unsigned long native = NativeWindow(top);
+  if (display_ == nullptr || native == 0) return false;
+  const auto window = static_cast<Window>(native);
   int x = 0;
   int y = 0;
   Window child = 0;
@@ -465,7 +481,7 @@ QPoint XInput::ServerPlace(const QWidget* w, QPoint local) {
 QPoint XInput::At(const QWidget* w, QPoint local) {
   const QWidget* top = w->window();
   const QPoint inTop = w->mapTo(top, local);
-  if (display_ == nullptr || top->internalWinId() == 0) return top->mapToGlobal(inTop);
+  if (display_ == nullptr || NativeWindow(top) == 0) return top->mapToGlobal(inTop);
   QRect server;
   QRect program;
   const auto agreed = [&] {
