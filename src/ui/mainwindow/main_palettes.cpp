@@ -27,6 +27,8 @@
 #include <QWhatsThis>
 #include <QWindow>
 
+#include "geometry/value_texts.h"
+#include "model/kind_rows.h"
 #include "platform/db/db.h"
 #include "ui/document/doc_window.h"
 #include "ui/mainwindow/grid_panels.h"
@@ -978,6 +980,20 @@ void MainPalettes::ZoomLabelsSet(int16_t zoom, int16_t layerZoom, int16_t nowLB)
   filling_ = false;
 }
 
+void MainPalettes::ZoomCellFromLayer(db::Database& d, int16_t layer) {
+  // The zoom cell names the listed layer's zoom in the window whose list it
+  // is: its step, or the window's fit or the layer's own percentage.
+  auto rs = OpenLayerRow(d, layer);
+  if (!rs.ok()) return;
+  int16_t layerZoom = rs->Int16("LayerZoom").value_or(0);
+  if (layerZoom < 0 || layerZoom > 7) layerZoom = 0;
+  const int16_t zoom = main_.Shell().Sheet().ZoomSteps[static_cast<size_t>(layerZoom)];
+  filling_ = true;
+  cells_[2]->setCurrentIndex(layerZoom < cells_[2]->count() ? layerZoom : -1);
+  static_cast<TextCell*>(cells_[2])->SetShownText(ZoomText(zoom, layerZoom, false));
+  filling_ = false;
+}
+
 // MainPanels ---------------------------------------------------------------------
 
 void MainPalettes::DockBarPalettes() {
@@ -1135,11 +1151,13 @@ void MainPalettes::InitReset() {
 void MainPalettes::ObjListBuild(db::Database& d, int16_t layer) {
   menus_.ObjListBuild(d, layer);
   GRPFrm* doc = main_.ActiveDoc();
+  if (doc != nullptr && &doc->WorkDB() == &d) ZoomCellFromLayer(d, layer);
   grids_->ObjListBuild(doc != nullptr && &doc->WorkDB() == &d ? doc : nullptr);
 }
 void MainPalettes::ObjListBuildAndButtons(db::Database& d, int16_t layer, UndoRecord& undo) {
   menus_.ObjListBuild(d, layer);
   GRPFrm* doc = main_.ActiveDoc();
+  if (doc != nullptr && &doc->WorkDB() == &d) ZoomCellFromLayer(d, layer);
   if (grids_->ObjListBuild(doc != nullptr && &doc->WorkDB() == &d ? doc : nullptr)) return;
   MButtonReset(d, layer, undo);
   EButtonReset();

@@ -247,6 +247,8 @@ class MainPalettes : public QObject, public MainPanels {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The zoom cell from the listed layer's zoom step.
+  void ZoomCellFromLayer(db::Database& d, int16_t layer);
   QDockWidget* MakePanel(int panel, QWidget* content);
   void BuildToolPalette();
   void BuildStdPalette();

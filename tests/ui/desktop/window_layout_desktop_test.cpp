@@ -30,6 +30,7 @@
 #include "platform/db/database.h"
 #include "ui/desktop/desktop_fixture.h"
 #include "ui/mainwindow/grid_panels.h"
+#include "ui/mainwindow/main_palettes.h"
 
 namespace hgn {
 namespace {
@@ -225,6 +226,38 @@ TEST_F(WindowLayout, CascadeLaysEachDrawingWindowFromItsOffsetToTheClientAreasEd
   EXPECT_EQ(second->SubWindow()->geometry(), QRect(QPoint(14, 14), client - QSize(14, 14)));
   EXPECT_EQ(main_->ActiveDocWindow(), second) << "the active window stays in front";
   EXPECT_EQ(main_->Area()->activeSubWindow(), second->SubWindow());
+}
+
+// The edit palette's zoom cell follows the window that comes to the front:
+// the first window, at a zoom step of its own, shows that step again when
+// the Window menu brings it back from the second window's fit page.
+TEST_F(WindowLayout, TheZoomCellShowsTheZoomOfTheWindowBroughtToTheFront) {
+  auto* cell = dynamic_cast<TextCell*>(main_->Palettes().TxtDai(2));
+  ASSERT_NE(cell, nullptr);
+  OpArgs a;
+  a.N = 5;  // 200 %
+  ASSERT_TRUE(doc->Operations().Run(QStringLiteral("SetZoom"), a));
+  HGN_WAIT_FOR(cell->ShownText() == QStringLiteral("200 %"), "the first window's zoom cell reads " +
+                                                                cell->ShownText().toStdString());
+  ASSERT_TRUE(Menu(QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("新規作成")));
+  HGN_WAIT_FOR(main_->Area()->subWindowList().size() == 2, "no second drawing window");
+  auto* second = static_cast<GRPFrm*>(main_->ActiveDocWindow());
+  ASSERT_NE(second, doc);
+  HGN_WAIT_FOR(cell->ShownText() != QStringLiteral("200 %"), "the second window's fit page is not shown");
+  const QString fit = cell->ShownText();
+
+  // A click on the first window's caption, above the second window.
+  QWidget* first = doc->SubWindow();
+  x.Click(first->mapToGlobal(QPoint(first->width() / 2, 6)));
+  HGN_WAIT_FOR(main_->ActiveDocWindow() == doc, "the first window did not come to the front");
+  x.Settle();
+  Shot(QStringLiteral("zoom-cell-first-window"));
+  EXPECT_EQ(cell->ShownText(), QStringLiteral("200 %")) << "the second window's " << fit.toStdString();
+
+  ASSERT_TRUE(Menu(QStringLiteral("ｳｨﾝﾄﾞｳ"), QStringLiteral("2 ")));
+  HGN_WAIT_FOR(main_->ActiveDocWindow() == second, "the second window did not come to the front");
+  x.Settle();
+  EXPECT_EQ(cell->ShownText(), fit);
 }
 
 // The text of a row's value cell fits between the cell's left edge and
