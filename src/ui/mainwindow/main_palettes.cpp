@@ -980,14 +980,18 @@ void MainPalettes::ZoomLabelsSet(int16_t zoom, int16_t layerZoom, int16_t nowLB)
   filling_ = false;
 }
 
-void MainPalettes::ZoomCellFromLayer(db::Database& d, int16_t layer) {
+void MainPalettes::ZoomCellFromLayer(GRPFrm& doc, int16_t layer) {
   // The zoom cell names the listed layer's zoom in the window whose list it
-  // is: its step, or the window's fit or the layer's own percentage.
-  auto rs = OpenLayerRow(d, layer);
+  // is: its step, or the window's fit or the layer's own percentage, which
+  // the shared zoom slots take over first.
+  auto rs = OpenLayerRow(doc.WorkDB(), layer);
   if (!rs.ok()) return;
   int16_t layerZoom = rs->Int16("LayerZoom").value_or(0);
   if (layerZoom < 0 || layerZoom > 7) layerZoom = 0;
-  const int16_t zoom = main_.Shell().Sheet().ZoomSteps[static_cast<size_t>(layerZoom)];
+  std::array<int16_t, 8>& steps = main_.Shell().Sheet().ZoomSteps;
+  if (doc.FitZoomTag() != 0) steps[0] = doc.FitZoomTag();
+  if (auto z7 = rs->Int16("Zm7"); z7.ok()) steps[7] = *z7;
+  const int16_t zoom = steps[static_cast<size_t>(layerZoom)];
   filling_ = true;
   cells_[2]->setCurrentIndex(layerZoom < cells_[2]->count() ? layerZoom : -1);
   static_cast<TextCell*>(cells_[2])->SetShownText(ZoomText(zoom, layerZoom, false));
@@ -1151,13 +1155,13 @@ void MainPalettes::InitReset() {
 void MainPalettes::ObjListBuild(db::Database& d, int16_t layer) {
   menus_.ObjListBuild(d, layer);
   GRPFrm* doc = main_.ActiveDoc();
-  if (doc != nullptr && &doc->WorkDB() == &d) ZoomCellFromLayer(d, layer);
+  if (doc != nullptr && &doc->WorkDB() == &d) ZoomCellFromLayer(*doc, layer);
   grids_->ObjListBuild(doc != nullptr && &doc->WorkDB() == &d ? doc : nullptr);
 }
 void MainPalettes::ObjListBuildAndButtons(db::Database& d, int16_t layer, UndoRecord& undo) {
   menus_.ObjListBuild(d, layer);
   GRPFrm* doc = main_.ActiveDoc();
-  if (doc != nullptr && &doc->WorkDB() == &d) ZoomCellFromLayer(d, layer);
+  if (doc != nullptr && &doc->WorkDB() == &d) ZoomCellFromLayer(*doc, layer);
   if (grids_->ObjListBuild(doc != nullptr && &doc->WorkDB() == &d ? doc : nullptr)) return;
   MButtonReset(d, layer, undo);
   EButtonReset();

@@ -248,7 +248,7 @@ class MainPalettes : public QObject, public MainPanels {
 
  private:
   // The zoom cell from the listed layer's zoom step.
-  void ZoomCellFromLayer(db::Database& d, int16_t layer);
+  void ZoomCellFromLayer(GRPFrm& doc, int16_t layer);
   QDockWidget* MakePanel(int panel, QWidget* content);
   void BuildToolPalette();
   void BuildStdPalette();
