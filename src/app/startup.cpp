@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QPalette>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -185,12 +186,13 @@ FrmMDI* Main(Shell& shell, const QString& commandLine) {
   shell.SetPanels(&panels);
   panels.DockBarPalettes();
   panels.MenuBarRebuild(-1);
-  // The restored size reaches down to 354 pixels; the window opens maximised.
-  // Its caption stays on the screen: the client area starts below the frame
-  // and caption at the screen's top.
-  QRect normal = main->geometry();
-  normal.moveTop(std::max(normal.top(), s.SysMetrics.FrameY + s.SysMetrics.CaptionY));
-  normal.setBottom(354);
+  // The window opens maximised. Restored, it takes three quarters of the
+  // screen's work area from its top left, room for the panels in their
+  // places; its caption stays on the screen (the client area starts below
+  // the frame and the caption).
+  const QRect work = main->screen()->availableGeometry();
+  const QRect normal(work.left() + s.SysMetrics.FrameX, work.top() + s.SysMetrics.FrameY + s.SysMetrics.CaptionY,
+                     work.width() * 3 / 4, work.height() * 3 / 4);
   main->setGeometry(normal);
   main->showMaximized();
   splash.reset();

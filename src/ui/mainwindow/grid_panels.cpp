@@ -893,6 +893,13 @@ void GridPanels::PanelRoomSet(int32_t height) {
   }
 }
 
+int32_t GridPanels::PanelWantedHeight(int i) const {
+  const auto n = static_cast<size_t>(i);
+  const QWidget* panel = PanelOf(i);
+  if (wantedHeight_[n] > 0 || panel == nullptr) return wantedHeight_[n];
+  return panel->height();
+}
+
 bool GridPanels::MenuAltKey(QObject* watched, QEvent* event) {
   auto* w = qobject_cast<QWidget*>(watched);
   if (w == nullptr || QApplication::activeModalWidget() != nullptr) return false;

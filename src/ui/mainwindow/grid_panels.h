@@ -112,6 +112,9 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   // The outer height that the main window's client area leaves the project
   // and layer windows (0: no limit); each is corrected to it.
   void PanelRoomSet(int32_t height);
+  // The outer height the project (0) or layer (1) window keeps where the
+  // client area leaves it room: the one the user or the layout gave it.
+  [[nodiscard]] int32_t PanelWantedHeight(int i) const;
 
   [[nodiscard]] QTabBar& Tabs() { return *tabs_[0]; }
   [[nodiscard]] QTabBar& LayerTabs() { return *tabs_[1]; }

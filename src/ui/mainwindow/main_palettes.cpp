@@ -1034,6 +1034,67 @@ void MainPalettes::FloatPanels(const SysMetricsRec& m) {
   }
   clientNow_ = QRect(main_.Area()->viewport()->mapToGlobal(QPoint(0, 0)), main_.Area()->viewport()->size());
   for (int p = 0; p < 3; ++p) PanelPlaceTake(p);
+  layoutState_ = main_.isMaximized() ? 1 : 0;
+  layoutDefault_ = false;
+}
+
+void MainPalettes::PanelLayoutSave(int state) {
+  if (state < 0 || state > 1) return;
+  PanelLayout& l = stateLayouts_[static_cast<size_t>(state)];
+  l.placed = placed_;
+  l.known = placeKnown_;
+  for (int p = 0; p < 3; ++p) {
+    const QDockWidget* d = panels_[static_cast<size_t>(p)];
+    // The project and layer windows' heights as wanted, not as a smaller
+    // client area may have cut them.
+    l.size[static_cast<size_t>(p)] = p < 2 ? QSize(d->width(), grids_->PanelWantedHeight(p)) : d->size();
+  }
+  l.set = true;
+}
+
+void MainPalettes::PanelLayoutLoad(int state) {
+  const PanelLayout& l = stateLayouts_[static_cast<size_t>(state)];
+  placed_ = l.placed;
+  placeKnown_ = l.known;
+  for (int p = 0; p < 3; ++p) {
+    QDockWidget* d = panels_[static_cast<size_t>(p)];
+    const QSize size = l.size[static_cast<size_t>(p)];
+    if (size.isValid() && size != d->size()) d->resize(size);
+  }
+}
+
+void MainPalettes::PanelsDefaultLayout(const QRect& client) {
+  // The places of the frames relative to the client area's top left.
+  placed_[2] = QPoint(8, 8);
+  placeKnown_[2] = true;
+  int top = 8;
+  for (int p = 0; p < 2; ++p) {
+    QDockWidget* d = panels_[static_cast<size_t>(p)];
+    const QSize frame = d->frameGeometry().size() - d->size();
+    const int height = std::max(180, client.height() / 2 - 24);
+    if (d->height() != height) d->resize(d->width(), height);
+    placed_[static_cast<size_t>(p)] = QPoint(std::max(0, client.width() - d->width() - frame.width() - 8), top);
+    placeKnown_[static_cast<size_t>(p)] = true;
+    top += height + frame.height() + 8;
+  }
+}
+
+void MainPalettes::PanelStateFollow(const QRect& client) {
+  const int state = main_.isMaximized() ? 1 : 0;
+  if (layoutState_ < 0) layoutState_ = state;
+  if (state != layoutState_) {
+    PanelLayoutSave(layoutState_);
+    layoutState_ = state;
+    layoutDefault_ = !stateLayouts_[static_cast<size_t>(state)].set;
+    layoutDefaultFor_ = QSize();
+    if (!layoutDefault_) PanelLayoutLoad(state);
+  }
+  // The start's layout follows the client area until the user moves a panel
+  // (the window manager may size the window after it told its new state).
+  if (layoutDefault_ && client.size() != layoutDefaultFor_) {
+    PanelsDefaultLayout(client);
+    layoutDefaultFor_ = client.size();
+  }
 }
 
 void MainPalettes::PanelPlaceTake(int p) {
@@ -1052,6 +1113,7 @@ void MainPalettes::PanelsKeepInside() {
   // large enough, and never lies outside it.
   const QPoint shift = clientNow_.isValid() ? client.topLeft() - clientNow_.topLeft() : QPoint();
   clientNow_ = client;
+  PanelStateFollow(client);
   grids_->PanelRoomSet(client.height());
   for (size_t p = 0; p < panels_.size(); ++p) {
     QDockWidget* d = panels_[p];
@@ -1303,12 +1365,14 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
         const QPoint at = d->frameGeometry().topLeft();
         if (event->spontaneous() && (d->windowHandle() == nullptr || !d->windowHandle()->isExposed()))
           framing = true;
-        else if (std::find(asked.begin(), asked.end(), at) == asked.end())
+        else if (std::find(asked.begin(), asked.end(), at) == asked.end()) {
           PanelPlaceTake(p);
+          layoutDefault_ = false;
+        }
       }
   // The main window moved, resized, restored or maximised, or its client
   // area changed with the bar above it: the panels follow once it is laid out.
-  if (framing || ((type == QEvent::Move || type == QEvent::Resize) && watched == &main_) ||
+  if (framing || ((type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowStateChange) && watched == &main_) ||
       (type == QEvent::Resize && main_.Area() != nullptr && watched == main_.Area()->viewport())) {
     if (!keepInsidePending_) {
       keepInsidePending_ = true;

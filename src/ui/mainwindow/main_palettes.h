@@ -275,6 +275,17 @@ class MainPalettes : public QObject, public MainPanels {
   void PanelsKeepInside();
   // Panel p's present place becomes the place it keeps in the client area.
   void PanelPlaceTake(int p);
+  // The main window went from restored to maximised or back: the panels'
+  // places and sizes in the state it left are kept, and those of the state
+  // it is in now are taken up again, or, the first time, the panels are
+  // laid out in its client area as at the start.
+  void PanelStateFollow(const QRect& client);
+  void PanelLayoutSave(int state);
+  void PanelLayoutLoad(int state);
+  // The start's layout in a client area: the tool palette at its top left,
+  // the project window at its top right and the layer window under it, each
+  // half the area high.
+  void PanelsDefaultLayout(const QRect& client);
   // The focus went to `now`: the caption of the panel it lies in turns active.
   void PanelCaptionFollow(QWidget* now);
   [[nodiscard]] GRPFrm* UsableDoc() const;
@@ -325,6 +336,18 @@ class MainPalettes : public QObject, public MainPanels {
   std::array<QPoint, 3> placed_{};
   std::array<bool, 3> placeKnown_{};
   std::array<std::array<QPoint, 4>, 3> movedTo_{};
+  // The panels' places (as above) and sizes kept for each state of the main
+  // window, 0 restored and 1 maximised, while it is in the other one.
+  struct PanelLayout {
+    std::array<QPoint, 3> placed{};
+    std::array<bool, 3> known{};
+    std::array<QSize, 3> size{};
+    bool set = false;
+  };
+  std::array<PanelLayout, 2> stateLayouts_{};
+  int layoutState_ = -1;        // the state the panels' present places belong to
+  bool layoutDefault_ = false;  // laid out as at the start, not yet moved by the user
+  QSize layoutDefaultFor_;      // the client area that layout was made for
 };
 
 }  // namespace hgn

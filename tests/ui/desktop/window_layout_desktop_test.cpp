@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QToolButton>
@@ -192,6 +193,57 @@ TEST_F(WindowLayout, TheFloatingPanelsStayAboveTheMainWindowRestoredAndMaximised
     Shot(maximised ? QStringLiteral("panels-maximised") : QStringLiteral("panels-restored"));
     EXPECT_EQ(Below(), "") << "panels behind the main window";
   }
+}
+
+TEST_F(WindowLayout, TheRestoredMainWindowTakesItsOwnPlaceAndThePanelsTheirPlacesInEachState) {
+  ASSERT_TRUE(main_->isMaximized());
+  x.WindowManagerSettle();
+  // Each panel's frame relative to the client area's top left.
+  const auto places = [this] {
+    std::vector<QRect> out;
+    for (QDockWidget* p : Panels()) out.push_back(p->frameGeometry().translated(-ClientOnScreen().topLeft()));
+    return out;
+  };
+  // The names of the panels that lie over another.
+  const auto overlaps = [this] {
+    std::string out;
+    const std::vector<QDockWidget*> panels = Panels();
+    for (size_t i = 0; i < panels.size(); ++i)
+      for (size_t j = i + 1; j < panels.size(); ++j)
+        if (panels[i]->isVisible() && panels[j]->isVisible() &&
+            panels[i]->frameGeometry().intersects(panels[j]->frameGeometry()))
+          out += panels[i]->windowTitle().toStdString() + " over " + panels[j]->windowTitle().toStdString() + "; ";
+    return out;
+  };
+  const std::vector<QRect> maximised = places();
+  const QRect work = main_->screen()->availableGeometry();
+
+  // Restored by a double click on its caption: three quarters of the
+  // screen's work area, the panels inside it and none over another.
+  x.DoubleClick(Caption());
+  HGN_WAIT_FOR(!main_->isMaximized(), "the main window was not restored");
+  x.WindowManagerSettle();
+  HGN_EXPECT_WAIT_FOR(main_->width() >= work.width() * 3 / 4 - 8 && main_->height() >= work.height() * 3 / 4 - 8,
+                      "the restored main window is " + std::to_string(main_->width()) + " x " +
+                          std::to_string(main_->height()));
+  HGN_EXPECT_WAIT_FOR(Outside().empty() && overlaps().empty(), "after the restore: " + Outside() + overlaps());
+  Shot(QStringLiteral("restored-main-window"));
+  const QRect restored = main_->geometry();
+  const std::vector<QRect> restoredPlaces = places();
+
+  // Maximised again: the panels back in their places, at their sizes.
+  x.DoubleClick(Caption());
+  HGN_WAIT_FOR(main_->isMaximized(), "the main window was not maximised again");
+  x.WindowManagerSettle();
+  HGN_EXPECT_WAIT_FOR(places() == maximised, "the panels did not come back to their places in the maximised window");
+
+  // Restored again: the same size and place, the panels where they were.
+  x.DoubleClick(Caption());
+  HGN_WAIT_FOR(!main_->isMaximized(), "the main window was not restored again");
+  x.WindowManagerSettle();
+  HGN_EXPECT_WAIT_FOR(main_->geometry() == restored, "the main window did not come back to its restored place");
+  HGN_EXPECT_WAIT_FOR(places() == restoredPlaces, "the panels did not come back to their places in the restored window");
+  EXPECT_EQ(overlaps(), "");
 }
 
 TEST_F(WindowLayout, ADrawingWindowShowsTheProgramsIconAndSoDoesTheMenuBarWhenItIsMaximised) {
