@@ -1035,7 +1035,7 @@ void MainPalettes::FloatPanels(const SysMetricsRec& m) {
   clientNow_ = QRect(main_.Area()->viewport()->mapToGlobal(QPoint(0, 0)), main_.Area()->viewport()->size());
   for (int p = 0; p < 3; ++p) PanelPlaceTake(p);
   layoutState_ = main_.isMaximized() ? 1 : 0;
-  layoutDefault_ = false;
+  enteredClient_ = clientNow_.size();
 }
 
 void MainPalettes::PanelLayoutSave(int state) {
@@ -1064,37 +1064,48 @@ void MainPalettes::PanelLayoutLoad(int state) {
 }
 
 void MainPalettes::PanelsDefaultLayout(const QRect& client) {
-  // The places of the frames relative to the client area's top left.
-  placed_[2] = QPoint(8, 8);
-  placeKnown_[2] = true;
+  // The frames' places relative to the client area's top left; only when
+  // the area holds the two windows one under the other.
+  std::array<QSize, 2> frames{};
+  std::array<QPoint, 2> places{};
+  const int height = std::max(180, client.height() / 2 - 24);
   int top = 8;
   for (int p = 0; p < 2; ++p) {
+    const QDockWidget* d = panels_[static_cast<size_t>(p)];
+    const QSize extra = d->frameGeometry().size() - d->size();
+    frames[static_cast<size_t>(p)] = QSize(d->width(), height) + extra;
+    places[static_cast<size_t>(p)] = QPoint(std::max(0, client.width() - d->width() - extra.width() - 8), top);
+    top += height + extra.height() + 8;
+  }
+  if (top > client.height()) return;
+  placed_[2] = QPoint(8, 8);
+  placeKnown_[2] = true;
+  for (int p = 0; p < 2; ++p) {
     QDockWidget* d = panels_[static_cast<size_t>(p)];
-    const QSize frame = d->frameGeometry().size() - d->size();
-    const int height = std::max(180, client.height() / 2 - 24);
     if (d->height() != height) d->resize(d->width(), height);
-    placed_[static_cast<size_t>(p)] = QPoint(std::max(0, client.width() - d->width() - frame.width() - 8), top);
+    placed_[static_cast<size_t>(p)] = places[static_cast<size_t>(p)];
     placeKnown_[static_cast<size_t>(p)] = true;
-    top += height + frame.height() + 8;
   }
 }
 
 void MainPalettes::PanelStateFollow(const QRect& client) {
   const int state = main_.isMaximized() ? 1 : 0;
-  if (layoutState_ < 0) layoutState_ = state;
-  if (state != layoutState_) {
-    PanelLayoutSave(layoutState_);
+  if (layoutState_ < 0) {
     layoutState_ = state;
-    layoutDefault_ = !stateLayouts_[static_cast<size_t>(state)].set;
-    layoutDefaultFor_ = QSize();
-    if (!layoutDefault_) PanelLayoutLoad(state);
+    enteredClient_ = client.size();
   }
-  // The start's layout follows the client area until the user moves a panel
-  // (the window manager may size the window after it told its new state).
-  if (layoutDefault_ && client.size() != layoutDefaultFor_) {
+  if (state == layoutState_) return;
+  const bool known = stateLayouts_[static_cast<size_t>(state)].set;
+  // A state met for the first time is laid out once the window has its size
+  // in it (the window manager may tell the state before the size).
+  if (!known && client.size() == enteredClient_) return;
+  PanelLayoutSave(layoutState_);
+  layoutState_ = state;
+  enteredClient_ = client.size();
+  if (known)
+    PanelLayoutLoad(state);
+  else
     PanelsDefaultLayout(client);
-    layoutDefaultFor_ = client.size();
-  }
 }
 
 void MainPalettes::PanelPlaceTake(int p) {
@@ -1365,10 +1376,8 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
         const QPoint at = d->frameGeometry().topLeft();
         if (event->spontaneous() && (d->windowHandle() == nullptr || !d->windowHandle()->isExposed()))
           framing = true;
-        else if (std::find(asked.begin(), asked.end(), at) == asked.end()) {
+        else if (std::find(asked.begin(), asked.end(), at) == asked.end())
           PanelPlaceTake(p);
-          layoutDefault_ = false;
-        }
       }
   // The main window moved, resized, restored or maximised, or its client
   // area changed with the bar above it: the panels follow once it is laid out.

@@ -284,7 +284,7 @@ class MainPalettes : public QObject, public MainPanels {
   void PanelLayoutLoad(int state);
   // The start's layout in a client area: the tool palette at its top left,
   // the project window at its top right and the layer window under it, each
-  // half the area high.
+  // half the area high; nothing where the area cannot hold them so.
   void PanelsDefaultLayout(const QRect& client);
   // The focus went to `now`: the caption of the panel it lies in turns active.
   void PanelCaptionFollow(QWidget* now);
@@ -345,9 +345,8 @@ class MainPalettes : public QObject, public MainPanels {
     bool set = false;
   };
   std::array<PanelLayout, 2> stateLayouts_{};
-  int layoutState_ = -1;        // the state the panels' present places belong to
-  bool layoutDefault_ = false;  // laid out as at the start, not yet moved by the user
-  QSize layoutDefaultFor_;      // the client area that layout was made for
+  int layoutState_ = -1;  // the state the panels' present places belong to
+  QSize enteredClient_;   // the client area as the window came into that state
 };
 
 }  // namespace hgn
