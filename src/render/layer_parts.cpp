@@ -140,14 +140,10 @@ void FillPart(gdi::Dc& dc, const PartRow& part, const PartStyle& st, bool colorF
   PartQuadToPixels(part, px);
   std::vector<gdi::PointL> polygon(px.begin(), px.end());
   // A face far larger than what can show (a high magnification, a large
-  // scale, a far coordinate) is cut to the target's clip with room around
-  // it: a region costs in proportion to the rows of pixels it spans. Inside
-  // the clip its pixels stay as they were.
-  if (const std::optional<gdi::Region> clip = dc.GetClipRgn()) {
-    const gdi::RectI view = gdi::Inflated(clip->Bounds(), 2048);
-    if (!gdi::AllInside(polygon, view)) polygon = gdi::ClipPolygon(polygon, view);
-  }
-  const gdi::Region region = gdi::Region::FromPolygon(polygon, gdi::PolyFill::Alternate);
+  // scale, a far coordinate) is cut to what the target shows: a region costs
+  // in proportion to the rows of pixels it spans. Inside, its pixels stay as
+  // they were.
+  const gdi::Region region = gdi::Region::FromPolygonShown(polygon, gdi::PolyFill::Alternate, dc.ShownBox());
   if (!colorFlag) {
     dc.FillRgn(region, gdi::SolidBrush(Color16(15)));
     return;

@@ -74,7 +74,7 @@ OutlineRegions RegionsOf(gdi::Dc& tracing, const std::vector<gdi::PointL>& polyg
   OutlineRegions r;
   if (polygon.empty()) return r;
   const bool cut = view && !gdi::AllInside(polygon, *view);
-  r.outline = gdi::Region::FromPolygon(cut ? gdi::ClipPolygon(polygon, *view) : polygon, gdi::PolyFill::Winding);
+  r.outline = gdi::Region::FromPolygonShown(polygon, gdi::PolyFill::Winding, view);
   // The band runs along the open line of points, not back to the first.
   const std::vector<std::vector<gdi::PointL>> pieces =
       cut ? gdi::ClipPolyline(polygon, *view) : std::vector<std::vector<gdi::PointL>>{polygon};

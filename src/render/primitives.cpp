@@ -310,7 +310,8 @@ void FillPolygon(Dc& dc, std::span<const PointXY> pts, Rgb color) {
   std::vector<PointL> px;
   px.reserve(pts.size());
   for (const PointXY& p : pts) px.push_back(PointL{PxX(p.X), PxY(p.Y)});
-  dc.FillRgn(gdi::Region::FromPolygon(px, gdi::PolyFill::Alternate), gdi::SolidBrush(color));
+  // Only what the device can show is turned into pixels.
+  dc.FillRgn(gdi::Region::FromPolygonShown(px, gdi::PolyFill::Alternate, dc.ShownBox()), gdi::SolidBrush(color));
 }
 
 void DrawCircleMarker(Dc& dc, const PointXY& c, float r, Rgb penColor, Rgb brushColor, bool fill) {
@@ -329,7 +330,11 @@ void DrawOriginSym(Dc& dc, const PointXY& p, bool xorMode) {
   const GlyphOffsets& g = OriginGlyph();
   const float rho = Sng(std::sqrt(2.0) * 3 * c.PenScale);
   if (c.PenScale == 1.0f) {
-    for (size_t i = 0; i < 36; ++i) dc.SetPixel(x + g.X[i], y + g.Y[i], color);
+    // Held within 32 bits: a point at the end of the range has its glyph there.
+    const auto at = [](int32_t v, int32_t d) {
+      return static_cast<int32_t>(std::clamp<int64_t>(int64_t{v} + d, INT32_MIN, INT32_MAX));
+    };
+    for (size_t i = 0; i < 36; ++i) dc.SetPixel(at(x, g.X[i]), at(y, g.Y[i]), color);
     return;
   }
   const float radius = Sng(static_cast<double>(rho) * c.DeviceTpp.Y / 2);

@@ -334,6 +334,58 @@ int32_t EmfDc::PenReach() const {
 
 std::optional<EmfRect> EmfDc::DrawnBounds() const { return bounds_; }
 
+// ---- What can show ----------------------------------------------------------
+
+std::optional<gdi::RectI> EmfDc::ShownBox() const {
+  std::optional<gdi::RectI> box;
+  if (s_.clip) box = s_.clip->Bounds();
+  if (options_.frame) {
+    // The frame in logical units: hundredths of a millimetre to device
+    // pixels, then back through the mapping.
+    const EmfRect& f = *options_.frame;
+    const auto logical = [](double hmm, double scale) { return hmm / kHmmPerPixel / scale; };
+    const double x0 = logical(f.left, scaleX_), x1 = logical(f.right, scaleX_);
+    const double y0 = logical(f.top, scaleY_), y1 = logical(f.bottom, scaleY_);
+    const gdi::RectI frame{ClampToInt32(std::floor(std::min(x0, x1))), ClampToInt32(std::floor(std::min(y0, y1))),
+                           ClampToInt32(std::ceil(std::max(x0, x1))) , ClampToInt32(std::ceil(std::max(y0, y1)))};
+    box = box ? gdi::RectI{std::max(box->left, frame.left), std::max(box->top, frame.top),
+                           std::min(box->right, frame.right), std::min(box->bottom, frame.bottom)}
+              : frame;
+  }
+  if (box) box = gdi::Inflated(*box, kShownRoom);
+  return box;
+}
+
+bool EmfDc::Unseen(double left, double top, double right, double bottom) const {
+  const std::optional<gdi::RectI> box = ShownBox();
+  return box && (right < box->left || left > box->right || bottom < box->top || top > box->bottom);
+}
+
+std::vector<std::vector<PointL>> EmfDc::ShownPieces(const std::vector<PointL>& line) const {
+  const std::optional<gdi::RectI> box = ShownBox();
+  if (!box || gdi::AllInside(line, *box)) return {line};
+  return gdi::ClipPolyline(line, *box);
+}
+
+std::optional<gdi::RegionOutline> EmfDc::ShownOutline(const gdi::Region& region) const {
+  std::optional<gdi::RegionOutline> outline = region.Outline();
+  const std::optional<gdi::RectI> box = ShownBox();
+  if (!outline || !box) return outline;
+  gdi::RegionOutline cut;
+  cut.mode = outline->mode;
+  for (const std::vector<PointL>& poly : outline->polygons) {
+    std::vector<PointL> part = gdi::AllInside(poly, *box) ? poly : gdi::ClipPolygon(poly, *box);
+    if (part.size() >= 3) cut.polygons.push_back(std::move(part));
+  }
+  return cut;  // no polygons: nothing of it shows
+}
+
+gdi::Region EmfDc::ShownPixels(const gdi::Region& region) const {
+  const gdi::RectI box = ShownBox().value_or(gdi::kRegionLimit);
+  return gdi::Region::Combine(region, gdi::Region::FromRect(box.left, box.top, box.right, box.bottom),
+                              gdi::RegionOp::And);
+}
+
 // ---- Objects --------------------------------------------------------------
 
 uint32_t EmfDc::ObjectFor(const Object& value) {
@@ -703,17 +755,21 @@ void EmfDc::LineTo(int32_t x, int32_t y) {
     return;
   }
   if (from == to || s_.pen.style == gdi::PenStyle::Null || !Prepare()) return;
+  // The part that can show (the line goes on from its end).
+  const std::vector<std::vector<PointL>> pieces = ShownPieces({from, to});
+  if (pieces.empty() || pieces.front().size() < 2) return;
+  const PointL a = pieces.front().front(), b = pieces.front().back();
   RealizePen(s_.pen);
-  const PointL ends[] = {from, to};
+  const PointL ends[] = {a, b};
   TouchPoints(ends, 2, PenReach());
   // Readers that join lines into figures start a figure only at a move, and
   // drop one that starts with a line: after any record but a move or a line
   // the line starts with a move, even where the position is known.
-  if (f_.pos != from || (lastType_ != kLineTo && lastType_ != kMoveToEx)) EmitMoveTo(from);
+  if (f_.pos != a || (lastType_ != kLineTo && lastType_ != kMoveToEx)) EmitMoveTo(a);
   Record r(kLineTo);
-  r.I32(x).I32(y);
+  r.I32(b.x).I32(b.y);
   Emit(r);
-  f_.pos = to;
+  f_.pos = b;
 }
 
 void EmfDc::Polyline(const PointL* pts, int n) {
@@ -727,10 +783,13 @@ void EmfDc::Polyline(const PointL* pts, int n) {
   }
   const std::vector<PointL> line = Distinct(pts, n);
   if (line.size() < 2 || s_.pen.style == gdi::PenStyle::Null || !Prepare()) return;
-  RealizePen(s_.pen);
-  const int count = static_cast<int>(line.size());
-  const EmfRect bounds = TouchPoints(line.data(), count, PenReach());
-  EmitPoints(kPolyline16, kPolyline, line.data(), count, bounds);
+  for (const std::vector<PointL>& piece : ShownPieces(line)) {
+    if (piece.size() < 2) continue;
+    RealizePen(s_.pen);
+    const int count = static_cast<int>(piece.size());
+    const EmfRect bounds = TouchPoints(piece.data(), count, PenReach());
+    EmitPoints(kPolyline16, kPolyline, piece.data(), count, bounds);
+  }
 }
 
 void EmfDc::Polygon(const PointL* pts, int n) {
@@ -745,10 +804,17 @@ void EmfDc::Polygon(const PointL* pts, int n) {
   }
   if (s_.pen.style == gdi::PenStyle::Null && s_.brush.style == gdi::BrushStyle::Null) return;
   if (!Prepare()) return;
+  // Cut to what can show: its edges along the cut run in the room around it.
+  std::vector<PointL> shape(pts, pts + n);
+  if (const std::optional<gdi::RectI> box = ShownBox(); box && !gdi::AllInside(shape, *box)) {
+    shape = gdi::ClipPolygon(shape, *box);
+    if (shape.size() < 2) return;
+  }
   RealizePen(s_.pen);
   RealizeBrush();
-  const EmfRect bounds = TouchPoints(pts, n, PenReach());
-  EmitPoints(kPolygon16, kPolygon, pts, n, bounds);
+  const int count = static_cast<int>(shape.size());
+  const EmfRect bounds = TouchPoints(shape.data(), count, PenReach());
+  EmitPoints(kPolygon16, kPolygon, shape.data(), count, bounds);
   NoteFoldedPen();
 }
 
@@ -761,7 +827,11 @@ void EmfDc::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     Emit(r.Rect(box));
     return;
   }
-  if (right == left || bottom == top || !Prepare()) return;
+  if (right == left || bottom == top) return;
+  if (Unseen(box.left - 1.0 - PenReach(), box.top - 1.0 - PenReach(), box.right + 1.0 + PenReach(),
+             box.bottom + 1.0 + PenReach()) ||
+      !Prepare())
+    return;
   RealizePen(s_.pen);
   RealizeBrush();
   const double reach = PenReach();
@@ -783,7 +853,11 @@ void EmfDc::Arc(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_
     Emit(r);
     return;
   }
-  if (s_.pen.style == gdi::PenStyle::Null || !Prepare()) return;
+  if (s_.pen.style == gdi::PenStyle::Null) return;
+  if (Unseen(box.left - 1.0 - PenReach(), box.top - 1.0 - PenReach(), box.right + 1.0 + PenReach(),
+             box.bottom + 1.0 + PenReach()) ||
+      !Prepare())
+    return;
   RealizePen(s_.pen);
   const double reach = PenReach();
   // The whole box: the arc lies inside it.
@@ -804,7 +878,7 @@ void EmfDc::SetPixel(int32_t x, int32_t y, gdi::Rgb color) {
   if (!pixels_.empty() && pathState_ != PathState::Open &&
       (!FileMatchesState() || pixels_.size() >= kMaxPixelRuns))
     FlushPixels();
-  if (!Prepare()) return;
+  if (Unseen(x, y, x, y) || !Prepare()) return;
   Touch(x, y, x, y);
   if (!pixels_.empty()) {
     PixelRun& last = pixels_.back();
@@ -880,22 +954,50 @@ void EmfDc::FlushPixels() {
 
 // ---- Regions ----------------------------------------------------------------
 
+namespace {
+
+// The box of the region's pixels when they all can show, else of the
+// polygons cut to what shows; right and bottom outside.
+gdi::RectI OutlineBounds(const gdi::Region& region, const gdi::RegionOutline& outline,
+                         const std::optional<gdi::RectI>& shown) {
+  const gdi::RectI whole = region.Bounds();
+  if (!shown || (whole.left >= shown->left && whole.top >= shown->top && whole.right <= shown->right &&
+                 whole.bottom <= shown->bottom))
+    return whole;
+  gdi::RectI b{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+  for (const std::vector<PointL>& poly : outline.polygons)
+    for (const PointL& p : poly) {
+      b.left = std::min(b.left, p.x);
+      b.top = std::min(b.top, p.y);
+      b.right = std::max(b.right, p.x);
+      b.bottom = std::max(b.bottom, p.y);
+    }
+  return b;
+}
+
+}  // namespace
+
 void EmfDc::FillRgn(const gdi::Region& region, const gdi::Brush& brush) {
   FlushPixels();
   if (region.IsEmpty() || brush.style == gdi::BrushStyle::Null || !Prepare()) return;
   const uint32_t handle = ObjectFor(Object{Object::Kind::Brush, {}, brush, {}});
   if (handle == 0) return;
-  const gdi::RectI b = region.Bounds();
-  const EmfRect bounds = Touch(b.left, b.top, b.right - 1.0, b.bottom - 1.0);
-  if (const std::optional<gdi::RegionOutline> outline = region.Outline()) {
+  if (const std::optional<gdi::RegionOutline> outline = ShownOutline(region)) {
+    if (outline->polygons.empty()) return;
     // The region's polygons filled with the brush and no pen cover its pixels.
+    const gdi::RectI b = OutlineBounds(region, *outline, ShownBox());
+    const EmfRect bounds = Touch(b.left, b.top, b.right - 1.0, b.bottom - 1.0);
     Select(handle, f_.brush);
     Select(kStockNullPen, f_.pen);
     f_.penValue = gdi::Pen{gdi::PenStyle::Null, 1, 0};
     EmitOutline(*outline, bounds);
     return;
   }
-  const QByteArray data = RegionData(region, false);
+  const gdi::Region shown = ShownPixels(region);
+  if (shown.IsEmpty()) return;
+  const gdi::RectI b = shown.Bounds();
+  const EmfRect bounds = Touch(b.left, b.top, b.right - 1.0, b.bottom - 1.0);
+  const QByteArray data = RegionData(shown, false);
   Record r(kFillRgn);
   r.Rect(bounds).U32(static_cast<uint32_t>(data.size())).U32(handle).Raw(data);
   Emit(r);
@@ -907,10 +1009,12 @@ void EmfDc::FrameRgn(const gdi::Region& region, const gdi::Brush& brush, int32_t
   if (region.IsEmpty() || brush.style == gdi::BrushStyle::Null || !Prepare()) return;
   w = std::clamp(w, 1, 64);
   h = std::clamp(h, 1, 64);
-  const gdi::RectI b = region.Bounds();
-  if (const std::optional<gdi::RegionOutline> outline = region.Outline()) {
+  if (const std::optional<gdi::RegionOutline> outline = ShownOutline(region)) {
+    if (outline->polygons.empty()) return;
     // The region's polygons drawn with a pen of the brush's colour and the
-    // frame's width, centred on the edges.
+    // frame's width, centred on the edges (those of a cut lie in the room
+    // around what shows).
+    const gdi::RectI b = OutlineBounds(region, *outline, ShownBox());
     const gdi::Pen pen = gdi::SolidPen(std::max(w, h), brush.color);
     RealizePen(pen);
     Select(kStockNullBrush, f_.brush);
@@ -918,10 +1022,13 @@ void EmfDc::FrameRgn(const gdi::Region& region, const gdi::Brush& brush, int32_t
     EmitOutline(*outline, Touch(b.left - reach, b.top - reach, b.right + reach, b.bottom + reach));
     return;
   }
+  const gdi::Region shown = ShownPixels(region);
+  if (shown.IsEmpty()) return;
   const uint32_t handle = ObjectFor(Object{Object::Kind::Brush, {}, brush, {}});
   if (handle == 0) return;
+  const gdi::RectI b = shown.Bounds();
   const EmfRect bounds = Touch(b.left, b.top, b.right - 1.0, b.bottom - 1.0);
-  const QByteArray data = RegionData(region, false);
+  const QByteArray data = RegionData(shown, false);
   Record r(kFrameRgn);
   r.Rect(bounds).U32(static_cast<uint32_t>(data.size())).U32(handle).I32(w).I32(h).Raw(data);
   Emit(r);
@@ -961,6 +1068,7 @@ void EmfDc::TextOut(int32_t x, int32_t y, const QString& text) {
     t = std::min(t, std::floor(py));
     b = std::max(b, std::ceil(py));
   }
+  if (Unseen(l, t, r, b)) return;
   const EmfRect bounds = Touch(l, t, r, b);
 
   // Advances of the code units, taken from the running width so that they add
@@ -1028,7 +1136,9 @@ void EmfDc::CloseFigure() {
 bool EmfDc::FillPath() {
   if (pathState_ != PathState::Closed) return false;
   FlushPixels();
-  const gdi::Region area = gdi::Region::FromPath(path_, pathWidened_ || s_.fill == gdi::PolyFill::Winding);
+  // The file fills the path: its box is all the bounds need.
+  const QRectF area = path_.boundingRect();
+  const bool empty = path_.elementCount() == 0 || area.isEmpty();
   path_ = QPainterPath();
   // The clip is brought in line while the file's path still waits to be
   // filled: not through a path of its own.
@@ -1041,10 +1151,9 @@ bool EmfDc::FillPath() {
   }
   RealizeBrush();
   EmfRect bounds{};
-  if (!area.IsEmpty() && s_.brush.style != gdi::BrushStyle::Null) {
-    const gdi::RectI b = area.Bounds();
-    bounds = Touch(b.left, b.top, b.right - 1.0, b.bottom - 1.0);
-  }
+  if (!empty && s_.brush.style != gdi::BrushStyle::Null)
+    bounds = Touch(std::floor(area.left()), std::floor(area.top()), std::ceil(area.right()) - 1.0,
+                   std::ceil(area.bottom()) - 1.0);
   Record r(kFillPath);
   Emit(r.Rect(bounds));
   NoteFoldedPen();

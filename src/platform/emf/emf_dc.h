@@ -90,6 +90,8 @@ class EmfDc final : public gdi::Dc {
   bool RestoreDc(int level) override;
   void SelectClipRgn(const gdi::Region* region) override;
   [[nodiscard]] std::optional<gdi::Region> GetClipRgn() const override { return s_.clip; }
+  // The clip and the picture's frame, with room around them.
+  [[nodiscard]] std::optional<gdi::RectI> ShownBox() const override;
 
   void MoveTo(int32_t x, int32_t y) override;
   void LineTo(int32_t x, int32_t y) override;
@@ -186,6 +188,15 @@ class EmfDc final : public gdi::Dc {
   // The polygons alone, under their fill mode.
   void EmitPolygons(const gdi::RegionOutline& outline, const EmfRect& bounds);
   void EmitClip();
+  // The region as far as it can show: its polygons cut to ShownBox when
+  // they are known, else its pixels there.
+  [[nodiscard]] std::optional<gdi::RegionOutline> ShownOutline(const gdi::Region& region) const;
+  [[nodiscard]] gdi::Region ShownPixels(const gdi::Region& region) const;
+  // Whether nothing of the box (both edges inside) can show.
+  [[nodiscard]] bool Unseen(double left, double top, double right, double bottom) const;
+  // The pieces of the line that can show (the whole line when it lies
+  // inside what shows).
+  [[nodiscard]] std::vector<std::vector<gdi::PointL>> ShownPieces(const std::vector<gdi::PointL>& line) const;
   // Whether the file's modes and clip are those of the state, so that
   // Prepare() would write nothing.
   [[nodiscard]] bool FileMatchesState() const;

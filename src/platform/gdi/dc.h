@@ -49,6 +49,20 @@ class Dc {
   virtual void SelectClipRgn(const Region* region) = 0;
   [[nodiscard]] virtual std::optional<Region> GetClipRgn() const = 0;
 
+  // The pixels that can show: the clip and the device's own surface (an
+  // image, a page, a metafile's frame), with kShownRoom pixels of room around
+  // them for frames and what is drawn just outside (wide pens take their
+  // width more); nothing when
+  // nothing bounds them. Every shape is cut to this box before it is turned
+  // into pixels or records, so that a shape costs what it can show, however
+  // far its corners lie; inside the box it draws as it would uncut.
+  [[nodiscard]] virtual std::optional<RectI> ShownBox() const {
+    const std::optional<Region> clip = GetClipRgn();
+    if (!clip) return std::nullopt;
+    return Inflated(clip->Bounds(), kShownRoom);
+  }
+  static constexpr int32_t kShownRoom = 128;
+
   // Where the drawing of one object (a key the caller chooses) begins and
   // ends. A recording keeps these bounds so that the object can be left out
   // of it later (Recording::Without); other devices ignore them. Bounds do

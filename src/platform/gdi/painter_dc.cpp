@@ -103,6 +103,66 @@ QRectF InnerRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   return QRectF(l, t, std::max(0.0, r - l - 1), std::max(0.0, b - t - 1));
 }
 
+// A whole pixel of a coordinate, held within 32 bits (0 for no number).
+int HeldPixel(double v) {
+  if (std::isnan(v)) return 0;
+  return static_cast<int>(std::clamp(std::round(v), static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
+}
+
+QPolygon HeldPolygon(const QPolygonF& poly) {
+  QPolygon out;
+  out.reserve(poly.size());
+  for (const QPointF& q : poly) out << QPoint(HeldPixel(q.x()), HeldPixel(q.y()));
+  return out;
+}
+
+bool Inside(const QPoint& p, const RectI& box) {
+  return p.x() >= box.left && p.x() <= box.right && p.y() >= box.top && p.y() <= box.bottom;
+}
+
+// Whether the box from (l, t) to (r, b), both inside, meets the other box.
+bool Meets(double l, double t, double r, double b, const RectI& box) {
+  return r >= box.left && l <= box.right && b >= box.top && t <= box.bottom;
+}
+
+// The pieces of the polyline that lie in the box (edges included), cut
+// where the segments cross its sides, at those exact points.
+std::vector<QPolygonF> PiecesIn(const QPolygon& line, const RectI& box) {
+  std::vector<QPolygonF> pieces;
+  bool open = false;  // the last piece ends at the previous point
+  for (int i = 1; i < line.size(); ++i) {
+    const QPoint a = line[i - 1], b = line[i];
+    const double dx = static_cast<double>(b.x()) - a.x(), dy = static_cast<double>(b.y()) - a.y();
+    double t0 = 0.0, t1 = 1.0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {static_cast<double>(a.x()) - box.left, static_cast<double>(box.right) - a.x(),
+                         static_cast<double>(a.y()) - box.top, static_cast<double>(box.bottom) - a.y()};
+    bool visible = true;
+    for (int k = 0; k < 4 && visible; ++k) {
+      if (p[k] == 0.0) {
+        visible = q[k] >= 0.0;
+      } else {
+        const double t = q[k] / p[k];
+        if (p[k] < 0.0)
+          t0 = std::max(t0, t);
+        else
+          t1 = std::min(t1, t);
+        visible = t0 <= t1;
+      }
+    }
+    if (!visible) {
+      open = false;
+      continue;
+    }
+    const QPointF from = t0 == 0.0 ? QPointF(a) : QPointF(a.x() + dx * t0, a.y() + dy * t0);
+    const QPointF to = t1 == 1.0 ? QPointF(b) : QPointF(a.x() + dx * t1, a.y() + dy * t1);
+    if (!open) pieces.push_back(QPolygonF{from});
+    pieces.back() << to;
+    open = t1 == 1.0;
+  }
+  return pieces;
+}
+
 }  // namespace
 
 PainterDc::PainterDc(QPainter& painter) { Attach(&painter); }
@@ -255,18 +315,27 @@ void PainterDc::FlushRuns() {
 std::optional<RectI> PainterDc::ShownBox() const {
   std::optional<RectI> box;
   if (s_.clip) box = s_.clip->Bounds();
-  if (p_ != nullptr && !recording_ && p_->device() != nullptr && p_->device()->devType() == QInternal::Image) {
-    // The painter carries a translation at most.
-    const QPointF shift = p_->transform().map(QPointF(0, 0));
-    const int left = -static_cast<int>(std::lround(shift.x())), top = -static_cast<int>(std::lround(shift.y()));
-    const RectI image{left, top, left + p_->device()->width(), top + p_->device()->height()};
-    box = box ? RectI{std::max(box->left, image.left), std::max(box->top, image.top),
-                      std::min(box->right, image.right), std::min(box->bottom, image.bottom)}
-              : image;
+  const QPaintDevice* device = p_ != nullptr ? p_->device() : nullptr;
+  // A recording has no surface of its own: its clip bounds it, or nothing.
+  if (device != nullptr && !recording_ && device->devType() != QInternal::Picture && device->width() > 0 &&
+      device->height() > 0) {
+    // The device's surface in the painter's coordinates.
+    bool invertible = false;
+    const QTransform back = p_->transform().inverted(&invertible);
+    if (invertible) {
+      const QRectF area = back.mapRect(QRectF(0, 0, device->width(), device->height()));
+      const auto held = [](double v) {
+        return static_cast<int32_t>(std::clamp(v, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
+      };
+      const RectI surface{held(std::floor(area.left())), held(std::floor(area.top())), held(std::ceil(area.right())),
+                          held(std::ceil(area.bottom()))};
+      box = box ? RectI{std::max(box->left, surface.left), std::max(box->top, surface.top),
+                        std::min(box->right, surface.right), std::min(box->bottom, surface.bottom)}
+                : surface;
+    }
   }
   // Room around it: what lies near it is gathered as it always was.
-  constexpr int32_t kRoom = 2048;
-  if (box) box = Inflated(*box, kRoom);
+  if (box) box = Inflated(*box, kShownRoom);
   return box;
 }
 
@@ -394,7 +463,18 @@ void PainterDc::StrokePoints(const QPolygon& pts) {
   }
   p_->setPen(QtPen());
   p_->setBrush(Qt::NoBrush);
-  p_->drawPolyline(pts);
+  // A line that reaches far beyond what can show is cut first: the painter
+  // would stroke the whole of it. The cut keeps a wide reach, so that the
+  // pen's outline along what shows is the one of the whole line (the
+  // painter rounds the corners of that outline to its own grid).
+  constexpr int32_t kStrokeReach = 1 << 16;
+  std::optional<RectI> box = ShownBox();
+  if (box) box = Inflated(*box, kStrokeReach + std::max(1, s_.pen.width));
+  if (!box || std::all_of(pts.begin(), pts.end(), [&](const QPoint& q) { return Inside(q, *box); })) {
+    p_->drawPolyline(pts);
+    return;
+  }
+  for (const QPolygonF& piece : PiecesIn(pts, *box)) p_->drawPolyline(piece);
 }
 
 void PainterDc::Polyline(const PointL* pts, int n) {
@@ -418,7 +498,8 @@ void PainterDc::Polygon(const PointL* pts, int n) {
     return;
   }
   if (!Prepare()) return;
-  if (n >= 3) FillRegionWith(Region::FromPolygon(pts, n, s_.fill).qt(), s_.brush);
+  if (n >= 3 && s_.brush.style != BrushStyle::Null)
+    FillRegionWith(Region::FromPolygonShown(std::vector<PointL>(pts, pts + n), s_.fill, ShownBox()).qt(), s_.brush);
   QPolygon ring = DistinctPolygon(pts, n);
   if (ring.size() < 2) return;
   if (ring.front() != ring.back()) ring << ring.front();
@@ -432,6 +513,11 @@ void PainterDc::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom
     return;
   }
   if (right == left || bottom == top || !Prepare()) return;
+  if (const std::optional<RectI> shown = ShownBox()) {
+    // Nothing of it can show: not drawn.
+    const double reach = std::max(1, s_.pen.width);
+    if (!Meets(box.left() - reach, box.top() - reach, box.right() + reach, box.bottom() + reach, *shown)) return;
+  }
   if (s_.brush.style != BrushStyle::Null) {
     p_->setPen(Qt::NoPen);
     if (s_.bkMode == BkMode::Opaque && s_.brush.style == BrushStyle::Hatch) {
@@ -451,6 +537,12 @@ void PainterDc::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom
 void PainterDc::Arc(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t xs, int32_t ys, int32_t xe,
                     int32_t ye) {
   const QRectF box = InnerRect(left, top, right, bottom);
+  if (pathState_ != PathState::Open) {
+    if (const std::optional<RectI> shown = ShownBox()) {
+      const double reach = std::max(1, s_.pen.width);
+      if (!Meets(box.left() - reach, box.top() - reach, box.right() + reach, box.bottom() + reach, *shown)) return;
+    }
+  }
   const QPointF c = box.center();
   const double a = box.width() / 2, b = box.height() / 2;
   // Directions of the two radials (Y up), then the ellipse parameters at
@@ -473,8 +565,7 @@ void PainterDc::Arc(int32_t left, int32_t top, int32_t right, int32_t bottom, in
   pts.reserve(steps + 1);
   for (int i = 0; i <= steps; ++i) {
     const double t = (t0 + span * i / steps) * M_PI / 180.0;
-    const QPoint q(static_cast<int>(std::lround(c.x() + a * std::cos(t))),
-                   static_cast<int>(std::lround(c.y() - b * std::sin(t))));
+    const QPoint q(HeldPixel(c.x() + a * std::cos(t)), HeldPixel(c.y() - b * std::sin(t)));
     if (pts.isEmpty() || pts.back() != q) pts << q;
   }
   if (pathState_ == PathState::Open) {
@@ -496,11 +587,9 @@ void PainterDc::SetPixel(int32_t x, int32_t y, Rgb color) {
   // point, clamped there), where a pixel has no right edge an int holds.
   constexpr int32_t kLow = std::numeric_limits<int32_t>::min(), kHigh = std::numeric_limits<int32_t>::max();
   if (x == kLow || x == kHigh || y == kLow || y == kHigh) return;
-  if (const std::optional<RectI> box = ShownBox();
-      box && (x < box->left || x >= box->right || y < box->top || y >= box->bottom))
-    return;
+  if (const std::optional<RectI> shown = ShownBox(); shown && !Inside(QPoint(x, y), *shown)) return;
   if (!Prepare()) return;
-  p_->fillRect(QRect(x, y, 1, 1), ToQColor(color));
+  p_->fillRect(QRect(QPoint(x, y), QPoint(x, y)), ToQColor(color));
 }
 
 void PainterDc::FillRegionWith(const QRegion& region, const Brush& brush) {
@@ -519,19 +608,31 @@ void PainterDc::FillRegionWith(const QRegion& region, const Brush& brush) {
   for (const QRect& r : region) p_->fillRect(r, color);
 }
 
+QRegion PainterDc::ShownPart(const QRegion& region) const {
+  // Without a bound of the device, the reach of regions (so that moving
+  // one by a frame's width cannot overflow).
+  const RectI box = ShownBox().value_or(kRegionLimit);
+  const QRect shown(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1));
+  if (shown.contains(region.boundingRect())) return region;
+  return region.intersected(shown);
+}
+
 void PainterDc::FillRgn(const Region& region, const Brush& brush) {
   if (!Prepare()) return;
-  FillRegionWith(region.qt(), brush);
+  FillRegionWith(ShownPart(region.qt()), brush);
 }
 
 void PainterDc::FrameRgn(const Region& region, const Brush& brush, int32_t w, int32_t h) {
   if (region.IsEmpty() || !Prepare()) return;
   w = std::clamp(w, 1, 64);
   h = std::clamp(h, 1, 64);
-  QRegion inner = region.qt();
-  for (int d = 1; d <= w; ++d) inner &= region.qt().translated(d, 0) & region.qt().translated(-d, 0);
-  for (int d = 1; d <= h; ++d) inner &= region.qt().translated(0, d) & region.qt().translated(0, -d);
-  FillRegionWith(region.qt().subtracted(inner), brush);
+  // The room around what shows is wider than any frame: the frame along
+  // the cut lies outside what shows.
+  const QRegion whole = ShownPart(region.qt());
+  QRegion inner = whole;
+  for (int d = 1; d <= w; ++d) inner &= whole.translated(d, 0) & whole.translated(-d, 0);
+  for (int d = 1; d <= h; ++d) inner &= whole.translated(0, d) & whole.translated(0, -d);
+  FillRegionWith(whole.subtracted(inner), brush);
 }
 
 void PainterDc::TextOut(int32_t x, int32_t y, const QString& text) {
@@ -541,6 +642,12 @@ void PainterDc::TextOut(int32_t x, int32_t y, const QString& text) {
   const int w = fm.horizontalAdvance(text);
   const int h = fm.height();
   const int asc = fm.ascent();
+  if (const std::optional<RectI> shown = ShownBox()) {
+    // The cell lies within its width and height of (x, y), whatever the
+    // alignment and the turn: text that cannot show is not drawn.
+    const double reach = static_cast<double>(w) + h + 1;
+    if (!Meets(x - reach, y - reach, x + reach, y + reach, *shown)) return;
+  }
   int dx = 0;
   if ((s_.align & ta::kCenter) == ta::kCenter)
     dx = -w / 2;
@@ -592,7 +699,7 @@ QRegion PainterDc::PathRegion(const QPainterPath& path, bool winding) const {
 
 bool PainterDc::FillPath() {
   if (pathState_ != PathState::Closed) return false;
-  const QRegion region = PathRegion(path_, pathWidened_ || s_.fill == PolyFill::Winding);
+  const QRegion region = Region::FromPath(path_, pathWidened_ || s_.fill == PolyFill::Winding, ShownBox()).qt();
   AbortPath();
   if (Prepare()) FillRegionWith(region, s_.brush);
   return true;
@@ -603,7 +710,7 @@ bool PainterDc::StrokePath() {
   const QPainterPath path = path_;
   AbortPath();
   if (!Prepare()) return true;
-  for (const QPolygonF& poly : path.toSubpathPolygons()) StrokePoints(poly.toPolygon());
+  for (const QPolygonF& poly : path.toSubpathPolygons()) StrokePoints(HeldPolygon(poly));
   return true;
 }
 

@@ -42,6 +42,9 @@ class PainterDc : public Dc {
   bool RestoreDc(int level) override;
   void SelectClipRgn(const Region* region) override;
   [[nodiscard]] std::optional<Region> GetClipRgn() const override { return s_.clip; }
+  // The clip and the surface of an image, a page or another device of a
+  // size (a recording has none), with room around them.
+  [[nodiscard]] std::optional<RectI> ShownBox() const override;
 
   void MoveTo(int32_t x, int32_t y) override;
   void LineTo(int32_t x, int32_t y) override;
@@ -95,6 +98,9 @@ class PainterDc : public Dc {
   // painter.
   bool Prepare(bool keepRuns = false);
   void FillRegionWith(const QRegion& region, const Brush& brush);
+  // The part of the region in ShownBox (in the reach of regions when
+  // nothing bounds the device).
+  [[nodiscard]] QRegion ShownPart(const QRegion& region) const;
   [[nodiscard]] QPen QtPen() const;
   [[nodiscard]] QFont QtFont() const;
   [[nodiscard]] QRegion PathRegion(const QPainterPath& path, bool winding) const;
@@ -105,9 +111,6 @@ class PainterDc : public Dc {
   // Gathers the pixels of a segment as runs along its major axis into runs_:
   // those that can show (in ShownBox) when there is a bound to what shows.
   void RasterSegment(QPoint a, QPoint b);
-  // The pixels a line can show on: the clip and, on an image, the image,
-  // with room around them; none when nothing bounds them.
-  [[nodiscard]] std::optional<RectI> ShownBox() const;
   // Fills the gathered runs in order, each as one filled rectangle.
   void FillRuns(const QColor& color);
 

@@ -61,8 +61,28 @@ Region Region::FromRect(int32_t left, int32_t top, int32_t right, int32_t bottom
   return Region(QRegion(left, top, static_cast<int>(std::min(w, kMax)), static_cast<int>(std::min(h, kMax))));
 }
 
+namespace {
+
+// Whether QRegion can build the polygon at a cost that stays within bounds:
+// no corner beyond kRegionCoordinate (its edge steps would overflow) and no
+// more than kRegionRows rows.
+bool WithinRegionLimit(const PointL* pts, int n) {
+  int64_t top = pts[0].y, bottom = pts[0].y;
+  for (int i = 0; i < n; ++i) {
+    if (pts[i].x < -kRegionCoordinate || pts[i].x > kRegionCoordinate || pts[i].y < -kRegionCoordinate ||
+        pts[i].y > kRegionCoordinate)
+      return false;
+    top = std::min<int64_t>(top, pts[i].y);
+    bottom = std::max<int64_t>(bottom, pts[i].y);
+  }
+  return bottom - top <= kRegionRows;
+}
+
+}  // namespace
+
 Region Region::FromPolygon(const PointL* pts, int n, PolyFill mode) {
   if (pts == nullptr || n < 3) return Region();
+  if (!WithinRegionLimit(pts, n)) return FromPolygonIn(std::vector<PointL>(pts, pts + n), kRegionLimit, mode);
   QPolygon poly;
   poly.reserve(n);
   for (int i = 0; i < n; ++i) poly << QPoint(pts[i].x, pts[i].y);
@@ -73,6 +93,20 @@ Region Region::FromPolygon(const PointL* pts, int n, PolyFill mode) {
   return Region(QRegion(poly, mode == PolyFill::Winding ? Qt::WindingFill : Qt::OddEvenFill), std::move(shape));
 }
 
+Region Region::FromPolygonShown(const std::vector<PointL>& pts, PolyFill mode, const std::optional<RectI>& shown) {
+  if (pts.size() < 3) return Region();
+  if (!shown || AllInside(pts, *shown)) return FromPolygon(pts, mode);
+  Region r = FromPolygonIn(pts, *shown, mode);
+  if (r.IsEmpty()) return r;
+  std::vector<PointL> cut = ClipPolygon(pts, *shown);
+  if (cut.size() < 3) return r;
+  auto shape = std::make_shared<Shape>();
+  shape->outline.polygons.push_back(std::move(cut));
+  shape->outline.mode = mode;
+  shape->exact = true;  // where the device shows it
+  return Region(std::move(r.r_), std::move(shape));
+}
+
 namespace {
 
 // floor(n / d) and ceil(n / d) for d > 0.
@@ -81,13 +115,15 @@ __int128 CeilDiv(__int128 n, __int128 d) { return -FloorDiv(-n, d); }
 
 }  // namespace
 
-Region Region::FromPolygonIn(const std::vector<PointL>& pts, const RectI& box) {
+Region Region::FromPolygonIn(const std::vector<PointL>& pts, const RectI& box, PolyFill mode) {
   if (pts.size() < 3 || box.right <= box.left || box.bottom <= box.top) return Region();
   // Each edge that is not level covers the rows from its upper end down to,
   // not including, its lower end; on row y it stands at the upper end's x
-  // plus dx (y - y0) / dy rounded up, as the platform steps it.
+  // plus dx (y - y0) / dy rounded up, as the platform steps it. Its winding
+  // counts +1 when it runs down, -1 when it runs up.
   struct Edge {
     int64_t x0, y0, dx, dy;
+    int winding;
   };
   std::vector<Edge> edges;
   int64_t top = INT64_MAX, bottom = INT64_MIN;
@@ -97,37 +133,57 @@ Region Region::FromPolygonIn(const std::vector<PointL>& pts, const RectI& box) {
     if (a.y == b.y) continue;
     const PointL& up = a.y < b.y ? a : b;
     const PointL& down = a.y < b.y ? b : a;
-    edges.push_back({up.x, up.y, static_cast<int64_t>(down.x) - up.x, static_cast<int64_t>(down.y) - up.y});
+    edges.push_back({up.x, up.y, static_cast<int64_t>(down.x) - up.x, static_cast<int64_t>(down.y) - up.y,
+                     a.y < b.y ? 1 : -1});
     top = std::min<int64_t>(top, up.y);
     bottom = std::max<int64_t>(bottom, down.y);
   }
   const int64_t first = std::max<int64_t>(top, box.top), end = std::min<int64_t>(bottom, box.bottom);
-  // Under the alternate rule the crossings of a row, in order, pair into its
-  // runs; runs that meet are one, and rows with the same runs one band.
+  // The edges by their upper ends; a row looks only at the edges that span
+  // it (an edge list ordered by where it starts, and those active).
+  std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+  size_t next = 0;
+  std::vector<const Edge*> active;
+  // The crossings of a row, in order, pair into its runs under the
+  // alternate rule; under the winding rule a run lasts while the windings
+  // of the crossings passed add up to anything but 0. Runs that meet are
+  // one, and rows with the same runs one band.
   std::vector<QRect> rects;
-  std::vector<int64_t> xs;
+  std::vector<std::pair<int64_t, int>> xs;
   std::vector<std::pair<int32_t, int32_t>> runs, band;
   int64_t bandTop = first;
   auto flush = [&](int64_t y) {
     for (const auto& [l, r] : band)
       rects.emplace_back(QPoint(l, static_cast<int>(bandTop)), QPoint(r - 1, static_cast<int>(y - 1)));
   };
-  for (int64_t y = first; y < end; ++y) {
-    xs.clear();
-    for (const Edge& e : edges) {
-      if (y < e.y0 || y >= e.y0 + e.dy) continue;
-      xs.push_back(static_cast<int64_t>(e.x0 + CeilDiv(static_cast<__int128>(e.dx) * (y - e.y0), e.dy)));
+  auto addRun = [&](int64_t from, int64_t to) {
+    const auto l = static_cast<int32_t>(std::clamp<int64_t>(from, box.left, box.right));
+    const auto r = static_cast<int32_t>(std::clamp<int64_t>(to, box.left, box.right));
+    if (l >= r) return;
+    if (!runs.empty() && runs.back().second >= l) {
+      runs.back().second = std::max(runs.back().second, r);
+    } else {
+      runs.emplace_back(l, r);
     }
+  };
+  for (int64_t y = first; y < end; ++y) {
+    while (next < edges.size() && edges[next].y0 <= y) active.push_back(&edges[next++]);
+    std::erase_if(active, [y](const Edge* e) { return y >= e->y0 + e->dy; });
+    xs.clear();
+    for (const Edge* e : active)
+      xs.emplace_back(static_cast<int64_t>(e->x0 + CeilDiv(static_cast<__int128>(e->dx) * (y - e->y0), e->dy)),
+                      e->winding);
     std::sort(xs.begin(), xs.end());
     runs.clear();
-    for (size_t i = 0; i + 1 < xs.size(); i += 2) {
-      const auto l = static_cast<int32_t>(std::clamp<int64_t>(xs[i], box.left, box.right));
-      const auto r = static_cast<int32_t>(std::clamp<int64_t>(xs[i + 1], box.left, box.right));
-      if (l >= r) continue;
-      if (!runs.empty() && runs.back().second >= l) {
-        runs.back().second = std::max(runs.back().second, r);
-      } else {
-        runs.emplace_back(l, r);
+    if (mode == PolyFill::Alternate) {
+      for (size_t i = 0; i + 1 < xs.size(); i += 2) addRun(xs[i].first, xs[i + 1].first);
+    } else {
+      int winding = 0;
+      int64_t from = 0;
+      for (const auto& [x, w] : xs) {
+        if (winding == 0) from = x;
+        winding += w;
+        if (winding == 0) addRun(from, x);
       }
     }
     if (runs != band) {
@@ -142,23 +198,33 @@ Region Region::FromPolygonIn(const std::vector<PointL>& pts, const RectI& box) {
   return Region(r);
 }
 
-Region Region::FromPath(const QPainterPath& path, bool winding) {
+Region Region::FromPath(const QPainterPath& path, bool winding, const std::optional<RectI>& shown) {
   QPainterPath p = path;
   p.setFillRule(winding ? Qt::WindingFill : Qt::OddEvenFill);
   if (winding) p = p.simplified();  // the same area under the alternate rule
+  // Whole pixels, held within 32 bits.
+  const auto pixel = [](double v) {
+    if (std::isnan(v)) return int32_t{0};
+    return static_cast<int32_t>(std::clamp(std::round(v), static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
+  };
   QRegion region;
   auto shape = std::make_shared<Shape>();
   shape->outline.mode = PolyFill::Alternate;
   shape->exact = true;
   for (const QPolygonF& poly : p.toSubpathPolygons()) {
-    const QPolygon whole = poly.toPolygon();
-    region = region.xored(QRegion(whole, Qt::OddEvenFill));
+    std::vector<PointL> whole;
+    whole.reserve(static_cast<size_t>(poly.size()));
+    for (const QPointF& q : poly) whole.push_back(PointL{pixel(q.x()), pixel(q.y())});
     if (whole.size() < 3) continue;  // covers nothing
-    std::vector<PointL>& out = shape->outline.polygons.emplace_back();
-    out.reserve(static_cast<size_t>(whole.size()));
-    for (const QPoint& q : whole) out.push_back(PointL{q.x(), q.y()});
+    const Region part = FromPolygonShown(whole, PolyFill::Alternate, shown);
+    region = region.xored(part.r_);
+    if (const std::optional<RegionOutline> o = part.Outline()) {
+      shape->outline.polygons.push_back(o->polygons.front());
+    } else if (!part.IsEmpty()) {
+      shape.reset();  // known only as pixels
+    }
   }
-  if (shape->outline.polygons.empty()) return Region(region);
+  if (!shape || shape->outline.polygons.empty()) return Region(region);
   return Region(region, std::move(shape));
 }
 

@@ -44,6 +44,15 @@ RectI Inflated(const RectI& box, int32_t by);
 // True when every point lies in the box (edges included).
 bool AllInside(const std::vector<PointL>& points, const RectI& box);
 
+// The pixels a region built without a device may span: a polygon or path
+// taller than kRegionRows rows, or with a corner beyond kRegionCoordinate,
+// keeps only its pixels in kRegionLimit. Drawings cut their shapes to what
+// their device shows long before that; this bounds what a shape handed over
+// without a device costs (a region holds every row it spans).
+inline constexpr int64_t kRegionRows = int64_t{1} << 18;
+inline constexpr int32_t kRegionCoordinate = 1 << 29;
+inline constexpr RectI kRegionLimit{-kRegionCoordinate, -(1 << 17), kRegionCoordinate, 1 << 17};
+
 class Region {
  public:
   Region() = default;
@@ -58,14 +67,23 @@ class Region {
   static Region FromPolygon(const std::vector<PointL>& pts, PolyFill mode) {
     return FromPolygon(pts.data(), static_cast<int>(pts.size()), mode);
   }
-  // The pixels of FromPolygon(pts, PolyFill::Alternate) that lie in the box
-  // (right and bottom left out), built row by row over the box's rows only:
-  // the work follows the box, not the polygon's size, and every edge keeps
-  // its exact line however far its ends lie. Known only as pixels.
-  static Region FromPolygonIn(const std::vector<PointL>& pts, const RectI& box);
+  // The pixels of FromPolygon(pts, mode) that lie in the box (right and
+  // bottom left out), built row by row over the box's rows only: the work
+  // follows the box, not the polygon's size, and every edge keeps its exact
+  // line however far its ends lie. Known only as pixels.
+  static Region FromPolygonIn(const std::vector<PointL>& pts, const RectI& box,
+                              PolyFill mode = PolyFill::Alternate);
+  // The polygon as a device that shows only `shown` (Dc::ShownBox) draws
+  // it: FromPolygon when it lies inside or nothing bounds the device; else
+  // its pixels in the box, exactly those of FromPolygon there, with the
+  // polygon cut to the box as its outline for the targets that draw shapes
+  // (the metafile): its cut points are rounded to whole pixels, so there
+  // the outline may stray by part of a pixel from the pixels.
+  static Region FromPolygonShown(const std::vector<PointL>& pts, PolyFill mode, const std::optional<RectI>& shown);
   // The area of a path, flattened to whole pixels; winding or alternate
-  // filling decides which parts of crossing figures belong to it.
-  static Region FromPath(const QPainterPath& path, bool winding);
+  // filling decides which parts of crossing figures belong to it. Figures
+  // are cut to `shown` as FromPolygonShown cuts them.
+  static Region FromPath(const QPainterPath& path, bool winding, const std::optional<RectI>& shown = std::nullopt);
   // a op b; Copy gives a.
   static Region Combine(const Region& a, const Region& b, RegionOp op);
 
