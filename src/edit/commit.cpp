@@ -39,6 +39,32 @@ PointXY Paper(PointXY p) {
   return p;
 }
 
+// The real points a row writes: its window points in real millimetres or,
+// for a move by a real offset, its stored points carried by that offset, so
+// that an axis the move leaves alone keeps its values exactly (the window
+// points went through the sheet's conversion both ways).
+class RealPoints {
+ public:
+  RealPoints(db::Database& db, const std::optional<PointXY>& shift) : db_(db), shift_(shift) {}
+  // Points 1 to n of `base` in the kind table (the window points Pt(1) to
+  // Pt(n) of the row otherwise).
+  db::Result<std::vector<PointXY>> Of(const FcsObjRow& r, std::string_view table, std::string_view base, int n) const {
+    std::vector<PointXY> out;
+    if (!shift_) {
+      for (int i = 0; i < n; ++i) out.push_back(Real(r.P.Pt[static_cast<size_t>(i)]));
+      return out;
+    }
+    HGN_TRY_ASSIGN(out, edit_detail::StoredPoints(db_, table, base, r.Dms, n));
+    for (PointXY& p : out) p = {Sng(static_cast<double>(p.X) + shift_->X), Sng(static_cast<double>(p.Y) + shift_->Y)};
+    return out;
+  }
+  [[nodiscard]] bool Shifted() const { return shift_.has_value(); }
+
+ private:
+  db::Database& db_;
+  std::optional<PointXY> shift_;
+};
+
 // The whole part of a stored reference, rounded down; a value that is no
 // number or does not fit stores 0.
 int32_t WholePart(float v) {
@@ -71,8 +97,9 @@ db::Status WriteCompas(db::Database& db, const FcsObjRow& r) {
   return UpdateColumns(db, "Compas", r.Dms, {{"Pt_X", p1.X}, {"Pt_Y", p1.Y}, {"CLeng", len}});
 }
 
-db::Status WriteLine(db::Database& db, const FcsObjRow& r) {
-  const PointXY p1 = Real(r.P.Pt[0]), p2 = Real(r.P.Pt[1]);
+db::Status WriteLine(db::Database& db, const FcsObjRow& r, const RealPoints& real) {
+  HGN_TRY_ASSIGN(const std::vector<PointXY> p, real.Of(r, "Line", "Pt", 2));
+  const PointXY p1 = p[0], p2 = p[1];
   return UpdateColumns(db, "Line", r.Dms,
                        {{"Pt(1)_X", p1.X}, {"Pt(1)_Y", p1.Y}, {"Pt(2)_X", p2.X}, {"Pt(2)_Y", p2.Y}, {"Grp", r.Grp}});
 }
@@ -80,11 +107,19 @@ db::Status WriteLine(db::Database& db, const FcsObjRow& r) {
 db::Status MirrorArc(db::Database& db, const FcsObjRow& r);
 db::Status MirrorPlot(db::Database& db, const FcsObjRow& r);
 
-db::Status WriteArc(db::Database& db, const FcsObjRow& r, bool mirror) {
-  const ArcAt at{Real(r.P.Pt[0]), Real(r.P.Pt[1]), r.P.Pt[2], r.P.Pt[3]};
+db::Status WriteArc(db::Database& db, const FcsObjRow& r, bool mirror, const RealPoints& real) {
+  HGN_TRY_ASSIGN(const std::vector<PointXY> c, real.Of(r, "Arc", "At", 2));
+  const ArcAt at{c[0], c[1], r.P.Pt[2], r.P.Pt[3]};
   PointXY e1, e2;
-  ArcEndPt(at, 1, e1);
-  ArcEndPt(at, 2, e2);
+  if (real.Shifted()) {
+    // Moved: the end points go with the centre, as they were.
+    HGN_TRY_ASSIGN(const std::vector<PointXY> ends, real.Of(r, "Arc", "Pt", 2));
+    e1 = ends[0];
+    e2 = ends[1];
+  } else {
+    ArcEndPt(at, 1, e1);
+    ArcEndPt(at, 2, e2);
+  }
   HGN_TRY(UpdateColumns(db, "Arc", r.Dms,
                         {{"At(1)_X", at[0].X}, {"At(1)_Y", at[0].Y}, {"At(2)_X", at[1].X}, {"At(2)_Y", at[1].Y},
                          {"At(3)_X", at[2].X}, {"At(3)_Y", at[2].Y}, {"At(4)_X", at[3].X}, {"At(4)_Y", at[3].Y},
@@ -101,8 +136,9 @@ db::Status MirrorArc(db::Database& db, const FcsObjRow& r) {
       {static_cast<long long>(r.Dms)});
 }
 
-db::Status WritePlot(db::Database& db, const FcsObjRow& r, bool mirror) {
-  const TriPts pts{Real(r.P.Pt[0]), Real(r.P.Pt[1]), Real(r.P.Pt[2])};
+db::Status WritePlot(db::Database& db, const FcsObjRow& r, bool mirror, const RealPoints& real) {
+  HGN_TRY_ASSIGN(const std::vector<PointXY> p, real.Of(r, "Plot", "Pt", 3));
+  const TriPts pts{p[0], p[1], p[2]};
   const TriVals zs{r.P.Zp[0], r.P.Zp[1], r.P.Zp[2]};
   const transform_detail::PlaneEq eq = transform_detail::TrianglePlane(pts, zs);
   HGN_TRY(UpdateColumns(db, "Plot", r.Dms,
@@ -120,23 +156,27 @@ db::Status MirrorPlot(db::Database& db, const FcsObjRow& r) {
   return db::Ok();
 }
 
-db::Status WriteRoad(db::Database& db, const FcsObjRow& r) {
-  const PointXY p1 = Real(r.P.Pt[0]), p2 = Real(r.P.Pt[1]);
+db::Status WriteRoad(db::Database& db, const FcsObjRow& r, const RealPoints& real) {
+  HGN_TRY_ASSIGN(const std::vector<PointXY> p, real.Of(r, "Road", "Pt", 2));
+  const PointXY p1 = p[0], p2 = p[1];
   return UpdateColumns(db, "Road", r.Dms,
                        {{"Pt(1)_X", p1.X}, {"Pt(1)_Y", p1.Y}, {"Pt(2)_X", p2.X}, {"Pt(2)_Y", p2.Y},
                         {"Zp(1)", r.P.Zp[0]}, {"Zp(2)", r.P.Zp[1]}, {"RDist_X", r.P.Pt[2].X},
                         {"RDist_Y", r.P.Pt[2].Y}, {"RRef_X", WholePart(r.P.Zp[2])}, {"RRef_Y", WholePart(r.P.Zp[3])}});
 }
 
-db::Status WritePlane(db::Database& db, const FcsObjRow& r) {
+db::Status WritePlane(db::Database& db, const FcsObjRow& r, const RealPoints& real) {
   FacePts pts{};
   FaceZs zs{};
+  // Moved: the centre goes with the corners, as it was.
+  HGN_TRY_ASSIGN(const std::vector<PointXY> p, real.Of(r, "Plane", "Pt", real.Shifted() ? 5 : 4));
   for (size_t i = 0; i < 4; ++i) {
-    pts[i] = Real(r.P.Pt[i]);
+    pts[i] = p[i];
     // A corner below half a millimetre (negative ones too) stands on the ground.
     zs[i] = r.P.Zp[i] < 0.5f ? 0.0f : r.P.Zp[i];
   }
   FaceCentroidSet(pts, zs);
+  if (real.Shifted()) pts[4] = p[4];
   const transform_detail::PlaneEq eq = transform_detail::FacePlaneEq(pts, zs);
   Columns cols;
   for (size_t i = 0; i < 5; ++i) {
@@ -152,8 +192,9 @@ db::Status WritePlane(db::Database& db, const FcsObjRow& r) {
   return UpdateColumns(db, "Plane", r.Dms, cols);
 }
 
-db::Status WriteMarker(db::Database& db, const FcsObjRow& r) {
-  const PointXY p = Real(r.P.Pt[0]);
+db::Status WriteMarker(db::Database& db, const FcsObjRow& r, const RealPoints& real) {
+  HGN_TRY_ASSIGN(const std::vector<PointXY> at, real.Of(r, "Marker", "Pt", 1));
+  const PointXY p = at[0];
   return UpdateColumns(db, "Marker", r.Dms, {{"Pt(1)_X", p.X}, {"Pt(1)_Y", p.Y}});
 }
 
@@ -227,7 +268,8 @@ db::Status LayerUpdate(db::Database& db, int16_t layer, const UndoRecord& undo, 
   return db::Ok();
 }
 
-db::Status WriteBack(db::Database& db, int16_t layer, const UndoRecord& undo) {
+db::Status WriteBack(db::Database& db, int16_t layer, const UndoRecord& undo,
+                     const std::optional<PointXY>& shift = std::nullopt) {
   HGN_TRY(CheckLayer(layer));
   HGN_TRY_ASSIGN(const std::vector<selection_detail::KeyedRow> rows, selection_detail::ReadFcsRows(db));
   if (rows.empty()) return db::Ok();
@@ -240,6 +282,7 @@ db::Status WriteBack(db::Database& db, int16_t layer, const UndoRecord& undo) {
   }
   const bool mirror = undo[kUndoMirror] != 0;
   HGN_TRY_ASSIGN(const KeptSelection keptValues, KeptSelection::Read(db));
+  const RealPoints real(db, shift);
   Marks m;
   // Members first; the frames of their groups follow in the second pass.
   for (const auto& k : rows) {
@@ -255,12 +298,12 @@ db::Status WriteBack(db::Database& db, int16_t layer, const UndoRecord& undo) {
     }
     switch (r.Obj) {
       case kKindCompas: HGN_TRY(WriteCompas(db, r)); break;
-      case kKindLine: HGN_TRY(WriteLine(db, r)); break;
-      case kKindArc: HGN_TRY(WriteArc(db, r, mirror)); break;
-      case kKindPlot: HGN_TRY(WritePlot(db, r, mirror)); break;
-      case kKindRoad: HGN_TRY(WriteRoad(db, r)); break;
-      case kKindPlane: HGN_TRY(WritePlane(db, r)); break;
-      case kKindMarker: HGN_TRY(WriteMarker(db, r)); break;
+      case kKindLine: HGN_TRY(WriteLine(db, r, real)); break;
+      case kKindArc: HGN_TRY(WriteArc(db, r, mirror, real)); break;
+      case kKindPlot: HGN_TRY(WritePlot(db, r, mirror, real)); break;
+      case kKindRoad: HGN_TRY(WriteRoad(db, r, real)); break;
+      case kKindPlane: HGN_TRY(WritePlane(db, r, real)); break;
+      case kKindMarker: HGN_TRY(WriteMarker(db, r, real)); break;
       case kKindTable:
       case kKindPicture: HGN_TRY(WriteSheetBox(db, r, margins)); break;
       default: break;  // the origin and margin pseudo-rows stay
@@ -292,7 +335,7 @@ db::Result<std::vector<int64_t>> RetKeys(db::Database& db) {
   return keys;
 }
 
-db::Status Commit(db::Database& db, int16_t layer, UndoRecord& undo) {
+db::Status Commit(db::Database& db, int16_t layer, UndoRecord& undo, const std::optional<PointXY>& shift) {
   HGN_TRY_ASSIGN(db::Recordset ly, OpenLayerRow(db, layer));
   HGN_TRY_ASSIGN(const float azimuth, ly.Single("Azimuth"));
   HGN_TRY_ASSIGN(const bool bmlDsp, ly.Bool("BMLDsp"));
@@ -341,7 +384,7 @@ db::Status Commit(db::Database& db, int16_t layer, UndoRecord& undo) {
     if (bmlDsp) HGN_TRY(BMLCopy(db, layer, "Ret", true));
     undo[kUndoRetBMLDsp] = UndoBool(bmlDsp);
   }
-  return WriteBack(db, layer, undo);
+  return WriteBack(db, layer, undo, shift);
 }
 
 }  // namespace
@@ -353,11 +396,11 @@ db::Status WriteBackSelection(db::Database& db, int16_t layer, const UndoRecord&
   return sp.Commit();
 }
 
-db::Status CommitSelectionEdit(db::Database& db, int16_t layer, UndoRecord& undo) {
+db::Status CommitSelectionEdit(db::Database& db, int16_t layer, UndoRecord& undo, const std::optional<PointXY>& shift) {
   UndoRecord u = undo;
   db::Savepoint sp(db);
   HGN_TRY(sp.status());
-  HGN_TRY(Commit(db, layer, u));
+  HGN_TRY(Commit(db, layer, u, shift));
   HGN_TRY(sp.Commit());
   undo = u;
   return db::Ok();
@@ -404,7 +447,12 @@ namespace {
 // The protocol of a point edit inside the caller's savepoint; `refusal` says
 // whether the step was refused (then nothing is to be kept).
 db::Status MoveSteps(db::Database& db, int16_t layer, UndoRecord& u, const DragPoints& drag, PointXY& point,
-                     int16_t undoCode, SelectionFollowUps& followUps, MoveRefusal& refusal) {
+                     int16_t undoCode, SelectionFollowUps& followUps, MoveRefusal& refusal,
+                     std::optional<PointXY> realShift) {
+  // Only a move of the whole selection is the plain shift (a plane picked
+  // with Shift tilts instead).
+  const PickState& pick = Pick();
+  if (pick.Part != 1 || ((pick.Shift & 7) == 1 && pick.Kind == kKindPlane)) realShift.reset();
   RealToZmn(point);
   u[kUndoMirror] = 0;
   u[kUndoIsUndo] = UndoBool(true);
@@ -417,13 +465,13 @@ db::Status MoveSteps(db::Database& db, int16_t layer, UndoRecord& u, const DragP
   HGN_TRY(SyncFcsList(db, list, false));
   u[kUndoCode] = undoCode;
   HGN_TRY(MLCngCheck(db, layer, u[kUndoFcsBMLDsp], followUps));
-  return CommitSelectionEdit(db, layer, u);
+  return CommitSelectionEdit(db, layer, u, realShift);
 }
 
 }  // namespace
 
 MoveOutcome MoveSelection(db::Database& db, int16_t layer, UndoRecord& undo, const DragPoints& drag, PointXY& point,
-                          int16_t& undoCode, const MoveSelectionServices& sv) {
+                          int16_t& undoCode, const MoveSelectionServices& sv, const std::optional<PointXY>& realShift) {
   const PickState pickBefore = Pick();
   const PointXY pointBefore = point;
   UndoRecord u = undo;
@@ -432,7 +480,7 @@ MoveOutcome MoveSelection(db::Database& db, int16_t layer, UndoRecord& undo, con
   {
     db::Savepoint sp(db);
     st = sp.status();
-    if (st.ok()) st = MoveSteps(db, layer, u, drag, point, undoCode, sv.followUps, refusal);
+    if (st.ok()) st = MoveSteps(db, layer, u, drag, point, undoCode, sv.followUps, refusal, realShift);
     if (st.ok() && refusal == kMoveAccepted) st = sp.Commit();
     // A refused or failed edit is rolled back here, the snapshot with it.
   }

@@ -35,6 +35,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include <QString>
 
@@ -90,7 +91,12 @@ namespace hgn {
 // into the Ret line copies (lines off stay off when the swap brings this
 // shape back); then WriteBackSelection. undo[0], [1], [3], [7], [8]
 // and [9] are left alone. RetObj with fewer rows than FcsObj is a failure.
-[[nodiscard]] db::Status CommitSelectionEdit(db::Database& db, int16_t layer, UndoRecord& undo);
+// With `shift`, the selection was moved as a whole by that many real
+// millimetres: the objects in real millimetres store their points as they
+// were stored, carried by the shift (an axis the move leaves alone keeps
+// its values exactly), instead of converting their window points back.
+[[nodiscard]] db::Status CommitSelectionEdit(db::Database& db, int16_t layer, UndoRecord& undo,
+                                             const std::optional<PointXY>& shift = std::nullopt);
 
 // CommitSelectionEdit as the service the undo handlers and the model's
 // commands call.
@@ -151,8 +157,12 @@ enum class MoveOutcome {
 // undo[7] 0, undo[0] 0, undo[1] -1, undo[8] the refusal, undoCode 0.
 // Either way the grid is refreshed and Pick().Part ends at 0. A failure puts
 // back the undo record, the pick state (Part 0), `point` and `undoCode`.
+// `realShift`, when given, is the move in real millimetres (the point less
+// the reference, as the caller has them in real millimetres): a move of the
+// whole selection commits with it (CommitSelectionEdit).
 [[nodiscard]] MoveOutcome MoveSelection(db::Database& db, int16_t layer, UndoRecord& undo, const DragPoints& drag,
-                                        PointXY& point, int16_t& undoCode, const MoveSelectionServices& services);
+                                        PointXY& point, int16_t& undoCode, const MoveSelectionServices& services,
+                                        const std::optional<PointXY>& realShift = std::nullopt);
 
 // Runs `body` as one command: a savepoint committed when the body succeeds;
 // when anything fails, everything rolled back, `undo` and Pick() put back

@@ -464,8 +464,11 @@ db::Status NumericMoveSelection(db::Database& db, int16_t layer, UndoRecord& und
   const MoveSelectionServices sv{follow, msg, lists, grid};
   PointXY target = move.target;
   int16_t code = move.undoCode;
+  // The move in real millimetres: a typed value changes its own axis alone.
+  const PointXY shift{Sng(static_cast<double>(move.target.X) - move.from.X),
+                      Sng(static_cast<double>(move.target.Y) - move.from.Y)};
   // A refusal or a failure has shown its message and changed nothing.
-  (void)MoveSelection(db, layer, undo, DragPoints{from, from, {}}, target, code, sv);
+  (void)MoveSelection(db, layer, undo, DragPoints{from, from, {}}, target, code, sv, shift);
   return db::Ok();
 }
 

@@ -267,8 +267,10 @@ void GRPFrm::ArrangeFcs(int16_t kind) {
         const db::Status ready = prepare();
         ReportOnce(ready);
         Pick().Part = 1;
-        done = ready.ok() && MoveSelection(work_, nowLayer_, undo_, DragPoints{origin, origin, {}}, point, code, services) ==
-               MoveOutcome::Moved;
+        // The typed offset is the move in real millimetres.
+        const PointXY shift = point;
+        done = ready.ok() && MoveSelection(work_, nowLayer_, undo_, DragPoints{origin, origin, {}}, point, code, services,
+                                           shift) == MoveOutcome::Moved;
       }
     }
   } else if (kind == 2 || kind == 3) {

@@ -198,6 +198,45 @@ TEST_F(EditDialogWindowTest, TheMoveDialogMovesTheSelectionByTheTypedOffset) {
   EXPECT_NEAR(Pt(kKindLine, l, 2).Y, 0.0f, kNear);
 }
 
+// A move along one axis leaves the other exactly as it was, however far
+// the move goes: the stored values are carried by the typed offset, not
+// taken through the window's units and back (two moves of 500,000 mm to the
+// east once turned a Y of 10000 into 10000.001953). A building's corners
+// and centre alike; undo gives back every value.
+TEST_F(EditDialogWindowTest, AMoveAlongOneAxisLeavesTheOtherExactlyAsItWas) {
+  // Values that the window's units do not give back exactly.
+  const int16_t p = AddSelected(kKindPlane, {{"Pt(1)_X", -123.456f}, {"Pt(1)_Y", 777.77f}, {"Pt(2)_X", 33.33f},
+                                              {"Pt(2)_Y", 777.77f}, {"Pt(3)_X", 33.33f}, {"Pt(3)_Y", 4321.1f},
+                                              {"Pt(4)_X", -123.456f}, {"Pt(4)_Y", 4321.1f}, {"Pt(5)_X", -45.063f},
+                                              {"Pt(5)_Y", 2549.435f}, {"Zp(1)", 10.0f}, {"Zp(2)", 10.0f},
+                                              {"Zp(3)", 10.0f}, {"Zp(4)", 10.0f}});
+  std::vector<PointXY> was;
+  for (int i = 1; i <= 5; ++i) was.push_back(Pt(kKindPlane, p, i));
+  const auto move = [&](const char* east, const char* north) {
+    Arrange<MoveFrm>(1, [&](MoveFrm& d) {
+      Type(d.Box(0), east);
+      Type(d.Box(1), north);
+      QTest::mouseClick(d.OkButton(), Qt::LeftButton);
+      EXPECT_FALSE(d.isVisible());
+    });
+  };
+  move("500000", "0");
+  move("500000", "0");
+  for (int i = 1; i <= 5; ++i) {
+    EXPECT_EQ(Pt(kKindPlane, p, i).Y, was[static_cast<size_t>(i - 1)].Y) << i;
+    EXPECT_NEAR(Pt(kKindPlane, p, i).X, was[static_cast<size_t>(i - 1)].X + 1e6f, 0.25f) << i;
+  }
+  std::vector<PointXY> east;
+  for (int i = 1; i <= 5; ++i) east.push_back(Pt(kKindPlane, p, i));
+  move("0", "-250000");
+  for (int i = 1; i <= 5; ++i) {
+    EXPECT_EQ(Pt(kKindPlane, p, i).X, east[static_cast<size_t>(i - 1)].X) << i;
+    EXPECT_NEAR(Pt(kKindPlane, p, i).Y, was[static_cast<size_t>(i - 1)].Y - 250000.0f, 0.25f) << i;
+  }
+  Undo();
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(Pt(kKindPlane, p, i), east[static_cast<size_t>(i - 1)]) << i;
+}
+
 TEST_F(EditDialogWindowTest, EnlargeShrinkAtFiftyPercentHalvesALine) {
   const int16_t l = AddSelected(kKindLine, {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", 0.0f}, {"Pt(2)_X", 100.0f}, {"Pt(2)_Y", 0.0f}});
   Arrange<ArgFrm>(3, [&](ArgFrm& d) {
