@@ -11,6 +11,7 @@
 #include "edit/hit_tests.h"
 #include "geometry/arc_cross.h"
 #include "geometry/lines.h"
+#include "geometry/numbers.h"
 #include "model/layer_queries.h"
 #include "model/pick_state.h"
 #include "model/kind_rows.h"
@@ -300,6 +301,15 @@ db::Status FromOwnerRemove(db::Database& db, const OwnerKinds& k, int16_t layer,
 
 }  // namespace
 
+namespace {
+
+// A frame around members at the end of the range of Singles keeps its
+// edges there (a circle's box may reach beyond it).
+FrameRect Held(const FrameRect& f) {
+  return FrameRect{HeldSingle(f.Left), HeldSingle(f.Top), HeldSingle(f.Right), HeldSingle(f.Bottom)};
+}
+
+}  // namespace
 db::Status PathRectSeed(db::Database& db, int16_t p, FrameRect& frame, int16_t& count) {
   count = 0;
   FrameRect f;
@@ -307,7 +317,7 @@ db::Status PathRectSeed(db::Database& db, int16_t p, FrameRect& frame, int16_t& 
   std::set<int16_t> seen;
   // The whole extent is measured; its first contributing member is the seed.
   HGN_TRY(PathExtent(db, p, f, have, &count, seen));
-  frame = have ? f : FrameRect{};
+  frame = have ? Held(f) : FrameRect{};
   return db::Ok();
 }
 
@@ -316,7 +326,7 @@ db::Status PathRectGrow(db::Database& db, int16_t p, FrameRect& frame) {
   bool have = true;
   std::set<int16_t> seen;
   HGN_TRY(PathExtent(db, p, f, have, nullptr, seen));
-  frame = f;
+  frame = Held(f);
   return db::Ok();
 }
 
@@ -333,7 +343,7 @@ db::Status SolidRectSeed(db::Database& db, int16_t s, FrameRect& frame, std::arr
   std::set<int16_t> seen;
   PlaneCorners planes(db);
   HGN_TRY(SolidExtent(db, planes, s, f, h, have, &count, seen));
-  frame = have ? f : FrameRect{};
+  frame = have ? Held(f) : FrameRect{};
   z = have ? h : std::array<float, 2>{};
   return db::Ok();
 }
@@ -342,7 +352,9 @@ db::Status SolidRectGrow(db::Database& db, int16_t s, FrameRect& frame, std::arr
   bool have = true;
   std::set<int16_t> seen;
   PlaneCorners planes(db);
-  return SolidExtent(db, planes, s, frame, z, have, nullptr, seen);
+  HGN_TRY(SolidExtent(db, planes, s, frame, z, have, nullptr, seen));
+  frame = Held(frame);
+  return db::Ok();
 }
 
 db::Status SolidRectGet(db::Database& db, int16_t s, FrameRect& frame, std::array<float, 2>& z) {

@@ -1,5 +1,6 @@
 #include "geometry/numbers.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -19,6 +20,11 @@ double FiniteOrClamped(float x) {
 }
 
 }  // namespace
+
+float HeldSingle(double v) {
+  if (std::isnan(v)) return 0.0f;
+  return static_cast<float>(std::clamp(v, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
+}
 
 float Round2(float x) {
   const double v = FiniteOrClamped(x);

@@ -19,6 +19,10 @@ namespace hgn {
 // Not a number gives "0"; an infinity is shown as the largest Single of its sign.
 [[nodiscard]] QString FmtNum(float x);
 
+// v as a Single held within the range of Singles: a sum beyond it gives the
+// largest Single of its sign instead of an infinity; not a number gives 0.
+[[nodiscard]] float HeldSingle(double v);
+
 // The text without any ",". Any length is handled.
 [[nodiscard]] QString DelComma(const QString& text);
 

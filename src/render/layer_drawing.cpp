@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "geometry/coords.h"
+#include "geometry/numbers.h"
 #include "model/rowaccess.h"
 #include "render/derived_lines.h"
 #include "render/line_objects.h"
@@ -138,8 +139,9 @@ db::Status DrawReportTable(gdi::Dc& dc, db::Database& db, int16_t layer, int32_t
   if (services.ReportTableSize) {
     float w = 0, h = 0;
     if (db::Status s = services.ReportTableSize(db, data, knd, top, w, h); !s.ok()) return s;
-    if (db::Status s = rs->Write({{"CRect_Right", Sng(static_cast<double>(left) + w)},
-                                  {"CRect_Bottom", Sng(static_cast<double>(top) + h)}});
+    // A table at the end of the range of Singles keeps its far edges there.
+    if (db::Status s = rs->Write({{"CRect_Right", HeldSingle(static_cast<double>(left) + w)},
+                                  {"CRect_Bottom", HeldSingle(static_cast<double>(top) + h)}});
         !s.ok())
       return s;
   }
