@@ -95,14 +95,21 @@ void EndSignals::EndIfModal() {
 }
 
 void EndSignals::End(int signal) {
-  bool unsaved = QApplication::activeModalWidget() != nullptr;
-  if (main_ != nullptr) {
-    for (int16_t n : shell_.DocOrder()) {
-      const GRPFrm* w = n > 0 ? main_->DocByNumber(n) : nullptr;
-      if (w != nullptr && w->DBChanged()) unsaved = true;
-    }
+  if (main_ == nullptr) {
+    // Still starting, with a message box of the start up (the refusal of a
+    // file named on the command line): nothing was edited yet. The program
+    // ends as its exit ends it, the recent files stored and the working
+    // folder removed, and says nothing.
+    shell_.MRUSave();
+    if (work_ != nullptr) work_->Remove();
+    std::_Exit(0);
   }
-  if (!unsaved && main_ != nullptr) {
+  bool unsaved = QApplication::activeModalWidget() != nullptr;
+  for (int16_t n : shell_.DocOrder()) {
+    const GRPFrm* w = n > 0 ? main_->DocByNumber(n) : nullptr;
+    if (w != nullptr && w->DBChanged()) unsaved = true;
+  }
+  if (!unsaved) {
     // As the exit command: the windows close (nothing to ask) and the event
     // loop ends; the working folder goes when the program returns.
     main_->close();

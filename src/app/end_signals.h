@@ -10,7 +10,9 @@
 // The signals are caught from the first line of main() on: one that comes
 // while the program is still starting is acted on at once when a message box
 // of the start is up (a refused file named on the command line), else as soon
-// as one comes up or the main window is up, whichever is first.
+// as one comes up or the main window is up, whichever is first. Nothing is
+// edited before the start ends: a signal over a message box of the start
+// ends the program as its exit does, leaving nothing behind.
 
 #include <QObject>
 #include <QSocketNotifier>

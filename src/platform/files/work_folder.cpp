@@ -99,6 +99,10 @@ WorkFolder::~WorkFolder() {
   if (lockFd_ >= 0) ::close(lockFd_);
 }
 
+void WorkFolder::Remove() {
+  if (!kept_) QDir(path_).removeRecursively();
+}
+
 void WorkFolder::Keep() {
   kept_ = true;
   QFile marker(path_ + QLatin1Char('/') + QLatin1String(kKeptName));

@@ -29,6 +29,9 @@ class WorkFolder {
   // The folder stays with its files when the program ends, and no later
   // start removes it.
   void Keep();
+  // Removes the folder with its files now (unless it was kept), for an end
+  // that runs no destructors.
+  void Remove();
 
  private:
   WorkFolder(QString path, int lockFd) : path_(std::move(path)), lockFd_(lockFd) {}

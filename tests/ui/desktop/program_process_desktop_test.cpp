@@ -253,9 +253,9 @@ TEST_F(ProgramProcess, ARefusedFileOnTheCommandLineShowsItsMessageUnderLoad) {
 }
 
 // SIGTERM and SIGHUP while the refusal of a file named on the command line
-// is up at the start, a modal step the user is in: the program ends, keeping
-// its working files, and says where, as at any other time a modal window is
-// up; the box does not hold the end until it is answered.
+// is up at the start: nothing was edited yet, so the program ends as its
+// exit command does, says nothing of kept work and leaves nothing in the
+// temporary folder; the box does not hold the end until it is answered.
 TEST_F(ProgramProcess, EndedBySigtermOrSighupWhileTheStartUpRefusalIsUp) {
   const QString damaged = temp.filePath(QStringLiteral("damaged.hgn"));
   ASSERT_TRUE(QFile::copy(Source("tests/projectfile/data/truncated.hgn"), damaged));
@@ -263,13 +263,11 @@ TEST_F(ProgramProcess, EndedBySigtermOrSighupWhileTheStartUpRefusalIsUp) {
     SCOPED_TRACE(signal);
     Start({damaged});
     ASSERT_TRUE(Within(120000, [&] { return MessageBox().has_value(); })) << "no message box for the refused file";
-    ASSERT_EQ(EndWith(signal), 128 + signal) << "the program did not end while its start-up message was up";
+    ASSERT_EQ(EndWith(signal), 0) << "the program did not end as its exit does while its start-up message was up";
     const QString said = QString::fromLocal8Bit(process.readAllStandardError());
-    const QStringList folders = QDir(temp.path()).entryList({QStringLiteral("hgn-work-*")}, QDir::Dirs);
-    ASSERT_EQ(folders.size(), 1) << TempEntries().join(QLatin1Char(' ')).toStdString();
-    EXPECT_TRUE(said.contains(temp.filePath(folders[0]))) << said.toStdString();
-    // The kept folder is the user's to look at; the next round starts clean.
-    ASSERT_TRUE(QDir(temp.filePath(folders[0])).removeRecursively());
+    EXPECT_FALSE(said.contains(QStringLiteral("作業ファイルを残しました"))) << said.toStdString();
+    EXPECT_EQ(TempEntries(), QStringList{QStringLiteral("damaged.hgn")})
+        << WorkingFiles().join(QLatin1Char(' ')).toStdString();
   }
 }
 
