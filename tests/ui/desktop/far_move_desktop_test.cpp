@@ -1,8 +1,8 @@
 // A drawing moved far out by the program's own edits: every object selected
-// with Ctrl+A and moved twice by 500,000 mm through the move dialog (a
-// million metres from the site it was drawn at), saved with Ctrl+S and
-// opened again through the File menu, opens with every object where it was
-// moved.
+// with Ctrl+A and moved twice by 500,000 mm east through the move dialog (a
+// million metres from the site it was drawn at, its Y as it was), saved with
+// Ctrl+S and opened again through the File menu, opens with every object
+// where it was moved.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,11 +12,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include "dialogs/file_dialog.h"
 #include "dialogs/move_dialog.h"
 #include "dialogs/paste_dialog.h"
 #include "model/kind_rows.h"
+#include "projectfile/project_writer.h"
 #include "projectfile/kind_records.h"
 #include "ui/desktop/desktop_fixture.h"
 
@@ -38,7 +41,7 @@ class FarMove : public testing::DesktopProgram {
     DesktopProgram::SetUp();
     if (HasFatalFailure()) return;
     ASSERT_NE(doc, nullptr);
-    HGN_WAIT_FOR(doc->Caption() == QStringLiteral("plan"), "the site plan was not opened");
+    HGN_WAIT_FOR(doc->Caption() == QFileInfo(path_).completeBaseName(), "the project was not opened");
     AnswerMessages();
     x.Settle();
   }
@@ -105,15 +108,17 @@ TEST_F(FarMove, ADrawingMovedAMillionMetresOutSavesAndOpensWhereItWasMoved) {
   }
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char(' ')).toStdString();
   // Each corner and end of the objects chosen went along: its X a million
-  // more, its Y as it was.
+  // more, its Y exactly as it was.
   const std::map<std::string, float> moved = Singles();
   int points = 0;
   for (const auto& [field, was] : start) {
     const std::string object = field.substr(0, field.find('.'));
     if (field.find(".Pt(") == std::string::npos || !chosen.contains(object)) continue;
     ++points;
-    const bool isX = field.back() == 'X';
-    EXPECT_NEAR(moved.at(field), was + (isX ? 1e6f : 0.0f), 1.0f) << field;
+    if (field.back() == 'X')
+      EXPECT_NEAR(moved.at(field), was + 1e6f, 1.0f) << field;
+    else
+      EXPECT_EQ(moved.at(field), was) << field;
   }
   EXPECT_GT(points, 10);
 
@@ -250,6 +255,55 @@ TEST_F(FarMove, AConditionalPastePastTheLargestSingleIsRefused) {
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char(' ')).toStdString();
   EXPECT_FALSE(stayed);
   EXPECT_GT(Singles().at("Solid(2).SRect_Left"), 1.9e38f);
+}
+
+// A site triangle a hundred thousand kilometres across, its corners at
+// (-1e11, -1e11), (1e11, -1e11) and (1e11, 1e11) mm: the file named on the
+// command line.
+class FarSite : public FarMove {
+ protected:
+  QString StartArguments() override {
+    path_ = QDir(places_.desktop).filePath(QStringLiteral("far.hgn"));
+    QTemporaryDir dir;
+    auto made = db::Database::CopyOfTemplate(db::DataFilePath(QStringLiteral("HGNstd.dat")), QStringLiteral("tw"),
+                                             dir.path());
+    EXPECT_TRUE(made.ok());
+    if (!made.ok()) return path_;
+    db::Database db = std::move(made).value();
+    constexpr float kFar = 1e11f;
+    testing::AddObject(db, kKindPlot, QStringLiteral("A"),
+                       {{"Pt(1)_X", -kFar}, {"Pt(1)_Y", -kFar}, {"Pt(2)_X", kFar}, {"Pt(2)_Y", -kFar},
+                        {"Pt(3)_X", kFar}, {"Pt(3)_Y", kFar}});
+    EXPECT_TRUE(BuildLayerParts(db, 1).ok());
+    const db::Result<QByteArray> bytes = ProjectFileBytes(db);
+    EXPECT_TRUE(bytes.ok());
+    QFile f(path_);
+    EXPECT_TRUE(bytes.ok() && f.open(QIODevice::WriteOnly) && f.write(*bytes) == bytes->size());
+    return path_;
+  }
+};
+
+// Ctrl+A, 変形 → 移動 1000, OK: the selection painted over and the drawing
+// drawn again cost what the window shows (erasing the site once built all
+// its rows of pixels: the program grew by gigabytes and died). The site
+// moved east, its Y as they were, and the program goes on.
+TEST_F(FarSite, ASiteAHundredThousandKilometresAcrossMovesAndTheProgramGoesOn) {
+  const std::map<std::string, float> start = Singles();
+  x.Key(QStringLiteral("ctrl+a"));
+  HGN_WAIT_FOR(Selected() > 0, "Ctrl+A selected nothing");
+  MoveBy(QStringLiteral("1000"));
+  HGN_WAIT_FOR(doc->DBChanged(), "the move did not run");
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char(' ')).toStdString();
+  const std::map<std::string, float> moved = Singles();
+  for (const char* corner : {"Pt(1)", "Pt(2)", "Pt(3)"}) {
+    const std::string at = std::string("Plot(1).") + corner;
+    EXPECT_EQ(moved.at(at + "_X"), Sng(static_cast<double>(start.at(at + "_X")) + 1000.0)) << at;
+    EXPECT_EQ(moved.at(at + "_Y"), start.at(at + "_Y")) << at;
+  }
+  // The program answers: the drawing's menus open and close as ever.
+  x.Key(QStringLiteral("ctrl+a"));
+  HGN_WAIT_FOR(Selected() > 0, "Ctrl+A selected nothing after the move");
+  EXPECT_TRUE(doc->isVisible());
 }
 
 }  // namespace
