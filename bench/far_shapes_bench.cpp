@@ -20,6 +20,7 @@
 #include "render/compass_objects.h"
 #include "render/layer_drawing.h"
 #include "render/metafile_export.h"
+#include "render/object_renderers.h"
 #include "render/plot_objects.h"
 #include "render/render_services.h"
 
@@ -110,9 +111,11 @@ void BM_FarLayerExported(benchmark::State& state) {
   auto lb = d.db.OpenTable("LB(1)");
   for (const auto& [kind, row] : {std::pair{5, site}, std::pair{1, compass}, std::pair{2, line}})
     if (!lb->Append({{"Obj", int16_t(kind)}, {"Dms", row}, {"Fcs", false}, {"Dsp", true}}).ok()) std::abort();
+  // The renderers of every kind (no value lists, the sun due south).
+  const RenderServices renderers = StandardRenderServices(nullptr, [](double, float, float) { return 0.0f; });
   size_t bytes = 0;
   for (auto _ : state) {
-    const db::Result<QByteArray> emf = LayerEmfBytes(d.db, 1, NoRenderServices());
+    const db::Result<QByteArray> emf = LayerEmfBytes(d.db, 1, renderers);
     if (!emf.ok()) state.SkipWithError("failed");
     bytes = emf.ok() ? static_cast<size_t>(emf->size()) : 0;
   }

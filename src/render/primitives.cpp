@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -186,6 +187,15 @@ void DrawWideLine(Dc& dc, int16_t /*n*/, int16_t style, const Segment& pts) {
     return;
   }
   const ConvState& c = Conv();
+  // A segment of which nothing can show is not stepped through.
+  if (const std::optional<gdi::RectI> box = dc.ShownBox(); box && c.DeviceTpp.X != 0.0f && c.DeviceTpp.Y != 0.0f) {
+    const double reach = dc.CurrentPen().width + 2.0;
+    const double x0 = pts[0].X / c.DeviceTpp.X, x1 = pts[1].X / c.DeviceTpp.X;
+    const double y0 = pts[0].Y / c.DeviceTpp.Y, y1 = pts[1].Y / c.DeviceTpp.Y;
+    if (std::max(x0, x1) + reach < box->left || std::min(x0, x1) - reach > box->right ||
+        std::max(y0, y1) + reach < box->top || std::min(y0, y1) - reach > box->bottom)
+      return;
+  }
   const float step = c.PenScale <= 1.0f ? 1.0f : Sng(3.0 * c.PenScale);
   const PointXY A{Pxf(pts[0].X, c.DeviceTpp.X), Pxf(pts[0].Y, c.DeviceTpp.Y)};
   const PointXY B{Pxf(pts[1].X, c.DeviceTpp.X), Pxf(pts[1].Y, c.DeviceTpp.Y)};
@@ -272,6 +282,21 @@ void DrawStyledSegment(Dc& dc, int16_t n, const PointXY& centre, float r, int16_
   const float k = cs.PenScale > 1.0f ? cs.PenScale : 1.0f;
   const float s = Sng(static_cast<double>(n) * cs.ScreenTpp.X / k);
   if (!(s > 0) || !std::isfinite(s)) return;
+  // A curve of which nothing can show is not stepped through: what shows
+  // lies wholly inside the ring the curve runs in, or wholly outside it
+  // (the arm of a compass a thousand kilometres long).
+  if (const std::optional<gdi::RectI> box = dc.ShownBox(); box && cs.DeviceTpp.X > 0.0f && cs.DeviceTpp.Y > 0.0f) {
+    const double lo = std::min(cs.DeviceTpp.X, cs.DeviceTpp.Y), hi = std::max(cs.DeviceTpp.X, cs.DeviceTpp.Y);
+    const double a = std::fabs(static_cast<double>(r)), b = std::fabs(static_cast<double>(r) * e);
+    const double reach = dc.CurrentPen().width + 2.0;
+    const double outer = std::max(a, b) / lo + reach, inner = std::min(a, b) / hi - reach;
+    const double cx = centre.X / cs.DeviceTpp.X, cy = centre.Y / cs.DeviceTpp.Y;
+    const double nx = std::clamp(cx, static_cast<double>(box->left), static_cast<double>(box->right)) - cx;
+    const double ny = std::clamp(cy, static_cast<double>(box->top), static_cast<double>(box->bottom)) - cy;
+    const double fx = std::max(std::fabs(box->left - cx), std::fabs(box->right - cx));
+    const double fy = std::max(std::fabs(box->top - cy), std::fabs(box->bottom - cy));
+    if (std::hypot(nx, ny) > outer || std::hypot(fx, fy) < inner) return;
+  }
   const double rr = static_cast<double>(r) * r;
   const double perim = 3.14159 * std::sqrt(2 * (rr * e * e + rr));
   const int64_t N = std::min<int64_t>(PrimitiveToLong(perim / s), kMaxPrimitiveSteps);

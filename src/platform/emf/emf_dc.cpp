@@ -592,8 +592,7 @@ void EmfDc::EmitClip() {
     // A rectangle goes as an intersection, which every reader follows. It
     // only narrows: unless the file's clip holds the whole rectangle, the
     // clip is removed first.
-    const bool narrows =
-        f_.clip && gdi::Region::Combine(*s_.clip, *f_.clip, gdi::RegionOp::Diff).IsEmpty();
+    const bool narrows = f_.clip && s_.clip->qt().subtracted(f_.clip->qt()).isEmpty();
     if (f_.clip && !narrows) {
       Record reset(kExtSelectClipRgn);
       reset.U32(0).U32(kRgnCopy);  // no region: clipping removed

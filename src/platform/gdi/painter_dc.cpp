@@ -537,14 +537,20 @@ void PainterDc::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom
 void PainterDc::Arc(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t xs, int32_t ys, int32_t xe,
                     int32_t ye) {
   const QRectF box = InnerRect(left, top, right, bottom);
-  if (pathState_ != PathState::Open) {
-    if (const std::optional<RectI> shown = ShownBox()) {
-      const double reach = std::max(1, s_.pen.width);
-      if (!Meets(box.left() - reach, box.top() - reach, box.right() + reach, box.bottom() + reach, *shown)) return;
-    }
-  }
   const QPointF c = box.center();
   const double a = box.width() / 2, b = box.height() / 2;
+  if (pathState_ != PathState::Open) {
+    if (const std::optional<RectI> shown = ShownBox()) {
+      // Nothing of the curve can show when what shows lies beside its box,
+      // or wholly inside the ring between its axes (the arc of a compass a
+      // thousand kilometres long around a sheet).
+      const double reach = std::max(1, s_.pen.width) + 1.0;
+      if (!Meets(box.left() - reach, box.top() - reach, box.right() + reach, box.bottom() + reach, *shown)) return;
+      const double fx = std::max(std::fabs(shown->left - c.x()), std::fabs(shown->right - c.x()));
+      const double fy = std::max(std::fabs(shown->top - c.y()), std::fabs(shown->bottom - c.y()));
+      if (std::hypot(fx, fy) < std::min(a, b) - reach) return;
+    }
+  }
   // Directions of the two radials (Y up), then the ellipse parameters at
   // which they cross the curve.
   auto param = [&](double px, double py) {

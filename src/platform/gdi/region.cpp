@@ -272,7 +272,16 @@ std::optional<RegionOutline> Region::Outline() const {
     return RegionOutline{{{{l, t}, {r, t}, {r, btm}, {l, btm}}}, PolyFill::Alternate};
   }
   if (!shape_) return std::nullopt;
-  if (!shape_->exact && Rasterize(shape_->outline) != r_) return std::nullopt;
+  if (!shape_->exact) {
+    // Polygons that reach beyond the region's box cannot be its outline
+    // (and filling them would cost what they span, not what the region
+    // holds); those within it are filled to be compared.
+    const RectI box = Bounds();
+    for (const auto& poly : shape_->outline.polygons)
+      for (const PointL& p : poly)
+        if (p.x < box.left || p.x > box.right || p.y < box.top || p.y > box.bottom) return std::nullopt;
+    if (Rasterize(shape_->outline) != r_) return std::nullopt;
+  }
   return shape_->outline;
 }
 
