@@ -187,15 +187,6 @@ void DrawWideLine(Dc& dc, int16_t /*n*/, int16_t style, const Segment& pts) {
     return;
   }
   const ConvState& c = Conv();
-  // A segment of which nothing can show is not stepped through.
-  if (const std::optional<gdi::RectI> box = dc.ShownBox(); box && c.DeviceTpp.X != 0.0f && c.DeviceTpp.Y != 0.0f) {
-    const double reach = dc.CurrentPen().width + 2.0;
-    const double x0 = pts[0].X / c.DeviceTpp.X, x1 = pts[1].X / c.DeviceTpp.X;
-    const double y0 = pts[0].Y / c.DeviceTpp.Y, y1 = pts[1].Y / c.DeviceTpp.Y;
-    if (std::max(x0, x1) + reach < box->left || std::min(x0, x1) - reach > box->right ||
-        std::max(y0, y1) + reach < box->top || std::min(y0, y1) - reach > box->bottom)
-      return;
-  }
   const float step = c.PenScale <= 1.0f ? 1.0f : Sng(3.0 * c.PenScale);
   const PointXY A{Pxf(pts[0].X, c.DeviceTpp.X), Pxf(pts[0].Y, c.DeviceTpp.Y)};
   const PointXY B{Pxf(pts[1].X, c.DeviceTpp.X), Pxf(pts[1].Y, c.DeviceTpp.Y)};
@@ -205,18 +196,57 @@ void DrawWideLine(Dc& dc, int16_t /*n*/, int16_t style, const Segment& pts) {
     DrawPolyline(dc, pts);
     return;
   }
+  // The stretch of the segment, by its length from A, whose steps can show
+  // (with a step and the pen's width of room): the steps before and after
+  // it are not drawn, and a far segment has millions of them. Those drawn
+  // are the same steps in the same places.
+  double from = -1.0, to = static_cast<double>(L) + 1.0;
+  if (const std::optional<gdi::RectI> box = dc.ShownBox()) {
+    const double reach = dc.CurrentPen().width + 2.0 + step;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {A.X - (box->left - reach), (box->right + reach) - A.X, A.Y - (box->top - reach),
+                         (box->bottom + reach) - A.Y};
+    double u0 = 0.0, u1 = 1.0;
+    for (int k = 0; k < 4; ++k) {
+      if (p[k] == 0.0) {
+        if (q[k] < 0.0) return;  // beside what shows, all along
+      } else if (p[k] < 0.0) {
+        u0 = std::max(u0, q[k] / p[k]);
+      } else {
+        u1 = std::min(u1, q[k] / p[k]);
+      }
+    }
+    if (u0 > u1) return;  // nothing of it can show
+    from = u0 * L - step;
+    to = u1 * L + step;
+  }
+  const auto at = [&](float t) {
+    return PointL{PrimitiveToLong(A.X + dx * t / L), PrimitiveToLong(A.Y + dy * t / L)};
+  };
   const int64_t N = std::min<int64_t>(PrimitiveToLong(static_cast<double>(L) / step), kMaxPrimitiveSteps);
-  dc.MoveTo(PrimitiveToLong(A.X), PrimitiveToLong(A.Y));
-  float t = 0.0f;
+  bool placed = from < 0.0;  // the device context stands at the last step
+  if (placed) dc.MoveTo(PrimitiveToLong(A.X), PrimitiveToLong(A.Y));
+  float t = 0.0f, last = 0.0f;
   for (int64_t i = 0; i <= N; ++i) {
     t = Sng(static_cast<double>(t) + step);
-    if (t > L) break;
-    const int32_t qx = PrimitiveToLong(A.X + dx * t / L);
-    const int32_t qy = PrimitiveToLong(A.Y + dy * t / L);
-    if (IsGapStep(style, i))
-      dc.MoveTo(qx, qy);
-    else
-      dc.LineTo(qx, qy);
+    if (t > L || t > to) break;
+    if (t >= from) {
+      if (!placed) {
+        const PointL q = at(last);
+        dc.MoveTo(q.x, q.y);
+        placed = true;
+      }
+      const PointL q = at(t);
+      if (IsGapStep(style, i))
+        dc.MoveTo(q.x, q.y);
+      else
+        dc.LineTo(q.x, q.y);
+    }
+    last = t;
+  }
+  if (!placed) {
+    const PointL q = at(last);
+    dc.MoveTo(q.x, q.y);
   }
   dc.LineTo(PrimitiveToLong(B.X), PrimitiveToLong(B.Y));  // the last piece is always drawn
 }
@@ -310,20 +340,42 @@ void DrawStyledSegment(Dc& dc, int16_t n, const PointXY& centre, float r, int16_
     PtRotatePrn(centre, q, phi, d);
     return PointL{PrimitiveToLong(d.X), PrimitiveToLong(d.Y)};
   };
+  // Only the steps near what can show are drawn: a step with both ends
+  // more than a step's length away from it draws nothing that shows. Those
+  // drawn are the same steps in the same places.
+  std::optional<gdi::RectI> near = dc.ShownBox();
+  if (near) {
+    const double tpp = std::min(cs.DeviceTpp.X, cs.DeviceTpp.Y);
+    const double room = dc.CurrentPen().width + 2.0 + (tpp > 0.0 ? s / tpp : 0.0);
+    near = gdi::Inflated(*near, static_cast<int32_t>(std::min(room, 1e9)));
+  }
+  const auto shows = [&](const PointL& p) {
+    return !near || (p.x >= near->left && p.x <= near->right && p.y >= near->top && p.y <= near->bottom);
+  };
   float t = a;
   PointXY q;
   EllipsePt(r, e, t, q);
   PointL p = devicePoint(q);
-  dc.MoveTo(p.x, p.y);
+  PointL last = p;
+  bool placed = shows(p);  // the device context stands at the last step
+  if (placed) dc.MoveTo(p.x, p.y);
   for (int64_t i = 0; i <= N; ++i) {
     EllipseOffsetAngle(r, e, t, s, true, q);
     if (t >= stop) break;
     p = devicePoint(q);
-    if (IsGapStep(style, i))
-      dc.MoveTo(p.x, p.y);
-    else
-      dc.LineTo(p.x, p.y);
+    if (shows(p) || shows(last)) {
+      if (!placed) dc.MoveTo(last.x, last.y);
+      placed = true;
+      if (IsGapStep(style, i))
+        dc.MoveTo(p.x, p.y);
+      else
+        dc.LineTo(p.x, p.y);
+    } else {
+      placed = false;
+    }
+    last = p;
   }
+  if (!placed) dc.MoveTo(last.x, last.y);
   PointXY endPt;
   EllipsePt(r, e, b, endPt);
   p = devicePoint(endPt);

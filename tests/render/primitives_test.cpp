@@ -6,6 +6,8 @@
 #include <vector>
 
 #include <QImage>
+#include <QPainter>
+#include <QPicture>
 
 #include "geometry/coords.h"
 #include "platform/gdi/painter_dc.h"
@@ -184,6 +186,51 @@ TEST(Primitives, StyledArcChoosesOnePlatformArcOrSteps) {
   FakeDc none;
   DrawStyledArc(none, 1, ArcRecord{Tw(5, 5), Tw(5, 5), PointXY{0, 90}, PointXY{0.5f, 0}}, 1);
   EXPECT_TRUE(none.calls.empty());
+}
+
+// Styled lines and arcs stepped only where they can show: drawn onto a
+// window of the sheet they give the pixels of every step drawn onto a
+// device that nothing bounds, and one that reaches a hundred thousand
+// kilometres out (millions of steps) draws only the steps near the window.
+TEST(Primitives, StyledLinesAndArcsAreSteppedWhereTheyShow) {
+  ConvStateGuard guard;
+  ScreenSheet();
+  const auto scene = [](gdi::Dc& dc) {
+    dc.SelectPen(gdi::SolidPen(1, 0));
+    DrawWideLine(dc, 1, 3, Segment{Tw(-3000, 7), Tw(2900, 41)});
+    DrawWideLine(dc, 1, 5, Segment{Tw(30, -2500), Tw(33, 2700)});
+    DrawStyledSegment(dc, 1, Tw(-1500, 20), Sng(1540 * 15.0), 2, 0.0f, PointXY{-0.5f, 0.5f}, 0.7f);
+  };
+  QImage window = WhiteImage();
+  {
+    gdi::ImageDc dc(window);
+    scene(dc);
+  }
+  QPicture whole;
+  {
+    QPainter painter(&whole);
+    gdi::PainterDc dc(painter);
+    ASSERT_FALSE(dc.ShownBox().has_value());
+    scene(dc);
+  }
+  QImage played = WhiteImage();
+  {
+    QPainter painter(&played);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawPicture(0, 0, whole);
+  }
+  EXPECT_GT(PaintedSet(window).size(), 60u);
+  EXPECT_EQ(window, played);
+
+  // A hundred thousand kilometres at one pixel per millimetre, across a
+  // clip of the sheet: the steps near it alone.
+  FakeDc far;
+  const gdi::Region sheet = gdi::Region::FromRect(0, 0, 64, 48);
+  far.SelectClipRgn(&sheet);
+  DrawWideLine(far, 1, 3, Segment{Tw(-1e11, 20), Tw(1e11, 30)});
+  DrawStyledSegment(far, 1, Tw(1e6, 20), Sng(1e6 * 15.0), 2, 0.0f, PointXY{2.0f, 4.0f}, 1.0f);
+  EXPECT_GT(far.Count("LineTo"), 10u);
+  EXPECT_LT(far.calls.size(), 20000u);
 }
 
 TEST(Primitives, StyledArcWithEqualAnglesIsAFullEllipse) {
