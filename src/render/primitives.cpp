@@ -54,6 +54,9 @@ bool IsGapStep(int16_t style, int64_t i) {
 
 // A cap on the steps of one styled line or arc, so that absurd sizes end.
 constexpr int64_t kMaxPrimitiveSteps = 4'000'000;
+// The steps of the largest curve stepped through one by one everywhere: a
+// circle some ten thousand pixels across, larger than a sheet at any zoom.
+constexpr int64_t kExactSteps = 1 << 16;
 
 // Selects a pen and puts the previous one back at the end of the scope.
 class PenScope {
@@ -359,7 +362,30 @@ void DrawStyledSegment(Dc& dc, int16_t n, const PointXY& centre, float r, int16_
   PointL last = p;
   bool placed = shows(p);  // the device context stands at the last step
   if (placed) dc.MoveTo(p.x, p.y);
+  // A curve far larger than any sheet (more steps than a curve that can
+  // show whole has) runs through the stretches far from what shows in
+  // strides: a stride shorter than half the way to what shows cannot reach
+  // it. There the steps keep their pattern only roughly.
+  const double stepPx = cs.DeviceTpp.X > 0.0f && cs.DeviceTpp.Y > 0.0f
+                            ? s / std::max(cs.DeviceTpp.X, cs.DeviceTpp.Y)
+                            : 0.0;
+  const double longestStride = 0.05 * std::fabs(static_cast<double>(r)) * std::min(1.0, std::fabs(static_cast<double>(e)));
+  const bool strides = near && N > kExactSteps && stepPx > 0.0 && longestStride > s;
   for (int64_t i = 0; i <= N; ++i) {
+    if (strides && !shows(last)) {
+      const double away = std::max({static_cast<double>(near->left) - last.x, static_cast<double>(last.x) - near->right,
+                                    static_cast<double>(near->top) - last.y, static_cast<double>(last.y) - near->bottom});
+      const double along = std::min(away / 2 / stepPx * s, longestStride);
+      const auto skipped = static_cast<int64_t>(along / s);
+      if (skipped > 1) {
+        EllipseOffsetAngle(r, e, t, Sng(skipped * static_cast<double>(s)), true, q);
+        i += skipped - 1;
+        if (t >= stop) break;
+        last = devicePoint(q);
+        placed = false;
+        continue;
+      }
+    }
     EllipseOffsetAngle(r, e, t, s, true, q);
     if (t >= stop) break;
     p = devicePoint(q);
