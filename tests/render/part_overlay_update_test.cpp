@@ -158,9 +158,11 @@ void ExpectUpdatesFollowFullOverlay(const std::vector<PartRow>& all, const std::
 }  // namespace
 
 // 40 random scenes (12 under the sanitizers), 25 steps each, at scales from
-// 1/100 to 1/1000. Most steps must keep most parts' pieces (else nothing was
-// updated).
-TEST(PartOverlayUpdate, RandomScenesFollowTheFullOverlay) {
+// 1/100 to 1/1000, in four quarters that run side by side. Most steps must
+// keep most parts' pieces (else nothing was updated).
+class PartOverlayUpdateScenes : public ::testing::TestWithParam<int> {};
+
+TEST_P(PartOverlayUpdateScenes, RandomScenesFollowTheFullOverlay) {
   ConvStateGuard guard;
   const int16_t scales[] = {100, 200, 300, 500, 1000};
   size_t reused = 0, parts = 0;
@@ -172,7 +174,8 @@ TEST(PartOverlayUpdate, RandomScenesFollowTheFullOverlay) {
 #else
   constexpr int kScenes = 40;
 #endif
-  for (int scene = 0; scene < kScenes; ++scene) {
+  constexpr int kQuarter = kScenes / 4;
+  for (int scene = GetParam() * kQuarter; scene < (GetParam() + 1) * kQuarter; ++scene) {
     std::mt19937 rng(20261215u + static_cast<unsigned>(scene));
     db::Database work = FreshWork();
     {
@@ -194,33 +197,41 @@ TEST(PartOverlayUpdate, RandomScenesFollowTheFullOverlay) {
   EXPECT_GT(reused, parts / 4);
 }
 
+INSTANTIATE_TEST_SUITE_P(Quarters, PartOverlayUpdateScenes, ::testing::Range(0, 4));
+
 // The blocks of the benchmarks: the dense one (every building overlapping
 // its neighbours, so that any change reaches the whole block and every part
 // is overlaid again) and the spaced one of 4,000 buildings (where a change
 // reaches a building or two), faces going and coming back, each step
 // compared with a full overlay.
-TEST(PartOverlayUpdate, BenchmarkBlocksFollowTheFullOverlay) {
+struct OverlayBlock {
+  int buildings;
+  float pitchX, pitchY;
+  int steps;
+};
+
+class PartOverlayUpdateBlocks : public ::testing::TestWithParam<OverlayBlock> {};
+
+TEST_P(PartOverlayUpdateBlocks, BenchmarkBlocksFollowTheFullOverlay) {
   ConvStateGuard guard;
-  struct Block {
-    int buildings;
-    float pitchX, pitchY;
-    int steps;
-  };
-  for (const Block& b : {Block{500, 6000.0f, 5000.0f, 30}, Block{4000, bench::kBlockPitch, bench::kBlockPitch, 6}}) {
-    QTemporaryDir dir;
-    db::Database work = bench::MakeBlock(dir, b.buildings, b.pitchX, b.pitchY);
-    std::vector<PartRow> all;
-    std::vector<int16_t> styles;
-    LayerFaces(work, all, styles);
-    ASSERT_TRUE(CanonicalConvSet(work, 1).ok());
-    std::mt19937 rng(static_cast<unsigned>(b.buildings));
-    size_t reused = 0;
-    const std::string label = "block of " + std::to_string(b.buildings);
-    ExpectUpdatesFollowFullOverlay(all, styles, rng, b.steps, label, reused);
-    if (HasFailure()) return;
-    if (b.pitchX == bench::kBlockPitch) EXPECT_GT(reused, static_cast<size_t>(b.steps) * all.size() / 2) << label;
-  }
+  const OverlayBlock& b = GetParam();
+  QTemporaryDir dir;
+  db::Database work = bench::MakeBlock(dir, b.buildings, b.pitchX, b.pitchY);
+  std::vector<PartRow> all;
+  std::vector<int16_t> styles;
+  LayerFaces(work, all, styles);
+  ASSERT_TRUE(CanonicalConvSet(work, 1).ok());
+  std::mt19937 rng(static_cast<unsigned>(b.buildings));
+  size_t reused = 0;
+  const std::string label = "block of " + std::to_string(b.buildings);
+  ExpectUpdatesFollowFullOverlay(all, styles, rng, b.steps, label, reused);
+  if (HasFailure()) return;
+  if (b.pitchX == bench::kBlockPitch) EXPECT_GT(reused, static_cast<size_t>(b.steps) * all.size() / 2) << label;
 }
+
+INSTANTIATE_TEST_SUITE_P(Both, PartOverlayUpdateBlocks,
+                         ::testing::Values(OverlayBlock{500, 6000.0f, 5000.0f, 30},
+                                           OverlayBlock{4000, bench::kBlockPitch, bench::kBlockPitch, 6}));
 
 // Through the layer's part table as a deletion builds it: buildings of a
 // spaced block hidden in the layer's list one after another (and shown
