@@ -489,11 +489,14 @@ db::Status SameTmRun(gdi::Dc& dc, db::Database& db, int16_t layer, ShadowUi& ui,
                      bool& shown) {
   using shadow_detail::WriteLayerFlags;
   HGN_TRY_ASSIGN(const shadow_detail::LineFlags flags, shadow_detail::ReadLineFlags(db, layer, "MSLDsp", "SLCng"));
+  // The layer's fineness is in force from here on, whatever the toggle does.
+  const ShadowSteps steps = CalculationSteps(flags.Calculation);
+  ShadowStepsSet(steps);
   if (flags.Dsp) return shadow_detail::EraseShown(dc, db, layer, drawing, QStringLiteral("MSL"), flags, "MSLDsp");
   if (!flags.Cng) return WriteLayerFlags(db, layer, {{"SLCng", false}, {"MSLDsp", true}});
 
   shadow_detail::ShadowStart start(db, layer, ui);
-  HGN_TRY(start.Begin(flags.GLCng, kSameTimeLines, CalculationSteps(flags.Calculation), shown));
+  HGN_TRY(start.Begin(flags.GLCng, kSameTimeLines, steps, shown));
   int16_t r5 = 0, r1 = 0;
   {
     HGN_TRY_ASSIGN(db::Recordset shade, db.OpenTable("Shade"));

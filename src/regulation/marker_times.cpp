@@ -55,12 +55,18 @@ bool RowSpan(const RowTips& t, std::array<float, 2>& am, std::array<float, 2>& p
     } else {
       am[1] = m;
       pm[1] = e;
+      found = 2;
       if (am[1] != am[0]) return true;
     }
   }
   if (found == 0) return false;
-  am[1] = am[0];  // one point: the row passes through a corner
-  pm[1] = pm[0];
+  // One point: the row passes through a corner. Points met again at the same
+  // morning X keep the last one's afternoon X: a morning shadow seen edge on
+  // has a span in the afternoon.
+  if (found == 1) {
+    am[1] = am[0];
+    pm[1] = pm[0];
+  }
   return true;
 }
 

@@ -13,14 +13,23 @@ namespace hgn {
 
 using shadow_detail::OpenLayerRow;
 
+namespace {
+// N and G as the last computation set them; one computation runs at a time.
+ShadowSteps stepsInForce{};
+}  // namespace
+
+void ShadowStepsSet(ShadowSteps steps) { stepsInForce = steps; }
+
 ShadowSteps CalculationSteps(int16_t calculation) {
   switch (calculation) {
+    case 0:
+      return {120, 320};
     case 1:
       return {240, 640};
     case 2:
       return {480, 1280};
-    default:  // 0, and any value outside the codes
-      return {120, 320};
+    default:  // outside the codes: unchanged, or as 0 before any computation
+      return stepsInForce.N > 0 && stepsInForce.G > 0 ? stepsInForce : ShadowSteps{120, 320};
   }
 }
 
@@ -64,6 +73,7 @@ bool SunTableCovers(float latitudeDeg) {
 void ShadowConditionsInit(ShadowContext& ctx, const ShadowSettings& s, ShadowSteps steps, ShadowConditions& cond) {
   ctx.N = steps.N;
   ctx.G = steps.G;
+  ShadowStepsSet(steps);
   cond = ShadowConditions{};
   // Single: the angle is rounded before it is negated.
   cond.NorthAng = -Sng(static_cast<double>(s.Azimuth) * static_cast<double>(kPi) / 180);

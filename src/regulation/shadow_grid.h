@@ -38,12 +38,16 @@ struct ShadowContext {
 
 // The steps and grid of the equal-time shadow lines by the layer's
 // Calculation: 0 gives 120 and 320, 1 gives 240 and 640, 2 gives 480 and
-// 1280. Any other value is taken as 0.
+// 1280. Any other value keeps the steps and grid that the last shadow
+// computation set (ShadowStepsSet); before any, those of 0.
 struct ShadowSteps {
   int16_t N = 0;
   int16_t G = 0;
 };
 [[nodiscard]] ShadowSteps CalculationSteps(int16_t calculation);
+// The steps and grid in force for the shadow computations of the program,
+// set by every ShadowConditionsInit and by the equal-time toggle.
+void ShadowStepsSet(ShadowSteps steps);
 inline constexpr ShadowSteps kTimeShadowSteps{8, 1280};
 inline constexpr ShadowSteps kMarkerTimeSteps{240, 1280};
 
@@ -87,7 +91,8 @@ struct ShadowConditions {
 // The greatest latitude north of the equator that SunTableCovers serves.
 inline constexpr int kSunTableLatitudeMax = 49;
 
-// Sets ctx.N and ctx.G and fills the conditions from the settings.
+// Sets ctx.N and ctx.G (and the steps in force) and fills the conditions
+// from the settings.
 void ShadowConditionsInit(ShadowContext& ctx, const ShadowSettings& s, ShadowSteps steps,
                           ShadowConditions& cond);
 

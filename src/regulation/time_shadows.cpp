@@ -80,10 +80,57 @@ bool SegOverlapClip(const Segment& edge, Segment& interval) {
 
 namespace {
 
+// The corner (0 to 3) at which a four-cornered shadow turns against its other
+// three, a notch; -1 when it has none (convex, a repeated corner, a straight
+// corner, or sides that cross).
+int QuadReflexCorner(const ShadowQuad& q) {
+  int reflex = -1, left = 0;
+  for (size_t k = 0; k < 4; ++k) {
+    const PointXY& p = q[(k + 3) % 4];
+    const PointXY& c = q[k];
+    const PointXY& n = q[(k + 1) % 4];
+    const double ix = static_cast<double>(c.X) - p.X, iy = static_cast<double>(c.Y) - p.Y;
+    const double ox = static_cast<double>(n.X) - c.X, oy = static_cast<double>(n.Y) - c.Y;
+    const double li = std::hypot(ix, iy), lo = std::hypot(ox, oy);
+    if (!(li > 0.1 && lo > 0.1)) return -1;
+    const double turn = (ix * oy - iy * ox) / (li * lo);
+    if (std::fabs(turn) <= 1e-6) return -1;
+    if (turn > 0) ++left;
+  }
+  if (left != 1 && left != 3) return -1;
+  for (size_t k = 0; k < 4; ++k) {
+    const PointXY& p = q[(k + 3) % 4];
+    const PointXY& c = q[k];
+    const PointXY& n = q[(k + 1) % 4];
+    const double turn = (static_cast<double>(c.X) - p.X) * (static_cast<double>(n.Y) - c.Y) -
+                        (static_cast<double>(c.Y) - p.Y) * (static_cast<double>(n.X) - c.X);
+    if ((left == 3) == (turn < 0)) reflex = static_cast<int>(k);
+  }
+  return reflex;
+}
+
+// The shapes that cover the edges of other shadows: a shadow with a notch
+// covers as the two triangles either side of the diagonal from its reflex
+// corner (the cover test reads a convex shape), any other as it is.
+std::vector<std::vector<ShadowQuad>> Coverers(const std::vector<ShadowQuad>& quads) {
+  std::vector<std::vector<ShadowQuad>> out(quads.size());
+  for (size_t g = 0; g < quads.size(); ++g) {
+    const ShadowQuad& q = quads[g];
+    const int r = QuadReflexCorner(q);
+    if (r < 0) {
+      out[g] = {q};
+      continue;
+    }
+    auto at = [&](int k) { return q[static_cast<size_t>((r + k) % 4)]; };
+    out[g] = {ShadowQuad{at(0), at(1), at(2), at(2), at(0)}, ShadowQuad{at(2), at(3), at(0), at(0), at(2)}};
+  }
+  return out;
+}
+
 // The pieces of the union outline along the edges of quadrilateral i.
-void QuadOutline(const ShadowConditions& cond, const std::vector<ShadowQuad>& quads, size_t i,
-                 const PixelRegion& ground, float minLen, std::vector<Segment>& covered, std::vector<float>& cuts,
-                 std::vector<Segment>& pieces) {
+void QuadOutline(const ShadowConditions& cond, const std::vector<ShadowQuad>& quads,
+                 const std::vector<std::vector<ShadowQuad>>& coverers, size_t i, const PixelRegion& ground,
+                 float minLen, std::vector<Segment>& covered, std::vector<float>& cuts, std::vector<Segment>& pieces) {
   std::array<float, 4> dist{};
   for (int k = 0; k < 4; ++k) {
     const PointXY e1 = quads[i][static_cast<size_t>(k)], e2 = quads[i][static_cast<size_t>(k) + 1];
@@ -96,44 +143,47 @@ void QuadOutline(const ShadowConditions& cond, const std::vector<ShadowQuad>& qu
     covered.clear();
     for (size_t g = 0; g < quads.size(); ++g) {
       if (g == i) continue;
-      const ShadowQuad& q = quads[g];
-      for (size_t c = 0; c < 4; ++c) dist[c] = PtLineDist(edge, q[c]);
-      int corners[4];
-      int count = 0;
-      for (int c = 0; c < 4; ++c)
-        if (dist[static_cast<size_t>(c)] > 0.1f) corners[count++] = c;
-      if (count == 0 && own > 0) {
+      for (const ShadowQuad& q : coverers[g]) {
+        for (size_t c = 0; c < 4; ++c) dist[c] = PtLineDist(edge, q[c]);
+        int corners[4];
+        int count = 0;
         for (int c = 0; c < 4; ++c)
-          if (std::fabs(dist[static_cast<size_t>(c)]) < 0.1f) corners[count++] = c;
+          if (dist[static_cast<size_t>(c)] > 0.1f) corners[count++] = c;
+        if (count == 0 && own > 0) {
+          for (int c = 0; c < 4; ++c)
+            if (std::fabs(dist[static_cast<size_t>(c)]) < 0.1f) corners[count++] = c;
+        }
+        int inner = -1;  // the last corner on the other side, for three corners
+        if (count == 3) {
+          for (int c = 0; c < 4; ++c)
+            if (dist[static_cast<size_t>(c)] < -0.1f) inner = c;
+          if (inner < 0) count = 0;
+        }
+        Segment lineA, lineB;
+        auto line = [&](int from, int to) {
+          return Segment{q[static_cast<size_t>(from)], q[static_cast<size_t>(to)]};
+        };
+        if (count == 1) {
+          const int c = corners[0];
+          lineA = line(PrevC(c), c);
+          lineB = line(c, NextC(c));
+        } else if (count == 2) {
+          int c1 = corners[0], c2 = corners[1];
+          if (c1 == 0 && c2 == 3) std::swap(c1, c2);
+          lineA = line(PrevC(c1), c1);
+          lineB = line(c2, NextC(c2));
+        } else if (count == 3) {
+          lineA = line(inner, NextC(inner));
+          lineB = line(PrevC(inner), inner);
+        } else {
+          continue;  // this shape of g covers nothing of this edge
+        }
+        Segment iv;
+        // A side of no length (a triangle's repeated corner) gives no crossing.
+        if (!LinesCross(LinePair{edge, lineA}, iv[0], 3)) continue;
+        if (!LinesCross(LinePair{edge, lineB}, iv[1], 3)) continue;
+        if (SegOverlapClip(edge, iv)) covered.push_back(iv);
       }
-      int inner = -1;  // the last corner on the other side, for three corners
-      if (count == 3) {
-        for (int c = 0; c < 4; ++c)
-          if (dist[static_cast<size_t>(c)] < -0.1f) inner = c;
-        if (inner < 0) count = 0;
-      }
-      Segment lineA, lineB;
-      auto line = [&](int from, int to) { return Segment{q[static_cast<size_t>(from)], q[static_cast<size_t>(to)]}; };
-      if (count == 1) {
-        const int c = corners[0];
-        lineA = line(PrevC(c), c);
-        lineB = line(c, NextC(c));
-      } else if (count == 2) {
-        int c1 = corners[0], c2 = corners[1];
-        if (c1 == 0 && c2 == 3) std::swap(c1, c2);
-        lineA = line(PrevC(c1), c1);
-        lineB = line(c2, NextC(c2));
-      } else if (count == 3) {
-        lineA = line(inner, NextC(inner));
-        lineB = line(PrevC(inner), inner);
-      } else {
-        continue;  // g covers nothing of this edge
-      }
-      Segment iv;
-      // A side of no length (a triangle's repeated corner) gives no crossing.
-      if (!LinesCross(LinePair{edge, lineA}, iv[0], 3)) continue;
-      if (!LinesCross(LinePair{edge, lineB}, iv[1], 3)) continue;
-      if (SegOverlapClip(edge, iv)) covered.push_back(iv);
     }
     auto keep = [&](const PointXY& a, const PointXY& b) {
       Segment real;
@@ -182,12 +232,14 @@ void ShadeOutlineWrite(const ShadowConditions& cond, const std::vector<ShadowQua
                        float minLen, std::vector<Segment>& pieces, const ShadowWorkers& workers) {
   // Each quadrilateral's pieces on the shadow threads, then all in order.
   std::vector<std::vector<Segment>> perQuad(quads.size());
+  const std::vector<std::vector<ShadowQuad>> coverers = Coverers(quads);
   const int64_t count = static_cast<int64_t>(quads.size());
   (void)workers.Run(count, ShadowWorkers::ChunksFor(count, 4), [&](int64_t, int64_t begin, int64_t end) {
     std::vector<Segment> covered;
     std::vector<float> cuts;
     for (int64_t i = begin; i < end && !workers.Cancelled(); ++i)
-      QuadOutline(cond, quads, static_cast<size_t>(i), ground, minLen, covered, cuts, perQuad[static_cast<size_t>(i)]);
+      QuadOutline(cond, quads, coverers, static_cast<size_t>(i), ground, minLen, covered, cuts,
+                  perQuad[static_cast<size_t>(i)]);
   });
   for (const std::vector<Segment>& q : perQuad) pieces.insert(pieces.end(), q.begin(), q.end());
 }

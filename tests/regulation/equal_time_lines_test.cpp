@@ -340,4 +340,23 @@ TEST_F(SameTmDriver, ACalculationOutsideItsCodesComputesAsZero) {
   EXPECT_FALSE(zero.empty());
 }
 
+TEST_F(SameTmDriver, ACalculationOutsideItsCodesKeepsTheFinenessOfTheLastToggle) {
+  Scene();
+  // The finest lines, then the coarsest.
+  Layer(1, {{"Calculation", 2}});
+  ASSERT_TRUE(Run().ok());
+  const auto finest = Segments("Ly1MSL6");
+  Layer(1, {{"MSLDsp", false}, {"SLCng", true}, {"Calculation", 0}});
+  ASSERT_TRUE(Run().ok());
+  ASSERT_NE(Segments("Ly1MSL6"), finest);
+  // Hiding the lines with the layer at the finest puts that fineness in force.
+  Layer(1, {{"Calculation", 2}});
+  ASSERT_TRUE(Run().ok());
+  ASSERT_FALSE(LayerFlag(1, "MSLDsp"));
+  // A value outside the codes computes with it.
+  Layer(1, {{"SLCng", true}, {"Calculation", 9}});
+  ASSERT_TRUE(Run().ok());
+  EXPECT_EQ(Segments("Ly1MSL6"), finest);
+}
+
 }  // namespace

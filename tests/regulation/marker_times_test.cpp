@@ -79,6 +79,30 @@ TEST(PtShadeTime, BordersAndCornersOfAShadow) {
   }
 }
 
+TEST(PtShadeTime, AMorningShadowSeenEdgeOnKeepsItsAfternoonSpan) {
+  // A wall along the diagonal, 100 high, with the morning sun straight along
+  // it (offset (+z, +z)): its morning shadow is a line, which the row y = 50
+  // meets twice at x = 50. Its afternoon mirror (offset (-z, +z)) is a
+  // parallelogram that the row crosses from x = -50 to x = 50.
+  ShadowContext ctx;
+  ctx.N = 1;
+  ctx.Sun.SunX = {32000, 0};
+  ctx.Sun.SunY = {32000, 0};
+  const std::vector<GridFace> faces{
+      GridFace{{GridCorner{0, 0, 0}, {100, 100, 0}, {100, 100, 100}, {0, 0, 100}, {0, 0, 0}}}};
+  struct Case {
+    PointXY p;
+    bool morning, afternoon;
+  };
+  for (const Case& c : {Case{{0, 50}, false, true}, Case{{-50, 50}, false, true}, Case{{50, 50}, true, true},
+                        Case{{-50.5f, 50}, false, false}}) {
+    MinuteFlags flags{};
+    PtShadeTime(ctx, c.p, faces, flags);
+    EXPECT_EQ(flags[0] == 1, c.morning) << c.p.X;
+    EXPECT_EQ(flags[2] == 1, c.afternoon) << c.p.X;
+  }
+}
+
 class MarkerDriver : public ShadowDb {
  protected:
   db::Status Run(int16_t layer = 1) { return PointShadowCalc(work, layer, ui); }

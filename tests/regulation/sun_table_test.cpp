@@ -66,11 +66,28 @@ TEST(ShadowConditions, CalculationCodesChooseStepsAndGrid) {
   struct Case {
     int16_t calc, n, g;
   };
-  for (const Case& c : {Case{0, 120, 320}, Case{1, 240, 640}, Case{2, 480, 1280}, Case{3, 120, 320},
-                        Case{-1, 120, 320}, Case{7, 120, 320}}) {
+  for (const Case& c : {Case{0, 120, 320}, Case{1, 240, 640}, Case{2, 480, 1280}}) {
     const ShadowSteps s = CalculationSteps(c.calc);
     EXPECT_EQ(s.N, c.n) << c.calc;
     EXPECT_EQ(s.G, c.g) << c.calc;
+  }
+}
+
+TEST(ShadowConditions, CalculationOutsideItsCodesKeepsTheStepsOfTheLastComputation) {
+  const ShadowSettings settings{0.0f, 0.0f, 1, 0, 35.0f};
+  struct Case {
+    ShadowSteps last;  // set up by the computation before
+    int16_t calc;
+    ShadowSteps expected;
+  };
+  for (const Case& c : {Case{kTimeShadowSteps, 3, {8, 1280}}, Case{kMarkerTimeSteps, -1, {240, 1280}},
+                        Case{ShadowSteps{480, 1280}, 7, {480, 1280}}, Case{kTimeShadowSteps, 1, {240, 640}}}) {
+    ShadowContext ctx;
+    ShadowConditions cond;
+    ShadowConditionsInit(ctx, settings, c.last, cond);
+    const ShadowSteps s = CalculationSteps(c.calc);
+    EXPECT_EQ(s.N, c.expected.N) << c.calc;
+    EXPECT_EQ(s.G, c.expected.G) << c.calc;
   }
 }
 

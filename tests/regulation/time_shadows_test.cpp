@@ -105,6 +105,39 @@ TEST(ShadeOutlineWrite, UnionOutlines) {
   EXPECT_TRUE(Outline({Square(0, 0, 1000, 1000)}, all).empty());
 }
 
+// The shadow of a flat face with a notch (a dart, its reflex corner at C)
+// covers only its own shape: an edge of another shadow lying in the notch
+// stays in the outline, one lying in an arm of the dart does not.
+TEST(ShadeOutlineWrite, ANotchedShadowCoversOnlyItsOwnShape) {
+  const PointXY a{0, 0}, b{1000, 1000}, c{0, 400}, d{-1000, 1000};
+  const ShadowQuad ccw{a, b, c, d, a};
+  const ShadowQuad cw{a, d, c, b, a};
+  const double dart = (2 * std::hypot(1000.0, 1000.0) + 2 * std::hypot(1000.0, 600.0)) / 100;
+  auto insideDart = [&](double x, double y) {
+    // Inside one of the two triangles A-B-C and A-C-D, away from their sides.
+    auto side = [](const PointXY& p, const PointXY& q, double x, double y) {
+      return (q.X - p.X) * (y - p.Y) - (q.Y - p.Y) * (x - p.X);
+    };
+    auto inTri = [&](const PointXY& p, const PointXY& q, const PointXY& r) {
+      const double s1 = side(p, q, x, y), s2 = side(q, r, x, y), s3 = side(r, p, x, y);
+      return (s1 > 1 && s2 > 1 && s3 > 1) || (s1 < -1 && s2 < -1 && s3 < -1);
+    };
+    return inTri(a, b, c) || inTri(a, c, d);
+  };
+  NoRegion none;
+  for (const ShadowQuad& q : {ccw, cw}) {
+    // A small square in the notch, clear of the dart: both whole outlines.
+    const std::vector<Segment> apart = Outline({q, Square(-50, 750, 50, 850)}, none);
+    EXPECT_EQ(apart.size(), 8u);
+    EXPECT_NEAR(Length(apart), dart + 4, 0.01);
+    // A square across the dart's right arm: no piece runs inside the dart.
+    for (const Segment& s : Outline({q, Square(650, 750, 750, 850)}, none)) {
+      const double mx = (s[0].X + s[1].X) * 50.0, my = (s[0].Y + s[1].Y) * 50.0;
+      EXPECT_FALSE(insideDart(mx, my)) << mx << " " << my;
+    }
+  }
+}
+
 TEST(TmShadeQuads, TheAfternoonMirrorsTheMorning) {
   ShadowContext ctx;
   ctx.N = 8;
