@@ -94,7 +94,9 @@ db::Status SelectionStep(MouseContext& c, gdi::Dc& dc, PointXY pt) {
     HGN_TRY(SelectSiteRoadsAndRedraw(dc, c.db, c.layer, c.undo[9], c.win.WipeHost()));
     HGN_TRY(SyncFcsList(c.db, list, true));
     st.Loaded = list;
-    if ((p.Part != kPickBody && p.Kind == kKindSolid) || p.Shift != 0) {
+    // A turn has a pivot only for a grabbed point or handle: one dragged
+    // with a modifier key, or any handle of a solid. A body moves.
+    if (p.Part != kPickBody && (p.Kind == kKindSolid || p.Shift != 0)) {
       const int16_t e = FindFcsEntry(list, p.Kind, p.Dms);
       if (e > 0) {
         const FcsListEntry& en = list[static_cast<size_t>(e - 1)];

@@ -52,5 +52,34 @@ TEST_F(SelectionDrag, TheOriginMarkUnderAWipedObjectStaysWhole) {
   EXPECT_EQ(during, before) << "the wiped line took pixels of the origin mark with it";
 }
 
+// An object dragged by its body with Shift held moves as a body: no turn is
+// set up for it, whose pivot only a grabbed point or handle has.
+class ShiftBodyDrag : public testing::AnsweringProgram {};
+
+TEST_F(ShiftBodyDrag, TheObjectMovesWithoutAMessage) {
+  struct Case {
+    int16_t kind;
+    float y;
+    const char* what;
+  };
+  for (const Case c : {Case{2, 4000.0f, "line"}, Case{6, -4000.0f, "road"}}) {
+    SCOPED_TRACE(c.what);
+    // A horizontal object clear of the origin mark and of the other case.
+    const auto [dms, lns] = AddObject(c.kind, {{"Pt(1)_X", -6000.0f}, {"Pt(1)_Y", c.y},
+                                               {"Pt(2)_X", 6000.0f}, {"Pt(2)_Y", c.y}});
+    (void)lns;
+    Shown();
+    const float before = Field(c.kind, dms, "Pt(1)_X");
+
+    // Shift held from the press on its body away from its ends to the release.
+    const QPoint from = ScreenOf(PointXY{-3000.0f, c.y});
+    x.DragWith(QStringLiteral("shift"), from, from + QPoint(120, 0));
+    x.Settle();
+    HGN_EXPECT_WAIT_FOR(Field(c.kind, dms, "Pt(1)_X") > before + 1000.0f, "the body did not move");
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('|')).toStdString();
+    messages_.clear();
+  }
+}
+
 }  // namespace
 }  // namespace hgn
