@@ -100,8 +100,9 @@ db::Status SelectionStep(MouseContext& c, gdi::Dc& dc, PointXY pt) {
       const int16_t e = FindFcsEntry(list, p.Kind, p.Dms);
       if (e > 0) {
         const FcsListEntry& en = list[static_cast<size_t>(e - 1)];
-        HGN_TRY_ASSIGN(const bool got, ObjVertexGet(c.db, en.Obj, en.Dms, p.Part, p.Vertex,
-                                                    edit_detail::Real(st.ClickPoints[0]), st.HandleRefPoints));
+        // The press point goes in window units: the pivot's reader converts it.
+        HGN_TRY_ASSIGN(const bool got, ObjVertexGet(c.db, en.Obj, en.Dms, p.Part, p.Vertex, st.ClickPoints[0],
+                                                    st.HandleRefPoints));
         (void)got;
       }
     }

@@ -81,5 +81,33 @@ TEST_F(ShiftBodyDrag, TheObjectMovesWithoutAMessage) {
   }
 }
 
+// The building of the site plan, a solid of one roof plane 10 m by 4 m
+// about the origin, dragged by a corner handle: the solid turns and scales
+// about the middle of its frame so that the grabbed corner follows the
+// pointer.
+class SolidHandleDrag : public testing::SitePlanProgram {};
+
+TEST_F(SolidHandleDrag, TheGrabbedCornerFollowsThePointer) {
+  // The solid selected by a click on its upper side, away from the site's lines.
+  x.Click(ScreenOf(PointXY{-2500.0f, 2000.0f}));
+  x.Settle();
+  HGN_WAIT_FOR(Work().Scalar("SELECT count(*) FROM \"FcsObj\" WHERE \"Obj\" = 8").value_or(db::Value()).asInt() == 1,
+               "the click did not select the solid");
+  ASSERT_FLOAT_EQ(Field(kKindPlane, 1, "Pt(3)_X"), 5000.0f);
+  ASSERT_FLOAT_EQ(Field(kKindPlane, 1, "Pt(3)_Y"), 2000.0f);
+
+  // Its upper right corner dragged a metre east and 60 cm north.
+  const PointXY to{6000.0f, 2600.0f};
+  x.Drag(ScreenOf(PointXY{5000.0f, 2000.0f}), ScreenOf(to));
+  x.Settle();
+  HGN_WAIT_FOR(Field(kKindPlane, 1, "Pt(3)_X") != 5000.0f, "the drag changed nothing");
+  // Within a few pixels of the release point; the middle stays where it was.
+  EXPECT_NEAR(Field(kKindPlane, 1, "Pt(3)_X"), to.X, 250.0f);
+  EXPECT_NEAR(Field(kKindPlane, 1, "Pt(3)_Y"), to.Y, 250.0f);
+  EXPECT_NEAR(Field(kKindPlane, 1, "Pt(1)_X"), -to.X, 250.0f);
+  EXPECT_NEAR(Field(kKindPlane, 1, "Pt(1)_Y"), -to.Y, 250.0f);
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('|')).toStdString();
+}
+
 }  // namespace
 }  // namespace hgn
