@@ -94,12 +94,15 @@ db::Status SelectionStep(MouseContext& c, gdi::Dc& dc, PointXY pt) {
     HGN_TRY(SelectSiteRoadsAndRedraw(dc, c.db, c.layer, c.undo[9], c.win.WipeHost()));
     HGN_TRY(SyncFcsList(c.db, list, true));
     st.Loaded = list;
-    if ((p.Part != kPickBody && p.Kind == kKindSolid) || p.Shift != 0) {
+    // A turn has a pivot only for a grabbed point or handle: one dragged
+    // with a modifier key, or any handle of a solid. A body moves.
+    if (p.Part != kPickBody && (p.Kind == kKindSolid || p.Shift != 0)) {
       const int16_t e = FindFcsEntry(list, p.Kind, p.Dms);
       if (e > 0) {
         const FcsListEntry& en = list[static_cast<size_t>(e - 1)];
-        HGN_TRY_ASSIGN(const bool got, ObjVertexGet(c.db, en.Obj, en.Dms, p.Part, p.Vertex,
-                                                    edit_detail::Real(st.ClickPoints[0]), st.HandleRefPoints));
+        // The press point goes in window units: the pivot's reader converts it.
+        HGN_TRY_ASSIGN(const bool got, ObjVertexGet(c.db, en.Obj, en.Dms, p.Part, p.Vertex, st.ClickPoints[0],
+                                                    st.HandleRefPoints));
         (void)got;
       }
     }

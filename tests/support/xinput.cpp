@@ -604,10 +604,8 @@ void XInput::QuickClick(QPoint global) {
   ButtonsDelivered(before + 2);
 }
 
-void XInput::ClickWith(const QString& modifiers, QPoint global, int button) {
-  if (display_ == nullptr) return;
-  MoveTo(global);
-  std::vector<KeyCode> held;
+std::vector<unsigned> XInput::HoldModifiers(const QString& modifiers) {
+  std::vector<unsigned> held;
   for (const QString& part : modifiers.split(QLatin1Char('+'))) {
     const QString m = part.toLower();
     const KeySym s = m == QLatin1String("ctrl")    ? XK_Control_L
@@ -622,10 +620,30 @@ void XInput::ClickWith(const QString& modifiers, QPoint global, int button) {
     XTestFakeKeyEvent(display_, held.back(), True, CurrentTime);
   }
   Settle();
+  return held;
+}
+
+void XInput::LetGoModifiers(const std::vector<unsigned>& held) {
+  for (auto it = held.rbegin(); it != held.rend(); ++it)
+    XTestFakeKeyEvent(display_, static_cast<KeyCode>(*it), False, CurrentTime);
+  Settle();
+}
+
+void XInput::ClickWith(const QString& modifiers, QPoint global, int button) {
+  if (display_ == nullptr) return;
+  MoveTo(global);
+  const std::vector<unsigned> held = HoldModifiers(modifiers);
   Press(button);
   Release(button);
-  for (auto it = held.rbegin(); it != held.rend(); ++it) XTestFakeKeyEvent(display_, *it, False, CurrentTime);
-  Settle();
+  LetGoModifiers(held);
+}
+
+void XInput::DragWith(const QString& modifiers, QPoint from, QPoint to, int steps, int button) {
+  if (display_ == nullptr) return;
+  MoveTo(from);
+  const std::vector<unsigned> held = HoldModifiers(modifiers);
+  Drag(from, to, steps, button);
+  LetGoModifiers(held);
 }
 
 void XInput::Drag(QPoint from, QPoint to, int steps, int button) {

@@ -58,6 +58,9 @@ class XInput {
   void Drag(QPoint from, QPoint to, int steps = 8, int button = 1);
   // A click with modifier keys held through it ("shift", "ctrl", "shift+ctrl").
   void ClickWith(const QString& modifiers, QPoint global, int button = 1);
+  // A drag as Drag, with modifier keys held from before the press until
+  // after the release.
+  void DragWith(const QString& modifiers, QPoint from, QPoint to, int steps = 8, int button = 1);
   // Where a point of a widget (in its own coordinates; outside it too, as
   // on its window's caption) is on the screen: every click, drag or move
   // aimed at a widget by its place takes it from here. The X server routes
@@ -124,6 +127,9 @@ class XInput {
   // program; false when it has no window there.
   bool ServerGeometry(const QWidget* top, QRect& out);
   void KeyboardReady();
+  // Modifier keys ("shift", "ctrl", "shift+ctrl") pressed, and let go again.
+  std::vector<unsigned> HoldModifiers(const QString& modifiers);
+  void LetGoModifiers(const std::vector<unsigned>& held);
   // Settles, then waits until the program has got `count` button events in
   // all when the pointer is over one of its windows.
   void ButtonsDelivered(long count);

@@ -52,5 +52,62 @@ TEST_F(SelectionDrag, TheOriginMarkUnderAWipedObjectStaysWhole) {
   EXPECT_EQ(during, before) << "the wiped line took pixels of the origin mark with it";
 }
 
+// An object dragged by its body with Shift held moves as a body: no turn is
+// set up for it, whose pivot only a grabbed point or handle has.
+class ShiftBodyDrag : public testing::AnsweringProgram {};
+
+TEST_F(ShiftBodyDrag, TheObjectMovesWithoutAMessage) {
+  struct Case {
+    int16_t kind;
+    float y;
+    const char* what;
+  };
+  for (const Case c : {Case{2, 4000.0f, "line"}, Case{6, -4000.0f, "road"}}) {
+    SCOPED_TRACE(c.what);
+    // A horizontal object clear of the origin mark and of the other case.
+    const auto [dms, lns] = AddObject(c.kind, {{"Pt(1)_X", -6000.0f}, {"Pt(1)_Y", c.y},
+                                               {"Pt(2)_X", 6000.0f}, {"Pt(2)_Y", c.y}});
+    (void)lns;
+    Shown();
+    const float before = Field(c.kind, dms, "Pt(1)_X");
+
+    // Shift held from the press on its body away from its ends to the release.
+    const QPoint from = ScreenOf(PointXY{-3000.0f, c.y});
+    x.DragWith(QStringLiteral("shift"), from, from + QPoint(120, 0));
+    x.Settle();
+    HGN_EXPECT_WAIT_FOR(Field(c.kind, dms, "Pt(1)_X") > before + 1000.0f, "the body did not move");
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('|')).toStdString();
+    messages_.clear();
+  }
+}
+
+// The building of the site plan, a solid of one roof plane 10 m by 4 m
+// about the origin, dragged by a corner handle: the solid turns and scales
+// about the middle of its frame so that the grabbed corner follows the
+// pointer.
+class SolidHandleDrag : public testing::SitePlanProgram {};
+
+TEST_F(SolidHandleDrag, TheGrabbedCornerFollowsThePointer) {
+  // The solid selected by a click on its upper side, away from the site's lines.
+  x.Click(ScreenOf(PointXY{-2500.0f, 2000.0f}));
+  x.Settle();
+  HGN_WAIT_FOR(Work().Scalar("SELECT count(*) FROM \"FcsObj\" WHERE \"Obj\" = 8").value_or(db::Value()).asInt() == 1,
+               "the click did not select the solid");
+  ASSERT_FLOAT_EQ(Field(kKindPlane, 1, "Pt(3)_X"), 5000.0f);
+  ASSERT_FLOAT_EQ(Field(kKindPlane, 1, "Pt(3)_Y"), 2000.0f);
+
+  // Its upper right corner dragged a metre east and 60 cm north.
+  const PointXY to{6000.0f, 2600.0f};
+  x.Drag(ScreenOf(PointXY{5000.0f, 2000.0f}), ScreenOf(to));
+  x.Settle();
+  HGN_WAIT_FOR(Field(kKindPlane, 1, "Pt(3)_X") != 5000.0f, "the drag changed nothing");
+  // Within a few pixels of the release point; the middle stays where it was.
+  EXPECT_NEAR(Field(kKindPlane, 1, "Pt(3)_X"), to.X, 250.0f);
+  EXPECT_NEAR(Field(kKindPlane, 1, "Pt(3)_Y"), to.Y, 250.0f);
+  EXPECT_NEAR(Field(kKindPlane, 1, "Pt(1)_X"), -to.X, 250.0f);
+  EXPECT_NEAR(Field(kKindPlane, 1, "Pt(1)_Y"), -to.Y, 250.0f);
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('|')).toStdString();
+}
+
 }  // namespace
 }  // namespace hgn
