@@ -664,8 +664,18 @@ bool MainMenus::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   // A press anywhere leaves the caption icon's place, as it leaves the menu.
   if (iconPlace_ && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) iconPlace_ = false;
+  if (type == QEvent::KeyRelease) {
+    // Alt released alone enters keyboard menu mode on the File box, also
+    // when the pointer rests on another box (the bar would start there).
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Alt && !stepping_ && !barFocusedAtAlt_ && main_.menuBar()->hasFocus() &&
+        OursWithKeys(watched))
+      BarModeFirstBox();
+    return QObject::eventFilter(watched, event);
+  }
   if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return QObject::eventFilter(watched, event);
   auto* key = static_cast<QKeyEvent*>(event);
+  if (key->key() == Qt::Key_Alt && !stepping_) barFocusedAtAlt_ = main_.menuBar()->hasFocus();
   // Alt pressed on the caption icon's place leaves the menu; the bar does
   // not see it, so that its release does not enter keyboard menu mode again.
   if (type == QEvent::ShortcutOverride)
@@ -711,6 +721,13 @@ void MainMenus::BarStep(bool back) {
   stepping_ = false;
 }
 
+void MainMenus::BarModeFirstBox() {
+  QMenuBar* bar = main_.menuBar();
+  for (const QMenu* m : menus_)
+    if (m != nullptr && m->isVisible()) return;
+  for (qsizetype at = bar->actions().indexOf(bar->activeAction()); at > 0; --at) BarStep(true);
+}
+
 void MainMenus::BarModeAt(int box) {
   PopupCloseAll();
   QMenuBar* bar = main_.menuBar();
@@ -726,6 +743,7 @@ void MainMenus::BarModeAt(int box) {
   QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
   QApplication::sendEvent(&main_, &release);
   stepping_ = false;
+  BarModeFirstBox();
   // Then the highlight steps on to the box, the shorter way round.
   const bool back = box > boxes / 2;
   for (int n = back ? boxes - box : box; n > 0; --n) BarStep(back);
@@ -850,8 +868,17 @@ bool MainMenus::ControlDropDownKey(QMenu* control, QKeyEvent* key) {
 
 bool MainMenus::DropDownKey(int16_t menu, QKeyEvent* key) {
   const int k = key->key();
-  const bool noCommandModifier = (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
-  if (!noCommandModifier) return false;
+  const Qt::KeyboardModifiers mods = key->modifiers();
+  if ((mods & Qt::AltModifier) != 0) return false;
+  // An open drop-down takes every key, and Ctrl changes none of them: a
+  // letter picks this menu's row, no accelerator runs.
+  if ((mods & Qt::ControlModifier) != 0) {
+    if (k != Qt::Key_Control) {
+      QKeyEvent plain(QEvent::KeyPress, k, mods & ~Qt::ControlModifier, key->text(), key->isAutoRepeat());
+      QApplication::sendEvent(Menu(menu), &plain);
+    }
+    return true;
+  }
   // Left from File and Right from Help move the open drop-down to the
   // caption icon's place while a drawing window is open.
   if (main_.ActiveDoc() != nullptr &&
@@ -879,7 +906,23 @@ bool MainMenus::DropDownKey(int16_t menu, QKeyEvent* key) {
       PopupCloseAll();  // the mnemonic of a disabled row closes the menu
     return true;
   }
-  return false;
+  // The drop-down's own keys move its highlight, run the highlighted row or
+  // close it; any other key (Space, F4, Shift+F1 ...) does nothing and
+  // reaches no control.
+  switch (k) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+      return false;
+    default:
+      return true;
+  }
 }
 
 bool MainMenus::MainWindowKey(QKeyEvent* key) {

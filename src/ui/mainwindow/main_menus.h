@@ -136,6 +136,9 @@ class MainMenus : public QObject, public MainPanels {
   void ControlPlaceEnter(bool open);
   // Keyboard menu mode on box 0..6 (highlighted, nothing open).
   void BarModeAt(int box);
+  // In keyboard menu mode with nothing open, the highlight back on the
+  // File box.
+  void BarModeFirstBox();
   // Opens the drop-down of box 0..6.
   void DropDownOpen(int box);
   // Whether a row is enabled as its drop-down would show it now.
@@ -159,6 +162,8 @@ class MainMenus : public QObject, public MainPanels {
   bool iconPlace_ = false;
   // The keys sent to the bar to move its highlight pass through.
   bool stepping_ = false;
+  // Whether the bar had the keys (keyboard menu mode) when Alt went down.
+  bool barFocusedAtAlt_ = false;
 };
 
 }  // namespace hgn
