@@ -18,6 +18,7 @@
 #include <QUrl>
 #include <QWhatsThis>
 
+#include "dialogs/print_dialog.h"
 #include "geometry/coords.h"
 #include "geometry/value_texts.h"
 #include "platform/vb/vb.h"
@@ -484,7 +485,7 @@ bool MainMenus::CommandAvailable(int16_t menu, int16_t item) const {
   if (!cmd) return false;
   if (cmd->Target == CmdTarget::Main) return main_.Operations().Has(cmd->Name);
   GRPFrm* doc = main_.ActiveDoc();
-  if (doc == nullptr) return false;
+  if (doc == nullptr) return cmd->Query.isEmpty() && main_.Operations().Has(cmd->Name);
   const OperationTable& ops = doc->Operations();
   return ops.Has(cmd->Name) && (cmd->Query.isEmpty() || ops.Has(cmd->Query));
 }
@@ -525,9 +526,15 @@ void MainMenus::MenuCmdRun(int16_t menu, int16_t item) {
     main_.Operations().Run(cmd->Name, a);
     return;
   }
-  // Document commands have no target without a drawing window.
+  // Document commands have no target without a drawing window, except
+  // those the main window runs in their place (printer setup).
   auto* doc = main_.ActiveDoc();
-  if (doc == nullptr) return;
+  if (doc == nullptr) {
+    OpArgs a;
+    a.N = cmd->Arg;
+    if (main_.Operations().Has(cmd->Name)) main_.Operations().Run(cmd->Name, a);
+    return;
+  }
   OperationTable& ops = doc->Operations();
   if (!cmd->Query.isEmpty()) {
     // Text alignment: choosing the current alignment again returns to
@@ -571,6 +578,12 @@ void MainMenus::AddMainOperations() {
   ops.Add(QStringLiteral("Arrange"), [this](OpArgs& a) { Arrange(a.N); });
   ops.Add(QStringLiteral("DocActivate"), [this](OpArgs& a) { main_.DocActivate(a.N); });
   ops.Add(QStringLiteral("WhatsThisMode"), [](OpArgs&) { QWhatsThis::enterWhatsThisMode(); });
+  // Printer setup stays usable with no drawing window open: the printer's
+  // properties for the sheet of a new drawing (landscape).
+  ops.Add(QStringLiteral("PrinterSet"), [this](OpArgs&) {
+    constexpr int16_t kNewSheetPaperForm = 1;
+    (void)PrinterPropSet(kNewSheetPaperForm, &main_, [this](const QString& text) { shell_.MsgShow(text, kMsgError); });
+  });
   // The help files are opened by the desktop's viewer; without them the
   // rows stay disabled.
   const struct {
