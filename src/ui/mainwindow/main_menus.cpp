@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QDockWidget>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
 #include <qdrawutil.h>
@@ -677,6 +679,15 @@ bool MainMenus::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   // A press anywhere leaves the caption icon's place, as it leaves the menu.
   if (iconPlace_ && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) iconPlace_ = false;
+  if (type == QEvent::MouseMove) {
+    // A pointer resting where it was when a key last moved the menu does not
+    // take the menu back from the keys; a real move does.
+    const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+    if (keyMoved_ && at == keyCursor_) return QObject::eventFilter(watched, event);
+    keyMoved_ = false;
+    if (PointerOverBar(watched, at)) return true;
+    return QObject::eventFilter(watched, event);
+  }
   if (type == QEvent::KeyRelease) {
     // Alt released alone enters keyboard menu mode on the File box, also
     // when the pointer rests on another box (the bar would start there).
@@ -689,6 +700,10 @@ bool MainMenus::eventFilter(QObject* watched, QEvent* event) {
   if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return QObject::eventFilter(watched, event);
   auto* key = static_cast<QKeyEvent*>(event);
   if (key->key() == Qt::Key_Alt && !stepping_) barFocusedAtAlt_ = main_.menuBar()->hasFocus();
+  if (type == QEvent::KeyPress && !stepping_) {
+    keyMoved_ = true;
+    keyCursor_ = QCursor::pos();
+  }
   // Alt pressed on the caption icon's place leaves the menu; the bar does
   // not see it, so that its release does not enter keyboard menu mode again.
   if (type == QEvent::ShortcutOverride)
@@ -732,6 +747,31 @@ void MainMenus::BarStep(bool back) {
   stepping_ = true;
   QApplication::sendEvent(bar, &step);
   stepping_ = false;
+}
+
+bool MainMenus::PointerOverBar(QObject* watched, QPoint at) {
+  QMenuBar* bar = main_.menuBar();
+  // A box's drop-down open: the pointer on the caption icon of the
+  // maximised drawing window moves it to the control drop-down there.
+  for (const QMenu* m : menus_) {
+    if (m == nullptr || watched != m || !m->isVisible()) continue;
+    QWidget* icon = bar->cornerWidget(Qt::TopLeftCorner);
+    QMdiSubWindow* sub = ActiveSub();
+    if (icon == nullptr || !icon->isVisible() || sub == nullptr || !sub->isMaximized() ||
+        !icon->rect().contains(icon->mapFromGlobal(at)))
+      return false;
+    ControlPlaceEnter(true);
+    return true;
+  }
+  // The control drop-down open: the pointer on a box opens that box's.
+  QMenu* control = OpenControlDropDown();
+  if (control == nullptr || watched != control) return false;
+  const QPoint local = bar->mapFromGlobal(at);
+  if (!bar->rect().contains(local)) return false;
+  const qsizetype box = bar->actions().indexOf(bar->actionAt(local));
+  if (box < 0) return false;
+  DropDownOpen(static_cast<int>(box));
+  return true;
 }
 
 void MainMenus::BarModeFirstBox() {

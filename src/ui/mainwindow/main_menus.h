@@ -12,6 +12,7 @@
 #include <map>
 
 #include <QObject>
+#include <QPoint>
 #include <QString>
 
 #include "platform/db/db.h"
@@ -139,6 +140,10 @@ class MainMenus : public QObject, public MainPanels {
   // In keyboard menu mode with nothing open, the highlight back on the
   // File box.
   void BarModeFirstBox();
+  // A pointer move while a drop-down is open: onto the caption icon of the
+  // maximised drawing window, or from the control drop-down onto a box, the
+  // open menu moves there. True when it moved.
+  bool PointerOverBar(QObject* watched, QPoint at);
   // Opens the drop-down of box 0..6.
   void DropDownOpen(int box);
   // Whether a row is enabled as its drop-down would show it now.
@@ -164,6 +169,9 @@ class MainMenus : public QObject, public MainPanels {
   bool stepping_ = false;
   // Whether the bar had the keys (keyboard menu mode) when Alt went down.
   bool barFocusedAtAlt_ = false;
+  // A key moved the menu last, with the pointer at keyCursor_ (screen).
+  bool keyMoved_ = false;
+  QPoint keyCursor_;
 };
 
 }  // namespace hgn

@@ -155,6 +155,37 @@ TEST_F(MenuBarDesktop, AltAloneStartsOnTheFileBoxWhileThePointerRestsOnAnother) 
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_F(MenuBarDesktop, ThePointerMovesAnOpenMenuBetweenTheBoxesAndTheCaptionIcon) {
+  QMenuBar* bar = MenuBar();
+  QMdiSubWindow* sub = doc->SubWindow();
+  QMenu* control = sub->systemMenu();
+  ASSERT_NE(control, nullptr);
+  // The drawing window maximised: its caption icon stands on the bar.
+  x.DoubleClick(sub->mapToGlobal(QPoint(sub->width() / 2, 6)));
+  HGN_WAIT_FOR(sub->isMaximized(), "the double click did not maximise the drawing window");
+  QWidget* icon = nullptr;
+  HGN_WAIT_FOR((icon = bar->cornerWidget(Qt::TopLeftCorner)) != nullptr && icon->isVisible(),
+               "no caption icon on the menu bar");
+  x.Click(FreeDrawingPoint());
+  x.Settle();
+  // The File drop-down opened by a click; the pointer onto the icon moves
+  // the open menu to the control drop-down there.
+  x.Click(bar, bar->actionGeometry(bar->actions().at(0)).center());
+  HGN_WAIT_FOR(OpenDropDown(bar) == main_->Menus().Menu(kMenuFile), "a click did not open the File drop-down");
+  x.MoveTo(x.At(icon, icon->rect().center()));
+  HGN_WAIT_FOR(control->isVisible() && OpenDropDown(bar) == nullptr,
+               "the pointer on the caption icon did not open the control drop-down");
+  // From there, the pointer onto the Edit box opens the Edit drop-down.
+  x.MoveTo(x.At(bar, bar->actionGeometry(bar->actions().at(1)).center()));
+  HGN_WAIT_FOR(OpenDropDown(bar) == main_->Menus().Menu(kMenuEdit) && !control->isVisible(),
+               "the pointer on the Edit box did not open its drop-down");
+  x.Key(QStringLiteral("Escape"));
+  x.Key(QStringLiteral("Escape"));
+  HGN_WAIT_FOR(OpenDropDown(bar) == nullptr && !control->isVisible(), "Esc did not close the menu");
+  EXPECT_TRUE(sub->isMaximized());
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(MenuBarDesktop, AnOpenDropDownTakesEveryKeyAndCtrlWithALetterPicksItsRow) {
   QMenuBar* bar = MenuBar();
   x.Click(FreeDrawingPoint());
