@@ -1,5 +1,7 @@
 #include "ui/mainwindow/main_menus.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
@@ -19,6 +21,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWhatsThis>
+#include <QWindow>
 
 #include "dialogs/print_dialog.h"
 #include "geometry/coords.h"
@@ -679,6 +682,7 @@ bool MainMenus::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   // A press anywhere leaves the caption icon's place, as it leaves the menu.
   if (iconPlace_ && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) iconPlace_ = false;
+  if (type == QEvent::MouseButtonPress && PressOutsideOpenMenu(watched, static_cast<QMouseEvent*>(event))) return true;
   if (type == QEvent::MouseMove) {
     // A pointer resting where it was when a key last moved the menu does not
     // take the menu back from the keys; a real move does.
@@ -747,6 +751,27 @@ void MainMenus::BarStep(bool back) {
   stepping_ = true;
   QApplication::sendEvent(bar, &step);
   stepping_ = false;
+}
+
+bool MainMenus::PressOutsideOpenMenu(QObject* watched, QMouseEvent* press) {
+  auto* menu = qobject_cast<QMenu*>(watched);
+  if (menu == nullptr || !menu->isVisible()) return false;
+  if (std::find(menus_.begin(), menus_.end(), menu) == menus_.end() && menu != OpenControlDropDown()) return false;
+  const QPoint at = press->globalPosition().toPoint();
+  QMenuBar* bar = main_.menuBar();
+  // A press on the drop-down or on the bar is theirs.
+  if (menu->geometry().contains(at) || QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size()).contains(at)) return false;
+  // Elsewhere the drop-down closes and the press goes on to what is under
+  // the pointer, as if no menu had been open.
+  PopupCloseAll();
+  QWidget* under = QApplication::widgetAt(at);
+  QWindow* window = under != nullptr ? under->window()->windowHandle() : nullptr;
+  if (window == nullptr || !OursWithKeys(under)) return true;
+  const QPointF local = window->mapFromGlobal(press->globalPosition());
+  QMouseEvent again(QEvent::MouseButtonPress, local, local, press->globalPosition(), press->button(), press->buttons(),
+                    press->modifiers());
+  QApplication::sendEvent(window, &again);
+  return true;
 }
 
 bool MainMenus::PointerOverBar(QObject* watched, QPoint at) {

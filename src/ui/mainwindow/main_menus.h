@@ -23,6 +23,7 @@
 class QAction;
 class QKeyEvent;
 class QMenu;
+class QMouseEvent;
 class QMdiSubWindow;
 
 namespace hgn {
@@ -144,6 +145,9 @@ class MainMenus : public QObject, public MainPanels {
   // maximised drawing window, or from the control drop-down onto a box, the
   // open menu moves there. True when it moved.
   bool PointerOverBar(QObject* watched, QPoint at);
+  // A press outside the open drop-down and the bar closes the menu and
+  // goes on to the control under the pointer. True when it was taken.
+  bool PressOutsideOpenMenu(QObject* watched, QMouseEvent* press);
   // Opens the drop-down of box 0..6.
   void DropDownOpen(int box);
   // Whether a row is enabled as its drop-down would show it now.

@@ -186,6 +186,28 @@ TEST_F(MenuBarDesktop, ThePointerMovesAnOpenMenuBetweenTheBoxesAndTheCaptionIcon
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_F(MenuBarDesktop, AClickElsewhereClosesTheDropDownAndReachesTheControlThere) {
+  QMenuBar* bar = MenuBar();
+  x.Click(FreeDrawingPoint());
+  x.Settle();
+  ASSERT_EQ(doc->nowTool(), 0);
+  // The Help drop-down opened by a click, then one click on a tool button:
+  // the drop-down closes and the tool is chosen.
+  x.Click(bar, bar->actionGeometry(bar->actions().at(6)).center());
+  HGN_WAIT_FOR(OpenDropDown(bar) == main_->Menus().Menu(kMenuHelp), "a click did not open the Help drop-down");
+  x.Click(main_->Palettes().Tool(4));
+  HGN_WAIT_FOR(doc->nowTool() == 4, "one click on the tool button did not choose the tool");
+  EXPECT_EQ(OpenDropDown(bar), nullptr);
+  EXPECT_EQ(BarBox(bar), -1);
+  // The same with the drop-down opened from the keys.
+  x.Key(QStringLiteral("alt+h"));
+  HGN_WAIT_FOR(OpenDropDown(bar) == main_->Menus().Menu(kMenuHelp), "Alt+H did not open the Help drop-down");
+  x.Click(main_->Palettes().Tool(0));
+  HGN_WAIT_FOR(doc->nowTool() == 0, "one click on the selection tool did not choose it");
+  EXPECT_EQ(OpenDropDown(bar), nullptr);
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(MenuBarDesktop, AnOpenDropDownTakesEveryKeyAndCtrlWithALetterPicksItsRow) {
   QMenuBar* bar = MenuBar();
   x.Click(FreeDrawingPoint());
