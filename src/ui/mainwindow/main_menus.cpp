@@ -1,7 +1,10 @@
 #include "ui/mainwindow/main_menus.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QDockWidget>
 #include <QFileInfo>
@@ -11,13 +14,16 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
 #include <qdrawutil.h>
 #include <QTimer>
 #include <QUrl>
 #include <QWhatsThis>
+#include <QWindow>
 
+#include "dialogs/print_dialog.h"
 #include "geometry/coords.h"
 #include "geometry/value_texts.h"
 #include "platform/vb/vb.h"
@@ -484,7 +490,7 @@ bool MainMenus::CommandAvailable(int16_t menu, int16_t item) const {
   if (!cmd) return false;
   if (cmd->Target == CmdTarget::Main) return main_.Operations().Has(cmd->Name);
   GRPFrm* doc = main_.ActiveDoc();
-  if (doc == nullptr) return false;
+  if (doc == nullptr) return cmd->Query.isEmpty() && main_.Operations().Has(cmd->Name);
   const OperationTable& ops = doc->Operations();
   return ops.Has(cmd->Name) && (cmd->Query.isEmpty() || ops.Has(cmd->Query));
 }
@@ -525,9 +531,15 @@ void MainMenus::MenuCmdRun(int16_t menu, int16_t item) {
     main_.Operations().Run(cmd->Name, a);
     return;
   }
-  // Document commands have no target without a drawing window.
+  // Document commands have no target without a drawing window, except
+  // those the main window runs in their place (printer setup).
   auto* doc = main_.ActiveDoc();
-  if (doc == nullptr) return;
+  if (doc == nullptr) {
+    OpArgs a;
+    a.N = cmd->Arg;
+    if (main_.Operations().Has(cmd->Name)) main_.Operations().Run(cmd->Name, a);
+    return;
+  }
   OperationTable& ops = doc->Operations();
   if (!cmd->Query.isEmpty()) {
     // Text alignment: choosing the current alignment again returns to
@@ -571,6 +583,12 @@ void MainMenus::AddMainOperations() {
   ops.Add(QStringLiteral("Arrange"), [this](OpArgs& a) { Arrange(a.N); });
   ops.Add(QStringLiteral("DocActivate"), [this](OpArgs& a) { main_.DocActivate(a.N); });
   ops.Add(QStringLiteral("WhatsThisMode"), [](OpArgs&) { QWhatsThis::enterWhatsThisMode(); });
+  // Printer setup stays usable with no drawing window open: the printer's
+  // properties for the sheet of a new drawing (landscape).
+  ops.Add(QStringLiteral("PrinterSet"), [this](OpArgs&) {
+    constexpr int16_t kNewSheetPaperForm = 1;
+    (void)PrinterPropSet(kNewSheetPaperForm, &main_, [this](const QString& text) { shell_.MsgShow(text, kMsgError); });
+  });
   // The help files are opened by the desktop's viewer; without them the
   // rows stay disabled.
   const struct {
@@ -664,8 +682,32 @@ bool MainMenus::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   // A press anywhere leaves the caption icon's place, as it leaves the menu.
   if (iconPlace_ && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) iconPlace_ = false;
+  if (type == QEvent::MouseButtonPress && PressOutsideOpenMenu(watched, static_cast<QMouseEvent*>(event))) return true;
+  if (type == QEvent::MouseMove) {
+    // A pointer resting where it was when a key last moved the menu does not
+    // take the menu back from the keys; a real move does.
+    const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+    if (keyMoved_ && at == keyCursor_) return QObject::eventFilter(watched, event);
+    keyMoved_ = false;
+    if (PointerOverBar(watched, at)) return true;
+    return QObject::eventFilter(watched, event);
+  }
+  if (type == QEvent::KeyRelease) {
+    // Alt released alone enters keyboard menu mode on the File box, also
+    // when the pointer rests on another box (the bar would start there).
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Alt && !stepping_ && !barFocusedAtAlt_ && main_.menuBar()->hasFocus() &&
+        OursWithKeys(watched))
+      BarModeFirstBox();
+    return QObject::eventFilter(watched, event);
+  }
   if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return QObject::eventFilter(watched, event);
   auto* key = static_cast<QKeyEvent*>(event);
+  if (key->key() == Qt::Key_Alt && !stepping_) barFocusedAtAlt_ = main_.menuBar()->hasFocus();
+  if (type == QEvent::KeyPress && !stepping_) {
+    keyMoved_ = true;
+    keyCursor_ = QCursor::pos();
+  }
   // Alt pressed on the caption icon's place leaves the menu; the bar does
   // not see it, so that its release does not enter keyboard menu mode again.
   if (type == QEvent::ShortcutOverride)
@@ -711,6 +753,59 @@ void MainMenus::BarStep(bool back) {
   stepping_ = false;
 }
 
+bool MainMenus::PressOutsideOpenMenu(QObject* watched, QMouseEvent* press) {
+  auto* menu = qobject_cast<QMenu*>(watched);
+  if (menu == nullptr || !menu->isVisible()) return false;
+  if (std::find(menus_.begin(), menus_.end(), menu) == menus_.end() && menu != OpenControlDropDown()) return false;
+  const QPoint at = press->globalPosition().toPoint();
+  QMenuBar* bar = main_.menuBar();
+  // A press on the drop-down or on the bar is theirs.
+  if (menu->geometry().contains(at) || QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size()).contains(at)) return false;
+  // Elsewhere the drop-down closes and the press goes on to what is under
+  // the pointer, as if no menu had been open.
+  PopupCloseAll();
+  QWidget* under = QApplication::widgetAt(at);
+  QWindow* window = under != nullptr ? under->window()->windowHandle() : nullptr;
+  if (window == nullptr || !OursWithKeys(under)) return true;
+  const QPointF local = window->mapFromGlobal(press->globalPosition());
+  QMouseEvent again(QEvent::MouseButtonPress, local, local, press->globalPosition(), press->button(), press->buttons(),
+                    press->modifiers());
+  QApplication::sendEvent(window, &again);
+  return true;
+}
+
+bool MainMenus::PointerOverBar(QObject* watched, QPoint at) {
+  QMenuBar* bar = main_.menuBar();
+  // A box's drop-down open: the pointer on the caption icon of the
+  // maximised drawing window moves it to the control drop-down there.
+  for (const QMenu* m : menus_) {
+    if (m == nullptr || watched != m || !m->isVisible()) continue;
+    QWidget* icon = bar->cornerWidget(Qt::TopLeftCorner);
+    QMdiSubWindow* sub = ActiveSub();
+    if (icon == nullptr || !icon->isVisible() || sub == nullptr || !sub->isMaximized() ||
+        !icon->rect().contains(icon->mapFromGlobal(at)))
+      return false;
+    ControlPlaceEnter(true);
+    return true;
+  }
+  // The control drop-down open: the pointer on a box opens that box's.
+  QMenu* control = OpenControlDropDown();
+  if (control == nullptr || watched != control) return false;
+  const QPoint local = bar->mapFromGlobal(at);
+  if (!bar->rect().contains(local)) return false;
+  const qsizetype box = bar->actions().indexOf(bar->actionAt(local));
+  if (box < 0) return false;
+  DropDownOpen(static_cast<int>(box));
+  return true;
+}
+
+void MainMenus::BarModeFirstBox() {
+  QMenuBar* bar = main_.menuBar();
+  for (const QMenu* m : menus_)
+    if (m != nullptr && m->isVisible()) return;
+  for (qsizetype at = bar->actions().indexOf(bar->activeAction()); at > 0; --at) BarStep(true);
+}
+
 void MainMenus::BarModeAt(int box) {
   PopupCloseAll();
   QMenuBar* bar = main_.menuBar();
@@ -726,6 +821,7 @@ void MainMenus::BarModeAt(int box) {
   QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
   QApplication::sendEvent(&main_, &release);
   stepping_ = false;
+  BarModeFirstBox();
   // Then the highlight steps on to the box, the shorter way round.
   const bool back = box > boxes / 2;
   for (int n = back ? boxes - box : box; n > 0; --n) BarStep(back);
@@ -850,8 +946,17 @@ bool MainMenus::ControlDropDownKey(QMenu* control, QKeyEvent* key) {
 
 bool MainMenus::DropDownKey(int16_t menu, QKeyEvent* key) {
   const int k = key->key();
-  const bool noCommandModifier = (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
-  if (!noCommandModifier) return false;
+  const Qt::KeyboardModifiers mods = key->modifiers();
+  if ((mods & Qt::AltModifier) != 0) return false;
+  // An open drop-down takes every key, and Ctrl changes none of them: a
+  // letter picks this menu's row, no accelerator runs.
+  if ((mods & Qt::ControlModifier) != 0) {
+    if (k != Qt::Key_Control) {
+      QKeyEvent plain(QEvent::KeyPress, k, mods & ~Qt::ControlModifier, key->text(), key->isAutoRepeat());
+      QApplication::sendEvent(Menu(menu), &plain);
+    }
+    return true;
+  }
   // Left from File and Right from Help move the open drop-down to the
   // caption icon's place while a drawing window is open.
   if (main_.ActiveDoc() != nullptr &&
@@ -879,7 +984,23 @@ bool MainMenus::DropDownKey(int16_t menu, QKeyEvent* key) {
       PopupCloseAll();  // the mnemonic of a disabled row closes the menu
     return true;
   }
-  return false;
+  // The drop-down's own keys move its highlight, run the highlighted row or
+  // close it; any other key (Space, F4, Shift+F1 ...) does nothing and
+  // reaches no control.
+  switch (k) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+      return false;
+    default:
+      return true;
+  }
 }
 
 bool MainMenus::MainWindowKey(QKeyEvent* key) {

@@ -12,6 +12,7 @@
 #include <map>
 
 #include <QObject>
+#include <QPoint>
 #include <QString>
 
 #include "platform/db/db.h"
@@ -22,6 +23,7 @@
 class QAction;
 class QKeyEvent;
 class QMenu;
+class QMouseEvent;
 class QMdiSubWindow;
 
 namespace hgn {
@@ -136,6 +138,16 @@ class MainMenus : public QObject, public MainPanels {
   void ControlPlaceEnter(bool open);
   // Keyboard menu mode on box 0..6 (highlighted, nothing open).
   void BarModeAt(int box);
+  // In keyboard menu mode with nothing open, the highlight back on the
+  // File box.
+  void BarModeFirstBox();
+  // A pointer move while a drop-down is open: onto the caption icon of the
+  // maximised drawing window, or from the control drop-down onto a box, the
+  // open menu moves there. True when it moved.
+  bool PointerOverBar(QObject* watched, QPoint at);
+  // A press outside the open drop-down and the bar closes the menu and
+  // goes on to the control under the pointer. True when it was taken.
+  bool PressOutsideOpenMenu(QObject* watched, QMouseEvent* press);
   // Opens the drop-down of box 0..6.
   void DropDownOpen(int box);
   // Whether a row is enabled as its drop-down would show it now.
@@ -159,6 +171,11 @@ class MainMenus : public QObject, public MainPanels {
   bool iconPlace_ = false;
   // The keys sent to the bar to move its highlight pass through.
   bool stepping_ = false;
+  // Whether the bar had the keys (keyboard menu mode) when Alt went down.
+  bool barFocusedAtAlt_ = false;
+  // A key moved the menu last, with the pointer at keyCursor_ (screen).
+  bool keyMoved_ = false;
+  QPoint keyCursor_;
 };
 
 }  // namespace hgn

@@ -132,6 +132,118 @@ TEST_F(MenuBarDesktop, InKeyboardMenuModeOnlyEnterOpensTheHighlightedBox) {
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_F(MenuBarDesktop, AltAloneStartsOnTheFileBoxWhileThePointerRestsOnAnother) {
+  QMenuBar* bar = MenuBar();
+  x.Click(FreeDrawingPoint());
+  x.Settle();
+  // The pointer rests on the Format box: it is highlighted.
+  QAction* format = bar->actions().at(3);
+  x.MoveTo(x.At(bar, bar->actionGeometry(format).center()));
+  HGN_WAIT_FOR(BarBox(bar) == 3, "the pointer on the Format box did not highlight it");
+  // Alt released alone: keyboard menu mode on the File box, and Right goes
+  // on to the Edit box, while the pointer stays where it was.
+  x.Key(QStringLiteral("Alt_L"));
+  HGN_WAIT_FOR(bar->hasFocus(), "Alt alone did not enter keyboard menu mode");
+  x.Settle();
+  EXPECT_EQ(BarBox(bar), 0);
+  x.Key(QStringLiteral("Right"));
+  x.Settle();
+  EXPECT_EQ(BarBox(bar), 1);
+  EXPECT_EQ(OpenDropDown(bar), nullptr);
+  x.Key(QStringLiteral("Escape"));
+  HGN_WAIT_FOR(!bar->hasFocus(), "Esc did not leave keyboard menu mode");
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(MenuBarDesktop, ThePointerMovesAnOpenMenuBetweenTheBoxesAndTheCaptionIcon) {
+  QMenuBar* bar = MenuBar();
+  QMdiSubWindow* sub = doc->SubWindow();
+  QMenu* control = sub->systemMenu();
+  ASSERT_NE(control, nullptr);
+  // The drawing window maximised: its caption icon stands on the bar.
+  x.DoubleClick(sub->mapToGlobal(QPoint(sub->width() / 2, 6)));
+  HGN_WAIT_FOR(sub->isMaximized(), "the double click did not maximise the drawing window");
+  QWidget* icon = nullptr;
+  HGN_WAIT_FOR((icon = bar->cornerWidget(Qt::TopLeftCorner)) != nullptr && icon->isVisible(),
+               "no caption icon on the menu bar");
+  x.Click(FreeDrawingPoint());
+  x.Settle();
+  // The File drop-down opened by a click; the pointer onto the icon moves
+  // the open menu to the control drop-down there.
+  x.Click(bar, bar->actionGeometry(bar->actions().at(0)).center());
+  HGN_WAIT_FOR(OpenDropDown(bar) == main_->Menus().Menu(kMenuFile), "a click did not open the File drop-down");
+  x.MoveTo(x.At(icon, icon->rect().center()));
+  HGN_WAIT_FOR(control->isVisible() && OpenDropDown(bar) == nullptr,
+               "the pointer on the caption icon did not open the control drop-down");
+  // From there, the pointer onto the Edit box opens the Edit drop-down.
+  x.MoveTo(x.At(bar, bar->actionGeometry(bar->actions().at(1)).center()));
+  HGN_WAIT_FOR(OpenDropDown(bar) == main_->Menus().Menu(kMenuEdit) && !control->isVisible(),
+               "the pointer on the Edit box did not open its drop-down");
+  x.Key(QStringLiteral("Escape"));
+  x.Key(QStringLiteral("Escape"));
+  HGN_WAIT_FOR(OpenDropDown(bar) == nullptr && !control->isVisible(), "Esc did not close the menu");
+  EXPECT_TRUE(sub->isMaximized());
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(MenuBarDesktop, AClickElsewhereClosesTheDropDownAndReachesTheControlThere) {
+  QMenuBar* bar = MenuBar();
+  x.Click(FreeDrawingPoint());
+  x.Settle();
+  ASSERT_EQ(doc->nowTool(), 0);
+  // The Help drop-down opened by a click, then one click on a tool button:
+  // the drop-down closes and the tool is chosen.
+  x.Click(bar, bar->actionGeometry(bar->actions().at(6)).center());
+  HGN_WAIT_FOR(OpenDropDown(bar) == main_->Menus().Menu(kMenuHelp), "a click did not open the Help drop-down");
+  x.Click(main_->Palettes().Tool(4));
+  HGN_WAIT_FOR(doc->nowTool() == 4, "one click on the tool button did not choose the tool");
+  EXPECT_EQ(OpenDropDown(bar), nullptr);
+  EXPECT_EQ(BarBox(bar), -1);
+  // The same with the drop-down opened from the keys.
+  x.Key(QStringLiteral("alt+h"));
+  HGN_WAIT_FOR(OpenDropDown(bar) == main_->Menus().Menu(kMenuHelp), "Alt+H did not open the Help drop-down");
+  x.Click(main_->Palettes().Tool(0));
+  HGN_WAIT_FOR(doc->nowTool() == 0, "one click on the selection tool did not choose it");
+  EXPECT_EQ(OpenDropDown(bar), nullptr);
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(MenuBarDesktop, AnOpenDropDownTakesEveryKeyAndCtrlWithALetterPicksItsRow) {
+  QMenuBar* bar = MenuBar();
+  x.Click(FreeDrawingPoint());
+  x.Settle();
+  const size_t windows = shell_->DocOrder().size();
+  // The Edit drop-down with its first enabled row highlighted.
+  x.Key(QStringLiteral("alt+e"));
+  HGN_WAIT_FOR(OpenDropDown(bar) == main_->Menus().Menu(kMenuEdit), "Alt+E did not open the Edit drop-down");
+  QMenu* edit = OpenDropDown(bar);
+  x.Key(QStringLiteral("Down"));
+  HGN_WAIT_FOR(edit->activeAction() != nullptr, "Down highlighted no row");
+  QAction* row = edit->activeAction();
+  // Keys that are none of the drop-down's do nothing: the row stays
+  // highlighted, nothing runs (N is no letter of the Edit menu, so Ctrl+N
+  // makes no new drawing window).
+  for (const char* k : {"space", "F4", "ctrl+n"}) {
+    SCOPED_TRACE(k);
+    x.Key(QString::fromLatin1(k));
+    x.Settle();
+    EXPECT_EQ(OpenDropDown(bar), edit);
+    EXPECT_EQ(edit->activeAction(), row);
+    EXPECT_EQ(shell_->DocOrder().size(), windows);
+  }
+  x.Key(QStringLiteral("Escape"));
+  x.Key(QStringLiteral("Escape"));
+  HGN_WAIT_FOR(OpenDropDown(bar) == nullptr && BarBox(bar) == -1, "Esc twice did not leave the menu");
+  // In the File drop-down Ctrl+R is its letter R: the close row closes the
+  // drawing window (the key's own command would focus the project window).
+  x.Key(QStringLiteral("alt+f"));
+  HGN_WAIT_FOR(OpenDropDown(bar) == main_->Menus().Menu(kMenuFile), "Alt+F did not open the File drop-down");
+  x.Key(QStringLiteral("ctrl+r"));
+  HGN_WAIT_FOR(shell_->DocOrder().size() == windows - 1, "Ctrl+R in the File drop-down did not close the window");
+  EXPECT_EQ(OpenDropDown(bar), nullptr);
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(MenuBarDesktop, LeftAndRightReachTheDrawingWindowsControlMenuBesideTheBoxes) {
   QMenuBar* bar = MenuBar();
   QMdiSubWindow* sub = doc->SubWindow();

@@ -17,6 +17,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
@@ -28,10 +29,13 @@
 #include "dialogs/file_dialog.h"
 #include "dialogs/font_dialog.h"
 #include "dialogs/move_dialog.h"
+#include "dialogs/print_dialog.h"
 #include "platform/db/database.h"
 #include "ui/desktop/desktop_fixture.h"
 #include "ui/mainwindow/grid_panels.h"
+#include "ui/mainwindow/main_menus.h"
 #include "ui/mainwindow/main_palettes.h"
+#include "ui/mainwindow/menu_table.h"
 
 namespace hgn {
 namespace {
@@ -365,6 +369,39 @@ TEST_F(WindowLayout, TheLastWindowClosedLeavesNoDocumentState) {
   EXPECT_EQ(paper->text(), QString());
   EXPECT_EQ(real->text(), QString());
   for (int p = 0; p < 3; ++p) EXPECT_FALSE(main_->Palettes().Panel(p)->isVisible()) << "panel " << p;
+}
+
+// With no drawing window open the File menu keeps new, open and printer
+// setup usable and greys close, save, save as, export and print; printer
+// setup then asks for the default printer (none here).
+TEST_F(WindowLayout, WithNoDrawingWindowPrinterSetupStaysUsable) {
+  AnswerMessages();
+  struct Restore {
+    PrinterSeam saved = PrinterSeamRef();
+    ~Restore() { PrinterSeamRef() = saved; }
+  } restore;
+  PrinterSeamRef().DefaultName = [] { return QString(); };
+  ASSERT_TRUE(Menu(QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("閉じる")));
+  HGN_WAIT_FOR(main_->Area()->subWindowList().isEmpty(), "the drawing window did not close");
+  x.Key(QStringLiteral("alt+f"));
+  QMenu* file = main_->Menus().Menu(kMenuFile);
+  HGN_WAIT_FOR(file->isVisible(), "Alt+F did not open the File drop-down");
+  const struct {
+    int16_t Row;
+    bool Enabled;
+  } rows[] = {{0, true}, {1, true}, {2, false}, {3, false}, {4, false}, {5, false}, {6, false}, {7, true}};
+  for (const auto& r : rows) {
+    const QAction* a = main_->Menus().RowAction(kMenuFile, r.Row);
+    ASSERT_NE(a, nullptr) << "row " << r.Row;
+    EXPECT_EQ(a->isEnabled(), r.Enabled) << "row " << r.Row;
+  }
+  QAction* setup = main_->Menus().RowAction(kMenuFile, 7);
+  ASSERT_TRUE(setup->isEnabled());
+  // Down past new and open reaches printer setup; Enter runs it.
+  for (int i = 0; i < 3; ++i) x.Key(QStringLiteral("Down"));
+  HGN_WAIT_FOR(file->activeAction() == setup, "Down did not reach printer setup");
+  x.Key(QStringLiteral("Return"));
+  HGN_EXPECT_WAIT_FOR(messages_.contains(kNoPrinterSetupMsg), "printer setup did not ask for the default printer");
 }
 
 TEST_F(WindowLayout, PanelsAndTheDrawingWindowStayInsideAndKeepTheirSizesAcrossRelayoutsReopenRestoreAndResize) {

@@ -142,8 +142,8 @@ TEST_F(MenuTest, WithoutDocumentOnlyTheProgramsCommandsRun) {
   // Window: the four arrangement rows, disabled, without separator.
   EXPECT_EQ(Rows(6).size(), 4);
   EXPECT_TRUE(EnabledRows(6).empty());
-  // File: new, open and the exit row.
-  EXPECT_EQ(EnabledRows(1), (std::vector<int>{0, 1, 8}));
+  // File: new, open, printer setup and the exit row.
+  EXPECT_EQ(EnabledRows(1), (std::vector<int>{0, 1, 7, 8}));
   // Help: What's-This mode and the version box (no help files installed).
   main->Operations().Add(QStringLiteral("VersionBox"), [](OpArgs&) {});
   EXPECT_EQ(EnabledRows(7), (std::vector<int>{1, 3}));
