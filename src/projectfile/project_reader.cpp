@@ -457,7 +457,8 @@ class Reader {
       if (!in_.Text(qname) || !in_.Int16(count)) return Damaged(QStringLiteral("section head past the end"));
       const std::string name = qname.toStdString();
       if (name == "End") return true;  // its count is not looked at
-      if (count < 0) return Damaged(QStringLiteral("negative count"));
+      // A count of 0 or less reads no entries.
+      if (count < 0) count = 0;
       const SectionName sec = ClassifySection(name);
       bool ok = true;
       switch (sec.section) {
@@ -485,15 +486,18 @@ class Reader {
     }
   }
 
+  // A second section of a kind appends its records after those of the
+  // first; their numbers go on from there.
   bool KindSection(int16_t kind, int count) {
-    if (kindSeen_[static_cast<std::size_t>(kind)]) return Damaged(QStringLiteral("kind section twice"));
+    const bool again = kindSeen_[static_cast<std::size_t>(kind)];
     kindSeen_[static_cast<std::size_t>(kind)] = true;
+    const int before = counts_[static_cast<std::size_t>(kind)];
     const std::string table(KindTableName(kind));
     auto rs = db_.OpenTable(table);
     if (!rs.ok()) return DbFailed(rs.status());
     auto rows = rs->RecordCount();
     if (!rows.ok()) return DbFailed(rows.status());
-    if (*rows != 1) return DbFailed(db::Status::Error(QStringLiteral("kind table not fresh")));
+    if (*rows != before + 1) return DbFailed(db::Status::Error(QStringLiteral("kind table not fresh")));
     const RecordLayout layout = KindRecordLayout(kind);
     auto cols = ResolveRecordColumns(*rs, layout);
     if (!cols.ok()) return DbFailed(cols.status());
@@ -507,10 +511,10 @@ class Reader {
     // The sites and planes are kept as written, for the check of the part
     // tables; the table's first row as it reads.
     KeptFaces* kept = kind == kPlotKind ? &plots_ : kind == kPlaneKind ? &planes_ : nullptr;
-    if (kept) kept->Start(kind, *rs, *cols, static_cast<std::size_t>(count));
+    if (kept && !again) kept->Start(kind, *rs, *cols, static_cast<std::size_t>(count));
     const std::vector<bool> keep = kept ? kept->Reads(layout.size() + 1) : std::vector<bool>();
     KindRecord rec;
-    for (int i = 1; i <= count; ++i) {
+    for (int i = before + 1; i <= before + count; ++i) {
       if (!DecodeRecord(layout, in_, rec.fields)) return Damaged(QStringLiteral("record past the end"));
       if (rec.fields[0].asInt() != i) return Damaged(QStringLiteral("record number out of order"));
       const int64_t layer = rec.fields[static_cast<std::size_t>(layerNo)].asInt();
@@ -531,13 +535,14 @@ class Reader {
       if (!s.ok()) return DbFailed(s);
       if (kept) kept->Add(stored_);
     }
-    counts_[static_cast<std::size_t>(kind)] = count;
+    counts_[static_cast<std::size_t>(kind)] = before + count;
     return true;
   }
 
-  // A file names each table once.
+  // A table made from a section exists once: a second section of its name
+  // fails as the database's creation of it does.
   bool Unseen(const std::string& name) {
-    return !TableExists(db_, name) || Damaged(QStringLiteral("table twice: ") + QString::fromStdString(name));
+    return !TableExists(db_, name) || DbFailed(db::Status::Error(QStringLiteral("table twice: ") + QString::fromStdString(name)));
   }
 
   // A face table's grid of every row written, kept as what a read of the
@@ -662,9 +667,8 @@ class Reader {
     return true;
   }
 
+  // A second section of a layer's list appends its rows after the first.
   bool LayerListSection(const std::string& name, int layer, int count) {
-    if (lbSeen_[static_cast<std::size_t>(layer)]) return Damaged(QStringLiteral("layer list twice"));
-    lbSeen_[static_cast<std::size_t>(layer)] = true;
     static constexpr RecordField kRow[] = {{"Obj", FieldType::Integer}, {"Dms", FieldType::Integer},
                                          {"Fcs", FieldType::Boolean}};
     Inserter ins;
@@ -689,7 +693,7 @@ class Reader {
       s = ins.InsertWhole(row);
       if (!s.ok()) return DbFailed(s);
     }
-    lbRows_[static_cast<std::size_t>(layer)] = count;
+    lbRows_[static_cast<std::size_t>(layer)] += count;
     return true;
   }
 
@@ -764,7 +768,6 @@ class Reader {
   ReadOutcome failure_;
   std::array<int, kKindCount + 1> counts_{};
   std::array<bool, kKindCount + 1> kindSeen_{};
-  std::array<bool, kLayers + 1> lbSeen_{};
   std::array<int, kLayers + 1> lbRows_{};
   std::array<int, kLayers + 1> nowLB_{};
   KnownLayerParts layerParts_;  // the rows of each Ly<n>Part written

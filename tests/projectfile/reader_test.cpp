@@ -107,8 +107,8 @@ TEST_F(Reading, HarmlessOddsAreAccepted) {
 
 // A damaged file with a valid header is refused as damaged (or as cut off,
 // when its data ends too soon), never as a file of another kind, and no row
-// or table of the database changes. A second section of a kind or of a
-// layer's list is refused rather than appended to the first.
+// or table of the database changes. A second section of a kind whose numbers
+// start again is refused: its rows would not stand at their numbers.
 TEST_F(Reading, DamagedFilesAreRefusedAndLeaveTheDatabaseAsItWas) {
   using Edit = std::function<void(std::vector<SectionInfo>&)>;
   auto patch = [](const char* section, qsizetype fromEnd, int16_t v) -> Edit {
@@ -120,10 +120,7 @@ TEST_F(Reading, DamagedFilesAreRefusedAndLeaveTheDatabaseAsItWas) {
     QString message = kDamagedFileMsg;
   };
   const Case cases[] = {
-      {"negative count", [](auto& s) { Section(s, "Compas").count = -1; }},
-      {"kind section twice", [](auto& s) { s.insert(s.end() - 1, Section(s, "Table")); }},
-      {"layer list twice", [](auto& s) { s.insert(s.end() - 1, Section(s, "LB(2)")); }},
-      {"created table twice", [](auto& s) { s.insert(s.end() - 1, Section(s, "Ly1BL0")); }},
+      {"kind section twice with its numbers again", [](auto& s) { s.insert(s.end() - 1, Section(s, "Table")); }},
       {"member list of no path", [](auto& s) { Section(s, "PList(2)").name = "PList(9)"; }},
       {"intervals of no marker", [](auto& s) { Section(s, "mS(2)").name = "mS(4)"; }},
       {"number with a leading zero", [](auto& s) { Section(s, "PList(2)").name = "PList(02)"; }},
@@ -184,6 +181,56 @@ TEST_F(Reading, DamagedFilesAreRefusedAndLeaveTheDatabaseAsItWas) {
     EXPECT_FALSE(r.ok) << c.what;
     EXPECT_EQ(r.message, c.message) << c.what << ": " << r.detail.toStdString();
     EXPECT_TRUE(Dump(work) == before) << c.what;
+  }
+}
+
+// Sections the format allows besides the writer's own: a count below 0 reads
+// no entries (a created section still leaves its empty table), a second
+// section of a kind or of a layer's list appends its rows after the first
+// ones, and a second section of a created table fails as the table's
+// creation does.
+TEST_F(Reading, RepeatedSectionsAppendAndNegativeCountsReadNothing) {
+  auto rows = [this](const char* table) {
+    auto v = work.Scalar(std::string("SELECT COUNT(*) FROM \"") + table + "\"");
+    return v.ok() ? v->asInt() : -1;
+  };
+  {
+    db::Savepoint sp(work);
+    const ReadOutcome r = Read(Edited([](auto& s) {
+      s.insert(s.begin(), SectionInfo{"Ly3Gp1", -1, {}, 0});
+      s.insert(s.begin(), SectionInfo{"Marker", -5, {}, 0});
+    }));
+    EXPECT_TRUE(r.ok) << r.detail.toStdString();
+    EXPECT_EQ(rows("Ly3Gp1"), 0);
+    EXPECT_EQ(rows("Marker"), 1 + 3);
+  }
+  {
+    db::Savepoint sp(work);
+    const ReadOutcome r = Read(Edited([](auto& s) {
+      SectionInfo again = Section(s, "Table");
+      ASSERT_EQ(again.count, 1);
+      Put16(again.entries, 0, 2);  // the second table's number
+      s.insert(s.end() - 1, again);
+      s.insert(s.end() - 1, Section(s, "LB(2)"));
+    }));
+    EXPECT_TRUE(r.ok) << r.detail.toStdString();
+    EXPECT_EQ(rows("Table"), 1 + 2);
+    auto id = work.Scalar("SELECT \"id\" FROM \"Table\" ORDER BY rowid DESC LIMIT 1");
+    ASSERT_TRUE(id.ok());
+    EXPECT_EQ(id->asInt(), 2);
+    int lb2 = 0;
+    for (const SectionInfo& s : ListSections(valid))
+      if (s.name == "LB(2)") lb2 = s.count;
+    ASSERT_GT(lb2, 0);
+    EXPECT_EQ(rows("LB(2)"), 1 + 2 * lb2);
+  }
+  {
+    const auto before = Dump(work);
+    db::Savepoint sp(work);
+    const ReadOutcome r = Read(Edited([](auto& s) { s.insert(s.end() - 1, Section(s, "Ly1BL0")); }));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, db::kUnexpectedError) << r.detail.toStdString();
+    EXPECT_TRUE(Dump(work) == before);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -1213,6 +1214,18 @@ bool GridPanels::eventFilter(QObject* watched, QEvent* event) {
         // A press on the panels that takes the focus from a refused edit (a
         // tab, another row) is cancelled: it is delivered after this.
         const bool pressing = QGuiApplication::mouseButtons() != Qt::NoButton;
+        // A press on a passive surface of the main window (which, besides a
+        // floating panel, first takes the activation) gives the focus
+        // straight back to the editor and commits nothing.
+        const bool activation = static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason;
+        if ((pressing || activation) && passiveSurface_ && passiveSurface_(QApplication::widgetAt(QCursor::pos()))) {
+          QTimer::singleShot(0, editor, [editor] {
+            if (!editor->isVisible()) return;
+            if (!editor->isActiveWindow()) editor->activateWindow();
+            editor->setFocus(Qt::OtherFocusReason);
+          });
+          return false;
+        }
         committing_ = true;
         edit_.Grid(n).editorText = editor->text();
         const int16_t refused = edit_.GridEditCommit(n);

@@ -109,6 +109,10 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   // The colour palette that the colour rows open (target 1, the layer
   // grid's colour row): a pick goes into the row's editor and is committed.
   void SetPalette(ColourPalette& iro);
+  // Whether a widget is one of the main window's passive surfaces (a
+  // palette's own surface or a disabled palette button): a press there
+  // leaves a pending edit open, its editor keeping the focus.
+  void SetPassiveSurface(std::function<bool(QWidget*)> passive) { passiveSurface_ = std::move(passive); }
   // The outer height that the main window's client area leaves the project
   // and layer windows (0: no limit); each is corrected to it.
   void PanelRoomSet(int32_t height);
@@ -276,6 +280,7 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   bool altAlone_ = false;   // Alt is held with no other key yet
   bool sizing_ = false;     // a panel's size is being corrected
   bool paletteJustHid_ = false;  // the palette closed in the event now handled
+  std::function<bool(QWidget*)> passiveSurface_;
   bool pressRefused_ = false;    // the press being delivered moved the focus off a refused edit
   // Per grid: the editor took the focus from the press being delivered, and
   // that press (until its release) leaves the editor's text selected.

@@ -385,6 +385,7 @@ MainPalettes::MainPalettes(FrmMDI& main, MainMenus& menus, ShellServices& shell)
   objList_ = list;
   iro_ = new ColourPalette(&main_);
   grids_->SetPalette(*iro_);
+  grids_->SetPassiveSurface([this](QWidget* w) { return w != nullptr && !PressCommitsEdit(w); });
   AddMainOperations();
   const QPalette pal = QApplication::palette();
   buttonColours_ = {pal.color(QPalette::Button).rgb(), pal.color(QPalette::Dark).rgb(), pal.color(QPalette::Light).rgb()};
@@ -1359,6 +1360,21 @@ void MainPalettes::PanelFocusRestore(QWidget* w) {
   }
 }
 
+bool MainPalettes::PressCommitsEdit(QWidget* w) const {
+  // On the standard and edit palettes only an enabled button or a text cell
+  // takes the press from a pending grid edit; a disabled button and the
+  // palette's own surface leave the edit open, its editor keeping the focus.
+  for (int p : {3, 4}) {
+    const QDockWidget* d = panels_[static_cast<size_t>(p)];
+    if (d == nullptr || !d->isAncestorOf(w)) continue;
+    for (const QWidget* c = w; c != nullptr && c != d; c = c->parentWidget())
+      if (qobject_cast<const TextCell*>(c) != nullptr) return true;
+    const auto* b = qobject_cast<const QToolButton*>(w);
+    return b != nullptr && b->isEnabled();
+  }
+  return true;
+}
+
 bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   // A panel moved by the user (not to a place the main window's changes
@@ -1481,7 +1497,7 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
     if (ours) grids_->DropButtonPressed(widget);
     if (ours && !QWhatsThis::inWhatsThisMode() && !grids_->IsDropControl(widget)) {
       menus_.PopupCloseAll();
-      if (LostAllEditCheck()) return true;
+      if (PressCommitsEdit(widget) && LostAllEditCheck()) return true;
       if (auto* b = qobject_cast<QToolButton*>(widget);
           b != nullptr && (b->property("hgnCmd").isValid() || b->property("hgnToggle").isValid()))
         pressedButton_ = b;

@@ -192,6 +192,8 @@ class MainPalettes : public QObject, public MainPanels {
   // current tool) gets the focus and its caption turns active; false, with
   // nothing done, while the panel is closed.
   bool PanelFocus(int panel);
+  // Whether a press on w commits a pending property-grid edit first.
+  [[nodiscard]] bool PressCommitsEdit(QWidget* w) const;
   // Gives the focus back to that control and activates its panel's caption;
   // with no drawing window open the main window takes the focus.
   void PanelFocusRestore(QWidget* w);
