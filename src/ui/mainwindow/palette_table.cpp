@@ -101,7 +101,11 @@ PaletteGeometry Build(const std::vector<Run>& runs, int buttons, int cells, QSiz
     // cell follows the name cell and the second monitor field the first.
     const bool follows = r.Kind == RunKind::Cell && r.First == 1;
     if (r.X > rowStart && !follows) {
-      const int x = r.Kind == RunKind::Cell ? r.X - 5 : r.X - 4;
+      // The monitor, and the zoom cell where it ends the first row, stand one
+      // pixel further from their groove; the zoom cell after the last button
+      // of a lower row stands as a button does.
+      const bool zoomBelow = editPalette && r.Kind == RunKind::Cell && r.First == 2 && !docked && top != 18;
+      const int x = r.Kind == RunKind::Cell && !zoomBelow ? r.X - 5 : r.X - 4;
       g.Grooves.emplace_back(x, docked ? 1 : top - 1, x, docked ? 23 : top + 21);
       g.GrooveVertical.push_back(true);
     }
