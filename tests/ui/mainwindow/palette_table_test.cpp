@@ -155,6 +155,35 @@ TEST(PaletteTable, GroovesStandInFrontOfTheirElements) {
   }
 }
 
+TEST(PaletteTable, DockedGroovesHighlightFromTheRowTop) {
+  // In the docked row a groove's shadow line runs from y 1 and its highlight,
+  // one pixel right of it, from y 0, except in front of the zoom cell, where
+  // both start at y 1. Both end at y 23.
+  struct Case {
+    int palette;
+    int shadowX;
+    int lightTop;
+  } cases[] = {
+      {0, 105, 0},  // in front of button 4
+      {0, 411, 0},  // in front of the monitor
+      {1, 167, 0},  // in front of button 0, after the font-size cell
+      {1, 617, 1},  // in front of the zoom cell
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "palette " << c.palette << " x " << c.shadowX);
+    const PaletteGeometry g = c.palette == 0 ? StdPaletteGeometry(0) : EditPaletteGeometry(0);
+    ASSERT_EQ(g.GrooveLights.size(), g.Grooves.size());
+    bool found = false;
+    for (size_t i = 0; i < g.Grooves.size(); ++i) {
+      if (!g.GrooveVertical[i] || g.Grooves[i].x1() != c.shadowX) continue;
+      found = true;
+      EXPECT_EQ(g.Grooves[i], QLine(c.shadowX, 1, c.shadowX, 23));
+      EXPECT_EQ(g.GrooveLights[i], QLine(c.shadowX + 1, c.lightTop, c.shadowX + 1, 23));
+    }
+    EXPECT_TRUE(found);
+  }
+}
+
 TEST(PaletteTable, ToolColumnsAndKeys) {
   const int b = 25;
   const int fx = 4;
