@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDateTime>
 #include <QFile>
 #include <QMdiArea>
@@ -371,6 +372,11 @@ void GRPFrm::ReportOnce(const db::Status& s) {
 }
 
 void GRPFrm::Activated() {
+  // The platform activates the window before it hands over the press that
+  // asked for it; a press into the drawing of a window behind starts nothing.
+  if (zumen_ != nullptr && QApplication::mouseButtons() != Qt::NoButton &&
+      zumen_->rect().contains(zumen_->mapFromGlobal(QCursor::pos())))
+    pressActivated_ = true;
   DocWindowActivate();
   frame_.SetMainCaption(caption_ + QStringLiteral(" - ") + kProduct);
 }

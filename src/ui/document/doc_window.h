@@ -507,6 +507,9 @@ class GRPFrm : public QWidget, public DocWindow {
 
   // Public variables of the window.
   int16_t frmBarTag_ = 0;
+  // Brought to the front by the press into its drawing that is arriving:
+  // that press only brings the window forward.
+  bool pressActivated_ = false;
   // The window's activation has run to its end once (its object list is
   // then kept as built: see DocWindowActivate).
   bool activatedKept_ = false;

@@ -127,6 +127,9 @@ void GRPFrm::BackgroundPress() {
 }
 
 void GRPFrm::ZumenMouseDown(Qt::MouseButton button, Qt::MouseButtons buttons, int16_t shift, const QPointF& at) {
+  // This press brought the window to the front: it starts nothing.
+  const bool activating = pressActivated_;
+  pressActivated_ = false;
   // Outside the drawing box the press falls on the window's background.
   if (!sheetRect_.contains(at.toPoint())) {
     BackgroundPress();
@@ -145,10 +148,10 @@ void GRPFrm::ZumenMouseDown(Qt::MouseButton button, Qt::MouseButtons buttons, in
     Pick().Part = 0;
     return;
   }
-  if (!IsActive()) {
+  if (!IsActive() || activating) {
     // The press only brings this window forward.
     Pick().Part = 0;
-    SetFocus();
+    if (!IsActive()) SetFocus();
     return;
   }
   ConvForLayer();
@@ -182,6 +185,7 @@ void GRPFrm::ZumenMouseMove(Qt::MouseButtons buttons, int16_t shift, const QPoin
 
 void GRPFrm::ZumenMouseUp(Qt::MouseButton button, Qt::MouseButtons buttons, int16_t shift, const QPointF& at) {
   (void)shift;
+  pressActivated_ = false;
   if (button != Qt::LeftButton || buttons != Qt::NoButton || Pick().Part <= 0 || actions_ == nullptr) return;
   actions_->DragEndSnap(*this, WindowUnitsAt(at), pressOffset_);
   actions_->MouseUpCommit(*this);

@@ -49,11 +49,11 @@ QIcon Glyph(const char* name) {
 }
 
 // The rows of the bar: pixel line colours of the grooves and frame.
-void GrooveLine(QPainter& p, const QLine& l, bool vertical, const QPalette& pal) {
+void GrooveLine(QPainter& p, const QLine& shadow, const QLine& light, const QPalette& pal) {
   p.setPen(pal.color(QPalette::Dark));
-  p.drawLine(l);
+  p.drawLine(shadow);
   p.setPen(pal.color(QPalette::Light));
-  p.drawLine(vertical ? l.translated(1, 0) : l.translated(0, 1));
+  p.drawLine(light);
 }
 
 // The content of the tool palette: the buttons' grid at its top left. The
@@ -217,7 +217,7 @@ void PaletteBar::paintEvent(QPaintEvent*) {
     const bool vertical = geometry_.GrooveVertical[i];
     // A groove in front of a hidden element goes with it.
     if (dock_ == 0 && IsCutOff() && vertical && l.x1() + 4 + kPaletteButtonSize.width() + 11 > avail) continue;
-    GrooveLine(p, l.translated(0, -CaptionOffset()), vertical, pal);
+    GrooveLine(p, l.translated(0, -CaptionOffset()), geometry_.GrooveLights[i].translated(0, -CaptionOffset()), pal);
   }
   if (dock_ == 0) {
     const int wd = std::min(avail, kDockedRowWidth);

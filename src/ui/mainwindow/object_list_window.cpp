@@ -332,8 +332,10 @@ void GridPanels::ObjWindowKey(QKeyEvent* key, bool& handled) {
     // as Up and Down do; the ends stay put.
     const int row = list_->currentRow() + (k == Qt::Key_Left ? -1 : 1);
     if (row >= 0 && row < list_->count()) list_->setCurrentRow(row);
-  } else {
+  } else if (k == Qt::Key_Up || k == Qt::Key_Down) {
     handled = false;  // Up and Down move the current row, which picks
   }
+  // Every other key (Home, End, the page keys, letters) is taken and does
+  // nothing.
 }
 }  // namespace hgn

@@ -101,8 +101,16 @@ PaletteGeometry Build(const std::vector<Run>& runs, int buttons, int cells, QSiz
     // cell follows the name cell and the second monitor field the first.
     const bool follows = r.Kind == RunKind::Cell && r.First == 1;
     if (r.X > rowStart && !follows) {
-      const int x = r.Kind == RunKind::Cell ? r.X - 5 : r.X - 4;
+      // The monitor, and the zoom cell where it ends the first row, stand one
+      // pixel further from their groove; the zoom cell after the last button
+      // of a lower row stands as a button does.
+      const bool zoomBelow = editPalette && r.Kind == RunKind::Cell && r.First == 2 && !docked && top != 18;
+      const int x = r.Kind == RunKind::Cell && !zoomBelow ? r.X - 5 : r.X - 4;
       g.Grooves.emplace_back(x, docked ? 1 : top - 1, x, docked ? 23 : top + 21);
+      // Docked, the highlight runs from the row's top, but not in front of
+      // the zoom cell.
+      const bool zoom = editPalette && r.Kind == RunKind::Cell && r.First == 2;
+      g.GrooveLights.emplace_back(x + 1, docked ? (zoom ? 1 : 0) : top - 1, x + 1, docked ? 23 : top + 21);
       g.GrooveVertical.push_back(true);
     }
   }
@@ -112,6 +120,7 @@ PaletteGeometry Build(const std::vector<Run>& runs, int buttons, int cells, QSiz
     for (size_t i = 1; i < rowTops.size(); ++i) {
       const int y = i == 1 ? 42 : rowTops[i] - (editPalette ? 3 : 4);
       g.Grooves.emplace_back(3, y, client.width() - 1, y);
+      g.GrooveLights.emplace_back(3, y + 1, client.width() - 1, y + 1);
       g.GrooveVertical.push_back(false);
     }
   }

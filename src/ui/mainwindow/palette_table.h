@@ -82,7 +82,8 @@ void FontStyleStep(int16_t kind, int16_t on, int16_t& style);
 struct PaletteGeometry {
   std::vector<QPoint> Buttons;             // left, top of each button (23 x 22)
   std::vector<QPoint> Cells;               // text cells (edit palette) or monitor fields (standard)
-  std::vector<QLine> Grooves;              // the shadow line of each groove; the highlight follows it
+  std::vector<QLine> Grooves;              // the shadow line of each groove
+  std::vector<QLine> GrooveLights;         // its highlight line, one pixel right of or below it
   std::vector<bool> GrooveVertical;
   QSize Client;                            // the floating client size; width of the full row docked
   QRect LoadBar;                           // standard palette: the progress bar over the monitor's place

@@ -116,5 +116,31 @@ TEST_F(ObjListWindowDesktop, TheBoxShowsItHoldsTheFocus) {
   HGN_EXPECT_WAIT_FOR(background() != highlight, "the box kept the highlight after the focus left");
 }
 
+// Only the keys of the list's own table act in it: Home, End, the page keys
+// and letters leave the bar and the current object where they were.
+TEST_F(ObjListWindowDesktop, KeysOutsideItsTableMoveNothing) {
+  QListWidget& list = Grids().ObjectList();
+  x.Click(&Grids().ActiveList());
+  HGN_WAIT_FOR(Grids().ObjListWindow().isVisible() && list.count() == 4 && list.hasFocus(),
+               "the object list did not open");
+  // The bar to the second row, an object in the middle of the list.
+  while (ObjList().ObjListCurrent > 1) {
+    const int before = ObjList().ObjListCurrent;
+    x.Key(QStringLiteral("Up"));
+    HGN_WAIT_FOR(ObjList().ObjListCurrent == before - 1, "Up did not move the bar");
+  }
+  while (ObjList().ObjListCurrent < 1) {
+    const int before = ObjList().ObjListCurrent;
+    x.Key(QStringLiteral("Down"));
+    HGN_WAIT_FOR(ObjList().ObjListCurrent == before + 1, "Down did not move the bar");
+  }
+  for (const char* key : {"Home", "End", "Prior", "Next", "l"}) x.Key(QString::fromLatin1(key));
+  // Down, the next key of the table, steps from where the bar still stands.
+  x.Key(QStringLiteral("Down"));
+  HGN_EXPECT_WAIT_FOR(ObjList().ObjListCurrent == 2 && list.currentRow() == 2,
+                      "the keys outside the table moved the bar");
+  EXPECT_TRUE(Grids().ObjListWindow().isVisible()) << "the list closed";
+}
+
 }  // namespace
 }  // namespace hgn

@@ -284,6 +284,37 @@ TEST_F(WindowLayout, CascadeLaysEachDrawingWindowFromItsOffsetToTheClientAreasEd
   EXPECT_EQ(main_->Area()->activeSubWindow(), second->SubWindow());
 }
 
+// A press into the drawing of a window behind the active one brings that
+// window to the front and starts nothing: a drag with the line tool draws no
+// line there; the next drag does.
+TEST_F(WindowLayout, APressOnTheDrawingOfAWindowBehindOnlyBringsItToTheFront) {
+  // The line tool in the first window, then a second window in front of it.
+  ASSERT_TRUE(ClickUncovered(main_->Palettes().Tool(2))) << "the tool palette stays covered";
+  HGN_WAIT_FOR(doc->nowTool() == 2, "the line tool was not chosen");
+  ASSERT_TRUE(Menu(QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("新規作成")));
+  HGN_WAIT_FOR(main_->Area()->subWindowList().size() == 2, "no second drawing window");
+  auto* second = static_cast<GRPFrm*>(main_->ActiveDocWindow());
+  ASSERT_NE(second, doc);
+  ASSERT_TRUE(Menu(QStringLiteral("ｳｨﾝﾄﾞｳ"), QStringLiteral("左右に並べて表示")));
+  x.Settle();
+  const auto lines = [this] {
+    return Work().Scalar("SELECT count(*) FROM \"Line\" WHERE rowid > (SELECT min(rowid) FROM \"Line\")")
+        .value_or(db::Value())
+        .asInt();
+  };
+  ASSERT_EQ(lines(), 0);
+  // Left of and above the middle of the first window's sheet (where the
+  // origin mark stands), a place no panel covers.
+  const QPoint from = x.At(doc->Zumen(), doc->SheetRect().center() - QPoint(doc->SheetRect().width() / 4, 60));
+  const QPoint to = from + QPoint(60, 30);
+  x.Drag(from, to);
+  HGN_WAIT_FOR(main_->ActiveDocWindow() == doc, "the first window did not come to the front");
+  // The same drag again, now on the active window, draws its line.
+  x.Drag(from, to);
+  HGN_WAIT_FOR(lines() >= 1, "the drag on the active window drew nothing");
+  EXPECT_EQ(lines(), 1) << "the press that brought the window to the front drew a line too";
+}
+
 // The edit palette's zoom cell follows the window that comes to the front:
 // the first window, at a zoom step of its own, shows that step again when
 // the Window menu brings it back from the second window's fit page.

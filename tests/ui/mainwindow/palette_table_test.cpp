@@ -123,6 +123,67 @@ TEST(PaletteTable, ButtonPlacesInTheLayouts) {
       }
 }
 
+TEST(PaletteTable, GroovesStandInFrontOfTheirElements) {
+  // A groove's shadow line stands 4 pixels left of a button, 5 left of the
+  // monitor, and 5 left of the zoom cell only where that cell ends the first
+  // row (docked and the widest floating layout).
+  struct Case {
+    int palette;
+    int16_t dock;
+    int x;    // the shadow line
+    int top;  // the row it spans
+  } cases[] = {
+      {0, 0, 105, 2},   // docked, in front of button 4
+      {0, 0, 411, 2},   // docked, in front of the monitor
+      {0, 1, 403, 18},  // the monitor ending the row
+      {0, 3, 103, 46},  // the monitor after button 15 on the second row
+      {1, 0, 617, 2},   // docked zoom cell
+      {1, 1, 609, 18},  // zoom cell ending the first row
+      {1, 2, 172, 46},  // zoom cell after button 17 on a lower row
+      {1, 3, 299, 46},
+      {1, 4, 172, 74},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "palette " << c.palette << " dock " << c.dock << " x " << c.x);
+    const PaletteGeometry g = c.palette == 0 ? StdPaletteGeometry(c.dock) : EditPaletteGeometry(c.dock);
+    bool found = false;
+    for (size_t i = 0; i < g.Grooves.size(); ++i) {
+      const QLine& l = g.Grooves[i];
+      if (g.GrooveVertical[i] && l.x1() == c.x && l.y1() <= c.top && l.y2() >= c.top + 20) found = true;
+    }
+    EXPECT_TRUE(found);
+  }
+}
+
+TEST(PaletteTable, DockedGroovesHighlightFromTheRowTop) {
+  // In the docked row a groove's shadow line runs from y 1 and its highlight,
+  // one pixel right of it, from y 0, except in front of the zoom cell, where
+  // both start at y 1. Both end at y 23.
+  struct Case {
+    int palette;
+    int shadowX;
+    int lightTop;
+  } cases[] = {
+      {0, 105, 0},  // in front of button 4
+      {0, 411, 0},  // in front of the monitor
+      {1, 167, 0},  // in front of button 0, after the font-size cell
+      {1, 617, 1},  // in front of the zoom cell
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "palette " << c.palette << " x " << c.shadowX);
+    const PaletteGeometry g = c.palette == 0 ? StdPaletteGeometry(0) : EditPaletteGeometry(0);
+    ASSERT_EQ(g.GrooveLights.size(), g.Grooves.size());
+    bool found = false;
+    for (size_t i = 0; i < g.Grooves.size(); ++i) {
+      if (!g.GrooveVertical[i] || g.Grooves[i].x1() != c.shadowX) continue;
+      found = true;
+      EXPECT_EQ(g.Grooves[i], QLine(c.shadowX, 1, c.shadowX, 23));
+      EXPECT_EQ(g.GrooveLights[i], QLine(c.shadowX + 1, c.lightTop, c.shadowX + 1, 23));
+    }
+    EXPECT_TRUE(found);
+  }
+}
+
 TEST(PaletteTable, ToolColumnsAndKeys) {
   const int b = 25;
   const int fx = 4;
