@@ -91,17 +91,23 @@ TEST(GdiRegions, RectangleAndPolygonLeaveOutRightAndBottomEdges) {
 // region that lie in the box, one rectangle where that is one, for polygons
 // level, steep, crossing themselves, folded back and collapsed; however far
 // its corners lie, it costs the box's rows.
-TEST(GdiRegions, PolygonInABoxIsTheWholePolygonsPixelsThere) {
+// The 2,000 polygons run in four quarters side by side; every quarter draws
+// the same random sequence and checks its own share.
+class GdiRegionsInABox : public ::testing::TestWithParam<int> {};
+
+TEST_P(GdiRegionsInABox, PolygonInABoxIsTheWholePolygonsPixelsThere) {
   std::mt19937 rng(66);
   auto coord = [&](int span) { return static_cast<int32_t>(rng() % static_cast<uint32_t>(2 * span + 1)) - span; };
   const RectI boxes[] = {{-5000, -5000, 5000, 5000}, {-7, -3, 11, 9}, {0, 0, 1, 1}, {-2000, 100, 2500, 900}};
-  for (int i = 0; i < 2000; ++i) {
+  constexpr int kPolygons = 2000, kQuarter = kPolygons / 4;
+  for (int i = 0; i < kPolygons; ++i) {
     const int span = i % 3 == 0 ? 12 : (i % 3 == 1 ? 60 : (i % 50 == 2 ? 3000 : 400));
     std::vector<PointL> poly(static_cast<size_t>(3 + rng() % 5));
     for (PointL& p : poly) p = PointL{coord(span), coord(span)};
     if (i % 7 == 0) poly[1].y = poly[0].y;  // a level edge
+    if (i / kQuarter != GetParam()) continue;
+    const QRegion whole = Region::FromPolygon(poly, PolyFill::Alternate).qt();
     for (const RectI& box : boxes) {
-      const QRegion whole = Region::FromPolygon(poly, PolyFill::Alternate).qt();
       const QRegion want = whole.intersected(QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1)));
       const QRegion got = Region::FromPolygonIn(poly, box).qt();
       ASSERT_TRUE(got.xored(want).isEmpty()) << "polygon " << i << " box " << box.left;
@@ -109,6 +115,7 @@ TEST(GdiRegions, PolygonInABoxIsTheWholePolygonsPixelsThere) {
       ASSERT_EQ(got.rectCount() == 1, want.rectCount() == 1) << "polygon " << i << " box " << box.left;
     }
   }
+  if (GetParam() != 0) return;
   // Corners far beyond 32-bit products: only the box's rows are built, the
   // edges on their exact lines.
   const std::vector<PointL> far{{-2000000000, -1900000000}, {2100000000, 3}, {5, 2000000000}};
@@ -117,6 +124,8 @@ TEST(GdiRegions, PolygonInABoxIsTheWholePolygonsPixelsThere) {
   EXPECT_LE(got.rectCount(), 200);
   EXPECT_TRUE(QRect(-100, -100, 200, 200).contains(got.boundingRect()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Quarters, GdiRegionsInABox, ::testing::Range(0, 4));
 
 TEST(GdiRegions, CombineFillFrameAndHitTest) {
   const Region a = Region::FromRect(0, 0, 10, 10);
