@@ -185,8 +185,11 @@ void GRPFrm::ZumenMouseMove(Qt::MouseButtons buttons, int16_t shift, const QPoin
 
 void GRPFrm::ZumenMouseUp(Qt::MouseButton button, Qt::MouseButtons buttons, int16_t shift, const QPointF& at) {
   (void)shift;
+  (void)buttons;
   pressActivated_ = false;
-  if (button != Qt::LeftButton || buttons != Qt::NoButton || Pick().Part <= 0 || actions_ == nullptr) return;
+  // The release of the left button ends the action, whatever other button
+  // is still held.
+  if (button != Qt::LeftButton || Pick().Part <= 0 || actions_ == nullptr) return;
   actions_->DragEndSnap(*this, WindowUnitsAt(at), pressOffset_);
   actions_->MouseUpCommit(*this);
   Pick().Part = 0;
