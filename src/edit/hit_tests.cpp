@@ -529,6 +529,18 @@ PointXY PickReachMargin() {
 
 namespace {
 db::Status ObjectsHitTest(const PickScene& s, int16_t tool, PointXY& pt);
+
+// Whether the plane of list row `lns` may be hit on the handles of its
+// laid-out face (PlaneHitTest: its solid is the current object, or it is
+// the current object itself with the selection tool).
+bool OffersLaidOutHandles(const PickScene& s, int16_t tool, int16_t lns) {
+  if (!s.PlaneOutline) return false;
+  const int16_t now = s.LayerRow.NowLB;
+  if (now <= 0) return false;
+  if (lns == now) return tool == 0;
+  const ScenePlane* p = PickScene::At(s.Planes, s.List[static_cast<size_t>(lns)].Dms);
+  return p && p->Grp > 0 && s.ListRowOf(kKindSolid, p->Grp) == now;
+}
 }  // namespace
 
 db::Status PickAtPoint(const PickScene& s, int16_t tool, PointXY& pt) {
@@ -590,8 +602,11 @@ db::Status ObjectsHitTest(const PickScene& s, int16_t tool, PointXY& pt) {
     for (size_t r = s.List.size(); r-- > 1;) {
       const LBRow& row = s.List[r];
       if (!row.Dsp || row.Obj != kKindPlane || row.Dms == hit.Dms) continue;
-      // A plane whose box does not reach the point cannot be hit there.
-      if (!s.MayReach(r, real, margin.X, margin.Y)) continue;
+      // A plane whose box does not reach the point cannot be hit there,
+      // unless it offers the handles of its laid-out face, which lie off
+      // its plan.
+      if (!s.MayReach(r, real, margin.X, margin.Y) && !OffersLaidOutHandles(s, tool, static_cast<int16_t>(r)))
+        continue;
       if (!PlaneInsideCheck(s, row.Dms, hit, hitPixels)) continue;
       PointXY q = press;
       int16_t count = 0;

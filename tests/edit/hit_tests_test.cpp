@@ -481,6 +481,39 @@ TEST_F(HitTest, LaidOutFaceHandlesOnlyForTheCurrentPlaneOrSolid) {
   }
 }
 
+TEST_F(HitTest, StackedPlanesOfTheCurrentSolidOfferTheirLaidOutHandlesBeyondTheirPlan) {
+  // A building: a painted roof over a wall, both of the current solid. The
+  // wall's laid-out face lies over the roof, far from the wall's line in
+  // plan; a press on its centre handle lands inside the roof first, and the
+  // wall stacked under it still offers the handle, which the choice takes.
+  const std::array<PointXY, 4> roofSq{PointXY{0, 0}, PointXY{1000, 0}, PointXY{1000, 1000}, PointXY{0, 1000}};
+  const std::array<PointXY, 4> wallLine{PointXY{100, 500}, PointXY{900, 500}, PointXY{900, 500}, PointXY{100, 500}};
+  const auto [wall, wallLns] = Plane(wallLine, {0, 0, 3000, 3000});
+  const auto [roof, roofLns] = Plane(roofSq, {3000, 3000, 3000, 3000}, 1);
+  Fields("Plane", roof, {{"Zp(5)", 3000.0f}, {"a_Z", 1.0f}});
+  Fields("Plane", wall, {{"Zp(5)", 1500.0f}, {"Pt(5)_X", 500.0f}, {"Pt(5)_Y", 500.0f}});
+  const auto [solid, solidLns] = Obj(kKindSolid, {{"Grp", 0}});
+  Fields("Plane", wall, {{"Grp", solid}});
+  Fields("Plane", roof, {{"Grp", solid}});
+  Members(kKindSolid, solid, {{kKindPlane, wall}, {kKindPlane, roof}});
+  Fields("Layer", 0, {{"NowLB", solidLns}});
+  PickScene s = Scene();
+  // A stand-in for the laid-out faces: the wall's lies 100 to 400 above its
+  // line, the roof's far off the sheet's part in use.
+  s.PlaneOutline = [](const ScenePlane& p, std::array<PointXY, 5>& o) {
+    const float off = p.Pt[0].Y == 500.0f ? 0.0f : -9000.0f;
+    o = {W(100, 600 + off), W(900, 600 + off), W(900, 900 + off), W(100, 900 + off), W(500, 750 + off)};
+  };
+  for (const int16_t tool : {int16_t{0}, int16_t{kKindLine}}) {
+    Pick() = PickState{};
+    PointXY pt = W(500, 750);
+    ASSERT_TRUE(PickAtPoint(s, tool, pt).ok());
+    EXPECT_EQ(Pick(), P(7, 3, wall, wallLns, 0, 0)) << "tool " << tool;
+    EXPECT_EQ(pt, W(500, 750));
+  }
+  Fields("Layer", 0, {{"NowLB", 0}});
+}
+
 TEST_F(HitTest, SitesRoadsMarkersTablesAndPictures) {
   const auto [site, siteLns] =
       Obj(kKindPlot, {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", 0.0f}, {"Pt(2)_X", 3000.0f}, {"Pt(2)_Y", 0.0f},
