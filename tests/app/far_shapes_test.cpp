@@ -19,6 +19,7 @@
 #include <vector>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -134,7 +135,16 @@ class FarShapes : public testing::StartedProgram {
       QTest::mouseClick(d.OkButton(), Qt::LeftButton);
     };
   }
-  void Row(int16_t menu, int16_t row) { main_->Menus().PBClick(menu, row); }
+  // Each command's time goes into the test's report (--gtest_output=xml), a
+  // measure to read, not a check.
+  void Row(int16_t menu, int16_t row) {
+    QElapsedTimer clock;
+    clock.start();
+    main_->Menus().PBClick(menu, row);
+    RecordProperty(QStringLiteral("command %1 (%2, %3)").arg(++commands_).arg(menu).arg(row).toStdString(),
+                   static_cast<int>(clock.elapsed()));
+  }
+  int commands_ = 0;
   GRPFrm* Doc() { return static_cast<GRPFrm*>(main_->ActiveDocWindow()); }
 
   // Opened, then every command of the list; each one ends.
