@@ -134,22 +134,7 @@ std::vector<QPolygonF> PiecesIn(const QPolygon& line, const RectI& box) {
     const QPoint a = line[i - 1], b = line[i];
     const double dx = static_cast<double>(b.x()) - a.x(), dy = static_cast<double>(b.y()) - a.y();
     double t0 = 0.0, t1 = 1.0;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {static_cast<double>(a.x()) - box.left, static_cast<double>(box.right) - a.x(),
-                         static_cast<double>(a.y()) - box.top, static_cast<double>(box.bottom) - a.y()};
-    bool visible = true;
-    for (int k = 0; k < 4 && visible; ++k) {
-      if (p[k] == 0.0) {
-        visible = q[k] >= 0.0;
-      } else {
-        const double t = q[k] / p[k];
-        if (p[k] < 0.0)
-          t0 = std::max(t0, t);
-        else
-          t1 = std::min(t1, t);
-        visible = t0 <= t1;
-      }
-    }
+    const bool visible = SegmentInBox(a.x(), a.y(), b.x(), b.y(), box, t0, t1);
     if (!visible) {
       open = false;
       continue;

@@ -388,6 +388,27 @@ std::vector<PointL> ClipPolygon(const std::vector<PointL>& polygon, const RectI&
   return result;
 }
 
+bool SegmentInBox(double ax, double ay, double bx, double by, const RectI& box, double& t0, double& t1) {
+  const double dx = bx - ax, dy = by - ay;
+  t0 = 0.0;
+  t1 = 1.0;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {ax - box.left, box.right - ax, ay - box.top, box.bottom - ay};
+  for (int k = 0; k < 4; ++k) {
+    if (p[k] == 0.0) {
+      if (q[k] < 0.0) return false;
+    } else {
+      const double t = q[k] / p[k];
+      if (p[k] < 0.0)
+        t0 = std::max(t0, t);
+      else
+        t1 = std::min(t1, t);
+      if (t0 > t1) return false;
+    }
+  }
+  return true;
+}
+
 std::vector<std::vector<PointL>> ClipPolyline(const std::vector<PointL>& line, const RectI& box) {
   std::vector<std::vector<PointL>> pieces;
   if (line.empty()) return pieces;
@@ -401,22 +422,7 @@ std::vector<std::vector<PointL>> ClipPolyline(const std::vector<PointL>& line, c
     // The part of the segment in the box, as parameters along it.
     double t0 = 0.0, t1 = 1.0;
     const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {static_cast<double>(a.x) - box.left, static_cast<double>(box.right) - a.x,
-                         static_cast<double>(a.y) - box.top, static_cast<double>(box.bottom) - a.y};
-    bool visible = true;
-    for (int k = 0; k < 4 && visible; ++k) {
-      if (p[k] == 0.0) {
-        visible = q[k] >= 0.0;
-      } else {
-        const double t = q[k] / p[k];
-        if (p[k] < 0.0)
-          t0 = std::max(t0, t);
-        else
-          t1 = std::min(t1, t);
-        visible = t0 <= t1;
-      }
-    }
+    const bool visible = SegmentInBox(a.x, a.y, b.x, b.y, box, t0, t1);
     if (!visible) {
       open = false;
       continue;

@@ -38,6 +38,11 @@ std::vector<PointL> ClipPolygon(const std::vector<PointL>& polygon, const RectI&
 // own; cut ends are rounded to whole pixels.
 std::vector<std::vector<PointL>> ClipPolyline(const std::vector<PointL>& line, const RectI& box);
 
+// The part of the segment from (ax, ay) to (bx, by) that lies in the box
+// (edges included), as parameters t0 <= t1 along it (0 at a, 1 at b); false
+// when no part of it lies there.
+bool SegmentInBox(double ax, double ay, double bx, double by, const RectI& box, double& t0, double& t1);
+
 // The box grown by `by` pixels on every side, held within 32 bits.
 RectI Inflated(const RectI& box, int32_t by);
 
