@@ -353,6 +353,7 @@ bool GRPFrm::IsActive() const {
 }
 
 void GRPFrm::SetFocus() {
+  frame_.Panels().FocusClaimed();
   if (QMdiSubWindow* sub = SubWindow()) {
     if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
   }

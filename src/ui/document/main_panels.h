@@ -52,6 +52,8 @@ class MainPanels {
   virtual void MenuStateSet(bool) {}
   virtual void MenuBarLayout() {}
   virtual void PanelTitleActivate(int16_t) {}
+  // The focus moved on purpose to a drawing.
+  virtual void FocusClaimed() {}
   // The caption icon and buttons of a maximised drawing window on the menu bar.
   virtual void MaximizedControlsShow(bool) {}
 

@@ -390,7 +390,42 @@ MainPalettes::MainPalettes(FrmMDI& main, MainMenus& menus, ShellServices& shell)
   const QPalette pal = QApplication::palette();
   buttonColours_ = {pal.color(QPalette::Button).rgb(), pal.color(QPalette::Dark).rgb(), pal.color(QPalette::Light).rgb()};
   qApp->installEventFilter(this);
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { PanelCaptionFollow(now); });
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    ModalFocusFollow(old, now);
+    PanelCaptionFollow(now);
+  });
+}
+
+void MainPalettes::ModalFocusFollow(QWidget* old, QWidget* now) {
+  // The panels are windows of their own: when a modal window that took the
+  // focus from a panel's control closes, the window manager activates the
+  // main window and the focus lands in the drawing. The control gets it back
+  // then, as the main window's own controls do, unless the focus was moved on
+  // purpose meanwhile (a command ending on its drawing, another drawing
+  // window made current: FocusClaimed).
+  if (now == nullptr) return;
+  const auto inPanel = [this](const QWidget* w) {
+    for (int p : {0, 1, 2}) {
+      const QDockWidget* d = panels_[static_cast<size_t>(p)];
+      if (d != nullptr && !d->isHidden() && d->isAncestorOf(w)) return true;
+    }
+    return false;
+  };
+  if (QApplication::activeModalWidget() != nullptr) {
+    if (modalFocus_ == nullptr && old != nullptr && now->window()->isModal() && inPanel(old)) modalFocus_ = old;
+    return;
+  }
+  if (modalFocus_ == nullptr) return;
+  QPointer<QWidget> w = modalFocus_;
+  modalFocus_ = nullptr;
+  if (inPanel(now)) return;
+  QPointer<QWidget> landed = now;
+  QTimer::singleShot(0, this, [this, w, landed] {
+    if (w == nullptr || landed == nullptr || QApplication::activeModalWidget() != nullptr ||
+        QApplication::focusWidget() != landed || !w->isVisible() || !w->isEnabled())
+      return;
+    PanelFocusRestore(w);
+  });
 }
 
 void MainPalettes::PanelCaptionFollow(QWidget* now) {
@@ -1412,8 +1447,10 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
   if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) pressedSinceActive_ = true;
   // The program losing the activation keeps the control of the active panel
   // that had the focus and shows every caption inactive; getting it back
-  // returns the focus there. Not while a modal dialog holds the main window.
-  if (type == QEvent::ApplicationStateChange && watched == qApp && main_.isEnabled()) {
+  // returns the focus there. Not while a modal window holds the program:
+  // the focus comes back from that window when it closes.
+  if (type == QEvent::ApplicationStateChange && watched == qApp && main_.isEnabled() &&
+      QApplication::activeModalWidget() == nullptr) {
     if (static_cast<QApplicationStateChangeEvent*>(event)->applicationState() == Qt::ApplicationActive) {
       PaletteTitleActivate(true);
       QPointer<QWidget> w = remembered_;

@@ -197,6 +197,9 @@ class MainPalettes : public QObject, public MainPanels {
   // Gives the focus back to that control and activates its panel's caption;
   // with no drawing window open the main window takes the focus.
   void PanelFocusRestore(QWidget* w);
+  // The focus was moved on purpose (to a drawing): a panel control that lost
+  // the focus to a modal window does not get it back when that closes.
+  void FocusClaimed() override { modalFocus_ = nullptr; }
   // The captions of the standard and edit palettes while they float: active
   // while the program is, inactive while another program is.
   void PaletteTitleActivate(bool active);
@@ -290,6 +293,9 @@ class MainPalettes : public QObject, public MainPanels {
   void PanelsDefaultLayout(const QRect& client);
   // The focus went to `now`: the caption of the panel it lies in turns active.
   void PanelCaptionFollow(QWidget* now);
+  // The focus went from `old` to `now`: a panel control that loses it to a
+  // modal window gets it back once that window has closed.
+  void ModalFocusFollow(QWidget* old, QWidget* now);
   [[nodiscard]] GRPFrm* UsableDoc() const;
 
   FrmMDI& main_;
@@ -327,6 +333,7 @@ class MainPalettes : public QObject, public MainPanels {
   bool filling_ = false;
   bool docOpen_ = false;
   QPointer<QWidget> remembered_;
+  QPointer<QWidget> modalFocus_;  // the panel control that had the focus when a modal window took it
   QPointer<QWidget> pressedButton_;  // the command button pressed last, until its release
   bool rememberedSet_ = false;
   bool pressedSinceActive_ = false;  // a mouse press came since the program was last activated

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "app/version_box.h"
 #include "ui/desktop/desktop_fixture.h"
 #include "ui/mainwindow/grid_panels.h"
 #include "ui/mainwindow/main_menus.h"
@@ -378,6 +379,45 @@ TEST_F(MenuBarDesktop, APanelsCaptionFollowsTheFocusAndTheFocusComesBackWithTheP
   HGN_WAIT_FOR(main_->isActiveWindow() && zumen->hasFocus(), "the drawing did not get the focus back");
   x.Settle();
   EXPECT_EQ(activePanel(), -1);
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+// The version box opened from the keys while a grid has the focus, closed
+// at once, then again after another program was taken and left while it was
+// up: each time the grid gets the focus back, its panel's caption active.
+TEST_F(MenuBarDesktop, TheGridGetsTheFocusBackFromABoxAlsoWhenTheProgramWasLeftMeanwhile) {
+  MainPalettes& pal = main_->Palettes();
+  ClickRow(0, QStringLiteral("Address"));
+  HGN_WAIT_FOR(pal.Title(0)->IsActive(), "the project window's caption did not turn active");
+  for (const bool leave : {false, true}) {
+    SCOPED_TRACE(leave ? "another program taken meanwhile" : "closed at once");
+    bool answered = false;
+    WhenActive<InfFrm>(
+        [this, leave](InfFrm& box) {
+          if (leave) {
+            ASSERT_TRUE(x.OtherProgramActivate()) << "another program's window did not take the activation";
+            HGN_WAIT_FOR(!box.isActiveWindow(), "the version box kept the activation");
+            x.OtherProgramClose();
+            HGN_WAIT_FOR(box.isActiveWindow(), "the version box did not get the activation back");
+          }
+          x.Click(box.OkButton());
+        },
+        &answered);
+    // ﾍﾙﾌﾟ → ﾊﾞｰｼﾞｮﾝ情報 from the keys.
+    x.Key(QStringLiteral("alt+h"));
+    HGN_WAIT_FOR(OpenDropDown(MenuBar()) == main_->Menus().Menu(kMenuHelp), "Alt+H did not open the Help drop-down");
+    // The drop-down leaves the focus where it was.
+    QPointer<QWidget> focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    ASSERT_TRUE(pal.Panel(0)->isAncestorOf(focus)) << focus->metaObject()->className();
+    x.Key(QStringLiteral("a"));
+    HGN_WAIT_FOR(answered && testing::ShownOf<InfFrm>() == nullptr, "the version box was not closed");
+    HGN_EXPECT_WAIT_FOR(QApplication::focusWidget() == focus && pal.Title(0)->IsActive(),
+                        "the grid did not get the focus back");
+    x.Settle();
+    EXPECT_EQ(QApplication::focusWidget(), focus.data());
+    EXPECT_TRUE(pal.Title(0)->IsActive());
+  }
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 
