@@ -549,6 +549,7 @@ db::Status PlaneOutlineCornerMove(db::Database& db, FcsList& list, int16_t entry
   }
   PlaneOutlinePts o;
   CalcPlaneOutline(row.N, 1, row.C, row.Z, o);
+  const PlaneOutlinePts laid = o;
   auto O = [&](int i) { return o[Ix(i)]; };
   PointXY m = pointer;
   int e1 = 0, e2 = 0;
@@ -622,20 +623,22 @@ db::Status PlaneOutlineCornerMove(db::Database& db, FcsList& list, int16_t entry
     en.Zp[Ix(c)] = z;
   }
   if (Sng(tilt) != 0.0f) return db::Ok();
-  // A level face facing up: every plan corner again from the outline, so
-  // that the other corners stay even when the first edge turns.
+  // A level face facing up is laid out folded over its first edge: the
+  // dragged corner comes back about that edge as it lies in the outline of
+  // the unchanged face. The other corners stay where they are, also when the
+  // drag turns the first edge itself.
   std::array<PointXY, 4> r{};
-  for (size_t i = 0; i < 4; ++i) r[i] = Real(o[i]);
+  for (size_t i = 0; i < 4; ++i) r[i] = Real(laid[i]);
   Segment axis{r[0], r[1]};
   if (PlaneDist(r[0], r[1]) == 0) axis = {r[0], r[2]};
   const double dx = static_cast<double>(axis[1].X) - axis[0].X, dy = static_cast<double>(axis[1].Y) - axis[0].Y;
   const double len = std::hypot(dx, dy);
   if (len == 0) return db::Ok();
-  for (size_t i = 0; i < 4; ++i) {
-    const double d = PtLineDist(axis, r[i]) + zmin;
-    const PointXY f = foot(r[i], axis[0], axis[1]);
-    en.Pt[i] = Zmn({Sng(f.X - (d + tx) * dy / len), Sng(f.Y + (d + ty) * dx / len)});
-  }
+  const PointXY q = Real(m);
+  const double d = PtLineDist(axis, q) + zmin;
+  const PointXY f = foot(q, axis[0], axis[1]);
+  const PointXY back = Zmn({Sng(f.X - (d + tx) * dy / len), Sng(f.Y + (d + ty) * dx / len)});
+  for (int c : {static_cast<int>(v), partner}) en.Pt[Ix(c)] = back;
   return db::Ok();
 }
 

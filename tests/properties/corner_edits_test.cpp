@@ -345,6 +345,34 @@ TEST_F(CornerEdits, PlaneCornerAnglesAndEdgeLengths) {
   ExpectCorner(p, 4, {0, 3000, 3000}, "edge 2");
 }
 
+// A level roof raised above the ground: a typed angle or length that turns
+// its first edge moves the one corner it names; the other three stay where
+// they are, at the roof's height.
+TEST_F(CornerEdits, ARaisedLevelFaceKeepsItsOtherCornersWhenItsFirstEdgeTurns) {
+  struct Case {
+    const char* caption;
+    const char* typed;
+    int moved;
+    XY to;
+  };
+  const Case cases[] = {
+      // Closed at corner 1: corner 2 turns towards corner 4.
+      {"Angle(1) [deg]", "80", 2, Polar({0, 0}, 4000, 10)},
+      // Edge 4 lengthened: corner 1 slides on along it, away from corner 4.
+      {"Length(4)", "5,000", 1, {0, -1000}},
+  };
+  for (const Case& c : cases) {
+    const std::array<XY, 4> sq{XY{0, 0}, {4000, 0}, {4000, 4000}, {0, 4000}};
+    const auto [p, pr] = PlaneOf({XYZ{0, 0, 3000}, {4000, 0, 3000}, {4000, 4000, 3000}, {0, 4000, 3000}});
+    Current(pr, 0);
+    EXPECT_EQ(Type(c.caption, c.typed), QString::fromUtf8(c.typed)) << c.caption;
+    for (int i = 1; i <= 4; ++i) {
+      const XY want = i == c.moved ? c.to : sq[static_cast<size_t>(i - 1)];
+      ExpectCorner(p, i, {want.x, want.y, 3000}, c.caption);
+    }
+  }
+}
+
 TEST_F(CornerEdits, APlaneEdgeEndsOnTheFacesHeightZeroLine) {
   {
     // The slope lifted by 1000: edge 4 runs down from corner 4 to corner 1;

@@ -4,6 +4,8 @@
 // anchor lasts only while the current-object box keeps the focus.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -131,6 +133,40 @@ TEST_F(GridValues, SiteCentreAnywhereASingleHoldsIsTaken) {
     const float want = QString::fromLatin1(typed).remove(QLatin1Char(',')).toFloat();
     EXPECT_NEAR(Field(5, site, "Pt(2)_X") - Field(5, site, "Pt(1)_X"), 12000.0f, 0.2f);
     EXPECT_NEAR((Field(5, site, "Pt(1)_X") + Field(5, site, "Pt(2)_X") + Field(5, site, "Pt(3)_X")) / 3, want, 0.2f);
+  }
+}
+
+// A plane's inclination row takes every tilt the row can show, a standing
+// wall (90) and a face leaning over its lowest line (135) included: the face
+// turns about that line to the typed tilt.
+TEST_F(GridValues, APlaneTakesEveryInclinationItsRowShows) {
+  // A face rising at 45 degrees from its lowest line, the X axis.
+  const int16_t plane =
+      AddObject(7, {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", 0.0f}, {"Pt(2)_X", 4000.0f}, {"Pt(2)_Y", 0.0f},
+                    {"Pt(3)_X", 4000.0f}, {"Pt(3)_Y", 3000.0f}, {"Pt(4)_X", 0.0f}, {"Pt(4)_Y", 3000.0f},
+                    {"Pt(5)_X", 2000.0f}, {"Pt(5)_Y", 1500.0f}, {"Zp(1)", 0.0f}, {"Zp(2)", 0.0f},
+                    {"Zp(3)", 3000.0f}, {"Zp(4)", 3000.0f}, {"Zp(5)", 1500.0f}, {"a_X", 0.0f},
+                    {"a_Y", -0.70710678f}, {"a_Z", 0.70710678f}, {"d", 0.0f}, {"Grp", int16_t{0}}})
+          .first;
+  Shown();
+  x.Click(ScreenOf(PointXY{2000.0f, 0.0f}));
+  HGN_WAIT_FOR(Grids().ObjectGrid().RowOf(QStringLiteral("Inclination [deg]")) >= 0,
+               "the plane did not become current");
+  // Its far corners lie 3000 x sqrt(2) from the lowest line, in the face.
+  const float reach = 3000.0f * std::sqrt(2.0f);
+  struct Case {
+    const char* typed;
+    float y, z;  // where corner 3 then lies
+  };
+  for (const Case& c : {Case{"90", 0.0f, reach}, Case{"135", -3000.0f, 3000.0f}}) {
+    SCOPED_TRACE(c.typed);
+    const std::optional<QString> shown = TypeInto(1, QStringLiteral("Inclination [deg]"), QString::fromLatin1(c.typed));
+    EXPECT_FALSE(shown.has_value()) << shown.value_or(QString()).toStdString();
+    EXPECT_NEAR(Field(7, plane, "Pt(3)_Y"), c.y, 1.0f);
+    EXPECT_NEAR(Field(7, plane, "Zp(3)"), c.z, 1.0f);
+    EXPECT_NEAR(Field(7, plane, "Zp(1)"), 0.0f, 0.01f);
+    const int row = Grids().ObjectGrid().RowOf(QStringLiteral("Inclination [deg]"));
+    EXPECT_EQ(Grids().Table(1).item(row, 1)->text(), QString::fromLatin1(c.typed));
   }
 }
 
