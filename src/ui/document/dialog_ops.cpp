@@ -25,6 +25,7 @@
 #include "model/tables.h"
 #include "model/value_lists.h"
 #include "render/draw_services.h"
+#include "ui/document/busy_pointer.h"
 #include "ui/document/doc_results.h"
 #include "ui/document/grid_refresh.h"
 #include "ui/document/page_dialogs.h"
@@ -227,6 +228,8 @@ bool GRPFrm::ArrangeReachCheck(int16_t kind) {
 }
 
 void GRPFrm::ArrangeFcs(int16_t kind) {
+  // The busy pointer from the start, also when there is nothing to do.
+  const doc_detail::BusyPointer busy;
   QWidget& owner = *window();
   ShellMessages messages(shell_);
   WindowGridRefresh grid(*this);

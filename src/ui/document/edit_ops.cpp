@@ -34,8 +34,8 @@ namespace {
 // beside the program (none without it).
 const ValueListProvider* OperationNames() { return ProgramValueLists(); }
 
-// The busy pointer while a command that may take long runs (deleting or
-// bringing back a large selection).
+// The busy pointer while a command that may take long runs (selecting,
+// copying, pasting, deleting or bringing back a large selection).
 class BusyCommand {
  public:
   BusyCommand() {
@@ -44,6 +44,22 @@ class BusyCommand {
   ~BusyCommand() { QApplication::restoreOverrideCursor(); }
   BusyCommand(const BusyCommand&) = delete;
   BusyCommand& operator=(const BusyCommand&) = delete;
+};
+
+// The program's message box during a command that shows the busy pointer:
+// the box shows the ordinary pointer, the busy pointer comes back after it.
+class BusyMessages final : public MessageService {
+ public:
+  explicit BusyMessages(ShellServices& shell) : msg_(shell) {}
+  int16_t MsgFrm(const QString& text, int16_t kind) override {
+    QApplication::restoreOverrideCursor();
+    const int16_t answer = msg_.MsgFrm(text, kind);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    return answer;
+  }
+
+ private:
+  ShellMessages msg_;
 };
 
 }  // namespace
@@ -178,6 +194,7 @@ void GRPFrm::AddEditCommandOps() {
       hndFcsDraw();  // nothing deleted: the marks back on
   });
   ops_.Add(QStringLiteral("FcsAll"), [this](OpArgs&) {
+    const BusyCommand busy;
     ConvForLayer();
     hndFcsDraw();
     ShellMessages msg(shell_);
@@ -206,6 +223,7 @@ void GRPFrm::AddEditCommandOps() {
   ops_.Add(QStringLiteral("FcsObjCopy"), [this](OpArgs&) {
     db::Database* store = CopyStore();
     if (store == nullptr) return;
+    const BusyCommand busy;
     ConvForLayer();
     ShellMessages msg(shell_);
     (void)CopyCommand(work_, nowLayer_, *store, undo_, msg, &ProgramRenderServices());
@@ -215,6 +233,7 @@ void GRPFrm::AddEditCommandOps() {
   ops_.Add(QStringLiteral("FcsObjCut"), [this](OpArgs&) {
     db::Database* store = CopyStore();
     if (store == nullptr) return;
+    const BusyCommand busy;
     ConvForLayer();
     ShellMessages msg(shell_);
     WindowCanDsp canDsp;
@@ -228,8 +247,9 @@ void GRPFrm::AddEditCommandOps() {
   ops_.Add(QStringLiteral("CpyPaste"), [this](OpArgs&) {
     db::Database* store = CopyStore();
     if (store == nullptr) return;
+    const BusyCommand busy;
     ConvForLayer();
-    ShellMessages msg(shell_);
+    BusyMessages msg(shell_);
     bool refused = false, partsChanged = false;
     hndFcsDraw();
     if (PasteCommand(work_, *store, nowLayer_, undo_, msg, &refused, &partsChanged).ok() && !refused)
@@ -284,8 +304,9 @@ void GRPFrm::AddEditCommandOps() {
     if (const std::optional<PasteRequest> v = SpecialPasteValues()) SetConditionalPaste(v->Hn, v->Vn, v->Kn);
     db::Database* store = CopyStore();
     if (store == nullptr || pasteKn_ < 1) return;
+    const BusyCommand busy;
     ConvForLayer();
-    ShellMessages msg(shell_);
+    BusyMessages msg(shell_);
     bool refused = false, partsChanged = false;
     hndFcsDraw();
     if (ConditionalPasteCommand(work_, *store, nowLayer_, undo_, pasteKn_, pasteHn_, pasteVn_, msg, &refused,
