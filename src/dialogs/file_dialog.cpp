@@ -162,7 +162,7 @@ OpnFrm::OpnFrm(FileDialogHost& host, Places places, QWidget* parent)
   viewScrol_->hide();
   connect(viewScrol_, &QScrollBar::valueChanged, this, [this](int v) {
     columnFirst_ = v;
-    list_->horizontalScrollBar()->setValue(v * columnWidth_);
+    ColumnsPlace();
   });
 
   details_ = new QTreeWidget(area);
@@ -639,7 +639,7 @@ void OpnFrm::FileViewShow() {
     list_->show();
     viewScrol_->setVisible(viewScrol_->maximum() > 0);
     viewScrol_->setValue(columnFirst_);
-    list_->horizontalScrollBar()->setValue(columnFirst_ * columnWidth_);
+    ColumnsPlace();
   } else {
     viewScrol_->hide();
     list_->hide();
@@ -767,7 +767,16 @@ void OpnFrm::KeyMove(int key) {
   SetCurrent(t, true);
   if (scrollTo) viewScrol_->setValue(std::clamp(*scrollTo, 0, viewScrol_->maximum()));
   // The columns stay where the scroll bar puts them.
-  list_->horizontalScrollBar()->setValue(columnFirst_ * columnWidth_);
+  ColumnsPlace();
+}
+
+void OpnFrm::ColumnsPlace() {
+  // Column ColumnFirst stands at the area's left edge and the next ones
+  // beside it, also when the last columns fill less than the area: the list
+  // is moved rather than scrolled, and is wide enough never to scroll itself.
+  const int left = columnFirst_ * columnWidth_;
+  list_->setGeometry(-left, 0, std::max(columnCount_ * columnWidth_, left + kListW), kRowH * kRowsPerColumn + 2);
+  list_->horizontalScrollBar()->setValue(0);
 }
 
 void OpnFrm::EntryDoubleClicked(int index) {
@@ -909,6 +918,7 @@ void OpnFrm::NewFolderAdd() {
   // The new folder's name is edited at once.
   if (detailMode_ == 0) {
     viewScrol_->setValue(viewScrol_->maximum());
+    ColumnsPlace();  // also when a new column leaves the scroll where it was
     list_->setFocus();
     list_->editItem(li);
   } else {

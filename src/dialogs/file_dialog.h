@@ -118,6 +118,8 @@ class OpnFrm : public QDialog {
   void FolderTreeFill();
   void FileListFill(const filedlg::Listing& listing);
   void FileViewShow();
+  // Places the list-mode columns for ColumnFirst.
+  void ColumnsPlace();
   void SetCurrent(int index, bool selected);
   void EntryClicked(int index);
   // Up, Down, Left and Right in the list mode.

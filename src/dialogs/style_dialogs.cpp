@@ -1,6 +1,7 @@
 #include "dialogs/style_dialogs.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QApplication>
 #include <QAbstractItemView>
@@ -421,9 +422,14 @@ void SenFrm::TakeWidth() {
 
 void SenFrm::SenWidthStep(bool up) {
   if (width_->text().isEmpty() && up) return;
-  // A text beyond the width's range is refused like a typed one.
-  if (SenWidthError()) return WidthRefusal();
-  int d = width_->text().isEmpty() ? 0 : static_cast<int>(paramdlg::ReadNumber(width_->text(), width_->Kind()));
+  int d = 0;
+  if (!width_->text().isEmpty()) {
+    // A text beyond the largest width (typed or pasted) is refused like a
+    // typed one, so that no such width is stepped into the value; 0 steps.
+    const double x = paramdlg::ReadNumber(width_->text(), width_->Kind());
+    if (!(x >= 0 && x <= 8192) || x != std::floor(x)) return WidthRefusal();
+    d = static_cast<int>(x);
+  }
   if (up && d > 0) --d;
   if (!up && d < 8192) ++d;
   held_ = static_cast<int16_t>(d);

@@ -197,7 +197,9 @@ void TakeIntoWindow(const FontValues& v, FontRec& font, TextColorRec& colour) {
 }
 
 // One writer over the selection's rows: `write` gives the changes of one
-// row; rows with changes are written and counted, as one transaction.
+// row and may tell that the row counts as rewritten even without a change;
+// rows with changes are written, and they and the rows told so are counted,
+// as one transaction.
 template <class RowWrites>
 db::Result<FormatResult> WriteSelection(db::Database& db, int16_t layer, bool throughLayerRow, RowWrites write) {
   const std::optional<CurrentObject> now = format_walk::CurrentOf(db, layer);
@@ -211,8 +213,9 @@ db::Result<FormatResult> WriteSelection(db::Database& db, int16_t layer, bool th
     if (f.colour.empty()) continue;
     HGN_TRY_ASSIGN(db::Recordset rs, KindRow(db, r));
     Writes w;
-    HGN_TRY(write(r, rs, f, w));
-    if (w.empty()) continue;
+    bool rewritten = false;
+    HGN_TRY(write(r, rs, f, w, rewritten));
+    if (w.empty() && !rewritten) continue;
     HGN_TRY(WriteAll(rs, w));
     ++result.Count;
     result.CurrentWritten = result.CurrentWritten || IsCurrent(now, r);
@@ -392,7 +395,7 @@ db::Result<int16_t> FcsAlignGet(db::Database& db, int16_t nowAlg) {
 }
 
 db::Result<FormatResult> FcsAlignSet(db::Database& db, int16_t layer, int16_t a, int16_t& nowAlg) {
-  const auto write = [a](const FcsRow&, db::Recordset& rs, const TextFields& f, Writes& w) -> db::Status {
+  const auto write = [a](const FcsRow&, db::Recordset& rs, const TextFields& f, Writes& w, bool&) -> db::Status {
     if (f.align.empty()) return db::Ok();
     HGN_TRY_ASSIGN(int16_t old, rs.Int16(f.align));
     if (old != a) w.emplace_back(f.align, a);
@@ -404,7 +407,7 @@ db::Result<FormatResult> FcsAlignSet(db::Database& db, int16_t layer, int16_t a,
 }
 
 db::Result<FormatResult> FcsFontStyleSet(db::Database& db, int16_t layer, int16_t k, bool on, FontRec& font) {
-  const auto write = [k, on](const FcsRow& r, db::Recordset& rs, const TextFields&, Writes& w) -> db::Status {
+  const auto write = [k, on](const FcsRow& r, db::Recordset& rs, const TextFields&, Writes& w, bool&) -> db::Status {
     if (!IsFontKind(r.Obj)) return db::Ok();
     if (k == 0 || k == 1) {
       HGN_TRY_ASSIGN(int16_t old, rs.Int16("Sty"));
@@ -426,8 +429,8 @@ db::Result<FormatResult> FcsFontStyleSet(db::Database& db, int16_t layer, int16_
 
 db::Result<FormatResult> FcsFontSet(db::Database& db, int16_t layer, int16_t k, const QString& name, float size,
                                     FontRec& font) {
-  const auto write = [k, &name, size](const FcsRow& r, db::Recordset& rs, const TextFields&,
-                                      Writes& w) -> db::Status {
+  const auto write = [k, &name, size](const FcsRow& r, db::Recordset& rs, const TextFields&, Writes& w,
+                                      bool&) -> db::Status {
     if (!IsFontKind(r.Obj)) return db::Ok();
     if (k == 0) {
       HGN_TRY_ASSIGN(QString old, rs.Text("Fn"));
@@ -465,13 +468,22 @@ db::Result<FormatResult> FontApply(db::Database& db, int16_t layer, const FontVa
     HGN_TRY(sp.Commit());
     return FormatResult{1, true};
   }
-  const auto write = [&v](const FcsRow& r, db::Recordset& rs, const TextFields& f, Writes& w) -> db::Status {
+  // An object counts as rewritten when a value of the dialog differs from
+  // its own, a mixed value always differing; only values that are not mixed
+  // are written.
+  const auto write = [&v](const FcsRow& r, db::Recordset& rs, const TextFields& f, Writes& w,
+                          bool& rewritten) -> db::Status {
     if (!IsFontKind(r.Obj)) {
       HGN_TRY_ASSIGN(int32_t old, rs.Long(f.colour));
       if (v.CC != -1 && v.CC != old) w.emplace_back(f.colour, v.CC);
+      rewritten = v.CC == -1 || v.CC != old;
       return db::Ok();
     }
     HGN_TRY_ASSIGN(const StoredFont s, ReadFont(rs, f));
+    const FontValues o = FontValuesOf(s.font, s.colour);
+    rewritten = v.Fn.isEmpty() || v.Fn != o.Fn || v.Sz == -1.0F || v.Sz != o.Sz || v.Sty == -1 || v.Sty != o.Sty ||
+                v.Scn != o.Scn || v.Sud != o.Sud || v.CC == -1 || v.CC != o.CC || v.CBS == -1 || v.CBS != o.CBS ||
+                v.CBC == -1 || v.CBC != o.CBC;
     FontWrites(v, s.font, w);
     ColourWrites(v, s.colour, f, w);
     return db::Ok();

@@ -376,6 +376,43 @@ TEST_F(FileDialogTest, ListModeColumnsOfSixAndTheirScrollBar) {
   EXPECT_EQ(d.FileDlgCancel(), -1);
 }
 
+TEST_F(FileDialogTest, TheFirstShownColumnStandsAtTheLeftEdgeAlsoAtTheEndOfTheScroll) {
+  // Names wide enough that two columns fit and the list area is no whole
+  // number of columns wide: scrolled to its end, the scroll bar's first
+  // column still stands at the area's left edge, the next one beside it.
+  for (int i = 0; i < 13; ++i) {
+    QFile f(P("data/sub/deep") + QStringLiteral("/a_rather_long_project_name_%1.hgn").arg(i, 2, 10, QLatin1Char('0')));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  OpnFrm d(host, places_);
+  Show(d, OpenSetup(P("data/sub/deep")));
+  ASSERT_EQ(d.ColumnCount(), 3);
+  ASSERT_TRUE(d.ViewScroll()->isVisible());
+  QListWidget* list = d.ListView();
+  QWidget* area = list->parentWidget();
+  auto columnLeft = [&](int column) {
+    const QRect r = list->visualItemRect(list->item(column * 6));
+    return list->viewport()->mapTo(area, r.topLeft()).x();
+  };
+  const int width = columnLeft(1) - columnLeft(0);
+  ASSERT_GT(width, 0);
+  ASSERT_NE(list->parentWidget()->width() % width, 0);
+  for (int first = 0; first <= d.ViewScroll()->maximum(); ++first) {
+    d.ViewScroll()->setValue(first);
+    QApplication::processEvents();
+    EXPECT_EQ(d.ColumnFirst(), first);
+    EXPECT_EQ(columnLeft(first), 0) << first;
+    EXPECT_EQ(columnLeft(first + 1), width) << first;
+  }
+  // A key move to the last column scrolls as far as the bar goes, with the
+  // same placing.
+  list->setFocus();
+  list->itemClicked(list->item(6));
+  QTest::keyClick(list, Qt::Key_Right);
+  EXPECT_EQ(list->currentRow(), 12);
+  EXPECT_EQ(columnLeft(d.ColumnFirst()), 0);
+}
+
 TEST_F(FileDialogTest, NewFolderAndRename) {
   OpnFrm d(host, places_);
   Show(d, SaveSetup(P("data"), QStringLiteral("p.hgn")));

@@ -306,6 +306,41 @@ TEST_F(FontFormatTest, TheFontDialogOverTheSelection) {
   EXPECT_EQ(colour, (TextColorRec{0x111111, 1, 0x222222}));
 }
 
+TEST_F(FontFormatTest, AMixedValueLeftInTheFontDialogCountsEveryObjectAsRewritten) {
+  // Two texts whose colours differ, confirmed unchanged: the colour stays
+  // mixed, so both objects count (the layer is drawn again and the document
+  // changed) while neither colour is written, and the window's attributes
+  // for new texts stay as they were.
+  auto a = Text("A", 12.0F, 0, false, 0x0000FF);
+  auto b = Text("A", 12.0F, 0, false, 0x00FF00);
+  auto t = Obj(kKindTable, {{"FColor", 0x0000FF}});
+  Select(a, kKindLine);
+  Select(b, kKindLine);
+  Select(t, kKindTable);
+  const FontRec fontBefore = font;
+  const TextColorRec colourBefore = colour;
+  FontValues v = FcsFontGet(work, font, colour).value();
+  ASSERT_EQ(v.CC, -1);
+  const FormatResult r = FontApply(work, 1, v, false, font, colour).value();
+  EXPECT_EQ(r.Count, 3);
+  EXPECT_EQ(Get(kKindLine, a.first, "LFColor").asInt(), 0x0000FF);
+  EXPECT_EQ(Get(kKindLine, b.first, "LFColor").asInt(), 0x00FF00);
+  EXPECT_EQ(Get(kKindTable, t.first, "FColor").asInt(), 0x0000FF);
+  EXPECT_EQ(font, fontBefore);
+  EXPECT_EQ(colour, colourBefore);
+
+  // A face box emptied over agreeing texts: each counts, no face is written.
+  Fields("Line", b.first, {{"LFColor", 0x0000FF}});
+  ClearSelection();
+  Select(a, kKindLine);
+  Select(b, kKindLine);
+  v = FcsFontGet(work, font, colour).value();
+  v.Fn.clear();
+  EXPECT_EQ(FontApply(work, 1, v, false, font, colour).value().Count, 2);
+  EXPECT_EQ(Get(kKindLine, a.first, "Fn").asText(), "A");
+  EXPECT_EQ(font, fontBefore);
+}
+
 TEST_F(FontFormatTest, TheFontDialogOverTablesAndOverTheCurrentObject) {
   auto t1 = Obj(kKindTable, {{"FColor", 0x0000FF}});
   auto t2 = Obj(kKindTable, {{"FColor", 0x00FF00}});

@@ -902,6 +902,13 @@ void MainPalettes::CellChosen(int cell, int index) {
   } else {
     a.N = static_cast<int16_t>(cell);
     a.Text = cells_[static_cast<size_t>(cell)]->itemText(index);
+    // The entry the cell already shows changes nothing, not even the
+    // window's font for new texts.
+    if (cell < 2 && a.Text == cellLabels_[static_cast<size_t>(cell)]) {
+      EButtonReset();
+      doc->SetFocus();
+      return;
+    }
     if (cell == 1) a.Value = FontSizes()[static_cast<size_t>(std::clamp(index, 0, 16))];
     doc->Operations().Run(QStringLiteral("NewFontSet"), a);
   }
@@ -994,6 +1001,7 @@ void MainPalettes::EButtonReset() {
     cell->setEnabled(fontCells);
     WhatsThisSet(cell, TextCellDef(c).Topic, fontCells);
     const QString text = !fontKnown ? QString() : c == 0 ? font.Text : FontSizeText(font.Value);
+    cellLabels_[static_cast<size_t>(c)] = text;
     const int index = text.isEmpty() ? -1 : cell->findText(text, Qt::MatchExactly);
     cell->setPlaceholderText(text);
     cell->setCurrentIndex(index);

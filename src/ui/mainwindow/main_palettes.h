@@ -314,6 +314,8 @@ class MainPalettes : public QObject, public MainPanels {
   std::array<QToolButton*, kEditButtonCount> ebuttons_{};
   std::array<int16_t, 6> editValue_{-1, -1, -1, -1, -1, -1};
   std::array<QComboBox*, kTextCellCount> cells_{};
+  // The font name and size the two font cells show (empty when mixed).
+  std::array<QString, 2> cellLabels_{};
   std::array<QLabel*, 2> moniLbl_{};
   LoadBarBox* loadBar_ = nullptr;
   std::array<PaletteBar*, 2> bars_{};

@@ -227,6 +227,25 @@ TEST_F(PageDialogTest, LineWidthMessagesAndSteps) {
     EXPECT_EQ(d.WidthBox()->text(), "3");
     QTest::mouseClick(d.SpinUp(), Qt::LeftButton);
     EXPECT_EQ(d.LW, 2);
+    // A typed 0 steps like any whole width: Up keeps it and the width, Down
+    // gives 1; no message. A width above 8192 is refused instead.
+    d.WidthBox()->selectAll();
+    QTest::keyClicks(d.WidthBox(), "0");
+    QTest::keyClick(d.WidthBox(), Qt::Key_Up);
+    EXPECT_EQ(d.WidthBox()->text(), "0");
+    EXPECT_EQ(d.LW, 2);
+    QTest::keyClick(d.WidthBox(), Qt::Key_Down);
+    EXPECT_EQ(d.WidthBox()->text(), "1");
+    EXPECT_EQ(d.LW, 1);
+    EXPECT_EQ(shell.messages.size(), 1U);
+    d.WidthBox()->selectAll();
+    QTest::keyClicks(d.WidthBox(), "9000");
+    QTest::keyClick(d.WidthBox(), Qt::Key_Up);
+    EXPECT_EQ(shell.messages.size(), 2U);
+    EXPECT_EQ(d.LW, 1);
+    QTest::mouseClick(d.SpinUp(), Qt::LeftButton);
+    QTest::mouseClick(d.SpinDown(), Qt::LeftButton);
+    EXPECT_EQ(d.LW, 2);
     EXPECT_EQ(SenFrm::SamplePenWidth(3), 1);
     EXPECT_EQ(SenFrm::SamplePenWidth(4), 2);
     EXPECT_EQ(SenFrm::SamplePenWidth(8192), 2731);
@@ -310,6 +329,45 @@ TEST_F(PageDialogTest, FontOfTwoTextsThroughTheFormatMenuAndTheirAlignment) {
   ASSERT_TRUE(rs->MoveTo(a).ok());
   EXPECT_EQ(rs->Single("Sz").value(), 12.0F);
   EXPECT_EQ(rs->Text("Fn").value(), QStringLiteral("IPAMincho"));
+}
+
+TEST_F(PageDialogTest, TheEditPalettesFontCellsActOnlyOnAnEntryOtherThanTheirLabel) {
+  // Two texts of one face and size: the cells show them. Choosing the size
+  // or face the cell already shows writes nothing and leaves the window's
+  // font for new texts alone; another size is written into both texts.
+  const int16_t a = AddSelected(kKindLine, {{"Fn", QStringLiteral("IPAGothic")}, {"Sz", 12.0F}, {"Sty", 0},
+                                            {"Scn", false}, {"Sud", false}, {"LFColor", 0}, {"LBStyle", 0},
+                                            {"LBColor", 0xFFFFFF}, {"LAlign", 1}, {"Grp", 0}, {"Pt(1)_X", 0.0F},
+                                            {"Pt(1)_Y", 0.0F}, {"Pt(2)_X", 20000.0F}, {"Pt(2)_Y", 0.0F}});
+  const int16_t b = AddSelected(kKindLine, {{"Fn", QStringLiteral("IPAGothic")}, {"Sz", 12.0F}, {"Sty", 0},
+                                            {"Scn", false}, {"Sud", false}, {"LFColor", 0}, {"LBStyle", 0},
+                                            {"LBColor", 0xFFFFFF}, {"LAlign", 1}, {"Grp", 0}, {"Pt(1)_X", 0.0F},
+                                            {"Pt(1)_Y", 5000.0F}, {"Pt(2)_X", 20000.0F}, {"Pt(2)_Y", 5000.0F}});
+  MainPalettes& palettes = main->Palettes();
+  palettes.EButtonReset();
+  const FontRec windowFont = doc->GetFont();
+  ASSERT_NE(windowFont.Sz, 12.0F);
+  ASSERT_NE(windowFont.Fn, QStringLiteral("IPAGothic"));
+  auto choose = [&](int c, const QString& entry) {
+    QComboBox* cell = palettes.TxtDai(c);
+    const int i = cell->findText(entry);
+    ASSERT_GE(i, 0) << entry.toStdString();
+    cell->setCurrentIndex(i);
+    emit cell->activated(i);
+  };
+  choose(1, QStringLiteral("12"));
+  if (palettes.TxtDai(0)->findText(QStringLiteral("IPAGothic")) >= 0) choose(0, QStringLiteral("IPAGothic"));
+  EXPECT_EQ(doc->GetFont(), windowFont);
+  EXPECT_FALSE(doc->DBChanged());
+
+  choose(1, QStringLiteral("14"));
+  auto rs = doc->WorkDB().OpenTable("Line");
+  for (int16_t line : {a, b}) {
+    ASSERT_TRUE(rs->MoveTo(line).ok());
+    EXPECT_EQ(rs->Single("Sz").value(), 14.0F);
+  }
+  EXPECT_TRUE(doc->DBChanged());
+  EXPECT_EQ(doc->GetFont(), windowFont);
 }
 
 TEST_F(PageDialogTest, AGridColourRowTakesAPaletteColour) {
