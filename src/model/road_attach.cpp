@@ -49,7 +49,13 @@ db::Result<std::optional<RoadChange>> WorkOut(db::Database& db, int16_t b, int32
   c.site = static_cast<int16_t>(refX);
   c.far = pt;
 
-  if (c.edge < 1) return std::optional<RoadChange>{c};  // free: far side and widths stay
+  if (c.edge < 1) {
+    // Free: the far side stays; lying off every side, the road's distances
+    // from its side become 0 (the undo gives the old ones back).
+    c.w1 = 0.0f;
+    c.w2 = 0.0f;
+    return std::optional<RoadChange>{c};
+  }
   if (c.edge > 3 || c.site < 1) return std::optional<RoadChange>{};
 
   HGN_TRY_ASSIGN(db::Recordset plot, db.OpenTable("Plot"));

@@ -128,7 +128,17 @@ db::Status AzimuthSet(Edit& e, QString& text, bool& changed) {
     HGN_TRY(e.MarksOff());
     const float turn = AngleDiff(AzimuthOf(d) * kPiSingle / 180.0f, typed * kPiSingle / 180.0f);
     Pick() = PickState{kKindPlot, 2, e.cur.dms, e.cur.nowLB, 1, 0, 0};
-    HGN_TRY(FlipRotateSelection(e.c.db, e.c.layer, e.c.undo, kRotate, turn * 180.0f / kPiSingle));
+    // The turned selection is written back as every turn is: the layer's
+    // lines take the turned copies and its derived results go stale.
+    UndoRecord u = e.c.undo;
+    {
+      db::Savepoint sp(e.c.db);
+      HGN_TRY(sp.status());
+      HGN_TRY(FlipRotateSelection(e.c.db, e.c.layer, u, kRotate, turn * 180.0f / kPiSingle));
+      HGN_TRY(WriteBackSelection(e.c.db, e.c.layer, u));
+      HGN_TRY(sp.Commit());
+    }
+    e.c.undo = u;
     e.c.win.FgDataRefresh(e.c.layer);
     Pick().Part = 0;
   } else if (kind == kKindArc) {
@@ -241,26 +251,30 @@ db::Status RoadDistSet(Edit& e, int end, QString& text, bool& changed) {
   const std::optional<float> change = TypedChange(text, shown);
   if (!change) return db::Ok();
   const float typed = *change;
-  // Not attached, or attached to a side without a direction: nothing moves.
   const QString old = FmtNum(Round2(shown));
-  if (side < 1 || side > 3 || site < 0) {
-    text = old;
-    return db::Ok();
-  }
+  const bool attached = side >= 1 && side <= 3 && site >= 0;
   Segment s;
-  {
+  if (attached) {
     HGN_TRY_ASSIGN(db::Recordset plot, KindRow(db, kKindPlot, site));
     HGN_TRY_ASSIGN(s[0], ReadPt(plot, "Pt", side));
     HGN_TRY_ASSIGN(s[1], ReadPt(plot, "Pt", side == 3 ? 1 : side + 1));
   }
   const PointXY dir = Sub(s[1], s[0]);
   const float len = Length(dir);
-  if (!(len > 0.0f)) {
+  // A side without a direction: nothing moves.
+  if (attached && !(len > 0.0f)) {
     text = old;
     return db::Ok();
   }
   HGN_TRY(e.SiteWithRoads());
   HGN_TRY(e.MarksOff());
+  // A road on no site side keeps its ends; the row shows the old distance
+  // and the drawing is shown again as after an edit.
+  if (!attached) {
+    text = old;
+    changed = true;
+    return db::Ok();
+  }
   PointXY foot = p;
   PtLineFoot(s, foot);
   const PointXY target{foot.X + typed * dir.Y / len, foot.Y - typed * dir.X / len};

@@ -173,13 +173,14 @@ TEST_F(RoadAttach, AcceptedChangeMakesTheLinesStaleBeforeTheCommit) {
   EXPECT_EQ(undo[kUndoFcsBMLDsp], 0);
 }
 
-TEST_F(RoadAttach, DetachKeepsFarSideAndWidths) {
+TEST_F(RoadAttach, DetachKeepsFarSideAndClearsWidths) {
   const int16_t r = Road(P(0, -4000), P(10000, -6000), 0, 0, 4000, 6000);
   ASSERT_FALSE(RoadRefSet(work, 1, undo, r, site, 1, pick, rec.Services()));
   const FcsObjRow s = Sel(r);
   EXPECT_EQ(s.P.Pt[0], Win(0, -4000));
   EXPECT_EQ(s.P.Pt[1], Win(10000, -6000));
-  EXPECT_EQ(s.P.Pt[2], P(4000, 6000));
+  // On no side any more: its distances from the side are 0.
+  EXPECT_EQ(s.P.Pt[2], P(0, 0));
   EXPECT_EQ(s.P.Zp[2], 0.0f);
   EXPECT_EQ(s.P.Zp[3], 0.0f);
   EXPECT_EQ(RoadField(r, "RRef_X"), static_cast<float>(site));

@@ -128,9 +128,15 @@ TEST_F(GeometryEdits, SiteAzimuthTurnsTheWholeSite) {
   const auto [t, tr] = Site({3000, 0}, {3000, 3000}, {0, 3000});
   const auto [r, rr] = Road({0, -1000}, {3000, -1000});
   Current(sr, 0);
+  // Shadows shown and up to date before the turn.
+  Fields("Layer", 0, {{"SLCng", false}, {"TLCng", false}, {"GLCng", false}, {"MSLDsp", true}, {"MTLDsp", true}});
   // Side 1 points right (-90); typed 0 turns everything a quarter turn
   // counter-clockwise about the piece's centroid (1000, 1000).
   EXPECT_EQ(Type(QStringLiteral("Azimuth [deg]"), QStringLiteral("0")), QStringLiteral("0"));
+  // The turned site is written back as every turn is: what was computed
+  // from the site before is stale and no longer shown.
+  for (const char* flag : {"SLCng", "TLCng", "GLCng"}) EXPECT_NE(F("Layer", 0, flag), 0.0f) << flag;
+  for (const char* flag : {"MSLDsp", "MTLDsp"}) EXPECT_EQ(F("Layer", 0, flag), 0.0f) << flag;
   auto turned = [](double x, double y) { return std::pair{1000 - (y - 1000), 1000 + (x - 1000)}; };
   struct Want {
     const char* table;
@@ -231,8 +237,10 @@ TEST_F(GeometryEdits, AnUnattachedRoadKeepsItsDistance) {
   Current(rr, 0);
   const std::string before = DumpTables();
   EXPECT_EQ(Type(QStringLiteral("Distance(2)"), QStringLiteral("3000")), QStringLiteral("1,234"));
-  EXPECT_FALSE(changed);
+  // Nothing moves, but the drawing is shown again as after an edit.
+  EXPECT_TRUE(changed);
   EXPECT_EQ(DumpTables(), before);
+  EXPECT_EQ(undo[kUndoCode], -1);
 }
 
 TEST_F(GeometryEdits, RoadInclinationRaisesTheUpperEnd) {
