@@ -140,6 +140,10 @@ int GridTable::PageStep() const {
   return GridScrollStepsFor(viewport()->height(), RowPx(), rowCount()).pageStep;
 }
 
+QSize GridTable::minimumSizeHint() const {
+  return {QTableWidget::minimumSizeHint().width(), RowPx() + 2 * frameWidth()};
+}
+
 void GridTable::updateGeometries() {
   QTableWidget::updateGeometries();
   // One row per arrow, the visible rows less one per page.

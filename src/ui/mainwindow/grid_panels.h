@@ -47,6 +47,8 @@ class GridTable : public QTableWidget {
   using QTableWidget::QTableWidget;
   [[nodiscard]] int RowPx() const;
   [[nodiscard]] int PageStep() const;
+  // One whole row is the least the grid shows; its scroll bar squeezes in.
+  [[nodiscard]] QSize minimumSizeHint() const override;
 
  protected:
   void updateGeometries() override;
