@@ -272,6 +272,8 @@ void GridPanels::BuildMemo(int i, QWidget& host) {
   text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   memoCaption_[static_cast<size_t>(i)] = caption;
   memoText_[static_cast<size_t>(i)] = text;
+  for (QLabel* l : {caption, text})
+    l->setWhatsThis(QStringLiteral("選んだ行の属性の名前とその説明です。ｸﾘｯｸすると属性の一覧に戻ります。"));
   if (i == 0) {
     caption->setText(QStringLiteral("(ﾌｧｲﾙ名)"));
     text->setText(QStringLiteral("保存（選択）する時にﾌﾟﾛｼﾞｪｸﾄを識別する名前を設定します。"));
