@@ -21,6 +21,7 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWhatsThis>
 
 #include "edit/grid_colour.h"
 #include "geometry/value_texts.h"
@@ -1172,6 +1173,13 @@ bool GridPanels::eventFilter(QObject* watched, QEvent* event) {
     menuJustHid_ = true;
     QTimer::singleShot(0, this, [this] { menuJustHid_ = false; });
   }
+  // A click on a panel's description hands the focus to the panel's grid.
+  if (type == QEvent::MouseButtonPress && !QWhatsThis::inWhatsThisMode())
+    for (int i : {0, 1})
+      if (watched == memoCaption_[static_cast<size_t>(i)] || watched == memoText_[static_cast<size_t>(i)]) {
+        table_[static_cast<size_t>(i)]->setFocus(Qt::MouseFocusReason);
+        break;
+      }
   // The open palette holds the keyboard; the keys of the colour row it serves
   // act as they do in the row's editor.
   if (watched == iro_ && type == QEvent::KeyPress && iro_->Target() == 1 &&

@@ -143,6 +143,17 @@ TEST_F(ObjListWindowDesktop, KeysOutsideItsTableMoveNothing) {
   EXPECT_TRUE(Grids().ObjListWindow().isVisible()) << "the list closed";
 }
 
+// A click on the description under a grid hands the focus to that grid.
+TEST_F(ObjListWindowDesktop, AClickOnADescriptionFocusesItsGrid) {
+  for (int i : {0, 1}) {
+    SCOPED_TRACE(i);
+    x.Click(FreeDrawingPoint());
+    HGN_WAIT_FOR(doc->Zumen()->hasFocus(), "the drawing took no focus");
+    x.Click(&Grids().MemoText(i), QPoint(4, Grids().MemoText(i).height() / 2));
+    HGN_EXPECT_WAIT_FOR(Grids().Table(i).hasFocus(), "the grid took no focus");
+  }
+}
+
 // In help mode a click on the description under a grid shows that label's
 // help and leaves the focus where it was.
 TEST_F(ObjListWindowDesktop, InHelpModeADescriptionShowsItsHelp) {
