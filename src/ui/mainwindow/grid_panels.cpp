@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
 #include <QMouseEvent>
@@ -20,6 +21,7 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWhatsThis>
 
 #include "edit/grid_colour.h"
 #include "geometry/value_texts.h"
@@ -139,6 +141,10 @@ int GridTable::PageStep() const {
   return GridScrollStepsFor(viewport()->height(), RowPx(), rowCount()).pageStep;
 }
 
+QSize GridTable::minimumSizeHint() const {
+  return {QTableWidget::minimumSizeHint().width(), RowPx() + 2 * frameWidth()};
+}
+
 void GridTable::updateGeometries() {
   QTableWidget::updateGeometries();
   // One row per arrow, the visible rows less one per page.
@@ -175,6 +181,8 @@ GridPanels::GridPanels(QWidget& projectHost, QWidget& layerHost, db::Database& f
         QStringLiteral("選んだ行の値を入力します。Enter ｷｰで確定し、Esc ｷｰで元の値に戻します。"));
     table_[static_cast<size_t>(i)]->verticalScrollBar()->setWhatsThis(QStringLiteral("属性の一覧をｽｸﾛｰﾙします。"));
   }
+  tabs_[0]->setWhatsThis(QStringLiteral("一覧に表示する内容を、ﾌﾟﾛｼﾞｪｸﾄの属性と日影計算の条件とで切り替えます。"));
+  tabs_[1]->setWhatsThis(QStringLiteral("表示するﾚｲﾔを切り替えます。ﾀﾌﾞの番号がﾚｲﾔの番号です。"));
   activeList_->setWhatsThis(
       QStringLiteral("現在のｵﾌﾞｼﾞｪｸﾄです。ｸﾘｯｸするとﾚｲﾔのｵﾌﾞｼﾞｪｸﾄの一覧が開き、属性を表示するｵﾌﾞｼﾞｪｸﾄを選べます。"));
   ObjList().window = this;
@@ -265,6 +273,8 @@ void GridPanels::BuildMemo(int i, QWidget& host) {
   text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   memoCaption_[static_cast<size_t>(i)] = caption;
   memoText_[static_cast<size_t>(i)] = text;
+  for (QLabel* l : {caption, text})
+    l->setWhatsThis(QStringLiteral("選んだ行の属性の名前とその説明です。ｸﾘｯｸすると属性の一覧に戻ります。"));
   if (i == 0) {
     caption->setText(QStringLiteral("(ﾌｧｲﾙ名)"));
     text->setText(QStringLiteral("保存（選択）する時にﾌﾟﾛｼﾞｪｸﾄを識別する名前を設定します。"));
@@ -1157,6 +1167,19 @@ bool GridPanels::eventFilter(QObject* watched, QEvent* event) {
     QTimer::singleShot(0, this, [this] { paletteJustHid_ = false; });
   }
   if (watched == drop_[1] && type == QEvent::MouseButtonPress && paletteJustHid_) return true;
+  // Likewise a press that closes an open drop-down menu reaches the control
+  // under it; on a tab strip it only closes the menu.
+  if (type == QEvent::Hide && qobject_cast<QMenu*>(watched) != nullptr) {
+    menuJustHid_ = true;
+    QTimer::singleShot(0, this, [this] { menuJustHid_ = false; });
+  }
+  // A click on a panel's description hands the focus to the panel's grid.
+  if (type == QEvent::MouseButtonPress && !QWhatsThis::inWhatsThisMode())
+    for (int i : {0, 1})
+      if (watched == memoCaption_[static_cast<size_t>(i)] || watched == memoText_[static_cast<size_t>(i)]) {
+        table_[static_cast<size_t>(i)]->setFocus(Qt::MouseFocusReason);
+        break;
+      }
   // The open palette holds the keyboard; the keys of the colour row it serves
   // act as they do in the row's editor.
   if (watched == iro_ && type == QEvent::KeyPress && iro_->Target() == 1 &&
@@ -1274,6 +1297,7 @@ bool GridPanels::eventFilter(QObject* watched, QEvent* event) {
       if (LostAllEditCheck()) return true;  // a refused value keeps the row
     }
     if (watched == tabs_[static_cast<size_t>(i)] && type == QEvent::MouseButtonPress) {
+      if (menuJustHid_) return true;
       auto* m = static_cast<QMouseEvent*>(event);
       const int at = tabs_[static_cast<size_t>(i)]->tabAt(m->position().toPoint());
       if (at >= 0 && at != tabs_[static_cast<size_t>(i)]->currentIndex() && LostAllEditCheck()) return true;

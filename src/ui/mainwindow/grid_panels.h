@@ -47,6 +47,8 @@ class GridTable : public QTableWidget {
   using QTableWidget::QTableWidget;
   [[nodiscard]] int RowPx() const;
   [[nodiscard]] int PageStep() const;
+  // One whole row is the least the grid shows; its scroll bar squeezes in.
+  [[nodiscard]] QSize minimumSizeHint() const override;
 
  protected:
   void updateGeometries() override;
@@ -280,6 +282,7 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   bool altAlone_ = false;   // Alt is held with no other key yet
   bool sizing_ = false;     // a panel's size is being corrected
   bool paletteJustHid_ = false;  // the palette closed in the event now handled
+  bool menuJustHid_ = false;     // a drop-down menu closed in the event now handled
   std::function<bool(QWidget*)> passiveSurface_;
   bool pressRefused_ = false;    // the press being delivered moved the focus off a refused edit
   // Per grid: the editor took the focus from the press being delivered, and

@@ -367,7 +367,7 @@ MainPalettes::MainPalettes(FrmMDI& main, MainMenus& menus, ShellServices& shell)
     host->setFocusPolicy(Qt::StrongFocus);
     host->setAutoFillBackground(true);
     host->setBackgroundRole(QPalette::Base);
-    host->setMinimumSize(160, 120);
+    host->setMinimumWidth(160);
     MakePanel(panel, host);
     hosts[static_cast<size_t>(panel)] = host;
   }

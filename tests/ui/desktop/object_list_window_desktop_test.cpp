@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QListWidget>
 #include <QPainter>
+#include <QWhatsThis>
 
 #include "ui/desktop/desktop_fixture.h"
 #include "ui/mainwindow/grid_panels.h"
@@ -140,6 +141,40 @@ TEST_F(ObjListWindowDesktop, KeysOutsideItsTableMoveNothing) {
   HGN_EXPECT_WAIT_FOR(ObjList().ObjListCurrent == 2 && list.currentRow() == 2,
                       "the keys outside the table moved the bar");
   EXPECT_TRUE(Grids().ObjListWindow().isVisible()) << "the list closed";
+}
+
+// A click on the description under a grid hands the focus to that grid.
+TEST_F(ObjListWindowDesktop, AClickOnADescriptionFocusesItsGrid) {
+  for (int i : {0, 1}) {
+    SCOPED_TRACE(i);
+    x.Click(FreeDrawingPoint());
+    HGN_WAIT_FOR(doc->Zumen()->hasFocus(), "the drawing took no focus");
+    x.Click(&Grids().MemoText(i), QPoint(4, Grids().MemoText(i).height() / 2));
+    HGN_EXPECT_WAIT_FOR(Grids().Table(i).hasFocus(), "the grid took no focus");
+  }
+}
+
+// In help mode a click on the description under a grid shows that label's
+// help and leaves the focus where it was.
+TEST_F(ObjListWindowDesktop, InHelpModeADescriptionShowsItsHelp) {
+  const auto helpShown = [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && QLatin1String(w->metaObject()->className()) == QLatin1String("QWhatsThat")) return true;
+    return false;
+  };
+  for (int i : {0, 1}) {
+    SCOPED_TRACE(i);
+    x.Click(FreeDrawingPoint());
+    HGN_WAIT_FOR(doc->Zumen()->hasFocus(), "the drawing took no focus");
+    x.Key(QStringLiteral("shift+F1"));
+    HGN_WAIT_FOR(QWhatsThis::inWhatsThisMode(), "Shift+F1 did not start the help mode");
+    x.Click(&Grids().MemoText(i), QPoint(4, Grids().MemoText(i).height() / 2));
+    HGN_EXPECT_WAIT_FOR(helpShown(), "the description showed no help");
+    // The panel is a window of its own: the main window's focus stays on the drawing.
+    EXPECT_EQ(main_->focusWidget(), doc->Zumen()) << "the click in help mode moved the focus";
+    QWhatsThis::hideText();
+    if (QWhatsThis::inWhatsThisMode()) QWhatsThis::leaveWhatsThisMode();
+  }
 }
 
 }  // namespace

@@ -10,8 +10,11 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QWhatsThis>
 
 #include "ui/desktop/desktop_fixture.h"
 #include "ui/mainwindow/grid_panels.h"
@@ -32,6 +35,12 @@ class TabStripKeys : public testing::AnsweringProgram {
     HGN_WAIT_FOR(Tabs(i).hasFocus(), "the tab strip took no focus");
   }
   QTabBar& Tabs(int i) { return i == 0 ? Grids().Tabs() : Grids().LayerTabs(); }
+  // The shown What's-This text, nullptr while none is shown.
+  static QWidget* HelpShown() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && QLatin1String(w->metaObject()->className()) == QLatin1String("QWhatsThat")) return w;
+    return nullptr;
+  }
   static std::string FocusName() {
     QWidget* f = QApplication::focusWidget();
     return std::string("the focus is on ") + (f != nullptr ? f->metaObject()->className() : "nothing");
@@ -83,6 +92,41 @@ TEST_F(TabStripKeys, AClickOnATabFocusesTheGrid) {
     x.Click(&tabs, tabs.tabRect(1).center());
     HGN_EXPECT_WAIT_FOR(tabs.currentIndex() == 1 && Grids().Table(i).hasFocus(), FocusName());
   }
+}
+
+// A click on a tab while a drop-down of the menu bar is open only closes the
+// drop-down; in help mode it shows the tab strip's help instead. Neither
+// changes the tab.
+TEST_F(TabStripKeys, AClickOnATabWithAMenuOpenOrInHelpModeKeepsTheTab) {
+  QMenu* edit = nullptr;
+  for (QAction* a : MenuBar()->actions())
+    if (a->text().startsWith(QStringLiteral("編集"))) edit = a->menu();
+  ASSERT_NE(edit, nullptr);
+  for (int i : {0, 1}) {
+    SCOPED_TRACE(i);
+    QTabBar& tabs = Tabs(i);
+    const int tab = tabs.currentIndex();
+    const int other = tab == 1 ? 2 : 1;
+    x.Click(FreeDrawingPoint());
+    HGN_WAIT_FOR(doc->Zumen()->hasFocus(), "the drawing took no focus");
+
+    x.Click(MenuBar(), MenuBar()->actionGeometry(edit->menuAction()).center());
+    HGN_WAIT_FOR(edit->isVisible(), "the Edit menu did not open");
+    x.Click(&tabs, tabs.tabRect(other).center());
+    HGN_WAIT_FOR(!edit->isVisible(), "the click on the tab did not close the menu");
+    EXPECT_EQ(tabs.currentIndex(), tab) << "the click that closed the menu changed the tab";
+
+    x.Click(FreeDrawingPoint());
+    HGN_WAIT_FOR(doc->Zumen()->hasFocus(), "the drawing took no focus");
+    x.Key(QStringLiteral("shift+F1"));
+    HGN_WAIT_FOR(QWhatsThis::inWhatsThisMode(), "Shift+F1 did not start the help mode");
+    x.Click(&tabs, tabs.tabRect(other).center());
+    HGN_EXPECT_WAIT_FOR(HelpShown() != nullptr, "the tab strip showed no help");
+    EXPECT_EQ(tabs.currentIndex(), tab) << "the click in help mode changed the tab";
+    QWhatsThis::hideText();
+    if (QWhatsThis::inWhatsThisMode()) QWhatsThis::leaveWhatsThisMode();
+  }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace

@@ -345,6 +345,11 @@ TEST_F(GridWiring, LayerWindowKeepsItsLeastWidthAndWholeRows) {
   QApplication::processEvents();
   EXPECT_EQ(t.viewport()->height() % rowPx, 0);
   EXPECT_EQ(dock->height(), before - 4 * rowPx);
+  // Lower than one row: raised to exactly one whole row.
+  dock->resize(300, 10);
+  QApplication::processEvents();
+  QApplication::processEvents();
+  EXPECT_EQ(t.viewport()->height(), rowPx);
 }
 
 TEST_F(GridWiring, WhatsThisModeShowsHelpInsteadOfOpeningTheList) {
