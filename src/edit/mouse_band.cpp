@@ -94,9 +94,13 @@ db::Status SelectionStep(MouseContext& c, gdi::Dc& dc, PointXY pt) {
     HGN_TRY(SelectSiteRoadsAndRedraw(dc, c.db, c.layer, c.undo[9], c.win.WipeHost()));
     HGN_TRY(SyncFcsList(c.db, list, true));
     st.Loaded = list;
-    // A turn has a pivot only for a grabbed point or handle: one dragged
-    // with a modifier key, or any handle of a solid. A body moves.
-    if (p.Part != kPickBody && (p.Kind == kKindSolid || p.Shift != 0)) {
+    // A turn has a pivot only for a grabbed point or handle that Shift turns
+    // (a vertex, a path's member end, an arc's axis point) and for any
+    // handle of a solid; a body moves. The pivot is read whether Shift is
+    // held yet or not: it may be taken on the way.
+    const bool turns = p.Kind == kKindSolid || p.Kind == kKindPath || p.Part == kPickVertex ||
+                       (p.Kind == kKindArc && p.Part == kPickHandle && p.Vertex != 0);
+    if (p.Part != kPickBody && turns) {
       const int16_t e = FindFcsEntry(list, p.Kind, p.Dms);
       if (e > 0) {
         const FcsListEntry& en = list[static_cast<size_t>(e - 1)];

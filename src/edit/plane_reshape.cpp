@@ -120,16 +120,22 @@ void CalcPlaneOutline(const PointXYZ& normal, int16_t useGiven, const FacePts& c
   } else {
     int16_t low = 1, count = 0;
     const float zmin = LowestOfFourHeights({heights[0], heights[1], heights[2], heights[3]}, low, count);
+    // The lowest line runs through the lowest corner across the normal. A
+    // corner's distance from it and its foot on it are measured along the
+    // unit normal itself: a line through a second point one millimetre away
+    // would take the rounding of that point, some thousandths of a
+    // millimetre far from the origin, as a turn of the line, and a corner
+    // metres along it would leave the line by millimetres.
     const PointXY& pl = corners[Ix(low)];
-    const Segment lowest{pl, PointXY{pl.X + n.Y, pl.Y - n.X}};
     const double nu = std::hypot(static_cast<double>(n.X), static_cast<double>(n.Y));
     const double nx = n.X / nu, ny = n.Y / nu;
     o[Ix(low)] = off(pl, zmin, nx, ny);
     for (int j = low + 1; j <= low + 3; ++j) {
-      const double delta = PtLineDist(lowest, corners[Ix(j)]);
+      const double px = static_cast<double>(corners[Ix(j)].X) - pl.X, py = static_cast<double>(corners[Ix(j)].Y) - pl.Y;
+      const double delta = px * nx + py * ny;
+      const double along = px * ny - py * nx;
       const double r = std::hypot(delta, static_cast<double>(heights[Ix(j)]) - zmin);
-      PointXY f = corners[Ix(j)];
-      PtLineFoot(lowest, f);
+      const PointXY f{Sng(pl.X + along * ny), Sng(pl.Y - along * nx)};
       o[Ix(j)] = off(f, r + zmin, nx, ny);
     }
   }

@@ -473,6 +473,29 @@ TEST_F(MouseActionTest, DragOfASelectedLineCommitsTheMove) {
   EXPECT_EQ((*ret)[0].P.Pt[0], W(0, 0));
 }
 
+// Shift taken during a handle drag that started without it turns the
+// selection about the grabbed object's own first vertex (not about the
+// drawing's origin).
+TEST_F(MouseActionTest, ShiftTakenDuringAHandleDragTurnsAboutTheObjectItself) {
+  auto [line, row] = Line(1000, 1000, 4000, 1000);
+  (void)row;
+  Press(0, W(4000, 1000));
+  ASSERT_EQ(Pick().Kind, kKindLine);
+  ASSERT_EQ(Pick().Part, kPickVertex);
+  MouseContext c = Ctx(0);
+  ASSERT_TRUE(DragFeedback(c, W(4000, 1500), offset).ok());
+  Pick().Shift = 1;  // as the window takes it from each mouse move
+  ASSERT_TRUE(DragFeedback(c, W(1000, 4000), offset).ok());
+  ASSERT_TRUE(DragEndSnap(c, W(1000, 4000), offset).ok());
+  ASSERT_TRUE(MouseUpCommit(c).ok());
+  auto t = Open("Line");
+  ASSERT_TRUE(t.MoveTo(line).ok());
+  EXPECT_NEAR(t.Single("Pt(1)_X").value_or(-1), 1000.0f, 1.0f) << "the turn moved the line's first end";
+  EXPECT_NEAR(t.Single("Pt(1)_Y").value_or(-1), 1000.0f, 1.0f) << "the turn moved the line's first end";
+  EXPECT_NEAR(t.Single("Pt(2)_X").value_or(-1), 1000.0f, 1.0f);
+  EXPECT_NEAR(t.Single("Pt(2)_Y").value_or(-1), 4000.0f, 1.0f);
+}
+
 TEST_F(MouseActionTest, ASiteDragRefusedFromItsFirstStepChangesNothing) {
   auto [site, row] = Site({0, 0}, {3000, 0}, {0, 3000});
   (void)row;

@@ -467,6 +467,33 @@ TEST_F(Reshape, AWallCornerDragTurnsAboutTheFarEndAndEndsOnThePointer) {
   EXPECT_EQ(flat, before);
 }
 
+// The same turn of a wall about its far end, drawn near the origin and some
+// thirty metres away from it: its foot stays on the ground and its top level,
+// wherever the wall stands. Either of the two corners on the pointer's side
+// (the foot and the top above it) may be the grabbed one.
+TEST_F(Reshape, AWallFarFromTheOriginKeepsItsFootAndTopWhenTurned) {
+  const float h = 6226.8f;
+  for (const PointXY at : {PointXY{0, 0}, PointXY{-27000, 15000}}) {
+    const PointXY p1{at.X + 315.764f, at.Y + 3491.139f}, p2{at.X + 5885.133f, at.Y + 706.329f};
+    const std::array<PointXY, 4> p{p1, p2, p2, p1};
+    const auto [w, wr] = Plane(p, {0, 0, h, h});
+    // The pointer as far from p2 as p1 is, in another direction.
+    const PointXY q{at.X - 304.01f, at.Y + 1394.04f};
+    for (const int16_t v : {1, 4}) {
+      SCOPED_TRACE(::testing::Message() << "wall at " << at.X << ", " << at.Y << ", corner " << v);
+      FcsList list{PlaneEntry(w, wr, p, {0, 0, h, h})};
+      PointXY point = W(q.X, q.Y);
+      Step(list, {kKindPlane, 2, w, wr, v, v, 0}, point);
+      ExpectNear(R(list[0].Pt[0]), q, 0.5f, "corner 1");
+      ExpectNear(R(list[0].Pt[1]), p2, 0.05f, "corner 2 stays");
+      EXPECT_NEAR(list[0].Zp[0], 0, 0.05) << "corner 1 on the ground";
+      EXPECT_NEAR(list[0].Zp[1], 0, 0.05) << "corner 2 on the ground";
+      EXPECT_NEAR(list[0].Zp[2], h, 0.5) << "corner 3 at the top";
+      EXPECT_NEAR(list[0].Zp[3], h, 0.5) << "corner 4 at the top";
+    }
+  }
+}
+
 TEST_F(Reshape, DraggingTheTopEdgeOfAWallOutlineRaisesItsTop) {
   const std::array<PointXY, 4> p{PointXY{0, 0}, PointXY{1000, 0}, PointXY{1000, 0}, PointXY{0, 0}};
   const auto [w, wr] = Plane(p, {0, 0, 300, 300});
