@@ -403,15 +403,15 @@ db::Status GroupFramesStore(db::Database& db, int16_t kind, const std::vector<in
     int16_t count = 0;
     std::set<int16_t> seen;
     HGN_TRY(SolidExtent(db, planes, dms, f, h, have, &count, seen));
-    const FrameRect frame = have ? f : FrameRect{};
-    const std::array<float, 2> z = have ? h : std::array<float, 2>{};
+    // A solid without a shown plane keeps the frame and heights it stored.
+    if (!have) continue;
     HGN_TRY(MoveToRow(t, dms));
-    HGN_TRY(t.Write({{"SRect_Left", frame.Left},
-                     {"SRect_Top", frame.Top},
-                     {"SRect_Right", frame.Right},
-                     {"SRect_Bottom", frame.Bottom},
-                     {"SRz(1)", z[0]},
-                     {"SRz(2)", z[1]}}));
+    HGN_TRY(t.Write({{"SRect_Left", f.Left},
+                     {"SRect_Top", f.Top},
+                     {"SRect_Right", f.Right},
+                     {"SRect_Bottom", f.Bottom},
+                     {"SRz(1)", h[0]},
+                     {"SRz(2)", h[1]}}));
   }
   return db::Ok();
 }

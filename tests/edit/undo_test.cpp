@@ -199,6 +199,46 @@ TEST_F(Undo, PathDeletionAndItsUndo) {
   EXPECT_EQ(ObjList().ObjListTexts.size(), 6u);
 }
 
+// Solids deleted and shown again: one with a shown plane takes its frame and
+// height range from it; one whose planes are all gone keeps what it stored.
+TEST_F(Undo, SolidsShownAgainTakeTheirFrameFromTheirShownPlanes) {
+  const auto [pl, plr] = Plane({PointXY{10, 20}, {60, 20}, {60, 80}, {10, 80}}, {3, 3, 7, 7});
+  const auto [live, liver] = Obj(kKindSolid, {{"Grp", 0}, {"SRect_Left", 1.0f}, {"SRect_Top", 2.0f},
+                                              {"SRect_Right", 3.0f}, {"SRect_Bottom", 4.0f}, {"SRz(1)", 9.0f},
+                                              {"SRz(2)", 8.0f}});
+  const auto [gone, goner] = Obj(kKindSolid, {{"Grp", 0}, {"SRect_Left", 1.0f}, {"SRect_Top", 2.0f},
+                                              {"SRect_Right", 3.0f}, {"SRect_Bottom", 4.0f}, {"SRz(1)", 9.0f},
+                                              {"SRz(2)", 8.0f}});
+  const auto [old, oldr] = Plane({PointXY{0, 0}, {5, 0}, {5, 5}, {0, 5}}, {1, 1, 1, 1});
+  Fields("Plane", pl, {{"Grp", live}});
+  Fields("Plane", old, {{"Grp", gone}});
+  Members(kKindSolid, live, {{kKindPlane, pl}});
+  Members(kKindSolid, gone, {{kKindPlane, old, false}});
+  Put(LBTable(1), oldr, "Dsp", false);
+  Put("Plane", old, "Disp", false);
+  Sel(kKindPlane, pl, plr, live);
+  Sel(kKindSolid, live, liver);
+  Sel(kKindSolid, gone, goner);
+  ASSERT_TRUE(SaveRestoreRetSnapshot(work, 1, undo, true).ok());
+  ASSERT_TRUE(DeleteSelection(work, 1).ok());
+  ASSERT_TRUE(ReshowRetObjects(work, 1, undo).ok());
+
+  struct Expect {
+    int16_t solid;
+    float left, top, right, bottom, high, low;
+  };
+  for (const Expect& e : {Expect{live, 10, 80, 60, 20, 7, 3}, Expect{gone, 1, 2, 3, 4, 9, 8}}) {
+    SCOPED_TRACE(e.solid);
+    EXPECT_TRUE(Flag("Solid", e.solid, "Disp"));
+    EXPECT_FLOAT_EQ(*db::ToDouble(Get("Solid", e.solid, "SRect_Left")), e.left);
+    EXPECT_FLOAT_EQ(*db::ToDouble(Get("Solid", e.solid, "SRect_Top")), e.top);
+    EXPECT_FLOAT_EQ(*db::ToDouble(Get("Solid", e.solid, "SRect_Right")), e.right);
+    EXPECT_FLOAT_EQ(*db::ToDouble(Get("Solid", e.solid, "SRect_Bottom")), e.bottom);
+    EXPECT_FLOAT_EQ(*db::ToDouble(Get("Solid", e.solid, "SRz(1)")), e.high);
+    EXPECT_FLOAT_EQ(*db::ToDouble(Get("Solid", e.solid, "SRz(2)")), e.low);
+  }
+}
+
 TEST_F(Undo, MemberDeletedWithoutItsOwner) {
   BuildNest();
   Sel(kKindLine, L1, L1r, A);
