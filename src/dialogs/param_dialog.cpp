@@ -98,8 +98,16 @@ void NumberBox::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Down: emit downPressed(); return;
     default: break;
   }
-  if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Copy) ||
-      event->matches(QKeySequence::Cut)) {
+  // Delete and Insert edit the box without typing a character (the X
+  // server hands Delete the DEL character): they pass, also as the Shift
+  // and Ctrl forms of cut, paste and copy.
+  if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Insert) {
+    QLineEdit::keyPressEvent(event);
+    return;
+  }
+  // The characters typed by Ctrl+C, Ctrl+X and Ctrl+V are dropped.
+  if ((event->modifiers() & Qt::ControlModifier) &&
+      (event->key() == Qt::Key_C || event->key() == Qt::Key_X || event->key() == Qt::Key_V)) {
     QApplication::beep();
     return;
   }

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -191,6 +192,36 @@ TEST(ParamDialogFrame, BoxKeysEnterEscAndPaste) {
   dlg.box->selectAll();
   dlg.box->paste();
   EXPECT_EQ(dlg.box->text(), "xyz");
+}
+
+// Keys that edit the box without typing a character pass the key filter,
+// also when the X server gives them a character (Delete types DEL there);
+// only the characters typed by the Ctrl shortcuts are dropped.
+TEST(ParamDialogFrame, EditingKeysPassTheFilterAsTheXServerSendsThem) {
+  ParamHost host;
+  OneBoxDialog dlg(host);
+  Shown s(dlg);
+  auto press = [&](Qt::Key key, Qt::KeyboardModifiers mods, const QString& text) {
+    QKeyEvent down(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(dlg.box, &down);
+  };
+  QApplication::clipboard()->setText(QStringLiteral("45"));
+  dlg.box->ShowText(QStringLiteral("123"));
+  // Delete removes the character right of the caret.
+  press(Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f)));
+  EXPECT_EQ(dlg.box->text(), "23");
+  // Ctrl+V types SYN: dropped.
+  press(Qt::Key_V, Qt::ControlModifier, QString(QChar(0x16)));
+  EXPECT_EQ(dlg.box->text(), "23");
+  // Shift+Insert pastes as the box's context menu does.
+  dlg.box->setCursorPosition(2);
+  press(Qt::Key_Insert, Qt::ShiftModifier, QString());
+  EXPECT_EQ(dlg.box->text(), "2345");
+  // Shift+Delete cuts the selection.
+  dlg.box->setSelection(0, 2);
+  press(Qt::Key_Delete, Qt::ShiftModifier, QString(QChar(0x7f)));
+  EXPECT_EQ(dlg.box->text(), "45");
+  EXPECT_EQ(QApplication::clipboard()->text(), "23");
 }
 
 TEST(ParamDialogFrame, RefusedEntryShowsMessageRestoresAndReactivates) {

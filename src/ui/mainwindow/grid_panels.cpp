@@ -1232,6 +1232,11 @@ bool GridPanels::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
       if (type == QEvent::FocusOut && !committing_) {
+        // The colour palette opened over the editor takes no focus from it:
+        // the editor goes on taking the arrows and Alt+Down.
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason && iro_ != nullptr &&
+            QApplication::activePopupWidget() == static_cast<QWidget*>(iro_))
+          return false;
         QWidget* to = QApplication::focusWidget();
         if (to == nullptr || to == valueList_[static_cast<size_t>(i)] || to == layerList_) return false;
         // A press on the panels that takes the focus from a refused edit (a

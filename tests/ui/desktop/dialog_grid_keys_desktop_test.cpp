@@ -390,6 +390,33 @@ TEST_F(DialogGridKeys, ArrowKeysOnAListRowChooseItsEntries) {
   HGN_EXPECT_WAIT_FOR(ProjectInt("EavesHeight") == 0, "Enter did not commit the project entry");
 }
 
+// Alt+Down in the editor of a colour row opens the palette as the row's
+// button does: the editor keeps the focus, the arrows move the mark, and a
+// second Alt+Down closes the palette and applies the marked colour.
+TEST_F(DialogGridKeys, AltDownOnAColourRowOpensAndClosesThePalette) {
+  AddLine();
+  Shown();
+  // The line made current from the drawing area with Ctrl+Tab.
+  x.Click(FreeDrawingPoint());
+  x.Key(QStringLiteral("ctrl+Tab"));
+  HGN_WAIT_FOR(Grids().ObjectGrid().RowOf(QStringLiteral("BorderColor")) >= 0, "the line did not become current");
+  const float before = Field(2, line, "LColor");
+  ClickRow(1, QStringLiteral("BorderColor"));
+  QLineEdit& editor = Grids().Editor(1);
+  x.Key(QStringLiteral("alt+Down"));
+  x.Settle();
+  ASSERT_TRUE(Grids().PaletteOpen()) << "Alt+Down left the palette closed";
+  EXPECT_TRUE(editor.hasFocus());
+  const QString shown = editor.text();
+  x.Key(QStringLiteral("Left"));
+  x.Settle();
+  EXPECT_TRUE(Grids().PaletteOpen()) << "Left closed the palette";
+  EXPECT_NE(editor.text(), shown) << "Left did not move the mark";
+  x.Key(QStringLiteral("alt+Down"));
+  HGN_EXPECT_WAIT_FOR(!Grids().PaletteOpen() && Field(2, line, "LColor") != before,
+                      "the second Alt+Down did not apply the marked colour");
+}
+
 // A tab clicked while the grid's editor holds a value its row refuses: the
 // refusal is shown and the old tab stays, on both windows.
 TEST_F(DialogGridKeys, ARefusedValueKeepsTheTab) {
