@@ -111,16 +111,8 @@ class LargeDelete : public testing::DesktopProgram {
 TEST_F(LargeDelete, DeleteAllAndItsUndoShowTheBusyPointerWhileTheyRun) {
   CursorWatch watch;
   ASSERT_TRUE(watch.Ok());
-  {
-    db::Savepoint sp(Work());
-    for (int i = 0; i < 6000; ++i) {
-      const float x = static_cast<float>(i % 100) * 4000.0f, y = static_cast<float>(i / 100) * 1000.0f;
-      AddObject(kKindLine, {{"Pt(1)_X", x}, {"Pt(1)_Y", y}, {"Pt(2)_X", x + 3000.0f}, {"Pt(2)_Y", y + 500.0f}});
-    }
-    ASSERT_TRUE(sp.Commit().ok());
-  }
-  Shown();
-  x.Click(FreeDrawingPoint());
+  ManyLines();
+  if (HasFatalFailure()) return;
   x.Key(QStringLiteral("ctrl+a"));
   x.Settle();
   auto shown = [&] {
