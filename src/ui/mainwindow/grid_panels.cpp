@@ -1015,7 +1015,11 @@ void GridPanels::DropDownShow(int i) {
   }
   QRect cell = t.visualRect(t.model()->index(row, 1));
   cell.setRight(std::min(cell.right(), t.viewport()->width() - 1));
-  const int rowPx = list->sizeHintForRow(0) > 0 ? list->sizeHintForRow(0) : 14;
+  // The entries are as high as the list lays them out (all alike, from a
+  // sample entry that need not be the first: an entry written in other
+  // fonts than the first one has another height of its own).
+  int rowPx = list->count() > 0 ? list->visualItemRect(list->item(0)).height() : 0;
+  if (rowPx <= 0) rowPx = list->sizeHintForRow(0) > 0 ? list->sizeHintForRow(0) : 14;
   const int shown = std::max(1, std::min(list->count(), kDropListRows));
   const int h = shown * rowPx + 2 * list->frameWidth();
   const int w = cell.width() > 1 ? cell.width() - 1 : cell.width();

@@ -107,5 +107,39 @@ TEST_F(GridOverlays, AnOpenedListStandsUnderItsCellFiveEntriesHighAtMost) {
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 
+// A list whose entries are not all written in the same fonts (a hiragana
+// entry among kanji ones) still shows five whole entries, no more and no
+// less: the list is as high as the rows it lays out, not as its first
+// entry would be alone. A plane's fill styles are seven.
+TEST_F(GridOverlays, AListOfMixedEntriesShowsFiveWholeEntries) {
+  QListWidget& objects = Grids().ObjectList();
+  x.Click(&Grids().ActiveList());
+  HGN_WAIT_FOR(Grids().ObjListWindow().isVisible() && objects.count() > 0, "the object list did not open");
+  QListWidgetItem* plane = nullptr;
+  for (int k = 0; k < objects.count() && plane == nullptr; ++k)
+    if (objects.item(k)->text().endsWith(QStringLiteral("Plane"))) plane = objects.item(k);
+  ASSERT_NE(plane, nullptr) << "the site plan has no plane";
+  x.Click(x.At(objects.viewport(), objects.visualItemRect(plane).center()));
+  HGN_WAIT_FOR(!Grids().ObjListWindow().isVisible() && Grids().ObjectGrid().RowOf(QStringLiteral("FillStyle")) >= 0,
+               "the plane did not become current");
+  ClickRow(1, QStringLiteral("FillStyle"));
+  if (HasFatalFailure()) return;
+  QListWidget& list = Grids().ValueList(1);
+  x.Click(&Grids().DropButton(1));
+  HGN_WAIT_FOR(list.isVisible() && list.count() == 7, "the fill styles did not open");
+  x.Settle();
+  const int shown = list.viewport()->height();
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE(k);
+    const QRect r = list.visualItemRect(list.item(k));
+    EXPECT_GE(r.top(), 0);
+    EXPECT_LE(r.bottom(), shown - 1) << "the entry is cut by the list's lower edge";
+  }
+  EXPECT_GE(list.visualItemRect(list.item(5)).top(), shown) << "more than five entries show";
+  x.Key(QStringLiteral("Escape"));
+  HGN_WAIT_FOR(!list.isVisible(), "Esc did not close the list");
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
 }  // namespace
 }  // namespace hgn
