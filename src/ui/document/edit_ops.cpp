@@ -21,6 +21,7 @@
 #include "model/object_list.h"
 #include "model/value_lists.h"
 #include "platform/db/try.h"
+#include "ui/document/busy_pointer.h"
 #include "ui/document/doc_window.h"
 #include "ui/document/edit_services.h"
 #include "ui/document/grid_refresh.h"
@@ -33,18 +34,6 @@ namespace {
 // The operation names of the undo and repeat tips, from the list database
 // beside the program (none without it).
 const ValueListProvider* OperationNames() { return ProgramValueLists(); }
-
-// The busy pointer while a command that may take long runs (selecting,
-// copying, pasting, deleting or bringing back a large selection).
-class BusyCommand {
- public:
-  BusyCommand() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-  }
-  ~BusyCommand() { QApplication::restoreOverrideCursor(); }
-  BusyCommand(const BusyCommand&) = delete;
-  BusyCommand& operator=(const BusyCommand&) = delete;
-};
 
 // The program's message box during a command that shows the busy pointer:
 // the box shows the ordinary pointer, the busy pointer comes back after it.
@@ -182,7 +171,7 @@ void GRPFrm::AddEditCommandOps() {
 
   // Delete and select all.
   ops_.Add(QStringLiteral("FcsDel"), [this](OpArgs&) {
-    const BusyCommand busy;
+    const doc_detail::BusyPointer busy;
     ConvForLayer();
     hndFcsDraw();
     ShellMessages msg(shell_);
@@ -194,7 +183,7 @@ void GRPFrm::AddEditCommandOps() {
       hndFcsDraw();  // nothing deleted: the marks back on
   });
   ops_.Add(QStringLiteral("FcsAll"), [this](OpArgs&) {
-    const BusyCommand busy;
+    const doc_detail::BusyPointer busy;
     ConvForLayer();
     hndFcsDraw();
     ShellMessages msg(shell_);
@@ -223,7 +212,7 @@ void GRPFrm::AddEditCommandOps() {
   ops_.Add(QStringLiteral("FcsObjCopy"), [this](OpArgs&) {
     db::Database* store = CopyStore();
     if (store == nullptr) return;
-    const BusyCommand busy;
+    const doc_detail::BusyPointer busy;
     ConvForLayer();
     ShellMessages msg(shell_);
     (void)CopyCommand(work_, nowLayer_, *store, undo_, msg, &ProgramRenderServices());
@@ -233,7 +222,7 @@ void GRPFrm::AddEditCommandOps() {
   ops_.Add(QStringLiteral("FcsObjCut"), [this](OpArgs&) {
     db::Database* store = CopyStore();
     if (store == nullptr) return;
-    const BusyCommand busy;
+    const doc_detail::BusyPointer busy;
     ConvForLayer();
     ShellMessages msg(shell_);
     WindowCanDsp canDsp;
@@ -247,7 +236,7 @@ void GRPFrm::AddEditCommandOps() {
   ops_.Add(QStringLiteral("CpyPaste"), [this](OpArgs&) {
     db::Database* store = CopyStore();
     if (store == nullptr) return;
-    const BusyCommand busy;
+    const doc_detail::BusyPointer busy;
     ConvForLayer();
     BusyMessages msg(shell_);
     bool refused = false, partsChanged = false;
@@ -304,7 +293,7 @@ void GRPFrm::AddEditCommandOps() {
     if (const std::optional<PasteRequest> v = SpecialPasteValues()) SetConditionalPaste(v->Hn, v->Vn, v->Kn);
     db::Database* store = CopyStore();
     if (store == nullptr || pasteKn_ < 1) return;
-    const BusyCommand busy;
+    const doc_detail::BusyPointer busy;
     ConvForLayer();
     BusyMessages msg(shell_);
     bool refused = false, partsChanged = false;
@@ -323,7 +312,7 @@ void GRPFrm::AddEditCommandOps() {
     // Nothing to undo (copy, select all) or a code of no edit: nothing changes.
     const int16_t code = undo_[kUndoCode];
     if (code < 0 || code == 2 || code == 6 || code > 13) return;
-    const BusyCommand busy;
+    const doc_detail::BusyPointer busy;
     const int16_t layer = undo_[kUndoLayer];
     if (layer >= 1 && layer <= 10 && layer != nowLayer_) ZN_Change(layer);
     ConvForLayer();
