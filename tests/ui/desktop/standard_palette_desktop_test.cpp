@@ -1,18 +1,20 @@
 // The standard palette on the started program: its fourth button, the one
-// with the tip "印刷", runs the File row that writes the current layer as an
-// enhanced metafile, through the program's save dialog.
+// with the tip "印刷", prints through the print dialog.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include "dialogs/file_dialog.h"
+#include "dialogs/print_dialog.h"
 #include "platform/db/db.h"
 #include "ui/desktop/desktop_fixture.h"
 
@@ -21,32 +23,45 @@ namespace {
 
 class StandardPaletteDesktop : public testing::AnsweringProgram {};
 
-TEST_F(StandardPaletteDesktop, TheFourthButtonWritesTheLayerAsAMetafile) {
+TEST_F(StandardPaletteDesktop, TheFourthButtonOpensThePrintDialog) {
+  // This machine's printer: a queue that takes the job's file into a folder.
+  QTemporaryDir spool;
+  const PrinterSeam saved = PrinterSeamRef();
+  PrinterSeamRef().DefaultName = [] { return QStringLiteral("office"); };
+  PrinterSeamRef().Deliver = [&spool](const QString&, const QString& pdf, const QString&) {
+    return QFile::copy(pdf, spool.filePath(QStringLiteral("job.pdf")));
+  };
+  struct Restore {
+    PrinterSeam& seam;
+    PrinterSeam saved;
+    ~Restore() { seam = saved; }
+  } restore{PrinterSeamRef(), saved};
   QToolButton* button = main_->Palettes().MButton(3);
   EXPECT_EQ(button->toolTip(), QStringLiteral("印刷"));
   HGN_WAIT_FOR(button->isEnabled(), "the fourth button is not enabled with a drawing open");
-  const QDir desk(places_.desktop);
   QString caption;
   bool answered = false;
-  WhenActive<OpnFrm>(
-      [&](OpnFrm& d) {
+  WhenActive<PrnFrm>(
+      [&](PrnFrm& d) {
         caption = d.windowTitle();
-        x.Click(d.ToolButton(4));  // the desktop
-        HGN_WAIT_FOR(d.nowDir() == filedlg::kDesktopKey, "the desktop did not open");
-        TypeOver(d.NameBox(), QStringLiteral("layer1"));
-        HGN_WAIT_FOR(d.NameBox()->text() == QStringLiteral("layer1"), "typed: " + d.NameBox()->text().toStdString());
-        x.Click(d.OkButton());
+        x.Click(d.Command(0));  // OK: the current range, all layers
       },
       &answered);
+  // A file dialog in its place (the layer's export) is cancelled and fails the test.
+  QString fileDialog;
+  WhenActive<OpnFrm>([&](OpnFrm& d) {
+    fileDialog = d.windowTitle();
+    x.Click(d.CancelButton());
+  });
   ASSERT_TRUE(ClickUncovered(button)) << "the standard palette stays covered";
-  HGN_WAIT_FOR(answered || !messages_.isEmpty(),
-               "neither the save dialog nor a message came up: " + messages_.join(u'|').toStdString());
+  HGN_WAIT_FOR(answered || !messages_.isEmpty() || !fileDialog.isEmpty(),
+               "neither the print dialog nor a message came up: " + messages_.join(u'|').toStdString());
+  ASSERT_TRUE(fileDialog.isEmpty()) << "the button opened " << fileDialog.toStdString();
   ASSERT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
-  EXPECT_EQ(caption, QStringLiteral("ﾌｧｲﾙ名を付けて保存"));
-  HGN_WAIT_FOR(testing::ActiveOf<OpnFrm>() == nullptr, "the save dialog stayed open");
-  HGN_EXPECT_WAIT_FOR(QFileInfo(desk.filePath(QStringLiteral("layer1.emf"))).size() > 0,
-                      "no metafile was written: " + desk.entryList().join(u'|').toStdString());
-  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(caption.startsWith(QStringLiteral("印刷 - "))) << caption.toStdString();
+  HGN_WAIT_FOR(testing::ActiveOf<PrnFrm>() == nullptr, "the print dialog stayed open");
+  HGN_EXPECT_WAIT_FOR(QFileInfo(spool.filePath(QStringLiteral("job.pdf"))).size() > 0, "nothing was printed");
+  EXPECT_TRUE(QDir(places_.desktop).entryList({QStringLiteral("*.emf")}).isEmpty()) << "a metafile was written";
 }
 
 // A press on a disabled button of the standard or edit palette, or on the

@@ -214,10 +214,9 @@ TEST(PaletteTable, TipsTopicsAndCommands) {
   EXPECT_EQ(QString::fromUtf8(ToolDef(0).Tip), QStringLiteral("ﾎﾟｲﾝﾀ"));
   EXPECT_EQ(QString::fromUtf8(ToolDef(9).Tip), QStringLiteral("測定点"));
   for (int i = 0; i < kToolCount; ++i) EXPECT_EQ(ToolDef(i).Topic, 1581 + i);
-  // The fourth standard button, tipped "印刷", runs the File menu's row 5:
-  // the layer written as a metafile.
+  // The fourth standard button prints: the File menu's print row.
   EXPECT_EQ(QString::fromUtf8(StdButtonDef(3).Tip), QStringLiteral("印刷"));
-  EXPECT_EQ(StdButtonDef(3).Cmd, (MenuCmdId{1, 5}));
+  EXPECT_EQ(StdButtonDef(3).Cmd, (MenuCmdId{1, 6}));
   EXPECT_EQ(StdButtonDef(7).Cmd, (MenuCmdId{2, 0}));
   EXPECT_EQ(StdButtonDef(15).Cmd, (MenuCmdId{7, 0}));
   EXPECT_EQ(EditButtonDef(10).Cmd, (MenuCmdId{5, 8}));
