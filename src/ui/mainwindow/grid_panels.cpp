@@ -1037,7 +1037,8 @@ void GridPanels::DropDownShow(int i) {
   // fonts than the first one has another height of its own).
   int rowPx = list->count() > 0 ? list->visualItemRect(list->item(0)).height() : 0;
   if (rowPx <= 0) rowPx = list->sizeHintForRow(0) > 0 ? list->sizeHintForRow(0) : 14;
-  const int shown = std::max(1, std::min(list->count(), kDropListRows));
+  // A list without entries opens as its frame alone.
+  const int shown = std::min(list->count(), kDropListRows);
   const int h = shown * rowPx + 2 * list->frameWidth();
   const int w = cell.width() > 1 ? cell.width() - 1 : cell.width();
   QPoint at = t.viewport()->mapToGlobal(cell.bottomLeft() + QPoint(0, 1));

@@ -1,7 +1,7 @@
 // The property grids' overlays on the started program: a scrolled grid and
 // a lower layer window keep the current row in view, and an opened value
 // list stands under its value cell (above it where the main window ends),
-// five entries high at most.
+// five entries high at most, an empty one its frame alone.
 #include <gtest/gtest.h>
 
 #include <QDockWidget>
@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTableWidget>
 
+#include "model/tables.h"
 #include "ui/desktop/desktop_fixture.h"
 #include "ui/mainwindow/grid_panels.h"
 #include "ui/mainwindow/main_palettes.h"
@@ -205,6 +206,40 @@ TEST_F(GridOverlays, AListOfMixedEntriesShowsFiveWholeEntries) {
     EXPECT_LE(r.bottom(), shown - 1) << "the entry is cut by the list's lower edge";
   }
   EXPECT_GE(list.visualItemRect(list.item(5)).top(), shown) << "more than five entries show";
+  x.Key(QStringLiteral("Escape"));
+  HGN_WAIT_FOR(!list.isVisible(), "Esc did not close the list");
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+// A path none of whose members is on show has nothing to list in its
+// "ObjectList" row: the row's drop-down opens as its frame alone, with no
+// empty entry's room in it.
+TEST_F(GridOverlays, AnEmptyMemberListOpensAsItsFrameOnly) {
+  const int16_t path = AddObject(4, {{"Grp", int32_t{0}},
+                                     {"PRect_Left", -20000.0f},
+                                     {"PRect_Top", 5000.0f},
+                                     {"PRect_Right", -10000.0f},
+                                     {"PRect_Bottom", 6000.0f}})
+                           .first;
+  ASSERT_TRUE(WorkTableCreate(Work(), PListTable(path), "List").ok());
+  Shown();
+  const int16_t entry = Grids().ObjListIndexOf(4, path);
+  ASSERT_GE(entry, 0) << "the path is not in the object list";
+  QListWidget& objects = Grids().ObjectList();
+  x.Click(&Grids().ActiveList());
+  HGN_WAIT_FOR(Grids().ObjListWindow().isVisible() && objects.count() > entry, "the object list did not open");
+  objects.scrollToItem(objects.item(entry));
+  x.Click(x.At(objects.viewport(), objects.visualItemRect(objects.item(entry)).center()));
+  HGN_WAIT_FOR(!Grids().ObjListWindow().isVisible() && Grids().ObjectGrid().RowOf(QStringLiteral("ObjectList")) >= 0,
+               "the path did not become current");
+  ClickRow(1, QStringLiteral("ObjectList"));
+  if (HasFatalFailure()) return;
+  QListWidget& list = Grids().ValueList(1);
+  x.Click(&Grids().DropButton(1));
+  HGN_WAIT_FOR(list.isVisible(), "the member list did not open");
+  x.Settle();
+  EXPECT_EQ(list.count(), 0);
+  EXPECT_EQ(list.height(), 2 * list.frameWidth()) << "the empty list opened with room for an entry";
   x.Key(QStringLiteral("Escape"));
   HGN_WAIT_FOR(!list.isVisible(), "Esc did not close the list");
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
