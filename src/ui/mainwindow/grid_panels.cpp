@@ -606,6 +606,23 @@ void GridPanels::CurrentRowKeepInView(int i) {
   else if (row > last) t.setCurrentCell(last, 0);
 }
 
+void GridPanels::CurrentRowIntoView(int i) {
+  if (hostsGone_) return;
+  GridTable& t = *table_[static_cast<size_t>(i)];
+  const int row = t.currentRow();
+  if (!t.isVisible() || row < 0 || row >= t.rowCount()) return;
+  // A row cut by the lower edge counts as below the view. The grid moves by
+  // one row at most, never past its last first row; a row still outside
+  // gives way to the first or the last visible row, whose row change
+  // commits a pending edit and puts the editor there.
+  QScrollBar& bar = *t.verticalScrollBar();
+  const int top = t.visualRect(t.model()->index(row, 0)).top();
+  if (top < 0) bar.setValue(std::max(bar.value() - 1, bar.minimum()));
+  else if (top + t.RowPx() > t.viewport()->height()) bar.setValue(std::min(bar.value() + 1, bar.maximum()));
+  else return;
+  CurrentRowKeepInView(i);
+}
+
 void GridPanels::RowChanged(int i, int row, int previous) {
   const auto n = static_cast<int16_t>(i);
   if (previous >= 0) {
@@ -1020,7 +1037,8 @@ void GridPanels::DropDownShow(int i) {
   // fonts than the first one has another height of its own).
   int rowPx = list->count() > 0 ? list->visualItemRect(list->item(0)).height() : 0;
   if (rowPx <= 0) rowPx = list->sizeHintForRow(0) > 0 ? list->sizeHintForRow(0) : 14;
-  const int shown = std::max(1, std::min(list->count(), kDropListRows));
+  // A list without entries opens as its frame alone.
+  const int shown = std::min(list->count(), kDropListRows);
   const int h = shown * rowPx + 2 * list->frameWidth();
   const int w = cell.width() > 1 ? cell.width() - 1 : cell.width();
   QPoint at = t.viewport()->mapToGlobal(cell.bottomLeft() + QPoint(0, 1));
@@ -1301,7 +1319,14 @@ bool GridPanels::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
     }
-    if (watched == table->viewport() && type == QEvent::Resize) OverlaysFollow(i);
+    if (watched == table->viewport() && type == QEvent::Resize) {
+      OverlaysFollow(i);
+      // A lower grid (the panel's frame or its splitter dragged) brings its
+      // current row back once the panel is laid out at its new size.
+      auto* resize = static_cast<QResizeEvent*>(event);
+      if (resize->size().height() < resize->oldSize().height())
+        QTimer::singleShot(0, this, [this, i] { CurrentRowIntoView(i); });
+    }
     if (watched == table->viewport() && type == QEvent::MouseButtonPress) {
       if (LostAllEditCheck()) return true;  // a refused value keeps the row
     }

@@ -202,6 +202,9 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   // After the user scrolled grid i: a current row left above the view gives
   // way to the first visible row, one left below to the last visible row.
   void CurrentRowKeepInView(int i);
+  // After grid i got lower: a current row out of the view moves the grid
+  // by one row towards it; one still outside gives way as above.
+  void CurrentRowIntoView(int i);
   void DropButtonsHide(int i);
   // The grid's current row changed by the user (leave-cell, row change).
   void RowChanged(int i, int row, int previous);

@@ -1,14 +1,18 @@
-// The property grids' overlays on the started program: a scrolled grid keeps
-// its current row in view, and an opened value list stands under its value
-// cell (above it where the main window ends), five entries high at most.
+// The property grids' overlays on the started program: a scrolled grid and
+// a lower layer window keep the current row in view, and an opened value
+// list stands under its value cell (above it where the main window ends),
+// five entries high at most, an empty one its frame alone.
 #include <gtest/gtest.h>
 
+#include <QDockWidget>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTableWidget>
 
+#include "model/tables.h"
 #include "ui/desktop/desktop_fixture.h"
 #include "ui/mainwindow/grid_panels.h"
+#include "ui/mainwindow/main_palettes.h"
 
 namespace hgn {
 namespace {
@@ -29,10 +33,19 @@ class GridOverlays : public testing::SitePlanProgram {
     const int first = t.verticalScrollBar()->value();
     return {first, std::min(t.rowCount() - 1, first + t.viewport()->height() / t.RowPx() - 1)};
   }
-  QString LayerName() {
+  QString LayerName() { return LayerText("LayerName"); }
+  QString LayerText(const char* field) {
     auto rs = Work().OpenTable("Layer");
     EXPECT_TRUE(rs.ok() && rs->MoveTo(0).ok());
-    return rs->Text("LayerName").value_or(QString());
+    return rs->Text(field).value_or(QString());
+  }
+  // The layer window's lower edge dragged up by `rows` grid rows less half
+  // a row, in one move: the window keeps whole rows, trimmed down.
+  void LayerWindowLower(int rows) {
+    QDockWidget* panel = main_->Palettes().Panel(1);
+    const int rowPx = Grids().Table(1).RowPx();
+    const QPoint edge = x.At(panel, QPoint(panel->width() / 2, panel->height() - 1));
+    x.Drag(edge, edge - QPoint(0, rows * rowPx - rowPx / 2), 1);
   }
 };
 
@@ -66,6 +79,63 @@ TEST_F(GridOverlays, ScrollingTheGridKeepsTheCurrentRowInView) {
   x.Settle();
   EXPECT_TRUE(Grids().Editor(1).isVisible());
   EXPECT_EQ(Grids().MemoCaption(1).text(), g.Caption(t.currentRow()));
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+// The layer window made lower by its frame leaves its current row below the
+// view: the grid moves by one row towards it. When that brings the row back,
+// it stays current with its editor; when it does not, the last row shown
+// becomes current, with its own value in the editor and its own description,
+// and what was typed into the row left behind is kept.
+TEST_F(GridOverlays, ALowerLayerWindowMovesItsGridOneRowTowardsTheCurrentRow) {
+  GridTable& t = Grids().Table(1);
+  PropertyGrid& g = Grids().ObjectGrid();
+  const int edited = g.RowOf(QStringLiteral("DrawingNo"));
+  ASSERT_GE(edited, 1);
+  // The window first made as low as the rows above the drawing number, its
+  // first row current; then Down to the drawing number, which the grid
+  // keeps in view at its lower edge.
+  ClickRow(1, g.Caption(0));
+  if (HasFatalFailure()) return;
+  const int rows0 = Visible().second - Visible().first + 1;
+  if (rows0 > edited) {
+    LayerWindowLower(rows0 - edited);
+    HGN_WAIT_FOR(Visible().second - Visible().first + 1 == edited, "the layer window did not get lower");
+    ASSERT_EQ(t.currentRow(), 0);
+  }
+  for (int r = 1; r <= edited; ++r) {
+    x.Key(QStringLiteral("Down"));
+    HGN_WAIT_FOR(t.currentRow() == r && Grids().Editor(1).isVisible(), "Down did not reach row " + std::to_string(r));
+  }
+  const int first = Visible().first;
+  const int shown = Visible().second - first + 1;
+  ASSERT_EQ(Visible().second, edited) << "the drawing number is not the last row shown; rows shown: " << shown;
+  ASSERT_GE(shown, 4) << "the layer window is too low to lose three rows";
+  TypeOver(&Grids().Editor(1), QStringLiteral("A-12"));
+  if (HasFatalFailure()) return;
+  // One row lower: the grid moves one row up and the drawing number, the
+  // last row shown again, keeps the editor.
+  LayerWindowLower(1);
+  HGN_WAIT_FOR(Visible().second - Visible().first + 1 == shown - 1, "the layer window did not lose a row");
+  HGN_EXPECT_WAIT_FOR(t.verticalScrollBar()->value() == first + 1 && Grids().Editor(1).isVisible(),
+                      "the grid did not move one row to its current row");
+  x.Settle();
+  EXPECT_EQ(t.currentRow(), edited);
+  EXPECT_EQ(Visible().second, edited);
+  EXPECT_EQ(Grids().Editor(1).text(), QStringLiteral("A-12"));
+  // Two rows lower: one row up is not enough; the last row shown, the
+  // drawing name, becomes current.
+  LayerWindowLower(2);
+  HGN_WAIT_FOR(Visible().second - Visible().first + 1 == shown - 3, "the layer window did not lose two rows");
+  HGN_EXPECT_WAIT_FOR(t.verticalScrollBar()->value() == first + 2 && t.currentRow() == edited - 1,
+                      "the last row shown did not become current");
+  x.Settle();
+  EXPECT_EQ(Visible().second, edited - 1);
+  EXPECT_TRUE(Grids().Editor(1).isVisible());
+  EXPECT_EQ(Grids().Editor(1).text(), t.item(edited - 1, 1)->text());
+  EXPECT_EQ(Grids().MemoCaption(1).text(), g.Caption(edited - 1));
+  EXPECT_EQ(Grids().MemoText(1).text(), g.rows[static_cast<size_t>(edited - 1)].memo);
+  EXPECT_EQ(LayerText("DrawingNo"), QStringLiteral("A-12"));
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -136,6 +206,40 @@ TEST_F(GridOverlays, AListOfMixedEntriesShowsFiveWholeEntries) {
     EXPECT_LE(r.bottom(), shown - 1) << "the entry is cut by the list's lower edge";
   }
   EXPECT_GE(list.visualItemRect(list.item(5)).top(), shown) << "more than five entries show";
+  x.Key(QStringLiteral("Escape"));
+  HGN_WAIT_FOR(!list.isVisible(), "Esc did not close the list");
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+// A path none of whose members is on show has nothing to list in its
+// "ObjectList" row: the row's drop-down opens as its frame alone, with no
+// empty entry's room in it.
+TEST_F(GridOverlays, AnEmptyMemberListOpensAsItsFrameOnly) {
+  const int16_t path = AddObject(4, {{"Grp", int32_t{0}},
+                                     {"PRect_Left", -20000.0f},
+                                     {"PRect_Top", 5000.0f},
+                                     {"PRect_Right", -10000.0f},
+                                     {"PRect_Bottom", 6000.0f}})
+                           .first;
+  ASSERT_TRUE(WorkTableCreate(Work(), PListTable(path), "List").ok());
+  Shown();
+  const int16_t entry = Grids().ObjListIndexOf(4, path);
+  ASSERT_GE(entry, 0) << "the path is not in the object list";
+  QListWidget& objects = Grids().ObjectList();
+  x.Click(&Grids().ActiveList());
+  HGN_WAIT_FOR(Grids().ObjListWindow().isVisible() && objects.count() > entry, "the object list did not open");
+  objects.scrollToItem(objects.item(entry));
+  x.Click(x.At(objects.viewport(), objects.visualItemRect(objects.item(entry)).center()));
+  HGN_WAIT_FOR(!Grids().ObjListWindow().isVisible() && Grids().ObjectGrid().RowOf(QStringLiteral("ObjectList")) >= 0,
+               "the path did not become current");
+  ClickRow(1, QStringLiteral("ObjectList"));
+  if (HasFatalFailure()) return;
+  QListWidget& list = Grids().ValueList(1);
+  x.Click(&Grids().DropButton(1));
+  HGN_WAIT_FOR(list.isVisible(), "the member list did not open");
+  x.Settle();
+  EXPECT_EQ(list.count(), 0);
+  EXPECT_EQ(list.height(), 2 * list.frameWidth()) << "the empty list opened with room for an entry";
   x.Key(QStringLiteral("Escape"));
   HGN_WAIT_FOR(!list.isVisible(), "Esc did not close the list");
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();

@@ -315,7 +315,8 @@ TEST_F(PropertyPanels, ListRowsOfferTheirValueLists) {
 // The buttons of the current row stand at the right end of its value cell,
 // with the editor left of them, whatever the panel's size: narrower, lower
 // with a scroll bar taking width from the value column, so low that the row
-// leaves the view (no buttons) and back (the buttons again).
+// would leave the view (the grid moves one row to it, and the row keeps its
+// buttons as the last one shown) and back.
 TEST_F(PropertyPanels, TheCurrentRowsButtonsFollowTheGridAsItsPanelIsResized) {
   struct Case {
     int grid;
@@ -373,11 +374,14 @@ TEST_F(PropertyPanels, TheCurrentRowsButtonsFollowTheGridAsItsPanelIsResized) {
       placed("lower, with a scroll bar");
     }
     const int before = panel->height();
-    // The rows above the current one shown alone.
+    // Room for the rows above the current one alone: the grid moves one row
+    // down its rows, and the row stays current as the last one shown.
     panel->resize(panel->width(), panel->height() - t.viewport()->height() + row * rowPx);
     QApplication::processEvents();
-    ASSERT_GE(t.visualRect(t.model()->index(row, 1)).top(), t.viewport()->height()) << "the row is still in view";
-    for (QToolButton* b : buttons) EXPECT_FALSE(b->isVisible()) << "out of view";
+    QTest::qWaitFor([&] { return t.verticalScrollBar()->value() == 1; }, 5000);
+    EXPECT_EQ(t.verticalScrollBar()->value(), 1) << "the grid did not move one row to its current row";
+    EXPECT_EQ(t.currentRow(), row);
+    placed("lower than its row");
     panel->resize(panel->width(), before);
     QApplication::processEvents();
     placed("in view again");
