@@ -384,6 +384,8 @@ void GridPanels::GridShow(int i) {
 void GridPanels::fgiStr(GRPFrm* doc, int16_t tab) {
   // A refused value's hold on the window ends when another window is shown.
   if (doc_ != nullptr && doc_ != doc) doc_->SetFrmBarTag(0);
+  // The object list of another drawing window does not stay open.
+  if (doc != doc_) ObjListWindowHide();
   doc_ = doc;
   tab_ = tab;
   {
@@ -397,6 +399,7 @@ void GridPanels::fgiStr(GRPFrm* doc, int16_t tab) {
 }
 
 bool GridPanels::ObjListBuild(GRPFrm* doc) {
+  if (doc != doc_) ObjListWindowHide();
   doc_ = doc;
   bool built = false;
   if (Usable()) {
@@ -1162,6 +1165,14 @@ void GridPanels::EditorKey(int i, QKeyEvent* key, bool& handled) {
 bool GridPanels::eventFilter(QObject* watched, QEvent* event) {
   if (hostsGone_ || objWindow_ == nullptr) return QObject::eventFilter(watched, event);
   const QEvent::Type type = event->type();
+  // The first press or key that a widget gets after the object list closed
+  // with the pointer on the current-object box: whether the list closed for
+  // this very press on the box or its button.
+  if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::KeyPress) &&
+      qobject_cast<QWidget*>(watched) != nullptr) {
+    pressClosedList_ = closedUnderPointer_ && (watched == activeList_ || watched == objListButton_);
+    closedUnderPointer_ = false;
+  }
   if ((type == QEvent::FocusIn || type == QEvent::MouseButtonPress) && FrmBarTagEvent(watched, event)) return true;
   if (type == QEvent::MouseButtonPress && pressRefused_ && InPanels(qobject_cast<QWidget*>(watched))) {
     pressRefused_ = false;

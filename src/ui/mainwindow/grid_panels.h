@@ -218,6 +218,9 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   [[nodiscard]] bool Usable() const { return doc_ != nullptr && lists_ != nullptr; }
   void LayerTabChosen(int index);
   void ObjWindowKey(QKeyEvent* key, bool& handled);
+  // The focus to w, and the activation to its window when another window of
+  // the program holds it (the object list window is a window of its own).
+  static void FocusTo(QWidget* w, Qt::FocusReason reason = Qt::OtherFocusReason);
   void BoxKey(QKeyEvent* key, bool& handled);
   // Colour rows: the palette's pick committed for the row, the arrow keys
   // and Esc moving the palette's mark and the row's swatch (ColorMarkMove).
@@ -279,6 +282,12 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   int16_t shownDms_ = 0;
   int16_t anchor_ = -1;
   bool keepOpen_ = false;  // a Shift-click keeps the list open at its next focus loss
+  // The object list closed as it lost the activation with the pointer on the
+  // current-object box; the press being delivered is the one that closed it;
+  // the drop-down button's press found the list open.
+  bool closedUnderPointer_ = false;
+  bool pressClosedList_ = false;
+  bool objButtonOpenAtPress_ = false;
   bool committing_ = false;
   bool picking_ = false;
   bool hostsGone_ = false;  // a panel's widgets are being destroyed

@@ -730,6 +730,11 @@ bool MainMenus::OursWithKeys(QObject* watched) const {
   auto* widget = qobject_cast<QWidget*>(watched);
   // The panels floating above the main window take its keys as docked ones do.
   QWidget* top = widget != nullptr ? widget->window() : nullptr;
+  // A drop-down window of a panel's own (the object list) takes them as its
+  // owner does.
+  if (top != nullptr && top->windowType() == Qt::Tool && qobject_cast<QDockWidget*>(top) == nullptr &&
+      top->parentWidget() != nullptr)
+    top = top->parentWidget()->window();
   const bool ours = top == &main_ || (qobject_cast<QDockWidget*>(top) != nullptr && top->parentWidget() == &main_);
   return ours && QApplication::activeModalWidget() == nullptr;
 }

@@ -1,7 +1,11 @@
 // The current-object box of the layer window and the object list window it
 // drops down: a list widget stands in for the rows of name and kind labels,
 // its current row is the highlight bar, which shows the entry's head in bold
-// and follows the pointer; a pick goes to the active drawing window.
+// and follows the pointer; a pick goes to the active drawing window. The
+// list is a window of its own, owned by the window that holds the box (the
+// floating layer window or the main window), so that it floats over the
+// panels wherever it drops down within the main window's area; it takes the
+// activation while it is open and closes when it loses it.
 
 #include <optional>
 
@@ -84,7 +88,9 @@ QWidget* GridPanels::ObjListBoxBuild(QWidget& host) {
   boxLayout->addWidget(objListButton_);
 
   connect(objListButton_, &QToolButton::clicked, this, [this] {
-    if (objWindow_->isVisible()) {
+    const bool openAtPress = objButtonOpenAtPress_;
+    objButtonOpenAtPress_ = false;
+    if (openAtPress || objWindow_->isVisible()) {
       ObjListWindowHide();
       return;
     }
@@ -92,8 +98,9 @@ QWidget* GridPanels::ObjListBoxBuild(QWidget& host) {
     ObjListWindowShow();
     anchor_ = -1;
   });
-  // The object list window drops down under the box.
-  objWindow_ = new QFrame(host.window());
+  // The object list window drops down under the box, a frameless window of
+  // its own (placed and given its owner when it opens).
+  objWindow_ = new QFrame(host.window(), Qt::Tool | Qt::FramelessWindowHint);
   objWindow_->setFrameStyle(QFrame::Box | QFrame::Plain);
   objWindow_->setLineWidth(1);
   objWindow_->hide();
@@ -119,8 +126,29 @@ void GridPanels::ActiveListHilite(bool focused) {
   activeList_->setForegroundRole(focused ? QPalette::HighlightedText : QPalette::Text);
 }
 
+void GridPanels::FocusTo(QWidget* w, Qt::FocusReason reason) {
+  // Another window of the program holds the activation: the focus lands in
+  // w's window once that is active. Nothing is activated while the program
+  // is not the active one.
+  QWidget* active = QApplication::activeWindow();
+  if (active != nullptr && active != w->window()) w->activateWindow();
+  w->setFocus(reason);
+}
+
 std::optional<bool> GridPanels::ObjListEvent(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  // The owner moved or the box hidden (the layer window moved, hidden or
+  // docked, the main window minimised): the list, a window of its own, does
+  // not follow; it closes.
+  if (objWindow_->isVisible() &&
+      ((type == QEvent::Move && watched == objWindow_->parentWidget()) ||
+       (type == QEvent::Hide && watched == activeList_)))
+    ObjListWindowHide();
+  // The drop-down button closes an open list, also one that the press on it
+  // closed by taking the activation from it. A second press soon after the
+  // first comes as a double-click: a press all the same.
+  const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+  if (watched == objListButton_ && press) objButtonOpenAtPress_ = objWindow_->isVisible() || pressClosedList_;
   if (watched == activeList_) {
     // The box taking the focus starts without an anchor; it shows in the
     // highlight colours while it holds the focus.
@@ -129,10 +157,12 @@ std::optional<bool> GridPanels::ObjListEvent(QObject* watched, QEvent* event) {
       ActiveListHilite(true);
     }
     if (type == QEvent::FocusOut) ActiveListHilite(false);
-    if (type == QEvent::MouseButtonPress) {
-      if (objWindow_->isVisible()) {
+    // A press on the box closes an open list (also one that lost the
+    // activation to this press) and opens a closed one.
+    if (press) {
+      if (objWindow_->isVisible() || pressClosedList_) {
         ObjListWindowHide();
-        table_[1]->setFocus();
+        FocusTo(table_[1]);
       } else if (!LostAllEditCheck()) {
         ObjListWindowShow();
       }
@@ -144,8 +174,9 @@ std::optional<bool> GridPanels::ObjListEvent(QObject* watched, QEvent* event) {
       return handled;
     }
   }
-  // The list closes when the focus leaves it for anything but a menu, and
-  // its anchor goes with it; after a Shift-click it takes the focus back once.
+  // The list closes when the focus leaves it for anything but a menu (also
+  // when its window loses the activation), and its anchor goes with it;
+  // after a Shift-click it takes the focus back once.
   if (watched == list_ && type == QEvent::FocusOut &&
       static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
     QWidget* to = QApplication::focusWidget();
@@ -153,10 +184,15 @@ std::optional<bool> GridPanels::ObjListEvent(QObject* watched, QEvent* event) {
       if (keepOpen_ && objWindow_->isVisible()) {
         keepOpen_ = false;
         QTimer::singleShot(0, list_, [this] {
-          if (objWindow_->isVisible()) list_->setFocus();
+          if (objWindow_->isVisible() && QApplication::activeWindow() != nullptr) FocusTo(list_);
         });
       } else {
         keepOpen_ = false;
+        // A press on the box or its button takes the activation before it
+        // is delivered: that press then finds the list closed by itself.
+        const QWidget* box = activeList_->parentWidget();
+        closedUnderPointer_ = objWindow_->isVisible() && QApplication::activeWindow() != nullptr &&
+                              box->isVisible() && box->rect().contains(box->mapFromGlobal(QCursor::pos()));
         ObjListWindowHide();
         anchor_ = -1;
       }
@@ -179,7 +215,15 @@ std::optional<bool> GridPanels::ObjListEvent(QObject* watched, QEvent* event) {
       if (at.isValid()) anchor_ = static_cast<int16_t>(at.row());
     }
     if (at.isValid() && at.row() != ObjList().ObjListCurrent) {
-      table_[1]->setFocus(Qt::MouseFocusReason);
+      // The focus handed to the grid closes the list; kept open, the list
+      // would take it straight back: it keeps it, and the flag is spent.
+      if (keepOpen_) {
+        keepOpen_ = false;
+      } else {
+        ObjListWindowHide();
+        anchor_ = -1;
+        FocusTo(table_[1], Qt::MouseFocusReason);
+      }
       Pick(at.row());
     }
     return true;
@@ -239,23 +283,35 @@ void GridPanels::ObjListWindowShow() {
   // Rows of one fixed height, so that the window holds whole rows.
   const int rowPx = list_->fontMetrics().height() + 2;
   for (int k = 0; k < list_->count(); ++k) list_->item(k)->setSizeHint(QSize(0, rowPx));
+  // Owned by the window that holds the box, placed in screen coordinates.
   QWidget* box = activeList_->parentWidget();
-  QWidget* main = box->window();
-  if (objWindow_->parentWidget() != main) objWindow_->setParent(main);
-  QPoint at = box->mapTo(main, box->rect().bottomLeft());
+  QWidget* owner = box->window();
+  if (objWindow_->parentWidget() != owner) objWindow_->setParent(owner, Qt::Tool | Qt::FramelessWindowHint);
+  QPoint at = box->mapToGlobal(QPoint(0, box->height()));
   const QMargins m = objWindow_->layout()->contentsMargins();
   const int h = rows.shownRows * rowPx + 2 * objWindow_->frameWidth() + m.top() + m.bottom();
-  if (at.y() + h > main->height() + 4) at.setY(at.y() - h - box->height());
+  // Above the box when it would reach more than four pixels below the main
+  // window (the panels' main window also while the layer window floats).
+  QWidget* main = box;
+  while (main->parentWidget() != nullptr) main = main->parentWidget();
+  const int mainBottom = main->mapToGlobal(QPoint(0, main->height())).y();
+  if (at.y() + h > mainBottom + 4) at.setY(at.y() - h - box->height());
   list_->setVerticalScrollBarPolicy(rows.scrollShown ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
   objWindow_->setGeometry(at.x(), at.y(), box->width(), h);
-  objWindow_->raise();
   objWindow_->show();
+  objWindow_->raise();
   list_->verticalScrollBar()->setValue(rows.firstRow);
-  list_->setFocus();
+  closedUnderPointer_ = false;
+  FocusTo(list_);
 }
 
 void GridPanels::ObjListWindowHide() {
-  if (objWindow_ != nullptr) objWindow_->hide();
+  if (objWindow_ == nullptr || objWindow_->isHidden()) return;
+  // Closed while it holds the activation (its keys, a pick): the window that
+  // owns it gets it back, and the focus there.
+  QWidget* owner = objWindow_->parentWidget();
+  if (QApplication::activeWindow() == objWindow_ && owner != nullptr && owner->isVisible()) owner->activateWindow();
+  objWindow_->hide();
 }
 
 void GridPanels::ActiveListTextSet(const QString& text) {
@@ -321,10 +377,10 @@ void GridPanels::ObjWindowKey(QKeyEvent* key, bool& handled) {
     anchor_ = static_cast<int16_t>(list_->currentRow());
   } else if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape || k == Qt::Key_Tab) {
     ObjListWindowHide();
-    table_[1]->setFocus();
+    FocusTo(table_[1]);
   } else if (k == Qt::Key_Backtab) {
     ObjListWindowHide();
-    tabs_[1]->setFocus();
+    FocusTo(tabs_[1]);
   } else if ((key->modifiers() & Qt::AltModifier) && (k == Qt::Key_Up || k == Qt::Key_Down)) {
     ObjListWindowHide();
   } else if (k == Qt::Key_Left || k == Qt::Key_Right) {

@@ -1,12 +1,19 @@
 // The current-object box of the layer window and the object list window it
 // drops down, on the started program with mouse and keys through the X
 // server: the highlight bar follows the pointer without picking and shows
-// the entry's head in bold, and the box shows when it holds the focus.
+// the entry's head in bold, and the box shows when it holds the focus. The
+// list is a window of its own over the panels: a short layer window does not
+// cut it, and it stays within the main window's area.
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 #include <QImage>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QPainter>
+#include <QToolButton>
 #include <QWhatsThis>
 
 #include "ui/desktop/desktop_fixture.h"
@@ -175,6 +182,126 @@ TEST_F(ObjListWindowDesktop, InHelpModeADescriptionShowsItsHelp) {
     QWhatsThis::hideText();
     if (QWhatsThis::inWhatsThisMode()) QWhatsThis::leaveWhatsThisMode();
   }
+}
+
+// The layer window one grid row high, its box first high in the main window
+// and then low, 20 pixels above the main window's lower edge (the layer
+// window reaching below it): the list of twelve entries, eight rows high,
+// opens over the panel, under the box where the main window has room for it
+// and above the box where it would reach past the main window's bottom.
+// Every row shows on the screen, and the list lies within the main window.
+TEST_F(ObjListWindowDesktop, OverAShortLayerWindowTheWholeListShowsWithinTheMainWindow) {
+  for (int k = 0; k < 8; ++k) {
+    const float y = -18000.0f - 6000.0f * static_cast<float>(k);
+    AddObject(2, {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", y}, {"Pt(2)_X", 10000.0f}, {"Pt(2)_Y", y}});
+  }
+  Shown();
+  QDockWidget* layer = main_->Palettes().Panel(1);
+  ASSERT_TRUE(layer != nullptr && layer->isFloating() && layer->isVisible());
+  GridTable& table = Grids().Table(1);
+  QListWidget& list = Grids().ObjectList();
+  QFrame& window = Grids().ObjListWindow();
+  const QWidget* box = Grids().ActiveList().parentWidget();
+  layer->resize(layer->width(), layer->height() - table.viewport()->height() + table.RowPx());
+  HGN_WAIT_FOR(table.viewport()->height() < 2 * table.RowPx(), "the layer window stayed tall");
+  x.WindowManagerSettle();
+  const QRect mainArea(main_->mapToGlobal(QPoint(0, 0)), main_->size());
+  const QRect client(main_->Area()->viewport()->mapToGlobal(QPoint(0, 0)), main_->Area()->viewport()->size());
+  for (const bool low : {false, true}) {
+    SCOPED_TRACE(low ? "low" : "high");
+    const int boxBottom = box->mapToGlobal(QPoint(0, box->height())).y();
+    const QPoint to = low ? layer->pos() + QPoint(0, mainArea.bottom() - 20 - boxBottom)
+                          : QPoint(layer->x(), client.top());
+    layer->move(to);
+    HGN_WAIT_FOR(layer->pos() == to, "the layer window did not move");
+    x.At(box, QPoint(0, 0));  // the server has it there too
+    x.Click(&Grids().ActiveList());
+    HGN_WAIT_FOR(window.isVisible() && list.count() == 12 && list.hasFocus(), "the object list did not open");
+    const QRect boxOnScreen(box->mapToGlobal(QPoint(0, 0)), box->size());
+    const QRect shown(window.mapToGlobal(QPoint(0, 0)), window.size());
+    if (low) {
+      ASSERT_GT(boxOnScreen.bottom() + 1 + shown.height(), mainArea.bottom() + 1 + 4) << "the list would fit under the box";
+      EXPECT_EQ(shown.bottom(), boxOnScreen.top() - 1) << "the list is not above the box";
+    } else {
+      EXPECT_EQ(shown.top(), boxOnScreen.bottom() + 1) << "the list is not under the box";
+    }
+    EXPECT_TRUE(mainArea.contains(shown)) << "the list reaches out of the main window";
+    // Each row of the eight shown is the list's on the screen: nothing cuts it.
+    const int first = list.indexAt(QPoint(2, 2)).row();
+    ASSERT_GE(first, 0);
+    for (int row = first; row < first + 8; ++row) {
+      const QPoint at = x.At(list.viewport(), list.visualItemRect(list.item(row)).center());
+      EXPECT_EQ(QApplication::widgetAt(at), list.viewport()) << "row " << row << " does not show";
+    }
+    Shot(QStringLiteral("object-list-short-layer-window-") + QLatin1String(low ? "low" : "high"));
+    x.Key(QStringLiteral("Escape"));
+    HGN_WAIT_FOR(!window.isVisible() && table.hasFocus(), "Esc did not close the list");
+  }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+// A press on the box, or on its drop-down button, opens the closed list and
+// closes the open one, which stays closed: the second press a press of its
+// own (at another point) or the second of a double-click.
+TEST_F(ObjListWindowDesktop, TheBoxAndItsButtonOpenAndCloseTheList) {
+  QFrame& window = Grids().ObjListWindow();
+  QListWidget& list = Grids().ObjectList();
+  QWidget* box = Grids().ActiveList().parentWidget();
+  QToolButton* button = box->findChild<QToolButton*>();
+  ASSERT_NE(button, nullptr);
+  for (QWidget* w : {static_cast<QWidget*>(&Grids().ActiveList()), static_cast<QWidget*>(button)}) {
+    for (const bool again : {false, true}) {
+      SCOPED_TRACE(std::string(w == button ? "button" : "box") + (again ? ", double-click" : ", two presses"));
+      const QPoint first(2, w->height() / 2);
+      const QPoint second = again ? first : QPoint(w->width() - 3, w->height() / 2);
+      x.Click(w, first);
+      HGN_WAIT_FOR(window.isVisible() && list.hasFocus(), "the press did not open the list");
+      x.Click(w, second);
+      HGN_WAIT_FOR(!window.isVisible(), "the press did not close the list");
+      x.Settle();
+      EXPECT_FALSE(window.isVisible()) << "the list opened again";
+      // The next press is no double-click.
+      x.Click(FreeDrawingPoint());
+      HGN_WAIT_FOR(doc->Zumen()->hasFocus(), "the drawing took no focus");
+    }
+  }
+}
+
+// The list, a window of its own, does not stay behind: it closes when the
+// layer window moves or is hidden, and when a new drawing window comes to
+// the front (Ctrl+N typed in it).
+TEST_F(ObjListWindowDesktop, TheListClosesWhenThePanelOrTheDrawingWindowGoes) {
+  QDockWidget* layer = main_->Palettes().Panel(1);
+  ASSERT_TRUE(layer != nullptr && layer->isVisible());
+  QFrame& window = Grids().ObjListWindow();
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    std::function<void()> after;  // the program as it was for the next case
+  };
+  const std::vector<Case> cases = {
+      {"the layer window moved", [layer] { layer->move(layer->pos() + QPoint(-30, 20)); },
+       [this, layer] { x.At(layer, QPoint(0, 0)); }},
+      {"the layer window hidden", [layer] { layer->hide(); },
+       [this, layer] {
+         layer->show();
+         HGN_WAIT_FOR(layer->windowHandle() != nullptr && layer->windowHandle()->isExposed(),
+                      "the layer window did not come back");
+         x.WindowManagerSettle();
+       }},
+      {"a new drawing window", [this] { x.Key(QStringLiteral("ctrl+n")); },
+       [this] { HGN_WAIT_FOR(main_->Area()->subWindowList().size() == 2, "no second drawing window"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    x.Click(&Grids().ActiveList());
+    HGN_WAIT_FOR(window.isVisible() && Grids().ObjectList().hasFocus(), "the object list did not open");
+    c.act();
+    HGN_EXPECT_WAIT_FOR(!window.isVisible(), "the list stayed open");
+    c.after();
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace
