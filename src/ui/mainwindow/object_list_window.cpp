@@ -297,7 +297,9 @@ void GridPanels::ObjListWindowShow() {
   const int mainBottom = main->mapToGlobal(QPoint(0, main->height())).y();
   if (at.y() + h > mainBottom + 4) at.setY(at.y() - h - box->height());
   list_->setVerticalScrollBarPolicy(rows.scrollShown ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-  objWindow_->setGeometry(at.x(), at.y(), box->width(), h);
+  // From one pixel left of the box's lower left corner, two pixels narrower
+  // than the box.
+  objWindow_->setGeometry(at.x() - 1, at.y(), box->width() - 2, h);
   objWindow_->show();
   objWindow_->raise();
   list_->verticalScrollBar()->setValue(rows.firstRow);

@@ -225,6 +225,8 @@ TEST_F(ObjListWindowDesktop, OverAShortLayerWindowTheWholeListShowsWithinTheMain
     } else {
       EXPECT_EQ(shown.top(), boxOnScreen.bottom() + 1) << "the list is not under the box";
     }
+    EXPECT_EQ(shown.left(), boxOnScreen.left() - 1) << "the list does not start one pixel left of the box";
+    EXPECT_EQ(shown.width(), boxOnScreen.width() - 2) << "the list is not two pixels narrower than the box";
     EXPECT_TRUE(mainArea.contains(shown)) << "the list reaches out of the main window";
     // Each row of the eight shown is the list's on the screen: nothing cuts it.
     const int first = list.indexAt(QPoint(2, 2)).row();

@@ -229,12 +229,12 @@ TEST_F(PropertyPanels, ObjectListWindowRowsAndScrolling) {
   QApplication::processEvents();
   EXPECT_EQ(list.verticalScrollBar()->value(), 4);
   EXPECT_EQ(list.indexAt(QPoint(2, 2)).row(), 4);
-  // It drops down right under the current-object box, a window of its own
-  // that the panel owns.
+  // It drops down right under the current-object box, from one pixel left
+  // of its corner, a window of its own that the panel owns.
   const QWidget* box = Grids().ActiveList().parentWidget();
   EXPECT_TRUE(Grids().ObjListWindow().isWindow());
   EXPECT_EQ(Grids().ObjListWindow().parentWidget(), panel);
-  EXPECT_EQ(Grids().ObjListWindow().geometry().topLeft(), box->mapToGlobal(QPoint(0, box->height())));
+  EXPECT_EQ(Grids().ObjListWindow().geometry().topLeft(), box->mapToGlobal(QPoint(-1, box->height())));
   const QString dir = qEnvironmentVariable("HGN_SHOT_DIR");
   if (!dir.isEmpty()) panel->grab().save(QDir(dir).filePath(QStringLiteral("object_list_window.png")));
   Grids().ObjListWindowHide();
