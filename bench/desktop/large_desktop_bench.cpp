@@ -12,13 +12,20 @@
 //   buildings, with and without part tables, reported also per building;
 // - one building dragged in a block of 1,000: the clock from the release;
 // - one building clicked and deleted in a block of 4,000: the clock from the
-//   Delete key.
+//   Delete key;
+// - the clicks a user makes most, the clock from the press: one object
+//   selected (a building in the block of 4,000 with part tables, a line in
+//   the survey) and, with it selected, a click on empty paper that clears
+//   the selection.
 // Targets: open 4,000 with part tables < 0.5 s (nothing or everything
-// selected), 1,000 < 0.2 s, the survey < 1 s; the drag's release and the
-// delete < 100 ms. Every run checks what the step left.
+// selected), 1,000 < 0.2 s, the survey < 1 s; the drag's release, the
+// delete and the clicks < 100 ms. Every run checks what the step left.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include <QImage>
 
@@ -43,7 +50,7 @@ constexpr Project kProjects[] = {
     {"dense500p.hgn", {500, true, true}, false},       {"dense2000p.hgn", {2000, true, true}, false},
     {"dense500.hgn", {500, false, true}, false},       {"dense2000.hgn", {2000, false, true}, false},
 };
-enum : int64_t { kBlock4000Parts, kBlock4000PartsSelected, kBlock4000, kBlock1000Parts, kLast = 9 };
+enum : int64_t { kBlock4000Parts, kBlock4000PartsSelected, kBlock4000, kBlock1000Parts, kSurvey = 5, kLast = 9 };
 
 // Opens the project in the running program (not timed).
 bool OpenUntimed(ProgramOnDesktop& p, const QString& path) {
@@ -182,5 +189,130 @@ void BM_DesktopDeleteOneBuilding(benchmark::State& state) {
   p.Stop();
 }
 BENCHMARK(BM_DesktopDeleteOneBuilding)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The screen point of empty paper near the middle of the drawing window: a
+// white pixel with nothing but white within kEmptyReach pixels, so that no
+// object, frame or mark lies within the pick's reach.
+constexpr int kEmptyReach = 12;
+bool EmptyPaperPoint(ProgramOnDesktop& p, QPoint& at) {
+  const QRect g = p.Geometry(p.Window(QStringLiteral("Hikagenomics"), true));
+  const QImage im = p.Grab(g);
+  if (im.isNull()) return false;
+  const auto white = [&im](int x, int y) { return im.pixel(x, y) == qRgb(255, 255, 255); };
+  const auto empty = [&](int x, int y) {
+    if (x - kEmptyReach < 0 || y - kEmptyReach < 0 || x + kEmptyReach >= im.width() ||
+        y + kEmptyReach >= im.height())
+      return false;
+    for (int dy = -kEmptyReach; dy <= kEmptyReach; ++dy)
+      for (int dx = -kEmptyReach; dx <= kEmptyReach; ++dx)
+        if (!white(x + dx, y + dy)) return false;
+    return true;
+  };
+  const QPoint mid(im.width() / 2, im.height() / 2);
+  for (int r = 0; r < std::min(im.width(), im.height()) / 2; r += 2)
+    for (int dy = -r; dy <= r; dy += 2)
+      for (int dx = -r; dx <= r; dx += 2) {
+        if (std::max(std::abs(dx), std::abs(dy)) != r) continue;
+        const QPoint q = mid + QPoint(dx, dy);
+        if (empty(q.x(), q.y())) {
+          at = g.topLeft() + q;
+          return true;
+        }
+      }
+  return false;
+}
+
+// The clicks: arg 0 the block of 4,000 with part tables (a building: its
+// solid and six planes), arg 1 the survey (one line). The program freshly
+// started with the project open and nothing selected.
+struct ClickCase {
+  int64_t project;
+  const char* copy;
+  int64_t rows;  // the object's shown list rows
+};
+constexpr ClickCase kClickCases[] = {{kBlock4000Parts, "click4000p.hgn", 7}, {kSurvey, "clicksurvey.hgn", 1}};
+
+// The screen around a point.
+QImage Around(ProgramOnDesktop& p, QPoint at) { return p.Grab(QRect(at - QPoint(60, 60), QSize(121, 121))); }
+
+// One object clicked with the selection tool; the clock runs from the press.
+// What was selected is then deleted and the file saved: it shows exactly the
+// object's rows fewer.
+void BM_DesktopClickSelect(benchmark::State& state) {
+  if (!hgn::bench::OnDesktop(state)) return;
+  ProgramOnDesktop& p = TheDesktop().program;
+  const ClickCase& c = kClickCases[state.range(0)];
+  for (auto _ : state) {
+    const QString path = WorkCopy(c.project, c.copy);
+    const int64_t before = hgn::bench::ShownInFile(path);
+    QPoint at;
+    if (!p.Start() || !OpenUntimed(p, path) || !BuildingPoint(p, at)) {
+      state.SkipWithError("the program, the open or the object's place failed");
+      break;
+    }
+    p.MoveTo(at);
+    p.Rest();
+    if (!hgn::bench::Report(state, p.Timed([&] {
+          p.Press();
+          p.Release();
+        })))
+      break;
+    p.Key(QStringLiteral("Delete"));
+    p.Rest();
+    const int64_t after = p.Save(path) ? hgn::bench::ShownInFile(path) : -1;
+    if (after != before - c.rows)
+      state.SkipWithError(
+          ("the click did not select the one object: " + std::to_string(before - after) + " rows deleted").c_str());
+  }
+  p.Stop();
+}
+BENCHMARK(BM_DesktopClickSelect)
+    ->ArgName("survey")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// With one object selected, a click on empty paper; the clock runs from the
+// press. The screen around the object shows its marks after the select
+// and, after the click on the paper, exactly what it showed before the
+// select.
+void BM_DesktopClickClear(benchmark::State& state) {
+  if (!hgn::bench::OnDesktop(state)) return;
+  ProgramOnDesktop& p = TheDesktop().program;
+  const ClickCase& c = kClickCases[state.range(0)];
+  for (auto _ : state) {
+    const QString path = WorkCopy(c.project, c.copy);
+    QPoint at, empty;
+    if (!p.Start() || !OpenUntimed(p, path) || !BuildingPoint(p, at) || !EmptyPaperPoint(p, empty)) {
+      state.SkipWithError("the program, the open or the object's or the paper's place failed");
+      break;
+    }
+    const QImage unselected = Around(p, at);
+    p.Click(at);
+    p.Rest();
+    if (Around(p, at) == unselected) {
+      state.SkipWithError("the click on the object showed no selection");
+      break;
+    }
+    p.MoveTo(empty);
+    p.Rest();
+    if (!hgn::bench::Report(state, p.Timed([&] {
+          p.Press();
+          p.Release();
+        })))
+      break;
+    if (Around(p, at) != unselected) state.SkipWithError("the click on the paper left the selection shown");
+  }
+  p.Stop();
+}
+BENCHMARK(BM_DesktopClickClear)
+    ->ArgName("survey")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

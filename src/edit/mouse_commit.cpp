@@ -76,7 +76,9 @@ db::Status ClickSelect(MouseContext& c, int16_t nowLB) {
   {
     db::Savepoint sp(c.db);
     HGN_TRY(sp.status());
-    HGN_TRY_ASSIGN(SelectionAdder add, SelectionAdder::Open(c.db, c.layer));
+    // The window's snapshot of the layer, brought up to date, serves the adder.
+    HGN_TRY_ASSIGN(PickScene scene, PickScene::Followed(c.db, c.layer, c.win.Scene()));
+    HGN_TRY_ASSIGN(SelectionAdder add, SelectionAdder::Open(c.db, std::move(scene)));
     HGN_TRY(add.Clear());
     const PickScene& s = add.Scene();
     const int16_t pressNowLB = MouseAction().PressNowLB;

@@ -195,7 +195,7 @@ db::Status MouseDownAction(MouseContext& c, const PointXY& point) {
       if (layer.NowLB > 0) HGN_TRY(LayerBecomesCurrent(c.db, c.layer));
     }
   } else if (p.Kind != 0) {
-    HGN_TRY(SelectClickedObject(c.db, c.layer, p.Lns, [&c] { c.win.hndFcsDraw(); }));
+    HGN_TRY(SelectClickedObject(c.db, c.layer, p.Lns, [&c] { c.win.hndFcsDraw(); }, c.win.Scene()));
     st.FirstMovePending = true;
     HGN_TRY(ObjectBecomesCurrent(c.db, c.layer, p.Kind, p.Dms, p.Lns, 0));
   } else {

@@ -518,7 +518,23 @@ db::Status PickScene::Follow(db::Database& db) {
                {m.roads, "Road", ReadRoads, true},      {m.compasses, "Compas", ReadCompasses, false},
                {m.markers, "Marker", ReadMarkers, true}, {m.tables, "Table", ReadTables, false},
                {m.pictures, "Picture", ReadPictures, false}};
+  // Lines and arcs are reached only through the list's own rows and its
+  // paths' members: a table that the list reaches neither way (a layer of
+  // buildings; a survey whose arcs another layer lists) is left unread, and
+  // read once the list has such a row.
+  bool lines = false, arcs = false;
+  for (size_t r = 1; r < List.size() && !(lines && arcs); ++r) {
+    const int16_t obj = List[r].Obj;
+    lines = lines || obj == kKindLine || obj == kKindPath;
+    arcs = arcs || obj == kKindArc || obj == kKindPath;
+  }
   for (const auto& k : kinds) {
+    if ((&k.mark == &m.lines && !lines) || (&k.mark == &m.arcs && !arcs)) {
+      if (&k.mark == &m.lines) Lines.clear();
+      else Arcs.clear();
+      k.mark = db::ChangeMark{};  // never a table's mark: read once needed
+      continue;
+    }
     if (!changed(k.mark, k.table)) continue;
     if (db::Status s = k.read(db, *this); !s.ok()) return failed(s);
     boxes = boxes || k.boxed;

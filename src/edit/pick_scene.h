@@ -165,7 +165,9 @@ class PickScene {
   SceneShade Shade;
   std::vector<LBRow> List;  // LB(n), [0] the template row
 
-  // Kind-table rows by position (the template row 0 included).
+  // Kind-table rows by position (the template row 0 included). Lines and
+  // Arcs are read only when the list reaches them (a row of that kind, or a
+  // path, whose members they may be); otherwise they are empty.
   std::vector<SceneLine> Lines;
   std::vector<SceneArc> Arcs;
   std::vector<ScenePath> Paths;

@@ -6,6 +6,7 @@
 
 #include "edit/edit_support.h"
 #include "edit/groups.h"
+#include "edit/pick_scene.h"
 #include "edit/selection_rows.h"
 #include "geometry/coords.h"
 #include "model/object_list.h"
@@ -17,11 +18,12 @@
 namespace hgn {
 
 db::Status SelectClickedObject(db::Database& db, int16_t layer, int16_t lns,
-                               const std::function<void()>& eraseMarks) {
+                               const std::function<void()>& eraseMarks, const PickScene* from) {
   if (lns <= 0) return db::Ok();
   db::Savepoint sp(db);
   HGN_TRY(sp.status());
-  HGN_TRY_ASSIGN(SelectionAdder add, SelectionAdder::Open(db, layer));
+  HGN_TRY_ASSIGN(PickScene scene, PickScene::Followed(db, layer, from));
+  HGN_TRY_ASSIGN(SelectionAdder add, SelectionAdder::Open(db, std::move(scene)));
   const PickScene& s = add.Scene();
   if (static_cast<size_t>(lns) >= s.List.size())
     return db::Status::Error(QStringLiteral("selection: list row %1 does not exist").arg(lns));

@@ -232,5 +232,26 @@ TEST_F(PickSceneFollow, ASnapshotOfAnotherProjectInTheSameDatabaseObjectIsReadWh
   old.setDeleteOnClose(true);
 }
 
+TEST_F(PickSceneFollow, LinesAndArcsAreReadOnceTheListReachesThem) {
+  // A layer of buildings: its list reaches no line or arc.
+  Buildings();
+  ASSERT_TRUE(ObjectListRebuild(work, 1).ok());
+  PickScene followed = Scene();
+  EXPECT_TRUE(followed.Lines.empty());
+  EXPECT_TRUE(followed.Arcs.empty());
+  // Then a line and an arc are drawn on it: the snapshot followed reads them.
+  const int16_t line = Line(0, 1000, 3000, 1500).first;
+  Arc({5000, 5000}, {5150, 5000}, 0, 90, {5150, 5000}, {5000, 5090});
+  ASSERT_TRUE(ObjectListRebuild(work, 1).ok());
+  ASSERT_TRUE(followed.Follow(work).ok());
+  EXPECT_EQ(SceneText(followed), SceneText(Scene()));
+  EXPECT_FALSE(followed.Lines.empty());
+  EXPECT_FALSE(followed.Arcs.empty());
+  const int16_t row = followed.ListRowOf(kKindLine, line);
+  ASSERT_GT(row, 0);
+  EXPECT_TRUE(followed.MayReach(static_cast<size_t>(row), PointXY{1500.0f, 1250.0f}, 1.0f, 1.0f));
+  EXPECT_FALSE(followed.MayReach(static_cast<size_t>(row), PointXY{-9000.0f, -9000.0f}, 1.0f, 1.0f));
+}
+
 }  // namespace
 }  // namespace hgn::testing
