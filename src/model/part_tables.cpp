@@ -519,11 +519,11 @@ void DropLayerOverlays() {
   for (int16_t layer = 1; layer <= kLayers; ++layer) o.Ready(layer) = OverlayMemo();
 }
 
-// The parts of the layer as a build makes them: the overlay under the
-// layer's canonical conversion state when there are two or more.
-db::Status OrderedLayerParts(db::Database& db, int16_t layer, std::vector<PartRow>& parts) {
-  std::vector<int16_t> styles;
-  HGN_TRY(CollectLayerParts(db, layer, parts, styles));
+// The layer's collected faces made into its parts as a build makes them
+// (the overlay under the layer's canonical conversion state when there are
+// two or more), written as its part table.
+db::Status WriteLayerPartsOf(db::Database& db, int16_t layer, std::vector<PartRow> parts,
+                             const std::vector<int16_t>& styles) {
   if (parts.size() > 1) {
     ConvStateGuard guard;
     HGN_TRY(CanonicalConvSet(db, layer));
@@ -531,7 +531,12 @@ db::Status OrderedLayerParts(db::Database& db, int16_t layer, std::vector<PartRo
     const std::lock_guard<std::mutex> lock(o.lock);
     parts = OverlayPartsUpdate(parts, styles, o.Ready(layer));
   }
-  return db::Ok();
+  const std::string name = LayerPartTable(layer);
+  if (parts.empty()) {
+    if (db.TableExists(name)) return db.DropTable(name);
+    return WorkTableCreate(db, name, "Part");
+  }
+  return WriteAndKeepPartRows(db, name, parts);
 }
 
 }  // namespace
@@ -541,13 +546,9 @@ db::Status BuildLayerParts(db::Database& db, int16_t layer) {
   // The sites and planes read row by row in one transaction.
   db::Batch batch(db);
   std::vector<PartRow> parts;
-  HGN_TRY(OrderedLayerParts(db, layer, parts));
-  const std::string name = LayerPartTable(layer);
-  if (parts.empty()) {
-    if (db.TableExists(name)) return db.DropTable(name);
-    return WorkTableCreate(db, name, "Part");
-  }
-  return WriteAndKeepPartRows(db, name, parts);
+  std::vector<int16_t> styles;
+  HGN_TRY(CollectLayerParts(db, layer, parts, styles));
+  return WriteLayerPartsOf(db, layer, std::move(parts), styles);
 }
 
 db::Status LayerPartsMove(db::Database& db, int16_t layer, PointXY offset) {
@@ -699,7 +700,10 @@ db::Result<int> LayerPartsRefresh(db::Database& db, const KnownLayerParts* known
       if (layerFaces.size() > 1) HGN_TRY(PrepareLayerOverlay(db, layer, std::move(layerFaces), std::move(styles)));
       continue;
     }
-    HGN_TRY(BuildLayerParts(db, layer));
+    // Built from the faces just collected: they are what a build would
+    // read from the tables.
+    db::Batch batch(db);
+    HGN_TRY(WriteLayerPartsOf(db, layer, std::move(layerFaces), styles));
     ++rebuilt;
   }
   return rebuilt;
