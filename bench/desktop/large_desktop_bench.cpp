@@ -113,24 +113,39 @@ QString WorkCopy(int64_t which, const char* name) {
   return copy;
 }
 
-// The screen point of a wall of a building near the middle of the drawing
-// window: the dark pixel nearest the middle of the main window's inside.
-bool BuildingPoint(ProgramOnDesktop& p, QPoint& at) {
+// The screen point nearest the middle of the main window's inside that
+// passes the test (taken ring by ring outwards, every step-th pixel, out to
+// the given share of the window's smaller side); false when none does.
+template <class Test>
+bool NearestToMiddle(ProgramOnDesktop& p, int step, int share, Test test, QPoint& at) {
   const QRect g = p.Geometry(p.Window(QStringLiteral("Hikagenomics"), true));
   const QImage im = p.Grab(g);
   if (im.isNull()) return false;
   const QPoint mid(im.width() / 2, im.height() / 2);
-  for (int r = 0; r < std::min(im.width(), im.height()) / 3; ++r)
-    for (int dy = -r; dy <= r; ++dy)
-      for (int dx = -r; dx <= r; ++dx) {
+  for (int r = 0; r < std::min(im.width(), im.height()) / share; r += step)
+    for (int dy = -r; dy <= r; dy += step)
+      for (int dx = -r; dx <= r; dx += step) {
         if (std::max(std::abs(dx), std::abs(dy)) != r) continue;
         const QPoint q = mid + QPoint(dx, dy);
-        if (qGray(im.pixel(q)) < 96) {
+        if (test(im, q)) {
           at = g.topLeft() + q;
           return true;
         }
       }
   return false;
+}
+
+// The screen point of a wall of a building near the middle of the drawing
+// window: the dark pixel nearest the middle of the main window's inside.
+bool BuildingPoint(ProgramOnDesktop& p, QPoint& at) {
+  return NearestToMiddle(
+      p, 1, 3, [](const QImage& im, QPoint q) { return qGray(im.pixel(q)) < 96; }, at);
+}
+
+// The program freshly started with a project open, and the place of a
+// building (or line) near the middle of its drawing.
+bool StartWith(ProgramOnDesktop& p, const QString& path, QPoint& at) {
+  return p.Start() && OpenUntimed(p, path) && BuildingPoint(p, at);
 }
 
 // The sum of the planes' first corners, east, in a file.
@@ -150,7 +165,7 @@ void BM_DesktopDragOneBuilding(benchmark::State& state) {
     const QString path = WorkCopy(kBlock1000Parts, "drag1000p.hgn");
     const double before = PlanesEast(path);
     QPoint from;
-    if (!p.Start() || !OpenUntimed(p, path) || !BuildingPoint(p, from)) {
+    if (!StartWith(p, path, from)) {
       state.SkipWithError("the program, the open or the building's place failed");
       break;
     }
@@ -176,7 +191,7 @@ void BM_DesktopDeleteOneBuilding(benchmark::State& state) {
     const QString path = WorkCopy(kBlock4000Parts, "delete4000p.hgn");
     const int64_t before = hgn::bench::ShownInFile(path);
     QPoint at;
-    if (!p.Start() || !OpenUntimed(p, path) || !BuildingPoint(p, at)) {
+    if (!StartWith(p, path, at)) {
       state.SkipWithError("the program, the open or the building's place failed");
       break;
     }
@@ -195,31 +210,24 @@ BENCHMARK(BM_DesktopDeleteOneBuilding)->Iterations(1)->UseManualTime()->Unit(ben
 // object, frame or mark lies within the pick's reach.
 constexpr int kEmptyReach = 12;
 bool EmptyPaperPoint(ProgramOnDesktop& p, QPoint& at) {
-  const QRect g = p.Geometry(p.Window(QStringLiteral("Hikagenomics"), true));
-  const QImage im = p.Grab(g);
-  if (im.isNull()) return false;
-  const auto white = [&im](int x, int y) { return im.pixel(x, y) == qRgb(255, 255, 255); };
-  const auto empty = [&](int x, int y) {
-    if (x - kEmptyReach < 0 || y - kEmptyReach < 0 || x + kEmptyReach >= im.width() ||
-        y + kEmptyReach >= im.height())
+  const auto empty = [](const QImage& im, QPoint q) {
+    if (q.x() - kEmptyReach < 0 || q.y() - kEmptyReach < 0 || q.x() + kEmptyReach >= im.width() ||
+        q.y() + kEmptyReach >= im.height())
       return false;
     for (int dy = -kEmptyReach; dy <= kEmptyReach; ++dy)
       for (int dx = -kEmptyReach; dx <= kEmptyReach; ++dx)
-        if (!white(x + dx, y + dy)) return false;
+        if (im.pixel(q.x() + dx, q.y() + dy) != qRgb(255, 255, 255)) return false;
     return true;
   };
-  const QPoint mid(im.width() / 2, im.height() / 2);
-  for (int r = 0; r < std::min(im.width(), im.height()) / 2; r += 2)
-    for (int dy = -r; dy <= r; dy += 2)
-      for (int dx = -r; dx <= r; dx += 2) {
-        if (std::max(std::abs(dx), std::abs(dy)) != r) continue;
-        const QPoint q = mid + QPoint(dx, dy);
-        if (empty(q.x(), q.y())) {
-          at = g.topLeft() + q;
-          return true;
-        }
-      }
-  return false;
+  return NearestToMiddle(p, 2, 2, empty, at);
+}
+
+// A click timed from the press to the program's and the server's rest.
+hgn::bench::Waited TimedClick(ProgramOnDesktop& p) {
+  return p.Timed([&] {
+    p.Press();
+    p.Release();
+  });
 }
 
 // The clicks: arg 0 the block of 4,000 with part tables (a building: its
@@ -246,17 +254,13 @@ void BM_DesktopClickSelect(benchmark::State& state) {
     const QString path = WorkCopy(c.project, c.copy);
     const int64_t before = hgn::bench::ShownInFile(path);
     QPoint at;
-    if (!p.Start() || !OpenUntimed(p, path) || !BuildingPoint(p, at)) {
+    if (!StartWith(p, path, at)) {
       state.SkipWithError("the program, the open or the object's place failed");
       break;
     }
     p.MoveTo(at);
     p.Rest();
-    if (!hgn::bench::Report(state, p.Timed([&] {
-          p.Press();
-          p.Release();
-        })))
-      break;
+    if (!hgn::bench::Report(state, TimedClick(p))) break;
     p.Key(QStringLiteral("Delete"));
     p.Rest();
     const int64_t after = p.Save(path) ? hgn::bench::ShownInFile(path) : -1;
@@ -285,7 +289,7 @@ void BM_DesktopClickClear(benchmark::State& state) {
   for (auto _ : state) {
     const QString path = WorkCopy(c.project, c.copy);
     QPoint at, empty;
-    if (!p.Start() || !OpenUntimed(p, path) || !BuildingPoint(p, at) || !EmptyPaperPoint(p, empty)) {
+    if (!StartWith(p, path, at) || !EmptyPaperPoint(p, empty)) {
       state.SkipWithError("the program, the open or the object's or the paper's place failed");
       break;
     }
@@ -298,11 +302,7 @@ void BM_DesktopClickClear(benchmark::State& state) {
     }
     p.MoveTo(empty);
     p.Rest();
-    if (!hgn::bench::Report(state, p.Timed([&] {
-          p.Press();
-          p.Release();
-        })))
-      break;
+    if (!hgn::bench::Report(state, TimedClick(p))) break;
     if (Around(p, at) != unselected) state.SkipWithError("the click on the paper left the selection shown");
   }
   p.Stop();

@@ -13,6 +13,7 @@
 #include "dialogs/print_dialog.h"
 #include "model/kind_rows.h"
 #include "ui/desktop/desktop_fixture.h"
+#include "ui/desktop/spool_printer.h"
 
 namespace hgn {
 namespace {
@@ -20,18 +21,7 @@ namespace {
 class MoreDialogs : public testing::DesktopProgram {};
 
 TEST_F(MoreDialogs, ThePrintDialogsChosenLayersAreStoredWithTheProject) {
-  // This machine's printer: a queue that takes the job's file into a folder.
-  QTemporaryDir spool;
-  PrinterSeam saved = PrinterSeamRef();
-  PrinterSeamRef().DefaultName = [] { return QStringLiteral("office"); };
-  PrinterSeamRef().Deliver = [&spool](const QString&, const QString& pdf, const QString&) {
-    return QFile::copy(pdf, spool.filePath(QStringLiteral("job.pdf")));
-  };
-  struct Restore {
-    PrinterSeam& seam;
-    PrinterSeam saved;
-    ~Restore() { seam = saved; }
-  } restore{PrinterSeamRef(), saved};
+  testing::SpoolPrinter printer;
   bool answered = false;
   WhenActive<PrnFrm>(
       [this](PrnFrm& d) {
@@ -44,34 +34,15 @@ TEST_F(MoreDialogs, ThePrintDialogsChosenLayersAreStoredWithTheProject) {
   ASSERT_TRUE(Menu(QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("印刷")));
   HGN_WAIT_FOR(answered && testing::ActiveOf<PrnFrm>() == nullptr, "the print dialog was not answered");
   // Layers 1 and 2 went to the printer.
-  HGN_EXPECT_WAIT_FOR(QFileInfo(spool.filePath(QStringLiteral("job.pdf"))).size() > 0, "nothing was printed");
+  HGN_EXPECT_WAIT_FOR(printer.Printed(), "nothing was printed");
   auto rs = Work().OpenTable("Project");
   ASSERT_TRUE(rs.ok());
   EXPECT_EQ(rs->Int16("PrnArea").value_or(-1), 2);
   EXPECT_EQ(rs->Text("PrnStr").value_or(QString()), QStringLiteral("1-2"));
 }
 
-// This machine's printer for a test: a queue that takes the job's file into
-// a folder; the seam is put back when the test ends.
-class SpoolPrinter {
- public:
-  SpoolPrinter() : saved_(PrinterSeamRef()) {
-    PrinterSeamRef().DefaultName = [] { return QStringLiteral("office"); };
-    PrinterSeamRef().Deliver = [this](const QString&, const QString& pdf, const QString&) {
-      ++jobs;
-      return QFile::copy(pdf, spool_.filePath(QStringLiteral("job%1.pdf").arg(jobs)));
-    };
-  }
-  ~SpoolPrinter() { PrinterSeamRef() = saved_; }
-  int jobs = 0;
-
- private:
-  QTemporaryDir spool_;
-  PrinterSeam saved_;
-};
-
 TEST_F(MoreDialogs, ThePrintDialogsListBoxAsTheUserMeetsIt) {
-  SpoolPrinter printer;
+  testing::SpoolPrinter printer;
   AnswerMessages();
   bool answered = false;
   WhenActive<PrnFrm>(

@@ -17,6 +17,7 @@
 #include "dialogs/print_dialog.h"
 #include "platform/db/db.h"
 #include "ui/desktop/desktop_fixture.h"
+#include "ui/desktop/spool_printer.h"
 
 namespace hgn {
 namespace {
@@ -24,18 +25,7 @@ namespace {
 class StandardPaletteDesktop : public testing::AnsweringProgram {};
 
 TEST_F(StandardPaletteDesktop, TheFourthButtonOpensThePrintDialog) {
-  // This machine's printer: a queue that takes the job's file into a folder.
-  QTemporaryDir spool;
-  const PrinterSeam saved = PrinterSeamRef();
-  PrinterSeamRef().DefaultName = [] { return QStringLiteral("office"); };
-  PrinterSeamRef().Deliver = [&spool](const QString&, const QString& pdf, const QString&) {
-    return QFile::copy(pdf, spool.filePath(QStringLiteral("job.pdf")));
-  };
-  struct Restore {
-    PrinterSeam& seam;
-    PrinterSeam saved;
-    ~Restore() { seam = saved; }
-  } restore{PrinterSeamRef(), saved};
+  testing::SpoolPrinter printer;
   QToolButton* button = main_->Palettes().MButton(3);
   EXPECT_EQ(button->toolTip(), QStringLiteral("印刷"));
   HGN_WAIT_FOR(button->isEnabled(), "the fourth button is not enabled with a drawing open");
@@ -60,7 +50,7 @@ TEST_F(StandardPaletteDesktop, TheFourthButtonOpensThePrintDialog) {
   ASSERT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(caption.startsWith(QStringLiteral("印刷 - "))) << caption.toStdString();
   HGN_WAIT_FOR(testing::ActiveOf<PrnFrm>() == nullptr, "the print dialog stayed open");
-  HGN_EXPECT_WAIT_FOR(QFileInfo(spool.filePath(QStringLiteral("job.pdf"))).size() > 0, "nothing was printed");
+  HGN_EXPECT_WAIT_FOR(printer.Printed(), "nothing was printed");
   EXPECT_TRUE(QDir(places_.desktop).entryList({QStringLiteral("*.emf")}).isEmpty()) << "a metafile was written";
 }
 
