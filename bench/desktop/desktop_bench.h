@@ -8,6 +8,9 @@
 // X server spent in it (counters program_cpu_ms, server_cpu_ms).
 //
 // Run: HGN_DATA_DIR=build/rel/bin tests/support/xdesktop build/rel/bench/hgn_desktop_bench
+// With HGN_DESKTOP_BENCH_FILES naming a folder, the projects are written
+// there and kept (a project already there is used as it is), for the measure
+// from outside the program (bench/outside/outside_measure.py).
 
 #include <benchmark/benchmark.h>
 
@@ -30,10 +33,26 @@
 
 namespace hgn::bench {
 
+// The folder of the projects: a temporary one, or the one that
+// HGN_DESKTOP_BENCH_FILES names, kept after the run.
+class ProjectFolder {
+ public:
+  ProjectFolder() : kept_(qEnvironmentVariable("HGN_DESKTOP_BENCH_FILES")) {
+    if (!kept_.isEmpty() && !QDir().mkpath(kept_)) std::abort();
+  }
+  [[nodiscard]] QString filePath(const QString& name) const {
+    return kept_.isEmpty() ? temp_.filePath(name) : QDir(kept_).filePath(name);
+  }
+
+ private:
+  QString kept_;
+  QTemporaryDir temp_;
+};
+
 // The desktop of the process and a folder for the projects.
 struct Desktop {
   ProgramOnDesktop program;
-  QTemporaryDir files;
+  ProjectFolder files;
 };
 inline std::unique_ptr<Desktop>& DesktopSlot() {
   static std::unique_ptr<Desktop> d;
