@@ -8,13 +8,14 @@ server are at rest. (xdotool's start-up takes tens to hundreds of
 milliseconds on a busy machine: each timed command sleeps 50 ms after it,
 seen in its system call, so the clock starts when the input goes out.) At
 rest: no processor tick of either (utime + stime in
-/proc/<pid>/task/*/stat of the program, /proc/<pid>/stat of Xvfb) in a
-settle window of consecutive 10 ms samples (10 by default: a program busy
-on a loaded machine can show two or three samples without a tick, and a
-click's first tick can come 30 ms after the input). The figure runs to the
-last sample that saw a tick, so the settle window is not in it; a step whose
-work stays within one tick shows 0 (marked "no tick"). The counts are in
-ticks of 10 ms, so figures under some 30 ms are coarse.
+/proc/<pid>/task/*/stat of the program, /proc/<pid>/stat of Xvfb) and no
+thread of either running, waiting for a processor or for the disk (state R
+or D) in a settle window of consecutive 10 ms samples (10 by default: a
+program that waits on the disk or on a loaded machine can look quiet for
+two or three samples). The figure runs to the last busy sample, so the
+settle window is not in it; a step whose work was never seen shows 0
+(marked "no tick"). The counts are in ticks of 10 ms, so figures under some
+30 ms are coarse.
 
 The steps are the desktop benchmark's (bench/desktop/large_desktop_bench.cpp)
 on the projects it writes, opened and clicked as it does: the open through
@@ -28,8 +29,10 @@ Needs: Xvfb, openbox, xdotool, xprop and xwininfo (x11-utils), import
 
 Run, from the source folder, after a release build:
   1. The benchmark, keeping its projects in a folder (it writes them; the
-     projects saved with everything selected are made by the program):
-       mkdir -p /tmp/hgn-files
+     projects saved with everything selected are made by the program; an
+     empty folder after a change to the program, as projects already there
+     are used as they are):
+       rm -rf /tmp/hgn-files && mkdir /tmp/hgn-files
        HGN_DESKTOP_BENCH_FILES=/tmp/hgn-files HGN_DATA_DIR=build/release/bin \\
          tests/support/xdesktop build/release/bench/hgn_desktop_bench \\
          --benchmark_filter='BM_Desktop(Open/project:[1245]/|Click|DeleteOne|DragOne)' \\
@@ -103,14 +106,16 @@ def in_sleep(pid):
 
 
 def stat_ticks(path):
-    """utime + stime of a /proc stat file, None when it is gone."""
+    """utime + stime of a /proc stat file and whether the thread is running,
+    waiting for a processor or for the disk (state R or D); None when it is
+    gone."""
     try:
         with open(path, "rb") as f:
             text = f.read()
     except OSError:
         return None
     fields = text[text.rindex(b")") + 2:].split()
-    return int(fields[11]) + int(fields[12])
+    return int(fields[11]) + int(fields[12]), fields[0] in (b"R", b"D")
 
 
 class Ticks:
@@ -121,22 +126,22 @@ class Ticks:
         self.pid = pid
         self.threads = threads
         self.last = {}
+        self.active = False  # at the last read, a thread was running or waiting to
 
     def read(self):
-        if not self.threads:
-            t = stat_ticks(f"/proc/{self.pid}/stat")
-            if t is not None:
-                self.last[0] = t
-        else:
+        files = {0: f"/proc/{self.pid}/stat"}
+        if self.threads:
             task = f"/proc/{self.pid}/task"
             try:
-                tids = os.listdir(task)
+                files = {tid: f"{task}/{tid}/stat" for tid in os.listdir(task)}
             except OSError:
-                tids = []
-            for tid in tids:
-                t = stat_ticks(f"{task}/{tid}/stat")
-                if t is not None:
-                    self.last[tid] = t
+                files = {}
+        self.active = False
+        for key, path in files.items():
+            t = stat_ticks(path)
+            if t is not None:
+                self.last[key] = t[0]
+                self.active = self.active or t[1]
         return tuple(sorted(self.last.items()))
 
     @staticmethod
@@ -171,8 +176,21 @@ class Desktop:
         self.env = dict(os.environ, DISPLAY=display)
         self.display = display
         self.server = Ticks(self.xvfb.pid, threads=False)
-        if not self._wait(lambda: self._run(["xprop", "-root", "-display", display], check=False) is not None, 20):
-            raise SystemExit("outside_measure: the X server did not start (see %s)" % self.tmp)
+        # The server is ours once its lock file names it (a display in use
+        # makes it end at once).
+        lock = "/tmp/.X%s-lock" % display.lstrip(":").split(".")[0]
+
+        def ours():
+            try:
+                with open(lock) as f:
+                    return int(f.read().strip() or 0) == self.xvfb.pid
+            except (OSError, ValueError):
+                return False
+
+        if not self._wait(lambda: self.xvfb.poll() is None and ours() and
+                          self._run(["xprop", "-root"], check=False) is not None, 20):
+            self.xvfb.kill()
+            raise SystemExit("outside_measure: the X server did not start on %s" % display)
         self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=dict(self.env, HOME=self.tmp),
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         if not self._wait(lambda: "window id" in (self._run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
@@ -350,7 +368,7 @@ class Desktop:
                 time.sleep(delay / 1e9)
             t = now()
             cur = (self.prog.read(), self.server.read())
-            if cur != prev:
+            if cur != prev or self.prog.active or self.server.active:
                 busy = (t, cur[0], cur[1])
                 quiet = 0
             else:
@@ -567,7 +585,7 @@ def main():
         shutil.rmtree(work, ignore_errors=True)
     load1 = os.getloadavg()
 
-    print("outside: %d runs per step, rest = %d samples of 10 ms without a tick; load %.2f %.2f %.2f before, "
+    print("outside: %d runs per step, rest = %d samples of 10 ms without a tick or a running thread; load %.2f %.2f %.2f before, "
           "%.2f %.2f %.2f after, %d processors" % ((a.runs, a.settle) + load0 + load1 + (os.cpu_count(),)))
     head = "%-32s %9s %9s %9s %9s" % ("step", "median ms", "min ms", "prog CPU", "Xvfb CPU")
     if bench:
