@@ -1,6 +1,7 @@
 #include "edit/delete.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,7 +38,7 @@ struct KeptParts {
   int16_t layer = 0;
   int16_t scale = 0;
   std::array<db::ChangeMark, 3> marks{};  // LB(n), Plot, Plane after the deletion
-  std::vector<PartRow> rows;
+  std::shared_ptr<const std::vector<PartRow>> rows;
 };
 
 KeptParts& Kept() {
@@ -68,12 +69,12 @@ bool KeptLayerPartsFit(db::Database& db, int16_t layer) {
 db::Result<bool> KeptLayerPartsRestore(db::Database& db, int16_t layer) {
   KeptParts& k = Kept();
   if (!k.held || k.layer != layer) return false;
-  const std::vector<PartRow> rows = std::move(k.rows);
+  const std::shared_ptr<const std::vector<PartRow>> rows = std::move(k.rows);
   k = KeptParts{};
   // A layer that showed a site or plane had parts: an empty table is built.
-  if (rows.empty()) return false;
+  if (rows == nullptr || rows->empty()) return false;
   const std::string name = LayerPartTable(layer);
-  HGN_TRY(WriteAndKeepPartRows(db, name, rows));
+  HGN_TRY(WriteAndKeepPartRows(db, name, *rows));
   return true;
 }
 
@@ -173,7 +174,7 @@ db::Status DeleteSelection(db::Database& db, int16_t layer, LayerStateService* c
     // The table as it stands before the build, for the undo (the faces it
     // was made for come back with the objects).
     kept.emplace();
-    HGN_TRY_ASSIGN(kept->rows, ReadPartRows(db, LayerPartTable(layer)));
+    HGN_TRY_ASSIGN(kept->rows, SharedPartRows(db, LayerPartTable(layer)));
     HGN_TRY_ASSIGN(kept->scale, LayerScaleOf(db, layer));
   }
   if (flags.lines || flags.markers || flags.shadows) {

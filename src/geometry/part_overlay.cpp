@@ -11,6 +11,7 @@
 #include <limits>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <queue>
 #include <utility>
 
@@ -601,13 +602,24 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
   return g;
 }
 
-// 7. Emission in passes: a piece goes once every piece above it has gone.
-// 8. The last emitted is painted first.
-std::vector<PartRow> PaintingOrder(const OverlayGraph& g) {
-  const std::vector<size_t> emitted = OverlayEmissionOrder(g.above, g.keep);
+std::vector<size_t> EmissionOrder(const std::vector<std::vector<size_t>>& above, const std::vector<bool>& keep,
+                                  bool* cycleBroken);
+
+// The pieces in the reverse of their emission.
+std::vector<PartRow> PiecesPainted(const OverlayGraph& g, const std::vector<size_t>& emitted) {
   std::vector<PartRow> out;
   out.reserve(emitted.size());
   for (auto it = emitted.rbegin(); it != emitted.rend(); ++it) out.push_back(g.pieces[*it]);
+  return out;
+}
+
+// 7. Emission in passes: a piece goes once every piece above it has gone.
+// 8. The last emitted is painted first.
+std::vector<PartRow> PaintingOrder(const OverlayGraph& g, std::vector<size_t>* emittedOut = nullptr,
+                                   bool* cycleBroken = nullptr) {
+  std::vector<size_t> emitted = EmissionOrder(g.above, g.keep, cycleBroken);
+  std::vector<PartRow> out = PiecesPainted(g, emitted);
+  if (emittedOut != nullptr) *emittedOut = std::move(emitted);
   return out;
 }
 
@@ -691,6 +703,15 @@ bool ReachesItself(size_t k, const std::vector<std::vector<size_t>>& above, cons
 }  // namespace
 
 std::vector<size_t> OverlayEmissionOrder(const std::vector<std::vector<size_t>>& above, const std::vector<bool>& keep) {
+  return EmissionOrder(above, keep, nullptr);
+}
+
+namespace {
+
+// cycleBroken, when given, is set when a piece on a cycle had to go first.
+std::vector<size_t> EmissionOrder(const std::vector<std::vector<size_t>>& above, const std::vector<bool>& keep,
+                                  bool* cycleBroken) {
+  if (cycleBroken != nullptr) *cycleBroken = false;
   const size_t m = above.size();
   std::vector<bool> pending(keep);
   pending.resize(m, false);
@@ -751,10 +772,13 @@ std::vector<size_t> OverlayEmissionOrder(const std::vector<std::vector<size_t>>&
                            ReachesItself(lowest, above, pending, seen, ++stamp, queue)))
       ++lowest;
     if (lowest >= m) break;
+    if (cycleBroken != nullptr) *cycleBroken = true;
     take(lowest, false);
   }
   return emitted;
 }
+
+}  // namespace
 
 std::vector<PartRow> OverlayParts(const std::vector<PartRow>& parts, const std::vector<int16_t>& backStyles) {
   return Overlay(parts, backStyles, false);
@@ -773,6 +797,8 @@ struct OverlayMemo::State {
   std::vector<int16_t> styles;  // one a part
   OverlayGraph graph;
   std::vector<size_t> firstPiece;  // the pieces of part i: firstPiece[i] to firstPiece[i + 1]
+  std::vector<size_t> emitted;     // the pieces in their emission order
+  bool cycleBroken = true;         // the emission went through a cycle
 };
 
 OverlayMemo::OverlayMemo() = default;
@@ -827,6 +853,64 @@ uint32_t ObjectKey(const PartRow& p) {
   return static_cast<uint32_t>(static_cast<uint16_t>(p.Knd)) << 16 | static_cast<uint16_t>(p.Dms);
 }
 
+// The memo's overlay without the pieces of the parts that went (kept[j]
+// false for part j of the memo), when those pieces have no relation with the
+// others and the emission went through no cycle: the emission of the pieces
+// that stay depends only on the pieces above them, whose order the removal
+// keeps, so the painting order is the old one without the pieces that went.
+// The memo then holds the overlay of the parts that stay; nothing, with the
+// memo unchanged, otherwise.
+std::optional<std::vector<PartRow>> WithoutApartParts(OverlayMemo::State& st, const std::vector<bool>& kept) {
+  OverlayGraph& g = st.graph;
+  const size_t m = g.pieces.size();
+  if (st.cycleBroken || st.emitted.size() > m || st.firstPiece.size() != kept.size() + 1) return std::nullopt;
+  constexpr size_t kNone = std::numeric_limits<size_t>::max();
+  std::vector<size_t> to(m, kNone);
+  size_t left = 0;
+  for (size_t k = 0; k < m; ++k)
+    if (kept[g.partOf[k]]) to[k] = left++;
+  for (size_t k = 0; k < m; ++k) {
+    const bool stays = to[k] != kNone;
+    for (const size_t a : g.above[k])
+      if (a >= m || (to[a] != kNone) != stays) return std::nullopt;
+  }
+  // The parts, styles and pieces that stay close up in place.
+  std::vector<uint32_t> partTo(kept.size(), 0);
+  size_t parts = 0;
+  for (size_t j = 0; j < kept.size(); ++j) {
+    partTo[j] = static_cast<uint32_t>(parts);
+    if (!kept[j]) continue;
+    if (parts != j) {
+      st.parts[parts] = st.parts[j];
+      st.styles[parts] = st.styles[j];
+    }
+    ++parts;
+  }
+  st.parts.resize(parts);
+  st.styles.resize(parts);
+  for (size_t k = 0; k < m; ++k) {
+    const size_t t = to[k];
+    if (t == kNone) continue;
+    if (t != k) {
+      g.pieces[t] = std::move(g.pieces[k]);
+      g.above[t] = std::move(g.above[k]);
+    }
+    g.partOf[t] = partTo[g.partOf[k]];
+    g.keep[t] = g.keep[k];
+    for (size_t& a : g.above[t]) a = to[a];
+  }
+  g.pieces.resize(left);
+  g.above.resize(left);
+  g.partOf.resize(left);
+  g.keep.resize(left);
+  size_t e = 0;
+  for (const size_t k : st.emitted)
+    if (to[k] != kNone) st.emitted[e++] = to[k];
+  st.emitted.resize(e);
+  FirstPieces(parts, g, st.firstPiece);
+  return PiecesPainted(g, st.emitted);
+}
+
 }  // namespace
 
 std::vector<PartRow> OverlayPartsUpdate(const std::vector<PartRow>& parts, const std::vector<int16_t>& backStyles,
@@ -845,7 +929,7 @@ std::vector<PartRow> OverlayPartsUpdate(const std::vector<PartRow>& parts, const
     st->parts = parts;
     st->styles = styles;
     st->graph = GraphOf(parts, styles, false, reach);
-    std::vector<PartRow> out = PaintingOrder(st->graph);
+    std::vector<PartRow> out = PaintingOrder(st->graph, &st->emitted, &st->cycleBroken);
     if (PiecesWithinParts(parts, st->graph, reach, st->firstPiece))
       memo.state = std::move(st);
     else
@@ -918,6 +1002,14 @@ std::vector<PartRow> OverlayPartsUpdate(const std::vector<PartRow>& parts, const
     reachFrom(boxes[queue[head]]);
     if (queue.size() > n / 2) return full();
   }
+  // Only parts that stood apart went: the others keep their pieces and
+  // their order.
+  if (queue.empty()) {
+    if (std::optional<std::vector<PartRow>> out = WithoutApartParts(*memo.state, oldKept)) {
+      if (reused != nullptr) *reused = n;
+      return std::move(*out);
+    }
+  }
   // Those parts overlaid on their own: no part outside them can affect them.
   std::vector<size_t> redone;
   std::vector<PartRow> subParts;
@@ -988,7 +1080,7 @@ std::vector<PartRow> OverlayPartsUpdate(const std::vector<PartRow>& parts, const
   st->reach = reach;
   st->parts = parts;
   st->styles = std::move(styles);
-  std::vector<PartRow> out = PaintingOrder(g);
+  std::vector<PartRow> out = PaintingOrder(g, &st->emitted, &st->cycleBroken);
   memo.state = std::move(st);
   if (reused != nullptr) *reused = n - redone.size();
   return out;

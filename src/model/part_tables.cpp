@@ -368,6 +368,13 @@ db::Result<std::vector<PartRow>> ReadPartRows(db::Database& db, const std::strin
   return rows;
 }
 
+db::Result<std::shared_ptr<const std::vector<PartRow>>> SharedPartRows(db::Database& db, const std::string& table) {
+  if (TableExists(db, table))
+    if (auto kept = KeptRowsNow(db, table)) return kept;
+  HGN_TRY_ASSIGN(std::vector<PartRow> rows, ReadPartRows(db, table));
+  return std::make_shared<const std::vector<PartRow>>(std::move(rows));
+}
+
 db::Status WritePartRows(db::Database& db, const std::string& table, const std::vector<PartRow>& parts) {
   if (!db::IsValidName(table)) return Fail(QStringLiteral("invalid table name"));
   db::Savepoint sp(db);

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,10 @@ namespace hgn {
 
 // The rows of a part table in table order; a missing table gives none.
 [[nodiscard]] db::Result<std::vector<PartRow>> ReadPartRows(db::Database& db, const std::string& table);
+
+// ReadPartRows without a copy of rows kept for the table (KeepPartRows).
+[[nodiscard]] db::Result<std::shared_ptr<const std::vector<PartRow>>> SharedPartRows(db::Database& db,
+                                                                                     const std::string& table);
 
 // After a caller has written rows as every row of the part table (in order,
 // each value as the table stores it): the next reads of the table give them

@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "geometry/coords.h"
@@ -249,6 +250,33 @@ db::Status DrawPart(gdi::Dc& dc, db::Recordset& layerRs, db::Recordset& plotRs, 
   return DrawStyledPart(dc, layerRs, plotRs, part, st, colorFlag, contourFlag);
 }
 
+namespace {
+
+// Bounds the drawing of each part on the device under its DrawnPartKey.
+class PartBounds {
+ public:
+  PartBounds(gdi::Dc& dc, size_t parts) : dc_(dc) { earlier_.reserve(parts); }
+  class Scope {
+   public:
+    Scope(PartBounds& b, const PartRow& part) : dc_(b.dc_) {
+      const uint32_t face = static_cast<uint32_t>(static_cast<uint16_t>(part.Knd)) << 16 | static_cast<uint16_t>(part.Dms);
+      dc_.ObjectBegin(DrawnPartKey(part.Knd, part.Dms, b.earlier_[face]++));
+    }
+    ~Scope() { dc_.ObjectEnd(); }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    gdi::Dc& dc_;
+  };
+
+ private:
+  gdi::Dc& dc_;
+  std::unordered_map<uint32_t, uint32_t> earlier_;
+};
+
+}  // namespace
+
 db::Status DrawLayerParts(gdi::Dc& dc, db::Database& db, int16_t layer, bool colorFlag, bool contourFlag) {
   const std::string name = "Ly" + std::to_string(layer) + "Part";
   if (!TableExists(db, name)) return db::Ok();
@@ -273,7 +301,9 @@ db::Status DrawLayerParts(gdi::Dc& dc, db::Database& db, int16_t layer, bool col
       styles = ReadStyleGrids(db);
       if (!styles->plot || !styles->plane) styles.reset();
     }
+    PartBounds bounds(dc, all->size());
     for (const PartRow& part : *all) {
+      const PartBounds::Scope scope(bounds, part);
       if (!styles) {
         report.Note(DrawPart(dc, *layers, *plots, *planes, part, colorFlag, contourFlag));
         continue;
@@ -292,10 +322,12 @@ db::Status DrawLayerParts(gdi::Dc& dc, db::Database& db, int16_t layer, bool col
     }
     return report.status();
   }
+  PartBounds bounds(dc, 0);
   PartRowReader reader(*parts);
   for (; !parts->Eof(); (void)parts->MoveNext()) {
     PartRow part;
     if (db::Status s = reader.Read(part); !s.ok()) return s;
+    const PartBounds::Scope scope(bounds, part);
     report.Note(DrawPart(dc, *layers, *plots, *planes, part, colorFlag, contourFlag));
   }
   return report.status();

@@ -31,7 +31,16 @@ struct PartStyle {
 // the lowest, Zp(2)_X the first contour height, Zp(2)_Y the increment.
 using ContourLevels = std::array<PointXY, 2>;
 
-// Every part of layer n. A layer without a part table draws nothing.
+// The key under which DrawLayerParts bounds the drawing of a part on the
+// device (gdi::Dc::ObjectBegin): the face it comes from (kind, row) and how
+// many parts of that face the table holds before it.
+[[nodiscard]] constexpr int64_t DrawnPartKey(int16_t kind, int16_t row, uint32_t earlier) {
+  return (static_cast<int64_t>(earlier + 1) << 40) | (static_cast<int64_t>(static_cast<uint8_t>(kind)) << 32) |
+         static_cast<uint16_t>(row);
+}
+
+// Every part of layer n, each within its bounds (DrawnPartKey), so that a
+// recording can leave parts out. A layer without a part table draws nothing.
 [[nodiscard]] db::Status DrawLayerParts(gdi::Dc& dc, db::Database& db, int16_t layer, bool colorFlag,
                                         bool contourFlag);
 

@@ -419,7 +419,24 @@ void Recording::Play(QPainter& painter) const {
   if (list_ == nullptr || !painter.isActive()) return;
   painter.save();
   const QTransform base = painter.worldTransform();
-  for (const Op& op : list_->ops) {
+  // Runs of rectangles one after another (the drawings of objects recorded
+  // within their bounds) are painted in one call, as one run would be.
+  std::vector<QRect> joined;
+  const std::vector<Op>& ops = list_->ops;
+  for (size_t i = 0; i < ops.size(); ++i) {
+    const Op& op = ops[i];
+    if (const auto* r = std::get_if<RectsOp>(&op); r != nullptr && i + 1 < ops.size() &&
+                                                   std::holds_alternative<RectsOp>(ops[i + 1])) {
+      joined.assign(r->rects.begin(), r->rects.end());
+      while (i + 1 < ops.size()) {
+        const auto* next = std::get_if<RectsOp>(&ops[i + 1]);
+        if (next == nullptr) break;
+        joined.insert(joined.end(), next->rects.begin(), next->rects.end());
+        ++i;
+      }
+      painter.drawRects(joined.data(), static_cast<int>(joined.size()));
+      continue;
+    }
     std::visit(
         [&](const auto& o) {
           using T = std::decay_t<decltype(o)>;

@@ -469,13 +469,21 @@ class GRPFrm : public QWidget, public DocWindow {
   // lines and arcs (kind, row) the command hid and nothing else changed:
   // then their drawing is left out of the recording; or unless `shownAgain`
   // names those an undone delete showed again: then the recording the
-  // delete left them out of comes back, when nothing was recorded since.
+  // delete left them out of comes back, when nothing was recorded since; or
+  // unless `partsBefore` holds what the layer showed of its parts before a
+  // delete that hid only planes and solids: then the drawing of the parts
+  // that went is left out.
   void EditCommandDone(const std::vector<std::pair<int16_t, int32_t>>* hidden = nullptr,
-                       const std::vector<std::pair<int16_t, int32_t>>* shownAgain = nullptr);
+                       const std::vector<std::pair<int16_t, int32_t>>* shownAgain = nullptr,
+                       const LayerPartsShown* partsBefore = nullptr);
   // The selection (or the undo snapshot, `table` "RetObj") when it holds
   // only free lines and arcs (kind, row), for EditCommandDone after a delete
   // or its undo; nothing otherwise.
   std::optional<std::vector<std::pair<int16_t, int32_t>>> SelectedFreeLines(std::string_view table = "FcsObj");
+  // The layer's parts as shown when the selection holds only planes and
+  // solids (which the layer draws through its parts alone), for
+  // EditCommandDone after a delete; nothing otherwise.
+  std::optional<LayerPartsShown> PartsShownBeforeDelete();
   // The copy store of the program's run; nullptr without one.
   [[nodiscard]] db::Database* CopyStore();
   // The coordinate state for the current layer and the drawing area.

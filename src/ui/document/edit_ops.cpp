@@ -87,6 +87,14 @@ std::optional<std::vector<std::pair<int16_t, int32_t>>> GRPFrm::SelectedFreeLine
   return out;
 }
 
+std::optional<LayerPartsShown> GRPFrm::PartsShownBeforeDelete() {
+  const std::optional<std::vector<SelectedObjRow>> rows = host_->ReadSelectedRows();
+  if (!rows || rows->empty()) return std::nullopt;
+  for (const SelectedObjRow& r : *rows)
+    if (r.Obj != kKindPlane && r.Obj != kKindSolid) return std::nullopt;
+  return ReadLayerPartsShown(work_, nowLayer_);
+}
+
 // The end of every edit command: the drawing shown again, the document
 // changed, the other layers' drawings of this one dropped, the object list
 // and the palette buttons brought up to date and the focus on the drawing.
@@ -100,14 +108,16 @@ void GRPFrm::EditShown() {
 }
 
 void GRPFrm::EditCommandDone(const std::vector<std::pair<int16_t, int32_t>>* hidden,
-                             const std::vector<std::pair<int16_t, int32_t>>* shownAgain) {
+                             const std::vector<std::pair<int16_t, int32_t>>* shownAgain,
+                             const LayerPartsShown* partsBefore) {
   SceneReset();  // the layer changed: pick from a followed snapshot
   if (zumen_ != nullptr) zumen_->setUpdatesEnabled(false);
   // Hidden free lines and arcs change nothing else of the drawing: their
   // own drawing is left out (the recording holds each one's bounds); shown
   // again by an undo, the recording they were left out of comes back.
   const bool kept = (hidden != nullptr && cache_.hndZmnDrop(work_, nowLayer_, *hidden)) ||
-                    (shownAgain != nullptr && cache_.hndZmnUndrop(nowLayer_, *shownAgain));
+                    (shownAgain != nullptr && cache_.hndZmnUndrop(nowLayer_, *shownAgain)) ||
+                    (partsBefore != nullptr && cache_.hndZmnDropParts(work_, nowLayer_, *partsBefore));
   if (!kept) hndZmnSet();
   hndFcsSet();
   hndWakuSet();
@@ -177,8 +187,9 @@ void GRPFrm::AddEditCommandOps() {
     ShellMessages msg(shell_);
     WindowCanDsp canDsp;
     const auto hidden = SelectedFreeLines();
+    const auto parts = hidden ? std::nullopt : PartsShownBeforeDelete();
     if (DeleteCommand(work_, nowLayer_, undo_, msg, &canDsp).ok())
-      EditCommandDone(hidden ? &*hidden : nullptr);
+      EditCommandDone(hidden ? &*hidden : nullptr, nullptr, parts ? &*parts : nullptr);
     else
       hndFcsDraw();  // nothing deleted: the marks back on
   });

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "model/layer_queries.h"
+#include "model/part_tables.h"
 #include "model/tables.h"
 #include "render/layer_drawing.h"
+#include "render/layer_parts.h"
 #include "render/line_objects.h"
 #include "render/path_objects.h"
 #include "ui/document/doc_db.h"
@@ -200,6 +204,60 @@ bool LayerCache::hndZmnDrop(db::Database& db, int16_t layer, const std::vector<s
   if (!show) slot.Clear();
   std::sort(keys->begin(), keys->end());
   dropped_ = Dropped{layer, std::move(before), std::move(*keys)};
+  return true;
+}
+
+std::optional<LayerPartsShown> ReadLayerPartsShown(db::Database& db, int16_t layer) {
+  if (!ValidLayer(layer)) return std::nullopt;
+  LayerPartsShown shown;
+  db::Result<std::shared_ptr<const std::vector<PartRow>>> rows = SharedPartRows(db, LayerPartTable(layer));
+  if (!rows.ok() || *rows == nullptr) return std::nullopt;
+  shown.rows = std::move(*rows);
+  auto rs = doc_detail::OpenLayerRow(db, layer);
+  if (!rs.ok()) return std::nullopt;
+  const char* names[] = {"BMLDsp", "MSLDsp", "MTLDsp", "GpDsp", "Zf"};
+  for (size_t i = 0; i < shown.flags.size(); ++i) {
+    auto f = rs->Bool(names[i]);
+    if (!f.ok()) return std::nullopt;
+    shown.flags[i] = *f;
+  }
+  return shown;
+}
+
+bool LayerCache::hndZmnDropParts(db::Database& db, int16_t layer, const LayerPartsShown& before) {
+  if (!ValidLayer(layer)) return false;
+  gdi::Recording& slot = meta_.ZmnMeta[static_cast<size_t>(layer)];
+  if (slot.IsEmpty() || before.rows == nullptr) return false;
+  const std::optional<LayerPartsShown> now = ReadLayerPartsShown(db, layer);
+  if (!now || now->flags != before.flags || now->rows->size() >= before.rows->size()) return false;
+  const std::vector<PartRow>& after = *now->rows;
+  // The rows that stay, in order; the others are left out by their keys,
+  // and no face that lost a part may keep one.
+  const auto faceOf = [](const PartRow& p) {
+    return static_cast<uint32_t>(static_cast<uint16_t>(p.Knd)) << 16 | static_cast<uint16_t>(p.Dms);
+  };
+  std::unordered_map<uint32_t, uint32_t> earlier;
+  std::unordered_set<uint32_t> gone;
+  std::vector<int64_t> keys;
+  size_t j = 0;
+  for (const PartRow& p : *before.rows) {
+    const uint32_t face = faceOf(p);
+    const uint32_t k = earlier[face]++;
+    if (j < after.size() && after[j] == p) {
+      ++j;
+      continue;
+    }
+    keys.push_back(DrawnPartKey(p.Knd, p.Dms, k));
+    gone.insert(face);
+  }
+  if (j != after.size()) return false;
+  for (const PartRow& p : after)
+    if (gone.count(faceOf(p)) != 0) return false;
+  if (!slot.LeaveOut(keys)) return false;
+  ForgetDropped(layer);
+  bool show = LayerHasShownObject(db, layer).value_or(false);
+  if (!show) show = LayerShowsOthers(db, layer).value_or(false);
+  if (!show) slot.Clear();
   return true;
 }
 

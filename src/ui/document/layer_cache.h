@@ -6,12 +6,15 @@
 // erases them). Every command records anew, or appends to, what it changed
 // and drops the drawings of the layers that show the changed one.
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "geometry/part_row.h"
 #include "model/command_services.h"
 #include "platform/db/db.h"
 #include "platform/gdi/dc.h"
@@ -54,6 +57,15 @@ class DocDrawHost : public LayerDrawHost {
 // Whether FcsObj has a row.
 [[nodiscard]] db::Result<bool> SelectionHasRows(db::Database& db);
 
+// What a layer's drawing showed of its parts before an edit: the rows of
+// its part table and the layer's flags that decide what else it draws.
+struct LayerPartsShown {
+  std::shared_ptr<const std::vector<PartRow>> rows;
+  std::array<bool, 5> flags{};
+};
+// The layer's part table and flags as they stand; nothing when they will not read.
+[[nodiscard]] std::optional<LayerPartsShown> ReadLayerPartsShown(db::Database& db, int16_t layer);
+
 class LayerCache {
  public:
   // Records the layer's drawing anew; no recording when the layer has no
@@ -73,6 +85,14 @@ class LayerCache {
   // not hold each of them exactly once (record the layer anew then). As
   // hndZmnSet, no recording is left when the layer shows nothing any more.
   [[nodiscard]] bool hndZmnDrop(db::Database& db, int16_t layer, const std::vector<std::pair<int16_t, int32_t>>& objects);
+  // Leaves the drawing of the parts that went out of the layer's recording
+  // after an edit that changed nothing else of what the layer draws (the
+  // caller's word; its list walk draws no object the edit hid): the layer's
+  // flags are as they were and its part table holds the rows it held
+  // before, in their order, less every part of some faces. False, with the
+  // recording unchanged, otherwise (record the layer anew then). As
+  // hndZmnSet, no recording is left when the layer shows nothing any more.
+  [[nodiscard]] bool hndZmnDropParts(db::Database& db, int16_t layer, const LayerPartsShown& before);
   // Gives the layer back the recording the last drop was made from, when
   // the objects shown again are exactly those the drop left out and the
   // layer's recording has not been made or changed since (the drawing is

@@ -2,15 +2,21 @@
 // resize drops, when nothing is recorded, and the XOR replay of the marks.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include <QImage>
 
+#include "model/part_tables.h"
 #include "model/tables.h"
 #include "platform/gdi/painter_dc.h"
 #include "render/render_services.h"
 #include "render/drawing_fixture.h"
+#include "render/object_renderers.h"
+#include "render/part_test_rows.h"
 #include "ui/document/layer_cache.h"
 
 namespace hgn {
@@ -227,6 +233,115 @@ TEST_F(LeaveOutTest, HidingTheLastShownObjectLeavesNoRecording) {
   Hide(2, 1, 1);
   ASSERT_TRUE(cache.hndZmnDrop(work, 1, {{2, 1}}));
   EXPECT_TRUE(cache.Meta().ZmnMeta[1].IsEmpty());  // as hndZmnSet leaves it
+}
+
+// Hiding buildings drawn through the layer's parts and leaving the drawing
+// of their parts out of the recording gives the picture that recording the
+// layer anew gives; where the parts of the buildings that stay change too
+// (a building overlapped the hidden one), or the layer now draws something
+// else, the recording is left as it was for the caller to record anew.
+class PartsLeaveOutTest : public LeaveOutTest {
+ protected:
+  struct Building {
+    std::vector<std::pair<int32_t, int32_t>> faces;  // (Plane row, LB(1) position)
+  };
+  int64_t Count(const char* table) {
+    auto n = work.Scalar(std::string("SELECT COUNT(*) FROM \"") + table + "\"");
+    return n.ok() ? n->asInt() : -1;
+  }
+  // A box of four walls and a roof, opaque, with a back.
+  Building Box(float x0, float y0, float x1, float y1, float top) {
+    Building b;
+    const std::array<float, 4> cx = {x0, x1, x1, x0}, cy = {y0, y0, y1, y1};
+    const auto add = [&](const std::array<PointXYZ, 4>& c) {
+      testing::AddFace(work, false, c, 1, 2);
+      b.faces.emplace_back(static_cast<int32_t>(Count("Plane") - 1), static_cast<int32_t>(Count("LB(1)") - 1));
+    };
+    for (size_t k = 0; k < 4; ++k) {
+      const size_t n = (k + 1) % 4;
+      add({PointXYZ{cx[k], cy[k], 0}, PointXYZ{cx[n], cy[n], 0}, PointXYZ{cx[n], cy[n], top},
+           PointXYZ{cx[k], cy[k], top}});
+    }
+    add({PointXYZ{x0, y0, top}, PointXYZ{x1, y0, top}, PointXYZ{x1, y1, top}, PointXYZ{x0, y1, top}});
+    return b;
+  }
+  void Show(const Building& b, bool shown) {
+    for (const auto& f : b.faces) {
+      SetFields("Plane", f.first, {{"Disp", shown}});
+      SetFields("LB(1)", f.second, {{"Dsp", shown}});
+    }
+  }
+  const RenderServices& Services() {
+    static const RenderServices services = StandardRenderServices(nullptr, {});
+    return services;
+  }
+};
+
+TEST_F(PartsLeaveOutTest, LeavingHiddenBuildingsOutDrawsAsRecordingAnew) {
+  AddListed(2, AddLine({-15000, -9000}, {15000, 9000}, {{"LColor", 1}}));
+  const Building apart1 = Box(-14000, -9000, -9000, -5000, 6000);
+  const Building overlapped = Box(-3000, -3000, 3000, 3000, 9000);
+  const Building over = Box(0, 0, 5000, 4000, 12000);
+  const Building apart2 = Box(9000, 5000, 14000, 9000, 3000);
+  struct Case {
+    std::vector<const Building*> hide;
+    int kept;  // 1: the parts are left out; 0: refused, the recording as it was; -1: either
+    const char* what;
+  };
+  const Case cases[] = {
+      {{&apart1}, 1, "one building apart"},
+      {{&apart1, &apart2}, 1, "two buildings apart"},
+      {{&over}, 0, "a building over another one, whose parts it cut"},
+      {{&apart2, &overlapped}, -1, "one apart, one under another"},
+  };
+  for (const Case& c : cases) {
+    for (const Building* b : {&apart1, &overlapped, &over, &apart2}) Show(*b, true);
+    ASSERT_TRUE(BuildLayerParts(work, 1).ok());
+    LayerCache kept, anew;
+    DocDrawHost host(work, Services());
+    kept.hndZmnSet(host, work, 1);
+    const QImage before = Draw(kept);
+    const std::optional<LayerPartsShown> shown = ReadLayerPartsShown(work, 1);
+    ASSERT_TRUE(shown.has_value()) << c.what;
+    for (const Building* b : c.hide) Show(*b, false);
+    ASSERT_TRUE(BuildLayerParts(work, 1).ok());
+    const bool dropped = kept.hndZmnDropParts(work, 1, *shown);
+    if (c.kept >= 0) EXPECT_EQ(dropped, c.kept == 1) << c.what;
+    anew.hndZmnSet(host, work, 1);
+    const QImage after = Draw(anew);
+    EXPECT_NE(after, before) << c.what;
+    EXPECT_EQ(Draw(kept), dropped ? after : before) << c.what;
+    EXPECT_TRUE(host.report().ok()) << host.report().status().message().toStdString();
+  }
+}
+
+TEST_F(PartsLeaveOutTest, ALayerThatNowDrawsSomethingElseIsRecordedAnew) {
+  const Building a = Box(-14000, -9000, -9000, -5000, 6000);
+  const Building b = Box(9000, 5000, 14000, 9000, 3000);
+  ASSERT_TRUE(BuildLayerParts(work, 1).ok());
+  DocDrawHost host(work, Services());
+  LayerCache cache;
+  cache.hndZmnSet(host, work, 1);
+  const QImage whole = Draw(cache);
+  const std::optional<LayerPartsShown> shown = ReadLayerPartsShown(work, 1);
+  ASSERT_TRUE(shown.has_value());
+  // Nothing went: nothing to leave out.
+  EXPECT_FALSE(cache.hndZmnDropParts(work, 1, *shown));
+  Show(a, false);
+  ASSERT_TRUE(BuildLayerParts(work, 1).ok());
+  // The layer's measurement lines shown since.
+  SetLayer(1, {{"BMLDsp", true}});
+  EXPECT_FALSE(cache.hndZmnDropParts(work, 1, *shown));
+  EXPECT_EQ(Draw(cache), whole);
+  SetLayer(1, {{"BMLDsp", false}});
+  ASSERT_TRUE(cache.hndZmnDropParts(work, 1, *shown));
+  // The last building hidden: no recording, as recording anew leaves.
+  const std::optional<LayerPartsShown> one = ReadLayerPartsShown(work, 1);
+  ASSERT_TRUE(one.has_value());
+  Show(b, false);
+  ASSERT_TRUE(BuildLayerParts(work, 1).ok());
+  ASSERT_TRUE(cache.hndZmnDropParts(work, 1, *one));
+  EXPECT_TRUE(cache.Meta().ZmnMeta[1].IsEmpty());
 }
 
 }  // namespace
