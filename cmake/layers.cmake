@@ -7,14 +7,19 @@ function(hgn_unity name)
 endfunction()
 
 # The standard and Qt headers nearly every unit reads are parsed once for each
-# target, into its precompiled header: a good part of a unit's compile time was
-# the parsing of them again for every unit. Widgets and the test frameworks
-# only where the target links them.
+# target, into its precompiled header: with clang a good part of a unit's
+# compile time was the parsing of them again for every unit (a sixth of the
+# tests' units). gcc's precompiled headers cost more to make than they save
+# here, so its builds parse as before. Widgets and the test frameworks only
+# where the target links them.
 set(HGN_PCH_BASE <algorithm> <cstdint> <functional> <map> <memory> <optional> <string> <vector>
                  <QByteArray> <QList> <QString> <QFont> <QImage> <QPainter>)
 set(HGN_PCH_WIDGETS <QApplication> <QDialog> <QKeyEvent> <QLabel> <QPushButton> <QWidget>)
 set(HGN_PCH_TESTS <gtest/gtest.h> <gmock/gmock.h> <QTest>)
 function(hgn_pch name)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    return()
+  endif()
   set(headers ${HGN_PCH_BASE})
   if(ARGN MATCHES "WIDGETS|TESTS")
     list(APPEND headers ${HGN_PCH_WIDGETS})
