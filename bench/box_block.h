@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 
 #include <QTemporaryDir>
 
@@ -77,7 +78,9 @@ inline Database MakeBlock(const QTemporaryDir& dir, int buildings, float pitchX 
       std::move(db.Prepare("INSERT INTO \"LB(1)\" (\"Obj\", \"Dms\", \"Fcs\", \"Dsp\") VALUES (7, ?1, 0, -1)")).value();
   int plane = 0;
   for (int b = 1; b <= buildings; ++b) {
-    const auto [x0, y0] = BlockCorner(b, buildings, pitchX, pitchY);
+    const auto x0_y0_ = BlockCorner(b, buildings, pitchX, pitchY);
+    const auto x0 = std::get<0>(x0_y0_);
+    const auto y0 = std::get<1>(x0_y0_);
     const float x1 = x0 + 10000.0f, y1 = y0 + 8000.0f, h = 6000.0f + 1000.0f * static_cast<float>(b % 7);
     const std::array<float, 4> cx = {x0, x1, x1, x0}, cy = {y0, y0, y1, y1};
     const std::string list = hgn::db::Indexed("SList", b);

@@ -6,6 +6,30 @@ function(hgn_unity name)
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
 endfunction()
 
+# The standard and Qt headers nearly every unit reads are parsed once for each
+# target, into its precompiled header: with clang a good part of a unit's
+# compile time was the parsing of them again for every unit (a sixth of the
+# tests' units). gcc's precompiled headers cost more to make than they save
+# here, so its builds parse as before. Widgets and the test frameworks only
+# where the target links them.
+set(HGN_PCH_BASE <algorithm> <cstdint> <functional> <map> <memory> <optional> <string> <vector>
+                 <QByteArray> <QList> <QString> <QFont> <QImage> <QPainter>)
+set(HGN_PCH_WIDGETS <QApplication> <QDialog> <QKeyEvent> <QLabel> <QPushButton> <QWidget>)
+set(HGN_PCH_TESTS <gtest/gtest.h> <gmock/gmock.h> <QTest>)
+function(hgn_pch name)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    return()
+  endif()
+  set(headers ${HGN_PCH_BASE})
+  if(ARGN MATCHES "WIDGETS|TESTS")
+    list(APPEND headers ${HGN_PCH_WIDGETS})
+  endif()
+  if(ARGN MATCHES "TESTS")
+    list(APPEND headers ${HGN_PCH_TESTS})
+  endif()
+  target_precompile_headers(${name} PRIVATE ${headers})
+endfunction()
+
 # The libraries' units leave out the files that bring names into a namespace
 # with a using-declaration or -directive: in a unit it would reach the files
 # after them too, and could hide or stand beside the names those files mean.
@@ -33,6 +57,11 @@ function(hgn_layer name dir)
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
   target_link_libraries(${name} PUBLIC ${L_DEPS})
   hgn_unity_library(${name})
+  if(L_DEPS MATCHES "Widgets|hgn_properties|hgn_dialogs|hgn_ui_")
+    hgn_pch(${name} WIDGETS)
+  else()
+    hgn_pch(${name})
+  endif()
 endfunction()
 
 # Tests of one layer: tests/<dir>/*.cpp into one executable. CTest runs each
@@ -50,6 +79,7 @@ function(hgn_layer_tests name dir)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
   target_link_libraries(${name} PRIVATE ${T_DEPS} hgn_testsupport GTest::gtest GTest::gmock)
   hgn_unity(${name})
+  hgn_pch(${name} TESTS)
   add_dependencies(${name} hgn_data)
   set(emulator "")
   if(T_DESKTOP)

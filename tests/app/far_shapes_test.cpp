@@ -37,6 +37,7 @@
 #include "projectfile/pf_fixture.h"
 #include "projectfile/project_writer.h"
 #include "projectfile/sample_drawing.h"
+#include "support/sanitizers.h"
 #include "ui/document/doc_window.h"
 #include "ui/mainwindow/main_menus.h"
 #include "ui/mainwindow/main_window.h"
@@ -54,7 +55,7 @@ long PeakKb() {
 
 // AddressSanitizer keeps freed memory in quarantine (256 MB): there the peak
 // tells only that nothing grew with the coordinates.
-#if defined(__SANITIZE_ADDRESS__)
+#if HGN_ASAN
 constexpr long kPeakGrowthKb = 1024 * 1024;
 #else
 constexpr long kPeakGrowthKb = 200 * 1024;

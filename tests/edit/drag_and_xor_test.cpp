@@ -6,6 +6,7 @@
 #include <QImage>
 #include <cmath>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "edit/edit_fixture.h"
@@ -25,7 +26,9 @@ TEST_F(MemberDrag, DraggingARectangleCornerKeepsItRectangular) {
   const auto [l2, r2] = Line(1000, 0, 1000, 1000);
   const auto [l3, r3] = Line(1000, 1000, 0, 1000);
   const auto [l4, r4] = Line(0, 1000, 0, 0);
-  const auto [p, pr] = Obj(kKindPath, {{"Grp", 0}});
+  const auto p_pr_ = Obj(kKindPath, {{"Grp", 0}});
+  const auto p = std::get<0>(p_pr_);
+  const auto pr = std::get<1>(p_pr_);
   Members(kKindPath, p, {{kKindLine, l1}, {kKindLine, l2}, {kKindLine, l3}, {kKindLine, l4}});
   auto entry = [&](int16_t dms, PointXY a, PointXY b) {
     return FcsListEntry{kKindLine, dms, 0, p, {W(a.X, a.Y), W(b.X, b.Y), {}, {}}, {}};
@@ -68,10 +71,14 @@ TEST_F(MemberDrag, PointMembersAndArcMembers) {
   const auto [l1, r1] = Line(0, 0, 1000, 0);
   const auto [dot, rd] = Line(1000, 0, 1000, 0);
   const auto [l2, r2] = Line(1000, 0, 1000, 1000);
-  const auto [arc, ra] = Obj(kKindArc, {{"Pt(1)_X", 1000.0f}, {"Pt(1)_Y", 1000.0f}, {"Pt(2)_X", 0.0f},
+  const auto arc_ra_ = Obj(kKindArc, {{"Pt(1)_X", 1000.0f}, {"Pt(1)_Y", 1000.0f}, {"Pt(2)_X", 0.0f},
                                         {"Pt(2)_Y", 2000.0f}});
+  const auto arc = std::get<0>(arc_ra_);
+  const auto ra = std::get<1>(arc_ra_);
   const auto [l3, r3] = Line(0, 2000, -500, 2000);
-  const auto [p, pr] = Obj(kKindPath, {{"Grp", 0}});
+  const auto p_pr_ = Obj(kKindPath, {{"Grp", 0}});
+  const auto p = std::get<0>(p_pr_);
+  const auto pr = std::get<1>(p_pr_);
   Members(kKindPath, p, {{kKindLine, l1}, {kKindLine, dot}, {kKindLine, l2}, {kKindArc, arc}, {kKindLine, l3}});
   auto entry = [&](int16_t kind, int16_t dms, PointXY a, PointXY b) {
     return FcsListEntry{kind, dms, 0, p, {W(a.X, a.Y), W(b.X, b.Y), {}, {}}, {}};

@@ -5,6 +5,7 @@
 // screen pixel 15 units).
 #include <cmath>
 #include <optional>
+#include <tuple>
 
 #include "edit/edit_fixture.h"
 #include "edit/hit_tests.h"
@@ -497,7 +498,9 @@ TEST_F(MouseActionTest, ShiftTakenDuringAHandleDragTurnsAboutTheObjectItself) {
 }
 
 TEST_F(MouseActionTest, ASiteDragRefusedFromItsFirstStepChangesNothing) {
-  auto [site, row] = Site({0, 0}, {3000, 0}, {0, 3000});
+  auto site_row_ = Site({0, 0}, {3000, 0}, {0, 3000});
+  auto site = std::get<0>(site_row_);
+  auto row = std::get<1>(site_row_);
   (void)row;
   const std::array<const char*, 6> cols{"Pt(1)_X", "Pt(1)_Y", "Pt(2)_X", "Pt(2)_Y", "Pt(3)_X", "Pt(3)_Y"};
   auto read = [&] {

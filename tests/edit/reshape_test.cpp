@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <cmath>
+#include <tuple>
 
 #include "edit/edit_fixture.h"
 #include "edit/plane_reshape.h"
@@ -59,7 +60,9 @@ class Reshape : public EditDb {
 
 TEST_F(Reshape, ARoadAloneIsRefusedAcrossTheSiteAndMovesWithIt) {
   const auto [s, sr] = Site({0, 0}, {1000, 0}, {0, 1000});
-  const auto [r, rr] = Road({-500, -100}, {500, -100});
+  const auto r_rr_ = Road({-500, -100}, {500, -100});
+  const auto r = std::get<0>(r_rr_);
+  const auto rr = std::get<1>(r_rr_);
   const DragPoints drag{W(0, 0), W(0, 0), {}};
   const FcsListEntry road = RoadEntry(r, rr, {-500, -100}, {500, -100});
 
@@ -122,7 +125,9 @@ TEST_F(Reshape, ShiftAloneTurnsTheSelectionShiftWithCtrlDragsTheHandle) {
 
 TEST_F(Reshape, TurningRoadsAloneIsRefusedWhenOneWouldCrossTheSite) {
   Site({0, 0}, {1000, 0}, {0, 1000});
-  const auto [r, rr] = Road({-100, -100}, {-100, -600});
+  const auto r_rr_ = Road({-100, -100}, {-100, -600});
+  const auto r = std::get<0>(r_rr_);
+  const auto rr = std::get<1>(r_rr_);
   const DragPoints drag{{}, {}, {PointXY{-100, -100}, PointXY{-100, -600}}};
   FcsList list{RoadEntry(r, rr, {-100, -100}, {-100, -600})};
   const FcsList before = list;
@@ -196,9 +201,15 @@ TEST_F(Reshape, AtMouseUpAnEndInTheSamePixelColumnBecomesVertical) {
 // ---- site corners and road ends -----------------------------------------------------
 
 TEST_F(Reshape, SiteCornerChecks) {
-  const auto [s1, s1r] = Site({0, 0}, {1000, 0}, {0, 1000});
-  const auto [s2, s2r] = Site({1000, 0}, {1000, 1000}, {0, 1000});
-  const auto [r, rr] = Road({1000, 0}, {2000, 0});
+  const auto s1_s1r_ = Site({0, 0}, {1000, 0}, {0, 1000});
+  const auto s1 = std::get<0>(s1_s1r_);
+  const auto s1r = std::get<1>(s1_s1r_);
+  const auto s2_s2r_ = Site({1000, 0}, {1000, 1000}, {0, 1000});
+  const auto s2 = std::get<0>(s2_s2r_);
+  const auto s2r = std::get<1>(s2_s2r_);
+  const auto r_rr_ = Road({1000, 0}, {2000, 0});
+  const auto r = std::get<0>(r_rr_);
+  const auto rr = std::get<1>(r_rr_);
   Road({-200, 500}, {-1000, 500});
   auto fresh = [&] {
     return FcsList{SiteEntry(s1, s1r, {0, 0}, {1000, 0}, {0, 1000}), SiteEntry(s2, s2r, {1000, 0}, {1000, 1000}, {0, 1000}),
@@ -243,7 +254,9 @@ TEST_F(Reshape, SiteCornerChecks) {
 
 TEST_F(Reshape, RoadEndChecks) {
   Site({0, 0}, {1000, 0}, {0, 1000});
-  const auto [r, rr] = Road({-500, -200}, {500, -200});
+  const auto r_rr_ = Road({-500, -200}, {500, -200});
+  const auto r = std::get<0>(r_rr_);
+  const auto rr = std::get<1>(r_rr_);
   const auto [q, qr] = Road({500, -200}, {1500, -200});
   struct Case {
     PointXY to;
@@ -269,7 +282,9 @@ TEST_F(Reshape, RoadEndChecks) {
 
 TEST_F(Reshape, ArcEnds) {
   // A quarter circle of radius 1000 about the origin, from (1000, 0) to (0, 1000).
-  const auto [a, ar] = Arc({0, 0}, {1000, 0}, 0, 90, {1000, 0}, {0, 1000});
+  const auto a_ar_ = Arc({0, 0}, {1000, 0}, 0, 90, {1000, 0}, {0, 1000});
+  const auto a = std::get<0>(a_ar_);
+  const auto ar = std::get<1>(a_ar_);
   auto entry = [&](float a1, float a2) {
     return FcsListEntry{kKindArc, a, ar, 0, {W(0, 0), W(1000, 0), PointXY{a1, a2}, PointXY{1, 0}}, {}};
   };
@@ -302,9 +317,15 @@ TEST_F(Reshape, ArcEnds) {
 TEST_F(Reshape, RoadHeightsClampAtZeroAndSharedVerticesTakeTheSameHeight) {
   // The road's measuring line lies 45 (the pick tolerance) to its left: a
   // point h above it gives height h.
-  const auto [r, rr] = Road({0, 0}, {1000, 0}, 100, 300);
-  const auto [s1, s1r] = Site({0, 0}, {0, -1000}, {1000, -1000}, {100, 0, 0});
-  const auto [s2, s2r] = Site({0, 0}, {-1000, -1000}, {0, -1000}, {100, 0, 0});
+  const auto r_rr_ = Road({0, 0}, {1000, 0}, 100, 300);
+  const auto r = std::get<0>(r_rr_);
+  const auto rr = std::get<1>(r_rr_);
+  const auto s1_s1r_ = Site({0, 0}, {0, -1000}, {1000, -1000}, {100, 0, 0});
+  const auto s1 = std::get<0>(s1_s1r_);
+  const auto s1r = std::get<1>(s1_s1r_);
+  const auto s2_s2r_ = Site({0, 0}, {-1000, -1000}, {0, -1000}, {100, 0, 0});
+  const auto s2 = std::get<0>(s2_s2r_);
+  const auto s2r = std::get<1>(s2_s2r_);
   auto fresh = [&] {
     return FcsList{RoadEntry(r, rr, {0, 0}, {1000, 0}, 100, 300),
                    SiteEntry(s1, s1r, {0, 0}, {0, -1000}, {1000, -1000}, {100, 0, 0}),
@@ -354,7 +375,9 @@ TEST_F(Reshape, ANestedPathFrameIsUpdatedInnerFirst) {
 // that of its whole ellipse.
 TEST_F(Reshape, APathFrameTakesInTheArcNotItsWholeEllipse) {
   const auto [l, lr] = Line(0, 0, 100, 0);
-  const auto [a, ar] = Arc({200, 0}, {300, 0}, 0, 180, {300, 0}, {100, 0});
+  const auto a_ar_ = Arc({200, 0}, {300, 0}, 0, 180, {300, 0}, {100, 0});
+  const auto a = std::get<0>(a_ar_);
+  const auto ar = std::get<1>(a_ar_);
   const auto [p, pr] = Obj(kKindPath, {{"Grp", 0}, {"PRect_Left", 0.0f}, {"PRect_Top", 100.0f},
                                        {"PRect_Right", 300.0f}, {"PRect_Bottom", 0.0f}});
   Fields("Line", l, {{"Grp", p}});
@@ -533,9 +556,13 @@ class PlaneDrags : public Reshape {
 TEST_F(PlaneDrags, ALevelPlaneTurnsAboutItsCentreAndTheOthersWithIt) {
   const std::array<PointXY, 4> p{PointXY{0, 0}, PointXY{2000, 0}, PointXY{2000, 1000}, PointXY{0, 1000}};
   const std::array<PointXY, 4> q{PointXY{3000, 0}, PointXY{3100, 0}, PointXY{3100, 100}, PointXY{3000, 100}};
-  const auto [a, ar] = Plane(p, {200, 200, 200, 200});
+  const auto a_ar_ = Plane(p, {200, 200, 200, 200});
+  const auto a = std::get<0>(a_ar_);
+  const auto ar = std::get<1>(a_ar_);
   Fields("Plane", a, {{"Pt(5)_X", 1000.0f}, {"Pt(5)_Y", 500.0f}, {"a_X", 0.0f}, {"a_Y", 0.0f}, {"a_Z", 1.0f}});
-  const auto [b, br] = Plane(q, {50, 50, 50, 50});
+  const auto b_br_ = Plane(q, {50, 50, 50, 50});
+  const auto b = std::get<0>(b_br_);
+  const auto br = std::get<1>(b_br_);
   FcsList list{PlaneEntry(a, ar, p, {200, 200, 200, 200}), PlaneEntry(b, br, q, {50, 50, 50, 50})};
   const PlaneOutlinePts o = Outline(p, {200, 200, 200, 200});
   PointXY point = Quarter(o[4], o[0]);
@@ -555,7 +582,9 @@ TEST_F(PlaneDrags, ASlopedPlaneTurnsAboutItsGroundedCornerAndStopsAtTheGround) {
   // Grounded at corner 1 only, rising towards corner 3.
   const std::array<PointXY, 4> p{PointXY{0, 0}, PointXY{1000, 0}, PointXY{1000, 1000}, PointXY{0, 1000}};
   const std::array<float, 4> z{0, 100, 200, 100};
-  const auto [a, ar] = Plane(p, z);
+  const auto a_ar_ = Plane(p, z);
+  const auto a = std::get<0>(a_ar_);
+  const auto ar = std::get<1>(a_ar_);
   Fields("Plane", a, {{"Pt(5)_X", 500.0f}, {"Pt(5)_Y", 500.0f}, {"Zp(5)", 100.0f}, {"a_X", -0.0705f},
                       {"a_Y", -0.0705f}, {"a_Z", 0.995f}});
   const PlaneOutlinePts o = Outline(p, z);
@@ -582,7 +611,9 @@ TEST_F(PlaneDrags, ASlopedPlaneTurnsAboutItsGroundedCornerAndStopsAtTheGround) {
 TEST_F(PlaneDrags, ACornerOfASquareIsHeldOnTheFaceAndComesBackWithTheMouse) {
   const std::array<PointXY, 4> p{PointXY{0, 0}, PointXY{1000, 0}, PointXY{1000, 1000}, PointXY{0, 1000}};
   const std::array<float, 4> z{0, 0, 0, 0};
-  const auto [a, ar] = Plane(p, z);
+  const auto a_ar_ = Plane(p, z);
+  const auto a = std::get<0>(a_ar_);
+  const auto ar = std::get<1>(a_ar_);
   Fields("Plane", a, {{"a_X", 0.0f}, {"a_Y", 0.0f}, {"a_Z", 1.0f}});
   const PlaneOutlinePts o = Outline(p, z);
   const FcsListEntry start = PlaneEntry(a, ar, p, z);
@@ -610,7 +641,9 @@ TEST_F(PlaneDrags, ACornerOfASquareIsHeldOnTheFaceAndComesBackWithTheMouse) {
 TEST_F(PlaneDrags, ACornerOfASlopedFaceNeverGoesBelowGround) {
   const std::array<PointXY, 4> p{PointXY{0, 0}, PointXY{1000, 0}, PointXY{1000, 1000}, PointXY{0, 1000}};
   const std::array<float, 4> z{100, 300, 500, 300};
-  const auto [a, ar] = Plane(p, z);
+  const auto a_ar_ = Plane(p, z);
+  const auto a = std::get<0>(a_ar_);
+  const auto ar = std::get<1>(a_ar_);
   Fields("Plane", a, {{"a_X", -0.196f}, {"a_Y", -0.196f}, {"a_Z", 0.961f}});
   const PlaneOutlinePts o = Outline(p, z);
   float lowest = 1e9f;
@@ -631,8 +664,12 @@ TEST_F(PlaneDrags, TiltAndLift) {
   const std::array<PointXY, 4> p{PointXY{0, 0}, PointXY{1000, 0}, PointXY{1000, 1000}, PointXY{0, 1000}};
   const std::array<float, 4> z{100, 100, 600, 600};
   const std::array<PointXY, 4> q{PointXY{3000, 0}, PointXY{3100, 0}, PointXY{3100, 100}, PointXY{3000, 100}};
-  const auto [a, ar] = Plane(p, z);
-  const auto [b, br] = Plane(q, {30, 30, 50, 50});
+  const auto a_ar_ = Plane(p, z);
+  const auto a = std::get<0>(a_ar_);
+  const auto ar = std::get<1>(a_ar_);
+  const auto b_br_ = Plane(q, {30, 30, 50, 50});
+  const auto b = std::get<0>(b_br_);
+  const auto br = std::get<1>(b_br_);
   auto fresh = [&] { return FcsList{PlaneEntry(a, ar, p, z), PlaneEntry(b, br, q, {30, 30, 50, 50})}; };
   const DragPoints press{W(500, 500), W(500, 500), {}};
   struct Case {

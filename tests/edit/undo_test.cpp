@@ -14,6 +14,7 @@
 #include "platform/db/try.h"
 
 #include <map>
+#include <tuple>
 
 namespace hgn::testing {
 namespace {
@@ -335,7 +336,9 @@ struct LineCommit : SelectionCommitService {
 };
 
 TEST_F(Undo, GeometricUndoAndRedoSwapTheStates) {
-  const auto [l, lr] = Line(0, 0, 100, 0);
+  const auto l_lr_ = Line(0, 0, 100, 0);
+  const auto l = std::get<0>(l_lr_);
+  const auto lr = std::get<1>(l_lr_);
   // The move by 100: RetObj holds the line before it, the table after it.
   {
     db::Recordset ret = Open("RetObj");
@@ -417,7 +420,9 @@ TEST_F(Undo, OriginAndMarginUndo) {
 TEST_F(Undo, SheetRecentringIsUndoneWithoutTheObjects) {
   LineCommit commit;
   ASSERT_TRUE(ObjectListRebuild(work, 1).ok());
-  const auto [line, lineRow] = Line(1000, 2000, 3000, -500);
+  const auto line_lineRow_ = Line(1000, 2000, 3000, -500);
+  const auto line = std::get<0>(line_lineRow_);
+  const auto lineRow = std::get<1>(line_lineRow_);
   (void)lineRow;
   auto lineAt = [&](float x1, float y1, float x2, float y2, const char* when) {
     EXPECT_EQ(*db::ToDouble(Get("Line", line, "Pt(1)_X")), x1) << when;

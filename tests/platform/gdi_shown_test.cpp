@@ -18,6 +18,7 @@
 
 #include "platform/emf/emf_dc.h"
 #include "platform/gdi/painter_dc.h"
+#include "support/sanitizers.h"
 
 using namespace hgn::gdi;
 
@@ -234,7 +235,7 @@ TEST(GdiShown, ShapesAnywhereInTheRangeCostWhatShows) {
   const Region far = Region::FromPolygon({{INT32_MIN, INT32_MIN}, {INT32_MAX, 0}, {0, INT32_MAX}}, PolyFill::Alternate);
   EXPECT_FALSE(far.IsEmpty());
   EXPECT_LE(far.qt().rectCount(), 1 << 20);
-#if !defined(__SANITIZE_ADDRESS__)
+#if !HGN_ASAN
   EXPECT_LT(PeakKb() - before, 200 * 1024);
 #else
   (void)before;

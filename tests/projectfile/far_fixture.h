@@ -13,6 +13,7 @@
 
 #include "pf_fixture.h"
 #include "sample_drawing.h"
+#include "support/sanitizers.h"
 
 namespace hgn::testing {
 
@@ -27,7 +28,7 @@ inline long PeakKb() {
 // whatever else ran before. AddressSanitizer keeps freed memory in
 // quarantine (256 MB), so there the peak only tells that nothing grew with
 // the coordinates (a part's region once took all 22 GB of the machine).
-#if defined(__SANITIZE_ADDRESS__)
+#if HGN_ASAN
 constexpr long kPeakGrowthKb = 1024 * 1024;
 #else
 constexpr long kPeakGrowthKb = 100 * 1024;

@@ -18,6 +18,7 @@
 #include "projectfile/project_reader.h"
 #include "projectfile/project_writer.h"
 #include "sample_drawing.h"
+#include "support/sanitizers.h"
 
 namespace hgn::testing {
 namespace {
@@ -86,7 +87,7 @@ TEST_F(Reach, HugeCoordinatesAnywhereOpen) {
   // where a sheet at the smallest scale reaches.
   // Under the sanitizers (some ninety milliseconds a reading) the first two.
   const Case cases[] = {{1.9e31, 1}, {-FLT_MAX, 500}, {-1.7e13, 1}, {FLT_MAX, 1}, {4.1 * DrawingReach(), 1}};
-#if defined(__SANITIZE_ADDRESS__)
+#if HGN_ASAN
   const size_t count = 2;
 #else
   const size_t count = std::size(cases);

@@ -87,7 +87,9 @@ TEST_F(BoxChoices, SiteLabelsFollowTheLayerSwitch) {
 }
 
 TEST_F(BoxChoices, APlaceOnTheSheetMovesTheBoxOrKeepsTheStoredPlace) {
-  const auto [t, tRow] = Add(10, 1, QStringLiteral("T"), 1);
+  const auto t_tRow_ = Add(10, 1, QStringLiteral("T"), 1);
+  const auto t = std::get<0>(t_tRow_);
+  const auto tRow = std::get<1>(t_tRow_);
   Put("Table", t, "CRect_Left", 10.0f);
   Put("Table", t, "CRect_Top", 10.0f);
   Put("Table", t, "CRect_Right", 60.0f);

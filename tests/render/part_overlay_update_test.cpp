@@ -23,6 +23,7 @@
 #include "model/rowaccess.h"
 #include "platform/db/try.h"
 #include "render/part_test_rows.h"
+#include "support/sanitizers.h"
 
 using namespace hgn;
 
@@ -169,7 +170,7 @@ TEST_P(PartOverlayUpdateScenes, RandomScenesFollowTheFullOverlay) {
   // Each step is checked against a full overlay, which runs ten times slower
   // under the sanitizers: there the first twelve scenes (all five scales)
   // look for memory faults, the release build compares all forty.
-#if defined(__SANITIZE_ADDRESS__)
+#if HGN_ASAN
   constexpr int kScenes = 12;
 #else
   constexpr int kScenes = 40;

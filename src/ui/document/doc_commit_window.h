@@ -14,7 +14,7 @@ namespace hgn {
 
 class GRPFrm;
 class DocFrame;
-class PropertyGrid;
+struct PropertyGrid;
 
 class DocCommitWindow : public CommitWindow {
  public:

@@ -83,7 +83,7 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   void LayerRowSet(int32_t row, const QString& text);
   // The editor placed on the current row of the project or the layer grid.
   void InitReset();
-  void LayerReset();
+  void LayerReset() override;
   // Settles a pending edit; true when its value was refused.
   bool LostAllEditCheck();
   // Closes the grids' drop-down lists, the object list window and the colour

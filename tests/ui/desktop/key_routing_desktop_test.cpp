@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -97,7 +98,9 @@ class KeyRouting : public testing::AnsweringProgram {
   }
   // Walks with each chord in turn; each must end on the row given.
   void Walk(const std::vector<std::pair<const char*, int16_t>>& steps) {
-    for (const auto& [chord, row] : steps) {
+    for (const auto& step : steps) {
+      const char* const chord = step.first;
+      const int16_t row = step.second;
       SCOPED_TRACE(chord);
       x.Key(QString::fromLatin1(chord));
       HGN_EXPECT_WAIT_FOR(NowLB() == row, "the walk stands on row " + std::to_string(NowLB()));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 #include <QMenu>
 #include <QPushButton>
@@ -116,8 +117,9 @@ class PickAndCaptions : public testing::AnsweringProgram {
 // inside the higher one ties the hit counts, and the higher plane takes the
 // click; a click on its corner there keeps the current plane.
 TEST_F(PickAndCaptions, StackedPlanesGoToTheHigherUnlessTheCurrentIsGrabbedAtACorner) {
-  const auto [high, highRow] = Square(-6000.0f, -6000.0f, 8000.0f, 3000.0f);
-  const auto [low, lowRow] = Square(-2000.0f, -2000.0f, 8000.0f, 1000.0f);
+  int16_t high = 0, highRow = 0, low = 0, lowRow = 0;
+  std::tie(high, highRow) = Square(-6000.0f, -6000.0f, 8000.0f, 3000.0f);
+  std::tie(low, lowRow) = Square(-2000.0f, -2000.0f, 8000.0f, 1000.0f);
   Shown();
   auto lowCurrent = [&] {
     ClickAt(PointXY{4000.0f, 4000.0f});  // inside the lower plane only

@@ -65,9 +65,8 @@ TEST_F(ShiftBodyDrag, TheObjectMovesWithoutAMessage) {
   for (const Case c : {Case{2, 4000.0f, "line"}, Case{6, -4000.0f, "road"}}) {
     SCOPED_TRACE(c.what);
     // A horizontal object clear of the origin mark and of the other case.
-    const auto [dms, lns] = AddObject(c.kind, {{"Pt(1)_X", -6000.0f}, {"Pt(1)_Y", c.y},
-                                               {"Pt(2)_X", 6000.0f}, {"Pt(2)_Y", c.y}});
-    (void)lns;
+    const int16_t dms = AddObject(c.kind, {{"Pt(1)_X", -6000.0f}, {"Pt(1)_Y", c.y},
+                                           {"Pt(2)_X", 6000.0f}, {"Pt(2)_Y", c.y}}).first;
     Shown();
     const float before = Field(c.kind, dms, "Pt(1)_X");
 
