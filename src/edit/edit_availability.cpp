@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "edit/list_rows.h"
@@ -19,46 +20,24 @@ namespace hgn {
 
 namespace {
 
-struct ListRow {
-  int16_t Obj = 0;
-  int16_t Dms = 0;
-  bool Fcs = false;
-  bool Dsp = false;
-};
-
-// Rows 1, 2, ... of LB(layer); element 0 of the result is row 1.
-db::Result<std::shared_ptr<const std::vector<ListRow>>> ReadLayerList(db::Database& db, int16_t layer) {
-  // The menus ask several classes after every command: the list last read is
-  // kept while the database holds still.
-  struct Kept {
-    db::ChangeMark mark;
-    int16_t layer = 0;
-    std::shared_ptr<const std::vector<ListRow>> rows;
-  };
-  thread_local Kept kept;
-  const db::ChangeMark mark = db.Mark();
-  if (mark != db::ChangeMark{} && kept.mark == mark && kept.layer == layer && kept.rows) return kept.rows;
-  // The four columns in one statement, in the list's order.
-  HGN_TRY_ASSIGN(db::Query q, db.Prepare("SELECT \"Obj\", \"Dms\", \"Fcs\", \"Dsp\" FROM " +
-                                         db::Quoted(LBTable(layer)) + " ORDER BY rowid"));
-  auto rows = std::make_shared<std::vector<ListRow>>();
-  bool templateRow = true;
+// Whether a row of LB(layer) at positions from, from + 1, ... (count rows,
+// -1 to the end; the template row is position 0) is shown and not selected:
+// the list is read from there up to the first such row.
+db::Result<bool> FreeRowIn(db::Database& db, int16_t layer, int64_t from, int64_t count) {
+  if (count == 0) return false;
+  HGN_TRY_ASSIGN(db::Query q, db.Prepare("SELECT \"Fcs\", \"Dsp\" FROM " + db::Quoted(LBTable(layer)) +
+                                         " ORDER BY rowid LIMIT ?1 OFFSET ?2"));
+  HGN_TRY(q.BindAll({static_cast<long long>(count), static_cast<long long>(from)}));
   for (;;) {
     HGN_TRY_ASSIGN(const bool row, q.Step());
-    if (!row) break;
-    if (templateRow) {
-      templateRow = false;
-      continue;
+    if (!row) return false;
+    HGN_TRY_ASSIGN(const bool fcs, db::ToBool(q.Column(0)));
+    HGN_TRY_ASSIGN(const bool dsp, db::ToBool(q.Column(1)));
+    if (dsp && !fcs) {
+      q.Reset();
+      return true;
     }
-    ListRow r;
-    HGN_TRY_ASSIGN(r.Obj, db::ToInt16(q.Column(0)));
-    HGN_TRY_ASSIGN(r.Dms, db::ToInt16(q.Column(1)));
-    HGN_TRY_ASSIGN(r.Fcs, db::ToBool(q.Column(2)));
-    HGN_TRY_ASSIGN(r.Dsp, db::ToBool(q.Column(3)));
-    rows->push_back(r);
   }
-  kept = Kept{mark, layer, rows};
-  return kept.rows;
 }
 
 // Whether a row of LB(layer) after the template row is shown: the list is
@@ -198,20 +177,15 @@ db::Result<bool> EditCommandCheck(db::Database& db, db::Database* store, int16_t
     case 1: return true;
     case 2:
     case 3: {
-      HGN_TRY_ASSIGN(const auto list, ReadLayerList(db, layer));
-      const std::vector<ListRow>& lb = *list;
       const auto lns = [](const FcsObjRow& a, const FcsObjRow& b) { return a.Lns < b.Lns; };
-      const auto free = [](const ListRow& r) { return r.Dsp && !r.Fcs; };
       if (cls == 2) {
+        // A free row after the last selected one.
         const int m = std::max_element(sel.begin(), sel.end(), lns)->Lns;
-        for (size_t i = static_cast<size_t>(std::max(m, 0)); i < lb.size(); ++i)
-          if (free(lb[i])) return true;
-        return false;
+        return FreeRowIn(db, layer, std::max(m, 0) + 1, -1);
       }
+      // A free row before the first selected one.
       const int m = std::min_element(sel.begin(), sel.end(), lns)->Lns;
-      for (int i = 1; i < m && static_cast<size_t>(i) <= lb.size(); ++i)
-        if (free(lb[static_cast<size_t>(i - 1)])) return true;
-      return false;
+      return FreeRowIn(db, layer, 1, std::max(m - 1, 0));
     }
     case 4: {
       if (sel.size() != 2) return false;

@@ -59,8 +59,10 @@ class MouseWindow {
   // frame (not while the frame itself is dragged). Take it anew after any
   // of the calls below: they may draw on the area themselves.
   virtual gdi::Dc& Dc() = 0;
-  // The pick snapshot of the layer as the database holds it now.
-  virtual const PickScene* Scene() = 0;
+  // The pick snapshot of the layer as the database holds it now. The
+  // selection adders may work over it in place (they keep its list flags
+  // with the database's).
+  virtual PickScene* Scene() = 0;
   // Plays the selection marks in XOR (takes them off or puts them back).
   virtual void hndFcsDraw() = 0;
   // Records the selection marks again and shows the drawing with them.

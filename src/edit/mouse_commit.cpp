@@ -76,9 +76,17 @@ db::Status ClickSelect(MouseContext& c, int16_t nowLB) {
   {
     db::Savepoint sp(c.db);
     HGN_TRY(sp.status());
-    // The window's snapshot of the layer, brought up to date, serves the adder.
-    HGN_TRY_ASSIGN(PickScene scene, PickScene::Followed(c.db, c.layer, c.win.Scene()));
-    HGN_TRY_ASSIGN(SelectionAdder add, SelectionAdder::Open(c.db, std::move(scene)));
+    // The window's snapshot of the layer, brought up to date, serves the
+    // adder in place.
+    PickScene* scene = c.win.Scene();
+    PickScene read;
+    if (scene == nullptr || scene->Layer != c.layer) {
+      HGN_TRY_ASSIGN(read, PickScene::Load(c.db, c.layer));
+      scene = &read;
+    } else {
+      HGN_TRY(scene->Follow(c.db));
+    }
+    HGN_TRY_ASSIGN(SelectionAdder add, SelectionAdder::Over(c.db, *scene));
     HGN_TRY(add.Clear());
     const PickScene& s = add.Scene();
     const int16_t pressNowLB = MouseAction().PressNowLB;
@@ -140,6 +148,7 @@ db::Status ClickSelect(MouseContext& c, int16_t nowLB) {
       default: HGN_TRY(add.AddObjectToFcs(p.Lns)); break;
     }
     HGN_TRY(sp.Commit());
+    add.SceneListKept();
   }
   const int16_t current = (kind == kKindPath || kind == kKindSolid) ? p.Lns : nowLB;
   {
@@ -148,6 +157,9 @@ db::Status ClickSelect(MouseContext& c, int16_t nowLB) {
     if (stored != current) HGN_TRY(ly.Write("NowLB", current));
     HGN_TRY(ly.Write("NowEdg", p.Vertex));
   }
+  // The marks are drawn from the window's snapshot: brought up to date in
+  // place (the layer row alone has changed for it), it is not copied.
+  if (PickScene* scene = c.win.Scene(); scene != nullptr && scene->Layer == c.layer) HGN_TRY(scene->Follow(c.db));
   c.win.hndFcsSetDraw();
   return ObjectBecomesCurrent(c.db, c.layer, p.Kind, p.Dms, p.Lns, p.Vertex);
 }

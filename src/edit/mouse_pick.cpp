@@ -195,9 +195,16 @@ db::Status MouseDownAction(MouseContext& c, const PointXY& point) {
       if (layer.NowLB > 0) HGN_TRY(LayerBecomesCurrent(c.db, c.layer));
     }
   } else if (p.Kind != 0) {
-    HGN_TRY(SelectClickedObject(c.db, c.layer, p.Lns, [&c] { c.win.hndFcsDraw(); }, c.win.Scene()));
+    PickScene* scene = c.win.Scene();
+    HGN_TRY(SelectClickedObject(c.db, c.layer, p.Lns, [&c] { c.win.hndFcsDraw(); }, scene));
     st.FirstMovePending = true;
+    // The object made current is selected already: its list row's flag,
+    // written again, changes nothing the snapshot holds.
+    const bool listKept = scene != nullptr && scene->Layer == c.layer && scene->ListCurrent(c.db) && p.Lns > 0 &&
+                          static_cast<size_t>(p.Lns) < scene->List.size() &&
+                          scene->List[static_cast<size_t>(p.Lns)].Fcs;
     HGN_TRY(ObjectBecomesCurrent(c.db, c.layer, p.Kind, p.Dms, p.Lns, 0));
+    if (listKept) scene->ListKept(c.db);
   } else {
     c.win.hndFcsDraw();
     if (p.Dms > 0) HGN_TRY(ObjectBecomesCurrent(c.db, c.layer, kKindLayer, 0, 0, 0));

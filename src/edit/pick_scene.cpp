@@ -49,6 +49,15 @@ bool B(const db::Query& q, int i) { return N(q, i) != 0.0; }
 int16_t I(const db::Query& q, int i) { return static_cast<int16_t>(N(q, i)); }
 PointXY P(const db::Query& q, int i) { return {F(q, i), F(q, i + 1)}; }
 
+// Room for the rows of a table read into rows, made at once rather than by
+// growing row by row (a missing table: none).
+template <class T>
+void ReserveRows(db::Database& db, std::string_view table, std::vector<T>& rows) {
+  if (!db.TableExists(table)) return;
+  const db::Result<db::Value> n = db.Scalar("SELECT count(*) FROM " + db::Quoted(table));
+  if (n.ok() && n->asInt() > 0) rows.reserve(static_cast<size_t>(std::min<int64_t>(n->asInt(), 32768)));
+}
+
 // The row at position id of a kind table, the vector grown to hold it.
 template <class T>
 T& Slot(std::vector<T>& rows, int64_t id) {
@@ -185,13 +194,21 @@ db::Status ReadShade(db::Database& db, PickScene& s) {
 
 db::Status ReadList(db::Database& db, PickScene& s) {
   s.List.clear();
-  return ForEachRow(db, LBTable(s.Layer), {"Obj", "Dms", "Fcs", "Dsp"}, [&](const db::Query& q) {
+  s.ListKeys.clear();
+  ReserveRows(db, LBTable(s.Layer), s.List);
+  s.ListKeys.reserve(s.List.capacity());
+  return ForEachRow(db, LBTable(s.Layer), {"Obj", "Dms", "Fcs", "Dsp", "rowid"}, [&](const db::Query& q) {
     s.List.push_back({I(q, 0), I(q, 1), B(q, 2), B(q, 3)});
+    int64_t key = 0;
+    double real = 0.0;
+    if (q.ColumnNumber(4, key, real) != db::Query::NumberKind::Int) key = static_cast<int64_t>(real);
+    s.ListKeys.push_back(key);
   });
 }
 
 db::Status ReadLines(db::Database& db, PickScene& s) {
   s.Lines.clear();
+  ReserveRows(db, "Line", s.Lines);
   return ForEachRow(db, "Line",
                     {"id", "Pt(1)_X", "Pt(1)_Y", "Pt(2)_X", "Pt(2)_Y", "TFlag", "Wt(1)_X", "Wt(1)_Y", "Wt(2)_X",
                      "Wt(2)_Y", "Wt(3)_X", "Wt(3)_Y", "Wt(4)_X", "Wt(4)_Y", "Grp"},
@@ -206,6 +223,7 @@ db::Status ReadLines(db::Database& db, PickScene& s) {
 
 db::Status ReadArcs(db::Database& db, PickScene& s) {
   s.Arcs.clear();
+  ReserveRows(db, "Arc", s.Arcs);
   return ForEachRow(db, "Arc",
                     {"id", "At(1)_X", "At(1)_Y", "At(2)_X", "At(2)_Y", "At(3)_X", "At(3)_Y", "At(4)_X", "At(4)_Y",
                      "Pt(1)_X", "Pt(1)_Y", "Pt(2)_X", "Pt(2)_Y", "RadDisp", "TFlag", "AForm", "ASide", "Wt(1)_X",
@@ -240,6 +258,7 @@ db::Status ReadPaths(db::Database& db, PickScene& s, std::vector<int16_t>& owner
 
 db::Status ReadPlanes(db::Database& db, PickScene& s) {
   s.Planes.clear();
+  ReserveRows(db, "Plane", s.Planes);
   return ForEachRow(db, "Plane",
                     {"id", "Pt(1)_X", "Pt(1)_Y", "Pt(2)_X", "Pt(2)_Y", "Pt(3)_X", "Pt(3)_Y", "Pt(4)_X", "Pt(4)_Y",
                      "Pt(5)_X", "Pt(5)_Y", "Zp(1)", "Zp(2)", "Zp(3)", "Zp(4)", "Zp(5)", "a_X", "a_Y", "a_Z", "d",
@@ -273,6 +292,7 @@ db::Status ReadSolids(db::Database& db, PickScene& s, std::vector<int16_t>& owne
 
 db::Status ReadPlots(db::Database& db, PickScene& s) {
   s.Plots.clear();
+  ReserveRows(db, "Plot", s.Plots);
   return ForEachRow(db, "Plot",
                     {"id", "Pt(1)_X", "Pt(1)_Y", "Pt(2)_X", "Pt(2)_Y", "Pt(3)_X", "Pt(3)_Y", "Zp(1)", "Zp(2)",
                      "Zp(3)", "Zp(4)", "KBStyle", "KFStyle", "LayerNo", "Disp"},
@@ -340,6 +360,16 @@ db::Status FollowMembers(db::Database& db, std::string_view prefix, const std::v
                          std::map<int16_t, std::vector<SceneMember>>& lists,
                          std::map<int16_t, db::ChangeMark>& marks) {
   static const std::vector<std::string_view> kColumns{"Obj", "Dms", "Disp"};
+  // The same owners (in order), no list table changed: everything stays.
+  if (!all && marks.size() == owners.size() && lists.size() == owners.size()) {
+    bool same = true;
+    auto mark = marks.begin();
+    auto list = lists.begin();
+    for (size_t i = 0; i < owners.size() && same; ++i, ++mark, ++list)
+      same = mark->first == owners[i] && list->first == owners[i] &&
+             mark->second == db.TableMark(db::Indexed(prefix, owners[i]));
+    if (same) return db::Ok();
+  }
   std::map<int16_t, std::vector<SceneMember>> out;
   std::map<int16_t, db::ChangeMark> outMarks;
   std::vector<int16_t> unread;  // owners whose made tables are read below
@@ -428,6 +458,7 @@ PickScene::PickScene(const PickScene& o)
       LayerRow(o.LayerRow),
       Shade(o.Shade),
       List(o.List),
+      ListKeys(o.ListKeys),
       Lines(o.Lines),
       Arcs(o.Arcs),
       Paths(o.Paths),
@@ -472,6 +503,16 @@ db::Result<PickScene> PickScene::Followed(db::Database& db, int16_t layer, const
   PickScene s(*from);
   HGN_TRY(s.Follow(db));
   return s;
+}
+
+bool PickScene::ListCurrent(const db::Database& db) const {
+  if (marks_ == nullptr || Db != &db) return false;
+  const db::ChangeMark mark = db.TableMark(LBTable(Layer));
+  return mark != db::ChangeMark{} && marks_->list == mark;
+}
+
+void PickScene::ListKept(const db::Database& db) {
+  if (marks_ != nullptr && Db == &db) marks_->list = db.TableMark(LBTable(Layer));
 }
 
 bool PickScene::Current(const db::Database& db) const {

@@ -154,6 +154,12 @@ class PickScene {
   // Layer `layer` of db as Load reads it: a copy of `from` brought up to date
   // when it is a snapshot of that layer, else read whole.
   [[nodiscard]] static db::Result<PickScene> Followed(db::Database& db, int16_t layer, const PickScene* from);
+  // Whether List was read from db's list LB(n) as it stands now.
+  [[nodiscard]] bool ListCurrent(const db::Database& db) const;
+  // The caller has changed db's list only as List shows (its flags, set in
+  // step with the writes), starting from a List that was current: List
+  // counts as read now, so that the next Follow leaves it as it is.
+  void ListKept(const db::Database& db);
 
   db::Database* Db = nullptr;
   int16_t Layer = 0;
@@ -164,6 +170,7 @@ class PickScene {
   SceneLayer LayerRow;
   SceneShade Shade;
   std::vector<LBRow> List;  // LB(n), [0] the template row
+  std::vector<int64_t> ListKeys;  // the rowid of each row of List
 
   // Kind-table rows by position (the template row 0 included). Lines and
   // Arcs are read only when the list reaches them (a row of that kind, or a

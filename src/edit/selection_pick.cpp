@@ -18,12 +18,18 @@
 namespace hgn {
 
 db::Status SelectClickedObject(db::Database& db, int16_t layer, int16_t lns,
-                               const std::function<void()>& eraseMarks, const PickScene* from) {
+                               const std::function<void()>& eraseMarks, PickScene* scene) {
   if (lns <= 0) return db::Ok();
   db::Savepoint sp(db);
   HGN_TRY(sp.status());
-  HGN_TRY_ASSIGN(PickScene scene, PickScene::Followed(db, layer, from));
-  HGN_TRY_ASSIGN(SelectionAdder add, SelectionAdder::Open(db, std::move(scene)));
+  PickScene read;
+  if (scene == nullptr || scene->Layer != layer) {
+    HGN_TRY_ASSIGN(read, PickScene::Load(db, layer));
+    scene = &read;
+  } else {
+    HGN_TRY(scene->Follow(db));
+  }
+  HGN_TRY_ASSIGN(SelectionAdder add, SelectionAdder::Over(db, *scene));
   const PickScene& s = add.Scene();
   if (static_cast<size_t>(lns) >= s.List.size())
     return db::Status::Error(QStringLiteral("selection: list row %1 does not exist").arg(lns));
@@ -48,7 +54,9 @@ db::Status SelectClickedObject(db::Database& db, int16_t layer, int16_t lns,
     HGN_TRY(add.Clear());
     HGN_TRY(add.AddByKind(row));
   }
-  return sp.Commit();
+  HGN_TRY(sp.Commit());
+  add.SceneListKept();
+  return db::Ok();
 }
 
 namespace {

@@ -22,11 +22,12 @@ class PickScene;
 // empty) takes the selection marks off the window. An object already
 // selected leaves the selection as it is, so that a drag moves all of it;
 // otherwise the selection becomes that object alone, with its members.
-// `from`, when given, is a snapshot of the layer (such as the one the pick
-// ran over): it is brought up to date instead of the layer being read whole.
+// `scene`, when given, is a snapshot of the layer (such as the one the pick
+// ran over): it is brought up to date and worked over in place, its list
+// flags following the selection, instead of the layer being read whole.
 [[nodiscard]] db::Status SelectClickedObject(db::Database& db, int16_t layer, int16_t lns,
                                              const std::function<void()>& eraseMarks,
-                                             const PickScene* from = nullptr);
+                                             PickScene* scene = nullptr);
 
 // The selection of the layer becomes every shown object whose test points
 // all lie in the rectangle of the press and release points (window units,

@@ -1,6 +1,7 @@
 #include "edit/selection_rows.h"
 
 #include <utility>
+#include <array>
 
 #include <cmath>
 #include <map>
@@ -159,7 +160,8 @@ std::optional<FcsObjRow> SelectionRowOf(const PickScene& s, int16_t kind, int16_
 
 struct SelectionAdder::State {
   db::Database* db = nullptr;
-  PickScene scene;
+  PickScene own;               // the snapshot when the adder holds it
+  PickScene* scene = &own;     // the snapshot worked over (own or the caller's)
   std::vector<int64_t> listKeys;  // rowid of each LB(n) row by position
   std::optional<FcsRowWriter> insert;  // appends to FcsObj
   db::Query flag;
@@ -169,22 +171,33 @@ struct SelectionAdder::State {
   std::string list;                  // the quoted name of LB(n)
   bool deferFlags = false;           // flags collected for FlushListFlags
   std::vector<int64_t> pendingFlags;  // their rows' rowid
+  // Whether the snapshot's list is the database's, flags included, once the
+  // additions are committed: it was current at the open and flagged no row
+  // that the selection table does not name (Clear unflags those alone).
+  bool listFollows = false;
   // The first shown list row of each (Obj, Dms), as ListRowOf finds it, made
   // at the first group added: a group's members are found without a walk of
-  // the list each (the adder changes only the rows' flags).
-  std::map<std::pair<int16_t, int16_t>, int16_t> firstShown;
+  // the list each (the adder changes only the rows' flags). By kind, then
+  // by Dms (0 to 32767).
+  std::array<std::vector<int16_t>, 12> firstShown;
   bool indexed = false;
 
   int16_t ListRowOf(int16_t kind, int16_t dms) {
     if (!indexed) {
       indexed = true;
-      for (size_t r = 1; r < scene.List.size(); ++r) {
-        const LBRow& row = scene.List[r];
-        if (row.Dsp) firstShown.try_emplace({row.Obj, row.Dms}, static_cast<int16_t>(r));
+      for (auto& rows : firstShown) rows.clear();
+      for (size_t r = 1; r < scene->List.size(); ++r) {
+        const LBRow& row = scene->List[r];
+        if (!row.Dsp || row.Obj < 0 || static_cast<size_t>(row.Obj) >= firstShown.size() || row.Dms < 0) continue;
+        std::vector<int16_t>& rows = firstShown[static_cast<size_t>(row.Obj)];
+        if (rows.empty()) rows.assign(32768, 0);
+        int16_t& at = rows[static_cast<size_t>(row.Dms)];
+        if (at == 0) at = static_cast<int16_t>(r);
       }
     }
-    const auto it = firstShown.find({kind, dms});
-    return it == firstShown.end() ? int16_t{0} : it->second;
+    if (kind < 0 || static_cast<size_t>(kind) >= firstShown.size() || dms < 0) return 0;
+    const std::vector<int16_t>& rows = firstShown[static_cast<size_t>(kind)];
+    return rows.empty() ? int16_t{0} : rows[static_cast<size_t>(dms)];
   }
 };
 
@@ -200,55 +213,80 @@ db::Result<SelectionAdder> SelectionAdder::Open(db::Database& db, int16_t layer)
 
 db::Result<SelectionAdder> SelectionAdder::Open(db::Database& db, PickScene scene) {
   auto s = std::make_unique<State>();
-  s->db = &db;
-  s->angle = CompassAngle(scene.LayerRow.Azimuth);
+  s->own = std::move(scene);
+  HGN_TRY(Prepare(db, *s));
+  return SelectionAdder(std::move(s));
+}
+
+db::Result<SelectionAdder> SelectionAdder::Over(db::Database& db, PickScene& scene) {
+  auto s = std::make_unique<State>();
+  s->scene = &scene;
+  HGN_TRY(Prepare(db, *s));
+  return SelectionAdder(std::move(s));
+}
+
+db::Status SelectionAdder::Prepare(db::Database& db, State& s) {
+  const PickScene& scene = *s.scene;
+  s.db = &db;
+  s.angle = CompassAngle(scene.LayerRow.Azimuth);
   const std::string list = db::Quoted(LBTable(scene.Layer));
-  {
+  if (scene.ListCurrent(db) && scene.ListKeys.size() == scene.List.size()) {
+    s.listKeys = scene.ListKeys;  // the snapshot's list is the database's
+  } else {
     HGN_TRY_ASSIGN(db::Query keys, db.Prepare("SELECT rowid FROM " + list + " ORDER BY rowid"));
     for (;;) {
       HGN_TRY_ASSIGN(const bool row, keys.Step());
       if (!row) break;
-      s->listKeys.push_back(keys.Column(0).asInt());
+      s.listKeys.push_back(keys.Column(0).asInt());
     }
   }
   HGN_TRY_ASSIGN(std::vector<selection_detail::KeyedRow> rows, selection_detail::ReadFcsRows(db));
-  for (const auto& r : rows) s->held.insert({r.Row.Obj, r.Row.Dms});
-  HGN_TRY_ASSIGN(s->insert, FcsRowWriter::Open(db, "FcsObj"));
-  HGN_TRY_ASSIGN(s->flag, db.Prepare("UPDATE " + list + " SET \"Fcs\" = ?1 WHERE rowid = ?2"));
-  s->list = list;
-  s->scene = std::move(scene);
-  return SelectionAdder(std::move(s));
+  std::set<int16_t> named;
+  for (const auto& r : rows) {
+    s.held.insert({r.Row.Obj, r.Row.Dms});
+    named.insert(r.Row.Lns);
+  }
+  s.listFollows = scene.ListCurrent(db) && s.listKeys.size() == scene.List.size();
+  for (size_t r = 0; r < scene.List.size() && s.listFollows; ++r)
+    if (scene.List[r].Fcs && named.count(static_cast<int16_t>(r)) == 0) s.listFollows = false;
+  HGN_TRY_ASSIGN(s.insert, FcsRowWriter::Open(db, "FcsObj"));
+  HGN_TRY_ASSIGN(s.flag, db.Prepare("UPDATE " + list + " SET \"Fcs\" = ?1 WHERE rowid = ?2"));
+  s.list = list;
+  return db::Ok();
 }
 
-const PickScene& SelectionAdder::Scene() const { return s_->scene; }
+const PickScene& SelectionAdder::Scene() const { return *s_->scene; }
 PickScene SelectionAdder::TakeScene() {
-  s_->firstShown.clear();
   s_->indexed = false;
-  return std::exchange(s_->scene, PickScene{});
+  return std::exchange(*s_->scene, PickScene{});
+}
+
+void SelectionAdder::SceneListKept() {
+  if (s_->listFollows) s_->scene->ListKept(*s_->db);
 }
 float SelectionAdder::Angle() const { return s_->angle; }
 
 bool SelectionAdder::Holds(int16_t kind, int16_t dms) const { return s_->held.count({kind, dms}) > 0; }
 
 db::Status SelectionAdder::Clear() {
-  HGN_TRY(ClearFcs(*s_->db, s_->scene.Layer));
+  HGN_TRY(ClearFcs(*s_->db, s_->scene->Layer));
   s_->held.clear();
   s_->last.reset();
   s_->pendingFlags.clear();
-  for (LBRow& r : s_->scene.List) r.Fcs = false;
+  for (LBRow& r : s_->scene->List) r.Fcs = false;
   return db::Ok();
 }
 
 std::optional<FcsObjRow> SelectionAdder::LastAppended() const { return s_->last; }
 
 db::Status SelectionAdder::AddRow(const FcsObjRow& row) {
-  if (row.Lns <= 0 || static_cast<size_t>(row.Lns) >= s_->scene.List.size())
+  if (row.Lns <= 0 || static_cast<size_t>(row.Lns) >= s_->scene->List.size())
     return db::Status::Error(QStringLiteral("selection: list row %1 does not exist").arg(row.Lns));
   if (s_->held.insert({row.Obj, row.Dms}).second) {
     HGN_TRY(s_->insert->Append(row));
     s_->last = row;
   }
-  LBRow& lb = s_->scene.List[static_cast<size_t>(row.Lns)];
+  LBRow& lb = s_->scene->List[static_cast<size_t>(row.Lns)];
   if (!lb.Fcs) {
     const int64_t key = s_->listKeys[static_cast<size_t>(row.Lns)];
     if (s_->deferFlags)
@@ -285,13 +323,13 @@ db::Result<LBRow> ListRowAt(const PickScene& s, int16_t lns) {
 }  // namespace
 
 db::Status SelectionAdder::AddObjectToFcs(int16_t lns) {
-  HGN_TRY_ASSIGN(const LBRow lb, ListRowAt(s_->scene, lns));
+  HGN_TRY_ASSIGN(const LBRow lb, ListRowAt(*s_->scene, lns));
   switch (lb.Obj) {
     case 5: case 6: case 9: case 10: case 11: break;
     default: return db::Ok();  // other kinds have their own adders; a flag without a row would
                                // break the selection
   }
-  std::optional<FcsObjRow> row = SelectionRowOf(s_->scene, lb.Obj, lb.Dms, s_->angle);
+  std::optional<FcsObjRow> row = SelectionRowOf(*s_->scene, lb.Obj, lb.Dms, s_->angle);
   if (!row) return db::Status::Error(QStringLiteral("selection: kind %1 has no row %2").arg(lb.Obj).arg(lb.Dms));
   row->Lns = lns;
   row->Grp = 0;
@@ -299,8 +337,8 @@ db::Status SelectionAdder::AddObjectToFcs(int16_t lns) {
 }
 
 db::Status SelectionAdder::AddCompasToFcs(int16_t lns) {
-  HGN_TRY_ASSIGN(const LBRow lb, ListRowAt(s_->scene, lns));
-  std::optional<FcsObjRow> row = SelectionRowOf(s_->scene, 1, lb.Dms, s_->angle);
+  HGN_TRY_ASSIGN(const LBRow lb, ListRowAt(*s_->scene, lns));
+  std::optional<FcsObjRow> row = SelectionRowOf(*s_->scene, 1, lb.Dms, s_->angle);
   if (!row) return db::Status::Error(QStringLiteral("selection: no compass %1").arg(lb.Dms));
   row->Obj = lb.Obj;
   row->Lns = lns;
@@ -308,24 +346,24 @@ db::Status SelectionAdder::AddCompasToFcs(int16_t lns) {
 }
 
 db::Status SelectionAdder::AddVertexObjectToFcs(int16_t lns) {
-  HGN_TRY_ASSIGN(const LBRow lb, ListRowAt(s_->scene, lns));
+  HGN_TRY_ASSIGN(const LBRow lb, ListRowAt(*s_->scene, lns));
   if (lb.Obj != 2 && lb.Obj != 3 && lb.Obj != 7) return db::Ok();  // as above
-  std::optional<FcsObjRow> row = SelectionRowOf(s_->scene, lb.Obj, lb.Dms, s_->angle);
+  std::optional<FcsObjRow> row = SelectionRowOf(*s_->scene, lb.Obj, lb.Dms, s_->angle);
   if (!row) return db::Status::Error(QStringLiteral("selection: kind %1 has no row %2").arg(lb.Obj).arg(lb.Dms));
   row->Lns = lns;
   return AddRow(*row);
 }
 
 db::Status SelectionAdder::AddGroup(int16_t lns, bool solid, std::set<int16_t>& seen) {
-  HGN_TRY_ASSIGN(const LBRow lb, ListRowAt(s_->scene, lns));
+  HGN_TRY_ASSIGN(const LBRow lb, ListRowAt(*s_->scene, lns));
   const int16_t ownerKind = solid ? 8 : 4;
   // The owner's own row is read before its members are visited.
-  std::optional<FcsObjRow> own = SelectionRowOf(s_->scene, ownerKind, lb.Dms, s_->angle);
+  std::optional<FcsObjRow> own = SelectionRowOf(*s_->scene, ownerKind, lb.Dms, s_->angle);
   if (!own) return db::Status::Error(QStringLiteral("selection: kind %1 has no row %2").arg(ownerKind).arg(lb.Dms));
   own->Obj = lb.Obj;
   own->Lns = lns;
   if (!seen.insert(lb.Dms).second) return db::Ok();  // a damaged file's cycle
-  const auto& members = solid ? s_->scene.SList(lb.Dms) : s_->scene.PList(lb.Dms);
+  const auto& members = solid ? s_->scene->SList(lb.Dms) : s_->scene->PList(lb.Dms);
   for (const SceneMember& m : members) {
     if (!m.Disp) continue;
     const int16_t row = s_->ListRowOf(m.Obj, m.Dms);
@@ -349,7 +387,7 @@ db::Status SelectionAdder::AddSolidToFcs(int16_t lns) {
 }
 
 db::Status SelectionAdder::AddByKind(int16_t lns) {
-  HGN_TRY_ASSIGN(const LBRow lb, ListRowAt(s_->scene, lns));
+  HGN_TRY_ASSIGN(const LBRow lb, ListRowAt(*s_->scene, lns));
   switch (lb.Obj) {
     case 1: return AddCompasToFcs(lns);
     case 2: case 3: case 7: return AddVertexObjectToFcs(lns);

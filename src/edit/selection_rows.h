@@ -58,6 +58,11 @@ class SelectionAdder {
   // Over a snapshot the caller has just read from db (the flags in its list
   // are kept up to date by the adder).
   [[nodiscard]] static db::Result<SelectionAdder> Open(db::Database& db, PickScene scene);
+  // Over the caller's snapshot of the layer, read from db and kept by the
+  // caller beyond the adder (its list flags follow the additions as they
+  // are made). After a failure the caller's savepoint rolls back, which
+  // leaves every table changed for the snapshot's next Follow.
+  [[nodiscard]] static db::Result<SelectionAdder> Over(db::Database& db, PickScene& scene);
   SelectionAdder(SelectionAdder&&) noexcept;
   SelectionAdder& operator=(SelectionAdder&&) noexcept;
   ~SelectionAdder();
@@ -68,6 +73,10 @@ class SelectionAdder {
   [[nodiscard]] PickScene TakeScene();
   // The compass angle of the layer.
   [[nodiscard]] float Angle() const;
+  // Once the caller has committed the additions: a snapshot whose list was
+  // up to date at the open counts as having read the list as it is now (the
+  // adder writes no list row but the flags it keeps in the snapshot).
+  void SceneListKept();
 
   // Sites, roads, markers, tables and pictures; any other kind only gets its flag.
   [[nodiscard]] db::Status AddObjectToFcs(int16_t lns);
@@ -98,6 +107,7 @@ class SelectionAdder {
  private:
   struct State;
   explicit SelectionAdder(std::unique_ptr<State> s);
+  [[nodiscard]] static db::Status Prepare(db::Database& db, State& s);
   [[nodiscard]] db::Status AddGroup(int16_t lns, bool solid, std::set<int16_t>& seen);
   std::unique_ptr<State> s_;
 };

@@ -1,5 +1,8 @@
 #include "model/selection_reset.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "geometry/coords.h"
 #include "model/layer_queries.h"
 #include "model/pick_state.h"
@@ -24,25 +27,39 @@ db::Status BMLDelete(db::Database& db, std::string_view prefix) {
 db::Status ListFcsSet(db::Database& db, int16_t layer, const std::vector<int16_t>& rows, bool on) {
   HGN_TRY(CheckLayer(layer));
   if (rows.empty()) return db::Ok();
-  // The rows' keys by position, read once: a walk by position would read the
-  // list again for every row.
+  // The rows' keys by position, read in one walk of the list up to the
+  // last row asked for: a walk by position would read the list again for
+  // every row.
   const std::string list = db::Quoted(LBTable(layer));
-  std::vector<int64_t> keys;
-  {
+  std::vector<int16_t> wanted(rows);
+  std::sort(wanted.begin(), wanted.end());
+  wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+  std::vector<int64_t> keys(wanted.size(), 0);
+  std::vector<bool> found(wanted.size(), false);
+  if (wanted.front() >= 0) {
     HGN_TRY_ASSIGN(db::Query q, db.Prepare("SELECT rowid FROM " + list + " ORDER BY rowid"));
-    for (;;) {
+    size_t next = 0;
+    for (int32_t pos = 0; next < wanted.size(); ++pos) {
       HGN_TRY_ASSIGN(const bool row, q.Step());
       if (!row) break;
-      keys.push_back(q.Column(0).asInt());
+      if (pos != wanted[next]) continue;
+      keys[next] = q.Column(0).asInt();
+      found[next++] = true;
     }
+    q.Reset();
   }
-  for (int16_t r : rows)
-    if (r < 0 || static_cast<size_t>(r) >= keys.size()) return Fail(QStringLiteral("%1: no row %2").arg(QString::fromStdString(LBTable(layer))).arg(r));
+  const auto keyOf = [&](int16_t r) {
+    const size_t at = static_cast<size_t>(std::lower_bound(wanted.begin(), wanted.end(), r) - wanted.begin());
+    return keys[at];
+  };
+  for (size_t i = 0; i < wanted.size(); ++i)
+    if (wanted[i] < 0 || !found[i])
+      return Fail(QStringLiteral("%1: no row %2").arg(QString::fromStdString(LBTable(layer))).arg(wanted[i]));
   db::Savepoint sp(db);
   HGN_TRY(sp.status());
   HGN_TRY_ASSIGN(db::Query set, db.Prepare("UPDATE " + list + " SET \"Fcs\" = ?1 WHERE rowid = ?2"));
   for (int16_t r : rows) {
-    HGN_TRY(set.BindAll({on, static_cast<long long>(keys[static_cast<size_t>(r)])}));
+    HGN_TRY(set.BindAll({on, static_cast<long long>(keyOf(r))}));
     HGN_TRY_ASSIGN(const bool more, set.Step());
     (void)more;
   }

@@ -87,7 +87,8 @@ TEST_F(EditCommands, AvailabilityByClassAndSelection) {
       {{L1, MK}, mkr, -1, false}, {{L1, MK}, l1r, -1, true},
       // front and back: objects above / below the selection
       {{L1}, 0, 2, true}, {{L1}, 0, 3, false}, {{L2}, 0, 3, true},
-      {{P3}, 0, 2, false},
+      {{P3}, 0, 2, false}, {{P2}, 0, 2, true}, {{P2, P3}, 0, 2, false}, {{P2, P3}, 0, 3, true},
+      {{L2, L1}, 0, 3, false}, {{L3, L2}, 0, 3, true},
       // cross cut: two roads, or two of lines and arcs
       {{R1, R2}, 0, 4, true}, {{L1, A}, 0, 4, true}, {{R1, L1}, 0, 4, false}, {{L1, L2, L3}, 0, 4, false},
       {{L1}, 0, 4, false},

@@ -45,7 +45,7 @@ class FakeWindow : public MouseWindow {
  public:
   explicit FakeWindow(db::Database& db) : db_(db) {}
   gdi::Dc& Dc() override { return dc; }
-  const PickScene* Scene() override {
+  PickScene* Scene() override {
     auto s = PickScene::Load(db_, 1);
     if (!s.ok()) return nullptr;
     scene.emplace(std::move(s).value());

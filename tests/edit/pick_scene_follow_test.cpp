@@ -13,6 +13,7 @@
 #include <string>
 
 #include "edit/delete_select.h"
+#include "edit/selection_pick.h"
 #include "edit/edit_fixture.h"
 #include "edit/undo_step.h"
 #include "model/part_tables.h"
@@ -31,7 +32,11 @@ std::string SceneText(const PickScene& s) {
     << L.OriginVisible << ' ' << L.BMLDsp << ' ';
   rect(L.Merge);
   o << "\nshade " << s.Shade.ObservedTime << ' ' << s.Shade.Latitude << ' ' << s.Shade.Longitude << '\n';
-  for (const LBRow& r : s.List) o << "lb " << r.Obj << ' ' << r.Dms << ' ' << r.Fcs << ' ' << r.Dsp << '\n';
+  for (size_t r = 0; r < s.List.size(); ++r) {
+    const LBRow& lb = s.List[r];
+    o << "lb " << lb.Obj << ' ' << lb.Dms << ' ' << lb.Fcs << ' ' << lb.Dsp << " key "
+      << (r < s.ListKeys.size() ? s.ListKeys[r] : -1) << '\n';
+  }
   for (const SceneLine& l : s.Lines) {
     o << "line ";
     for (const PointXY& p : l.Pt) pt(p);
@@ -251,6 +256,53 @@ TEST_F(PickSceneFollow, LinesAndArcsAreReadOnceTheListReachesThem) {
   ASSERT_GT(row, 0);
   EXPECT_TRUE(followed.MayReach(static_cast<size_t>(row), PointXY{1500.0f, 1250.0f}, 1.0f, 1.0f));
   EXPECT_FALSE(followed.MayReach(static_cast<size_t>(row), PointXY{-9000.0f, -9000.0f}, 1.0f, 1.0f));
+}
+
+// The click's selection works over the window's snapshot in place: its list
+// flags follow the selection written, so that the snapshot followed after
+// the click holds what a fresh read holds, whether the click selects a
+// building by its plane, a path by a nested member, an object already
+// selected, or meets a list flag that the selection table does not name (as
+// a damaged file may hold; clearing the selection leaves it).
+TEST_F(PickSceneFollow, ASnapshotTheClickSelectsOverHoldsWhatAFreshReadHolds) {
+  BuildNest();
+  Buildings();
+  ASSERT_TRUE(ObjectListRebuild(work, 1).ok());
+  PickScene followed = Scene();
+  int16_t plane = 0;
+  for (size_t r = 1; r < followed.List.size() && plane == 0; ++r)
+    if (followed.List[r].Obj == kKindPlane) plane = static_cast<int16_t>(r);
+  ASSERT_GT(plane, 0);
+  // The solid of another building than the plane's.
+  const int16_t owner = followed.Planes[static_cast<size_t>(followed.List[static_cast<size_t>(plane)].Dms)].Grp;
+  int16_t other = 0;
+  for (size_t r = 1; r < followed.List.size() && other == 0; ++r)
+    if (followed.List[r].Obj == kKindSolid && followed.List[r].Dms != owner) other = static_cast<int16_t>(r);
+  ASSERT_GT(other, 0);
+  const struct {
+    const char* what;
+    std::function<void()> before;
+    int16_t row;
+  } clicks[] = {
+      {"a plane of a building", [] {}, plane},
+      {"a line of a nested path", [] {}, L2r},
+      {"the path selected already", [] {}, L3r},
+      {"a stray flag on a row the selection does not name",
+       [&] {
+         Fields(LBTable(1), other, {{"Fcs", true}});
+         ASSERT_TRUE(followed.Follow(work).ok());
+       },
+       plane},
+  };
+  for (const auto& click : clicks) {
+    SCOPED_TRACE(click.what);
+    click.before();
+    ASSERT_TRUE(SelectClickedObject(work, 1, click.row, {}, &followed).ok());
+    ASSERT_TRUE(followed.Follow(work).ok());
+    EXPECT_EQ(SceneText(followed), SceneText(Scene()));
+  }
+  // The stray flag stays in the list, and the snapshot shows it.
+  EXPECT_TRUE(followed.List[static_cast<size_t>(other)].Fcs);
 }
 
 }  // namespace

@@ -55,6 +55,13 @@ TEST_F(Selection, ClearFcsClearsOnlyTheRowsTheSelectionNames) {
   ASSERT_TRUE(ClearFcs(work, 1).ok());
   EXPECT_TRUE(Flag(LBTable(1), 2, "Fcs"));
   EXPECT_EQ(CopyRows("Fcs"), 0);
+
+  // Rows named against the list's order, the last row among them.
+  Select(kKindLine, 4, 4);
+  Select(kKindLine, 2, 2);
+  ASSERT_TRUE(ClearFcs(work, 1).ok());
+  EXPECT_FALSE(Flag(LBTable(1), 2, "Fcs"));
+  EXPECT_FALSE(Flag(LBTable(1), 4, "Fcs"));
 }
 
 TEST_F(Selection, ClearFcsFailureChangesNothing) {

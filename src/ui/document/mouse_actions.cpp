@@ -47,7 +47,7 @@ class WindowMouse : public MouseWindow {
   // Ends the event's painting on the buffer (the window paints on it itself).
   void Release() { dc_.reset(); }
 
-  const PickScene* Scene() override { return w_.Scene(); }
+  PickScene* Scene() override { return w_.Scene(); }
   void hndFcsDraw() override {
     Release();
     w_.hndFcsDraw();

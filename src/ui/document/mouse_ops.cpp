@@ -177,6 +177,10 @@ void GRPFrm::ZumenMouseMove(Qt::MouseButtons buttons, int16_t shift, const QPoin
   Pick().Shift = shift;
   if (Pick().Part <= 0 || actions_ == nullptr) {
     frame_.Panels().HoverReset();
+    // The pointer over the drawing of the active window: the pick snapshot
+    // is read (or brought up to date) now, while the pointer moves, so that
+    // the press that follows finds it ready.
+    if (buttons == Qt::NoButton && IsActive() && sheetRect_.contains(at.toPoint())) (void)Scene();
     return;
   }
   actions_->DragFeedback(*this, WindowUnitsAt(at), pressOffset_);
