@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -74,6 +75,35 @@ TEST(Cp932, ConversionsAfterFailuresAndOnSeveralThreads) {
     });
   for (std::thread& th : threads) th.join();
   EXPECT_EQ(wrong.load(), 0);
+}
+
+// Texts decoded in turn, more of them than are kept, and again, and from a
+// buffer that changes afterwards: each comes back as its own text, never one
+// decoded before it.
+TEST(Cp932, TextsDecodedInTurnEachGiveTheirOwn) {
+  const QString texts[] = {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("ＭＳ 明朝"), QStringLiteral("日影"),
+                           QStringLiteral("日影規制"), QStringLiteral("ﾃｽﾄ"), QStringLiteral("測定線"),
+                           QStringLiteral("日陰")};
+  for (int round = 0; round < 3; ++round)
+    for (int step = 0; step < 7; ++step) {
+      const QString& text = texts[(step * (round + 1)) % 7];
+      const Cp932Encoded enc = ToCp932(text);
+      ASSERT_TRUE(enc.ok());
+      const Cp932Decoded dec = FromCp932(enc.bytes);
+      ASSERT_TRUE(dec.ok());
+      EXPECT_EQ(dec.text, text) << round << " " << step;
+    }
+  // Bytes handed over as a view of the caller's buffer, which then holds
+  // another text of the same length.
+  QByteArray buffer = ToCp932(QStringLiteral("雨樋")).bytes;
+  const QByteArray other = ToCp932(QStringLiteral("雨戸")).bytes;
+  ASSERT_EQ(buffer.size(), other.size());
+  EXPECT_EQ(FromCp932(QByteArray::fromRawData(buffer.constData(), buffer.size())).text, QStringLiteral("雨樋"));
+  std::copy(other.begin(), other.end(), buffer.begin());
+  EXPECT_EQ(FromCp932(other).text, QStringLiteral("雨戸"));
+  // A byte sequence that is not CP932 fails every time, after good ones too.
+  EXPECT_FALSE(FromCp932(QByteArray("\x93\xfa\x82", 3)).ok());
+  EXPECT_FALSE(FromCp932(QByteArray("\x93\xfa\x82", 3)).ok());
 }
 
 TEST(Cp932, LeadBytes) {

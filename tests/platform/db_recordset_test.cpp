@@ -209,6 +209,43 @@ TEST_F(DbRecordset, MoveToFindsTheRowAtThePositionWithAndWithoutGaps) {
   EXPECT_FALSE(lb.MoveTo(1).ok());
 }
 
+// Inside a batch, where a walk by position in order steps on from the row
+// it stands on: each row read as it stands, after jumps forward and back,
+// writes through the set itself, a row of the walk rewritten, and rows
+// deleted before and after it by other statements.
+TEST_F(DbRecordset, MoveToInOrderInsideABatchReadsEachRowAsItStands) {
+  Recordset lb = Open("LB(1)");
+  for (int i = 1; i <= 6; ++i) ASSERT_TRUE(lb.Append({{"Obj", 2}, {"Dms", i}, {"Fcs", false}, {"Dsp", true}}).ok());
+  Batch batch(work);
+  auto dmsAt = [&](int position) {
+    EXPECT_TRUE(lb.MoveTo(position).ok()) << position;
+    EXPECT_EQ(lb.Position().value(), position);
+    return lb.Int16("Dms").value_or(-1);
+  };
+  for (int p = 0; p <= 2; ++p) {
+    EXPECT_EQ(dmsAt(p), p);
+    ASSERT_TRUE(lb.Write("Fcs", true).ok());
+  }
+  // Forward past a row, back, and on again.
+  for (const int p : {4, 3, 6, 5, 6, 1}) EXPECT_EQ(dmsAt(p), p);
+  EXPECT_EQ(dmsAt(2), 2);
+  ASSERT_TRUE(work.Exec("UPDATE \"LB(1)\" SET \"Dms\" = 30 WHERE \"Dms\" = 3").ok());
+  EXPECT_EQ(dmsAt(3), 30);
+  EXPECT_FALSE(lb.Bool("Fcs").value());
+  // Row 1 gone: the rows after it move up a place.
+  ASSERT_TRUE(work.Exec("DELETE FROM \"LB(1)\" WHERE \"Dms\" = 1").ok());
+  EXPECT_EQ(dmsAt(3), 4);
+  EXPECT_EQ(dmsAt(4), 5);
+  // The row the next step would reach gone, and the rows read again in order.
+  ASSERT_TRUE(work.Exec("DELETE FROM \"LB(1)\" WHERE \"Dms\" = 6").ok());
+  EXPECT_TRUE(lb.MoveTo(5).ok());
+  EXPECT_TRUE(lb.Eof());
+  const int shown[] = {0, 2, 30, 4, 5};
+  for (int p = 0; p < 5; ++p) EXPECT_EQ(dmsAt(p), shown[p]);
+  EXPECT_FALSE(lb.MoveTo(6).ok());
+  EXPECT_EQ(Scalar("SELECT count(*) FROM \"LB(1)\" WHERE \"Fcs\" <> 0").asInt(), 2);
+}
+
 TEST_F(DbRecordset, AppendAndLastModified) {
   Recordset line = Open("Line");
   ASSERT_TRUE(line.AddNew().ok());

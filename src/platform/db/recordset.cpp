@@ -670,7 +670,14 @@ Status Recordset::MoveTo(int64_t position) {
   d_->mode = Impl::Mode::None;
   auto k = d_->KeyOfPosition(position);
   if (!k.ok()) return k.status();
-  auto r = *k ? d_->LoadAt(**k) : d_->LoadFirst(position);
+  // The row after the current one, as a drawing that visits a table's rows
+  // by position in order reaches them: the walk's statement, left standing
+  // on the current row by the last such step, steps on to it instead of a
+  // search from the top of the table. Only inside a transaction, where a
+  // statement may be left stepping.
+  const bool next = *k && d_->where == Impl::Where::Row && d_->rowExists && d_->curKey < INT64_MAX &&
+                    **k == d_->curKey + 1 && !sqlite3_get_autocommit(d_->conn->db);
+  auto r = next ? d_->WalkNext(d_->curKey) : *k ? d_->LoadAt(**k) : d_->LoadFirst(position);
   if (!r.ok()) return r.status();
   if (*r) {
     d_->pos = position;

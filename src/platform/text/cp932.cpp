@@ -1,5 +1,6 @@
 #include "platform/text/cp932.h"
 
+#include <array>
 #include <cerrno>
 #include <iconv.h>
 
@@ -92,10 +93,26 @@ Cp932Decoded FromCp932(const QByteArray& bytes) {
     result.text = QString::fromLatin1(bytes);
     return result;
   }
+  // A project file repeats a few texts (the font names) in row after row:
+  // the last texts decoded on this thread are kept with their bytes.
+  struct Decoded {
+    QByteArray bytes;
+    QString text;
+  };
+  thread_local std::array<Decoded, 4> recent;
+  thread_local size_t next = 0;
+  for (const Decoded& d : recent)
+    if (d.bytes == bytes) {
+      result.text = d.text;
+      return result;
+    }
   QByteArray utf8;
   qsizetype consumed = 0;
   if (Convert(Direction::FromCp932, bytes, utf8, consumed)) {
     result.text = QString::fromUtf8(utf8);
+    // A copy of its own: the bytes may be a view of the caller's buffer.
+    recent[next] = Decoded{QByteArray(bytes.constData(), bytes.size()), result.text};
+    next = (next + 1) % recent.size();
     return result;
   }
   result.badOffset = static_cast<int>(consumed);
