@@ -346,6 +346,11 @@ class Desktop:
         child.kill()
         raise StepFailed("xdotool never came to its sleep")
 
+    def click_at(self, at):
+        """An untimed click at a point, then rest."""
+        self.xdo("mousemove", *at, "mousedown", "1", "mouseup", "1")
+        self.rest(UNTIMED_SETTLE)
+
     def rest(self, settle, action=None):
         """Samples the processor ticks every 10 ms from now (or from the
         moment the action, an xdotool command, sends its input) until neither
@@ -472,8 +477,7 @@ def run_step(d, kind, path, settle):
     if kind == "clear":
         empty = d.empty_point()
         unselected = d.around(at)
-        d.xdo("mousemove", *at, "mousedown", "1", "mouseup", "1")
-        d.rest(UNTIMED_SETTLE)
+        d.click_at(at)
         if d.around(at) == unselected:
             raise StepFailed("the click on the object showed no selection")
         d.xdo("mousemove", *empty)
@@ -483,16 +487,14 @@ def run_step(d, kind, path, settle):
             raise StepFailed("the click on the paper left the selection shown")
         return f, (at, empty)
     if kind == "delete":
-        d.xdo("mousemove", *at, "mousedown", "1", "mouseup", "1")
-        d.rest(UNTIMED_SETTLE)
+        d.click_at(at)
         selected = d.around(at)
         f = d.timed(settle, "key", "--delay", "0", "Delete")
         if d.around(at) == selected:
             raise StepFailed("the delete changed nothing on the screen")
         return f, (at,)
     if kind == "drag":
-        d.xdo("mousemove", *at, "mousedown", "1", "mouseup", "1")
-        d.rest(UNTIMED_SETTLE)
+        d.click_at(at)
         before = d.around(at)
         moves = []
         for i in range(1, 9):
