@@ -6,12 +6,16 @@ function(hgn_unity name)
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
 endfunction()
 
-# The standard and Qt headers nearly every unit reads are parsed once for each
-# target, into its precompiled header: with clang a good part of a unit's
-# compile time was the parsing of them again for every unit (a sixth of the
-# tests' units). gcc's precompiled headers cost more to make than they save
-# here, so its builds parse as before. Widgets and the test frameworks only
-# where the target links them.
+# The standard and Qt headers nearly every unit reads are parsed once, into a
+# precompiled header: with clang a good part of a unit's compile time was the
+# parsing of them again for every unit (a sixth of the tests' units). gcc's
+# precompiled headers cost more to make than they save here, so its builds
+# parse as before. Widgets and the test frameworks only where the target links
+# them.
+# The libraries are compiled with the same options and definitions, and so are
+# the test executables: each such family shares one precompiled header, made by
+# the first target of the family to ask for it (clang refuses a header made
+# under other definitions, so a target that differs has one of its own: OWN).
 set(HGN_PCH_BASE <algorithm> <cstdint> <functional> <map> <memory> <optional> <string> <vector>
                  <QByteArray> <QList> <QString> <QFont> <QImage> <QPainter>)
 set(HGN_PCH_WIDGETS <QApplication> <QDialog> <QKeyEvent> <QLabel> <QPushButton> <QWidget>)
@@ -21,13 +25,24 @@ function(hgn_pch name)
     return()
   endif()
   set(headers ${HGN_PCH_BASE})
+  set(family BASE)
   if(ARGN MATCHES "WIDGETS|TESTS")
     list(APPEND headers ${HGN_PCH_WIDGETS})
+    set(family WIDGETS)
   endif()
   if(ARGN MATCHES "TESTS")
     list(APPEND headers ${HGN_PCH_TESTS})
+    set(family TESTS)
   endif()
-  target_precompile_headers(${name} PRIVATE ${headers})
+  get_property(maker GLOBAL PROPERTY HGN_PCH_MAKER_${family})
+  if(maker AND NOT ARGN MATCHES "OWN")
+    target_precompile_headers(${name} REUSE_FROM ${maker})
+  else()
+    target_precompile_headers(${name} PRIVATE ${headers})
+    if(NOT ARGN MATCHES "OWN")
+      set_property(GLOBAL PROPERTY HGN_PCH_MAKER_${family} ${name})
+    endif()
+  endif()
 endfunction()
 
 # The libraries' units leave out the files that bring names into a namespace
@@ -108,4 +123,5 @@ set(HGN_CMAKE [==[${CMAKE_COMMAND}]==])
 include([==[${CMAKE_SOURCE_DIR}/cmake/test_groups.cmake]==])
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
+  add_custom_command(TARGET ${name} POST_BUILD COMMAND "${CMAKE_COMMAND}" -P "${include_file}" VERBATIM)
 endfunction()

@@ -79,4 +79,10 @@ if(NOT EXISTS "${_list}" OR NOT "${_list}" IS_NEWER_THAN "${HGN_TEST_EXE}"
   endforeach()
   file(WRITE "${_list}" "${_text}")
 endif()
+# The build runs this file (cmake -P) right after linking the executable: the
+# cases are then listed beside the build's other steps, not one executable
+# after another when CTest starts.
+if(CMAKE_SCRIPT_MODE_FILE)
+  return()
+endif()
 include("${_list}")
