@@ -14,8 +14,9 @@ endfunction()
 # them.
 # The libraries are compiled with the same options and definitions, and so are
 # the test executables: each such family shares one precompiled header, made by
-# the first target of the family to ask for it (clang refuses a header made
-# under other definitions, so a target that differs has one of its own: OWN).
+# the first library of the family to ask for it, or for the tests by a target
+# of its own (clang refuses a header made under other definitions, so a target
+# that differs has one of its own: OWN).
 set(HGN_PCH_BASE <algorithm> <cstdint> <functional> <map> <memory> <optional> <string> <vector>
                  <QByteArray> <QList> <QString> <QFont> <QImage> <QPainter>)
 set(HGN_PCH_WIDGETS <QApplication> <QDialog> <QKeyEvent> <QLabel> <QPushButton> <QWidget>)
@@ -35,6 +36,15 @@ function(hgn_pch name)
     set(family TESTS)
   endif()
   get_property(maker GLOBAL PROPERTY HGN_PCH_MAKER_${family})
+  if(NOT maker AND family STREQUAL "TESTS" AND NOT ARGN MATCHES "OWN")
+    # The tests' header is made by a target of its own: a test executable that
+    # made it would hold the other tests' units back until it is linked.
+    set(maker hgn_tests_pch)
+    add_library(${maker} OBJECT "${CMAKE_SOURCE_DIR}/cmake/empty.cpp")
+    target_link_libraries(${maker} PRIVATE hgn_platform hgn_testsupport GTest::gtest GTest::gmock)
+    target_precompile_headers(${maker} PRIVATE ${headers})
+    set_property(GLOBAL PROPERTY HGN_PCH_MAKER_${family} ${maker})
+  endif()
   if(maker AND NOT ARGN MATCHES "OWN")
     target_precompile_headers(${name} REUSE_FROM ${maker})
   else()
