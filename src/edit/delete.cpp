@@ -1,9 +1,11 @@
 #include "edit/delete.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "edit/list_rows.h"
@@ -157,6 +159,20 @@ db::Status DeleteSelection(db::Database& db, int16_t layer, LayerStateService* c
   HGN_TRY_ASSIGN(LayerList lb, LayerList::Read(db, layer));
   HGN_TRY(RoadLinksClear(db));
   HGN_TRY_ASSIGN(const std::vector<FcsObjRow> sel, SelectionRows(db, "FcsObj"));
+  // The layer's shown faces with their list rows, before anything is hidden:
+  // when its last build knows them, the build below need not read them again.
+  std::vector<std::pair<int16_t, int16_t>> faces;
+  std::vector<size_t> faceRows;
+  const auto solidSide = [](const FcsObjRow& r) { return r.Obj == kKindPlane || r.Obj == kKindSolid; };
+  if (std::any_of(sel.begin(), sel.end(), solidSide)) {
+    for (size_t i = 1; i < lb.rows.size(); ++i) {
+      const LayerListRow& row = lb.rows[i];
+      if (!row.Dsp || (row.Obj != kKindPlot && row.Obj != kKindPlane)) continue;
+      faces.emplace_back(row.Obj, row.Dms);
+      faceRows.push_back(i);
+    }
+  }
+  const uint64_t facesKnown = faces.empty() ? 0 : LayerFacesKnown(db, layer, faces);
   HideFlags flags;
   SelectionWalk walk(db);
   std::vector<int16_t> hidden;  // the list rows
@@ -178,7 +194,11 @@ db::Status DeleteSelection(db::Database& db, int16_t layer, LayerStateService* c
     HGN_TRY_ASSIGN(kept->scale, LayerScaleOf(db, layer));
   }
   if (flags.lines || flags.markers || flags.shadows) {
-    if (flags.shadows) HGN_TRY(BuildLayerParts(db, layer));
+    if (flags.shadows) {
+      std::vector<bool> gone(faceRows.size());
+      for (size_t i = 0; i < faceRows.size(); ++i) gone[i] = !lb.rows[faceRows[i]].Dsp;
+      HGN_TRY(BuildLayerPartsWithout(db, layer, facesKnown, gone));
+    }
     HGN_TRY_ASSIGN(db::Recordset ly, OpenLayerRow(db, layer));
     if (flags.lines) HGN_TRY(ly.Write({{"MLCng", true}, {"BMLDsp", false}}));
     if (flags.markers || flags.shadows) HGN_TRY(ly.Write("PTCng", true));

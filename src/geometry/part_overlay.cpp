@@ -1086,6 +1086,41 @@ std::vector<PartRow> OverlayPartsUpdate(const std::vector<PartRow>& parts, const
   return out;
 }
 
+std::optional<std::vector<PartRow>> OverlayPartsWithout(const std::vector<bool>& gone, OverlayMemo& memo) {
+  OverlayMemo::State* st = memo.state.get();
+  if (st == nullptr || gone.size() != st->parts.size() || !SameConv(st->conv, Conv())) return std::nullopt;
+  const std::vector<PartRow>& parts = st->parts;
+  const double reach = OverlayReach(parts, gone);
+  if (!(st->reach == reach)) return std::nullopt;
+  // The boxes of the parts that go, and whether any meets a box that stays
+  // (then the parts it reaches must be overlaid again).
+  std::vector<PlanBox> goneBoxes;
+  for (size_t j = 0; j < parts.size(); ++j) {
+    if (!gone[j]) continue;
+    goneBoxes.push_back(PartPlanBox(parts[j], reach));
+    if (!Bounded(goneBoxes.back())) return std::nullopt;
+  }
+  if (goneBoxes.empty()) return std::nullopt;
+  std::vector<bool> kept(parts.size(), false);
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (gone[i]) continue;
+    kept[i] = true;
+    const PlanBox b = PartPlanBox(parts[i], reach);
+    if (!Bounded(b)) return std::nullopt;
+    for (const PlanBox& g : goneBoxes)
+      if (BoxesMeet(b, g)) return std::nullopt;
+  }
+  return WithoutApartParts(*st, kept);
+}
+
+const std::vector<PartRow>* OverlayMemoParts(const OverlayMemo& memo) {
+  return memo.state ? &memo.state->parts : nullptr;
+}
+
+const std::vector<int16_t>* OverlayMemoStyles(const OverlayMemo& memo) {
+  return memo.state ? &memo.state->styles : nullptr;
+}
+
 uint64_t OverlayPairChecks() { return gPairChecks.load(); }
 
 }  // namespace hgn

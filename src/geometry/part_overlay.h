@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "geometry/part_row.h"
@@ -173,6 +174,19 @@ class OverlayMemo {
 [[nodiscard]] std::vector<PartRow> OverlayPartsUpdate(const std::vector<PartRow>& parts,
                                                       const std::vector<int16_t>& backStyles, OverlayMemo& memo,
                                                       size_t* reused = nullptr);
+// OverlayPartsUpdate for the parts of memo's last overlay less those whose
+// flag in `gone` is set (one flag a part of the memo), when the parts that
+// go stand apart from the others: the others keep their pieces and their
+// order, and the parts are neither compared nor boxed in a grid again.
+// Nothing, with memo unchanged, when that cannot be shown (no memo, another
+// conversion state or reach, a part that goes meets one that stays);
+// OverlayPartsUpdate then gives the overlay.
+[[nodiscard]] std::optional<std::vector<PartRow>> OverlayPartsWithout(const std::vector<bool>& gone,
+                                                                      OverlayMemo& memo);
+// The parts and back styles the memo's last overlay was made from (none
+// without one).
+[[nodiscard]] const std::vector<PartRow>* OverlayMemoParts(const OverlayMemo& memo);
+[[nodiscard]] const std::vector<int16_t>* OverlayMemoStyles(const OverlayMemo& memo);
 // The painting order's passes, topmost first: above[k] lists the pieces
 // that lie above piece k (only pieces with keep set take part). Each pass
 // walks the pieces in ascending order and emits every kept piece whose pieces

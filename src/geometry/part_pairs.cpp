@@ -76,7 +76,9 @@ bool BoxesMeet(const PlanBox& a, const PlanBox& b) {
 // Each box grows by the sum of these, so two boxes meet whenever the gap
 // between the parts is below twice any of them; float rounding of the tests
 // is covered by a part in 10^5 of the largest coordinate.
-double OverlayReach(const std::vector<PartRow>& parts) {
+double OverlayReach(const std::vector<PartRow>& parts) { return OverlayReach(parts, std::vector<bool>()); }
+
+double OverlayReach(const std::vector<PartRow>& parts, const std::vector<bool>& gone) {
   const double t = TwipRealLength();
   const ConvState& c = Conv();
   PointXY o{0.0f, 0.0f}, px{c.DeviceTpp.X, c.DeviceTpp.Y};
@@ -87,11 +89,14 @@ double OverlayReach(const std::vector<PartRow>& parts) {
   const double inQuad = t + std::sqrt(t);
   const double foot = 7.0 * t + 0.02;
   double largest = 0;
-  for (const PartRow& p : parts)
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i < gone.size() && gone[i]) continue;
+    const PartRow& p = parts[i];
     for (size_t k = 0; k < 5; ++k) {
       const double m = std::max(std::fabs(static_cast<double>(p.Pt[k].X)), std::fabs(static_cast<double>(p.Pt[k].Y)));
       if (Finite(m)) largest = std::max(largest, m);
     }
+  }
   const double reach = foot + 2.0 * onSeg + inQuad + 8.0 * pixel + 1e-5 * largest + 0.01;
   return Finite(reach) ? reach : std::numeric_limits<double>::infinity();
 }

@@ -28,6 +28,8 @@ struct PlanBox {
 // of the parts at the conversion state in force. Each box widened by this
 // distance meets the other's whenever the two parts can affect each other.
 [[nodiscard]] double OverlayReach(const std::vector<PartRow>& parts);
+// The same leaving out the parts whose flag in `gone` is set.
+[[nodiscard]] double OverlayReach(const std::vector<PartRow>& parts, const std::vector<bool>& gone);
 
 // A grid of boxes answering which boxes meet a given one.
 class BoxGrid {

@@ -392,15 +392,21 @@ db::Status WritePartRows(db::Database& db, const std::string& table, const std::
 }
 
 db::Status WriteAndKeepPartRows(db::Database& db, const std::string& table, const std::vector<PartRow>& parts) {
-  std::vector<PartRow> stored = parts;
+  return WriteAndKeepPartRows(db, table, std::vector<PartRow>(parts));
+}
+
+db::Status WriteAndKeepPartRows(db::Database& db, const std::string& table, std::vector<PartRow>&& parts) {
+  // Written as the table gives them back: the same rows, and no copy of a
+  // whole layer's parts to keep.
+  std::vector<PartRow> stored = std::move(parts);
   bool keepable = true;
   for (PartRow& p : stored) keepable = AsStored(p) && keepable;
   // Rows with a NaN are neither known after the write nor kept.
   bool over = false;
   if (keepable) {
-    HGN_TRY_ASSIGN(over, WritePartRowsOver(db, table, parts, stored));
+    HGN_TRY_ASSIGN(over, WritePartRowsOver(db, table, stored, stored));
   }
-  if (!over) HGN_TRY(WritePartRows(db, table, parts));
+  if (!over) HGN_TRY(WritePartRows(db, table, stored));
   const db::ChangeMark mark = db.TableMark(table);
   if (keepable && mark != db::ChangeMark{}) KeepRowsAt(mark, table, std::move(stored));
   return db::Ok();
@@ -504,6 +510,19 @@ struct LayerOverlays {
   std::mutex lock;
   std::array<OverlayMemo, 11> memos;
   std::array<std::future<void>, 11> pending;
+  // Where the face tables stood when each memo's faces were read (nothing
+  // when they may not be the faces as read then), and a number that moves
+  // with every new memo of the layer.
+  std::array<std::optional<std::array<db::ChangeMark, 2>>, 11> faceMarks;
+  std::array<uint64_t, 11> serial{};
+
+  // The layer's memo is now made from the faces as the tables hold them
+  // (marks given) or from faces that may no longer be theirs (none).
+  void Made(int16_t layer, std::optional<std::array<db::ChangeMark, 2>> marks) {
+    const auto k = static_cast<size_t>(layer);
+    faceMarks[k] = marks;
+    ++serial[k];
+  }
 
   // The layer's memo once no worker holds it. The caller holds the lock.
   OverlayMemo& Ready(int16_t layer) {
@@ -523,7 +542,20 @@ LayerOverlays& Overlays() {
 void DropLayerOverlays() {
   LayerOverlays& o = Overlays();
   const std::lock_guard<std::mutex> lock(o.lock);
-  for (int16_t layer = 1; layer <= kLayers; ++layer) o.Ready(layer) = OverlayMemo();
+  for (int16_t layer = 1; layer <= kLayers; ++layer) {
+    o.Ready(layer) = OverlayMemo();
+    o.Made(layer, std::nullopt);
+  }
+}
+
+// Where the tables the faces are read from stand.
+std::array<db::ChangeMark, 2> FaceMarks(db::Database& db) { return {db.TableMark("Plot"), db.TableMark("Plane")}; }
+
+// The marks of the face tables as they stand, when they are marks at all.
+std::optional<std::array<db::ChangeMark, 2>> FaceMarksNow(db::Database& db) {
+  const std::array<db::ChangeMark, 2> marks = FaceMarks(db);
+  if (marks[0] == db::ChangeMark{} || marks[1] == db::ChangeMark{}) return std::nullopt;
+  return marks;
 }
 
 // The layer's collected faces made into its parts as a build makes them
@@ -537,13 +569,19 @@ db::Status WriteLayerPartsOf(db::Database& db, int16_t layer, std::vector<PartRo
     LayerOverlays& o = Overlays();
     const std::lock_guard<std::mutex> lock(o.lock);
     parts = OverlayPartsUpdate(parts, styles, o.Ready(layer));
+    o.Made(layer, FaceMarksNow(db));
+  } else {
+    // The memo is left as it was: it no longer holds the layer's faces.
+    LayerOverlays& o = Overlays();
+    const std::lock_guard<std::mutex> lock(o.lock);
+    o.Made(layer, std::nullopt);
   }
   const std::string name = LayerPartTable(layer);
   if (parts.empty()) {
     if (db.TableExists(name)) return db.DropTable(name);
     return WorkTableCreate(db, name, "Part");
   }
-  return WriteAndKeepPartRows(db, name, parts);
+  return WriteAndKeepPartRows(db, name, std::move(parts));
 }
 
 }  // namespace
@@ -556,6 +594,67 @@ db::Status BuildLayerParts(db::Database& db, int16_t layer) {
   std::vector<int16_t> styles;
   HGN_TRY(CollectLayerParts(db, layer, parts, styles));
   return WriteLayerPartsOf(db, layer, std::move(parts), styles);
+}
+
+uint64_t LayerFacesKnown(db::Database& db, int16_t layer, const std::vector<std::pair<int16_t, int16_t>>& faces) {
+  if (layer < 1 || layer > kLayers) return 0;
+  const auto k = static_cast<size_t>(layer);
+  LayerOverlays& o = Overlays();
+  const std::lock_guard<std::mutex> lock(o.lock);
+  const OverlayMemo& memo = o.Ready(layer);
+  const std::vector<PartRow>* parts = OverlayMemoParts(memo);
+  if (parts == nullptr || !o.faceMarks[k] || *o.faceMarks[k] != FaceMarks(db) || parts->size() != faces.size())
+    return 0;
+  for (size_t i = 0; i < faces.size(); ++i)
+    if ((*parts)[i].Knd != faces[i].first || (*parts)[i].Dms != faces[i].second) return 0;
+  return o.serial[k];
+}
+
+db::Status BuildLayerPartsWithout(db::Database& db, int16_t layer, uint64_t known, const std::vector<bool>& gone) {
+  HGN_TRY(CheckLayer(layer));
+  const auto k = static_cast<size_t>(layer);
+  std::optional<std::vector<PartRow>> painted;
+  if (known != 0) {
+    ConvStateGuard guard;
+    HGN_TRY(CanonicalConvSet(db, layer));
+    LayerOverlays& o = Overlays();
+    const std::lock_guard<std::mutex> lock(o.lock);
+    OverlayMemo& memo = o.Ready(layer);
+    const std::vector<PartRow>* parts = OverlayMemoParts(memo);
+    const std::vector<int16_t>* styles = OverlayMemoStyles(memo);
+    // Only planes may go (a site that goes changes the outline of the
+    // others), and at least two parts stay to be overlaid.
+    size_t left = 0;
+    bool planesOnly = parts != nullptr && gone.size() == parts->size();
+    for (size_t i = 0; planesOnly && i < gone.size(); ++i) {
+      if (!gone[i])
+        ++left;
+      else if ((*parts)[i].Knd != kPlaneKind)
+        planesOnly = false;
+    }
+    if (o.serial[k] == known && planesOnly && styles != nullptr && styles->size() == parts->size() &&
+        left < parts->size() && left >= 2) {
+      painted = OverlayPartsWithout(gone, memo);
+      if (!painted) {
+        // The faces that stay, overlaid as a build overlays them.
+        std::vector<PartRow> faces;
+        std::vector<int16_t> faceStyles;
+        faces.reserve(left);
+        faceStyles.reserve(left);
+        for (size_t i = 0; i < gone.size(); ++i) {
+          if (gone[i]) continue;
+          faces.push_back((*parts)[i]);
+          faceStyles.push_back((*styles)[i]);
+        }
+        painted = OverlayPartsUpdate(faces, faceStyles, memo);
+      }
+      // The display flags written since the faces were known are no part
+      // of them: the memo holds the faces as the tables now hold them.
+      o.Made(layer, FaceMarksNow(db));
+    }
+  }
+  if (!painted) return BuildLayerParts(db, layer);
+  return WriteAndKeepPartRows(db, LayerPartTable(layer), std::move(*painted));
 }
 
 db::Status LayerPartsMove(db::Database& db, int16_t layer, PointXY offset) {
@@ -654,8 +753,10 @@ db::Status PrepareLayerOverlay(db::Database& db, int16_t layer, std::vector<Part
             memo = OverlayMemo();
           }
         });
+    o.Made(layer, FaceMarksNow(db));
   } catch (const std::system_error&) {
     // No thread to be had: the first edit overlays every part.
+    o.Made(layer, std::nullopt);
   }
   return db::Ok();
 }

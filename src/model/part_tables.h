@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "geometry/part_row.h"
@@ -51,6 +52,8 @@ void KeepPartRows(db::Database& db, const std::string& table, const std::vector<
 // (KeepPartRows).
 [[nodiscard]] db::Status WriteAndKeepPartRows(db::Database& db, const std::string& table,
                                               const std::vector<PartRow>& parts);
+[[nodiscard]] db::Status WriteAndKeepPartRows(db::Database& db, const std::string& table,
+                                              std::vector<PartRow>&& parts);
 
 // The parts of layer n's shown site pieces and planes (rows of LB(n) with
 // Dsp True, in list order) as built, before the overlay, with the back style
@@ -71,6 +74,21 @@ struct KnownFaceTables {
 // back (a row or column it lacks sends the collection to the tables).
 [[nodiscard]] db::Status CollectLayerParts(db::Database& db, int16_t layer, std::vector<PartRow>& parts,
                                            std::vector<int16_t>& backStyles, const KnownFaceTables* known = nullptr);
+
+// The layer's shown faces (kind and row, in list order, as the layer's
+// list shows them now) are those its last build overlaid, and the face
+// tables stand as they stood then: a number for BuildLayerPartsWithout; 0
+// when that is not known.
+[[nodiscard]] uint64_t LayerFacesKnown(db::Database& db, int16_t layer,
+                                       const std::vector<std::pair<int16_t, int16_t>>& faces);
+// BuildLayerParts after some of the faces that LayerFacesKnown gave `known`
+// for were hidden (gone[i] for the i-th of them) and nothing else was
+// written to the list or the face tables but display flags: the faces are
+// not read again, and when only planes went and they stand apart from the
+// others, the others keep their pieces and their order. Any other case (0,
+// a build in between, a site hidden) builds as BuildLayerParts.
+[[nodiscard]] db::Status BuildLayerPartsWithout(db::Database& db, int16_t layer, uint64_t known,
+                                                const std::vector<bool>& gone);
 
 // Rebuilds Ly<n>Part from the layer's shown sites and planes, split and
 // ordered by the overlay under the layer's canonical conversion state, so

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -121,6 +122,9 @@ void ExpectUpdatesFollowFullOverlay(const std::vector<PartRow>& all, const std::
     }
   };
   for (int step = 0; step <= steps; ++step) {
+    const std::vector<bool> before = shown;
+    const std::vector<PartRow> facesBefore = faces;
+    const std::vector<int16_t> stylesBefore = styles;
     if (step > 0) {
       const int what = ScenePick(rng, 10);
       const size_t n = all.size();
@@ -148,7 +152,20 @@ void ExpectUpdatesFollowFullOverlay(const std::vector<PartRow>& all, const std::
     std::vector<int16_t> s;
     current(p, s);
     size_t reused = 0;
-    const std::vector<PartRow> updated = OverlayPartsUpdate(p, s, memo, &reused);
+    // Every other step that only took faces away goes through the overlay
+    // without them (which may refuse: then the update overlays them).
+    std::optional<std::vector<PartRow>> without;
+    bool onlyGone = step > 0 && step % 2 == 0 && facesBefore == faces && stylesBefore == styles;
+    std::vector<bool> gone;  // for each face shown before
+    for (size_t i = 0; onlyGone && i < all.size(); ++i) {
+      onlyGone = before[i] || !shown[i];
+      if (before[i]) gone.push_back(!shown[i]);
+    }
+    if (onlyGone) {
+      without = OverlayPartsWithout(gone, memo);
+      if (without) reused = p.size();
+    }
+    const std::vector<PartRow> updated = without ? *without : OverlayPartsUpdate(p, s, memo, &reused);
     const std::vector<PartRow> full = OverlayParts(p, s);
     ASSERT_EQ(updated.size(), full.size()) << label << " step " << step;
     ASSERT_TRUE(PartRowBits(updated) == PartRowBits(full)) << label << " step " << step;
@@ -291,4 +308,86 @@ TEST(PartOverlayUpdate, PartTableAfterEachDeletionIsTheFullBuild) {
     writtenInPlace = writtenInPlace || gap->asInt() > 0;
   }
   EXPECT_TRUE(writtenInPlace) << "every build wrote the whole table";
+}
+
+namespace {
+
+// The layer's shown faces (kind and row) in list order, as a deletion
+// reads them from the list.
+std::vector<std::pair<int16_t, int16_t>> ShownFaceKeys(db::Database& work) {
+  std::vector<std::pair<int16_t, int16_t>> out;
+  auto q = work.Prepare("SELECT \"Obj\", \"Dms\" FROM \"LB(1)\" WHERE rowid > (SELECT MIN(rowid) FROM \"LB(1)\") "
+                        "AND \"Dsp\" <> 0 AND \"Obj\" IN (5, 7) ORDER BY rowid");
+  EXPECT_TRUE(q.ok());
+  if (!q.ok()) return out;
+  for (;;) {
+    auto row = q->Step();
+    if (!row.ok() || !*row) break;
+    out.emplace_back(static_cast<int16_t>(q->Column(0).asInt()), static_cast<int16_t>(q->Column(1).asInt()));
+  }
+  return out;
+}
+
+// The part table as a build of every face overlays it.
+std::vector<PartRow> FullBuild(db::Database& work) {
+  std::vector<PartRow> parts;
+  std::vector<int16_t> styles;
+  LayerFaces(work, parts, styles);
+  ConvStateGuard canonical;
+  EXPECT_TRUE(CanonicalConvSet(work, 1).ok());
+  return OverlayParts(parts, styles);
+}
+
+}  // namespace
+
+// A deletion's build that takes the faces from the last build: buildings
+// hidden one after another, the table each time the full build's; the faces
+// are known only while the face tables stand as that build read them (a
+// plane moved since without a build, or a build in between, is read again).
+TEST(PartOverlayUpdate, BuildWithoutHiddenFacesIsTheFullBuild) {
+  ConvStateGuard guard;
+  QTemporaryDir dir;
+  db::Database work = bench::MakeBlock(dir, 200);
+  ASSERT_TRUE(BuildLayerParts(work, 1).ok());
+  std::mt19937 rng(11u);
+  for (int step = 0; step < 8; ++step) {
+    const int building = 1 + ScenePick(rng, 200);
+    // Steps 2 and 5: a roof of another building lifted without a build;
+    // step 6: a build between the look at the faces and the deletion.
+    if (step == 2 || step == 5) {
+      const int other = building % 200 + 1;
+      ASSERT_TRUE(work.Exec("UPDATE \"Plane\" SET \"Zp(1)\" = \"Zp(1)\" + 900 WHERE rowid = "
+                            "(SELECT rowid FROM \"Plane\" ORDER BY rowid LIMIT 1 OFFSET ?1)",
+                            {other * 6})
+                      .ok());
+    }
+    const std::vector<std::pair<int16_t, int16_t>> faces = ShownFaceKeys(work);
+    const uint64_t known = LayerFacesKnown(work, 1, faces);
+    if (step == 2 || step == 5) {
+      EXPECT_EQ(known, 0u) << "step " << step;
+    } else {
+      EXPECT_NE(known, 0u) << "step " << step;
+    }
+    if (step == 6) ASSERT_TRUE(BuildLayerParts(work, 1).ok());
+    ASSERT_TRUE(work.Exec("UPDATE \"LB(1)\" SET \"Dsp\" = 0 WHERE \"Obj\" = 7 AND \"Dms\" BETWEEN ?1 AND ?2",
+                          {building * 6 - 5, building * 6})
+                    .ok());
+    std::vector<bool> gone;
+    for (const auto& f : faces) gone.push_back(f.first == 7 && f.second >= building * 6 - 5 && f.second <= building * 6);
+    const uint64_t at = OverlayPairChecks();
+    ASSERT_TRUE(BuildLayerPartsWithout(work, 1, known, gone).ok());
+    // A building of the spaced block stands apart: with its faces known,
+    // the others keep their pieces and nothing is compared.
+    if (known != 0 && step != 6) EXPECT_EQ(OverlayPairChecks() - at, 0u) << "step " << step;
+    auto built = ReadPartRows(work, "Ly1Part");
+    ASSERT_TRUE(built.ok());
+    const std::vector<PartRow> full = FullBuild(work);
+    ASSERT_EQ(built->size(), full.size()) << "step " << step;
+    ASSERT_TRUE(PartRowBits(*built) == PartRowBits(full)) << "step " << step;
+    auto other = db::Database::Open(work.path(), db::OpenMode::ReadOnly);
+    ASSERT_TRUE(other.ok());
+    auto stored = ReadPartRows(*other, "Ly1Part");
+    ASSERT_TRUE(stored.ok());
+    ASSERT_TRUE(PartRowBits(*stored) == PartRowBits(full)) << "step " << step;
+  }
 }
