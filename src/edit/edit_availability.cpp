@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "edit/list_rows.h"
+#include "edit/selection_rows.h"
 #include "geometry/point.h"
 #include "model/current_object.h"
 #include "model/kind_rows.h"
@@ -65,11 +66,26 @@ db::Result<std::shared_ptr<const std::vector<FcsObjRow>>> SelectionKeys(db::Data
     std::shared_ptr<const std::vector<FcsObjRow>> rows;
   };
   thread_local Kept kept;
-  const db::ChangeMark mark = db.Mark();
+  const db::ChangeMark mark = db.TableMark("FcsObj");
   if (mark != db::ChangeMark{} && kept.mark == mark && kept.rows) return kept.rows;
+  auto rows = std::make_shared<std::vector<FcsObjRow>>();
+  // From the rows the selection code shares when they read the same.
+  HGN_TRY_ASSIGN(const selection_detail::SharedFcsRows shared, selection_detail::ReadSharedFcsRows(db));
+  if (shared.plain) {
+    rows->reserve(shared.rows->size());
+    for (const selection_detail::KeyedRow& k : *shared.rows) {
+      FcsObjRow r;
+      r.Obj = k.Row.Obj;
+      r.Dms = k.Row.Dms;
+      r.Lns = k.Row.Lns;
+      r.Grp = k.Row.Grp;
+      rows->push_back(r);
+    }
+    kept = Kept{mark, rows};
+    return kept.rows;
+  }
   HGN_TRY_ASSIGN(db::Query q,
                  db.Prepare("SELECT \"Obj\", \"Dms\", \"Lns\", \"Grp\" FROM \"FcsObj\" ORDER BY rowid"));
-  auto rows = std::make_shared<std::vector<FcsObjRow>>();
   for (;;) {
     HGN_TRY_ASSIGN(const bool row, q.Step());
     if (!row) break;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "edit/selection_rows.h"
 #include "model/kind_rows.h"
 #include "model/tables.h"
 #include "platform/db/try.h"
@@ -11,6 +12,19 @@ namespace hgn::format_walk {
 db::Result<std::vector<FcsRow>> SelectionRows(db::Database& db, bool& layerRow, bool throughLayerRow) {
   layerRow = false;
   std::vector<FcsRow> rows;
+  // From the rows the selection code shares when they read the same.
+  HGN_TRY_ASSIGN(const selection_detail::SharedFcsRows shared, selection_detail::ReadSharedFcsRows(db));
+  if (shared.plain) {
+    for (const selection_detail::KeyedRow& k : *shared.rows) {
+      if (k.Row.Obj == 0) {
+        layerRow = true;
+        if (!throughLayerRow) break;
+      } else {
+        rows.push_back({k.Row.Obj, k.Row.Dms});
+      }
+    }
+    return rows;
+  }
   // The two columns of every row in one statement, in the table's order (a
   // selection can hold a whole drawing).
   HGN_TRY_ASSIGN(db::Query sel, db.Prepare("SELECT \"Obj\", \"Dms\" FROM \"FcsObj\" ORDER BY rowid"));

@@ -343,8 +343,8 @@ db::Status DrawSelectionGrips(gdi::Dc& dc, db::Database& db, int16_t layer, bool
   // Nothing selected and no current object (as after a delete): no mark is
   // drawn and no row changes, so the layer's objects need not be read.
   if (mark) {
-    HGN_TRY_ASSIGN(const std::vector<selection_detail::KeyedRow> rows, selection_detail::ReadFcsRows(db));
-    if (rows.empty()) {
+    HGN_TRY_ASSIGN(const selection_detail::SharedFcsRows sel, selection_detail::ReadSharedFcsRows(db));
+    if (sel.rows->empty()) {
       HGN_TRY_ASSIGN(const PickScene head, PickScene::LoadLayerRow(db, layer));
       if (head.LayerRow.NowLB <= 0) return DrawSelectionGrips(dc, db, head, boundaryDisplay, mark, planeOutline);
     }
@@ -356,7 +356,8 @@ db::Status DrawSelectionGrips(gdi::Dc& dc, db::Database& db, int16_t layer, bool
 db::Status DrawSelectionGrips(gdi::Dc& dc, db::Database& db, const PickScene& s, bool& boundaryDisplay, bool mark,
                               const PlaneOutlineFn& planeOutline) {
   const int16_t layer = s.Layer;
-  HGN_TRY_ASSIGN(const std::vector<selection_detail::KeyedRow> rows, selection_detail::ReadFcsRows(db));
+  HGN_TRY_ASSIGN(const selection_detail::SharedFcsRows sel, selection_detail::ReadSharedFcsRows(db));
+  const std::vector<selection_detail::KeyedRow>& rows = *sel.rows;
   const SceneLayer& L = s.LayerRow;
   GripMarks m{dc, s, planeOutline, mark, {}, {}, {}, false};
   SetClipRect(dc, MarginRect{L.Merge.Left, L.Merge.Top, L.Merge.Right, L.Merge.Bottom});

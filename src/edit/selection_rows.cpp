@@ -55,6 +55,29 @@ db::Status Bound(db::Query& q, const std::vector<db::Value>& values) {
   return db::Ok();
 }
 
+// The rows of FcsObj last read or appended, with the table's mark then.
+// Each thread keeps its own.
+struct KeptFcsRows {
+  db::ChangeMark mark;
+  selection_detail::SharedFcsRows rows;
+};
+KeptFcsRows& KeptFcs() {
+  thread_local KeptFcsRows kept;
+  return kept;
+}
+
+// A point or height as the table gives it back: a NaN is stored as Null,
+// which reads as 0, and a zero without its sign.
+float AsStored(float v) { return std::isnan(v) || v == 0.0f ? 0.0f : v; }
+FcsObjRow AsStored(FcsObjRow r) {
+  for (size_t i = 0; i < 4; ++i) {
+    r.P.Pt[i].X = AsStored(r.P.Pt[i].X);
+    r.P.Pt[i].Y = AsStored(r.P.Pt[i].Y);
+    r.P.Zp[i] = AsStored(r.P.Zp[i]);
+  }
+  return r;
+}
+
 }  // namespace
 
 float CompassAngle(float azimuthDegrees) { return Sng(static_cast<double>(azimuthDegrees) * 3.14159 / 180.0); }
@@ -181,6 +204,28 @@ struct SelectionAdder::State {
   // by Dms (0 to 32767).
   std::array<std::vector<int16_t>, 12> firstShown;
   bool indexed = false;
+  // FcsObj's rows as the additions leave them (those read at the open, then
+  // the appended ones with their keys), followed while nothing else changes
+  // the table between the additions (its mark); kept for the next reader
+  // when the adder ends.
+  std::shared_ptr<const std::vector<selection_detail::KeyedRow>> rowsRead;
+  bool rowsPlain = false;
+  std::vector<selection_detail::KeyedRow> rowsAdded;
+  db::ChangeMark rowsMark;
+  bool rowsFollow = false;
+  int64_t lastKey = 0;
+
+  void KeepRows() {
+    if (!rowsFollow || rowsAdded.empty() || db == nullptr || rowsMark == db::ChangeMark{} ||
+        db->TableMark("FcsObj") != rowsMark)
+      return;
+    auto all = std::make_shared<std::vector<selection_detail::KeyedRow>>();
+    all->reserve((rowsRead ? rowsRead->size() : 0) + rowsAdded.size());
+    if (rowsRead) all->insert(all->end(), rowsRead->begin(), rowsRead->end());
+    all->insert(all->end(), rowsAdded.begin(), rowsAdded.end());
+    KeptFcs() = KeptFcsRows{rowsMark, {std::move(all), rowsPlain}};
+  }
+  ~State() { KeepRows(); }
 
   int16_t ListRowOf(int16_t kind, int16_t dms) {
     if (!indexed) {
@@ -240,12 +285,17 @@ db::Status SelectionAdder::Prepare(db::Database& db, State& s) {
       s.listKeys.push_back(keys.Column(0).asInt());
     }
   }
-  HGN_TRY_ASSIGN(std::vector<selection_detail::KeyedRow> rows, selection_detail::ReadFcsRows(db));
+  HGN_TRY_ASSIGN(const selection_detail::SharedFcsRows read, selection_detail::ReadSharedFcsRows(db));
   std::set<int16_t> named;
-  for (const auto& r : rows) {
+  for (const auto& r : *read.rows) {
     s.held.insert({r.Row.Obj, r.Row.Dms});
     named.insert(r.Row.Lns);
   }
+  s.rowsRead = read.rows;
+  s.rowsPlain = read.plain;
+  s.rowsMark = db.TableMark("FcsObj");
+  s.rowsFollow = true;
+  s.lastKey = read.rows->empty() ? 0 : read.rows->back().Key;
   s.listFollows = scene.ListCurrent(db) && s.listKeys.size() == scene.List.size();
   for (size_t r = 0; r < scene.List.size() && s.listFollows; ++r)
     if (scene.List[r].Fcs && named.count(static_cast<int16_t>(r)) == 0) s.listFollows = false;
@@ -270,6 +320,13 @@ bool SelectionAdder::Holds(int16_t kind, int16_t dms) const { return s_->held.co
 
 db::Status SelectionAdder::Clear() {
   HGN_TRY(ClearFcs(*s_->db, s_->scene->Layer));
+  // The table is empty now.
+  s_->rowsRead.reset();
+  s_->rowsAdded.clear();
+  s_->rowsPlain = true;
+  s_->rowsMark = s_->db->TableMark("FcsObj");
+  s_->rowsFollow = true;
+  s_->lastKey = 0;
   s_->held.clear();
   s_->last.reset();
   s_->pendingFlags.clear();
@@ -283,8 +340,18 @@ db::Status SelectionAdder::AddRow(const FcsObjRow& row) {
   if (row.Lns <= 0 || static_cast<size_t>(row.Lns) >= s_->scene->List.size())
     return db::Status::Error(QStringLiteral("selection: list row %1 does not exist").arg(row.Lns));
   if (s_->held.insert({row.Obj, row.Dms}).second) {
-    HGN_TRY(s_->insert->Append(row));
-    s_->last = row;
+    State& s = *s_;
+    s.rowsFollow = s.rowsFollow && s.db->TableMark("FcsObj") == s.rowsMark;
+    int64_t key = 0;
+    HGN_TRY(s.insert->Append(row, &key));
+    s.last = row;
+    // Rows follow in key order.
+    s.rowsFollow = s.rowsFollow && key > s.lastKey;
+    if (s.rowsFollow) {
+      s.rowsAdded.push_back({key, AsStored(row)});
+      s.rowsMark = s.db->TableMark("FcsObj");
+      s.lastKey = key;
+    }
   }
   LBRow& lb = s_->scene->List[static_cast<size_t>(row.Lns)];
   if (!lb.Fcs) {
@@ -476,7 +543,10 @@ std::string SelectionTable(std::string_view table) {
 }
 }  // namespace
 
-db::Result<std::vector<KeyedRow>> ReadFcsRows(db::Database& db, std::string_view table) {
+namespace {
+// Every row of the table; `plain` as SharedFcsRows tells.
+db::Result<std::vector<KeyedRow>> ReadRows(db::Database& db, std::string_view table, bool& plain) {
+  plain = true;
   std::string sql = "SELECT rowid";
   for (const std::string& c : FcsColumns()) sql += ", " + db::Quoted(c);
   sql += " FROM " + SelectionTable(table) + " ORDER BY rowid";
@@ -490,7 +560,12 @@ db::Result<std::vector<KeyedRow>> ReadFcsRows(db::Database& db, std::string_view
     // Each column as a number, 0 for anything else (as Value::asNumber),
     // without making a Value: a selection can hold a whole drawing.
     auto N = [&](int i) { return q.ColumnAsNumber(i); };
-    auto I = [&](int i) { return static_cast<int16_t>(N(i)); };
+    auto I = [&](int i) {
+      int64_t n = 0;
+      double r = 0.0;
+      if (q.ColumnNumber(i, n, r) != db::Query::NumberKind::Int || n < INT16_MIN || n > INT16_MAX) plain = false;
+      return static_cast<int16_t>(N(i));
+    };
     auto F = [&](int i) { return Sng(N(i)); };
     k.Row.Obj = I(1);
     k.Row.Dms = I(2);
@@ -503,6 +578,28 @@ db::Result<std::vector<KeyedRow>> ReadFcsRows(db::Database& db, std::string_view
     out.push_back(k);
   }
   return out;
+}
+}  // namespace
+
+db::Result<SharedFcsRows> ReadSharedFcsRows(db::Database& db) {
+  const db::ChangeMark mark = db.TableMark("FcsObj");
+  KeptFcsRows& kept = KeptFcs();
+  if (mark != db::ChangeMark{} && kept.mark == mark && kept.rows.rows) return kept.rows;
+  bool plain = true;
+  HGN_TRY_ASSIGN(std::vector<KeyedRow> rows, ReadRows(db, "FcsObj", plain));
+  SharedFcsRows out{std::make_shared<const std::vector<KeyedRow>>(std::move(rows)), plain};
+  // Kept only when the read left the table as it was.
+  if (mark != db::ChangeMark{} && db.TableMark("FcsObj") == mark) kept = KeptFcsRows{mark, out};
+  return out;
+}
+
+db::Result<std::vector<KeyedRow>> ReadFcsRows(db::Database& db, std::string_view table) {
+  if (table == "RetObj") {
+    bool plain = true;
+    return ReadRows(db, table, plain);
+  }
+  HGN_TRY_ASSIGN(const SharedFcsRows shared, ReadSharedFcsRows(db));
+  return *shared.rows;
 }
 
 db::Status WriteFcsPoints(db::Database& db, int64_t key, const SelPoints& p, std::string_view table) {

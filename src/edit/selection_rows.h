@@ -166,6 +166,17 @@ struct KeyedRow {
 };
 // `table` is "FcsObj" or its undo snapshot "RetObj", which has its layout.
 [[nodiscard]] db::Result<std::vector<KeyedRow>> ReadFcsRows(db::Database& db, std::string_view table = "FcsObj");
+// The rows of FcsObj as ReadFcsRows gives them, read once while the table
+// holds still (the marks, the menus' questions and each edit read the
+// selection again, and it can hold a whole drawing); the rows the adders
+// append are kept as they go. `plain` when every Obj, Dms, Lns and Grp is
+// stored as a whole number within Int16, so that a reader converting those
+// columns more strictly gets the same values.
+struct SharedFcsRows {
+  std::shared_ptr<const std::vector<KeyedRow>> rows;
+  bool plain = false;
+};
+[[nodiscard]] db::Result<SharedFcsRows> ReadSharedFcsRows(db::Database& db);
 // Rewrites the points and heights of the row with that key.
 [[nodiscard]] db::Status WriteFcsPoints(db::Database& db, int64_t key, const SelPoints& p,
                                         std::string_view table = "FcsObj");

@@ -409,7 +409,7 @@ db::Result<FcsRowWriter> FcsRowWriter::Open(db::Database& db, std::string_view t
   return FcsRowWriter(std::move(q).value());
 }
 
-db::Status FcsRowWriter::Append(const FcsObjRow& row) {
+db::Status FcsRowWriter::Append(const FcsObjRow& row, int64_t* key) {
   q_.Reset();
   // Bound as AddFcsRow's db::Values bind: whole numbers as integers, the
   // points and heights as reals.
@@ -432,7 +432,9 @@ db::Status FcsRowWriter::Append(const FcsObjRow& row) {
   }
   if (!s.ok()) return s;
   auto r = q_.Step();
-  return r.ok() ? db::Ok() : r.status();
+  if (!r.ok()) return r.status();
+  if (key != nullptr) *key = q_.LastInsertKey();
+  return db::Ok();
 }
 
 db::Status CopyFcsRow(db::Database& db, std::string_view target, std::span<const FcsObjRow> rows) {

@@ -143,7 +143,8 @@ db::Result<int32_t> FindRowByObjDms(db::Recordset& sel, int16_t kind, int16_t dm
 class FcsRowWriter {
  public:
   static db::Result<FcsRowWriter> Open(db::Database& db, std::string_view table);
-  db::Status Append(const FcsObjRow& row);
+  // With `key`, the appended row's rowid goes there.
+  db::Status Append(const FcsObjRow& row, int64_t* key = nullptr);
 
  private:
   explicit FcsRowWriter(db::Query q) : q_(std::move(q)) {}

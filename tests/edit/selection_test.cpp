@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <bit>
 #include <cmath>
+#include <limits>
 #include <map>
 
 #include "edit/edit_fixture.h"
+#include "edit/edit_availability.h"
 #include "edit/selection_grips.h"
 #include "edit/selection_list.h"
 #include "edit/selection_pick.h"
@@ -201,6 +204,129 @@ TEST_F(SelectionSet, ReleaseGroupMemberAndItsFailedLookup) {
   // No row with that list row: a refresh writes nothing.
   ASSERT_TRUE(RefreshFcsRow(work, 1, 99).ok());
   EXPECT_EQ(Rows(), before);
+}
+
+// --- the rows shared by the selection's readers ------------------------------------
+
+// FcsObj as SQL reads it, each value by its bits (a zero's sign included).
+std::vector<std::array<int64_t, 17>> TableBits(db::Database& db) {
+  std::vector<std::array<int64_t, 17>> out;
+  auto q = db.Prepare("SELECT rowid, \"Obj\", \"Dms\", \"Lns\", \"Grp\", \"Pt(1)_X\", \"Pt(1)_Y\", \"Zp(1)\", "
+                      "\"Pt(2)_X\", \"Pt(2)_Y\", \"Zp(2)\", \"Pt(3)_X\", \"Pt(3)_Y\", \"Zp(3)\", \"Pt(4)_X\", "
+                      "\"Pt(4)_Y\", \"Zp(4)\" FROM \"FcsObj\" ORDER BY rowid");
+  EXPECT_TRUE(q.ok());
+  while (q.ok() && q->Step().value_or(false)) {
+    std::array<int64_t, 17> row{};
+    for (int i = 0; i < 5; ++i) row[static_cast<size_t>(i)] = q->Column(i).asInt();
+    for (int i = 5; i < 17; ++i)
+      row[static_cast<size_t>(i)] = std::bit_cast<uint32_t>(static_cast<float>(q->Column(i).asNumber()));
+    out.push_back(row);
+  }
+  return out;
+}
+
+std::vector<std::array<int64_t, 17>> ReadBits(db::Database& db) {
+  std::vector<std::array<int64_t, 17>> out;
+  for (const auto& k : Ok(ReadFcsRows(db))) {
+    std::array<int64_t, 17> row{k.Key, k.Row.Obj, k.Row.Dms, k.Row.Lns, k.Row.Grp};
+    for (size_t i = 0; i < 4; ++i) {
+      row[5 + 3 * i] = std::bit_cast<uint32_t>(k.Row.P.Pt[i].X);
+      row[6 + 3 * i] = std::bit_cast<uint32_t>(k.Row.P.Pt[i].Y);
+      row[7 + 3 * i] = std::bit_cast<uint32_t>(k.Row.P.Zp[i]);
+    }
+    out.push_back(row);
+  }
+  return out;
+}
+
+// The rows the readers share (kept from the appends and reads) are the
+// table's after every kind of change: appends, a caller's row whose values
+// the table stores otherwise (a NaN, a zero's sign), a rewrite, a rolled
+// back addition, a clear and a rebuild.
+TEST_F(SelectionSet, SharedRowsAreTheTablesAfterEveryChange) {
+  const auto [l1, l1r] = Line(0, 0, 100, 0);
+  const auto [l2, l2r] = Line(-10000, 20000, 5, 5);  // window point (0, 0)
+  const auto [m, mr] = Marker(50, 50);
+  const auto [s1, s1r] = Site({0, 0}, {100, 0}, {0, 100});
+  (void)l1;
+  (void)l2;
+  (void)m;
+  (void)s1;
+  auto check = [&](const char* step) {
+    EXPECT_EQ(ReadBits(work), TableBits(work)) << step;
+    EXPECT_EQ(ReadBits(work), TableBits(work)) << step << " (read again)";
+  };
+  ASSERT_TRUE(FcsObjFromLB(work, 1, l1r).ok());
+  check("one append");
+  ASSERT_TRUE(FcsObjFromLB(work, 1, l2r).ok());
+  ASSERT_TRUE(FcsObjFromLB(work, 1, s1r).ok());
+  check("appends after a read");
+  {
+    db::Savepoint sp(work);
+    auto opened = SelectionAdder::Open(work, 1);
+    ASSERT_TRUE(opened.ok());
+    SelectionAdder add = std::move(opened).value();
+    FcsObjRow own;
+    own.Obj = kKindMarker;
+    own.Dms = m;
+    own.Lns = mr;
+    own.P.Pt[0] = {std::numeric_limits<float>::quiet_NaN(), -0.0f};
+    own.P.Zp[3] = -0.0f;
+    ASSERT_TRUE(add.AddRow(own).ok());
+    ASSERT_TRUE(sp.Commit().ok());
+  }
+  check("a row stored otherwise than given");
+  ASSERT_EQ(TableBits(work).size(), 4u);
+  {
+    auto rows = Ok(ReadFcsRows(work));
+    SelPoints p = rows[0].Row.P;
+    p.Pt[0] = {1.5f, 2.5f};
+    ASSERT_TRUE(selection_detail::WriteFcsPoints(work, rows[0].Key, p).ok());
+  }
+  check("a rewrite");
+  {
+    db::Savepoint sp(work);
+    auto opened = SelectionAdder::Open(work, 1);
+    ASSERT_TRUE(opened.ok());
+    SelectionAdder add = std::move(opened).value();
+    ASSERT_TRUE(add.Clear().ok());
+    ASSERT_TRUE(add.AddObjectToFcs(s1r).ok());
+  }  // rolled back
+  check("an addition rolled back");
+  ASSERT_EQ(TableBits(work).size(), 4u);
+  {
+    db::Savepoint sp(work);
+    auto opened = SelectionAdder::Open(work, 1);
+    ASSERT_TRUE(opened.ok());
+    SelectionAdder add = std::move(opened).value();
+    ASSERT_TRUE(add.Clear().ok());
+    ASSERT_TRUE(add.AddObjectToFcs(s1r).ok());
+    ASSERT_TRUE(sp.Commit().ok());
+  }
+  check("a clear and an addition");
+  ASSERT_EQ(TableBits(work).size(), 1u);
+  ASSERT_TRUE(work.Exec("UPDATE \"FcsObj\" SET \"Dms\" = 77").ok());
+  check("a change by SQL");
+  Fields(LBTable(1), l1r, {{"Fcs", true}});
+  Fields(LBTable(1), l2r, {{"Fcs", true}});
+  ASSERT_TRUE(RebuildFcsObj(work, 1).ok());
+  check("a rebuild");
+  ASSERT_EQ(TableBits(work).size(), 3u);
+}
+
+// The readers that take Obj, Dms, Lns and Grp as whole numbers (rounding a
+// stored real, refusing a text) read what the table holds, not the shared
+// rows, when a row is stored otherwise.
+TEST_F(SelectionSet, StrictReadersOfRowsStoredAsReals) {
+  // Both rows read as roads (6) when rounded, as sites (5) when cut.
+  for (int i = 0; i < 2; ++i)
+    ASSERT_TRUE(work.Exec("INSERT INTO \"FcsObj\" (\"Obj\", \"Dms\", \"Lns\", \"Grp\") VALUES (5.6, ?1, 0, 0)",
+                          {i + 1}).ok());
+  ASSERT_EQ(Ok(ReadFcsRows(work)).size(), 2u);  // the shared rows are read first
+  EXPECT_TRUE(Ok(EditCommandCheck(work, nullptr, 1, 4)));  // a cross cut of two roads
+  ASSERT_TRUE(work.Exec("UPDATE \"FcsObj\" SET \"Obj\" = 'x' WHERE rowid = 1").ok());
+  (void)Ok(ReadFcsRows(work));
+  EXPECT_FALSE(EditCommandCheck(work, nullptr, 1, 4).ok());
 }
 
 // --- click selection -----------------------------------------------------------

@@ -1347,6 +1347,8 @@ void Query::Reset() {
   if (st_) sqlite3_reset(st_);
 }
 
+int64_t Query::LastInsertKey() const { return Usable(conn_) ? sqlite3_last_insert_rowid(conn_->db) : 0; }
+
 int Query::ColumnCount() const { return st_ ? sqlite3_column_count(st_) : 0; }
 
 std::string Query::ColumnName(int i) const {

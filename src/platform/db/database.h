@@ -237,6 +237,8 @@ class Query {
   Result<bool> Step();
   // Back to the start, bindings kept.
   void Reset();
+  // The key (rowid) of the row the connection's last successful insert made.
+  int64_t LastInsertKey() const;
   int ColumnCount() const;
   std::string ColumnName(int i) const;
   // Column i (0-based) of the current row; Null past the last column.
