@@ -1,96 +1,23 @@
 // Delete all and its undo on a layer of many lines in the started program:
 // while the work runs the pointer is the busy pointer, and it is the arrow
-// of before once the program is at rest. The pointer is watched from a
-// connection of its own to the X server, on a thread of its own, since the
-// program's thread is busy with the work.
+// of before once the program is at rest. The pointer is watched through the
+// X server's reports of every pointer it shows (support/pointer_watch.h),
+// since the program's thread is busy with the work.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
-#include <set>
 #include <string>
-#include <mutex>
-#include <thread>
+#include <vector>
 
 #include "dialogs/move_dialog.h"
 #include "dialogs/paste_dialog.h"
+#include "support/pointer_watch.h"
 #include "ui/desktop/desktop_fixture.h"
-
-// Xlib's macros would hide the program's names.
-#include <X11/Xlib.h>
-#include <X11/extensions/Xfixes.h>
-#undef Bool
-#undef Status
 
 namespace hgn {
 namespace {
 
-// The serials of the cursors the server shows, and their shapes, watched
-// until stopped.
-class CursorWatch {
- public:
-  CursorWatch() : display_(XOpenDisplay(nullptr)) {}
-  ~CursorWatch() {
-    Stop();
-    if (display_ != nullptr) XCloseDisplay(display_);
-  }
-  bool Ok() const { return display_ != nullptr; }
-  unsigned long Now() {
-    XFixesCursorImage* c = XFixesGetCursorImage(display_);
-    const unsigned long serial = c != nullptr ? c->cursor_serial : 0;
-    if (c != nullptr) XFree(c);
-    return serial;
-  }
-  // The cursor shown now by its name ("left_ptr", "watch" ...): the serial
-  // changes whenever a window's cursor is set again, and a busy cursor may
-  // be animated, so that neither tells one cursor from another.
-  std::string NameNow() {
-    XFixesCursorImage* c = XFixesGetCursorImage(display_);
-    if (c == nullptr) return std::string();
-    const std::string name = c->name != nullptr ? c->name : "";
-    XFree(c);
-    return name;
-  }
-  void Start() {
-    stop_ = false;
-    {
-      std::lock_guard<std::mutex> lock(m_);
-      seen_.clear();
-      names_.clear();
-    }
-    thread_ = std::thread([this] {
-      while (!stop_) {
-        const unsigned long s = Now();
-        const std::string name = NameNow();
-        {
-          std::lock_guard<std::mutex> lock(m_);
-          seen_.insert(s);
-          names_.insert(name);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      }
-    });
-  }
-  std::set<unsigned long> Stop() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-    std::lock_guard<std::mutex> lock(m_);
-    return seen_;
-  }
-  // The names of the cursors seen while the last watch ran.
-  std::set<std::string> Names() {
-    std::lock_guard<std::mutex> lock(m_);
-    return names_;
-  }
-
- private:
-  Display* display_;
-  std::thread thread_;
-  std::atomic<bool> stop_{false};
-  std::mutex m_;
-  std::set<unsigned long> seen_;
-  std::set<std::string> names_;
-};
+using testing::HasBusyPointer;
+using testing::PointerWatch;
 
 class LargeDelete : public testing::DesktopProgram {
  protected:
@@ -108,9 +35,30 @@ class LargeDelete : public testing::DesktopProgram {
   int Count(const char* sql) { return Work().Scalar(sql).value_or(db::Value()).asInt(); }
 };
 
+// The watch itself: a busy pointer that the server shows for a moment only,
+// set and taken back with no event handled in between, is noted all the
+// same, however late the test reads the server's reports.
+TEST_F(LargeDelete, ABusyPointerShownForAMomentIsNoted) {
+  PointerWatch watch;
+  ASSERT_TRUE(watch.Ok()) << "the pointers are watched on a desktop of still pointers (tests/support/xdesktop)";
+  x.MoveTo(FreeDrawingPoint());
+  x.Settle();
+  const std::string rest = watch.Now().name;
+  watch.Start();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QGuiApplication::sync();
+  QApplication::restoreOverrideCursor();
+  x.Settle();
+  const std::vector<std::string> seen = watch.Stop();
+  EXPECT_TRUE(HasBusyPointer(seen)) << "the busy pointer shown for a moment was not noted";
+  EXPECT_EQ(watch.Now().name, rest) << "the pointer is not the one of before";
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back(), rest) << "the last pointer noted is not the one shown now";
+}
+
 TEST_F(LargeDelete, DeleteAllAndItsUndoShowTheBusyPointerWhileTheyRun) {
-  CursorWatch watch;
-  ASSERT_TRUE(watch.Ok());
+  PointerWatch watch;
+  ASSERT_TRUE(watch.Ok()) << "the pointers are watched on a desktop of still pointers (tests/support/xdesktop)";
   ManyLines();
   if (HasFatalFailure()) return;
   x.Key(QStringLiteral("ctrl+a"));
@@ -121,13 +69,12 @@ TEST_F(LargeDelete, DeleteAllAndItsUndoShowTheBusyPointerWhileTheyRun) {
   ASSERT_EQ(Work().Scalar("SELECT COUNT(*) FROM \"FcsObj\"").value_or(db::Value()).asInt(), 6000);
   for (const char* key : {"Delete", "ctrl+z"}) {
     x.Settle();
-    const unsigned long rest = watch.Now();
+    const PointerWatch::Shown rest = watch.Now();
     watch.Start();
     x.Key(QString::fromLatin1(key));
     x.Settle();
-    const std::set<unsigned long> seen = watch.Stop();
-    EXPECT_GT(seen.size(), 1u) << key << ": the pointer did not change while the work ran";
-    EXPECT_EQ(watch.Now(), rest) << key << ": the pointer is not the one of before";
+    EXPECT_TRUE(HasBusyPointer(watch.Stop())) << key << ": the pointer was not the busy pointer while the work ran";
+    EXPECT_EQ(watch.Now().serial, rest.serial) << key << ": the pointer is not the one of before";
   }
   EXPECT_EQ(shown(), 6000) << "the undo did not show every line again";
 }
@@ -136,8 +83,8 @@ TEST_F(LargeDelete, DeleteAllAndItsUndoShowTheBusyPointerWhileTheyRun) {
 // dialog on a layer of many lines: each shows the busy pointer while it
 // runs, and the pointer of before once it is done.
 TEST_F(LargeDelete, SelectAllCopyPasteAndMoveShowTheBusyPointerWhileTheyRun) {
-  CursorWatch watch;
-  ASSERT_TRUE(watch.Ok());
+  PointerWatch watch;
+  ASSERT_TRUE(watch.Ok()) << "the pointers are watched on a desktop of still pointers (tests/support/xdesktop)";
   AnswerMessages();
   ManyLines();
   if (HasFatalFailure()) return;
@@ -148,18 +95,18 @@ TEST_F(LargeDelete, SelectAllCopyPasteAndMoveShowTheBusyPointerWhileTheyRun) {
   auto watched = [&](const char* what, const std::function<void()>& start, const std::function<bool()>& done,
                      bool key = true) {
     x.Settle();
-    const std::string rest = watch.NameNow();
+    const std::string rest = watch.Now().name;
     watch.Start();
     start();
     EXPECT_TRUE(testing::XInput::WaitFor(done, 120000)) << what << " did not run";
     x.Settle();
-    watch.Stop();
-    std::set<std::string> seen = watch.Names();
-    if (key) EXPECT_EQ(watch.NameNow(), rest) << what << ": the pointer is not the one of before";
+    const std::vector<std::string> seen = watch.Stop();
+    if (key) {
+      EXPECT_EQ(watch.Now().name, rest) << what << ": the pointer is not the one of before";
+    }
     return seen;
   };
-  // The busy pointer is the cursor named "wait" (or "watch" in some themes).
-  auto busy = [](const std::set<std::string>& seen) { return seen.count("wait") + seen.count("watch") > 0; };
+  auto busy = [](const std::vector<std::string>& seen) { return HasBusyPointer(seen); };
   EXPECT_TRUE(busy(watched("select all", [&] { x.Key(QStringLiteral("ctrl+a")); },
                            [&] { return Count("SELECT COUNT(*) FROM \"FcsObj\"") == 6000; })))
       << "select all: the pointer was not the busy pointer while the work ran";
@@ -169,7 +116,7 @@ TEST_F(LargeDelete, SelectAllCopyPasteAndMoveShowTheBusyPointerWhileTheyRun) {
       << "paste: the pointer was not the busy pointer while the work ran";
 
   // The conditional paste and the move: the pointer is watched from the click on OK.
-  std::set<std::string> seen;
+  std::vector<std::string> seen;
   WhenActive<PstFrm>([&](PstFrm& d) {
     TypeOver(d.Box(1), QStringLiteral("1000"));
     seen = watched("conditional paste", [&] { x.Click(d.OkButton()); }, [&] { return shown() == 18000; }, false);
