@@ -35,7 +35,11 @@ struct RowsCursor {
 
 int RowsConnect(sqlite3* db, void*, int, const char* const*, sqlite3_vtab** out, char**) {
   std::string sql = "CREATE TABLE x(";
-  for (int i = 0; i < kRowsColumns; ++i) sql += "c" + std::to_string(i) + ", ";
+  for (int i = 0; i < kRowsColumns; ++i) {
+    sql += 'c';
+    sql += std::to_string(i);
+    sql += ", ";
+  }
   sql += "rows HIDDEN)";
   const int rc = sqlite3_declare_vtab(db, sql.c_str());
   if (rc != SQLITE_OK) return rc;
@@ -179,7 +183,8 @@ Result<RowAppender> RowAppender::Open(Database& db, std::string_view table, cons
       values += ", ";
     }
     names += Quoted(columns[i]);
-    values += "c" + std::to_string(i);
+    values += 'c';
+    values += std::to_string(i);
   }
   auto q = db.Prepare("INSERT INTO " + Quoted(table) + " (" + names + ") SELECT " + values + " FROM " +
                       internal::kRowsFunction + "(?1)");
