@@ -385,8 +385,9 @@ db::Status WritePartRows(db::Database& db, const std::string& table, const std::
     HGN_TRY(WorkTableCreate(db, table, "Part"));
   }
   if (!parts.empty()) {
-    HGN_TRY_ASSIGN(PartRowWriter w, PartRowWriter::Open(db, table));
+    HGN_TRY_ASSIGN(PartRowAppender w, PartRowAppender::Open(db, table));
     for (const PartRow& p : parts) HGN_TRY(w.Write(p));
+    HGN_TRY(w.Flush());
   }
   return sp.Commit();
 }

@@ -245,6 +245,25 @@ db::Status PartRowWriter::Put(const PartRow& row) {
   return r.ok() ? db::Ok() : r.status();
 }
 
+db::Result<PartRowAppender> PartRowAppender::Open(db::Database& db, std::string_view table) {
+  const auto& names = PartColumnNames();
+  auto out = db::RowAppender::Open(db, table, std::vector<std::string>(names.begin(), names.end()));
+  if (!out.ok()) return out.status();
+  return PartRowAppender(std::move(out).value());
+}
+
+db::Status PartRowAppender::Write(const PartRow& row) {
+  // Each value as PartRowWriter binds it.
+  (void)EachPartField(row, [this](size_t, auto v) {
+    if constexpr (std::is_same_v<decltype(v), int16_t>)
+      out_.Int(v);
+    else
+      out_.Real(double{v});
+    return db::Ok();
+  });
+  return out_.EndRow();
+}
+
 PartRowReader::PartRowReader(db::Recordset& rs) : rs_(rs), names_(PartColumnNames()) {
   for (size_t i = 0; i < names_.size(); ++i) at_[i] = rs.FieldIndex(names_[i]);
 }

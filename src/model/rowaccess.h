@@ -69,6 +69,20 @@ class PartRowWriter {
   bool withKey_ = false;
 };
 
+// PartRowWriter's rows handed to the database many at a time
+// (db::RowAppender), for filling a new part table: the same rows, in the
+// table once Flush has succeeded.
+class PartRowAppender {
+ public:
+  static db::Result<PartRowAppender> Open(db::Database& db, std::string_view table);
+  db::Status Write(const PartRow& row);
+  db::Status Flush() { return out_.Flush(); }
+
+ private:
+  explicit PartRowAppender(db::RowAppender out) : out_(std::move(out)) {}
+  db::RowAppender out_;
+};
+
 // FaceRowRW's reading with the columns looked up once, for walks over the
 // many rows of a part table. A column the table lacks is read by name, which
 // reports it.

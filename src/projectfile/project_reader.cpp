@@ -134,54 +134,36 @@ bool HasCycle(const std::vector<std::vector<int>>& edges) {
   return false;
 }
 
-// Appends rows to one table with one prepared statement.
+// Appends rows to one table, many in a statement; they are in the table
+// once Flush has succeeded.
 class Inserter {
  public:
   db::Status Open(db::Database& database, const std::string& table, RecordLayout layout,
                   std::initializer_list<std::string_view> extra = {}) {
-    std::string cols, params;
-    int i = 0;
-    auto add = [&](std::string_view c) {
-      if (i > 0) {
-        cols += ", ";
-        params += ", ";
-      }
-      cols += db::Quoted(c);
-      params += '?';
-      params += std::to_string(++i);
-    };
-    for (const RecordField& f : layout) add(f.name);
-    for (std::string_view c : extra) add(c);
-    auto q = database.Prepare("INSERT INTO " + db::Quoted(table) + " (" + cols + ") VALUES (" + params + ")");
-    if (!q.ok()) return q.status();
-    q_ = std::move(q).value();
+    std::vector<std::string> cols;
+    for (const RecordField& f : layout) cols.emplace_back(f.name);
+    for (std::string_view c : extra) cols.emplace_back(c);
+    auto out = db::RowAppender::Open(database, table, cols);
+    if (!out.ok()) return out.status();
+    out_ = std::move(out).value();
     return db::Ok();
   }
 
   db::Status Insert(const db::Row& values) {
-    return InsertEach(values, [this](int i, const db::Value& v) { return q_.Bind(i, v); });
+    for (const db::Value& v : values) out_.Add(v);
+    return out_.EndRow();
   }
 
-  // A row of whole numbers, bound as Insert binds them as Values.
+  // A row of whole numbers, stored as Insert stores them as Values.
   db::Status InsertWhole(std::span<const int64_t> values) {
-    return InsertEach(values, [this](int i, int64_t v) { return q_.BindInt64(i, v); });
+    for (int64_t v : values) out_.Int(v);
+    return out_.EndRow();
   }
+
+  db::Status Flush() { return out_.Flush(); }
 
  private:
-  // Binds each value from ?1 on with bind, then inserts the row.
-  template <class Values, class Bind>
-  db::Status InsertEach(const Values& values, Bind bind) {
-    q_.Reset();
-    int i = 0;
-    for (const auto& v : values) {
-      db::Status s = bind(++i, v);
-      if (!s.ok()) return s;
-    }
-    auto r = q_.Step();
-    return r.ok() ? db::Ok() : r.status();
-  }
-
-  db::Query q_;
+  db::RowAppender out_;
 };
 
 // A part entry straight from the bytes, with one check against the end; false
@@ -223,10 +205,11 @@ bool DecodePartEntry(ByteReader& in, PartRow& p) {
   return true;
 }
 
-// Appends the object rows of one kind table with one prepared statement:
-// the layout's fields and Disp True, each value stored as a record set's
+// Appends the object rows of one kind table, many in a statement: the
+// layout's fields and Disp True, each value stored as a record set's
 // AddNew / Update stores it (converted by the column's declared type), the
-// key given by the table as for any appended row.
+// key given by the table as for any appended row. The rows are in the table
+// once Flush has succeeded.
 class KindAppender {
  public:
   db::Status Open(db::Database& database, const db::Recordset& rows, const RecordColumns& cols) {
@@ -235,18 +218,11 @@ class KindAppender {
     columns_.clear();
     for (int i : cols.index) columns_.push_back(rows.Field(i));
     columns_.push_back(rows.Field(cols.disp));
-    std::string names, params;
-    for (std::size_t i = 0; i < columns_.size(); ++i) {
-      if (i > 0) {
-        names += ", ";
-        params += ", ";
-      }
-      names += db::Quoted(columns_[i].name);
-      params += '?' + std::to_string(i + 1);
-    }
-    auto q = database.Prepare("INSERT INTO " + db::Quoted(table_) + " (" + names + ") VALUES (" + params + ")");
-    if (!q.ok()) return q.status();
-    q_ = std::move(q).value();
+    std::vector<std::string> names;
+    for (const db::ColumnInfo& c : columns_) names.push_back(c.name);
+    auto out = db::RowAppender::Open(database, table_, names);
+    if (!out.ok()) return out.status();
+    out_ = std::move(out).value();
     return db::Ok();
   }
 
@@ -255,17 +231,17 @@ class KindAppender {
   db::Status Append(const KindRecord& rec, db::Row* stored = nullptr, const std::vector<bool>* keep = nullptr) {
     if (rec.fields.size() + 1 != columns_.size()) return db::Status::Error(QStringLiteral("record of another kind"));
     if (stored) stored->resize(columns_.size());
-    q_.Reset();
     static const db::Value kShown(true);
     for (std::size_t i = 0; i < columns_.size(); ++i) {
       const db::ColumnInfo& c = columns_[i];
       const db::Value& given = i < rec.fields.size() ? rec.fields[i] : kShown;
       db::StoredNumber n;
       if (db::CoerceNumberForWrite(c.type, given, n)) {
-        // A number stored as a number: bound without making a Value.
-        db::Status s = n.isInt ? q_.BindInt64(static_cast<int>(i) + 1, n.i)
-                               : q_.BindDouble(static_cast<int>(i) + 1, n.r);
-        if (!s.ok()) return s;
+        // A number stored as a number, without making a Value.
+        if (n.isInt)
+          out_.Int(n.i);
+        else
+          out_.Real(n.r);
         if (stored && (!keep || (*keep)[i])) {
           if (n.isInt)
             (*stored)[i].setInt(n.i);
@@ -282,28 +258,30 @@ class KindAppender {
           lastText_ = text;
           lastUtf8_ = text.toUtf8();
         }
-        db::Status s = q_.BindText(static_cast<int>(i) + 1, lastUtf8_);
-        if (!s.ok()) return s;
+        out_.Text(lastUtf8_);
         if (stored && (!keep || (*keep)[i])) (*stored)[i] = given;
         continue;
       }
       auto v = db::CoerceForWrite(c.type, given);
-      if (!v.ok())
+      if (!v.ok()) {
+        // The row is not ended: its values go.
+        (void)out_.EndRow();
         return db::Status::Error(QStringLiteral("%1.%2: %3")
                                      .arg(QString::fromStdString(table_), QString::fromStdString(c.name), v.message()));
-      db::Status s = q_.Bind(static_cast<int>(i) + 1, *v);
-      if (!s.ok()) return s;
+      }
+      out_.Add(*v);
       if (stored && (!keep || (*keep)[i])) (*stored)[i] = std::move(v).value();
     }
-    auto r = q_.Step();
-    return r.ok() ? db::Ok() : r.status();
+    return out_.EndRow();
   }
+
+  db::Status Flush() { return out_.Flush(); }
 
  private:
   std::string table_;
   std::vector<db::ColumnInfo> columns_;
-  db::Query q_;
-  QString lastText_;  // the text last bound, and its UTF-8 bytes
+  db::RowAppender out_;
+  QString lastText_;  // the text last given, and its UTF-8 bytes
   QByteArray lastUtf8_;
 };
 
@@ -406,6 +384,13 @@ class Reader {
   bool DbFailed(const db::Status& s) {
     failure_ = {false, db::kUnexpectedError, s.message()};
     return false;
+  }
+  // A fault met after rows that wait in out: they are handed on first, so
+  // that the read fails as it would have with each row written at once.
+  template <class Out>
+  bool DamagedAfter(Out& out, const QString& why) {
+    if (db::Status s = out.Flush(); !s.ok()) return DbFailed(s);
+    return Damaged(why);
   }
   // Reports the bytes read so far.
   void Progress() {
@@ -515,13 +500,13 @@ class Reader {
     const std::vector<bool> keep = kept ? kept->Reads(layout.size() + 1) : std::vector<bool>();
     KindRecord rec;
     for (int i = before + 1; i <= before + count; ++i) {
-      if (!DecodeRecord(layout, in_, rec.fields)) return Damaged(QStringLiteral("record past the end"));
-      if (rec.fields[0].asInt() != i) return Damaged(QStringLiteral("record number out of order"));
+      if (!DecodeRecord(layout, in_, rec.fields)) return DamagedAfter(out, QStringLiteral("record past the end"));
+      if (rec.fields[0].asInt() != i) return DamagedAfter(out, QStringLiteral("record number out of order"));
       const int64_t layer = rec.fields[static_cast<std::size_t>(layerNo)].asInt();
-      if (layer < 1 || layer > kLayers) return Damaged(QStringLiteral("LayerNo out of range"));
+      if (layer < 1 || layer > kLayers) return DamagedAfter(out, QStringLiteral("LayerNo out of range"));
       if (layerRef >= 0) {
         const int64_t data = rec.fields[static_cast<std::size_t>(layerRef)].asInt();
-        if (data < 1 || data > kLayers) return Damaged(QStringLiteral("data layer out of range"));
+        if (data < 1 || data > kLayers) return DamagedAfter(out, QStringLiteral("data layer out of range"));
       }
       if (ref.field >= 0) {
         const int64_t r = rec.fields[static_cast<std::size_t>(ref.field)].asInt();
@@ -535,6 +520,7 @@ class Reader {
       if (!s.ok()) return DbFailed(s);
       if (kept) kept->Add(stored_);
     }
+    if (db::Status s = out.Flush(); !s.ok()) return DbFailed(s);
     counts_[static_cast<std::size_t>(kind)] = before + count;
     return true;
   }
@@ -613,12 +599,13 @@ class Reader {
     if (!s.ok()) return DbFailed(s);
     for (int i = 0; i < count; ++i) {
       int16_t x = 0, y = 0;
-      if (!in_.Int16(x) || !in_.Int16(y)) return Damaged(QStringLiteral("interval past the end"));
+      if (!in_.Int16(x) || !in_.Int16(y)) return DamagedAfter(ins, QStringLiteral("interval past the end"));
       const int64_t row[] = {x, y};
       s = ins.InsertWhole(row);
       if (!s.ok()) return DbFailed(s);
     }
-    return true;
+    s = ins.Flush();
+    return s.ok() || DbFailed(s);
   }
 
   // The parts of a picture (owner Picture, its number n) or of layer n
@@ -631,7 +618,7 @@ class Reader {
       layerRows = &layerParts_[static_cast<std::size_t>(n)].emplace();
       layerRows->reserve(static_cast<std::size_t>(count));
     }
-    auto ins = PartRowWriter::Open(db_, name);
+    auto ins = PartRowAppender::Open(db_, name);
     if (!ins.ok()) return DbFailed(ins.status());
     PartRow p;
     for (int i = 0; i < count; ++i) {
@@ -640,7 +627,7 @@ class Reader {
         // same way and tells whether it ran past the end.
         db::Row values;
         (void)DecodeRecord(PartEntryLayout(), in_, values);
-        return Damaged(QStringLiteral("part past the end"));
+        return DamagedAfter(*ins, QStringLiteral("part past the end"));
       }
       if (p.Knd == kPlotKind || p.Knd == kPlaneKind) refs_.push_back({p.Knd, p.Dms});
       // Each entry goes into its table unchanged: the table gives back
@@ -648,6 +635,7 @@ class Reader {
       if (db::Status s = ins->Write(p); !s.ok()) return DbFailed(s);
       if (layerRows) layerRows->push_back(p);
     }
+    if (db::Status s = ins->Flush(); !s.ok()) return DbFailed(s);
     // The drawing that follows the read takes them from here.
     if (layerRows) KeepPartRows(db_, name, *layerRows);
     return true;
@@ -660,11 +648,12 @@ class Reader {
     if (!s.ok()) return DbFailed(s);
     db::Row values;
     for (int i = 0; i < count; ++i) {
-      if (!DecodeRecord(layout, in_, values)) return Damaged(QStringLiteral("entry past the end"));
+      if (!DecodeRecord(layout, in_, values)) return DamagedAfter(ins, QStringLiteral("entry past the end"));
       s = ins.Insert(values);
       if (!s.ok()) return DbFailed(s);
     }
-    return true;
+    s = ins.Flush();
+    return s.ok() || DbFailed(s);
   }
 
   // A second section of a layer's list appends its rows after the first.
@@ -683,16 +672,18 @@ class Reader {
         in_.Skip(6);
       } else {
         bool fcs = false;
-        if (!in_.Int16(obj) || !in_.Int16(dms) || !in_.Bool(fcs)) return Damaged(QStringLiteral("list row past the end"));
+        if (!in_.Int16(obj) || !in_.Int16(dms) || !in_.Bool(fcs))
+          return DamagedAfter(ins, QStringLiteral("list row past the end"));
         fcsRaw = fcs ? -1 : 0;
       }
-      if (obj < 1 || obj > kKindCount) return Damaged(QStringLiteral("list row of no kind"));
+      if (obj < 1 || obj > kKindCount) return DamagedAfter(ins, QStringLiteral("list row of no kind"));
       refs_.push_back({obj, dms});
       // Fcs a Boolean (-1 / 0), Dsp True, as their Values bind.
       const int64_t row[] = {obj, dms, fcsRaw != 0 ? -1 : 0, -1};
       s = ins.InsertWhole(row);
       if (!s.ok()) return DbFailed(s);
     }
+    if (s = ins.Flush(); !s.ok()) return DbFailed(s);
     lbRows_[static_cast<std::size_t>(layer)] += count;
     return true;
   }

@@ -1,8 +1,10 @@
-// Databases: statements, table tests, template copies and tables created
-// from templates.
+// Databases: statements, table tests, template copies, tables created
+// from templates, and rows appended many at a time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include <QDir>
 #include <QFileInfo>
@@ -396,6 +398,178 @@ TEST(DbDataFiles, RealTypeDatabaseTemplates) {
     EXPECT_EQ(rs->RecordCount().value(), 0) << c.templ;
     EXPECT_TRUE(rs->Append({}).ok()) << c.templ;
   }
+}
+
+// Rows appended many to a statement: what they store, and when they are in
+// the table.
+using DbRowAppender = hgn::testing::DbFixture;
+
+// Every row of a table as text: each column's storage class and value.
+std::vector<std::string> Dump(Database& d, const std::string& table) {
+  auto cols = d.Columns(table);
+  EXPECT_TRUE(cols.ok());
+  std::string sql = "SELECT ";
+  for (std::size_t i = 0; cols.ok() && i < cols->size(); ++i) {
+    const std::string q = Quoted((*cols)[i].name);
+    sql += (i > 0 ? " || '|' || typeof(" : "typeof(") + q + ") || ':' || quote(" + q + ")";
+  }
+  sql += " FROM " + Quoted(table) + " ORDER BY rowid";
+  std::vector<std::string> rows;
+  auto q = d.Prepare(sql);
+  EXPECT_TRUE(q.ok()) << q.message().toStdString();
+  if (!q.ok()) return rows;
+  while (true) {
+    auto step = q->Step();
+    EXPECT_TRUE(step.ok());
+    if (!step.ok() || !*step) break;
+    rows.push_back(q->Column(0).asText().toStdString());
+  }
+  return rows;
+}
+
+// Each row stored as an INSERT of the same values bound one by one stores
+// it: the columns' types convert alike (whole reals into whole-number
+// columns, digits given as text, reals that stay reals), texts and blobs
+// keep every byte, keys follow in order; over more rows than one statement
+// takes, so that rows handed on unasked and the rest handed on by Flush
+// meet in order.
+TEST_F(DbRowAppender, StoresEachRowAsABoundInsertDoes) {
+  ASSERT_TRUE(work.ExecScript(R"SQL(
+    CREATE TABLE "Types2" ("_ord" INTEGER PRIMARY KEY, "I" INT16, "L" INT32, "S" SINGLE, "D" DOUBLE,
+      "B" BOOL, "T" DATE, "X" TEXT, "Y" BLOB);
+    INSERT INTO "Types2" ("I", "L", "S", "D", "B", "T", "X") VALUES (7, 70000, 1.5, 2.25, -1, 45000.5, 'abc');
+  )SQL").ok());
+  const std::vector<Row> cases = {
+      {Value(3), Value(70000), Value(1.5), Value(2.25), Value(true), Value(45000.5), Value("線"), Value()},
+      {Value(4.0), Value(-2.5), Value(7), Value(1e300), Value(false), Value(0.0), Value(""),
+       Value(QByteArray("a\0b", 3))},
+      {Value("12"), Value("x"), Value(" 3.5"), Value(), Value(int64_t{1} << 40), Value("45000"),
+       Value(QString::fromUtf8("名前\xef\xbd\xb1")), Value(QByteArray())},
+      {Value(), Value(), Value(), Value(), Value(), Value(), Value(), Value()},
+  };
+  const std::vector<std::string> columns = {"I", "L", "S", "D", "B", "T", "X", "Y"};
+  auto bound = work.Prepare(
+      R"(INSERT INTO "Types" ("I", "L", "S", "D", "B", "T", "X", "Y") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8))");
+  ASSERT_TRUE(bound.ok());
+  auto out = RowAppender::Open(work, "Types2", columns);
+  ASSERT_TRUE(out.ok()) << out.message().toStdString();
+  Savepoint sp(work);
+  constexpr int kRows = 2500;  // more than two statements' worth of eight columns
+  for (int n = 0; n < kRows; ++n) {
+    Row row = cases[static_cast<std::size_t>(n) % cases.size()];
+    if (n % cases.size() == 0) row[1] = Value(n);  // tells the rows apart
+    bound->Reset();
+    for (std::size_t i = 0; i < row.size(); ++i) ASSERT_TRUE(bound->Bind(static_cast<int>(i) + 1, row[i]).ok());
+    ASSERT_TRUE(bound->Step().ok());
+    for (const Value& v : row) out->Add(v);
+    ASSERT_TRUE(out->EndRow().ok());
+  }
+  ASSERT_TRUE(out->Flush().ok());
+  ASSERT_TRUE(sp.Commit().ok());
+  const std::vector<std::string> expected = Dump(work, "Types");
+  ASSERT_EQ(expected.size(), static_cast<std::size_t>(kRows) + 1);
+  EXPECT_EQ(Dump(work, "Types2"), expected);
+  // The typed calls store what Add of the same Values stores.
+  auto typed = RowAppender::Open(work, "Types2", {"I", "S", "X"});
+  ASSERT_TRUE(typed.ok());
+  typed->Int(5);
+  typed->Real(0.5);
+  typed->Text(QByteArray("名"));
+  ASSERT_TRUE(typed->EndRow().ok());
+  typed->Null();
+  typed->Real(8.0);
+  typed->Text(QByteArray());
+  ASSERT_TRUE(typed->EndRow().ok());
+  ASSERT_TRUE(typed->Flush().ok());
+  const std::vector<std::string> rows = Dump(work, "Types2");
+  ASSERT_EQ(rows.size(), static_cast<std::size_t>(kRows) + 3);
+  EXPECT_EQ(Scalar(R"(SELECT quote("I") || quote("S") || quote("X") FROM "Types2" WHERE "_ord" = 2502)").asText(),
+            QStringLiteral("50.5'名'"));
+  EXPECT_EQ(Scalar(R"(SELECT typeof("I") || quote("S") || quote("X") FROM "Types2" WHERE "_ord" = 2503)").asText(),
+            QStringLiteral("null8''"));
+}
+
+// Rows wait until they are handed on; a row of the wrong number of values
+// is dropped alone; a statement that fails leaves none of its rows, and the
+// appender goes on with the next.
+TEST_F(DbRowAppender, RowsReachTheTableWhenHandedOnAndNotHalfWay) {
+  auto count = [this](const char* table) {
+    return Scalar((std::string("SELECT COUNT(*) FROM ") + Quoted(table)).c_str()).asInt();
+  };
+  auto out = RowAppender::Open(work, "FcsObj", {"Obj", "Dms"});
+  ASSERT_TRUE(out.ok());
+  for (int i = 1; i <= 3; ++i) {
+    out->Int(2);
+    out->Int(i);
+    ASSERT_TRUE(out->EndRow().ok());
+  }
+  EXPECT_EQ(count("FcsObj"), 0);
+  out->Int(9);
+  EXPECT_FALSE(out->EndRow().ok());
+  out->Int(3);
+  out->Int(4);
+  ASSERT_TRUE(out->EndRow().ok());
+  out->Int(5);  // a row never ended
+  ASSERT_TRUE(out->Flush().ok());
+  EXPECT_EQ(count("FcsObj"), 4);
+  EXPECT_EQ(Scalar(R"(SELECT group_concat("Obj" || '.' || "Dms", ' ') FROM "FcsObj")").asText(),
+            QStringLiteral("2.1 2.2 2.3 3.4"));
+  EXPECT_TRUE(out->Flush().ok());  // nothing waiting
+  EXPECT_EQ(count("FcsObj"), 4);
+
+  ASSERT_TRUE(work.Exec(R"(CREATE TABLE "NN" ("_ord" INTEGER PRIMARY KEY, "A" INT16 NOT NULL))").ok());
+  auto nn = RowAppender::Open(work, "NN", {"A"});
+  ASSERT_TRUE(nn.ok());
+  nn->Int(1);
+  ASSERT_TRUE(nn->EndRow().ok());
+  nn->Null();
+  ASSERT_TRUE(nn->EndRow().ok());
+  nn->Int(3);
+  ASSERT_TRUE(nn->EndRow().ok());
+  EXPECT_FALSE(nn->Flush().ok());
+  EXPECT_EQ(count("NN"), 0);
+  nn->Int(4);
+  ASSERT_TRUE(nn->EndRow().ok());
+  ASSERT_TRUE(nn->Flush().ok());
+  EXPECT_EQ(Scalar(R"(SELECT group_concat("A") FROM "NN")").asText(), QStringLiteral("4"));
+
+  EXPECT_FALSE(RowAppender::Open(work, "Nothing", {"A"}).ok());
+  EXPECT_FALSE(RowAppender::Open(work, "NN", {"B"}).ok());
+  EXPECT_FALSE(RowAppender::Open(work, "NN", std::vector<std::string>(65, "A")).ok());
+}
+
+// Rows handed on inside a savepoint go with its rollback, and the table's
+// rows are what a read of it finds at once after the hand-over (a per-object
+// table in a shard of a working copy as well).
+TEST_F(DbRowAppender, RowsHandedOnAreChangesLikeAnyOther) {
+  auto copy = Database::CopyOfTemplate(dir.filePath(QStringLiteral("work.dat")), QStringLiteral("tw"), dir.path());
+  ASSERT_TRUE(copy.ok()) << copy.message().toStdString();
+  const QString typePath = MakeFile(QStringLiteral("HGNtype.dat"), hgn::testing::kTypeSchema);
+  auto types = Database::Open(typePath, OpenMode::ReadOnly);
+  ASSERT_TRUE(types.ok());
+  ASSERT_TRUE(copy->CreateTableFromTemplate("mS(7)", *types, "mS").ok());
+  {
+    Savepoint sp(*copy);
+    auto rs = copy->OpenTable("mS(7)");
+    ASSERT_TRUE(rs.ok());
+    auto before = rs->RecordCount();
+    ASSERT_TRUE(before.ok());
+    EXPECT_EQ(*before, 0);
+    auto out = RowAppender::Open(*copy, "mS(7)", {"X", "Y"});
+    ASSERT_TRUE(out.ok()) << out.message().toStdString();
+    out->Int(1);
+    out->Int(2);
+    ASSERT_TRUE(out->EndRow().ok());
+    ASSERT_TRUE(out->Flush().ok());
+    auto n = rs->RecordCount();
+    ASSERT_TRUE(n.ok());
+    EXPECT_EQ(*n, 1);
+    ASSERT_TRUE(rs->MoveFirst().ok());
+    EXPECT_EQ(rs->Get("Y").value_or(Value()).asInt(), 2);
+  }
+  auto after = copy->Scalar(R"sql(SELECT COUNT(*) FROM "mS(7)")sql");
+  ASSERT_TRUE(after.ok());
+  EXPECT_EQ(after->asInt(), 0);
 }
 
 }  // namespace

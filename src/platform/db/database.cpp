@@ -564,6 +564,10 @@ Result<std::shared_ptr<Connection>> OpenConnection(const QString& path, int flag
     return s;
   }
   sqlite3_extended_result_codes(c->db, 1);
+  if (Status rows = internal::RegisterRowsFunction(c->db); !rows.ok()) {
+    c->Close();
+    return rows;
+  }
   // A rolled-back transaction may take back tables it created or dropped,
   // and the rows of every table it changed.
   sqlite3_rollback_hook(
@@ -1300,6 +1304,13 @@ Status Query::BindText(int index1, const QByteArray& utf8) {
   if (!st_ || !Usable(conn_)) return ClosedError();
   if (sqlite3_bind_text64(st_, index1, utf8.constData(), static_cast<sqlite3_uint64>(utf8.size()), SQLITE_TRANSIENT,
                           SQLITE_UTF8) != SQLITE_OK)
+    return internal::SqlError(conn_->db, "bind");
+  return Ok();
+}
+
+Status Query::BindRows(int index1, const void* rows) {
+  if (!st_ || !Usable(conn_)) return ClosedError();
+  if (sqlite3_bind_pointer(st_, index1, const_cast<void*>(rows), internal::kRowsFunction, nullptr) != SQLITE_OK)
     return internal::SqlError(conn_->db, "bind");
   return Ok();
 }

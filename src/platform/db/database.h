@@ -254,6 +254,9 @@ class Query {
 
  private:
   friend class Database;
+  friend class RowAppender;
+  // Binds the rows a RowAppender hands on (internal::PendingRows).
+  Status BindRows(int index1, const void* rows);
   // The statement to the connection's kept ones (read-only) or finalized.
   void GiveBack();
   std::shared_ptr<internal::Connection> conn_;
@@ -262,6 +265,44 @@ class Query {
   bool changesTables_ = false;  // may create, drop or alter tables, or roll back
   bool widensReach_ = true;     // such a change may widen what writes reach
   std::shared_ptr<const internal::Reach> reach_;  // the tables a step may change
+};
+
+// Rows appended to one table many at a time: a statement of its own for
+// each of thousands of rows costs more than the rows. The values of a row
+// are given in turn, one for each column named at Open, and the row ended
+// with EndRow. Each row is stored as an INSERT of the same values bound to
+// its parameters stores it (converted by the columns' types, its key given
+// by the table), the rows in the order given. Rows reach the table when
+// Flush succeeds, or unasked when many are waiting; rows still waiting when
+// the appender goes, and the values of a row not ended, are dropped.
+class RowAppender {
+ public:
+  RowAppender();
+  ~RowAppender();
+  RowAppender(RowAppender&&) noexcept;
+  RowAppender& operator=(RowAppender&&) noexcept;
+  RowAppender(const RowAppender&) = delete;
+  RowAppender& operator=(const RowAppender&) = delete;
+
+  // Fails for a missing table or column, and for more than 64 columns.
+  static Result<RowAppender> Open(Database& db, std::string_view table, const std::vector<std::string>& columns);
+
+  void Int(int64_t v);
+  void Real(double v);
+  // A text given as its UTF-8 bytes.
+  void Text(const QByteArray& utf8);
+  void Null();
+  // Any value, by its kind.
+  void Add(const Value& v);
+  // Fails when the row's values are not one for each column (the row is
+  // dropped), or when the rows waiting are handed on and fail.
+  Status EndRow();
+  // Appends the rows waiting. On a failure none of them is in the table.
+  Status Flush();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
 };
 
 // One transaction for one command, nested-safe: SAVEPOINT on construction;

@@ -328,6 +328,31 @@ struct Connection {
   void Close();
 };
 
+// The rows a RowAppender hands to the engine in one statement, given to it
+// by the table-valued function kRowsFunction (row_appender.cpp): columns
+// c0 ... c<kRowsColumns - 1> and the hidden argument, a pointer to the rows
+// bound as kRowsFunction's pointer type.
+inline constexpr char kRowsFunction[] = "hgn_rows";
+inline constexpr int kRowsColumns = 64;
+struct RowCell {
+  enum class Kind : uint8_t { Null, Int, Real, Text, Blob };
+  Kind kind = Kind::Null;
+  uint32_t size = 0;  // of a text or blob
+  union {
+    int64_t i = 0;
+    double r;
+    std::size_t at;  // where a text's or blob's bytes start in PendingRows::bytes
+  };
+};
+struct PendingRows {
+  int columns = 0;
+  std::size_t rows = 0;
+  std::vector<RowCell> cells;  // row after row, `columns` a row
+  std::string bytes;
+};
+// Makes kRowsFunction known to the connection.
+Status RegisterRowsFunction(sqlite3* db);
+
 // Status from the connection's last error, prefixed with what was being done.
 Status SqlError(sqlite3* db, const char* what);
 Status SqlError(sqlite3* db, const char* what, std::string_view sql);

@@ -1,0 +1,266 @@
+// RowAppender, and the table-valued function that gives its waiting rows to
+// one INSERT ... SELECT: the engine reads each value straight from the
+// appender's cells, without a bind call a value and a statement a row.
+#include <cstring>
+#include <string>
+
+#include "platform/db/database.h"
+#include "platform/db/internal.h"
+
+namespace hgn::db {
+
+namespace internal {
+
+namespace {
+
+// The rows' column i of row `at`, as a bound value of its kind would give it.
+void ResultCell(sqlite3_context* ctx, const PendingRows& rows, std::size_t at, int i) {
+  const RowCell& c = rows.cells[at * static_cast<std::size_t>(rows.columns) + static_cast<std::size_t>(i)];
+  switch (c.kind) {
+    case RowCell::Kind::Null: sqlite3_result_null(ctx); break;
+    case RowCell::Kind::Int: sqlite3_result_int64(ctx, c.i); break;
+    case RowCell::Kind::Real: sqlite3_result_double(ctx, c.r); break;
+    case RowCell::Kind::Text:
+      sqlite3_result_text64(ctx, rows.bytes.data() + c.at, c.size, SQLITE_TRANSIENT, SQLITE_UTF8);
+      break;
+    case RowCell::Kind::Blob: sqlite3_result_blob64(ctx, rows.bytes.data() + c.at, c.size, SQLITE_TRANSIENT); break;
+  }
+}
+
+struct RowsCursor {
+  sqlite3_vtab_cursor base{};
+  const PendingRows* rows = nullptr;
+  std::size_t at = 0;
+};
+
+int RowsConnect(sqlite3* db, void*, int, const char* const*, sqlite3_vtab** out, char**) {
+  std::string sql = "CREATE TABLE x(";
+  for (int i = 0; i < kRowsColumns; ++i) {
+    sql += 'c';
+    sql += std::to_string(i);
+    sql += ", ";
+  }
+  sql += "rows HIDDEN)";
+  const int rc = sqlite3_declare_vtab(db, sql.c_str());
+  if (rc != SQLITE_OK) return rc;
+  auto* table = static_cast<sqlite3_vtab*>(sqlite3_malloc(sizeof(sqlite3_vtab)));
+  if (table == nullptr) return SQLITE_NOMEM;
+  std::memset(table, 0, sizeof(sqlite3_vtab));
+  *out = table;
+  return SQLITE_OK;
+}
+
+int RowsDisconnect(sqlite3_vtab* table) {
+  sqlite3_free(table);
+  return SQLITE_OK;
+}
+
+// Only a read given its rows: "FROM hgn_rows(?)".
+int RowsBestIndex(sqlite3_vtab*, sqlite3_index_info* info) {
+  for (int i = 0; i < info->nConstraint; ++i) {
+    const auto& c = info->aConstraint[i];
+    if (c.iColumn == kRowsColumns && c.op == SQLITE_INDEX_CONSTRAINT_EQ && c.usable) {
+      info->aConstraintUsage[i].argvIndex = 1;
+      info->aConstraintUsage[i].omit = 1;
+      info->estimatedCost = 1;
+      return SQLITE_OK;
+    }
+  }
+  return SQLITE_CONSTRAINT;
+}
+
+int RowsOpen(sqlite3_vtab*, sqlite3_vtab_cursor** out) {
+  *out = &(new RowsCursor)->base;
+  return SQLITE_OK;
+}
+
+int RowsClose(sqlite3_vtab_cursor* cursor) {
+  delete reinterpret_cast<RowsCursor*>(cursor);
+  return SQLITE_OK;
+}
+
+int RowsFilter(sqlite3_vtab_cursor* cursor, int, const char*, int argc, sqlite3_value** argv) {
+  auto* c = reinterpret_cast<RowsCursor*>(cursor);
+  c->rows = argc > 0 ? static_cast<const PendingRows*>(sqlite3_value_pointer(argv[0], kRowsFunction)) : nullptr;
+  c->at = 0;
+  return SQLITE_OK;
+}
+
+int RowsNext(sqlite3_vtab_cursor* cursor) {
+  ++reinterpret_cast<RowsCursor*>(cursor)->at;
+  return SQLITE_OK;
+}
+
+int RowsEof(sqlite3_vtab_cursor* cursor) {
+  const auto* c = reinterpret_cast<RowsCursor*>(cursor);
+  return c->rows == nullptr || c->at >= c->rows->rows;
+}
+
+int RowsColumn(sqlite3_vtab_cursor* cursor, sqlite3_context* ctx, int i) {
+  const auto* c = reinterpret_cast<RowsCursor*>(cursor);
+  if (c->rows == nullptr || i < 0 || i >= c->rows->columns)
+    sqlite3_result_null(ctx);
+  else
+    ResultCell(ctx, *c->rows, c->at, i);
+  return SQLITE_OK;
+}
+
+int RowsRowid(sqlite3_vtab_cursor* cursor, sqlite3_int64* rowid) {
+  *rowid = static_cast<sqlite3_int64>(reinterpret_cast<RowsCursor*>(cursor)->at);
+  return SQLITE_OK;
+}
+
+// Eponymous only (no xCreate): there is nothing to make, and nothing can
+// write through it.
+const sqlite3_module kRowsModule = {
+    0,               // iVersion
+    nullptr,         // xCreate
+    RowsConnect,     // xConnect
+    RowsBestIndex,   // xBestIndex
+    RowsDisconnect,  // xDisconnect
+    RowsDisconnect,  // xDestroy
+    RowsOpen,        // xOpen
+    RowsClose,       // xClose
+    RowsFilter,      // xFilter
+    RowsNext,        // xNext
+    RowsEof,         // xEof
+    RowsColumn,      // xColumn
+    RowsRowid,       // xRowid
+    nullptr,         // xUpdate
+    nullptr,         // xBegin
+    nullptr,         // xSync
+    nullptr,         // xCommit
+    nullptr,         // xRollback
+    nullptr,         // xFindFunction
+    nullptr,         // xRename
+    nullptr,         // xSavepoint
+    nullptr,         // xRelease
+    nullptr,         // xRollbackTo
+    nullptr,         // xShadowName
+};
+
+}  // namespace
+
+Status RegisterRowsFunction(sqlite3* db) {
+  if (sqlite3_create_module_v2(db, kRowsFunction, &kRowsModule, nullptr, nullptr) != SQLITE_OK)
+    return SqlError(db, "rows function");
+  return Ok();
+}
+
+}  // namespace internal
+
+namespace {
+// Rows are handed on once this many values wait: enough that a statement's
+// own cost is nothing beside its rows, few enough to stay in the cache.
+constexpr std::size_t kFlushCells = 8192;
+}  // namespace
+
+struct RowAppender::Impl {
+  Query q;
+  internal::PendingRows rows;
+
+  void Bytes(internal::RowCell::Kind kind, const char* data, qsizetype size) {
+    internal::RowCell& c = rows.cells.emplace_back();
+    c.kind = kind;
+    c.at = rows.bytes.size();
+    c.size = static_cast<uint32_t>(size);
+    rows.bytes.append(data, static_cast<std::size_t>(size));
+  }
+};
+
+RowAppender::RowAppender() = default;
+RowAppender::~RowAppender() = default;
+RowAppender::RowAppender(RowAppender&&) noexcept = default;
+RowAppender& RowAppender::operator=(RowAppender&&) noexcept = default;
+
+Result<RowAppender> RowAppender::Open(Database& db, std::string_view table, const std::vector<std::string>& columns) {
+  if (columns.empty() || columns.size() > static_cast<std::size_t>(internal::kRowsColumns))
+    return Status::Error(QStringLiteral("rows of %1 columns cannot be appended").arg(columns.size()));
+  std::string names, values;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (i > 0) {
+      names += ", ";
+      values += ", ";
+    }
+    names += Quoted(columns[i]);
+    values += 'c';
+    values += std::to_string(i);
+  }
+  auto q = db.Prepare("INSERT INTO " + Quoted(table) + " (" + names + ") SELECT " + values + " FROM " +
+                      internal::kRowsFunction + "(?1)");
+  if (!q.ok()) return q.status();
+  RowAppender a;
+  a.d_ = std::make_unique<Impl>();
+  a.d_->q = std::move(q).value();
+  a.d_->rows.columns = static_cast<int>(columns.size());
+  a.d_->rows.cells.reserve(kFlushCells + columns.size());
+  return a;
+}
+
+void RowAppender::Int(int64_t v) {
+  internal::RowCell& c = d_->rows.cells.emplace_back();
+  c.kind = internal::RowCell::Kind::Int;
+  c.i = v;
+}
+
+void RowAppender::Real(double v) {
+  internal::RowCell& c = d_->rows.cells.emplace_back();
+  c.kind = internal::RowCell::Kind::Real;
+  c.r = v;
+}
+
+void RowAppender::Text(const QByteArray& utf8) {
+  d_->Bytes(internal::RowCell::Kind::Text, utf8.constData(), utf8.size());
+}
+
+void RowAppender::Null() { d_->rows.cells.emplace_back(); }
+
+void RowAppender::Add(const Value& v) {
+  switch (v.kind()) {
+    case Value::Kind::Null: Null(); break;
+    case Value::Kind::Int: Int(v.asInt()); break;
+    case Value::Kind::Real: Real(v.asReal()); break;
+    case Value::Kind::Text: Text(v.asText().toUtf8()); break;
+    case Value::Kind::Blob: {
+      const QByteArray b = v.asBlob();
+      d_->Bytes(internal::RowCell::Kind::Blob, b.constData(), b.size());
+      break;
+    }
+  }
+}
+
+Status RowAppender::EndRow() {
+  if (!d_) return Status::Error(QStringLiteral("appender not open"));
+  internal::PendingRows& r = d_->rows;
+  const std::size_t ended = r.rows * static_cast<std::size_t>(r.columns);
+  if (r.cells.size() != ended + static_cast<std::size_t>(r.columns)) {
+    const std::size_t given = r.cells.size() - ended;
+    r.cells.resize(ended);
+    return Status::Error(QStringLiteral("a row of %1 values for %2 columns").arg(given).arg(r.columns));
+  }
+  ++r.rows;
+  return r.cells.size() >= kFlushCells ? Flush() : Ok();
+}
+
+Status RowAppender::Flush() {
+  if (!d_) return Status::Error(QStringLiteral("appender not open"));
+  internal::PendingRows& r = d_->rows;
+  r.cells.resize(r.rows * static_cast<std::size_t>(r.columns));
+  if (r.rows == 0) {
+    r.bytes.clear();
+    return Ok();
+  }
+  d_->q.Reset();
+  Status s = d_->q.BindRows(1, &r);
+  if (s.ok()) {
+    auto stepped = d_->q.Step();
+    if (!stepped.ok()) s = stepped.status();
+  }
+  d_->q.Reset();
+  r.cells.clear();
+  r.bytes.clear();
+  r.rows = 0;
+  return s;
+}
+
+}  // namespace hgn::db
