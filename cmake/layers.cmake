@@ -117,7 +117,12 @@ function(hgn_layer_tests name dir)
     "HGN_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
     "HGN_DATA_DIR=${HGN_BIN_DIR}"
     "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp"
-    "UBSAN_OPTIONS=print_stacktrace=1")
+    "UBSAN_OPTIONS=print_stacktrace=1"
+    # The instrumented allocator keeps the pages it has freed instead of
+    # handing them back every few seconds: each page handed back is faulted
+    # in again at its next use, and those faults were a tenth of the time of
+    # the tests that allocate most. What it checks is unchanged.
+    "ASAN_OPTIONS=allocator_release_to_os_interval_ms=-1")
   # The cases are listed when CTest starts (and again whenever the executable
   # is newer than the list), by cmake/test_groups.cmake.
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")

@@ -447,8 +447,9 @@ TEST_F(PartsConv, RegionsOfPartsKeepWhatTheSheetShows) {
   // on the sheet the cut region is the whole one.
   const gdi::RectI sheet{0, 0, 4494, 4494};
   PartRow reaching = Plane(3, {{{-5000, 4000, 0}, {520000, -90000, 0}, {70000, -520000, 3000}, {-400000, -60000, 0}}});
-  EXPECT_EQ(within(PartRegion(reaching), sheet), within(whole(reaching), sheet));
-  EXPECT_NE(PartRegion(reaching), whole(reaching));
+  const gdi::Region reachingWhole = whole(reaching);  // tens of thousands of rows: built once
+  EXPECT_EQ(within(PartRegion(reaching), sheet), within(reachingWhole, sheet));
+  EXPECT_NE(PartRegion(reaching), reachingWhole);
 
   // A picture's view lies about the real origin, wherever the origin is.
   Conv().OriginLeft = -3000.0f;
