@@ -194,6 +194,8 @@ struct SelectionAdder::State {
   std::string list;                  // the quoted name of LB(n)
   bool deferFlags = false;           // flags collected for FlushListFlags
   std::vector<int64_t> pendingFlags;  // their rows' rowid
+  bool deferRows = false;                // rows collected for FlushRows
+  std::vector<FcsObjRow> pendingRows;    // in the order they were added
   // Whether the snapshot's list is the database's, flags included, once the
   // additions are committed: it was current at the open and flagged no row
   // that the selection table does not name (Clear unflags those alone).
@@ -330,6 +332,7 @@ db::Status SelectionAdder::Clear() {
   s_->held.clear();
   s_->last.reset();
   s_->pendingFlags.clear();
+  s_->pendingRows.clear();
   for (LBRow& r : s_->scene->List) r.Fcs = false;
   return db::Ok();
 }
@@ -339,7 +342,12 @@ std::optional<FcsObjRow> SelectionAdder::LastAppended() const { return s_->last;
 db::Status SelectionAdder::AddRow(const FcsObjRow& row) {
   if (row.Lns <= 0 || static_cast<size_t>(row.Lns) >= s_->scene->List.size())
     return db::Status::Error(QStringLiteral("selection: list row %1 does not exist").arg(row.Lns));
-  if (s_->held.insert({row.Obj, row.Dms}).second) {
+  if (!s_->held.insert({row.Obj, row.Dms}).second) {
+    // held already: only the flag below
+  } else if (s_->deferRows) {
+    s_->pendingRows.push_back(row);
+    s_->last = row;
+  } else {
     State& s = *s_;
     s.rowsFollow = s.rowsFollow && s.db->TableMark("FcsObj") == s.rowsMark;
     int64_t key = 0;
@@ -362,6 +370,42 @@ db::Status SelectionAdder::AddRow(const FcsObjRow& row) {
       HGN_TRY(Bound(s_->flag, {true, key}));
     lb.Fcs = true;
   }
+  return db::Ok();
+}
+
+void SelectionAdder::DeferRows() { s_->deferRows = true; }
+
+db::Status SelectionAdder::FlushRows() {
+  State& s = *s_;
+  s.deferRows = false;
+  if (s.pendingRows.empty()) return db::Ok();
+  const std::vector<FcsObjRow> rows = std::exchange(s.pendingRows, {});
+  s.rowsFollow = s.rowsFollow && s.db->TableMark("FcsObj") == s.rowsMark;
+  {
+    // Bound as FcsRowWriter binds them: whole numbers as integers, the
+    // points and heights as reals.
+    HGN_TRY_ASSIGN(db::RowAppender out, db::RowAppender::Open(*s.db, "FcsObj", FcsColumns()));
+    for (const FcsObjRow& row : rows) {
+      for (const int16_t v : {row.Obj, row.Dms, row.Lns, row.Grp}) out.Int(v);
+      for (size_t i = 0; i < 4; ++i) {
+        out.Real(double{row.P.Pt[i].X});
+        out.Real(double{row.P.Pt[i].Y});
+        out.Real(double{row.P.Zp[i]});
+      }
+      HGN_TRY(out.EndRow());
+    }
+    HGN_TRY(out.Flush());
+  }
+  if (!s.rowsFollow) return db::Ok();
+  // Each row took the key after the table's last: with the last key where
+  // the count puts it, the rows hold lastKey + 1 on, in order.
+  HGN_TRY_ASSIGN(const db::Value last, s.db->Scalar("SELECT max(rowid) FROM \"FcsObj\""));
+  const auto n = static_cast<int64_t>(rows.size());
+  s.rowsFollow = last.kind() == db::Value::Kind::Int && last.asInt() == s.lastKey + n;
+  if (!s.rowsFollow) return db::Ok();
+  s.rowsAdded.reserve(s.rowsAdded.size() + rows.size());
+  for (const FcsObjRow& row : rows) s.rowsAdded.push_back({++s.lastKey, AsStored(row)});
+  s.rowsMark = s.db->TableMark("FcsObj");
   return db::Ok();
 }
 
@@ -712,6 +756,9 @@ db::Status RebuildFcsObj(db::Database& db, int16_t layer, const PickScene* from)
   if (!flagged) return sp.Commit();
   HGN_TRY_ASSIGN(PickScene scene, PickScene::Followed(db, layer, from));
   HGN_TRY_ASSIGN(SelectionAdder add, SelectionAdder::Open(db, std::move(scene)));
+  // The whole selection goes in at once: a drawing saved with everything
+  // selected brings a row for every object.
+  add.DeferRows();
   const size_t n = add.Scene().List.size();
   for (size_t r = 1; r < n; ++r) {
     const LBRow lb = add.Scene().List[r];
@@ -719,6 +766,7 @@ db::Status RebuildFcsObj(db::Database& db, int16_t layer, const PickScene* from)
     if (selection_detail::GroupOfRow(add.Scene(), lb) != 0) continue;  // members come with their owner
     HGN_TRY(add.AddByKind(static_cast<int16_t>(r)));
   }
+  HGN_TRY(add.FlushRows());
   return sp.Commit();
 }
 

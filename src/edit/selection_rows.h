@@ -103,6 +103,13 @@ class SelectionAdder {
   // reads no list flag from the database before it flushes.
   void DeferListFlags();
   [[nodiscard]] db::Status FlushListFlags();
+  // From now on the rows the additions append are collected (Holds and
+  // LastAppended follow at once) and FlushRows hands them to the table in
+  // one statement, the same rows in the same order as appended one by one:
+  // for a caller that reads no selection row from the database before it
+  // flushes.
+  void DeferRows();
+  [[nodiscard]] db::Status FlushRows();
 
  private:
   struct State;

@@ -314,6 +314,85 @@ TEST_F(SelectionSet, SharedRowsAreTheTablesAfterEveryChange) {
   ASSERT_EQ(TableBits(work).size(), 3u);
 }
 
+// The rebuild hands its rows to the table together: the table holds what the
+// adders store appending them one by one (keys, order, and each value's kind:
+// whole numbers as integers, fractions as reals), and the rows kept for the
+// readers are the table's.
+TEST_F(SelectionSet, RebuildStoresWhatAppendsOneByOneStore) {
+  BuildNest();
+  const auto [l, lr] = Line(0.1f, -2.75f, -100, 1e7f);
+  const auto [a, ar] = Arc({0.5f, 0}, {100, 0.25f}, {100, 0}, {0, 100});
+  const auto [m, mr] = Marker(-0.0f, 33.3f);
+  const auto [s, sr] = Site({0, 0}, {100.5f, 0}, {0, 100});
+  const auto [d, dr] = Road({0, -100}, {1000, -100});
+  (void)l;
+  (void)a;
+  (void)m;
+  (void)s;
+  (void)d;
+  // The whole table as text, each value as quote() gives it (its kind shows).
+  auto cells = [&] {
+    std::vector<std::string> out;
+    std::string sql = "SELECT quote(rowid)";
+    for (const char* c : {"Obj", "Dms", "Lns", "Grp"}) sql += std::string(", quote(\"") + c + "\")";
+    for (int i = 1; i <= 4; ++i)
+      sql += ", quote(\"Pt(" + std::to_string(i) + ")_X\"), quote(\"Pt(" + std::to_string(i) +
+             ")_Y\"), quote(\"Zp(" + std::to_string(i) + ")\")";
+    auto q = work.Prepare(sql + " FROM \"FcsObj\" ORDER BY rowid");
+    EXPECT_TRUE(q.ok());
+    while (q.ok() && q->Step().value_or(false))
+      for (int i = 0; i < 17; ++i) out.push_back(q->Column(i).asText().toStdString());
+    return out;
+  };
+  for (int16_t r : {L2r, lr, ar, mr, sr, dr}) ASSERT_TRUE(FcsObjFromLB(work, 1, r).ok());
+  // The same rows appended one by one, in the rebuild's order.
+  {
+    db::Savepoint sp(work);
+    auto opened = SelectionAdder::Open(work, 1);
+    ASSERT_TRUE(opened.ok());
+    SelectionAdder add = std::move(opened).value();
+    ASSERT_TRUE(add.Clear().ok());
+    for (int16_t r : {Ar, lr, ar, mr, sr, dr}) ASSERT_TRUE(add.AddByKind(r).ok());
+    ASSERT_TRUE(sp.Commit().ok());
+  }
+  const std::vector<std::string> oneByOne = cells();
+  ASSERT_EQ(oneByOne.size(), 10u * 17u);
+  ASSERT_TRUE(RebuildFcsObj(work, 1).ok());
+  EXPECT_EQ(cells(), oneByOne);
+  EXPECT_EQ(ReadBits(work), TableBits(work));
+  // Collected over rows already there (the first one gone, so that the keys
+  // do not start at 1), a caller's row among them whose values the table
+  // stores otherwise (a NaN, a zero's sign): the kept rows still carry the
+  // table's keys and values.
+  ASSERT_TRUE(work.Exec("DELETE FROM \"FcsObj\" WHERE rowid = 1").ok());
+  const auto [m2, m2r] = Marker(7.5f, 8);
+  const auto [m3, m3r] = Marker(9, 9);
+  (void)m2;
+  {
+    db::Savepoint sp(work);
+    auto opened = SelectionAdder::Open(work, 1);
+    ASSERT_TRUE(opened.ok());
+    SelectionAdder add = std::move(opened).value();
+    add.DeferRows();
+    FcsObjRow own;
+    own.Obj = kKindMarker;
+    own.Dms = m3;
+    own.Lns = m3r;
+    own.P.Pt[0] = {std::numeric_limits<float>::quiet_NaN(), -0.0f};
+    own.P.Zp[3] = -0.0f;
+    ASSERT_TRUE(add.AddRow(own).ok());
+    ASSERT_TRUE(add.AddObjectToFcs(m2r).ok());
+    ASSERT_TRUE(add.FlushRows().ok());
+    ASSERT_TRUE(sp.Commit().ok());
+  }
+  const std::vector<std::string> after = cells();
+  ASSERT_EQ(after.size(), 11u * 17u);
+  EXPECT_EQ(after[9 * 17], "11");
+  EXPECT_EQ(after[9 * 17 + 5], "NULL");  // the NaN
+  EXPECT_EQ(after[9 * 17 + 6], "0");     // the zero without its sign
+  EXPECT_EQ(ReadBits(work), TableBits(work));
+}
+
 // The readers that take Obj, Dms, Lns and Grp as whole numbers (rounding a
 // stored real, refusing a text) read what the table holds, not the shared
 // rows, when a row is stored otherwise.

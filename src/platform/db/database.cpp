@@ -1374,9 +1374,12 @@ Value Query::Column(int i) const {
 
 Query::NumberKind Query::ColumnNumber(int i, int64_t& n, double& r) const {
   if (!st_ || i < 0 || i >= sqlite3_data_count(st_)) return NumberKind::Other;
-  switch (sqlite3_column_type(st_, i)) {
-    case SQLITE_INTEGER: n = sqlite3_column_int64(st_, i); return NumberKind::Int;
-    case SQLITE_FLOAT: r = sqlite3_column_double(st_, i); return NumberKind::Real;
+  // The cell taken once, its kind and number read from it: a walk reads
+  // every cell of a large table through here.
+  sqlite3_value* v = sqlite3_column_value(st_, i);
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: n = sqlite3_value_int64(v); return NumberKind::Int;
+    case SQLITE_FLOAT: r = sqlite3_value_double(v); return NumberKind::Real;
     default: return NumberKind::Other;
   }
 }
