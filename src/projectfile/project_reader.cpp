@@ -13,6 +13,7 @@
 
 #include <QFileInfo>
 
+#include "model/column_grid.h"
 #include "model/layer_queries.h"
 #include "model/part_tables.h"
 #include "model/rowaccess.h"
@@ -362,7 +363,8 @@ class Reader {
     }
     db::Savepoint sp(db_);
     if (!sp.status().ok()) return {false, db::kUnexpectedError, sp.status().message()};
-    bool ok = FixedRecords(title) && Sections() && CheckReferences() && ListMembers() && RefreshParts();
+    bool ok = FixedRecords(title) && Sections() && CheckReferences() && KeepListGrids() && ListMembers() &&
+              RefreshParts();
     if (ok) {
       db::Status s = sp.Commit();
       if (!s.ok()) {
@@ -682,9 +684,56 @@ class Reader {
       const int64_t row[] = {obj, dms, fcsRaw != 0 ? -1 : 0, -1};
       s = ins.InsertWhole(row);
       if (!s.ok()) return DbFailed(s);
+      listed_[static_cast<std::size_t>(layer)].emplace_back(obj, dms);
     }
     if (s = ins.Flush(); !s.ok()) return DbFailed(s);
     lbRows_[static_cast<std::size_t>(layer)] += count;
+    return true;
+  }
+
+  // The lists' rows are kept as a read of their shown, kind and number
+  // columns would give them, for the check of the group members that
+  // follows: the rows just written (each shown), after the list's own row
+  // as the table gives it. A list whose rows are not exactly these is read
+  // from the table.
+  bool KeepListGrids() {
+    static const GridColumn kColumns[] = {{"Dsp", ColumnAs::Bool}, {"Obj", ColumnAs::Int16}, {"Dms", ColumnAs::Int16}};
+    for (int layer = 1; layer <= kLayers; ++layer) {
+      const std::vector<std::pair<int16_t, int16_t>>& rows = listed_[static_cast<std::size_t>(layer)];
+      if (rows.empty()) continue;
+      const std::string name = db::Indexed("LB", layer);
+      const auto count = db_.Scalar("SELECT COUNT(*) FROM " + db::Quoted(name));
+      if (!count.ok() || count->asInt() != static_cast<int64_t>(rows.size()) + 1) continue;
+      auto rs = db_.OpenTable(name);
+      if (!rs.ok() || !rs->HasCurrent()) continue;
+      auto first = rs->ReadRow();
+      if (!first.ok()) continue;
+      std::vector<db::ColType> types;
+      std::vector<double> values;
+      values.reserve((rows.size() + 1) * std::size(kColumns));
+      for (const GridColumn& c : kColumns) {
+        const int f = rs->FieldIndex(c.name);
+        const auto v = f >= 0 ? ReadStoredAs(c.as, rs->Field(f).type, (*first)[static_cast<std::size_t>(f)])
+                              : std::nullopt;
+        if (!v) break;
+        types.push_back(rs->Field(f).type);
+        values.push_back(*v);
+      }
+      if (types.size() != std::size(kColumns)) continue;
+      bool ok = true;
+      for (const auto& [obj, dms] : rows) {
+        // Dsp True, Obj and Dms as bound.
+        const db::Value given[] = {db::Value(true), db::Value(obj), db::Value(dms)};
+        for (std::size_t i = 0; ok && i < std::size(kColumns); ++i) {
+          const auto v = ReadStoredAs(kColumns[i].as, types[i], given[i]);
+          if (v)
+            values.push_back(*v);
+          else
+            ok = false;
+        }
+      }
+      if (ok) KeepColumnGrid(db_, name, kColumns, ColumnGrid(std::size(kColumns), std::move(values)));
+    }
     return true;
   }
 
@@ -761,6 +810,7 @@ class Reader {
   std::array<bool, kKindCount + 1> kindSeen_{};
   std::array<int, kLayers + 1> lbRows_{};
   std::array<int, kLayers + 1> nowLB_{};
+  std::array<std::vector<std::pair<int16_t, int16_t>>, kLayers + 1> listed_;  // Obj, Dms of the rows written
   KnownLayerParts layerParts_;  // the rows of each Ly<n>Part written
   KeptFaces plots_, planes_;    // Plot and Plane as written
   db::Row stored_;              // the values of the row last written

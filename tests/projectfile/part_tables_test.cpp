@@ -116,10 +116,11 @@ TEST(ProjectParts, PartRowsOf88BytesComeBackByteForByte) {
   EXPECT_EQ(*ReadPartRows(read, "Ly1Part"), *rows);
 }
 
-// The site and plane columns the reader keeps for the first edit are what
-// the tables give (read through another connection, which keeps nothing of
-// this one's), bit for bit.
-TEST(ProjectParts, TheFaceColumnsKeptAtTheReadAreWhatTheTablesGive) {
+// The columns the reader keeps for what follows it (the site and plane
+// columns for the first edit, the layer list's for the check of the group
+// members) are what the tables give (read through another connection, which
+// keeps nothing of this one's), bit for bit.
+TEST(ProjectParts, TheColumnsKeptAtTheReadAreWhatTheTablesGive) {
   QTemporaryDir d;
   db::Database work = FreshWorkingDb(d);
   BuildSiteAndBuilding(work);
@@ -129,10 +130,11 @@ TEST(ProjectParts, TheFaceColumnsKeptAtTheReadAreWhatTheTablesGive) {
   Read(read, *bytes);
   auto other = db::Database::Open(read.path(), db::OpenMode::ReadOnly);
   ASSERT_TRUE(other.ok());
-  for (const int16_t kind : {int16_t{5}, int16_t{7}}) {
-    const std::string table = kind == 5 ? "Plot" : "Plane";
+  const std::vector<GridColumn> listColumns{{"Dsp", ColumnAs::Bool}, {"Obj", ColumnAs::Int16}, {"Dms", ColumnAs::Int16}};
+  const std::pair<std::string, std::vector<GridColumn>> cases[] = {
+      {"Plot", FaceTableColumns(5)}, {"Plane", FaceTableColumns(7)}, {"LB(1)", listColumns}};
+  for (const auto& [table, columns] : cases) {
     SCOPED_TRACE(table);
-    const std::vector<GridColumn> columns = FaceTableColumns(kind);
     const auto kept = ReadColumnGrid(read, table, columns), fresh = ReadColumnGrid(*other, table, columns);
     ASSERT_TRUE(kept && fresh);
     ASSERT_EQ(kept->rows(), fresh->rows());

@@ -113,6 +113,19 @@ namespace {
 __int128 FloorDiv(__int128 n, __int128 d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
 __int128 CeilDiv(__int128 n, __int128 d) { return -FloorDiv(-n, d); }
 
+// ceil(dx t / dy) for t >= 0 and dy > 0: the x an edge has moved by t rows
+// down. Where the product cannot leave 64 bits (every edge of a drawing)
+// it is worked out there; the same number either way.
+int64_t EdgeRun(int64_t dx, int64_t t, int64_t dy) {
+  constexpr int64_t kNarrow = int64_t{1} << 31;
+  if (dx > -kNarrow && dx < kNarrow && t < kNarrow) {
+    const int64_t n = dx * t;
+    // A quotient below zero truncates upwards already.
+    return n >= 0 ? (n + dy - 1) / dy : n / dy;
+  }
+  return static_cast<int64_t>(CeilDiv(static_cast<__int128>(dx) * t, dy));
+}
+
 }  // namespace
 
 Region Region::FromPolygonIn(const std::vector<PointL>& pts, const RectI& box, PolyFill mode) {
@@ -171,8 +184,7 @@ Region Region::FromPolygonIn(const std::vector<PointL>& pts, const RectI& box, P
     std::erase_if(active, [y](const Edge* e) { return y >= e->y0 + e->dy; });
     xs.clear();
     for (const Edge* e : active)
-      xs.emplace_back(static_cast<int64_t>(e->x0 + CeilDiv(static_cast<__int128>(e->dx) * (y - e->y0), e->dy)),
-                      e->winding);
+      xs.emplace_back(e->x0 + EdgeRun(e->dx, y - e->y0, e->dy), e->winding);
     std::sort(xs.begin(), xs.end());
     runs.clear();
     if (mode == PolyFill::Alternate) {
