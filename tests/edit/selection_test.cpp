@@ -243,6 +243,18 @@ std::vector<std::array<int64_t, 17>> ReadBits(db::Database& db) {
 // table's after every kind of change: appends, a caller's row whose values
 // the table stores otherwise (a NaN, a zero's sign), a rewrite, a rolled
 // back addition, a clear and a rebuild.
+// A marker's own row with values a column can store otherwise than given: a
+// NaN and negative zeros.
+FcsObjRow AwkwardMarkerRow(int16_t dms, int16_t lns) {
+  FcsObjRow own;
+  own.Obj = kKindMarker;
+  own.Dms = dms;
+  own.Lns = lns;
+  own.P.Pt[0] = {std::numeric_limits<float>::quiet_NaN(), -0.0f};
+  own.P.Zp[3] = -0.0f;
+  return own;
+}
+
 TEST_F(SelectionSet, SharedRowsAreTheTablesAfterEveryChange) {
   const auto [l1, l1r] = Line(0, 0, 100, 0);
   const auto [l2, l2r] = Line(-10000, 20000, 5, 5);  // window point (0, 0)
@@ -266,13 +278,7 @@ TEST_F(SelectionSet, SharedRowsAreTheTablesAfterEveryChange) {
     auto opened = SelectionAdder::Open(work, 1);
     ASSERT_TRUE(opened.ok());
     SelectionAdder add = std::move(opened).value();
-    FcsObjRow own;
-    own.Obj = kKindMarker;
-    own.Dms = m;
-    own.Lns = mr;
-    own.P.Pt[0] = {std::numeric_limits<float>::quiet_NaN(), -0.0f};
-    own.P.Zp[3] = -0.0f;
-    ASSERT_TRUE(add.AddRow(own).ok());
+    ASSERT_TRUE(add.AddRow(AwkwardMarkerRow(m, mr)).ok());
     ASSERT_TRUE(sp.Commit().ok());
   }
   check("a row stored otherwise than given");
@@ -374,13 +380,7 @@ TEST_F(SelectionSet, RebuildStoresWhatAppendsOneByOneStore) {
     ASSERT_TRUE(opened.ok());
     SelectionAdder add = std::move(opened).value();
     add.DeferRows();
-    FcsObjRow own;
-    own.Obj = kKindMarker;
-    own.Dms = m3;
-    own.Lns = m3r;
-    own.P.Pt[0] = {std::numeric_limits<float>::quiet_NaN(), -0.0f};
-    own.P.Zp[3] = -0.0f;
-    ASSERT_TRUE(add.AddRow(own).ok());
+    ASSERT_TRUE(add.AddRow(AwkwardMarkerRow(m3, m3r)).ok());
     ASSERT_TRUE(add.AddObjectToFcs(m2r).ok());
     ASSERT_TRUE(add.FlushRows().ok());
     ASSERT_TRUE(sp.Commit().ok());
