@@ -17,8 +17,11 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <string>
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -114,10 +117,16 @@ class SettleMarks : public QAbstractNativeEventFilter {
   long buttons = 0;  // button presses and releases the program got
 };
 
-// HGN_XINPUT_TRACE: every key sent, every key press, button event (with the
-// device it came from) and focus change the program gets, with what it
-// counts as its active window and focus widget, and what each line edit
-// receives with its text and selection before it, on stderr.
+// What the program got of the input and the focus: every key sent, every
+// key press, button event (with the device it came from) and focus change
+// the program gets, with what it counts as its active window and focus
+// widget; where each press went; what each line edit receives with its text
+// and selection before it; the top-level windows shown, hidden, moved,
+// activated and deactivated; every widget's focus in and out. With
+// HGN_XINPUT_TRACE set it goes to stderr as it comes; otherwise the last
+// lines are kept and written out when a test fails, with the state of the
+// program's windows at each failure, so that a failure that comes once on a
+// loaded machine shows how it came.
 bool Tracing() {
   static const bool on = qEnvironmentVariableIsSet("HGN_XINPUT_TRACE");
   return on;
@@ -130,13 +139,33 @@ QElapsedTimer& TraceClock() {
   }();
   return t;
 }
+std::deque<std::string>& TraceKept() {
+  static std::deque<std::string> kept;
+  return kept;
+}
+constexpr size_t kTraceKept = 600;
+void TraceLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void TraceLine(const char* format, ...) {
+  char line[512];
+  const int head = std::snprintf(line, sizeof line, "[xin %6lld] ", static_cast<long long>(TraceClock().elapsed()));
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line + head, sizeof line - static_cast<size_t>(head), format, args);
+  va_end(args);
+  if (Tracing()) {
+    std::fprintf(stderr, "%s\n", line);
+    return;
+  }
+  std::deque<std::string>& kept = TraceKept();
+  if (kept.size() == kTraceKept) kept.pop_front();
+  kept.emplace_back(line);
+}
 const char* ClassOf(const QObject* o) { return o != nullptr ? o->metaObject()->className() : "none"; }
 unsigned long WinOf(const QWidget* w) { return w != nullptr ? static_cast<unsigned long>(w->internalWinId()) : 0; }
 void Trace(const char* what, unsigned long window, unsigned detail) {
   QWidget* a = QApplication::activeWindow();
-  std::fprintf(stderr, "[xin %6lld] %s win 0x%lx detail %u | qt active %s 0x%lx focus %s\n",
-               static_cast<long long>(TraceClock().elapsed()), what, window, detail, ClassOf(a), WinOf(a),
-               ClassOf(QApplication::focusWidget()));
+  TraceLine("%s win 0x%lx detail %u | qt active %s 0x%lx focus %s", what, window, detail, ClassOf(a), WinOf(a),
+            ClassOf(QApplication::focusWidget()));
 }
 class TraceEvents : public QAbstractNativeEventFilter {
  public:
@@ -170,24 +199,38 @@ class TraceEvents : public QAbstractNativeEventFilter {
     return false;
   }
 };
-// What a line edit receives, with its state before it.
 class TraceBoxes : public QObject {
  public:
   bool eventFilter(QObject* o, QEvent* e) override {
+    if (!o->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(o);
+    const QEvent::Type type = e->type();
     auto* box = qobject_cast<QLineEdit*>(o);
+    if ((type == QEvent::FocusIn || type == QEvent::FocusOut) && box == nullptr)
+      TraceLine("  %s %s reason %d (window %s 0x%lx)", ClassOf(w), type == QEvent::FocusIn ? "focus in" : "focus out",
+                static_cast<int>(static_cast<QFocusEvent*>(e)->reason()), ClassOf(w->window()), WinOf(w->window()));
+    if (w->isWindow() && (type == QEvent::Show || type == QEvent::Hide || type == QEvent::Move ||
+                          type == QEvent::WindowActivate || type == QEvent::WindowDeactivate)) {
+      const char* what = type == QEvent::Show             ? "shown"
+                         : type == QEvent::Hide           ? "hidden"
+                         : type == QEvent::Move           ? "moved"
+                         : type == QEvent::WindowActivate ? "activated"
+                                                          : "deactivated";
+      const QRect g = w->geometry();
+      TraceLine("  window %s 0x%lx %s at %d,%d %dx%d%s", ClassOf(w), WinOf(w), what, g.x(), g.y(), g.width(),
+                g.height(), e->spontaneous() ? " (from the server)" : "");
+    }
     if (box == nullptr) {
       // Where a press of the pointer went, with what held the pointer.
-      if (e->type() == QEvent::MouseButtonPress && e->spontaneous() && o->isWidgetType()) {
-        auto* w = static_cast<QWidget*>(o);
+      if (type == QEvent::MouseButtonPress && e->spontaneous()) {
         const QWidget* grabber = QWidget::mouseGrabber();
-        std::fprintf(stderr, "[xin %6lld]   press to %s (window %s 0x%lx), grabber %s, popup %s\n",
-                     static_cast<long long>(TraceClock().elapsed()), ClassOf(w), ClassOf(w->window()),
-                     WinOf(w->window()), ClassOf(grabber), ClassOf(QApplication::activePopupWidget()));
+        TraceLine("  press to %s (window %s 0x%lx), grabber %s, popup %s", ClassOf(w), ClassOf(w->window()),
+                  WinOf(w->window()), ClassOf(grabber), ClassOf(QApplication::activePopupWidget()));
       }
       return false;
     }
     const char* what = nullptr;
-    switch (e->type()) {
+    switch (type) {
       case QEvent::KeyPress: what = "key"; break;
       case QEvent::MouseButtonPress: what = "press"; break;
       case QEvent::MouseButtonRelease: what = "release"; break;
@@ -198,25 +241,49 @@ class TraceBoxes : public QObject {
       default: return false;
     }
     QString extra;
-    if (e->type() == QEvent::KeyPress) extra = QString::number(static_cast<QKeyEvent*>(e)->key(), 16);
-    if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)
+    if (type == QEvent::KeyPress) extra = QString::number(static_cast<QKeyEvent*>(e)->key(), 16);
+    if (type == QEvent::FocusIn || type == QEvent::FocusOut)
       extra = QString::number(static_cast<QFocusEvent*>(e)->reason());
     if (auto* m = dynamic_cast<QMouseEvent*>(e)) extra = QString::number(m->buttons()) + (m->spontaneous() ? "s" : "");
-    std::fprintf(stderr, "[xin %6lld]   box %p %s %s: text \"%s\" cursor %d selected \"%s\"\n",
-                 static_cast<long long>(TraceClock().elapsed()), static_cast<void*>(box), what,
-                 extra.toLatin1().constData(), box->text().toUtf8().constData(), box->cursorPosition(),
-                 box->selectedText().toUtf8().constData());
+    TraceLine("  box %p %s %s: text \"%s\" cursor %d selected \"%s\"", static_cast<void*>(box), what,
+              extra.toLatin1().constData(), box->text().toUtf8().constData(), box->cursorPosition(),
+              box->selectedText().toUtf8().constData());
     return false;
+  }
+};
+// The state of the program's windows, noted at each failure of a test; the
+// kept lines are written out when the test ends failed.
+class TraceFailures : public ::testing::EmptyTestEventListener {
+ public:
+  void OnTestStart(const ::testing::TestInfo&) override { TraceKept().clear(); }
+  void OnTestPartResult(const ::testing::TestPartResult& result) override {
+    if (!result.failed() || QCoreApplication::instance() == nullptr) return;
+    QWidget* a = QApplication::activeWindow();
+    TraceLine("failure here: qt active %s 0x%lx, focus %s, popup %s, modal %s", ClassOf(a), WinOf(a),
+              ClassOf(QApplication::focusWidget()), ClassOf(QApplication::activePopupWidget()),
+              ClassOf(QApplication::activeModalWidget()));
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible()) {
+        const QRect g = w->geometry();
+        TraceLine("  shown: %s 0x%lx at %d,%d %dx%d", ClassOf(w), WinOf(w), g.x(), g.y(), g.width(), g.height());
+      }
+  }
+  void OnTestEnd(const ::testing::TestInfo& info) override {
+    if (Tracing() || !info.result()->Failed() || TraceKept().empty()) return;
+    std::fprintf(stderr, "The last input and focus the program got (tests/support/xinput.cpp):\n");
+    for (const std::string& line : TraceKept()) std::fprintf(stderr, "%s\n", line.c_str());
+    TraceKept().clear();
   }
 };
 void StartTrace() {
   static bool started = false;
-  if (started || !Tracing()) return;
+  if (started) return;
   started = true;
   static auto* events = new TraceEvents;
   static auto* boxes = new TraceBoxes;
   QCoreApplication::instance()->installNativeEventFilter(events);
   QCoreApplication::instance()->installEventFilter(boxes);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new TraceFailures);
 }
 
 SettleMarks& Marks() {
@@ -254,7 +321,7 @@ XInput::XInput() {
       Marks().pointer = pointer;
     }
   }
-  if (Tracing()) Trace("master pointer", static_cast<unsigned long>(pointer), static_cast<unsigned>(opcode));
+  Trace("master pointer", static_cast<unsigned long>(pointer), static_cast<unsigned>(opcode));
 }
 
 XInput::~XInput() {
@@ -575,7 +642,7 @@ void XInput::ButtonsDelivered(long count) {
   // A press that the program never gets (a window that went away under the
   // pointer meanwhile) leaves the test to what follows, as before.
   const bool delivered = WaitFor([&m, count] { return m.buttons >= count; }, 15000);
-  if (Tracing()) Trace(delivered ? "buttons delivered" : "buttons never delivered", 0, static_cast<unsigned>(count));
+  Trace(delivered ? "buttons delivered" : "buttons never delivered", 0, static_cast<unsigned>(count));
 }
 
 void XInput::Click(QPoint global, int button) {
@@ -738,8 +805,7 @@ void XInput::KeyboardReady() {
   // active).
   if (QApplication::activeWindow() == nullptr &&
       !WaitFor([] { return QApplication::activeWindow() != nullptr || QApplication::activePopupWidget() != nullptr; },
-               3000) &&
-      Tracing())
+               3000))
     Trace("no active window for the keys", 0, 0);
   if (QApplication::activePopupWidget() != nullptr) return;
   QWidget* active = QApplication::activeWindow();
@@ -753,7 +819,7 @@ void XInput::KeyboardReady() {
         return focus == want;
       },
       3000);
-  if (!ready && Tracing()) Trace("keyboard never ready for", want, 0);
+  if (!ready) Trace("keyboard never ready for", want, 0);
 }
 
 void XInput::Key(const QString& chord) {

@@ -5,7 +5,8 @@
 // under test runs in this same process, so every wait processes its events.
 //
 // HGN_XINPUT_TRACE=1 logs the input and the focus as the program gets them
-// (see xinput.cpp).
+// (see xinput.cpp); without it, the last of that log is written out when a
+// test fails.
 //
 // Used by the window tests that run on a desktop of their own
 // (tests/support/xdesktop: a virtual X server with a window manager).

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -129,6 +130,10 @@ class DesktopProgram : public ProgramFolders {
           shots + QLatin1Char('/') + QString::fromLatin1(info->test_suite_name()) + QLatin1Char('.') +
           QString::fromLatin1(info->name()) + QStringLiteral(".png"));
     }
+    // The messages a failed test answered, which its own failure may not tell.
+    if (HasFailure() && !messages_.isEmpty())
+      std::fprintf(stderr, "The messages answered in the test:\n%s\n",
+                   messages_.join(QLatin1Char('\n')).toLocal8Bit().constData());
     // A dialog a failed test left open is closed first.
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* d = qobject_cast<QDialog*>(w); d != nullptr && d->isVisible()) d->reject();
