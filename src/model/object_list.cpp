@@ -4,6 +4,8 @@
 #include <charconv>
 #include <limits>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "model/query_support.h"
@@ -282,24 +284,55 @@ namespace {
 // with entries only taken out (delete) needs no sort. Taking entries out of
 // a list keeps the order of the others: the order is by text, then by place
 // in the list, and both stay as they were among the entries left.
-// The text as a case-blind comparison sees it: each UTF-16 unit case-folded,
-// a low surrogate after a high one as the folded character of the pair.
-// Keys compare (code by code, then the shorter first) as TextLess compares
-// their texts.
-std::u32string FoldedKey(const QString& text) {
-  std::u32string key;
-  key.resize(static_cast<size_t>(text.size()));
-  const auto* u = text.utf16();
-  char32_t last = 0;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    char32_t c = u[i];
-    if (QChar::isLowSurrogate(c) && QChar::isHighSurrogate(last))
-      c = QChar::surrogateToUcs4(static_cast<char16_t>(last), static_cast<char16_t>(c));
-    last = u[i];
-    key[static_cast<size_t>(i)] = QChar::toCaseFolded(c);
+// The texts as a case-blind comparison sees them, as keys that compare byte
+// by byte (then the shorter first) as TextLess compares the texts: each
+// UTF-16 unit case-folded, a low surrogate after a high one as the folded
+// character of the pair, every folded code written big-endian in as many
+// bytes as the largest code of all the texts needs. All keys in one buffer.
+class FoldedKeys {
+ public:
+  explicit FoldedKeys(const std::vector<ObjListEntry>& in) {
+    std::vector<char32_t> codes;
+    std::vector<size_t> ends;
+    ends.reserve(in.size());
+    char32_t most = 0;
+    for (const ObjListEntry& e : in) {
+      const auto* u = e.text.utf16();
+      char32_t last = 0;
+      for (qsizetype i = 0; i < e.text.size(); ++i) {
+        char32_t c = u[i];
+        if (c < 0x80) {
+          // ASCII folds to itself but for the capitals.
+          if (c >= u'A' && c <= u'Z') c += u'a' - u'A';
+        } else {
+          if (QChar::isLowSurrogate(c) && QChar::isHighSurrogate(last))
+            c = QChar::surrogateToUcs4(static_cast<char16_t>(last), static_cast<char16_t>(c));
+          c = QChar::toCaseFolded(c);
+        }
+        last = u[i];
+        most = std::max(most, c);
+        codes.push_back(c);
+      }
+      ends.push_back(codes.size());
+    }
+    width_ = most > 0xFFFF ? 3 : (most > 0xFF ? 2 : 1);
+    bytes_.resize(codes.size() * width_);
+    char* out = bytes_.data();
+    for (const char32_t c : codes)
+      for (size_t b = width_; b-- > 0;) *out++ = static_cast<char>((c >> (8 * b)) & 0xFF);
+    starts_.reserve(in.size() + 1);
+    starts_.push_back(0);
+    for (const size_t end : ends) starts_.push_back(end * width_);
   }
-  return key;
-}
+  std::string_view operator[](size_t i) const {
+    return std::string_view(bytes_).substr(starts_[i], starts_[i + 1] - starts_[i]);
+  }
+
+ private:
+  size_t width_ = 1;
+  std::string bytes_;
+  std::vector<size_t> starts_;
+};
 
 std::vector<ObjListEntry> SortedByText(const std::vector<ObjListEntry>& in) {
   struct Memo {
@@ -327,9 +360,7 @@ std::vector<ObjListEntry> SortedByText(const std::vector<ObjListEntry>& in) {
     order.resize(in.size());
     for (size_t i = 0; i < in.size(); ++i) order[i] = static_cast<uint32_t>(i);
     // Each text folded once rather than at every comparison.
-    std::vector<std::u32string> keys;
-    keys.reserve(in.size());
-    for (const ObjListEntry& e : in) keys.push_back(FoldedKey(e.text));
+    const FoldedKeys keys(in);
     std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return keys[a] < keys[b]; });
   }
   std::vector<ObjListEntry> out;
