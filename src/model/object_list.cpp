@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
@@ -34,18 +35,21 @@ db::Status CheckKind(int32_t kind, int32_t lowest) {
 }
 
 // The entry of row dms of the kind with the name and number: "name(number) Table",
-// made in one allocation (a list holds an entry for every object).
+// made in one allocation and written in place (a list holds an entry for
+// every object; the number and the table's name are ASCII).
 ObjListEntry EntryOf(int16_t kind, int16_t dms, const QString& name, int16_t number) {
   const std::string_view table = KindTableName(kind);
   char digits[8];
   const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
   ObjListEntry e;
-  e.text.reserve(name.size() + (end - digits) + 3 + static_cast<qsizetype>(table.size()));
-  e.text.append(name);
-  e.text.append(u'(');
-  e.text.append(QLatin1StringView(digits, end - digits));
-  e.text.append(QLatin1StringView(") "));
-  e.text.append(QLatin1StringView(table.data(), static_cast<qsizetype>(table.size())));
+  e.text = QString(name.size() + (end - digits) + 3 + static_cast<qsizetype>(table.size()), Qt::Uninitialized);
+  char16_t* out = reinterpret_cast<char16_t*>(e.text.data());
+  out = std::copy_n(reinterpret_cast<const char16_t*>(name.constData()), name.size(), out);
+  *out++ = u'(';
+  out = std::copy(digits, end, out);
+  *out++ = u')';
+  *out++ = u' ';
+  std::copy(table.begin(), table.end(), out);
   e.Obj = kind;
   e.Dms = dms;
   return e;
@@ -105,11 +109,29 @@ db::Result<ObjListEntry> ObjectListReader::Entry(int16_t layer, int16_t kind, in
     if (auto q = db_.Prepare("SELECT \"ObjName\", \"ObjIndex\" FROM " + db::Quoted(KindTableName(kind)) +
                              " ORDER BY rowid");
         q.ok()) {
+      // A name as the row before had it is that row's text, not made again
+      // (objects of a kind mostly share a few names).
+      std::string lastBytes;
+      std::optional<QString> last;
       for (;;) {
         const db::Result<bool> row = q->Step();
         if (!row.ok() || !*row) break;
-        auto name = db::ToText(q->Column(0));
-        auto number = db::ToInt16(q->Column(1));
+        const std::optional<std::string_view> bytes = q->ColumnTextBytes(0);
+        db::Result<QString> name = QString();
+        if (bytes && last && *bytes == lastBytes) {
+          name = *last;
+        } else {
+          last.reset();
+          if (bytes) lastBytes.assign(*bytes);
+          name = db::ToText(q->Column(0));
+          if (bytes && name.ok()) last = *name;
+        }
+        int64_t n = 0;
+        double r = 0.0;
+        const db::Result<int16_t> number =
+            q->ColumnNumber(1, n, r) == db::Query::NumberKind::Int && n >= INT16_MIN && n <= INT16_MAX
+                ? db::Result<int16_t>(static_cast<int16_t>(n))
+                : db::ToInt16(q->Column(1));
         if (name.ok() && number.ok())
           rows.emplace_back(NameAndNumber{*name, *number});
         else
