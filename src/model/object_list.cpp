@@ -345,15 +345,31 @@ class FoldedKeys {
     starts_.reserve(in.size() + 1);
     starts_.push_back(0);
     for (const size_t end : ends) starts_.push_back(end * width_);
+    heads_.reserve(in.size());
+    for (size_t i = 0; i < in.size(); ++i) {
+      const std::string_view k = (*this)[i];
+      uint64_t head = 0;
+      for (size_t b = 0; b < sizeof head; ++b)
+        head = head << 8 | (b < k.size() ? static_cast<unsigned char>(k[b]) : 0u);
+      heads_.push_back(head);
+    }
   }
   std::string_view operator[](size_t i) const {
     return std::string_view(bytes_).substr(starts_[i], starts_[i + 1] - starts_[i]);
+  }
+  // Whether key a sorts before key b. The first eight bytes of each, filled
+  // up with zeros, decide where they differ: a smaller head is a smaller key
+  // (where it ends early, it is the shorter of two with the same start).
+  bool Less(size_t a, size_t b) const {
+    if (heads_[a] != heads_[b]) return heads_[a] < heads_[b];
+    return (*this)[a] < (*this)[b];
   }
 
  private:
   size_t width_ = 1;
   std::string bytes_;
   std::vector<size_t> starts_;
+  std::vector<uint64_t> heads_;
 };
 
 std::vector<ObjListEntry> SortedByText(const std::vector<ObjListEntry>& in) {
@@ -383,7 +399,7 @@ std::vector<ObjListEntry> SortedByText(const std::vector<ObjListEntry>& in) {
     for (size_t i = 0; i < in.size(); ++i) order[i] = static_cast<uint32_t>(i);
     // Each text folded once rather than at every comparison.
     const FoldedKeys keys(in);
-    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return keys[a] < keys[b]; });
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return keys.Less(a, b); });
   }
   std::vector<ObjListEntry> out;
   out.reserve(in.size());
