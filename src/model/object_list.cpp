@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <limits>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "model/query_support.h"
@@ -32,18 +35,21 @@ db::Status CheckKind(int32_t kind, int32_t lowest) {
 }
 
 // The entry of row dms of the kind with the name and number: "name(number) Table",
-// made in one allocation (a list holds an entry for every object).
+// made in one allocation and written in place (a list holds an entry for
+// every object; the number and the table's name are ASCII).
 ObjListEntry EntryOf(int16_t kind, int16_t dms, const QString& name, int16_t number) {
   const std::string_view table = KindTableName(kind);
   char digits[8];
   const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
   ObjListEntry e;
-  e.text.reserve(name.size() + (end - digits) + 3 + static_cast<qsizetype>(table.size()));
-  e.text.append(name);
-  e.text.append(u'(');
-  e.text.append(QLatin1StringView(digits, end - digits));
-  e.text.append(QLatin1StringView(") "));
-  e.text.append(QLatin1StringView(table.data(), static_cast<qsizetype>(table.size())));
+  e.text = QString(name.size() + (end - digits) + 3 + static_cast<qsizetype>(table.size()), Qt::Uninitialized);
+  char16_t* out = reinterpret_cast<char16_t*>(e.text.data());
+  out = std::copy_n(reinterpret_cast<const char16_t*>(name.constData()), name.size(), out);
+  *out++ = u'(';
+  out = std::copy(digits, end, out);
+  *out++ = u')';
+  *out++ = u' ';
+  std::copy(table.begin(), table.end(), out);
   e.Obj = kind;
   e.Dms = dms;
   return e;
@@ -103,11 +109,29 @@ db::Result<ObjListEntry> ObjectListReader::Entry(int16_t layer, int16_t kind, in
     if (auto q = db_.Prepare("SELECT \"ObjName\", \"ObjIndex\" FROM " + db::Quoted(KindTableName(kind)) +
                              " ORDER BY rowid");
         q.ok()) {
+      // A name as the row before had it is that row's text, not made again
+      // (objects of a kind mostly share a few names).
+      std::string lastBytes;
+      std::optional<QString> last;
       for (;;) {
         const db::Result<bool> row = q->Step();
         if (!row.ok() || !*row) break;
-        auto name = db::ToText(q->Column(0));
-        auto number = db::ToInt16(q->Column(1));
+        const std::optional<std::string_view> bytes = q->ColumnTextBytes(0);
+        db::Result<QString> name = QString();
+        if (bytes && last && *bytes == lastBytes) {
+          name = *last;
+        } else {
+          last.reset();
+          if (bytes) lastBytes.assign(*bytes);
+          name = db::ToText(q->Column(0));
+          if (bytes && name.ok()) last = *name;
+        }
+        int64_t n = 0;
+        double r = 0.0;
+        const db::Result<int16_t> number =
+            q->ColumnNumber(1, n, r) == db::Query::NumberKind::Int && n >= INT16_MIN && n <= INT16_MAX
+                ? db::Result<int16_t>(static_cast<int16_t>(n))
+                : db::ToInt16(q->Column(1));
         if (name.ok() && number.ok())
           rows.emplace_back(NameAndNumber{*name, *number});
         else
@@ -282,24 +306,71 @@ namespace {
 // with entries only taken out (delete) needs no sort. Taking entries out of
 // a list keeps the order of the others: the order is by text, then by place
 // in the list, and both stay as they were among the entries left.
-// The text as a case-blind comparison sees it: each UTF-16 unit case-folded,
-// a low surrogate after a high one as the folded character of the pair.
-// Keys compare (code by code, then the shorter first) as TextLess compares
-// their texts.
-std::u32string FoldedKey(const QString& text) {
-  std::u32string key;
-  key.resize(static_cast<size_t>(text.size()));
-  const auto* u = text.utf16();
-  char32_t last = 0;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    char32_t c = u[i];
-    if (QChar::isLowSurrogate(c) && QChar::isHighSurrogate(last))
-      c = QChar::surrogateToUcs4(static_cast<char16_t>(last), static_cast<char16_t>(c));
-    last = u[i];
-    key[static_cast<size_t>(i)] = QChar::toCaseFolded(c);
+// The texts as a case-blind comparison sees them, as keys that compare byte
+// by byte (then the shorter first) as TextLess compares the texts: each
+// UTF-16 unit case-folded, a low surrogate after a high one as the folded
+// character of the pair, every folded code written big-endian in as many
+// bytes as the largest code of all the texts needs. All keys in one buffer.
+class FoldedKeys {
+ public:
+  explicit FoldedKeys(const std::vector<ObjListEntry>& in) {
+    std::vector<char32_t> codes;
+    std::vector<size_t> ends;
+    ends.reserve(in.size());
+    char32_t most = 0;
+    for (const ObjListEntry& e : in) {
+      const auto* u = e.text.utf16();
+      char32_t last = 0;
+      for (qsizetype i = 0; i < e.text.size(); ++i) {
+        char32_t c = u[i];
+        if (c < 0x80) {
+          // ASCII folds to itself but for the capitals.
+          if (c >= u'A' && c <= u'Z') c += u'a' - u'A';
+        } else {
+          if (QChar::isLowSurrogate(c) && QChar::isHighSurrogate(last))
+            c = QChar::surrogateToUcs4(static_cast<char16_t>(last), static_cast<char16_t>(c));
+          c = QChar::toCaseFolded(c);
+        }
+        last = u[i];
+        most = std::max(most, c);
+        codes.push_back(c);
+      }
+      ends.push_back(codes.size());
+    }
+    width_ = most > 0xFFFF ? 3 : (most > 0xFF ? 2 : 1);
+    bytes_.resize(codes.size() * width_);
+    char* out = bytes_.data();
+    for (const char32_t c : codes)
+      for (size_t b = width_; b-- > 0;) *out++ = static_cast<char>((c >> (8 * b)) & 0xFF);
+    starts_.reserve(in.size() + 1);
+    starts_.push_back(0);
+    for (const size_t end : ends) starts_.push_back(end * width_);
+    heads_.reserve(in.size());
+    for (size_t i = 0; i < in.size(); ++i) {
+      const std::string_view k = (*this)[i];
+      uint64_t head = 0;
+      for (size_t b = 0; b < sizeof head; ++b)
+        head = head << 8 | (b < k.size() ? static_cast<unsigned char>(k[b]) : 0u);
+      heads_.push_back(head);
+    }
   }
-  return key;
-}
+  std::string_view operator[](size_t i) const {
+    return std::string_view(bytes_).substr(starts_[i], starts_[i + 1] - starts_[i]);
+  }
+  // Whether key a sorts before key b. The first eight bytes of each, filled
+  // up with zeros, decide where they differ: a smaller head is a smaller key
+  // (where it ends early, it is the shorter of two with the same start).
+  bool Less(size_t a, size_t b) const {
+    if (heads_[a] != heads_[b]) return heads_[a] < heads_[b];
+    return (*this)[a] < (*this)[b];
+  }
+
+ private:
+  size_t width_ = 1;
+  std::string bytes_;
+  std::vector<size_t> starts_;
+  std::vector<uint64_t> heads_;
+};
 
 std::vector<ObjListEntry> SortedByText(const std::vector<ObjListEntry>& in) {
   struct Memo {
@@ -327,10 +398,8 @@ std::vector<ObjListEntry> SortedByText(const std::vector<ObjListEntry>& in) {
     order.resize(in.size());
     for (size_t i = 0; i < in.size(); ++i) order[i] = static_cast<uint32_t>(i);
     // Each text folded once rather than at every comparison.
-    std::vector<std::u32string> keys;
-    keys.reserve(in.size());
-    for (const ObjListEntry& e : in) keys.push_back(FoldedKey(e.text));
-    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return keys[a] < keys[b]; });
+    const FoldedKeys keys(in);
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return keys.Less(a, b); });
   }
   std::vector<ObjListEntry> out;
   out.reserve(in.size());

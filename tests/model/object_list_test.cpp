@@ -283,18 +283,29 @@ TEST_F(ObjectList, SortAgreesWithTheCaseBlindComparisonOfQt) {
                              u"\uFF21(1)", u"\uFF41(1)", u"\u03A3\u03C2", u"\u03C3\u03C3", u"\u212A", u"k",
                              u"\u00DF", u"ss", u"\U00010400x", u"\U00010428X", u"\U00010400",
                              u"\xD801", u"\xDC00", u"\uFF5E", u"\U0001F600", u"\u1E9E", u"\u0130", u"i"};
-  std::vector<ObjListEntry> expected;
+  // All of them; those without a character outside the BMP; those of Latin-1
+  // alone (the sort's keys are as wide as the largest code needs). Each
+  // round's entries are objects of their own, so that none is sorted as the
+  // one before with entries taken out.
   int16_t dms = 0;
-  for (const char16_t* t : texts) {
-    const ObjListEntry e{QString::fromUtf16(t), 7, dms++};
-    ObjListAdd(e);
-    expected.push_back(e);
+  for (const char32_t most : {U'\U0010FFFF', U'\uFFFF', U'\u00FF'}) {
+    ObjList().ObjListTexts.clear();
+    std::vector<ObjListEntry> expected;
+    for (const char16_t* t : texts) {
+      const QString text = QString::fromUtf16(t);
+      bool within = true;
+      for (const char32_t c : text.toUcs4()) within = within && c <= most;
+      if (!within) continue;
+      const ObjListEntry e{text, 7, dms++};
+      ObjListAdd(e);
+      expected.push_back(e);
+    }
+    std::stable_sort(expected.begin(), expected.end(), [](const ObjListEntry& a, const ObjListEntry& b) {
+      return QString::compare(a.text, b.text, Qt::CaseInsensitive) < 0;
+    });
+    ObjListSort();
+    EXPECT_EQ(ObjList().ObjListTexts, expected) << static_cast<uint32_t>(most);
   }
-  std::stable_sort(expected.begin(), expected.end(), [](const ObjListEntry& a, const ObjListEntry& b) {
-    return QString::compare(a.text, b.text, Qt::CaseInsensitive) < 0;
-  });
-  ObjListSort();
-  EXPECT_EQ(ObjList().ObjListTexts, expected);
 }
 
 TEST_F(ObjectList, SortOfAListBuiltAgainUnchangedShortenedOrLengthened) {

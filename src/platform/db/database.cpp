@@ -1394,6 +1394,14 @@ double Query::ColumnAsNumber(int i) const {
   }
 }
 
+std::optional<std::string_view> Query::ColumnTextBytes(int i) const {
+  if (!st_ || i < 0 || i >= sqlite3_data_count(st_) || sqlite3_column_type(st_, i) != SQLITE_TEXT)
+    return std::nullopt;
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
+  const int n = sqlite3_column_bytes(st_, i);
+  return std::string_view(p, static_cast<size_t>(n));
+}
+
 // ---------------------------------------------------------------- Savepoint
 
 Savepoint::Savepoint(Database& db) : conn_(db.connection()) {

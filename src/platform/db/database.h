@@ -251,6 +251,9 @@ class Query {
   // Column i as a number as Value::asNumber gives it (0 for text, a blob,
   // Null), without making a Value.
   double ColumnAsNumber(int i) const;
+  // Column i's UTF-8 bytes when it holds text, valid until the next step or
+  // read of the column; nothing for any other cell.
+  std::optional<std::string_view> ColumnTextBytes(int i) const;
 
  private:
   friend class Database;
