@@ -312,12 +312,19 @@ bool OutlineCrossCentre(const PartRow& a, const PartRow& b, PointXY& centre) {
   // At most one crossing per pair of edges: kept on the stack.
   std::array<PointXY, 16> kept{};
   size_t count = 0;
+  // Which of b's edges count, worked out once rather than for each of a's.
+  std::array<bool, 4> longB{};
+  for (size_t e = 0; e < 4; ++e) {
+    const auto& [s2, e2] = kEdgeWalk[e];
+    longB[e] = OverlayDist(b.Pt[static_cast<size_t>(s2)], b.Pt[static_cast<size_t>(e2)]) > 0.1;
+  }
   for (const auto& [s1, e1] : kEdgeWalk) {
     const Segment ea{a.Pt[static_cast<size_t>(s1)], a.Pt[static_cast<size_t>(e1)]};
     if (!(OverlayDist(ea[0], ea[1]) > 0.01)) continue;
-    for (const auto& [s2, e2] : kEdgeWalk) {
+    for (size_t e = 0; e < 4; ++e) {
+      if (!longB[e]) continue;
+      const auto& [s2, e2] = kEdgeWalk[e];
       const Segment eb{b.Pt[static_cast<size_t>(s2)], b.Pt[static_cast<size_t>(e2)]};
-      if (!(OverlayDist(eb[0], eb[1]) > 0.1)) continue;
       PointXY x;
       if (!SegCrossPoint(LinePair{ea, eb}, x)) continue;
       const bool seen = std::any_of(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(count), [&](const PointXY& f) {
