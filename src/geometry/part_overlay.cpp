@@ -207,9 +207,11 @@ class PairFacts {
   std::vector<QRect> box_;
 };
 
+// outlinesOut, when given, receives each part's PartRegion, made here for
+// the test: the overlay's later steps need the same regions.
 void HiddenPartsMarkWith(const std::vector<PartRow>& parts, std::vector<bool>& valid,
                          const std::vector<int16_t>& backStyles, const std::vector<PlanBox>& boxes,
-                         Partners& partners, uint64_t& pairs) {
+                         Partners& partners, uint64_t& pairs, std::vector<Region>* outlinesOut = nullptr) {
   const size_t n = parts.size();
   valid.assign(n, true);
   std::vector<Region> outline(n), visible(n);
@@ -235,19 +237,29 @@ void HiddenPartsMarkWith(const std::vector<PartRow>& parts, std::vector<bool>& v
       valid[j] = vj;
     }
   }
+  if (outlinesOut != nullptr) *outlinesOut = std::move(outline);
 }
 
+// A piece whose wholePart is set (when given) is its part uncut, pieceOf
+// naming the part: its region is the part's, outlines[part], not made again.
+// pieceRegions receives each piece's PartRegion, before the walk takes the
+// pixels hidden from it.
 void PieceFilter(const std::vector<PartRow>& parts, const std::vector<Region>& outlines, const PairFacts& facts,
                  const std::vector<bool>& valid, const std::vector<PartRow>& pieces, std::vector<bool>& keep,
-                 const std::vector<int16_t>& backStyles, double reach, Partners& partners, uint64_t& pairs) {
+                 const std::vector<int16_t>& backStyles, double reach, Partners& partners, uint64_t& pairs,
+                 const std::vector<uint32_t>& pieceOf, const std::vector<bool>* wholePart,
+                 std::vector<Region>& pieceRegions) {
   // A piece meets the part it came from always, whatever the boxes say.
   std::map<std::pair<int16_t, int16_t>, std::vector<uint32_t>> sameObject;
   if (!partners.EveryPair())
     for (size_t j = 0; j < parts.size(); ++j) sameObject[{parts[j].Knd, parts[j].Dms}].push_back(static_cast<uint32_t>(j));
   std::vector<uint32_t> visit;
   keep.assign(pieces.size(), true);
+  pieceRegions.assign(pieces.size(), Region());
   for (size_t k = 0; k < pieces.size(); ++k) {
-    Region rk = PartRegion(pieces[k]);
+    Region rk = wholePart != nullptr && (*wholePart)[k] ? outlines[pieceOf[k]] : PartRegion(pieces[k]);
+    // A copy: the walk replaces rk, it never changes the region itself.
+    pieceRegions[k] = rk;
     const bool sliver = PieceIsSliver(pieces[k]);
     // A piece that is no wall, against a part that is none either, is kept
     // by PieceHiddenCheck when it is a sliver, the part lets it show through,
@@ -300,12 +312,19 @@ bool OutlineCrossCentre(const PartRow& a, const PartRow& b, PointXY& centre) {
   // At most one crossing per pair of edges: kept on the stack.
   std::array<PointXY, 16> kept{};
   size_t count = 0;
+  // Which of b's edges count, worked out once rather than for each of a's.
+  std::array<bool, 4> longB{};
+  for (size_t e = 0; e < 4; ++e) {
+    const auto& [s2, e2] = kEdgeWalk[e];
+    longB[e] = OverlayDist(b.Pt[static_cast<size_t>(s2)], b.Pt[static_cast<size_t>(e2)]) > 0.1;
+  }
   for (const auto& [s1, e1] : kEdgeWalk) {
     const Segment ea{a.Pt[static_cast<size_t>(s1)], a.Pt[static_cast<size_t>(e1)]};
     if (!(OverlayDist(ea[0], ea[1]) > 0.01)) continue;
-    for (const auto& [s2, e2] : kEdgeWalk) {
+    for (size_t e = 0; e < 4; ++e) {
+      if (!longB[e]) continue;
+      const auto& [s2, e2] = kEdgeWalk[e];
       const Segment eb{b.Pt[static_cast<size_t>(s2)], b.Pt[static_cast<size_t>(e2)]};
-      if (!(OverlayDist(eb[0], eb[1]) > 0.1)) continue;
       PointXY x;
       if (!SegCrossPoint(LinePair{ea, eb}, x)) continue;
       const bool seen = std::any_of(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(count), [&](const PointXY& f) {
@@ -524,21 +543,28 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
   if (!everyPair)
     for (size_t i = 0; i < n; ++i) boxes[i] = PartPlanBox(parts[i], reach);
   Partners partners(boxes, everyPair);
+  // The regions of parts and pieces are made once and handed from step to
+  // step; the reference comparing every pair makes each anew, as the steps
+  // describe it.
+  const bool reuse = !everyPair;
   // 1. Parts wholly behind opaque parts.
   std::vector<bool> valid;
-  HiddenPartsMarkWith(parts, valid, styles, boxes, partners, pairs);
+  std::vector<Region> outlines;
+  HiddenPartsMarkWith(parts, valid, styles, boxes, partners, pairs, reuse ? &outlines : nullptr);
   // 2. Regions.
   std::vector<Region> region(n);
   std::vector<bool> splitter(n, false);
   for (size_t i = 0; i < n; ++i) {
     if (!valid[i]) continue;
-    region[i] = PartRegion(parts[i]);
+    region[i] = reuse ? std::move(outlines[i]) : PartRegion(parts[i]);
     splitter[i] = true;
   }
   // 3. Splitting along the planes of the parts that cross.
   const PairFacts facts(parts, region, !everyPair);
   OverlayGraph g;
   std::vector<PartRow>& pieces = g.pieces;
+  // Pieces that are their part uncut (no plane split it).
+  std::vector<bool> wholePart;
   for (size_t i = 0; i < n; ++i) {
     if (!valid[i]) continue;
     std::vector<PartRow> list{parts[i]};
@@ -559,10 +585,13 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
     if (!split) splitter[i] = false;
     pieces.insert(pieces.end(), list.begin(), list.end());
     g.partOf.insert(g.partOf.end(), list.size(), static_cast<uint32_t>(i));
+    wholePart.insert(wholePart.end(), list.size(), !split);
   }
   // 4. Pieces that cannot be seen.
   std::vector<bool>& keep = g.keep;
-  PieceFilter(parts, region, facts, valid, pieces, keep, styles, reach, partners, pairs);
+  std::vector<Region> pieceRegions;
+  PieceFilter(parts, region, facts, valid, pieces, keep, styles, reach, partners, pairs, g.partOf,
+              reuse ? &wholePart : nullptr, pieceRegions);
   // 5. Regions of the kept pieces; a site piece facing down is dropped.
   const size_t m = pieces.size();
   std::vector<Region> pr(m);
@@ -572,7 +601,7 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
       keep[k] = false;
       continue;
     }
-    pr[k] = PartRegion(pieces[k]);
+    pr[k] = reuse ? std::move(pieceRegions[k]) : PartRegion(pieces[k]);
   }
   // 6. Which piece lies above which.
   std::vector<PlanBox> pieceBoxes(m);

@@ -152,6 +152,13 @@ Region Region::FromPolygonIn(const std::vector<PointL>& pts, const RectI& box, P
     bottom = std::max<int64_t>(bottom, down.y);
   }
   const int64_t first = std::max<int64_t>(top, box.top), end = std::min<int64_t>(bottom, box.bottom);
+  // A crossing lies between its edge's ends (it moves by less than dx), so
+  // a polygon wholly left of the box, or wholly right of it, has every run
+  // cut to nothing: no pixel, without walking its rows.
+  const auto [least, most] = std::minmax_element(pts.begin(), pts.end(), [](const PointL& a, const PointL& b) {
+    return a.x < b.x;
+  });
+  if (first >= end || most->x <= box.left || least->x >= box.right) return Region();
   // The edges by their upper ends; a row looks only at the edges that span
   // it (an edge list ordered by where it starts, and those active).
   std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
