@@ -126,12 +126,7 @@ db::Result<ObjListEntry> ObjectListReader::Entry(int16_t layer, int16_t kind, in
           name = db::ToText(q->Column(0));
           if (bytes && name.ok()) last = *name;
         }
-        int64_t n = 0;
-        double r = 0.0;
-        const db::Result<int16_t> number =
-            q->ColumnNumber(1, n, r) == db::Query::NumberKind::Int && n >= INT16_MIN && n <= INT16_MAX
-                ? db::Result<int16_t>(static_cast<int16_t>(n))
-                : db::ToInt16(q->Column(1));
+        const db::Result<int16_t> number = q->ColumnInt16(1);
         if (name.ok() && number.ok())
           rows.emplace_back(NameAndNumber{*name, *number});
         else

@@ -1,7 +1,6 @@
 #include "properties/object_list_ops.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -24,27 +23,6 @@ db::Result<int16_t> EntryRow(db::Database& db, int16_t layer, int32_t index) {
   if (e.Obj == 0) return int16_t{0};
   HGN_TRY_ASSIGN(db::Recordset lb, db.OpenTable(db::Indexed("LB", layer)));
   return FindLayerListRow(lb, e.Obj, e.Dms);
-}
-
-// A cell of the layer's list as ToInt16 and ToBool read it; a stored
-// number is taken without making a Value (a list has a row per object).
-db::Result<int16_t> CellInt16(const db::Query& q, int i) {
-  int64_t n = 0;
-  double r = 0.0;
-  if (q.ColumnNumber(i, n, r) == db::Query::NumberKind::Int && n >= INT16_MIN && n <= INT16_MAX)
-    return static_cast<int16_t>(n);
-  return db::ToInt16(q.Column(i));
-}
-
-db::Result<bool> CellBool(const db::Query& q, int i) {
-  int64_t n = 0;
-  double r = 0.0;
-  switch (q.ColumnNumber(i, n, r)) {
-    case db::Query::NumberKind::Int: return n != 0;
-    case db::Query::NumberKind::Real: return r != 0.0;
-    case db::Query::NumberKind::Other: break;
-  }
-  return db::ToBool(q.Column(i));
 }
 
 struct Picked {
@@ -143,10 +121,10 @@ db::Status ObjListBuild(CommitContext& c) {
         HGN_TRY_ASSIGN(const bool row, lb.Step());
         if (!row) break;
         if (pos > 0) {
-          HGN_TRY_ASSIGN(const bool dsp, CellBool(lb, 0));
+          HGN_TRY_ASSIGN(const bool dsp, lb.ColumnBool(0));
           if (dsp) {
-            HGN_TRY_ASSIGN(const int16_t obj, CellInt16(lb, 1));
-            HGN_TRY_ASSIGN(const int16_t dms, CellInt16(lb, 2));
+            HGN_TRY_ASSIGN(const int16_t obj, lb.ColumnInt16(1));
+            HGN_TRY_ASSIGN(const int16_t dms, lb.ColumnInt16(2));
             HGN_TRY_ASSIGN(ObjListEntry e, reader.Entry(c.layer, obj, dms));
             if (pos == nowLB) {
               current = e;

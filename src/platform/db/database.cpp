@@ -1402,6 +1402,24 @@ std::optional<std::string_view> Query::ColumnTextBytes(int i) const {
   return std::string_view(p, static_cast<size_t>(n));
 }
 
+Result<int16_t> Query::ColumnInt16(int i) const {
+  int64_t n = 0;
+  double r = 0.0;
+  if (ColumnNumber(i, n, r) == NumberKind::Int && n >= INT16_MIN && n <= INT16_MAX) return static_cast<int16_t>(n);
+  return ToInt16(Column(i));
+}
+
+Result<bool> Query::ColumnBool(int i) const {
+  int64_t n = 0;
+  double r = 0.0;
+  switch (ColumnNumber(i, n, r)) {
+    case NumberKind::Int: return n != 0;
+    case NumberKind::Real: return r != 0.0;
+    case NumberKind::Other: break;
+  }
+  return ToBool(Column(i));
+}
+
 // ---------------------------------------------------------------- Savepoint
 
 Savepoint::Savepoint(Database& db) : conn_(db.connection()) {

@@ -254,6 +254,10 @@ class Query {
   // Column i's UTF-8 bytes when it holds text, valid until the next step or
   // read of the column; nothing for any other cell.
   std::optional<std::string_view> ColumnTextBytes(int i) const;
+  // Column i as ToInt16 and ToBool read its Value, a stored number taken
+  // without making one (lists read a cell per object).
+  Result<int16_t> ColumnInt16(int i) const;
+  Result<bool> ColumnBool(int i) const;
 
  private:
   friend class Database;
