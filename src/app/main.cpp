@@ -5,8 +5,12 @@
 #include "app/end_signals.h"
 #include "app/settings.h"
 #include "app/startup.h"
+#include "platform/memory/large_pages.h"
 
 int main(int argc, char* argv[]) {
+  // First of all, before anything is allocated to speak of: the heaps on
+  // large pages (the program may start once more here for that).
+  hgn::memory::StartWithLargePages(argv);
   // Memory the program frees stays with it for its next use instead of going
   // back to the system: an edit of a large drawing makes and drops rows by
   // the megabyte, and a page the process touches for the first time costs

@@ -1,0 +1,105 @@
+#include "platform/memory/large_pages.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include <unistd.h>
+
+#if defined(__GLIBC__)
+#include <gnu/libc-version.h>
+#endif
+
+namespace hgn::memory {
+
+namespace {
+
+// Whether the library is at least major.minor ("2.35" knows the request).
+bool LibraryAtLeast(std::string_view version, int major, int minor) {
+  int parts[2] = {0, 0};
+  std::size_t at = 0;
+  for (int& part : parts) {
+    if (at >= version.size() || version[at] < '0' || version[at] > '9') return false;
+    while (at < version.size() && version[at] >= '0' && version[at] <= '9')
+      part = part * 10 + (version[at++] - '0');
+    if (at < version.size() && version[at] == '.') ++at;
+  }
+  return parts[0] > major || (parts[0] == major && parts[1] >= minor);
+}
+
+// Builds where a sanitizer replaces the allocator: the request means nothing.
+constexpr bool kOwnAllocator =
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+    true;
+#else
+    false;
+#endif
+#else
+    false;
+#endif
+
+}  // namespace
+
+std::optional<std::string> TunablesForLargePages(const char* tunables, std::string_view pageMode, const char* preload,
+                                                 std::string_view libraryVersion) {
+  // Only "madvise" gives large pages on request: "always" gives them
+  // unasked, "never" not at all.
+  if (pageMode.find("[madvise]") == std::string_view::npos) return std::nullopt;
+  if (!LibraryAtLeast(libraryVersion, 2, 35)) return std::nullopt;
+  // A memory checker's allocator (valgrind's preloaded one) ignores it, and
+  // the checker would lose the program at the new start.
+  if (preload != nullptr && std::string_view(preload).find("vgpreload") != std::string_view::npos) return std::nullopt;
+  const std::string_view set = tunables != nullptr ? tunables : "";
+  // Asked for already (by the first start, or by the user either way).
+  if (set.find("glibc.malloc.hugetlb") != std::string_view::npos) return std::nullopt;
+  std::string next(set);
+  if (!next.empty()) next += ':';
+  next += kLargePagesTunable;
+  return next;
+}
+
+void StartWithLargePages(char** argv) {
+  if (kOwnAllocator || argv == nullptr || argv[0] == nullptr) return;
+#if defined(__GLIBC__)
+  std::string mode;
+  {
+    std::ifstream f("/sys/kernel/mm/transparent_hugepage/enabled");
+    if (!f) return;
+    mode.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  }
+  const char* tunables = std::getenv("GLIBC_TUNABLES");
+  const std::optional<std::string> next =
+      TunablesForLargePages(tunables, mode, std::getenv("LD_PRELOAD"), gnu_get_libc_version());
+  if (!next) return;
+  // The program's own file, by its name (so the process keeps its name).
+  char self[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return;
+  self[n] = '\0';
+  const std::string before = tunables != nullptr ? tunables : "";
+  if (::setenv("GLIBC_TUNABLES", next->c_str(), 1) != 0) return;
+  // A signal to end the program that comes while it starts again waits for
+  // the new start to catch it.
+  sigset_t ending, old;
+  sigemptyset(&ending);
+  sigaddset(&ending, SIGTERM);
+  sigaddset(&ending, SIGHUP);
+  ::sigprocmask(SIG_BLOCK, &ending, &old);
+  ::execv(self, argv);
+  // Not started again: the program runs on as it was.
+  const int saved = errno;
+  ::sigprocmask(SIG_SETMASK, &old, nullptr);
+  if (tunables != nullptr)
+    ::setenv("GLIBC_TUNABLES", before.c_str(), 1);
+  else
+    ::unsetenv("GLIBC_TUNABLES");
+  errno = saved;
+#endif
+}
+
+}  // namespace hgn::memory
