@@ -5,7 +5,7 @@
 #include "app/end_signals.h"
 #include "app/settings.h"
 #include "app/startup.h"
-#include "platform/memory/large_pages.h"
+#include "platform/memory/heap.h"
 
 int main(int argc, char* argv[]) {
   // First of all, before anything is allocated to speak of: the heaps on
@@ -19,6 +19,9 @@ int main(int argc, char* argv[]) {
   // 512 MB free at its top.
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TRIM_THRESHOLD, 512 << 20);
+  // The first 64 MB of it touched in the background: a drawing of 4,000
+  // buildings opens into about that much.
+  hgn::memory::PrepareHeap(std::size_t{64} << 20);
   // A logout may come at any moment: from here on it ends the program as the
   // program ends it, never the system's default.
   hgn::EndSignals::Catch();

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/memory/large_pages.h"
+#include "platform/memory/heap.h"
 
 namespace hgn::memory {
 namespace {

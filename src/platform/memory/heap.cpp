@@ -1,10 +1,12 @@
-#include "platform/memory/large_pages.h"
+#include "platform/memory/heap.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <thread>
+#include <vector>
 
 #include <unistd.h>
 
@@ -100,6 +102,26 @@ void StartWithLargePages(char** argv) {
     ::unsetenv("GLIBC_TUNABLES");
   errno = saved;
 #endif
+}
+
+void PrepareHeap(std::size_t bytes) {
+  if (kOwnAllocator) return;
+  // Blocks below the size the library maps on their own, so that they come
+  // from the heap and go back to it.
+  constexpr std::size_t kBlock = std::size_t{1} << 20;
+  std::vector<char*> blocks;
+  blocks.reserve(bytes / kBlock + 1);
+  for (std::size_t taken = 0; taken < bytes; taken += kBlock) {
+    auto* b = static_cast<char*>(std::malloc(kBlock));
+    if (b == nullptr) break;
+    blocks.push_back(b);
+  }
+  std::thread([blocks = std::move(blocks)] {
+    constexpr std::size_t kPage = 4096;
+    for (char* b : blocks)
+      for (std::size_t at = 0; at < kBlock; at += kPage) static_cast<volatile char*>(b)[at] = 0;
+    for (char* b : blocks) std::free(b);
+  }).detach();
 }
 
 }  // namespace hgn::memory
