@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -80,8 +81,9 @@ void StartWithLargePages(char** argv) {
   if (!next) return;
   // The program's own file, by its name (so the process keeps its name).
   char self[4096];
-  const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return;
+  const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self);
+  // A name cut short could be another file's.
+  if (n <= 0 || static_cast<std::size_t>(n) >= sizeof self) return;
   self[n] = '\0';
   const std::string before = tunables != nullptr ? tunables : "";
   if (::setenv("GLIBC_TUNABLES", next->c_str(), 1) != 0) return;
@@ -116,12 +118,19 @@ void PrepareHeap(std::size_t bytes) {
     if (b == nullptr) break;
     blocks.push_back(b);
   }
-  std::thread([blocks = std::move(blocks)] {
+  auto touch = [](const std::vector<char*>& taken) {
     constexpr std::size_t kPage = 4096;
-    for (char* b : blocks)
+    for (char* b : taken)
       for (std::size_t at = 0; at < kBlock; at += kPage) static_cast<volatile char*>(b)[at] = 0;
+    for (char* b : taken) std::free(b);
+  };
+  try {
+    std::thread([blocks, touch] { touch(blocks); }).detach();
+  } catch (const std::system_error&) {
+    // No thread to spare: the blocks go back untouched, and the program
+    // starts as it would without them.
     for (char* b : blocks) std::free(b);
-  }).detach();
+  }
 }
 
 }  // namespace hgn::memory
