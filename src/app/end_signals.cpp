@@ -14,6 +14,7 @@
 
 #include "app/shell.h"
 #include "platform/files/work_folder.h"
+#include "platform/process/ending_signals.h"
 #include "ui/document/doc_window.h"
 #include "ui/mainwindow/main_window.h"
 
@@ -41,15 +42,11 @@ void EndSignals::Catch() {
     sa.sa_handler = OnSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &sa, nullptr);
-    ::sigaction(SIGHUP, &sa, nullptr);
+    for (const int s : kEndingSignals) ::sigaction(s, &sa, nullptr);
   }
   // Blocked while the program started again for large pages: one that came
   // meanwhile arrives now (caught, unless the pipe could not be made).
-  sigset_t ending;
-  sigemptyset(&ending);
-  sigaddset(&ending, SIGTERM);
-  sigaddset(&ending, SIGHUP);
+  const sigset_t ending = EndingSignalSet();
   ::sigprocmask(SIG_UNBLOCK, &ending, nullptr);
 }
 
@@ -62,8 +59,7 @@ EndSignals::EndSignals(Shell& shell, files::WorkFolder* work) : shell_(shell), w
 }
 
 EndSignals::~EndSignals() {
-  ::signal(SIGTERM, SIG_DFL);
-  ::signal(SIGHUP, SIG_DFL);
+  for (const int s : kEndingSignals) ::signal(s, SIG_DFL);
 }
 
 void EndSignals::Attach(FrmMDI& main) {

@@ -1,6 +1,7 @@
 #pragma once
-// The end that the system asks for: SIGTERM (a logout, a shutdown, kill) and
-// SIGHUP (the terminal closed). With nothing unsaved the program ends as its
+// The end that the system or the user's terminal asks for: SIGTERM (a logout,
+// a shutdown, kill), SIGHUP (the terminal closed) and SIGINT (Ctrl+C in the
+// terminal that started the program). With nothing unsaved the program ends as its
 // exit command ends it: every window closed, the working files removed, the
 // recent-file list stored. With a drawing changed since its save (or a modal
 // window up, a step the user is in the middle of) nothing the user typed is
@@ -27,10 +28,10 @@ class WorkFolder;
 
 class EndSignals : public QObject {
  public:
-  // Catches the two signals from now on, before there is an event loop: a
+  // Catches the signals from now on, before there is an event loop: a
   // signal is held until an EndSignals reads it.
   static void Catch();
-  // Catches the two signals (when not caught yet) and reads them in the
+  // Catches the signals (when not caught yet) and reads them in the
   // event loop; work may be nullptr (no folder of our own: the files cannot
   // be told apart and are left as they are).
   EndSignals(Shell& shell, files::WorkFolder* work);

@@ -3,8 +3,15 @@
 // knows the request, no memory checker runs it, and nobody has set it already.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
+
+#include <gnu/libc-version.h>
+
+#include <QProcess>
+#include <QStringList>
 
 #include "platform/memory/heap.h"
 
@@ -51,6 +58,49 @@ TEST(LargePages, RunsOnAsItIsWhereTheRequestChangesNothing) {
                                   "2.36"),
             std::nullopt);
   EXPECT_NE(TunablesForLargePages(nullptr, kOnRequest, "/usr/lib/libother.so", "2.36"), std::nullopt);
+}
+
+// What the new start is told of the user's setting names it back, set or
+// unset, empty or not.
+TEST(LargePages, TheUsersSettingIsHandedToTheNewStartAsItWas) {
+  for (const std::optional<std::string>& given :
+       {std::optional<std::string>(), std::optional<std::string>(""), std::optional<std::string>("glibc.malloc.check=3"),
+        std::optional<std::string>("=a:b=c")}) {
+    SCOPED_TRACE(given ? "\"" + *given + "\"" : "(unset)");
+    EXPECT_EQ(TunablesGiven(TunablesBeforeValue(given)), given);
+  }
+}
+
+// A command the program starts (as the print command is started) gets the
+// environment the user gave the program, whether or not the program started
+// again with its own request; the request is taken where the system gives
+// large pages on request. Run on a probe that starts as the released program
+// does, without the sanitizers' allocator.
+TEST(LargePages, WhatTheProgramStartsGetsTheUsersEnvironment) {
+  const QString probe = QString::fromLocal8Bit(qgetenv("HGN_DATA_DIR")) + QStringLiteral("/hgn_start_probe");
+  std::string mode;
+  {
+    std::ifstream f("/sys/kernel/mm/transparent_hugepage/enabled");
+    mode.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  }
+  for (const char* given : {static_cast<const char*>(nullptr), "", "glibc.malloc.check=0",
+                            "glibc.malloc.check=0:glibc.malloc.tcache_count=7"}) {
+    SCOPED_TRACE(given != nullptr ? std::string("\"") + given + "\"" : "(unset)");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("GLIBC_TUNABLES"));
+    env.remove(QStringLiteral("LD_PRELOAD"));
+    if (given != nullptr) env.insert(QStringLiteral("GLIBC_TUNABLES"), QString::fromUtf8(given));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(probe, {});
+    ASSERT_TRUE(p.waitForFinished(120000)) << probe.toStdString();
+    ASSERT_EQ(p.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 2);
+    const bool expected = TunablesForLargePages(given, mode, nullptr, gnu_get_libc_version()).has_value();
+    EXPECT_EQ(lines[0] == QStringLiteral("1"), expected) << mode;
+    EXPECT_EQ(lines[1].toStdString(), given != nullptr ? given : "(unset)");
+  }
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 
 #include <unistd.h>
 
+#include "platform/process/ending_signals.h"
+
 #if defined(__GLIBC__)
 #include <gnu/libc-version.h>
 #endif
@@ -46,7 +48,24 @@ constexpr bool kOwnAllocator =
     false;
 #endif
 
+// GLIBC_TUNABLES set back to `before`, or unset.
+void RestoreTunables(const std::optional<std::string>& before) {
+  if (before)
+    ::setenv("GLIBC_TUNABLES", before->c_str(), 1);
+  else
+    ::unsetenv("GLIBC_TUNABLES");
+}
+
 }  // namespace
+
+std::string TunablesBeforeValue(const std::optional<std::string>& tunables) {
+  return tunables ? "=" + *tunables : std::string("-");
+}
+
+std::optional<std::string> TunablesGiven(std::string_view before) {
+  if (before.starts_with('=')) return std::string(before.substr(1));
+  return std::nullopt;
+}
 
 std::optional<std::string> TunablesForLargePages(const char* tunables, std::string_view pageMode, const char* preload,
                                                  std::string_view libraryVersion) {
@@ -67,6 +86,14 @@ std::optional<std::string> TunablesForLargePages(const char* tunables, std::stri
 }
 
 void StartWithLargePages(char** argv) {
+  // The new start: the request took effect as the process started, and the
+  // environment goes back to what the user gave the program, so that what
+  // it starts in turn (the print command, a helper) gets that, not ours.
+  if (const char* before = std::getenv(kTunablesBefore)) {
+    RestoreTunables(TunablesGiven(before));
+    ::unsetenv(kTunablesBefore);
+    return;
+  }
   if (kOwnAllocator || argv == nullptr || argv[0] == nullptr) return;
 #if defined(__GLIBC__)
   std::string mode;
@@ -85,23 +112,24 @@ void StartWithLargePages(char** argv) {
   // A name cut short could be another file's.
   if (n <= 0 || static_cast<std::size_t>(n) >= sizeof self) return;
   self[n] = '\0';
-  const std::string before = tunables != nullptr ? tunables : "";
+  const std::optional<std::string> before =
+      tunables != nullptr ? std::optional<std::string>(tunables) : std::nullopt;
   if (::setenv("GLIBC_TUNABLES", next->c_str(), 1) != 0) return;
+  if (::setenv(kTunablesBefore, TunablesBeforeValue(before).c_str(), 1) != 0) {
+    RestoreTunables(before);
+    return;
+  }
   // A signal to end the program that comes while it starts again waits for
   // the new start to catch it.
-  sigset_t ending, old;
-  sigemptyset(&ending);
-  sigaddset(&ending, SIGTERM);
-  sigaddset(&ending, SIGHUP);
+  const sigset_t ending = EndingSignalSet();
+  sigset_t old;
   ::sigprocmask(SIG_BLOCK, &ending, &old);
   ::execv(self, argv);
   // Not started again: the program runs on as it was.
   const int saved = errno;
   ::sigprocmask(SIG_SETMASK, &old, nullptr);
-  if (tunables != nullptr)
-    ::setenv("GLIBC_TUNABLES", before.c_str(), 1);
-  else
-    ::unsetenv("GLIBC_TUNABLES");
+  RestoreTunables(before);
+  ::unsetenv(kTunablesBefore);
   errno = saved;
 #endif
 }

@@ -26,6 +26,15 @@ namespace hgn::memory {
 // The library's setting that asks for large pages.
 inline constexpr std::string_view kLargePagesTunable = "glibc.malloc.hugetlb=1";
 
+// Set for the new start only: what GLIBC_TUNABLES was before the request was
+// added, so that the new start gives it back to its environment at once (the
+// library has read the request by then). Its value is "=" and the value the
+// user gave, or "-" where it was unset.
+inline constexpr const char* kTunablesBefore = "HGN_GLIBC_TUNABLES_BEFORE";
+std::string TunablesBeforeValue(const std::optional<std::string>& tunables);
+// The user's GLIBC_TUNABLES that such a value names (nothing: unset).
+std::optional<std::string> TunablesGiven(std::string_view before);
+
 // The environment's GLIBC_TUNABLES to start again with, or nothing when the
 // program runs on as it is. tunables: the variable's value (nullptr when
 // unset); pageMode: the contents of the system's transparent_hugepage/enabled
@@ -36,8 +45,10 @@ std::optional<std::string> TunablesForLargePages(const char* tunables, std::stri
 
 // Starts the program again (the same file, the same arguments and process)
 // with the large-page request when TunablesForLargePages asks for it; returns
-// when it does not, or when the new start fails. SIGTERM and SIGHUP stay
-// blocked across the new start until the program catches them.
+// when it does not, or when the new start fails. The signals that end the
+// program (kEndingSignals) stay blocked across the new start until the
+// program catches them. In the new start it gives the environment back as the
+// user set it, so nothing the program starts inherits the request.
 void StartWithLargePages(char** argv);
 
 // Makes `bytes` of the calling thread's heap ready for use in the background:

@@ -1,6 +1,7 @@
 // The program as its own process on the desktop, as a user's session starts
 // and ends it: a refused file named on the command line shows its message
-// however loaded the machine is; SIGTERM and SIGHUP end it as its exit
+// however loaded the machine is; SIGTERM, SIGHUP and SIGINT (Ctrl+C in its
+// terminal) end it as its exit
 // command does, or keep the working files of unsaved work and say where; a
 // start removes the working folders that only a dead program could have left.
 #include <gtest/gtest.h>
@@ -252,14 +253,14 @@ TEST_F(ProgramProcess, ARefusedFileOnTheCommandLineShowsItsMessageUnderLoad) {
   StopLoad();
 }
 
-// SIGTERM and SIGHUP while the refusal of a file named on the command line
-// is up at the start: nothing was edited yet, so the program ends as its
+// SIGTERM, SIGHUP and SIGINT while the refusal of a file named on the command
+// line is up at the start: nothing was edited yet, so the program ends as its
 // exit command does, says nothing of kept work and leaves nothing in the
 // temporary folder; the box does not hold the end until it is answered.
-TEST_F(ProgramProcess, EndedBySigtermOrSighupWhileTheStartUpRefusalIsUp) {
+TEST_F(ProgramProcess, EndedBySigtermSighupOrSigintWhileTheStartUpRefusalIsUp) {
   const QString damaged = temp.filePath(QStringLiteral("damaged.hgn"));
   ASSERT_TRUE(QFile::copy(Source("tests/projectfile/data/truncated.hgn"), damaged));
-  for (const int signal : {SIGTERM, SIGHUP}) {
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
     SCOPED_TRACE(signal);
     Start({damaged});
     ASSERT_TRUE(Within(120000, [&] { return MessageBox().has_value(); })) << "no message box for the refused file";
@@ -271,10 +272,10 @@ TEST_F(ProgramProcess, EndedBySigtermOrSighupWhileTheStartUpRefusalIsUp) {
   }
 }
 
-// SIGTERM and SIGHUP with nothing unsaved: the program ends as its exit
-// command does and leaves nothing in the temporary folder.
-TEST_F(ProgramProcess, EndedBySigtermOrSighupWithNothingUnsavedItLeavesNothingBehind) {
-  for (const int signal : {SIGTERM, SIGHUP}) {
+// SIGTERM, SIGHUP and SIGINT with nothing unsaved: the program ends as its
+// exit command does and leaves nothing in the temporary folder.
+TEST_F(ProgramProcess, EndedBySigtermSighupOrSigintWithNothingUnsavedItLeavesNothingBehind) {
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
     SCOPED_TRACE(signal);
     Start({Source("tests/projectfile/data/sample.hgn")});
     ASSERT_TRUE(MainWindowUp());
@@ -327,6 +328,47 @@ TEST_F(ProgramProcess, UnsavedWorkIsKeptAtSigtermAndAKilledProgramsFilesGoAtTheN
   EXPECT_EQ(EndWith(SIGTERM), 0);
   EXPECT_EQ(QDir(temp.path()).entryList({QStringLiteral("hgn-work-*")}, QDir::Dirs),
             QStringList{QFileInfo(kept).fileName()});
+}
+
+// Ctrl+C in the terminal that started the program (SIGINT) and a closed
+// terminal (SIGHUP) keep unsaved work as SIGTERM does: the working folder
+// stays with the drawing's working database, named on the standard error,
+// and the next start leaves it.
+TEST_F(ProgramProcess, UnsavedWorkIsKeptAtSigintAndSighupAsAtSigterm) {
+  for (const int signal : {SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    const QStringList before = QDir(temp.path()).entryList({QStringLiteral("hgn-work-*")}, QDir::Dirs);
+    Start({Source("tests/projectfile/data/sample.hgn")});
+    ASSERT_TRUE(MainWindowUp());
+    // The whole drawing deleted, then the open dialog up and left: the
+    // delete has run once the dialog is there.
+    x.Key(QStringLiteral("ctrl+a"));
+    x.Key(QStringLiteral("Delete"));
+    x.Key(QStringLiteral("ctrl+o"));
+    const std::string openCaption = "ﾌｧｲﾙを開く";
+    ASSERT_TRUE(Within(60000, [&] { return Dialog(openCaption) && screen.Active() == Dialog(openCaption)->id; }))
+        << "Ctrl+O brought no open dialog";
+    x.Key(QStringLiteral("Escape"));
+    ASSERT_TRUE(Within(30000, [&] { return !Dialog(openCaption).has_value(); })) << "the open dialog stayed";
+    ASSERT_EQ(EndWith(signal), 128 + signal);
+    const QString said = QString::fromLocal8Bit(process.readAllStandardError());
+    QStringList kept = QDir(temp.path()).entryList({QStringLiteral("hgn-work-*")}, QDir::Dirs);
+    for (const QString& f : before) kept.removeAll(f);
+    ASSERT_EQ(kept.size(), 1) << TempEntries().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(said.contains(temp.filePath(kept[0]))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("作業ファイルを残しました"))) << said.toStdString();
+    bool database = false;
+    for (const QString& g : QDir(temp.filePath(kept[0])).entryList(QDir::Files))
+      database = database || g.startsWith(QStringLiteral("tw"));
+    EXPECT_TRUE(database);
+  }
+  // A start after both leaves both kept folders where they are.
+  const QStringList kept = QDir(temp.path()).entryList({QStringLiteral("hgn-work-*")}, QDir::Dirs);
+  ASSERT_EQ(kept.size(), 2);
+  Start();
+  ASSERT_TRUE(MainWindowUp());
+  EXPECT_EQ(EndWith(SIGINT), 0);
+  EXPECT_EQ(QDir(temp.path()).entryList({QStringLiteral("hgn-work-*")}, QDir::Dirs), kept);
 }
 
 }  // namespace
