@@ -1,5 +1,6 @@
 #include "app/end_signals.h"
 
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,8 @@ namespace {
 // The handler only writes the signal's number into a pipe; the event loop
 // reads it.
 int g_pipe[2] = {-1, -1};
+// Which of kEndingSignals the program caught.
+std::array<bool, kEndingSignals.size()> g_caught{};
 
 void OnSignal(int signal) {
   const int saved = errno;
@@ -42,7 +45,14 @@ void EndSignals::Catch() {
     sa.sa_handler = OnSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    for (const int s : kEndingSignals) ::sigaction(s, &sa, nullptr);
+    for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+      const int s = kEndingSignals[i];
+      // A terminal's signal that whoever started the program set aside
+      // (nohup, a job started in the background) stays set aside.
+      struct sigaction given {};
+      if (s != SIGTERM && ::sigaction(s, nullptr, &given) == 0 && given.sa_handler == SIG_IGN) continue;
+      g_caught[i] = ::sigaction(s, &sa, nullptr) == 0;
+    }
   }
   // Blocked while the program started again for large pages: one that came
   // meanwhile arrives now (caught, unless the pipe could not be made).
@@ -59,7 +69,8 @@ EndSignals::EndSignals(Shell& shell, files::WorkFolder* work) : shell_(shell), w
 }
 
 EndSignals::~EndSignals() {
-  for (const int s : kEndingSignals) ::signal(s, SIG_DFL);
+  for (std::size_t i = 0; i < kEndingSignals.size(); ++i)
+    if (g_caught[i]) ::signal(kEndingSignals[i], SIG_DFL);
 }
 
 void EndSignals::Attach(FrmMDI& main) {

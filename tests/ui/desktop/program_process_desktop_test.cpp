@@ -10,6 +10,7 @@
 #include <csignal>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/wait.h>
@@ -109,8 +110,10 @@ class ProgramProcess : public ::testing::Test {
     StopLoad();
   }
 
-  // The program started with its own settings and temporary folder.
-  void Start(const QStringList& arguments = {}) {
+  // The program started with its own settings and temporary folder; the
+  // signals in `ignored` set aside for it, as nohup or a shell's background
+  // job sets them.
+  void Start(const QStringList& arguments = {}, std::vector<int> ignored = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TMPDIR"), temp.path());
     env.insert(QStringLiteral("HOME"), home.path());
@@ -123,6 +126,9 @@ class ProgramProcess : public ::testing::Test {
     env.insert(QStringLiteral("ASAN_OPTIONS"),
                (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) + QStringLiteral("detect_leaks=0"));
     process.setProcessEnvironment(env);
+    process.setChildProcessModifier([ignored] {
+      for (const int s : ignored) ::signal(s, SIG_IGN);
+    });
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.start(program, arguments);
     ASSERT_TRUE(process.waitForStarted(20000));
@@ -170,6 +176,18 @@ class ProgramProcess : public ::testing::Test {
     ::kill(static_cast<pid_t>(process.processId()), signal);
     if (!process.waitForFinished(60000)) return -1;
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : 1000 + process.exitCode();
+  }
+  // The signals the program catches and those it ignores, as the system
+  // says (bit n - 1 for signal n).
+  std::pair<unsigned long long, unsigned long long> CaughtAndIgnored() const {
+    QFile f(QStringLiteral("/proc/%1/status").arg(process.processId()));
+    unsigned long long caught = 0, ignored = 0;
+    if (!f.open(QIODevice::ReadOnly)) return {0, 0};
+    for (const QByteArray& line : f.readAll().split('\n')) {
+      if (line.startsWith("SigCgt:")) caught = line.mid(7).trimmed().toULongLong(nullptr, 16);
+      if (line.startsWith("SigIgn:")) ignored = line.mid(7).trimmed().toULongLong(nullptr, 16);
+    }
+    return {caught, ignored};
   }
   QStringList TempEntries() const {
     return QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
@@ -369,6 +387,33 @@ TEST_F(ProgramProcess, UnsavedWorkIsKeptAtSigintAndSighupAsAtSigterm) {
   ASSERT_TRUE(MainWindowUp());
   EXPECT_EQ(EndWith(SIGINT), 0);
   EXPECT_EQ(QDir(temp.path()).entryList({QStringLiteral("hgn-work-*")}, QDir::Dirs), kept);
+}
+
+// The program catches SIGTERM, SIGHUP and SIGINT; a terminal's signal that
+// whoever started it set aside (nohup sets SIGHUP aside, a shell's background
+// job SIGINT) stays set aside, so closing that terminal or Ctrl+C in it does
+// not end the program; SIGTERM always ends it as its exit does.
+TEST_F(ProgramProcess, TheTerminalsSignalsSetAsideByWhoeverStartedTheProgramStayAside) {
+  auto bit = [](int s) { return 1ULL << (s - 1); };
+  struct Case {
+    std::vector<int> ignored;
+    unsigned long long caught;
+  } cases[] = {
+      {{}, bit(SIGTERM) | bit(SIGHUP) | bit(SIGINT)},
+      {{SIGHUP}, bit(SIGTERM) | bit(SIGINT)},
+      {{SIGINT, SIGHUP}, bit(SIGTERM)},
+      {{SIGTERM}, bit(SIGTERM) | bit(SIGHUP) | bit(SIGINT)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ignored.size());
+    Start({}, c.ignored);
+    ASSERT_TRUE(MainWindowUp());
+    const auto [caught, ignored] = CaughtAndIgnored();
+    const unsigned long long ending = bit(SIGTERM) | bit(SIGHUP) | bit(SIGINT);
+    EXPECT_EQ(caught & ending, c.caught);
+    EXPECT_EQ(ignored & ending, ending & ~c.caught);
+    EXPECT_EQ(EndWith(SIGTERM), 0);
+  }
 }
 
 }  // namespace
