@@ -893,7 +893,7 @@ void OpnFrm::NewFolderAdd() {
   if (!QDir(folder).mkdir(name)) {
     host_.DlgMsgShow(name + QLatin1Char('\r') + QStringLiteral("ﾌｫﾙﾀﾞを作成できません。") + QLatin1Char('\r') +
                          QLatin1Char('\r') + QStringLiteral("ｱｸｾｽ権やﾃﾞｨｽｸの空き容量を確認してください。"),
-                     1, windowTitle());
+                     0, windowTitle());
     return;
   }
   const Entry e = FolderEntry(path, name);
@@ -951,12 +951,13 @@ bool OpnFrm::EntryRename(int index, const QString& typed) {
         (entries_[i].kind == EntryKind::Folder || entries_[i].kind == EntryKind::File))
       others << entries_[i].text;
   const RenamePlan plan = PlanRename(Folder(), isFolder, e.text, e.fileName, typed, others);
+  // A refused rename is an error: the error icon.
   if (plan.cancel) {
-    if (!plan.message.isEmpty()) host_.DlgMsgShow(plan.message, 1, windowTitle());
+    if (!plan.message.isEmpty()) host_.DlgMsgShow(plan.message, 0, windowTitle());
     return true;
   }
   if (const QString failed = RenameOnDisk(plan, isFolder, e.text); !failed.isEmpty()) {
-    host_.DlgMsgShow(failed, 1, windowTitle());
+    host_.DlgMsgShow(failed, 0, windowTitle());
     return true;
   }
   e.text = plan.newText;

@@ -36,8 +36,9 @@ namespace hgn {
 class FileDialogHost {
  public:
   virtual ~FileDialogHost() = default;
-  // The message box from inside a dialog with the dialog's caption: kind 1
-  // "OK", kind 2 "はい(&Y)"/"いいえ(&N)" answered 6 or 7.
+  // The message box from inside a dialog with the dialog's caption: kind 0
+  // the error icon and "OK", kind 1 the warning icon and "OK", kind 2
+  // "はい(&Y)"/"いいえ(&N)" answered 6 or 7.
   virtual int16_t DlgMsgShow(const QString& text, int16_t kind, const QString& caption) = 0;
   // The question box with "再試行(&R)" and "ｷｬﾝｾﾙ": 6 retry, 2 cancel.
   virtual int16_t RetryQuestion(const QString& text, const QString& caption) = 0;

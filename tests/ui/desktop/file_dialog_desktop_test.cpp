@@ -3,6 +3,9 @@
 // saves the project there.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -11,6 +14,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "app/message_boxes.h"
 #include "dialogs/file_dialog.h"
 #include "ui/desktop/desktop_fixture.h"
 
@@ -79,6 +83,60 @@ TEST_F(FileDialogDesktop, NewFolderAndF2LabelEditsRenameOnDiskAndEnterDoesNotOpe
   ASSERT_TRUE(Menu(QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("名前を付けて保存")));
   HGN_WAIT_FOR(answered && testing::ActiveOf<OpnFrm>() == nullptr, "the file dialog was not answered");
   HGN_EXPECT_WAIT_FOR(QFileInfo::exists(Desk().filePath(QStringLiteral("proj2/block.hgn"))), "nothing was saved");
+}
+
+// A new folder renamed onto a folder that is there is refused with the
+// error icon, the new folder keeping its name; twice, the second time
+// through F2 on the entry the first refusal left.
+TEST_F(FileDialogDesktop, RenameOntoAnExistingFolderIsRefusedWithTheErrorIcon) {
+  ASSERT_TRUE(Desk().mkdir(QStringLiteral("計画")));
+  struct Shown {
+    QString text, caption;
+    std::array<bool, 2> icons{};  // the error icon, the warning icon
+  };
+  std::vector<Shown> shown;
+  bool answered = false;
+  WhenActive<OpnFrm>(
+      [&](OpnFrm& d) {
+        x.Click(d.ToolButton(4));  // the desktop
+        HGN_WAIT_FOR(d.nowDir() == filedlg::kDesktopKey, "the desktop did not open");
+        x.Click(d.ToolButton(1));  // a new folder, its name edited at once
+        HGN_WAIT_FOR(Desk().exists(QStringLiteral("新しいﾌｫﾙﾀﾞ")), "no new folder was made");
+        for (int walk = 0; walk < 2; ++walk) {
+          SCOPED_TRACE(walk);
+          if (walk == 1) {
+            ClickEntry(d, QStringLiteral("新しいﾌｫﾙﾀﾞ"));
+            x.Key(QStringLiteral("F2"));
+          }
+          HGN_WAIT_FOR(LabelEdited(d), "the name is not edited");
+          bool refused = false;
+          WhenActive<MsgFrm>(
+              [&](MsgFrm& m) {
+                shown.push_back({m.Label()->text(), m.windowTitle(), m.Layout().IconShown});
+                Shot(QStringLiteral("rename-refused-%1").arg(walk));
+                x.Click(m.Button(0));
+              },
+              &refused);
+          x.Type(QStringLiteral("計画"));
+          x.Key(QStringLiteral("Return"));
+          HGN_WAIT_FOR(refused && testing::ShownOf<MsgFrm>() == nullptr, "the rename was not refused");
+          HGN_EXPECT_WAIT_FOR(!LabelEdited(d), "the label edit stayed open");
+          EXPECT_TRUE(Desk().exists(QStringLiteral("新しいﾌｫﾙﾀﾞ")));
+          EXPECT_EQ(d.ListView()->findItems(QStringLiteral("新しいﾌｫﾙﾀﾞ"), Qt::MatchExactly).size(), 1);
+        }
+        x.Click(d.CancelButton());
+      },
+      &answered);
+  ASSERT_TRUE(Menu(QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("名前を付けて保存")));
+  HGN_WAIT_FOR(answered && testing::ShownOf<OpnFrm>() == nullptr, "the file dialog was not answered");
+  ASSERT_EQ(shown.size(), 2u);
+  for (const Shown& s : shown) {
+    EXPECT_EQ(s.text, QStringLiteral("新しいﾌｫﾙﾀﾞのﾌｫﾙﾀﾞ名を変更できません。\n\n"
+                                     "指定したﾌｫﾙﾀﾞ名は既に存在します。別の名前を指定してください。"));
+    EXPECT_EQ(s.caption, QStringLiteral("ﾌｧｲﾙ名を付けて保存"));
+    EXPECT_TRUE(s.icons[0]) << "no error icon";
+    EXPECT_FALSE(s.icons[1]) << "the warning icon";
+  }
 }
 
 // The keys of the boxes and buttons as the dialog takes them: a letter in
