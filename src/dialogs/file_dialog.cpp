@@ -263,11 +263,11 @@ void OpnFrm::Prepare(const OpenDialogSetup& setup) {
   }
   // A dialog still built keeps its folder and view; a caller with other
   // file kinds (the export after an open) gets its own kinds, so that a name
-  // is never completed with another kind's extension.
-  if (setup.Filter != filter_) {
-    SetKinds(setup);
-    (void)FolderOpen(nowDir_);
-  }
+  // is never completed with another kind's extension. The folder is read
+  // again: files saved there since the last showing (by a save as here or
+  // by another program) are listed, files gone from it are not.
+  if (setup.Filter != filter_) SetKinds(setup);
+  (void)FolderOpen(nowDir_);
 }
 
 void OpnFrm::SetKinds(const OpenDialogSetup& setup) {
@@ -832,7 +832,9 @@ void OpnFrm::ValidateFileChoice() {
     case ChoiceAction::AskOverwrite:
     case ChoiceAction::Accept: break;
   }
-  if (!r.folder.isEmpty() && Normalized(r.folder) != nowDir_ && !FolderOpen(r.folder)) return;
+  // The folder of a typed path is opened, also the one shown: the views
+  // show it as it is now.
+  if (!r.folder.isEmpty() && !FolderOpen(r.folder)) return;
   fileTxt_->setText(r.nameBox);
   if (r.action == ChoiceAction::AskOverwrite && host_.DlgMsgShow(r.message, 2, windowTitle()) != 6) {
     fileTxt_->setFocus();

@@ -51,8 +51,9 @@ class OpnFrm : public QDialog {
   ~OpnFrm() override;
 
   // The caller protocol: the values are applied (the load, when the dialog
-  // is not built yet; else only the captions and the proposed name), and
-  // FileDlgCancel is set to 0. Show the dialog modally after it.
+  // is not built yet; else the captions and the proposed name, the folder it
+  // shows read again), and FileDlgCancel is set to 0. Show the dialog
+  // modally after it.
   void Prepare(const OpenDialogSetup& setup);
   [[nodiscard]] int16_t FileDlgCancel() const { return fileDlgCancel_; }
   [[nodiscard]] QString FileName() const { return fileName_; }

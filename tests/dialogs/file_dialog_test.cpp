@@ -544,6 +544,24 @@ TEST_F(FileDialogTest, EachMessageShowsItsKind) {
   }
 }
 
+// A typed path opens its folder also when it is the folder shown: the
+// views then list what was saved there since they were filled.
+TEST_F(FileDialogTest, ATypedPathReadsItsFolderAgain) {
+  OpnFrm d(host, places_);
+  Show(d, SaveSetup(P("data"), QStringLiteral("p.hgn")));
+  ASSERT_FALSE(Texts(d).contains(QStringLiteral("late")));
+  {
+    QFile late(P("data/late.hgn"));
+    ASSERT_TRUE(late.open(QIODevice::WriteOnly));
+  }
+  Type(d, P("data/late"));
+  QTest::mouseClick(d.OkButton(), Qt::LeftButton);
+  ASSERT_EQ(host.messages.size(), 1u);  // the overwrite question, answered no
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_EQ(d.nowDir(), P("data"));
+  EXPECT_TRUE(Texts(d).contains(QStringLiteral("late"))) << Texts(d).join(u'|').toStdString();
+}
+
 TEST_F(FileDialogTest, FolderThatCannotBeReadAsksAgainUntilCancel) {
   OpnFrm d(host, places_);
   Show(d, OpenSetup(P("data")));

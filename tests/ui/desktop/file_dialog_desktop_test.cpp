@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include "app/message_boxes.h"
 #include "dialogs/file_dialog.h"
@@ -136,6 +137,59 @@ TEST_F(FileDialogDesktop, RenameOntoAnExistingFolderIsRefusedWithTheErrorIcon) {
     EXPECT_EQ(s.caption, QStringLiteral("ﾌｧｲﾙ名を付けて保存"));
     EXPECT_TRUE(s.icons[0]) << "no error icon";
     EXPECT_FALSE(s.icons[1]) << "the warning icon";
+  }
+}
+
+// The dialog stays built between showings and keeps its folder and view
+// mode; shown again it lists the folder as it is then: a project that
+// another copy of the program saved there meanwhile is listed, one deleted
+// since is not.
+TEST_F(FileDialogDesktop, ShownAgainTheDialogListsItsFolderAsItIsNow) {
+  const QString project = QString::fromLocal8Bit(qgetenv("HGN_SOURCE_DIR")) + QStringLiteral("/tests/ui/data/site_plan.hgn");
+  // The names the dialog lists, shown once more and cancelled; the folder
+  // and the view mode it showed.
+  auto showAgain = [this](QStringList& names, QString& folder, int& mode) {
+    bool answered = false;
+    WhenActive<OpnFrm>(
+        [&](OpnFrm& d) {
+          for (int i = 0; i < d.ListView()->count(); ++i) names << d.ListView()->item(i)->text();
+          folder = d.nowDir();
+          mode = d.DetailsView()->isVisible() ? 1 : 0;
+          x.Click(d.CancelButton());
+        },
+        &answered);
+    ASSERT_TRUE(Menu(QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("開く")));
+    HGN_WAIT_FOR(answered && testing::ShownOf<OpnFrm>() == nullptr, "the file dialog was not answered");
+  };
+  // The first showing: the desktop in details mode, then cancelled.
+  bool answered = false;
+  WhenActive<OpnFrm>(
+      [&](OpnFrm& d) {
+        x.Click(d.ToolButton(4));
+        HGN_WAIT_FOR(d.nowDir() == filedlg::kDesktopKey, "the desktop did not open");
+        x.Click(d.ToolButton(3));
+        HGN_WAIT_FOR(d.DetailsView()->isVisible(), "the details view did not come");
+        x.Click(d.CancelButton());
+      },
+      &answered);
+  ASSERT_TRUE(Menu(QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("開く")));
+  HGN_WAIT_FOR(answered && testing::ShownOf<OpnFrm>() == nullptr, "the file dialog was not answered");
+
+  const char* const saved[] = {"east", "west"};
+  for (int walk = 0; walk < 2; ++walk) {
+    SCOPED_TRACE(walk);
+    const QString name = QString::fromLatin1(saved[walk]);
+    ASSERT_TRUE(QFile::copy(project, Desk().filePath(name + QStringLiteral(".hgn"))));
+    if (walk == 1) ASSERT_TRUE(Desk().remove(QStringLiteral("east.hgn")));
+    QStringList names;
+    QString folder;
+    int mode = -1;
+    showAgain(names, folder, mode);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(folder, filedlg::kDesktopKey);
+    EXPECT_EQ(mode, 1) << "the view mode was not kept";
+    EXPECT_TRUE(names.contains(name)) << names.join(u'|').toStdString();
+    if (walk == 1) EXPECT_FALSE(names.contains(QStringLiteral("east"))) << "a deleted project is listed";
   }
 }
 
