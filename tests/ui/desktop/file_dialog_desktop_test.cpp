@@ -31,6 +31,14 @@ class FileDialogDesktop : public testing::DesktopProgram {
     QWidget* f = QApplication::focusWidget();
     return f != nullptr && d.ListView()->viewport()->isAncestorOf(f);
   }
+  // The desktop opened with its tool button, then a new folder made there
+  // with its own (its name `made`), whose name is then edited at once.
+  void NewFolderOnTheDesktop(OpnFrm& d, const QString& made) {
+    x.Click(d.ToolButton(4));
+    HGN_WAIT_FOR(d.nowDir() == filedlg::kDesktopKey, "the desktop did not open");
+    x.Click(d.ToolButton(1));
+    HGN_WAIT_FOR(Desk().exists(made), "no new folder was made");
+  }
   // The list entry of a name, clicked.
   void ClickEntry(OpnFrm& d, const QString& name) {
     QListWidget* list = d.ListView();
@@ -48,10 +56,8 @@ TEST_F(FileDialogDesktop, NewFolderAndF2LabelEditsRenameOnDiskAndEnterDoesNotOpe
   bool answered = false;
   WhenActive<OpnFrm>(
       [&](OpnFrm& d) {
-        x.Click(d.ToolButton(4));  // the desktop
-        HGN_WAIT_FOR(d.nowDir() == filedlg::kDesktopKey, "the desktop did not open");
-        x.Click(d.ToolButton(1));  // a new folder, its name edited at once
-        HGN_WAIT_FOR(Desk().exists(QStringLiteral("新しいﾌｫﾙﾀﾞ(2)")), "no new folder was made");
+        NewFolderOnTheDesktop(d, QStringLiteral("新しいﾌｫﾙﾀﾞ(2)"));
+        if (HasFatalFailure()) return;
         HGN_WAIT_FOR(LabelEdited(d), "the new name is not edited");
         x.Type(QStringLiteral("proj2"));  // over the whole name, which the edit selects
         x.Key(QStringLiteral("Return"));
@@ -99,10 +105,8 @@ TEST_F(FileDialogDesktop, RenameOntoAnExistingFolderIsRefusedWithTheErrorIcon) {
   bool answered = false;
   WhenActive<OpnFrm>(
       [&](OpnFrm& d) {
-        x.Click(d.ToolButton(4));  // the desktop
-        HGN_WAIT_FOR(d.nowDir() == filedlg::kDesktopKey, "the desktop did not open");
-        x.Click(d.ToolButton(1));  // a new folder, its name edited at once
-        HGN_WAIT_FOR(Desk().exists(QStringLiteral("新しいﾌｫﾙﾀﾞ")), "no new folder was made");
+        NewFolderOnTheDesktop(d, QStringLiteral("新しいﾌｫﾙﾀﾞ"));
+        if (HasFatalFailure()) return;
         for (int walk = 0; walk < 2; ++walk) {
           SCOPED_TRACE(walk);
           if (walk == 1) {
