@@ -264,8 +264,9 @@ void OpnFrm::Prepare(const OpenDialogSetup& setup) {
   // A dialog still built keeps its folder and view; a caller with other
   // file kinds (the export after an open) gets its own kinds, so that a name
   // is never completed with another kind's extension. The folder is read
-  // again: files saved there since the last showing (by a save as here or
-  // by another program) are listed, files gone from it are not.
+  // again: files saved there since the last showing (by a save of this
+  // program, another copy of it or any other program) are listed, files
+  // gone from it are not, and sizes and dates are the files' own.
   if (setup.Filter != filter_) SetKinds(setup);
   (void)FolderOpen(nowDir_);
 }
