@@ -263,11 +263,12 @@ void OpnFrm::Prepare(const OpenDialogSetup& setup) {
   }
   // A dialog still built keeps its folder and view; a caller with other
   // file kinds (the export after an open) gets its own kinds, so that a name
-  // is never completed with another kind's extension.
-  if (setup.Filter != filter_) {
-    SetKinds(setup);
-    (void)FolderOpen(nowDir_);
-  }
+  // is never completed with another kind's extension. The folder is read
+  // again: files saved there since the last showing (by a save of this
+  // program, another copy of it or any other program) are listed, files
+  // gone from it are not, and sizes and dates are the files' own.
+  if (setup.Filter != filter_) SetKinds(setup);
+  (void)FolderOpen(nowDir_);
 }
 
 void OpnFrm::SetKinds(const OpenDialogSetup& setup) {
@@ -832,7 +833,9 @@ void OpnFrm::ValidateFileChoice() {
     case ChoiceAction::AskOverwrite:
     case ChoiceAction::Accept: break;
   }
-  if (!r.folder.isEmpty() && Normalized(r.folder) != nowDir_ && !FolderOpen(r.folder)) return;
+  // The folder of a typed path is opened, also the one shown: the views
+  // show it as it is now.
+  if (!r.folder.isEmpty() && !FolderOpen(r.folder)) return;
   fileTxt_->setText(r.nameBox);
   if (r.action == ChoiceAction::AskOverwrite && host_.DlgMsgShow(r.message, 2, windowTitle()) != 6) {
     fileTxt_->setFocus();
@@ -893,7 +896,7 @@ void OpnFrm::NewFolderAdd() {
   if (!QDir(folder).mkdir(name)) {
     host_.DlgMsgShow(name + QLatin1Char('\r') + QStringLiteral("ﾌｫﾙﾀﾞを作成できません。") + QLatin1Char('\r') +
                          QLatin1Char('\r') + QStringLiteral("ｱｸｾｽ権やﾃﾞｨｽｸの空き容量を確認してください。"),
-                     1, windowTitle());
+                     0, windowTitle());
     return;
   }
   const Entry e = FolderEntry(path, name);
@@ -951,12 +954,13 @@ bool OpnFrm::EntryRename(int index, const QString& typed) {
         (entries_[i].kind == EntryKind::Folder || entries_[i].kind == EntryKind::File))
       others << entries_[i].text;
   const RenamePlan plan = PlanRename(Folder(), isFolder, e.text, e.fileName, typed, others);
+  // A refused rename is an error: the error icon.
   if (plan.cancel) {
-    if (!plan.message.isEmpty()) host_.DlgMsgShow(plan.message, 1, windowTitle());
+    if (!plan.message.isEmpty()) host_.DlgMsgShow(plan.message, 0, windowTitle());
     return true;
   }
   if (const QString failed = RenameOnDisk(plan, isFolder, e.text); !failed.isEmpty()) {
-    host_.DlgMsgShow(failed, 1, windowTitle());
+    host_.DlgMsgShow(failed, 0, windowTitle());
     return true;
   }
   e.text = plan.newText;

@@ -36,8 +36,9 @@ namespace hgn {
 class FileDialogHost {
  public:
   virtual ~FileDialogHost() = default;
-  // The message box from inside a dialog with the dialog's caption: kind 1
-  // "OK", kind 2 "はい(&Y)"/"いいえ(&N)" answered 6 or 7.
+  // The message box from inside a dialog with the dialog's caption: kind 0
+  // the error icon and "OK", kind 1 the warning icon and "OK", kind 2
+  // "はい(&Y)"/"いいえ(&N)" answered 6 or 7.
   virtual int16_t DlgMsgShow(const QString& text, int16_t kind, const QString& caption) = 0;
   // The question box with "再試行(&R)" and "ｷｬﾝｾﾙ": 6 retry, 2 cancel.
   virtual int16_t RetryQuestion(const QString& text, const QString& caption) = 0;
@@ -50,8 +51,9 @@ class OpnFrm : public QDialog {
   ~OpnFrm() override;
 
   // The caller protocol: the values are applied (the load, when the dialog
-  // is not built yet; else only the captions and the proposed name), and
-  // FileDlgCancel is set to 0. Show the dialog modally after it.
+  // is not built yet; else the captions and the proposed name, the folder it
+  // shows read again), and FileDlgCancel is set to 0. Show the dialog
+  // modally after it.
   void Prepare(const OpenDialogSetup& setup);
   [[nodiscard]] int16_t FileDlgCancel() const { return fileDlgCancel_; }
   [[nodiscard]] QString FileName() const { return fileName_; }

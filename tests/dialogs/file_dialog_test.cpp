@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
+#include <vector>
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -478,6 +480,86 @@ TEST_F(FileDialogTest, NewFolderAndRename) {
   ASSERT_TRUE(d.FolderOpen(kComputerKey));
   EXPECT_TRUE(d.EntryRename(1, QStringLiteral("x")));
   EXPECT_FALSE(d.ListView()->item(0)->flags() & Qt::ItemIsEditable);
+}
+
+// Each message of the dialog comes with its own kind: a refused rename or
+// new folder is an error (kind 0, the error icon), a refused name at OK a
+// warning (kind 1), the overwrite question asks yes or no (kind 2).
+TEST_F(FileDialogTest, EachMessageShowsItsKind) {
+  OpnFrm d(host, places_);
+  Show(d, SaveSetup(P("data"), QStringLiteral("p.hgn")));
+  auto index = [&d](const char* text) {
+    const QStringList texts = Texts(d);
+    return static_cast<int>(texts.indexOf(QString::fromUtf8(text)));
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> provoke;
+    const char* begins;
+    int16_t kind;
+  };
+  const std::vector<Case> cases = {
+      {"a folder renamed onto another folder", [&] { (void)d.EntryRename(index("Beta"), QStringLiteral("sub")); },
+       "Betaのﾌｫﾙﾀﾞ名を変更できません。\r\r指定したﾌｫﾙﾀﾞ名は既に存在します。", 0},
+      {"a file renamed onto another file", [&] { (void)d.EntryRename(index("plan"), QStringLiteral("Zeta")); },
+       "planの名前を変更できません。\r\r指定したファイル名は既に存在します。", 0},
+      {"a name that cannot be a name", [&] { (void)d.EntryRename(index("Beta"), QStringLiteral("a/b")); },
+       "Betaのﾌｫﾙﾀﾞ名を変更できません。", 0},
+      {"a file that went from the disk",
+       [&] {
+         ASSERT_TRUE(QFile::remove(P("data/plan.hgn")));
+         (void)d.EntryRename(index("plan"), QStringLiteral("other"));
+       },
+       "planの名前を変更できません。\r\r名前の変更が拒否されました。", 0},
+      {"a new folder in a folder that went",
+       [&] {
+         ASSERT_TRUE(d.FolderOpen(P("data/sub/deep")));
+         ASSERT_TRUE(QDir(P("data/sub/deep")).removeRecursively());
+         QTest::mouseClick(d.ToolButton(1), Qt::LeftButton);
+         ASSERT_TRUE(d.FolderOpen(P("data")));
+       },
+       "新しいﾌｫﾙﾀﾞ\rﾌｫﾙﾀﾞを作成できません。", 0},
+      {"an invalid name at OK",
+       [&] {
+         Type(d, QStringLiteral("a?b"));
+         QTest::mouseClick(d.OkButton(), Qt::LeftButton);
+       },
+       "a?b\rこのﾌｧｲﾙ名は無効です。", 1},
+      {"a file to overwrite",
+       [&] {
+         Type(d, QStringLiteral("Zeta"));
+         QTest::mouseClick(d.OkButton(), Qt::LeftButton);
+       },
+       "", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host.messages.clear();
+    host.kinds.clear();
+    c.provoke();
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_TRUE(host.messages[0].startsWith(QString::fromUtf8(c.begins))) << host.messages[0].toStdString();
+    EXPECT_EQ(host.kinds[0], c.kind);
+    EXPECT_TRUE(d.isVisible());
+  }
+}
+
+// A typed path opens its folder also when it is the folder shown: the
+// views then list what was saved there since they were filled.
+TEST_F(FileDialogTest, ATypedPathReadsItsFolderAgain) {
+  OpnFrm d(host, places_);
+  Show(d, SaveSetup(P("data"), QStringLiteral("p.hgn")));
+  ASSERT_FALSE(Texts(d).contains(QStringLiteral("late")));
+  {
+    QFile late(P("data/late.hgn"));
+    ASSERT_TRUE(late.open(QIODevice::WriteOnly));
+  }
+  Type(d, P("data/late"));
+  QTest::mouseClick(d.OkButton(), Qt::LeftButton);
+  ASSERT_EQ(host.messages.size(), 1u);  // the overwrite question, answered no
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_EQ(d.nowDir(), P("data"));
+  EXPECT_TRUE(Texts(d).contains(QStringLiteral("late"))) << Texts(d).join(u'|').toStdString();
 }
 
 TEST_F(FileDialogTest, FolderThatCannotBeReadAsksAgainUntilCancel) {

@@ -3,6 +3,9 @@
 // saves the project there.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -10,7 +13,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTreeWidget>
 
+#include "app/message_boxes.h"
 #include "dialogs/file_dialog.h"
 #include "ui/desktop/desktop_fixture.h"
 
@@ -25,6 +30,14 @@ class FileDialogDesktop : public testing::DesktopProgram {
   static bool LabelEdited(OpnFrm& d) {
     QWidget* f = QApplication::focusWidget();
     return f != nullptr && d.ListView()->viewport()->isAncestorOf(f);
+  }
+  // The desktop opened with its tool button, then a new folder made there
+  // with its own (its name `made`), whose name is then edited at once.
+  void NewFolderOnTheDesktop(OpnFrm& d, const QString& made) {
+    x.Click(d.ToolButton(4));
+    HGN_WAIT_FOR(d.nowDir() == filedlg::kDesktopKey, "the desktop did not open");
+    x.Click(d.ToolButton(1));
+    HGN_WAIT_FOR(Desk().exists(made), "no new folder was made");
   }
   // The list entry of a name, clicked.
   void ClickEntry(OpnFrm& d, const QString& name) {
@@ -43,10 +56,8 @@ TEST_F(FileDialogDesktop, NewFolderAndF2LabelEditsRenameOnDiskAndEnterDoesNotOpe
   bool answered = false;
   WhenActive<OpnFrm>(
       [&](OpnFrm& d) {
-        x.Click(d.ToolButton(4));  // the desktop
-        HGN_WAIT_FOR(d.nowDir() == filedlg::kDesktopKey, "the desktop did not open");
-        x.Click(d.ToolButton(1));  // a new folder, its name edited at once
-        HGN_WAIT_FOR(Desk().exists(QStringLiteral("新しいﾌｫﾙﾀﾞ(2)")), "no new folder was made");
+        NewFolderOnTheDesktop(d, QStringLiteral("新しいﾌｫﾙﾀﾞ(2)"));
+        if (HasFatalFailure()) return;
         HGN_WAIT_FOR(LabelEdited(d), "the new name is not edited");
         x.Type(QStringLiteral("proj2"));  // over the whole name, which the edit selects
         x.Key(QStringLiteral("Return"));
@@ -79,6 +90,111 @@ TEST_F(FileDialogDesktop, NewFolderAndF2LabelEditsRenameOnDiskAndEnterDoesNotOpe
   ASSERT_TRUE(Menu(QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("名前を付けて保存")));
   HGN_WAIT_FOR(answered && testing::ActiveOf<OpnFrm>() == nullptr, "the file dialog was not answered");
   HGN_EXPECT_WAIT_FOR(QFileInfo::exists(Desk().filePath(QStringLiteral("proj2/block.hgn"))), "nothing was saved");
+}
+
+// A new folder renamed onto a folder that is there is refused with the
+// error icon, the new folder keeping its name; twice, the second time
+// through F2 on the entry the first refusal left.
+TEST_F(FileDialogDesktop, RenameOntoAnExistingFolderIsRefusedWithTheErrorIcon) {
+  ASSERT_TRUE(Desk().mkdir(QStringLiteral("計画")));
+  struct Shown {
+    QString text, caption;
+    std::array<bool, 2> icons{};  // the error icon, the warning icon
+  };
+  std::vector<Shown> shown;
+  bool answered = false;
+  WhenActive<OpnFrm>(
+      [&](OpnFrm& d) {
+        NewFolderOnTheDesktop(d, QStringLiteral("新しいﾌｫﾙﾀﾞ"));
+        if (HasFatalFailure()) return;
+        for (int walk = 0; walk < 2; ++walk) {
+          SCOPED_TRACE(walk);
+          if (walk == 1) {
+            ClickEntry(d, QStringLiteral("新しいﾌｫﾙﾀﾞ"));
+            x.Key(QStringLiteral("F2"));
+          }
+          HGN_WAIT_FOR(LabelEdited(d), "the name is not edited");
+          bool refused = false;
+          WhenActive<MsgFrm>(
+              [&](MsgFrm& m) {
+                shown.push_back({m.Label()->text(), m.windowTitle(), m.Layout().IconShown});
+                Shot(QStringLiteral("rename-refused-%1").arg(walk));
+                x.Click(m.Button(0));
+              },
+              &refused);
+          x.Type(QStringLiteral("計画"));
+          x.Key(QStringLiteral("Return"));
+          HGN_WAIT_FOR(refused && testing::ShownOf<MsgFrm>() == nullptr, "the rename was not refused");
+          HGN_EXPECT_WAIT_FOR(!LabelEdited(d), "the label edit stayed open");
+          EXPECT_TRUE(Desk().exists(QStringLiteral("新しいﾌｫﾙﾀﾞ")));
+          EXPECT_EQ(d.ListView()->findItems(QStringLiteral("新しいﾌｫﾙﾀﾞ"), Qt::MatchExactly).size(), 1);
+        }
+        x.Click(d.CancelButton());
+      },
+      &answered);
+  ASSERT_TRUE(Menu(QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("名前を付けて保存")));
+  HGN_WAIT_FOR(answered && testing::ShownOf<OpnFrm>() == nullptr, "the file dialog was not answered");
+  ASSERT_EQ(shown.size(), 2u);
+  for (const Shown& s : shown) {
+    EXPECT_EQ(s.text, QStringLiteral("新しいﾌｫﾙﾀﾞのﾌｫﾙﾀﾞ名を変更できません。\n\n"
+                                     "指定したﾌｫﾙﾀﾞ名は既に存在します。別の名前を指定してください。"));
+    EXPECT_EQ(s.caption, QStringLiteral("ﾌｧｲﾙ名を付けて保存"));
+    EXPECT_TRUE(s.icons[0]) << "no error icon";
+    EXPECT_FALSE(s.icons[1]) << "the warning icon";
+  }
+}
+
+// The dialog stays built between showings and keeps its folder and view
+// mode; shown again it lists the folder as it is then: a project that
+// another copy of the program saved there meanwhile is listed, one deleted
+// since is not.
+TEST_F(FileDialogDesktop, ShownAgainTheDialogListsItsFolderAsItIsNow) {
+  const QString project = QString::fromLocal8Bit(qgetenv("HGN_SOURCE_DIR")) + QStringLiteral("/tests/ui/data/site_plan.hgn");
+  // The names the dialog lists, shown once more and cancelled; the folder
+  // and the view mode it showed.
+  auto showAgain = [this](QStringList& names, QString& folder, int& mode) {
+    bool answered = false;
+    WhenActive<OpnFrm>(
+        [&](OpnFrm& d) {
+          for (int i = 0; i < d.ListView()->count(); ++i) names << d.ListView()->item(i)->text();
+          folder = d.nowDir();
+          mode = d.DetailsView()->isVisible() ? 1 : 0;
+          x.Click(d.CancelButton());
+        },
+        &answered);
+    ASSERT_TRUE(Menu(QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("開く")));
+    HGN_WAIT_FOR(answered && testing::ShownOf<OpnFrm>() == nullptr, "the file dialog was not answered");
+  };
+  // The first showing: the desktop in details mode, then cancelled.
+  bool answered = false;
+  WhenActive<OpnFrm>(
+      [&](OpnFrm& d) {
+        x.Click(d.ToolButton(4));
+        HGN_WAIT_FOR(d.nowDir() == filedlg::kDesktopKey, "the desktop did not open");
+        x.Click(d.ToolButton(3));
+        HGN_WAIT_FOR(d.DetailsView()->isVisible(), "the details view did not come");
+        x.Click(d.CancelButton());
+      },
+      &answered);
+  ASSERT_TRUE(Menu(QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("開く")));
+  HGN_WAIT_FOR(answered && testing::ShownOf<OpnFrm>() == nullptr, "the file dialog was not answered");
+
+  const char* const saved[] = {"east", "west"};
+  for (int walk = 0; walk < 2; ++walk) {
+    SCOPED_TRACE(walk);
+    const QString name = QString::fromLatin1(saved[walk]);
+    ASSERT_TRUE(QFile::copy(project, Desk().filePath(name + QStringLiteral(".hgn"))));
+    if (walk == 1) ASSERT_TRUE(Desk().remove(QStringLiteral("east.hgn")));
+    QStringList names;
+    QString folder;
+    int mode = -1;
+    showAgain(names, folder, mode);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(folder, filedlg::kDesktopKey);
+    EXPECT_EQ(mode, 1) << "the view mode was not kept";
+    EXPECT_TRUE(names.contains(name)) << names.join(u'|').toStdString();
+    if (walk == 1) EXPECT_FALSE(names.contains(QStringLiteral("east"))) << "a deleted project is listed";
+  }
 }
 
 // The keys of the boxes and buttons as the dialog takes them: a letter in
