@@ -246,7 +246,6 @@ TEST_F(DerivedResultsTest, TheDisplayMenuComputesAndDrawsTheResults) {
   // lie just north of a building.
   EXPECT_GT(Rows(MarkerTimesTable(1)), 0);
   EXPECT_GT(Rows(MarkerTimesTable(2)), 0);
-  std::cerr << "PTCng " << LayerFlag("PTCng") << " " << MarkerTimesTable(1) << " " << Active()->WorkDB().TableExists(MarkerTimesTable(1)) << " GL " << LayerFlag("GLCng") << "\n";
 
   // Where the regulation puts them: across the 6 m road the boundary is its
   // centre line, 3 m out, and the 5 m and 10 m lines lie beyond it; on the
