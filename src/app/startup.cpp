@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "app/activating_click.h"
 #include "app/end_signals.h"
 #include "app/version_box.h"
 #include "app/window_list.h"
@@ -212,6 +213,9 @@ FrmMDI* Main(Shell& shell, const QString& commandLine) {
   AddModalOperations(shell, *main);
   main->Palettes().SetColorTable(s.ColorTable);
   main->installEventFilter(new SysColorWatcher(shell, *main));
+  // Installed after the filters of the menus and the panels, so that it sees
+  // a press before any of them.
+  new ActivatingClick(main);
   // The file named on the command line is opened once the window manager has
   // shown the main window and made it active: a message about the file then
   // comes over the window the user sees, never under it. A loaded machine

@@ -131,12 +131,6 @@ int16_t KeyCodeOf(int key) {
 }  // namespace
 
 void ZumenArea::mousePressEvent(QMouseEvent* event) {
-  // A click that only brings the program forward starts nothing.
-  if (QApplication::applicationState() != Qt::ApplicationActive) {
-    window()->activateWindow();
-    event->accept();
-    return;
-  }
   owner_.ZumenMouseDown(event->button(), event->buttons(), ShiftBits(event->modifiers()), event->position());
   event->accept();
 }

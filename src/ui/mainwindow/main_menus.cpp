@@ -358,25 +358,39 @@ void MainMenus::WindowRowsSet(Marks& marks, int16_t& last) {
   marks[4] = 1;
 }
 
-void MainMenus::SystemMenuSet(QMdiSubWindow* sub) {
-  QMenu* sys = sub->systemMenu();
-  if (sys == nullptr) return;
-  const std::vector<Row> rows = RowsRead(0);
-  // The MDI area's rows: restore, move, size, minimise, maximise, stay on
-  // top, close. Stay on top is not one of the program's.
-  int16_t row = 0;
+namespace {
+
+// The rows of a drawing window's control menu, restore, move, size,
+// minimise, maximise and close, in that order. The MDI area's system menu
+// holds one more, stay on top, before close: it is not one of the
+// program's, and `stayOnTop` gets it.
+std::vector<QAction*> ControlRows(QMenu* sys, QAction** stayOnTop = nullptr) {
+  std::vector<QAction*> rows;
+  if (sys == nullptr) return rows;
   int slot = 0;
   for (QAction* a : sys->actions()) {
     if (a->isSeparator()) continue;
     if (slot++ == 5) {
-      a->setVisible(false);
+      if (stayOnTop != nullptr) *stayOnTop = a;
       continue;
     }
-    if (static_cast<size_t>(row) >= rows.size()) break;
-    const Row& r = rows[static_cast<size_t>(row++)];
-    a->setText(r.Short.isEmpty() ? r.Menu : r.Menu + QLatin1Char('\t') + r.Short);
+    rows.push_back(a);
+  }
+  return rows;
+}
+
+}  // namespace
+
+void MainMenus::SystemMenuSet(QMdiSubWindow* sub) {
+  QAction* stayOnTop = nullptr;
+  const std::vector<QAction*> actions = ControlRows(sub->systemMenu(), &stayOnTop);
+  if (stayOnTop != nullptr) stayOnTop->setVisible(false);
+  const std::vector<Row> rows = RowsRead(0);
+  for (size_t i = 0; i < actions.size() && i < rows.size(); ++i) {
+    const Row& r = rows[i];
+    actions[i]->setText(r.Short.isEmpty() ? r.Menu : r.Menu + QLatin1Char('\t') + r.Short);
     const auto topic = topics_.find(r.HlpId);
-    if (topic != topics_.end()) a->setWhatsThis(topic->second);
+    if (topic != topics_.end()) actions[i]->setWhatsThis(topic->second);
   }
 }
 
@@ -1023,6 +1037,15 @@ bool MainMenus::MainWindowKey(QKeyEvent* key) {
   }
   // F4 without Ctrl: the focus to the layer window.
   if (k == Qt::Key_F4 && (mods & Qt::ControlModifier) == 0) return main_.Palettes().PanelFocus(1);
+  // Ctrl+F4, the key the control menu shows beside its close row: that row
+  // of the active drawing window.
+  if (k == Qt::Key_F4 && (mods & Qt::AltModifier) == 0) {
+    const QMdiSubWindow* sub = ActiveSub();
+    const std::vector<QAction*> rows = ControlRows(sub != nullptr ? sub->systemMenu() : nullptr);
+    if (rows.size() < 6 || !rows[5]->isEnabled()) return false;
+    rows[5]->trigger();
+    return true;
+  }
   if (k == Qt::Key_F1 && mods == Qt::ShiftModifier) {
     PBClick(kMenuHelp, 1);
     return true;

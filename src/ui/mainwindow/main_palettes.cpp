@@ -1450,8 +1450,8 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
       });
     }
   }
-  // A click that brings the program back puts the focus where it lands
-  // itself: it is not eaten, so the focus it gives is the one the user sees.
+  // A click soon after the program came back (not the one that brought it
+  // back: that one reaches no control) puts the focus where it lands itself.
   if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) pressedSinceActive_ = true;
   // The program losing the activation keeps the control of the active panel
   // that had the focus and shows every caption inactive; getting it back
