@@ -148,6 +148,10 @@ class MainMenus : public QObject, public MainPanels {
   // A press outside the open drop-down and the bar closes the menu and
   // goes on to the control under the pointer. True when it was taken.
   bool PressOutsideOpenMenu(QObject* watched, QMouseEvent* press);
+  // In What's-This mode a click on an open drop-down away from its usable
+  // rows (a greyed row, a separator, the frame) closes it and shows the help
+  // of a command that cannot be used now. True when it was taken.
+  bool WhatsThisOffRow(QObject* watched, QMouseEvent* click);
   // Opens the drop-down of box 0..6.
   void DropDownOpen(int box);
   // Whether a row is enabled as its drop-down would show it now.
