@@ -1,6 +1,7 @@
 #include "ui/mainwindow/main_menus.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QAction>
 #include <QApplication>
@@ -683,6 +684,9 @@ bool MainMenus::eventFilter(QObject* watched, QEvent* event) {
   // A press anywhere leaves the caption icon's place, as it leaves the menu.
   if (iconPlace_ && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) iconPlace_ = false;
   if (type == QEvent::MouseButtonPress && PressOutsideOpenMenu(watched, static_cast<QMouseEvent*>(event))) return true;
+  if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) &&
+      CaptionButtonRelease(watched, static_cast<QMouseEvent*>(event)))
+    return true;
   if (type == QEvent::MouseButtonRelease && QWhatsThis::inWhatsThisMode() &&
       WhatsThisOffRow(watched, static_cast<QMouseEvent*>(event)))
     return true;
@@ -779,6 +783,22 @@ bool MainMenus::PressOutsideOpenMenu(QObject* watched, QMouseEvent* press) {
   QMouseEvent again(QEvent::MouseButtonPress, local, local, press->globalPosition(), press->button(), press->buttons(),
                     press->modifiers());
   QApplication::sendEvent(window, &again);
+  return true;
+}
+
+bool MainMenus::CaptionButtonRelease(QObject* watched, QMouseEvent* mouse) {
+  QWidget* buttons = main_.menuBar()->cornerWidget(Qt::TopRightCorner);
+  if (buttons == nullptr || watched != buttons || mouse->button() != Qt::LeftButton) return false;
+  const QPoint at = mouse->position().toPoint();
+  if (mouse->type() == QEvent::MouseButtonPress) {
+    captionPressed_ = true;
+    captionPress_ = at;
+    return false;
+  }
+  if (!std::exchange(captionPressed_, false) || at == captionPress_) return false;
+  QMouseEvent there(QEvent::MouseButtonRelease, QPointF(captionPress_), QPointF(buttons->mapToGlobal(captionPress_)),
+                    Qt::LeftButton, mouse->buttons(), mouse->modifiers());
+  QApplication::sendEvent(buttons, &there);
   return true;
 }
 

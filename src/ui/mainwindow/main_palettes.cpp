@@ -2,6 +2,7 @@
 
 
 #include <algorithm>
+#include <utility>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -87,6 +88,7 @@ PanelTitle::PanelTitle(const QString& text, QDockWidget& dock) : QWidget(&dock),
   close_->setFocusPolicy(Qt::NoFocus);
   row->addWidget(close_);
   connect(close_, &QToolButton::clicked, &dock_, &QDockWidget::close);
+  close_->installEventFilter(this);
   setAutoFillBackground(true);
   SetActive(false);
 }
@@ -102,6 +104,23 @@ void PanelTitle::SetActive(bool active) {
   setPalette(pal);
   label_->setPalette(pal);
   update();
+}
+
+bool PanelTitle::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != close_) return QWidget::eventFilter(watched, event);
+  const QEvent::Type type = event->type();
+  if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+    closePressed_ = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+  } else if (type == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    const bool pressed = std::exchange(closePressed_, false);
+    // Released over the box, the button's own click closes the panel.
+    if (pressed && !close_->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+      close_->setDown(false);
+      dock_.close();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void PanelTitle::SetGrip(bool grip, Qt::Orientation along) {

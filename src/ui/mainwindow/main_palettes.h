@@ -54,11 +54,15 @@ class PanelTitle : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  // The close box closes the panel at the release of a press on it,
+  // wherever the pointer is then.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QDockWidget& dock_;
   QLabel* label_ = nullptr;
   QToolButton* close_ = nullptr;
+  bool closePressed_ = false;
   bool active_ = false;
   bool grip_ = false;
   Qt::Orientation along_ = Qt::Horizontal;
