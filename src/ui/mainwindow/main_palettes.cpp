@@ -1178,6 +1178,15 @@ void MainPalettes::PanelPlaceTake(int p) {
   placeKnown_[static_cast<size_t>(p)] = true;
 }
 
+void MainPalettes::PanelBackInside(int p) {
+  QDockWidget* d = panels_[static_cast<size_t>(p)];
+  if (d == nullptr || !d->isFloating() || !d->isVisible()) return;
+  const QPoint client = main_.mapToGlobal(QPoint(0, 0));
+  const QRect frame = d->frameGeometry();
+  if (frame.left() >= client.x() && frame.top() >= client.y()) return;
+  d->move(std::max(frame.left(), client.x()), std::max(frame.top(), client.y()));
+}
+
 void MainPalettes::PanelsKeepInside() {
   QWidget* v = main_.Area()->viewport();
   if (!main_.isVisible() || main_.isMinimized() || v->width() <= 0 || v->height() <= 0) return;
@@ -1531,6 +1540,10 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
   }
   auto* widget = qobject_cast<QWidget*>(watched);
   if (widget == nullptr) return false;
+  if (type == QEvent::MouseButtonRelease)
+    for (int p = 0; p < 3; ++p)
+      if (watched == panels_[static_cast<size_t>(p)] || watched == titles_[static_cast<size_t>(p)])
+        QTimer::singleShot(0, this, [this, p] { PanelBackInside(p); });
   // A press on any palette control commits a pending grid edit first; a
   // refused value keeps the press from doing anything.
   // A press on a command button runs its command at the release wherever the

@@ -284,6 +284,10 @@ class MainPalettes : public QObject, public MainPanels {
   void PanelsKeepInside();
   // Panel p's present place becomes the place it keeps in the client area.
   void PanelPlaceTake(int p);
+  // Floating panel p (0..2) let go after a move by its caption: a panel that
+  // lies left of or above the main window's client area comes back to its
+  // left or top edge.
+  void PanelBackInside(int p);
   // The main window went from restored to maximised or back: the panels'
   // places and sizes in the state it left are kept, and those of the state
   // it is in now are taken up again, or, the first time, the panels are

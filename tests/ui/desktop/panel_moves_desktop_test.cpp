@@ -1,5 +1,6 @@
 // The floating panels' close boxes and the maximised drawing window's caption
-// buttons, pressed and let go off them.
+// buttons, pressed and let go off them, and the panels moved by their
+// captions past the main window's client area.
 #include <gtest/gtest.h>
 
 #include <QDockWidget>
@@ -80,6 +81,37 @@ TEST_F(PanelMovesDesktop, ACaptionButtonOfTheMaximisedWindowLetGoOffItStillRuns)
     ASSERT_FALSE(button.isEmpty());
     PressAndLetGoAt(x.At(buttons, button.center()), x.At(buttons, button.center() + QPoint(-200, 150)));
     HGN_EXPECT_WAIT_FOR(c.Done(), "the button's command did not run");
+  }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(PanelMovesDesktop, APanelMovedPastTheClientAreasLeftOrTopEdgeComesBackToIt) {
+  MainPalettes& pal = main_->Palettes();
+  const QPoint client = main_->mapToGlobal(QPoint(0, 0));
+  // The tool palette past the left edge, the project window past the top,
+  // the tool palette past both.
+  const struct {
+    int Panel;
+    QPoint By;  // how far past the left and the top edge the panel is moved
+  } cases[] = {{2, {-40, 0}}, {0, {0, -30}}, {2, {-25, -25}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Panel);
+    QDockWidget* d = pal.Panel(c.Panel);
+    ASSERT_TRUE(d->isVisible() && d->isFloating());
+    const QRect frame = d->frameGeometry();
+    const QPoint grab = x.At(d->titleBarWidget(), QPoint(12, d->titleBarWidget()->height() / 2));
+    // The frame's corner goes to the client area's corner shifted by `By`
+    // (kept where it is along an edge that `By` leaves alone).
+    const QPoint to(c.By.x() < 0 ? client.x() + c.By.x() : frame.left() + 40,
+                    c.By.y() < 0 ? client.y() + c.By.y() : frame.top() + 40);
+    x.Drag(grab, grab + (to - frame.topLeft()));
+    HGN_EXPECT_WAIT_FOR(d->frameGeometry().left() >= client.x() && d->frameGeometry().top() >= client.y(),
+                        "the panel stayed at " + std::to_string(d->frameGeometry().left()) + ", " +
+                            std::to_string(d->frameGeometry().top()));
+    // It stops at the edge it passed.
+    if (c.By.x() < 0) EXPECT_EQ(d->frameGeometry().left(), client.x());
+    if (c.By.y() < 0) EXPECT_EQ(d->frameGeometry().top(), client.y());
+    x.Settle();
   }
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
