@@ -89,10 +89,12 @@ class PaletteBar : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  private:
   void Place();
   [[nodiscard]] int CaptionOffset() const;
+  [[nodiscard]] int PanelLeft() const;
   int palette_;
   int16_t dock_ = 0;
   PaletteGeometry geometry_;
