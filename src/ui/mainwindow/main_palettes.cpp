@@ -215,7 +215,7 @@ void PaletteBar::Place() {
     const QPoint p = geometry_.Buttons[i];
     buttons_[i]->setGeometry(QRect(p + up, kPaletteButtonSize));
     // Docked and cut off: a button shows while it ends 11 pixels inside the
-    // row; the first always shows.
+    // row; the standard palette's first always shows.
     buttons_[i]->setVisible(!cut || (palette_ == 0 && i == 0) || avail >= p.x() + kPaletteButtonSize.width() + 11);
   }
   for (size_t i = 0; i < cells_.size() && i < geometry_.Cells.size(); ++i) {
