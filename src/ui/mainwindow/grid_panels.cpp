@@ -946,6 +946,8 @@ bool GridPanels::MenuAltKey(QObject* watched, QEvent* event) {
     if (k != Qt::Key_Alt || key->isAutoRepeat()) return false;
     const bool alone = altAlone_;
     altAlone_ = false;
+    // The object list's drop-down swallows the release of Alt: it opens no menu.
+    if (objWindow_ != nullptr && (w == objWindow_ || objWindow_->isAncestorOf(w))) return true;
     if (!alone || main->menuBar()->actions().isEmpty()) return false;
     main->menuBar()->setActiveAction(main->menuBar()->actions().first());
     return true;

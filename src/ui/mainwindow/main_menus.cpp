@@ -1,6 +1,7 @@
 #include "ui/mainwindow/main_menus.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QAction>
 #include <QApplication>
@@ -697,6 +698,12 @@ bool MainMenus::eventFilter(QObject* watched, QEvent* event) {
   // A press anywhere leaves the caption icon's place, as it leaves the menu.
   if (iconPlace_ && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) iconPlace_ = false;
   if (type == QEvent::MouseButtonPress && PressOutsideOpenMenu(watched, static_cast<QMouseEvent*>(event))) return true;
+  if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) &&
+      CaptionButtonRelease(watched, static_cast<QMouseEvent*>(event)))
+    return true;
+  if (type == QEvent::MouseButtonRelease && QWhatsThis::inWhatsThisMode() &&
+      WhatsThisOffRow(watched, static_cast<QMouseEvent*>(event)))
+    return true;
   if (type == QEvent::MouseMove) {
     // A pointer resting where it was when a key last moved the menu does not
     // take the menu back from the keys; a real move does.
@@ -790,6 +797,39 @@ bool MainMenus::PressOutsideOpenMenu(QObject* watched, QMouseEvent* press) {
   QMouseEvent again(QEvent::MouseButtonPress, local, local, press->globalPosition(), press->button(), press->buttons(),
                     press->modifiers());
   QApplication::sendEvent(window, &again);
+  return true;
+}
+
+bool MainMenus::CaptionButtonRelease(QObject* watched, QMouseEvent* mouse) {
+  QWidget* buttons = main_.menuBar()->cornerWidget(Qt::TopRightCorner);
+  if (buttons == nullptr || watched != buttons || mouse->button() != Qt::LeftButton) return false;
+  const QPoint at = mouse->position().toPoint();
+  if (mouse->type() == QEvent::MouseButtonPress) {
+    captionPressed_ = true;
+    captionPress_ = at;
+    return false;
+  }
+  if (!std::exchange(captionPressed_, false) || at == captionPress_) return false;
+  QMouseEvent there(QEvent::MouseButtonRelease, QPointF(captionPress_), QPointF(buttons->mapToGlobal(captionPress_)),
+                    Qt::LeftButton, mouse->buttons(), mouse->modifiers());
+  QApplication::sendEvent(buttons, &there);
+  return true;
+}
+
+bool MainMenus::WhatsThisOffRow(QObject* watched, QMouseEvent* click) {
+  auto* menu = qobject_cast<QMenu*>(watched);
+  if (menu == nullptr || !menu->isVisible()) return false;
+  if (std::find(menus_.begin(), menus_.end(), menu) == menus_.end() && menu != OpenControlDropDown()) return false;
+  const QPoint at = click->position().toPoint();
+  if (!menu->rect().contains(at)) return false;
+  // A usable row shows its own help, as the drop-down does it.
+  const QAction* row = menu->actionAt(at);
+  if (row != nullptr && !row->isSeparator() && row->isEnabled()) return false;
+  const QPoint global = click->globalPosition().toPoint();
+  PopupCloseAll();
+  QWhatsThis::leaveWhatsThisMode();
+  const auto topic = topics_.find(kTopicUnavailable);
+  if (topic != topics_.end()) QWhatsThis::showText(global, topic->second, &main_);
   return true;
 }
 

@@ -148,6 +148,14 @@ class MainMenus : public QObject, public MainPanels {
   // A press outside the open drop-down and the bar closes the menu and
   // goes on to the control under the pointer. True when it was taken.
   bool PressOutsideOpenMenu(QObject* watched, QMouseEvent* press);
+  // In What's-This mode a click on an open drop-down away from its usable
+  // rows (a greyed row, a separator, the frame) closes it and shows the help
+  // of a command that cannot be used now. True when it was taken.
+  bool WhatsThisOffRow(QObject* watched, QMouseEvent* click);
+  // A caption button of the maximised drawing window pressed runs at the
+  // release wherever the pointer is then: the release is handed to the
+  // buttons at the place of the press. True when it was taken.
+  bool CaptionButtonRelease(QObject* watched, QMouseEvent* mouse);
   // Opens the drop-down of box 0..6.
   void DropDownOpen(int box);
   // Whether a row is enabled as its drop-down would show it now.
@@ -173,6 +181,9 @@ class MainMenus : public QObject, public MainPanels {
   bool stepping_ = false;
   // Whether the bar had the keys (keyboard menu mode) when Alt went down.
   bool barFocusedAtAlt_ = false;
+  // A caption button of the maximised drawing window is pressed, there.
+  bool captionPressed_ = false;
+  QPoint captionPress_;
   // A key moved the menu last, with the pointer at keyCursor_ (screen).
   bool keyMoved_ = false;
   QPoint keyCursor_;

@@ -2,6 +2,7 @@
 
 
 #include <algorithm>
+#include <utility>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -87,6 +88,7 @@ PanelTitle::PanelTitle(const QString& text, QDockWidget& dock) : QWidget(&dock),
   close_->setFocusPolicy(Qt::NoFocus);
   row->addWidget(close_);
   connect(close_, &QToolButton::clicked, &dock_, &QDockWidget::close);
+  close_->installEventFilter(this);
   setAutoFillBackground(true);
   SetActive(false);
 }
@@ -102,6 +104,23 @@ void PanelTitle::SetActive(bool active) {
   setPalette(pal);
   label_->setPalette(pal);
   update();
+}
+
+bool PanelTitle::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != close_) return QWidget::eventFilter(watched, event);
+  const QEvent::Type type = event->type();
+  if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+    closePressed_ = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+  } else if (type == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    const bool pressed = std::exchange(closePressed_, false);
+    // Released over the box, the button's own click closes the panel.
+    if (pressed && !close_->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+      close_->setDown(false);
+      dock_.close();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void PanelTitle::SetGrip(bool grip, Qt::Orientation along) {
@@ -125,6 +144,14 @@ void PanelTitle::paintEvent(QPaintEvent* event) {
   // The grip: two raised ridges along the palette's short side.
   QPainter p(this);
   const QPalette& pal = QApplication::palette();
+  if (along_ == Qt::Vertical) {
+    // The docked row's frame begins at the panel's left edge, here.
+    p.setPen(pal.color(QPalette::Light));
+    p.drawLine(0, 0, width(), 0);
+    p.drawLine(0, 0, 0, height() - 1);
+    p.setPen(pal.color(QPalette::Dark));
+    p.drawLine(0, height() - 1, width(), height() - 1);
+  }
   for (int k = 0; k < 2; ++k) {
     const int o = 2 + 3 * k;
     if (along_ == Qt::Vertical) {
@@ -162,7 +189,7 @@ void PaletteBar::Layout(int16_t dock) {
   Place();
 }
 
-bool PaletteBar::IsCutOff() const { return dock_ == 0 && width() < kDockedRowWidth; }
+bool PaletteBar::IsCutOff() const { return dock_ == 0 && width() + PanelLeft() < kDockedRowWidth; }
 
 QSize PaletteBar::sizeHint() const {
   return dock_ == 0 ? QSize(kDockedRowWidth, 26) : geometry_.Client - QSize(0, kFloatCaption);
@@ -176,16 +203,20 @@ QSize PaletteBar::minimumSizeHint() const {
 // included; the caption here is the panel's own, above the bar.
 int PaletteBar::CaptionOffset() const { return dock_ == 0 ? 0 : kFloatCaption; }
 
+// The docked row counts its places from the panel's left edge, the grip
+// included; the grip here is the panel's own, left of the bar.
+int PaletteBar::PanelLeft() const { return dock_ == 0 ? x() : 0; }
+
 void PaletteBar::Place() {
   const bool cut = IsCutOff();
-  const int avail = width();
-  const QPoint up(0, -CaptionOffset());
+  const int avail = width() + PanelLeft();
+  const QPoint up(-PanelLeft(), -CaptionOffset());
   for (size_t i = 0; i < buttons_.size() && i < geometry_.Buttons.size(); ++i) {
     const QPoint p = geometry_.Buttons[i];
     buttons_[i]->setGeometry(QRect(p + up, kPaletteButtonSize));
     // Docked and cut off: a button shows while it ends 11 pixels inside the
-    // row; the first always shows.
-    buttons_[i]->setVisible(!cut || i == 0 || avail >= p.x() + kPaletteButtonSize.width() + 11);
+    // row; the standard palette's first always shows.
+    buttons_[i]->setVisible(!cut || (palette_ == 0 && i == 0) || avail >= p.x() + kPaletteButtonSize.width() + 11);
   }
   for (size_t i = 0; i < cells_.size() && i < geometry_.Cells.size(); ++i) {
     const QSize s = palette_ == 0 ? kMonitorFieldSize : TextCellSize(static_cast<int>(i));
@@ -197,7 +228,7 @@ void PaletteBar::Place() {
   }
   if (loadBar_ != nullptr) loadBar_->setGeometry(geometry_.LoadBar.translated(up));
   if (overflow_ != nullptr) {
-    overflow_->setGeometry(avail - 11, 2, 8, 22);
+    overflow_->setGeometry(QRect(avail - 11, 2, 8, 22).translated(up));
     overflow_->setVisible(cut);
   }
   update();
@@ -208,16 +239,22 @@ void PaletteBar::resizeEvent(QResizeEvent* event) {
   if (dock_ == 0) Place();
 }
 
+void PaletteBar::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  if (dock_ == 0) Place();
+}
+
 void PaletteBar::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const QPalette& pal = QApplication::palette();
-  const int avail = width();
+  const int avail = width() + PanelLeft();
+  p.translate(-PanelLeft(), -CaptionOffset());
   for (size_t i = 0; i < geometry_.Grooves.size(); ++i) {
     const QLine& l = geometry_.Grooves[i];
     const bool vertical = geometry_.GrooveVertical[i];
     // A groove in front of a hidden element goes with it.
     if (dock_ == 0 && IsCutOff() && vertical && l.x1() + 4 + kPaletteButtonSize.width() + 11 > avail) continue;
-    GrooveLine(p, l.translated(0, -CaptionOffset()), geometry_.GrooveLights[i].translated(0, -CaptionOffset()), pal);
+    GrooveLine(p, l, geometry_.GrooveLights[i], pal);
   }
   if (dock_ == 0) {
     const int wd = std::min(avail, kDockedRowWidth);
@@ -1159,6 +1196,15 @@ void MainPalettes::PanelPlaceTake(int p) {
   placeKnown_[static_cast<size_t>(p)] = true;
 }
 
+void MainPalettes::PanelBackInside(int p) {
+  QDockWidget* d = panels_[static_cast<size_t>(p)];
+  if (d == nullptr || !d->isFloating() || !d->isVisible()) return;
+  const QPoint client = main_.mapToGlobal(QPoint(0, 0));
+  const QRect frame = d->frameGeometry();
+  if (frame.left() >= client.x() && frame.top() >= client.y()) return;
+  d->move(std::max(frame.left(), client.x()), std::max(frame.top(), client.y()));
+}
+
 void MainPalettes::PanelsKeepInside() {
   QWidget* v = main_.Area()->viewport();
   if (!main_.isVisible() || main_.isMinimized() || v->width() <= 0 || v->height() <= 0) return;
@@ -1512,6 +1558,10 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
   }
   auto* widget = qobject_cast<QWidget*>(watched);
   if (widget == nullptr) return false;
+  if (type == QEvent::MouseButtonRelease)
+    for (int p = 0; p < 3; ++p)
+      if (watched == panels_[static_cast<size_t>(p)] || watched == titles_[static_cast<size_t>(p)])
+        QTimer::singleShot(0, this, [this, p] { PanelBackInside(p); });
   // A press on any palette control commits a pending grid edit first; a
   // refused value keeps the press from doing anything.
   // A press on a command button runs its command at the release wherever the

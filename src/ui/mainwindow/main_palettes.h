@@ -54,11 +54,15 @@ class PanelTitle : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  // The close box closes the panel at the release of a press on it,
+  // wherever the pointer is then.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QDockWidget& dock_;
   QLabel* label_ = nullptr;
   QToolButton* close_ = nullptr;
+  bool closePressed_ = false;
   bool active_ = false;
   bool grip_ = false;
   Qt::Orientation along_ = Qt::Horizontal;
@@ -85,10 +89,12 @@ class PaletteBar : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  private:
   void Place();
   [[nodiscard]] int CaptionOffset() const;
+  [[nodiscard]] int PanelLeft() const;
   int palette_;
   int16_t dock_ = 0;
   PaletteGeometry geometry_;
@@ -280,6 +286,10 @@ class MainPalettes : public QObject, public MainPanels {
   void PanelsKeepInside();
   // Panel p's present place becomes the place it keeps in the client area.
   void PanelPlaceTake(int p);
+  // Floating panel p (0..2) let go after a move by its caption: a panel that
+  // lies left of or above the main window's client area comes back to its
+  // left or top edge.
+  void PanelBackInside(int p);
   // The main window went from restored to maximised or back: the panels'
   // places and sizes in the state it left are kept, and those of the state
   // it is in now are taken up again, or, the first time, the panels are

@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QWhatsThis>
 
 #include "app/version_box.h"
 #include "ui/desktop/desktop_fixture.h"
@@ -438,6 +439,63 @@ TEST_F(MenuBarDesktop, AFloatingPalettesCaptionFollowsTheProgramsActivation) {
   x.OtherProgramClose();
   x.Click(FreeDrawingPoint());
   HGN_EXPECT_WAIT_FOR(pal.Title(3)->IsActive(), "the palette's caption did not turn active again");
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+// What's-This mode from the Help menu, then a click on the open Edit
+// drop-down: on a greyed row or on a separator it closes the drop-down,
+// shows the help of a command that cannot be used now and ends the mode; on
+// a usable row it shows that row's help and runs nothing.
+TEST_F(MenuBarDesktop, InWhatsThisModeAClickOffTheUsableRowsShowsTheHelpOfAnUnusableCommand) {
+  QMenu* edit = main_->Menus().Menu(kMenuEdit);
+  const auto helpShown = [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && qstrcmp(w->metaObject()->className(), "QWhatsThat") == 0) return true;
+    return false;
+  };
+  const auto row = [edit](const QString& caption) -> QAction* {
+    for (QAction* a : edit->actions())
+      if (!a->isSeparator() && a->text().remove(QLatin1Char('&')).startsWith(caption)) return a;
+    return nullptr;
+  };
+  const auto separator = [edit]() -> QAction* {
+    for (QAction* a : edit->actions())
+      if (a->isSeparator()) return a;
+    return nullptr;
+  };
+  const struct {
+    const char* What;
+    std::function<QAction*()> Place;
+    bool Usable;
+  } cases[] = {
+      {"a greyed row", [&] { return row(QStringLiteral("削除")); }, false},
+      {"a separator", separator, false},
+      {"a usable row", [&] { return row(QStringLiteral("すべて選択")); }, true},
+  };
+  const auto selected = [this] { return Work().Scalar("SELECT count(*) FROM \"FcsObj\"").value_or(db::Value()).asInt(); };
+  const auto before = selected();
+  QAction* editBox = nullptr;
+  for (QAction* a : MenuBar()->actions())
+    if (a->menu() == edit) editBox = a;
+  ASSERT_NE(editBox, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    ASSERT_TRUE(Menu(QStringLiteral("ﾍﾙﾌﾟ"), QStringLiteral("ﾍﾙﾌﾟ ﾓｰﾄﾞ")));
+    HGN_WAIT_FOR(QWhatsThis::inWhatsThisMode(), "the Help menu did not start What's-This mode");
+    x.Click(MenuBar(), MenuBar()->actionGeometry(editBox).center());
+    HGN_WAIT_FOR(edit->isVisible(), "the Edit drop-down did not open");
+    QAction* place = c.Place();
+    ASSERT_NE(place, nullptr);
+    ASSERT_EQ(place->isEnabled() && !place->isSeparator(), c.Usable);
+    x.Click(edit, edit->actionGeometry(place).center());
+    HGN_EXPECT_WAIT_FOR(!edit->isVisible() && helpShown(), "the drop-down stayed open or no help was shown");
+    HGN_EXPECT_WAIT_FOR(!QWhatsThis::inWhatsThisMode(), "What's-This mode went on");
+    x.Key(QStringLiteral("Escape"));
+    HGN_WAIT_FOR(!helpShown(), "the help stayed up");
+    x.Settle();
+  }
+  // The usable row showed its help only: the selection is as it was.
+  EXPECT_EQ(selected(), before);
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 

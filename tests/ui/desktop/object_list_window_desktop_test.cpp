@@ -142,12 +142,14 @@ TEST_F(ObjListWindowDesktop, KeysOutsideItsTableMoveNothing) {
     x.Key(QStringLiteral("Down"));
     HGN_WAIT_FOR(ObjList().ObjListCurrent == before + 1, "Down did not move the bar");
   }
-  for (const char* key : {"Home", "End", "Prior", "Next", "l"}) x.Key(QString::fromLatin1(key));
+  // Alt alone among them: its release opens no menu.
+  for (const char* key : {"Home", "End", "Alt_L", "Prior", "Next", "l"}) x.Key(QString::fromLatin1(key));
   // Down, the next key of the table, steps from where the bar still stands.
   x.Key(QStringLiteral("Down"));
   HGN_EXPECT_WAIT_FOR(ObjList().ObjListCurrent == 2 && list.currentRow() == 2,
                       "the keys outside the table moved the bar");
   EXPECT_TRUE(Grids().ObjListWindow().isVisible()) << "the list closed";
+  EXPECT_EQ(MenuBar()->activeAction(), nullptr) << "Alt opened the menu bar";
 }
 
 // A click on the description under a grid hands the focus to that grid.

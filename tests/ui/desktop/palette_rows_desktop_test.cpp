@@ -3,7 +3,10 @@
 // stayed.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDockWidget>
+#include <QLabel>
+#include <QToolButton>
 
 #include "ui/desktop/desktop_fixture.h"
 #include "ui/mainwindow/main_palettes.h"
@@ -39,6 +42,50 @@ TEST_F(PaletteRowsDesktop, APaletteShownAgainTakesTheRowBelowTheOther) {
     // The one that stayed keeps the first row.
     EXPECT_EQ(Top(other), otherTop) << c.Row;
   }
+}
+
+// The docked rows at three widths of the main window, the widest again at
+// the end: every button and cell stands where the row puts it from the
+// panel's left edge; a narrow window hides each button and font cell whose
+// right edge comes within 11 pixels of the panel's end (the first standard
+// button always shows), and the monitor and the zoom cell while the row is
+// cut off.
+TEST_F(PaletteRowsDesktop, TheDockedRowsKeepTheirPlacesAndANarrowWindowHidesWhatPassesTheirEnd) {
+  MainPalettes& pal = main_->Palettes();
+  const int stdLeft[16] = {11, 34, 57, 80, 109, 132, 155, 184, 207, 236, 259, 282, 311, 334, 357, 386};
+  const int editLeft[18] = {171, 194, 217, 246, 269, 292, 321, 344, 373, 396, 419, 448, 471, 494, 523, 546, 569, 592};
+  const struct {
+    int Left;
+    int Width;
+  } cells[3] = {{11, 114}, {125, 40}, {622, 48}};
+  main_->showNormal();
+  for (int width : {1000, 450, 300, 1000}) {
+    SCOPED_TRACE(width);
+    main_->resize(width, main_->height());
+    HGN_WAIT_FOR(main_->width() == width && Std()->width() == width && Edit()->width() == width,
+                 "the docked rows are " + std::to_string(Std()->width()) + " and " + std::to_string(Edit()->width()) +
+                     " wide");
+    x.Settle();
+    const bool cut = width < 675;
+    for (int i = 0; i < 16; ++i) {
+      const QToolButton* b = pal.MButton(i);
+      EXPECT_EQ(b->mapTo(Std(), QPoint(0, 0)), QPoint(stdLeft[i], 2)) << "standard button " << i;
+      EXPECT_EQ(b->isVisible(), i == 0 || width >= stdLeft[i] + 23 + 11) << "standard button " << i;
+    }
+    for (int i = 0; i < 18; ++i) {
+      const QToolButton* b = pal.EButton(i);
+      EXPECT_EQ(b->mapTo(Edit(), QPoint(0, 0)), QPoint(editLeft[i], 2)) << "edit button " << i;
+      EXPECT_EQ(b->isVisible(), width >= editLeft[i] + 23 + 11) << "edit button " << i;
+    }
+    for (int c = 0; c < 3; ++c) {
+      const QComboBox* cell = pal.TxtDai(c);
+      EXPECT_EQ(cell->mapTo(Edit(), QPoint(0, 0)), QPoint(cells[c].Left, 4)) << "text cell " << c;
+      EXPECT_EQ(cell->isVisible(), c == 2 ? !cut : width >= cells[c].Left + cells[c].Width + 11) << "text cell " << c;
+    }
+    EXPECT_EQ(pal.MoniLbl(0)->isVisible(), !cut);
+    EXPECT_EQ(pal.MoniLbl(1)->isVisible(), !cut);
+  }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace
