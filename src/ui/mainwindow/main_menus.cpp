@@ -683,6 +683,9 @@ bool MainMenus::eventFilter(QObject* watched, QEvent* event) {
   // A press anywhere leaves the caption icon's place, as it leaves the menu.
   if (iconPlace_ && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) iconPlace_ = false;
   if (type == QEvent::MouseButtonPress && PressOutsideOpenMenu(watched, static_cast<QMouseEvent*>(event))) return true;
+  if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) &&
+      CaptionButtonRelease(watched, static_cast<QMouseEvent*>(event)))
+    return true;
   if (type == QEvent::MouseMove) {
     // A pointer resting where it was when a key last moved the menu does not
     // take the menu back from the keys; a real move does.
@@ -776,6 +779,27 @@ bool MainMenus::PressOutsideOpenMenu(QObject* watched, QMouseEvent* press) {
   QMouseEvent again(QEvent::MouseButtonPress, local, local, press->globalPosition(), press->button(), press->buttons(),
                     press->modifiers());
   QApplication::sendEvent(window, &again);
+  return true;
+}
+
+bool MainMenus::CaptionButtonRelease(QObject* watched, QMouseEvent* event) {
+  QWidget* buttons = main_.menuBar()->cornerWidget(Qt::TopRightCorner);
+  if (buttons == nullptr || watched != buttons || event->button() != Qt::LeftButton) return false;
+  if (event->type() == QEvent::MouseButtonPress) {
+    if (QWhatsThis::inWhatsThisMode())
+      captionPress_.reset();
+    else
+      captionPress_ = event->position();
+    return false;
+  }
+  const std::optional<QPointF> pressedAt = captionPress_;
+  captionPress_.reset();
+  // Released elsewhere: the buttons see the release where the press was,
+  // so that the pressed button runs its command.
+  if (!pressedAt || *pressedAt == event->position()) return false;
+  QMouseEvent again(QEvent::MouseButtonRelease, *pressedAt, buttons->mapToGlobal(*pressedAt), Qt::LeftButton,
+                    event->buttons(), event->modifiers());
+  QApplication::sendEvent(buttons, &again);
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 
 #include <QObject>
 #include <QPoint>
@@ -148,6 +149,10 @@ class MainMenus : public QObject, public MainPanels {
   // A press outside the open drop-down and the bar closes the menu and
   // goes on to the control under the pointer. True when it was taken.
   bool PressOutsideOpenMenu(QObject* watched, QMouseEvent* press);
+  // A caption button of the maximised drawing window on the bar runs its
+  // command wherever the pointer is released. True when the release was
+  // taken and given to the buttons at the place of the press.
+  bool CaptionButtonRelease(QObject* watched, QMouseEvent* event);
   // Opens the drop-down of box 0..6.
   void DropDownOpen(int box);
   // Whether a row is enabled as its drop-down would show it now.
@@ -176,6 +181,8 @@ class MainMenus : public QObject, public MainPanels {
   // A key moved the menu last, with the pointer at keyCursor_ (screen).
   bool keyMoved_ = false;
   QPoint keyCursor_;
+  // Where the left button went down on the caption buttons of the bar.
+  std::optional<QPointF> captionPress_;
 };
 
 }  // namespace hgn
