@@ -1543,6 +1543,10 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
     if (ours && !QWhatsThis::inWhatsThisMode() && !grids_->IsDropControl(widget)) {
       menus_.PopupCloseAll();
       if (PressCommitsEdit(widget) && LostAllEditCheck()) return true;
+      // A tool is chosen as its button takes the focus from the press, also
+      // when the pointer leaves the button before the release.
+      for (int i = 0; i < kToolCount; ++i)
+        if (widget == tools_[static_cast<size_t>(i)]) ToolChoose(static_cast<int16_t>(i));
       if (auto* b = qobject_cast<QToolButton*>(widget);
           b != nullptr && (b->property("hgnCmd").isValid() || b->property("hgnToggle").isValid()))
         pressedButton_ = b;

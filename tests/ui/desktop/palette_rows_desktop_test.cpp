@@ -1,9 +1,11 @@
 // The two palettes docked under the menu bar, hidden and shown again from the
 // View menu: the palette that comes back takes the row below the one that
 // stayed.
+// The tool palette: its columns, the choice of a tool and its keys.
 #include <gtest/gtest.h>
 
 #include <QDockWidget>
+#include <QToolButton>
 
 #include "ui/desktop/desktop_fixture.h"
 #include "ui/mainwindow/main_palettes.h"
@@ -76,6 +78,26 @@ TEST_F(ToolPaletteDesktop, DraggingTheRightEdgeLaysTheToolsOutInTheColumnsThatFi
   // No wider than the caption needs.
   HGN_EXPECT_WAIT_FOR(panel->widget()->width() <= std::max(tool, panel->titleBarWidget()->sizeHint().width()),
                       "content width: " + std::to_string(panel->widget()->width()));
+}
+
+// A tool is chosen by the press on its button: the pointer taken off the
+// button before the release still leaves that tool current, in the palette
+// and in the drawing window.
+TEST_F(ToolPaletteDesktop, APressOnAToolChoosesItAlsoWhenReleasedOffTheButton) {
+  MainPalettes& pal = main_->Palettes();
+  HGN_WAIT_FOR(pal.Panel(2)->isVisible() && pal.Panel(2)->isFloating(), "the tool palette is not shown");
+  ASSERT_EQ(pal.CurrentTool(), 0);
+  for (int16_t tool : {int16_t{6}, int16_t{2}}) {
+    x.Drag(x.Centre(pal.Tool(tool)), FreeDrawingPoint());
+    HGN_EXPECT_WAIT_FOR(pal.CurrentTool() == tool && doc->nowTool() == tool && pal.Tool(tool)->isChecked(),
+                        "tool " + std::to_string(tool) + " not chosen: palette " + std::to_string(pal.CurrentTool()) +
+                            ", drawing window " + std::to_string(doc->nowTool()));
+    // The keys go on from the chosen tool: Tab moves to the next one.
+    x.Key(QStringLiteral("Tab"));
+    HGN_EXPECT_WAIT_FOR(pal.CurrentTool() == tool + 1 && pal.Tool(static_cast<int16_t>(tool + 1))->hasFocus(),
+                        "Tab did not go on from tool " + std::to_string(tool));
+  }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace
