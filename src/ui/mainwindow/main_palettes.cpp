@@ -2,6 +2,7 @@
 
 
 #include <algorithm>
+#include <utility>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -393,6 +394,8 @@ MainPalettes::MainPalettes(FrmMDI& main, MainMenus& menus, ShellServices& shell)
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
     ModalFocusFollow(old, now);
     PanelCaptionFollow(now);
+    // The keys went on to a panel or a window of its own, not to the main window.
+    if (now != nullptr && now->window() != &main_) toolKeysLeft_ = false;
   });
 }
 
@@ -1512,6 +1515,14 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
   }
   auto* widget = qobject_cast<QWidget*>(watched);
   if (widget == nullptr) return false;
+  // The tool palette losing the keys to the main window's activation: a
+  // press there on a surface that takes no focus gives them back below.
+  if (type == QEvent::FocusOut) {
+    if (std::find(tools_.begin(), tools_.end(), widget) != tools_.end() &&
+        static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason)
+      toolKeysLeft_ = true;
+    return false;
+  }
   // A press on any palette control commits a pending grid edit first; a
   // refused value keeps the press from doing anything.
   // A press on a command button runs its command at the release wherever the
@@ -1536,6 +1547,7 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
   }
   if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
     pressedButton_ = nullptr;
+    const bool toolKeys = std::exchange(toolKeysLeft_, false);
     bool ours = false;
     for (int p = 0; p < 5 && !ours; ++p)
       ours = panels_[static_cast<size_t>(p)] != nullptr && panels_[static_cast<size_t>(p)]->isAncestorOf(widget);
@@ -1543,6 +1555,13 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
     if (ours && !QWhatsThis::inWhatsThisMode() && !grids_->IsDropControl(widget)) {
       menus_.PopupCloseAll();
       if (PressCommitsEdit(widget) && LostAllEditCheck()) return true;
+      // The tool palette keeps the keys while the user clicks the main
+      // window's surfaces that take no focus (a palette's surface, a
+      // disabled palette button), which first took the activation.
+      if (toolKeys && !PressCommitsEdit(widget))
+        QTimer::singleShot(0, this, [this] {
+          if (panels_[2]->isVisible() && QApplication::activeModalWidget() == nullptr) PanelFocus(2);
+        });
       // A tool is chosen as its button takes the focus from the press, also
       // when the pointer leaves the button before the release.
       for (int i = 0; i < kToolCount; ++i)

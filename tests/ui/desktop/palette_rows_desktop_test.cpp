@@ -100,5 +100,35 @@ TEST_F(ToolPaletteDesktop, APressOnAToolChoosesItAlsoWhenReleasedOffTheButton) {
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 
+// Clicks on the main window's surfaces that take no focus (disabled palette
+// buttons) leave the keys with the tool palette.
+TEST_F(ToolPaletteDesktop, TheToolPaletteKeepsTheKeysWhileDisabledPaletteButtonsAreClicked) {
+  MainPalettes& pal = main_->Palettes();
+  HGN_WAIT_FOR(pal.Panel(2)->isVisible() && pal.Panel(2)->isFloating(), "the tool palette is not shown");
+  ASSERT_EQ(pal.ToolColumnsNow(), 2);
+  x.Click(FreeDrawingPoint());
+  x.Key(QStringLiteral("ctrl+t"));
+  HGN_WAIT_FOR(pal.Tool(0)->hasFocus(), "Ctrl+T did not give the focus to the current tool");
+  // Cut and copy have nothing to take: disabled. After each click an arrow
+  // key moves on from the current tool.
+  const struct {
+    int button;
+    const char* key;
+    int16_t tool;
+  } steps[] = {{4, "Right", 1}, {5, "Down", 3}};
+  for (const auto& s : steps) {
+    QToolButton* b = pal.MButton(s.button);
+    ASSERT_FALSE(b->isEnabled()) << "standard button " << s.button << " is enabled";
+    x.Click(b);
+    HGN_EXPECT_WAIT_FOR(pal.Tool(pal.CurrentTool())->hasFocus() && pal.Title(2)->IsActive(),
+                        "the tool palette did not keep the focus after a click on standard button " +
+                            std::to_string(s.button));
+    x.Key(QString::fromLatin1(s.key));
+    HGN_EXPECT_WAIT_FOR(pal.CurrentTool() == s.tool && doc->nowTool() == s.tool,
+                        std::string(s.key) + " chose tool " + std::to_string(pal.CurrentTool()));
+  }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
 }  // namespace
 }  // namespace hgn
