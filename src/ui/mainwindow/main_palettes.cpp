@@ -395,7 +395,7 @@ MainPalettes::MainPalettes(FrmMDI& main, MainMenus& menus, ShellServices& shell)
     ModalFocusFollow(old, now);
     PanelCaptionFollow(now);
     // The keys went on to a panel or a window of its own, not to the main window.
-    if (now != nullptr && now->window() != &main_) toolKeysLeft_ = false;
+    if (now != nullptr && now->window() != &main_) keysLeft_ = nullptr;
   });
 }
 
@@ -1515,12 +1515,13 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
   }
   auto* widget = qobject_cast<QWidget*>(watched);
   if (widget == nullptr) return false;
-  // The tool palette losing the keys to the main window's activation: a
-  // press there on a surface that takes no focus gives them back below.
+  // A control of a floating panel losing the keys to the main window's
+  // activation: a press there on a surface that takes no focus gives them
+  // back below.
   if (type == QEvent::FocusOut) {
-    if (std::find(tools_.begin(), tools_.end(), widget) != tools_.end() &&
-        static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason)
-      toolKeysLeft_ = true;
+    if (static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason)
+      for (int p : {0, 1, 2})
+        if (panels_[static_cast<size_t>(p)]->isAncestorOf(widget)) keysLeft_ = widget;
     return false;
   }
   // A press on any palette control commits a pending grid edit first; a
@@ -1547,7 +1548,7 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
   }
   if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
     pressedButton_ = nullptr;
-    const bool toolKeys = std::exchange(toolKeysLeft_, false);
+    const QPointer<QWidget> keysLeft = std::exchange(keysLeft_, nullptr);
     bool ours = false;
     for (int p = 0; p < 5 && !ours; ++p)
       ours = panels_[static_cast<size_t>(p)] != nullptr && panels_[static_cast<size_t>(p)]->isAncestorOf(widget);
@@ -1555,12 +1556,18 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
     if (ours && !QWhatsThis::inWhatsThisMode() && !grids_->IsDropControl(widget)) {
       menus_.PopupCloseAll();
       if (PressCommitsEdit(widget) && LostAllEditCheck()) return true;
-      // The tool palette keeps the keys while the user clicks the main
+      // The floating panels keep the keys while the user clicks the main
       // window's surfaces that take no focus (a palette's surface, a
-      // disabled palette button), which first took the activation.
-      if (toolKeys && !PressCommitsEdit(widget))
-        QTimer::singleShot(0, this, [this] {
-          if (panels_[2]->isVisible() && QApplication::activeModalWidget() == nullptr) PanelFocus(2);
+      // disabled palette button), which first took the activation: the
+      // control that had them gets them back, on the tool palette the
+      // current tool's button.
+      if (keysLeft != nullptr && !PressCommitsEdit(widget))
+        QTimer::singleShot(0, this, [this, keysLeft] {
+          if (keysLeft == nullptr || !keysLeft->isVisible() || QApplication::activeModalWidget() != nullptr) return;
+          if (panels_[2]->isAncestorOf(keysLeft))
+            PanelFocus(2);
+          else
+            PanelFocusRestore(keysLeft);
         });
       // A tool is chosen as its button takes the focus from the press, also
       // when the pointer leaves the button before the release.

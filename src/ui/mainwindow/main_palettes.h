@@ -338,7 +338,7 @@ class MainPalettes : public QObject, public MainPanels {
   QPointer<QWidget> modalFocus_;  // the panel control that had the focus when a modal window took it
   QPointer<QWidget> pressedButton_;  // the command button pressed last, until its release
   bool rememberedSet_ = false;
-  bool toolKeysLeft_ = false;  // the tool palette lost the keys to the main window's activation
+  QPointer<QWidget> keysLeft_;  // the panel control that lost the keys to the main window's activation
   bool pressedSinceActive_ = false;  // a mouse press came since the program was last activated
   QRect clientNow_;  // the main window's client area on the screen, as the panels were last placed over it
   bool keepInsidePending_ = false;

@@ -101,31 +101,48 @@ TEST_F(ToolPaletteDesktop, APressOnAToolChoosesItAlsoWhenReleasedOffTheButton) {
 }
 
 // Clicks on the main window's surfaces that take no focus (disabled palette
-// buttons) leave the keys with the tool palette.
-TEST_F(ToolPaletteDesktop, TheToolPaletteKeepsTheKeysWhileDisabledPaletteButtonsAreClicked) {
+// buttons) leave the keys with the floating panel that had them: the tool
+// palette's arrows go on from the current tool, the project window's from
+// its current row.
+class PanelKeysDesktop : public testing::AnsweringProgram {};
+
+TEST_F(PanelKeysDesktop, TheFloatingPanelsKeepTheKeysWhileDisabledPaletteButtonsAreClicked) {
   MainPalettes& pal = main_->Palettes();
   HGN_WAIT_FOR(pal.Panel(2)->isVisible() && pal.Panel(2)->isFloating(), "the tool palette is not shown");
   ASSERT_EQ(pal.ToolColumnsNow(), 2);
+  GridTable& grid = pal.Grids().Table(0);
   x.Click(FreeDrawingPoint());
-  x.Key(QStringLiteral("ctrl+t"));
-  HGN_WAIT_FOR(pal.Tool(0)->hasFocus(), "Ctrl+T did not give the focus to the current tool");
-  // Cut and copy have nothing to take: disabled. After each click an arrow
-  // key moves on from the current tool.
+  // Cut and copy have nothing to take: disabled.
   const struct {
+    int panel;             // 2 tool palette, 0 project window
+    const char* panelKey;  // gives the panel the keys first
     int button;
     const char* key;
-    int16_t tool;
-  } steps[] = {{4, "Right", 1}, {5, "Down", 3}};
+  } steps[] = {{2, "ctrl+t", 4, "Right"}, {2, nullptr, 5, "Down"}, {0, "ctrl+r", 4, "Down"}, {0, nullptr, 5, "Down"}};
   for (const auto& s : steps) {
+    if (s.panelKey != nullptr) x.Key(QString::fromLatin1(s.panelKey));
+    const bool tools = s.panel == 2;
+    QWidget* keys = tools ? static_cast<QWidget*>(pal.Tool(pal.CurrentTool())) : &grid;
+    HGN_WAIT_FOR(keys->hasFocus(), std::string("the panel did not take the keys before standard button ") +
+                                       std::to_string(s.button));
+    const int tool = pal.CurrentTool();
+    const int row = grid.currentRow();
     QToolButton* b = pal.MButton(s.button);
     ASSERT_FALSE(b->isEnabled()) << "standard button " << s.button << " is enabled";
     x.Click(b);
-    HGN_EXPECT_WAIT_FOR(pal.Tool(pal.CurrentTool())->hasFocus() && pal.Title(2)->IsActive(),
-                        "the tool palette did not keep the focus after a click on standard button " +
-                            std::to_string(s.button));
+    HGN_EXPECT_WAIT_FOR((tools ? static_cast<QWidget*>(pal.Tool(pal.CurrentTool())) : &grid)->hasFocus() &&
+                            pal.Title(s.panel)->IsActive(),
+                        "the panel did not keep the keys after a click on standard button " + std::to_string(s.button));
     x.Key(QString::fromLatin1(s.key));
-    HGN_EXPECT_WAIT_FOR(pal.CurrentTool() == s.tool && doc->nowTool() == s.tool,
-                        std::string(s.key) + " chose tool " + std::to_string(pal.CurrentTool()));
+    // Two columns of tools: Right one tool on, Down two.
+    if (tools) {
+      const int next = tool + (std::string(s.key) == "Right" ? 1 : 2);
+      HGN_EXPECT_WAIT_FOR(pal.CurrentTool() == next && doc->nowTool() == next,
+                          std::string(s.key) + " chose tool " + std::to_string(pal.CurrentTool()));
+    } else {
+      HGN_EXPECT_WAIT_FOR(grid.currentRow() == row + 1, std::string(s.key) + " left the grid on row " +
+                                                            std::to_string(grid.currentRow()));
+    }
   }
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
