@@ -111,6 +111,13 @@ TEST_F(PanelKeysDesktop, TheFloatingPanelsKeepTheKeysWhileDisabledPaletteButtons
   HGN_WAIT_FOR(pal.Panel(2)->isVisible() && pal.Panel(2)->isFloating(), "the tool palette is not shown");
   ASSERT_EQ(pal.ToolColumnsNow(), 2);
   GridTable& grid = pal.Grids().Table(0);
+  // The control that has a panel's keys, and where they stand: the current
+  // tool (two columns: Right one on, Down two) or the grid's current row.
+  const auto keys = [&](int panel) -> QWidget* {
+    if (panel == 2) return pal.Tool(pal.CurrentTool());
+    return &grid;
+  };
+  const auto at = [&](int panel) { return panel == 2 ? int{pal.CurrentTool()} : grid.currentRow(); };
   x.Click(FreeDrawingPoint());
   // Cut and copy have nothing to take: disabled.
   const struct {
@@ -118,32 +125,25 @@ TEST_F(PanelKeysDesktop, TheFloatingPanelsKeepTheKeysWhileDisabledPaletteButtons
     const char* panelKey;  // gives the panel the keys first
     int button;
     const char* key;
-  } steps[] = {{2, "ctrl+t", 4, "Right"}, {2, nullptr, 5, "Down"}, {0, "ctrl+r", 4, "Down"}, {0, nullptr, 5, "Down"}};
+    int step;
+  } steps[] = {{2, "ctrl+t", 4, "Right", 1}, {2, nullptr, 5, "Down", 2}, {0, "ctrl+r", 4, "Down", 1},
+               {0, nullptr, 5, "Down", 1}};
   for (const auto& s : steps) {
     if (s.panelKey != nullptr) x.Key(QString::fromLatin1(s.panelKey));
-    const bool tools = s.panel == 2;
-    QWidget* keys = tools ? static_cast<QWidget*>(pal.Tool(pal.CurrentTool())) : &grid;
-    HGN_WAIT_FOR(keys->hasFocus(), std::string("the panel did not take the keys before standard button ") +
-                                       std::to_string(s.button));
-    const int tool = pal.CurrentTool();
-    const int row = grid.currentRow();
+    HGN_WAIT_FOR(keys(s.panel)->hasFocus(), "panel " + std::to_string(s.panel) + " does not have the keys");
+    const int before = at(s.panel);
     QToolButton* b = pal.MButton(s.button);
     ASSERT_FALSE(b->isEnabled()) << "standard button " << s.button << " is enabled";
     x.Click(b);
-    HGN_EXPECT_WAIT_FOR((tools ? static_cast<QWidget*>(pal.Tool(pal.CurrentTool())) : &grid)->hasFocus() &&
-                            pal.Title(s.panel)->IsActive(),
-                        "the panel did not keep the keys after a click on standard button " + std::to_string(s.button));
+    HGN_EXPECT_WAIT_FOR(keys(s.panel)->hasFocus() && pal.Title(s.panel)->IsActive(),
+                        "panel " + std::to_string(s.panel) + " lost the keys to a click on standard button " +
+                            std::to_string(s.button));
     x.Key(QString::fromLatin1(s.key));
-    // Two columns of tools: Right one tool on, Down two.
-    if (tools) {
-      const int next = tool + (std::string(s.key) == "Right" ? 1 : 2);
-      HGN_EXPECT_WAIT_FOR(pal.CurrentTool() == next && doc->nowTool() == next,
-                          std::string(s.key) + " chose tool " + std::to_string(pal.CurrentTool()));
-    } else {
-      HGN_EXPECT_WAIT_FOR(grid.currentRow() == row + 1, std::string(s.key) + " left the grid on row " +
-                                                            std::to_string(grid.currentRow()));
-    }
+    HGN_EXPECT_WAIT_FOR(at(s.panel) == before + s.step, std::string(s.key) + " in panel " + std::to_string(s.panel) +
+                                                            " went from " + std::to_string(before) + " to " +
+                                                            std::to_string(at(s.panel)));
   }
+  EXPECT_EQ(doc->nowTool(), pal.CurrentTool());
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 
