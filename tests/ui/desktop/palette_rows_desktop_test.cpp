@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QDockWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QToolButton>
 
 #include "ui/desktop/desktop_fixture.h"
+#include "ui/mainwindow/main_menus.h"
 #include "ui/mainwindow/main_palettes.h"
+#include "ui/mainwindow/menu_table.h"
 
 namespace hgn {
 namespace {
@@ -101,12 +105,12 @@ TEST_F(ToolPaletteDesktop, APressOnAToolChoosesItAlsoWhenReleasedOffTheButton) {
 }
 
 // Clicks on the main window's surfaces that take no focus (disabled palette
-// buttons) leave the keys with the floating panel that had them: the tool
-// palette's arrows go on from the current tool, the project window's from
-// its current row.
+// buttons, a menu box whose drop-down is then left with Esc) leave the keys
+// with the floating panel that had them: the tool palette's arrows go on from
+// the current tool, the project window's from its current row.
 class PanelKeysDesktop : public testing::AnsweringProgram {};
 
-TEST_F(PanelKeysDesktop, TheFloatingPanelsKeepTheKeysWhileDisabledPaletteButtonsAreClicked) {
+TEST_F(PanelKeysDesktop, TheFloatingPanelsKeepTheKeysWhileTheBarsSurfacesAreClicked) {
   MainPalettes& pal = main_->Palettes();
   HGN_WAIT_FOR(pal.Panel(2)->isVisible() && pal.Panel(2)->isFloating(), "the tool palette is not shown");
   ASSERT_EQ(pal.ToolColumnsNow(), 2);
@@ -119,25 +123,35 @@ TEST_F(PanelKeysDesktop, TheFloatingPanelsKeepTheKeysWhileDisabledPaletteButtons
   };
   const auto at = [&](int panel) { return panel == 2 ? int{pal.CurrentTool()} : grid.currentRow(); };
   x.Click(FreeDrawingPoint());
-  // Cut and copy have nothing to take: disabled.
+  QMenuBar* bar = MenuBar();
+  QMenu* edit = main_->Menus().Menu(kMenuEdit);
+  // Cut and copy have nothing to take: disabled; -1 is the Edit box.
   const struct {
     int panel;             // 2 tool palette, 0 project window
     const char* panelKey;  // gives the panel the keys first
     int button;
     const char* key;
     int step;
-  } steps[] = {{2, "ctrl+t", 4, "Right", 1}, {2, nullptr, 5, "Down", 2}, {0, "ctrl+r", 4, "Down", 1},
-               {0, nullptr, 5, "Down", 1}};
+  } steps[] = {{2, "ctrl+t", 4, "Right", 1}, {2, nullptr, 5, "Down", 2}, {2, nullptr, -1, "Down", 2},
+               {0, "ctrl+r", 4, "Down", 1},  {0, nullptr, -1, "Down", 1}, {0, nullptr, 5, "Down", 1}};
   for (const auto& s : steps) {
     if (s.panelKey != nullptr) x.Key(QString::fromLatin1(s.panelKey));
     HGN_WAIT_FOR(keys(s.panel)->hasFocus(), "panel " + std::to_string(s.panel) + " does not have the keys");
     const int before = at(s.panel);
-    QToolButton* b = pal.MButton(s.button);
-    ASSERT_FALSE(b->isEnabled()) << "standard button " << s.button << " is enabled";
-    x.Click(b);
+    if (s.button < 0) {
+      x.Click(bar, bar->actionGeometry(bar->actions().at(1)).center());
+      HGN_WAIT_FOR(edit->isVisible(), "a click on the Edit box did not open its drop-down");
+      x.Key(QStringLiteral("Escape"));
+      x.Key(QStringLiteral("Escape"));
+      HGN_WAIT_FOR(!edit->isVisible() && bar->activeAction() == nullptr, "Esc did not leave the menu");
+    } else {
+      QToolButton* b = pal.MButton(s.button);
+      ASSERT_FALSE(b->isEnabled()) << "standard button " << s.button << " is enabled";
+      x.Click(b);
+    }
     HGN_EXPECT_WAIT_FOR(keys(s.panel)->hasFocus() && pal.Title(s.panel)->IsActive(),
-                        "panel " + std::to_string(s.panel) + " lost the keys to a click on standard button " +
-                            std::to_string(s.button));
+                        "panel " + std::to_string(s.panel) + " lost the keys to a click on " +
+                            (s.button < 0 ? std::string("the Edit box") : "standard button " + std::to_string(s.button)));
     x.Key(QString::fromLatin1(s.key));
     HGN_EXPECT_WAIT_FOR(at(s.panel) == before + s.step, std::string(s.key) + " in panel " + std::to_string(s.panel) +
                                                             " went from " + std::to_string(before) + " to " +
