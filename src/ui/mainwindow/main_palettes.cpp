@@ -401,6 +401,11 @@ MainPalettes::MainPalettes(FrmMDI& main, MainMenus& menus, ShellServices& shell)
       keysLeft_ = nullptr;
       menuKeys_ = nullptr;
     }
+    // A panel's control taking the keys: a later activation of the main
+    // window is the user's again.
+    if (now != nullptr)
+      for (int p : {0, 1, 2})
+        if (panels_[static_cast<size_t>(p)]->isAncestorOf(now)) drawingClaimed_ = false;
     // The bar leaving keyboard menu mode hands its keys back.
     if (old != nullptr && old == main_.menuBar()) MenuKeysBack();
   });
@@ -1550,10 +1555,11 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
   // A control of a floating panel losing the keys to the main window's
   // activation: a press there on a surface that takes no focus gives them
   // back below.
+  // Not when the program itself gave the keys to a drawing (Esc, a command).
   if (type == QEvent::FocusOut) {
     if (static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason)
       for (int p : {0, 1, 2})
-        if (panels_[static_cast<size_t>(p)]->isAncestorOf(widget)) keysLeft_ = widget;
+        if (panels_[static_cast<size_t>(p)]->isAncestorOf(widget) && !drawingClaimed_) keysLeft_ = widget;
     return false;
   }
   // A press on any palette control commits a pending grid edit first; a

@@ -202,6 +202,8 @@ class MainPalettes : public QObject, public MainPanels {
   void FocusClaimed() override {
     modalFocus_ = nullptr;
     menuKeys_ = nullptr;
+    keysLeft_ = nullptr;
+    drawingClaimed_ = true;
   }
   // The captions of the standard and edit palettes while they float: active
   // while the program is, inactive while another program is.
@@ -349,6 +351,7 @@ class MainPalettes : public QObject, public MainPanels {
   bool rememberedSet_ = false;
   QPointer<QWidget> keysLeft_;  // the panel control that lost the keys to the main window's activation
   QPointer<QWidget> menuKeys_;  // the panel control whose keys a click on the menu bar took
+  bool drawingClaimed_ = false;  // the program gave the keys to a drawing; the main window's activation follows
   bool pressedSinceActive_ = false;  // a mouse press came since the program was last activated
   QRect clientNow_;  // the main window's client area on the screen, as the panels were last placed over it
   bool keepInsidePending_ = false;

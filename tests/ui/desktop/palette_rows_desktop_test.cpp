@@ -158,6 +158,15 @@ TEST_F(PanelKeysDesktop, TheFloatingPanelsKeepTheKeysWhileTheBarsSurfacesAreClic
                                                             std::to_string(at(s.panel)));
   }
   EXPECT_EQ(doc->nowTool(), pal.CurrentTool());
+  // Esc hands the tool palette's keys to the drawing on purpose: a click on
+  // a disabled button then leaves them there.
+  x.Key(QStringLiteral("ctrl+t"));
+  HGN_WAIT_FOR(keys(2)->hasFocus(), "Ctrl+T did not give the tool palette the keys");
+  x.Key(QStringLiteral("Escape"));
+  HGN_WAIT_FOR(doc->Zumen()->hasFocus(), "Esc did not give the drawing the keys");
+  x.Click(pal.MButton(4));
+  x.Settle();
+  EXPECT_TRUE(doc->Zumen()->hasFocus() && !pal.Title(2)->IsActive()) << "the drawing lost the keys to the tool palette";
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 
