@@ -1554,8 +1554,8 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
   if (widget == nullptr) return false;
   // A control of a floating panel losing the keys to the main window's
   // activation: a press there on a surface that takes no focus gives them
-  // back below.
-  // Not when the program itself gave the keys to a drawing (Esc, a command).
+  // back below; not when the program itself gave the keys to a drawing (Esc,
+  // a command).
   if (type == QEvent::FocusOut) {
     if (static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason)
       for (int p : {0, 1, 2})
