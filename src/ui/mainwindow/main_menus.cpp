@@ -800,19 +800,24 @@ bool MainMenus::PressOutsideOpenMenu(QObject* watched, QMouseEvent* press) {
   return true;
 }
 
-bool MainMenus::CaptionButtonRelease(QObject* watched, QMouseEvent* mouse) {
+bool MainMenus::CaptionButtonRelease(QObject* watched, QMouseEvent* event) {
   QWidget* buttons = main_.menuBar()->cornerWidget(Qt::TopRightCorner);
-  if (buttons == nullptr || watched != buttons || mouse->button() != Qt::LeftButton) return false;
-  const QPoint at = mouse->position().toPoint();
-  if (mouse->type() == QEvent::MouseButtonPress) {
-    captionPressed_ = true;
-    captionPress_ = at;
+  if (buttons == nullptr || watched != buttons || event->button() != Qt::LeftButton) return false;
+  if (event->type() == QEvent::MouseButtonPress) {
+    if (QWhatsThis::inWhatsThisMode())
+      captionPress_.reset();
+    else
+      captionPress_ = event->position();
     return false;
   }
-  if (!std::exchange(captionPressed_, false) || at == captionPress_) return false;
-  QMouseEvent there(QEvent::MouseButtonRelease, QPointF(captionPress_), QPointF(buttons->mapToGlobal(captionPress_)),
-                    Qt::LeftButton, mouse->buttons(), mouse->modifiers());
-  QApplication::sendEvent(buttons, &there);
+  const std::optional<QPointF> pressedAt = captionPress_;
+  captionPress_.reset();
+  // Released elsewhere: the buttons see the release where the press was,
+  // so that the pressed button runs its command.
+  if (!pressedAt || *pressedAt == event->position()) return false;
+  QMouseEvent again(QEvent::MouseButtonRelease, *pressedAt, buttons->mapToGlobal(*pressedAt), Qt::LeftButton,
+                    event->buttons(), event->modifiers());
+  QApplication::sendEvent(buttons, &again);
   return true;
 }
 

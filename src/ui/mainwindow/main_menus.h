@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 
 #include <QObject>
 #include <QPoint>
@@ -152,10 +153,10 @@ class MainMenus : public QObject, public MainPanels {
   // rows (a greyed row, a separator, the frame) closes it and shows the help
   // of a command that cannot be used now. True when it was taken.
   bool WhatsThisOffRow(QObject* watched, QMouseEvent* click);
-  // A caption button of the maximised drawing window pressed runs at the
-  // release wherever the pointer is then: the release is handed to the
-  // buttons at the place of the press. True when it was taken.
-  bool CaptionButtonRelease(QObject* watched, QMouseEvent* mouse);
+  // A caption button of the maximised drawing window on the bar runs its
+  // command wherever the pointer is released. True when the release was
+  // taken and given to the buttons at the place of the press.
+  bool CaptionButtonRelease(QObject* watched, QMouseEvent* event);
   // Opens the drop-down of box 0..6.
   void DropDownOpen(int box);
   // Whether a row is enabled as its drop-down would show it now.
@@ -181,12 +182,11 @@ class MainMenus : public QObject, public MainPanels {
   bool stepping_ = false;
   // Whether the bar had the keys (keyboard menu mode) when Alt went down.
   bool barFocusedAtAlt_ = false;
-  // A caption button of the maximised drawing window is pressed, there.
-  bool captionPressed_ = false;
-  QPoint captionPress_;
   // A key moved the menu last, with the pointer at keyCursor_ (screen).
   bool keyMoved_ = false;
   QPoint keyCursor_;
+  // Where the left button went down on the caption buttons of the bar.
+  std::optional<QPointF> captionPress_;
 };
 
 }  // namespace hgn

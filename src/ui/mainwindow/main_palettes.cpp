@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
 #include <QCursor>
 #include <QMouseEvent>
@@ -430,7 +431,22 @@ MainPalettes::MainPalettes(FrmMDI& main, MainMenus& menus, ShellServices& shell)
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
     ModalFocusFollow(old, now);
     PanelCaptionFollow(now);
+    // The keys went on to a panel or a window of its own (not a drop-down),
+    // not to the main window.
+    if (now != nullptr && now->window() != &main_ && now->window()->windowType() != Qt::Popup) {
+      keysLeft_ = nullptr;
+      menuKeys_ = nullptr;
+    }
+    // A panel's control taking the keys: a later activation of the main
+    // window is the user's again.
+    if (now != nullptr)
+      for (int p : {0, 1, 2})
+        if (panels_[static_cast<size_t>(p)]->isAncestorOf(now)) drawingClaimed_ = false;
+    // The bar leaving keyboard menu mode hands its keys back.
+    if (old != nullptr && old == main_.menuBar()) MenuKeysBack();
   });
+  for (int16_t m = kMenuFile; m <= kMenuHelp; ++m)
+    connect(menus_.Menu(m), &QMenu::aboutToHide, this, &MainPalettes::MenuKeysBack);
 }
 
 void MainPalettes::ModalFocusFollow(QWidget* old, QWidget* now) {
@@ -463,6 +479,29 @@ void MainPalettes::ModalFocusFollow(QWidget* old, QWidget* now) {
       return;
     PanelFocusRestore(w);
   });
+}
+
+void MainPalettes::MenuKeysBack() {
+  if (menuKeys_ == nullptr) return;
+  // Once the menu is left without a command that moved the focus (a click
+  // on a box opened it, which first took the activation), the floating
+  // panel control that had the keys gets them back.
+  QTimer::singleShot(0, this, [this] {
+    QMenuBar* bar = main_.menuBar();
+    if (menuKeys_ == nullptr || bar->activeAction() != nullptr || QApplication::activePopupWidget() != nullptr)
+      return;
+    PanelKeysBack(std::exchange(menuKeys_, nullptr));
+  });
+}
+
+void MainPalettes::PanelKeysBack(QWidget* w) {
+  // A command that opened a modal window leaves the focus to it.
+  if (w == nullptr || !w->isVisible() || QApplication::activeModalWidget() != nullptr) return;
+  // The tool palette's keys go to the current tool's button.
+  if (panels_[2]->isAncestorOf(w))
+    PanelFocus(2);
+  else
+    PanelFocusRestore(w);
 }
 
 void MainPalettes::PanelCaptionFollow(QWidget* now) {
@@ -1562,6 +1601,16 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
     for (int p = 0; p < 3; ++p)
       if (watched == panels_[static_cast<size_t>(p)] || watched == titles_[static_cast<size_t>(p)])
         QTimer::singleShot(0, this, [this, p] { PanelBackInside(p); });
+  // A control of a floating panel losing the keys to the main window's
+  // activation: a press there on a surface that takes no focus gives them
+  // back below; not when the program itself gave the keys to a drawing (Esc,
+  // a command).
+  if (type == QEvent::FocusOut) {
+    if (static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason)
+      for (int p : {0, 1, 2})
+        if (panels_[static_cast<size_t>(p)]->isAncestorOf(widget) && !drawingClaimed_) keysLeft_ = widget;
+    return false;
+  }
   // A press on any palette control commits a pending grid edit first; a
   // refused value keeps the press from doing anything.
   // A press on a command button runs its command at the release wherever the
@@ -1586,6 +1635,19 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
   }
   if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
     pressedButton_ = nullptr;
+    QPointer<QWidget> keysLeft = std::exchange(keysLeft_, nullptr);
+    // A press on the menu bar keeps the keys of the panel for the end of
+    // the menu; a press elsewhere ends the menu there.
+    if (widget == main_.menuBar()) {
+      if (keysLeft != nullptr)
+        menuKeys_ = keysLeft;
+      else if (QApplication::activePopupWidget() == nullptr)
+        menuKeys_ = nullptr;
+      keysLeft = nullptr;
+    } else if (qobject_cast<QMenu*>(widget) == nullptr && menuKeys_ != nullptr) {
+      if (keysLeft == nullptr) keysLeft = menuKeys_;
+      menuKeys_ = nullptr;
+    }
     bool ours = false;
     for (int p = 0; p < 5 && !ours; ++p)
       ours = panels_[static_cast<size_t>(p)] != nullptr && panels_[static_cast<size_t>(p)]->isAncestorOf(widget);
@@ -1593,6 +1655,17 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
     if (ours && !QWhatsThis::inWhatsThisMode() && !grids_->IsDropControl(widget)) {
       menus_.PopupCloseAll();
       if (PressCommitsEdit(widget) && LostAllEditCheck()) return true;
+      // The floating panels keep the keys while the user clicks the main
+      // window's surfaces that take no focus (a palette's surface, a
+      // disabled palette button), which first took the activation: the
+      // control that had them gets them back, on the tool palette the
+      // current tool's button.
+      if (keysLeft != nullptr && !PressCommitsEdit(widget))
+        QTimer::singleShot(0, this, [this, keysLeft] { PanelKeysBack(keysLeft); });
+      // A tool is chosen as its button takes the focus from the press, also
+      // when the pointer leaves the button before the release.
+      for (int i = 0; i < kToolCount; ++i)
+        if (widget == tools_[static_cast<size_t>(i)]) ToolChoose(static_cast<int16_t>(i));
       if (auto* b = qobject_cast<QToolButton*>(widget);
           b != nullptr && (b->property("hgnCmd").isValid() || b->property("hgnToggle").isValid()))
         pressedButton_ = b;

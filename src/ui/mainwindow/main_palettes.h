@@ -205,7 +205,12 @@ class MainPalettes : public QObject, public MainPanels {
   void PanelFocusRestore(QWidget* w);
   // The focus was moved on purpose (to a drawing): a panel control that lost
   // the focus to a modal window does not get it back when that closes.
-  void FocusClaimed() override { modalFocus_ = nullptr; }
+  void FocusClaimed() override {
+    modalFocus_ = nullptr;
+    menuKeys_ = nullptr;
+    keysLeft_ = nullptr;
+    drawingClaimed_ = true;
+  }
   // The captions of the standard and edit palettes while they float: active
   // while the program is, inactive while another program is.
   void PaletteTitleActivate(bool active);
@@ -303,6 +308,12 @@ class MainPalettes : public QObject, public MainPanels {
   void PanelsDefaultLayout(const QRect& client);
   // The focus went to `now`: the caption of the panel it lies in turns active.
   void PanelCaptionFollow(QWidget* now);
+  // After a menu opened by a click on the bar: the panel control whose keys
+  // the click took gets them back once the menu is left.
+  void MenuKeysBack();
+  // The keys back to a floating panel's control that had them, unless it is
+  // gone or a modal window is up.
+  void PanelKeysBack(QWidget* w);
   // The focus went from `old` to `now`: a panel control that loses it to a
   // modal window gets it back once that window has closed.
   void ModalFocusFollow(QWidget* old, QWidget* now);
@@ -348,6 +359,9 @@ class MainPalettes : public QObject, public MainPanels {
   QPointer<QWidget> modalFocus_;  // the panel control that had the focus when a modal window took it
   QPointer<QWidget> pressedButton_;  // the command button pressed last, until its release
   bool rememberedSet_ = false;
+  QPointer<QWidget> keysLeft_;  // the panel control that lost the keys to the main window's activation
+  QPointer<QWidget> menuKeys_;  // the panel control whose keys a click on the menu bar took
+  bool drawingClaimed_ = false;  // the program gave the keys to a drawing; the main window's activation follows
   bool pressedSinceActive_ = false;  // a mouse press came since the program was last activated
   QRect clientNow_;  // the main window's client area on the screen, as the panels were last placed over it
   bool keepInsidePending_ = false;

@@ -9,6 +9,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
+#include <QStyleOptionComplex>
 #include <QWhatsThis>
 
 #include "app/version_box.h"
@@ -496,6 +498,38 @@ TEST_F(MenuBarDesktop, InWhatsThisModeAClickOffTheUsableRowsShowsTheHelpOfAnUnus
   }
   // The usable row showed its help only: the selection is as it was.
   EXPECT_EQ(selected(), before);
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+// The caption buttons that a maximised drawing window shows on the bar run
+// their command wherever the pointer is released after the press on them.
+TEST_F(MenuBarDesktop, ACaptionButtonOnTheBarRunsItsCommandWhereverItIsReleased) {
+  QMenuBar* bar = MenuBar();
+  QMdiSubWindow* sub = doc->SubWindow();
+  const auto buttonAt = [](QWidget* buttons, QStyle::SubControl which) {
+    QStyleOptionComplex opt;
+    opt.initFrom(buttons);
+    opt.subControls = QStyle::SC_MdiMinButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiCloseButton;
+    return buttons->mapToGlobal(
+        buttons->style()->subControlRect(QStyle::CC_MdiControls, &opt, which, buttons).center());
+  };
+  // Restore, then (maximised again) minimise: each pressed on the bar and
+  // released over the drawing.
+  for (const QStyle::SubControl which : {QStyle::SC_MdiNormalButton, QStyle::SC_MdiMinButton}) {
+    x.DoubleClick(sub->mapToGlobal(QPoint(sub->width() / 2, 6)));
+    HGN_WAIT_FOR(sub->isMaximized(), "the double click did not maximise the drawing window");
+    QWidget* buttons = nullptr;
+    HGN_WAIT_FOR((buttons = bar->cornerWidget(Qt::TopRightCorner)) != nullptr && buttons->isVisible(),
+                 "no caption buttons on the menu bar");
+    x.Settle();
+    const QPoint away = x.At(doc->Zumen(), doc->Zumen()->rect().center());
+    x.Drag(buttonAt(buttons, which), away);
+    if (which == QStyle::SC_MdiNormalButton) {
+      HGN_EXPECT_WAIT_FOR(!sub->isMaximized() && !sub->isMinimized(), "the restore button did not restore the window");
+    } else {
+      HGN_EXPECT_WAIT_FOR(sub->isMinimized(), "the minimise button did not minimise the window");
+    }
+  }
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 

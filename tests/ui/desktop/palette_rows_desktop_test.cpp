@@ -1,15 +1,20 @@
 // The two palettes docked under the menu bar, hidden and shown again from the
 // View menu: the palette that comes back takes the row below the one that
 // stayed.
+// The tool palette: its columns, the choice of a tool and its keys.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QDockWidget>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QToolButton>
 
 #include "ui/desktop/desktop_fixture.h"
+#include "ui/mainwindow/main_menus.h"
 #include "ui/mainwindow/main_palettes.h"
+#include "ui/mainwindow/menu_table.h"
 
 namespace hgn {
 namespace {
@@ -123,6 +128,92 @@ TEST_F(ToolPaletteDesktop, DraggingTheRightEdgeLaysTheToolsOutInTheColumnsThatFi
   // No wider than the caption needs.
   HGN_EXPECT_WAIT_FOR(panel->widget()->width() <= std::max(tool, panel->titleBarWidget()->sizeHint().width()),
                       "content width: " + std::to_string(panel->widget()->width()));
+}
+
+// A tool is chosen by the press on its button: the pointer taken off the
+// button before the release still leaves that tool current, in the palette
+// and in the drawing window.
+TEST_F(ToolPaletteDesktop, APressOnAToolChoosesItAlsoWhenReleasedOffTheButton) {
+  MainPalettes& pal = main_->Palettes();
+  HGN_WAIT_FOR(pal.Panel(2)->isVisible() && pal.Panel(2)->isFloating(), "the tool palette is not shown");
+  ASSERT_EQ(pal.CurrentTool(), 0);
+  for (int16_t tool : {int16_t{6}, int16_t{2}}) {
+    x.Drag(x.Centre(pal.Tool(tool)), FreeDrawingPoint());
+    HGN_EXPECT_WAIT_FOR(pal.CurrentTool() == tool && doc->nowTool() == tool && pal.Tool(tool)->isChecked(),
+                        "tool " + std::to_string(tool) + " not chosen: palette " + std::to_string(pal.CurrentTool()) +
+                            ", drawing window " + std::to_string(doc->nowTool()));
+    // The keys go on from the chosen tool: Tab moves to the next one.
+    x.Key(QStringLiteral("Tab"));
+    HGN_EXPECT_WAIT_FOR(pal.CurrentTool() == tool + 1 && pal.Tool(static_cast<int16_t>(tool + 1))->hasFocus(),
+                        "Tab did not go on from tool " + std::to_string(tool));
+  }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+// Clicks on the main window's surfaces that take no focus (disabled palette
+// buttons, a menu box whose drop-down is then left with Esc) leave the keys
+// with the floating panel that had them: the tool palette's arrows go on from
+// the current tool, the project window's from its current row.
+class PanelKeysDesktop : public testing::AnsweringProgram {};
+
+TEST_F(PanelKeysDesktop, TheFloatingPanelsKeepTheKeysWhileTheBarsSurfacesAreClicked) {
+  MainPalettes& pal = main_->Palettes();
+  HGN_WAIT_FOR(pal.Panel(2)->isVisible() && pal.Panel(2)->isFloating(), "the tool palette is not shown");
+  ASSERT_EQ(pal.ToolColumnsNow(), 2);
+  GridTable& grid = pal.Grids().Table(0);
+  // The control that has a panel's keys, and where they stand: the current
+  // tool (two columns: Right one on, Down two) or the grid's current row.
+  const auto keys = [&](int panel) -> QWidget* {
+    if (panel == 2) return pal.Tool(pal.CurrentTool());
+    return &grid;
+  };
+  const auto at = [&](int panel) { return panel == 2 ? int{pal.CurrentTool()} : grid.currentRow(); };
+  x.Click(FreeDrawingPoint());
+  QMenuBar* bar = MenuBar();
+  QMenu* edit = main_->Menus().Menu(kMenuEdit);
+  // Cut and copy have nothing to take: disabled; -1 is the Edit box.
+  const struct {
+    int panel;             // 2 tool palette, 0 project window
+    const char* panelKey;  // gives the panel the keys first
+    int button;
+    const char* key;
+    int step;
+  } steps[] = {{2, "ctrl+t", 4, "Right", 1}, {2, nullptr, 5, "Down", 2}, {2, nullptr, -1, "Down", 2},
+               {0, "ctrl+r", 4, "Down", 1},  {0, nullptr, -1, "Down", 1}, {0, nullptr, 5, "Down", 1}};
+  for (const auto& s : steps) {
+    if (s.panelKey != nullptr) x.Key(QString::fromLatin1(s.panelKey));
+    HGN_WAIT_FOR(keys(s.panel)->hasFocus(), "panel " + std::to_string(s.panel) + " does not have the keys");
+    const int before = at(s.panel);
+    if (s.button < 0) {
+      x.Click(bar, bar->actionGeometry(bar->actions().at(1)).center());
+      HGN_WAIT_FOR(edit->isVisible(), "a click on the Edit box did not open its drop-down");
+      x.Key(QStringLiteral("Escape"));
+      x.Key(QStringLiteral("Escape"));
+      HGN_WAIT_FOR(!edit->isVisible() && bar->activeAction() == nullptr, "Esc did not leave the menu");
+    } else {
+      QToolButton* b = pal.MButton(s.button);
+      ASSERT_FALSE(b->isEnabled()) << "standard button " << s.button << " is enabled";
+      x.Click(b);
+    }
+    HGN_EXPECT_WAIT_FOR(keys(s.panel)->hasFocus() && pal.Title(s.panel)->IsActive(),
+                        "panel " + std::to_string(s.panel) + " lost the keys to a click on " +
+                            (s.button < 0 ? std::string("the Edit box") : "standard button " + std::to_string(s.button)));
+    x.Key(QString::fromLatin1(s.key));
+    HGN_EXPECT_WAIT_FOR(at(s.panel) == before + s.step, std::string(s.key) + " in panel " + std::to_string(s.panel) +
+                                                            " went from " + std::to_string(before) + " to " +
+                                                            std::to_string(at(s.panel)));
+  }
+  EXPECT_EQ(doc->nowTool(), pal.CurrentTool());
+  // Esc hands the tool palette's keys to the drawing on purpose: a click on
+  // a disabled button then leaves them there.
+  x.Key(QStringLiteral("ctrl+t"));
+  HGN_WAIT_FOR(keys(2)->hasFocus(), "Ctrl+T did not give the tool palette the keys");
+  x.Key(QStringLiteral("Escape"));
+  HGN_WAIT_FOR(doc->Zumen()->hasFocus(), "Esc did not give the drawing the keys");
+  x.Click(pal.MButton(4));
+  x.Settle();
+  EXPECT_TRUE(doc->Zumen()->hasFocus() && !pal.Title(2)->IsActive()) << "the drawing lost the keys to the tool palette";
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace
