@@ -641,6 +641,13 @@ void GridPanels::RowChanged(int i, int row, int previous) {
   if (LostAllEditCheck()) return;
   g.editorRow = row;
   CellEditSet(i);
+  // An editor that keeps the focus while the grid moves it to the new row
+  // (an arrow or page key passed on to the grid) gets no focus gain, which
+  // selects its whole text: it is selected here, so that what is typed
+  // replaces the value instead of adding to it. An editor without the focus
+  // shows no selection; it selects its text when it gains the focus.
+  QLineEdit* editor = editor_[static_cast<size_t>(i)];
+  if (editor->hasFocus()) editor->selectAll();
 }
 
 void GridPanels::CurrentRowShow(int16_t grid, int32_t row) {
