@@ -1,6 +1,7 @@
 #include "ui/mainwindow/grid_panels.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <QApplication>
 #include <QCursor>
@@ -22,6 +23,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QWhatsThis>
+#include <QWheelEvent>
 
 #include "edit/grid_colour.h"
 #include "geometry/value_texts.h"
@@ -235,10 +237,13 @@ void GridPanels::BuildGrid(int i, QWidget& host) {
       if (!hostsGone_) OverlaysFollow(i);
     });
   });
-  // The scroll bar's own steps (arrows, track, thumb, wheel) keep the
-  // current row in view once the grid stands at its new first row.
-  connect(table->verticalScrollBar(), &QScrollBar::actionTriggered, this,
-          [this, i](int) { QTimer::singleShot(0, this, [this, i] { CurrentRowKeepInView(i); }); });
+  // The scroll bar's own steps (arrows, track, thumb) keep the current row
+  // in view once the grid stands at its new first row; the wheel scrolls
+  // the rows alone.
+  connect(table->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this, i](int) {
+    if (wheeling_) return;
+    QTimer::singleShot(0, this, [this, i] { CurrentRowKeepInView(i); });
+  });
   connect(editor, &QLineEdit::textEdited, this, [this, i](const QString& t) { edit_.Grid(static_cast<int16_t>(i)).editorText = t; });
   connect(drop_[static_cast<size_t>(i)], &QToolButton::clicked, this, [this, i] {
     const bool openAtPress = openAtPress_[static_cast<size_t>(i)];
@@ -593,7 +598,36 @@ void GridPanels::OverlaysFollow(int i) {
   if (i == 1 && IsColourCaption(grid_[1].Caption(row))) left += kSwatchPx;
   const int width = right - left;
   editor->setGeometry(left, cell.top() + 1, width > 0 ? width : cell.width(), cell.height() - 2);
-  if (!editor->isHidden() || inView) editor->setVisible(inView);
+  // Out of view the editor is hidden, unless it holds the focus: hiding it
+  // would hand the focus on and commit its edit, which the wheel leaves
+  // open (the grid clips it meanwhile).
+  const bool shown = inView || editor->window()->focusWidget() == editor;
+  if (!editor->isHidden() || shown) editor->setVisible(shown);
+}
+
+void GridPanels::CurrentRowReveal(int i) {
+  QTableWidget& t = *table_[static_cast<size_t>(i)];
+  const int32_t row = edit_.Grid(static_cast<int16_t>(i)).current;
+  if (row < 0 || row >= t.rowCount()) return;
+  const QRect cell = t.visualRect(t.model()->index(row, 0));
+  if (cell.bottom() < 0 || cell.top() >= t.viewport()->height()) t.scrollTo(t.model()->index(row, 0));
+}
+
+bool GridPanels::GridWheel(int i, QWheelEvent* wheel) {
+  QScrollBar& bar = *table_[static_cast<size_t>(i)]->verticalScrollBar();
+  const QPoint d = wheel->angleDelta();
+  // Only the rows scroll: a sideways turn leaves the captions in view.
+  if (std::abs(d.y()) >= std::abs(d.x())) {
+    const int before = bar.value();
+    wheeling_ = true;
+    QCoreApplication::sendEvent(&bar, wheel);
+    wheeling_ = false;
+    // An open drop-down stays with the row it belongs to only while the
+    // grid stands still; the edit it serves stays pending.
+    if (bar.value() != before) edit_.DropDownsClose();
+  }
+  wheel->accept();
+  return true;
 }
 
 void GridPanels::CurrentRowKeepInView(int i) {
@@ -641,6 +675,13 @@ void GridPanels::RowChanged(int i, int row, int previous) {
   if (LostAllEditCheck()) return;
   g.editorRow = row;
   CellEditSet(i);
+  // An editor that keeps the focus while the grid moves it to the new row
+  // (an arrow or page key passed on to the grid) gets no focus gain, which
+  // selects its whole text: it is selected here, so that what is typed
+  // replaces the value instead of adding to it. An editor without the focus
+  // shows no selection; it selects its text when it gains the focus.
+  QLineEdit* editor = editor_[static_cast<size_t>(i)];
+  if (editor->hasFocus()) editor->selectAll();
 }
 
 void GridPanels::CurrentRowShow(int16_t grid, int32_t row) {
@@ -1238,6 +1279,14 @@ bool GridPanels::eventFilter(QObject* watched, QEvent* event) {
     const auto n = static_cast<int16_t>(i);
     QLineEdit* editor = editor_[static_cast<size_t>(i)];
     GridTable* table = table_[static_cast<size_t>(i)];
+    // The wheel over the grid (its rows, the editor and buttons on them, its
+    // scroll bar) scrolls the rows and leaves the current row, the editor
+    // and its edit as they are.
+    if (type == QEvent::Wheel && !wheeling_ && (watched == table->viewport() || watched == table->verticalScrollBar()))
+      return GridWheel(i, static_cast<QWheelEvent*>(event));
+    // A key acts on the current row: one the wheel left out of view is
+    // shown again first.
+    if (type == QEvent::KeyPress && (watched == editor || watched == table)) CurrentRowReveal(i);
     if (watched == editor) {
       if (type == QEvent::KeyPress) {
         bool handled = false;

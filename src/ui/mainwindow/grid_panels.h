@@ -32,6 +32,7 @@
 #include "ui/document/shell_services.h"
 
 class QSplitter;
+class QWheelEvent;
 
 namespace hgn {
 
@@ -199,6 +200,11 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   // Grid i's buttons in that order: the drop-down button first, then (the
   // layer grid) the page button and the zoom steps.
   [[nodiscard]] std::vector<QToolButton*> OverlayButtons(int i) const;
+  // A current row that the wheel left out of view brought back into it.
+  void CurrentRowReveal(int i);
+  // The wheel over grid i: its rows scroll by the scroll bar's steps; the
+  // current row stays, and so does the editor with its edit. Always taken.
+  bool GridWheel(int i, QWheelEvent* wheel);
   // After the user scrolled grid i: a current row left above the view gives
   // way to the first visible row, one left below to the last visible row.
   void CurrentRowKeepInView(int i);
@@ -289,6 +295,7 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   bool pressClosedList_ = false;
   bool objButtonOpenAtPress_ = false;
   bool committing_ = false;
+  bool wheeling_ = false;  // a wheel turn is scrolling a grid
   bool picking_ = false;
   bool hostsGone_ = false;  // a panel's widgets are being destroyed
   bool altAlone_ = false;   // Alt is held with no other key yet

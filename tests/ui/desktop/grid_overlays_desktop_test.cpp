@@ -4,11 +4,15 @@
 // five entries high at most, an empty one its frame alone.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string_view>
+
 #include <QDockWidget>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTableWidget>
 
+#include "model/object_list.h"
 #include "model/tables.h"
 #include "ui/desktop/desktop_fixture.h"
 #include "ui/mainwindow/grid_panels.h"
@@ -39,11 +43,28 @@ class GridOverlays : public testing::SitePlanProgram {
     EXPECT_TRUE(rs.ok() && rs->MoveTo(0).ok());
     return rs->Text(field).value_or(QString());
   }
-  // The layer window's lower edge dragged up by `rows` grid rows less half
-  // a row, in one move: the window keeps whole rows, trimmed down.
-  void LayerWindowLower(int rows) {
-    QDockWidget* panel = main_->Palettes().Panel(1);
-    const int rowPx = Grids().Table(1).RowPx();
+  // The first object of the kind named by the word (as the object list
+  // ends its entries: "Plane", "Solid") picked in the object list.
+  void ObjectPick(const QString& kind) {
+    QListWidget& objects = Grids().ObjectList();
+    x.Click(&Grids().ActiveList());
+    HGN_WAIT_FOR(Grids().ObjListWindow().isVisible() && objects.count() > 0, "the object list did not open");
+    QListWidgetItem* entry = nullptr;
+    for (int k = 0; k < objects.count() && entry == nullptr; ++k)
+      if (objects.item(k)->text().endsWith(kind)) entry = objects.item(k);
+    ASSERT_NE(entry, nullptr) << "the site plan has no " << kind.toStdString();
+    objects.scrollToItem(entry);
+    x.Click(x.At(objects.viewport(), objects.visualItemRect(entry).center()));
+    const int row = objects.row(entry);
+    HGN_WAIT_FOR(!Grids().ObjListWindow().isVisible() && ObjList().ObjListCurrent == row,
+                 "the " + kind.toStdString() + " did not become current");
+  }
+  // The lower edge of the project (0) or layer (1) window dragged up by
+  // `rows` grid rows less half a row, in one move: the window keeps whole
+  // rows, trimmed down.
+  void WindowLower(int i, int rows) {
+    QDockWidget* panel = main_->Palettes().Panel(i);
+    const int rowPx = Grids().Table(i).RowPx();
     const QPoint edge = x.At(panel, QPoint(panel->width() / 2, panel->height() - 1));
     x.Drag(edge, edge - QPoint(0, rows * rowPx - rowPx / 2), 1);
   }
@@ -99,7 +120,7 @@ TEST_F(GridOverlays, ALowerLayerWindowMovesItsGridOneRowTowardsTheCurrentRow) {
   if (HasFatalFailure()) return;
   const int rows0 = Visible().second - Visible().first + 1;
   if (rows0 > edited) {
-    LayerWindowLower(rows0 - edited);
+    WindowLower(1, rows0 - edited);
     HGN_WAIT_FOR(Visible().second - Visible().first + 1 == edited, "the layer window did not get lower");
     ASSERT_EQ(t.currentRow(), 0);
   }
@@ -115,7 +136,7 @@ TEST_F(GridOverlays, ALowerLayerWindowMovesItsGridOneRowTowardsTheCurrentRow) {
   if (HasFatalFailure()) return;
   // One row lower: the grid moves one row up and the drawing number, the
   // last row shown again, keeps the editor.
-  LayerWindowLower(1);
+  WindowLower(1, 1);
   HGN_WAIT_FOR(Visible().second - Visible().first + 1 == shown - 1, "the layer window did not lose a row");
   HGN_EXPECT_WAIT_FOR(t.verticalScrollBar()->value() == first + 1 && Grids().Editor(1).isVisible(),
                       "the grid did not move one row to its current row");
@@ -125,7 +146,7 @@ TEST_F(GridOverlays, ALowerLayerWindowMovesItsGridOneRowTowardsTheCurrentRow) {
   EXPECT_EQ(Grids().Editor(1).text(), QStringLiteral("A-12"));
   // Two rows lower: one row up is not enough; the last row shown, the
   // drawing name, becomes current.
-  LayerWindowLower(2);
+  WindowLower(1, 2);
   HGN_WAIT_FOR(Visible().second - Visible().first + 1 == shown - 3, "the layer window did not lose two rows");
   HGN_EXPECT_WAIT_FOR(t.verticalScrollBar()->value() == first + 2 && t.currentRow() == edited - 1,
                       "the last row shown did not become current");
@@ -136,6 +157,121 @@ TEST_F(GridOverlays, ALowerLayerWindowMovesItsGridOneRowTowardsTheCurrentRow) {
   EXPECT_EQ(Grids().MemoCaption(1).text(), g.Caption(edited - 1));
   EXPECT_EQ(Grids().MemoText(1).text(), g.rows[static_cast<size_t>(edited - 1)].memo);
   EXPECT_EQ(LayerText("DrawingNo"), QStringLiteral("A-12"));
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+// The wheel over a property grid scrolls its rows and nothing else: the
+// current row stays current, its editor keeps the focus and what was typed
+// into it, nothing is stored until the edit is settled, and a key in the
+// editor brings the row back into view. In the project window (made lower,
+// so that its rows scroll), on the layer's page and on a solid's page.
+TEST_F(GridOverlays, TheWheelScrollsTheRowsAndLeavesTheEditOpen) {
+  struct Case {
+    int grid;
+    const char* page;     // "Project", "Layer" or "Solid"
+    const char* caption;  // the row edited
+    int away;             // the wheel's button that scrolls the row out of view (4 up, 5 down)
+    const char* typed[2];
+  };
+  const auto stored = [this](const Case& c) -> QString {
+    auto rs = Work().OpenTable(c.page);
+    const std::string_view page(c.page);
+    EXPECT_TRUE(rs.ok() && (page == "Project" ? rs->MoveFirst() : rs->MoveTo(page == "Layer" ? 0 : 1)).ok());
+    if (!rs.ok()) return {};
+    if (page == "Project") return rs->Text("Address").value_or(QString());
+    if (page == "Layer") return rs->Text("LayerName").value_or(QString());
+    const float left = rs->Single("SRect_Left").value_or(NAN);
+    return QString::number(std::lround(rs->Single("SRect_Right").value_or(NAN) - left));
+  };
+  const Case cases[] = {{0, "Project", "Address", 5, {"東京都港区", "1-2"}},
+                        {1, "Layer", "(ﾚｲﾔ名)", 5, {"配置図", "B1"}},
+                        {1, "Solid", "Width", 4, {"12000", "1500"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    GridTable& t = Grids().Table(c.grid);
+    QScrollBar& bar = *t.verticalScrollBar();
+    QLineEdit& editor = Grids().Editor(c.grid);
+    if (c.grid == 0) {
+      WindowLower(0, 7);
+      HGN_WAIT_FOR(bar.isVisible() && bar.maximum() > 2, "the project window did not get lower");
+    }
+    if (std::string_view(c.page) == "Solid") {
+      ObjectPick(QStringLiteral("Solid"));
+      if (HasFatalFailure()) return;
+      HGN_WAIT_FOR(Grids().ObjectGrid().RowOf(QStringLiteral("Depth")) >= 0, "the solid's page is not shown");
+    }
+    ASSERT_TRUE(bar.isVisible()) << "the rows fit: nothing to scroll";
+    const int row = (c.grid == 0 ? Grids().ProjectGrid() : Grids().ObjectGrid()).RowOf(QString::fromUtf8(c.caption));
+    const auto inView = [&] {
+      const QRect cell = t.visualRect(t.model()->index(row, 1));
+      return cell.top() >= 0 && cell.bottom() < t.viewport()->height();
+    };
+    for (int walk = 0; walk < 2; ++walk) {
+      SCOPED_TRACE(walk + 1);
+      const QString typed = QString::fromUtf8(c.typed[walk]);
+      const QString before = stored(c);
+      ClickRow(c.grid, QString::fromUtf8(c.caption));
+      if (HasFatalFailure()) return;
+      TypeOver(&editor, typed);
+      if (HasFatalFailure()) return;
+      // Turned over the rows the first time, over the scroll bar the second,
+      // until the edited row is out of view.
+      QWidget* over = walk == 0 ? t.viewport() : static_cast<QWidget*>(&bar);
+      for (int k = 0; k < 20 && inView(); ++k) {
+        x.Click(over, c.away);
+        x.Settle();
+      }
+      ASSERT_FALSE(inView()) << "the wheel did not scroll the row out of view";
+      EXPECT_EQ(t.currentRow(), row);
+      EXPECT_TRUE(editor.hasFocus()) << "the editor lost the focus";
+      EXPECT_EQ(editor.text().toStdString(), typed.toStdString());
+      EXPECT_EQ(stored(c).toStdString(), before.toStdString()) << "the wheel committed the edit";
+      if (walk == 0) {
+        // Turned back: the editor stands on its row again.
+        for (int k = 0; k < 20 && !inView(); ++k) {
+          x.Click(over, c.away == 4 ? 5 : 4);
+          x.Settle();
+        }
+        ASSERT_TRUE(inView()) << "the wheel did not scroll back";
+      } else {
+        // A key typed into the editor shows its row again.
+        x.Type(QStringLiteral("9"));
+        HGN_WAIT_FOR(inView(), "the key did not bring the row back");
+      }
+      const QString want = walk == 0 ? typed : typed + QLatin1Char('9');
+      EXPECT_EQ(t.currentRow(), row);
+      EXPECT_TRUE(editor.isVisible() && editor.geometry().intersects(t.visualRect(t.model()->index(row, 1))))
+          << "the editor is not on its row";
+      EXPECT_EQ(editor.text().toStdString(), want.toStdString());
+      x.Key(QStringLiteral("Return"));
+      HGN_EXPECT_WAIT_FOR(stored(c) == want, "stored " + stored(c).toStdString());
+    }
+  }
+  // An open value list closes when the wheel scrolls its grid; the entry
+  // chosen in it stays pending, not stored.
+  const auto zoning = [this] {
+    auto rs = Work().OpenTable("Project");
+    EXPECT_TRUE(rs.ok() && rs->MoveFirst().ok());
+    return rs.ok() ? rs->Int16("UseZoning").value_or(-1) : int16_t{-1};
+  };
+  const int16_t zone = zoning();
+  const int zoneRow = Grids().ProjectGrid().RowOf(QStringLiteral("UseZoning"));
+  ClickRow(0, QStringLiteral("UseZoning"));
+  if (HasFatalFailure()) return;
+  QListWidget& list = Grids().ValueList(0);
+  x.Click(&Grids().DropButton(0));
+  HGN_WAIT_FOR(list.isVisible(), "the list did not open");
+  x.Key(QStringLiteral("Down"));
+  HGN_WAIT_FOR(Grids().Editor(0).text() != Grids().Table(0).item(zoneRow, 1)->text(), "Down chose no entry");
+  x.Click(Grids().Table(0).viewport(), 4);
+  HGN_WAIT_FOR(!list.isVisible(), "the list stayed open");
+  x.Settle();
+  EXPECT_EQ(zoning(), zone);
+  EXPECT_EQ(Grids().Table(0).currentRow(), zoneRow);
+  // Esc gives the choice up.
+  x.Key(QStringLiteral("Escape"));
+  HGN_WAIT_FOR(Grids().Editor(0).text() == Grids().Table(0).item(zoneRow, 1)->text(), "Esc kept the choice");
+  EXPECT_EQ(zoning(), zone);
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -182,16 +318,9 @@ TEST_F(GridOverlays, AnOpenedListStandsUnderItsCellFiveEntriesHighAtMost) {
 // less: the list is as high as the rows it lays out, not as its first
 // entry would be alone. A plane's fill styles are seven.
 TEST_F(GridOverlays, AListOfMixedEntriesShowsFiveWholeEntries) {
-  QListWidget& objects = Grids().ObjectList();
-  x.Click(&Grids().ActiveList());
-  HGN_WAIT_FOR(Grids().ObjListWindow().isVisible() && objects.count() > 0, "the object list did not open");
-  QListWidgetItem* plane = nullptr;
-  for (int k = 0; k < objects.count() && plane == nullptr; ++k)
-    if (objects.item(k)->text().endsWith(QStringLiteral("Plane"))) plane = objects.item(k);
-  ASSERT_NE(plane, nullptr) << "the site plan has no plane";
-  x.Click(x.At(objects.viewport(), objects.visualItemRect(plane).center()));
-  HGN_WAIT_FOR(!Grids().ObjListWindow().isVisible() && Grids().ObjectGrid().RowOf(QStringLiteral("FillStyle")) >= 0,
-               "the plane did not become current");
+  ObjectPick(QStringLiteral("Plane"));
+  if (HasFatalFailure()) return;
+  HGN_WAIT_FOR(Grids().ObjectGrid().RowOf(QStringLiteral("FillStyle")) >= 0, "the plane's page is not shown");
   ClickRow(1, QStringLiteral("FillStyle"));
   if (HasFatalFailure()) return;
   QListWidget& list = Grids().ValueList(1);
