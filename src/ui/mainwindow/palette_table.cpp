@@ -20,12 +20,13 @@ const PaletteButtonDef kTools[kToolCount] = {
     {"図表", 1591, "tool-table", kNone},        {"図面", 1592, "tool-picture", kNone},
 };
 
-// Button 3 prints: the File row of the print command.
+// Button 3, with the tip "印刷", runs File row 5 as Ctrl+P does: the current
+// layer written as an enhanced metafile. The print command is row 6.
 const PaletteButtonDef kStd[kStdButtonCount] = {
     {"新しいﾌﾟﾛｼﾞｪｸﾄ", 1340, "std-new", {1, 0}},
     {"ﾌﾟﾛｼﾞｪｸﾄを開く", 1341, "std-open", {1, 1}},
     {"ﾌﾟﾛｼﾞｪｸﾄの上書き保存", 1343, "std-save", {1, 3}},
-    {"印刷", 1345, "std-print", {1, 6}},
+    {"印刷", 1345, "std-print", {1, 5}},
     {"切り取り", 1362, "std-cut", {2, 2}},
     {"ｺﾋﾟｰ", 1363, "std-copy", {2, 3}},
     {"貼り付け", 1364, "std-paste", {2, 4}},
