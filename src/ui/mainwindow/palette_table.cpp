@@ -137,6 +137,21 @@ const char* MenuRowIcon(int16_t pic) {
   if (pic >= 200 && pic < 200 + kEditButtonCount) return EditButtonDef(pic - 200).Icon;
   return nullptr;
 }
+DockRows DockRowsAfterDrop(bool fromGrip, int16_t ownRow, int16_t otherRow, int otherTop, int y) {
+  const bool otherDocked = otherRow > 0;
+  if (!fromGrip) {
+    // Docking: above the other palette's top it takes the first row and
+    // the other moves down; else the row below the other.
+    if (!otherDocked) return {1, otherRow};
+    return otherTop > y ? DockRows{1, 2} : DockRows{2, 1};
+  }
+  // Moved within the bar: dropped below the other's top from the first
+  // row, or above it from the second, the two swap rows.
+  if (otherDocked && ownRow != 2 && otherTop < y) return {2, 1};
+  if (otherDocked && ownRow == 2 && otherTop > y) return {1, 2};
+  return {ownRow, otherRow};
+}
+
 const PaletteButtonDef& TextCellDef(int cell) { return kCells[std::clamp(cell, 0, kTextCellCount - 1)]; }
 const PaletteButtonDef& MonitorDef(int field) { return kMonitor[std::clamp(field, 0, 1)]; }
 

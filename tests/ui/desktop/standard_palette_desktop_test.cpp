@@ -62,7 +62,8 @@ TEST_F(StandardPaletteDesktop, TheFourthButtonWritesTheLayerAsAMetafile) {
     EXPECT_TRUE(kinds.contains(QStringLiteral("emf"))) << "the file kind: " << kinds.toStdString();
     HGN_WAIT_FOR(testing::ActiveOf<OpnFrm>() == nullptr, "the save dialog stayed open");
     const QString file = desk.filePath(QString::fromUtf8(name) + QStringLiteral(".emf"));
-    HGN_EXPECT_WAIT_FOR(QFileInfo(file).size() > 0, "no metafile was written: " + desk.entryList().join(u'|').toStdString());
+    HGN_EXPECT_WAIT_FOR(QFileInfo(file).size() > 0,
+                        "no metafile was written: " + desk.entryList().join(u'|').toStdString());
   }
   x.Settle();
   EXPECT_TRUE(printDialog.isEmpty()) << "the button opened " << printDialog.toStdString();

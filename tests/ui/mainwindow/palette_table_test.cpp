@@ -1,6 +1,7 @@
 // What the palettes hold, without widgets: the font sizes and style
 // switches, the colour palette's mark, the floating layouts chosen by width,
-// the places of the buttons, and the tool palette's columns and keys.
+// the places of the buttons, the rows of the bar after a palette's drag, and
+// the tool palette's columns and keys.
 #include <gtest/gtest.h>
 
 #include "ui/mainwindow/palette_table.h"
@@ -208,6 +209,33 @@ TEST(PaletteTable, ToolColumnsAndKeys) {
   EXPECT_EQ(ToolTabNext(11, false), 0);
   EXPECT_EQ(ToolTabNext(0, true), 11);
   EXPECT_EQ(ToolTabNext(3, false), 4);
+}
+
+TEST(PaletteTable, TheRowsOfTheBarAfterAPalettesDrag) {
+  // The other palette's top at 48 (row 2) or 22 (row 1); y the outline's top.
+  struct Case {
+    const char* what;
+    bool fromGrip;
+    int16_t ownRow, otherRow;
+    int otherTop, y;
+    int16_t own, other;
+  };
+  const Case cases[] = {
+      {"docked alone", false, 0, 0, 0, 30, 1, 0},
+      {"docked above the other", false, 0, 1, 22, 10, 1, 2},
+      {"docked with its top on the other's", false, 0, 1, 22, 22, 2, 1},
+      {"docked below the other's top, in its row", false, 0, 1, 22, 30, 2, 1},
+      {"the first row dropped below the second's top", true, 1, 2, 48, 49, 2, 1},
+      {"the first row dropped on the second's top", true, 1, 2, 48, 48, 1, 2},
+      {"the second row dropped above the first's top", true, 2, 1, 22, 21, 1, 2},
+      {"the second row dropped on the first's top", true, 2, 1, 22, 22, 2, 1},
+      {"alone in the bar, dropped low", true, 1, 0, 0, 40, 1, 0},
+  };
+  for (const Case& c : cases) {
+    const DockRows rows = DockRowsAfterDrop(c.fromGrip, c.ownRow, c.otherRow, c.otherTop, c.y);
+    EXPECT_EQ(rows.Own, c.own) << c.what;
+    EXPECT_EQ(rows.Other, c.other) << c.what;
+  }
 }
 
 TEST(PaletteTable, TipsTopicsAndCommands) {
