@@ -134,9 +134,11 @@ void PanelTitle::SetGrip(bool grip, Qt::Orientation along) {
   update();
 }
 
+int PanelTitle::CaptionHeight() const { return std::max(14, label_->fontMetrics().height() + 2); }
+
 QSize PanelTitle::sizeHint() const {
   if (grip_) return QSize(9, 9);
-  return QSize(40, std::max(14, label_->fontMetrics().height() + 2));
+  return QSize(40, CaptionHeight());
 }
 
 void PanelTitle::paintEvent(QPaintEvent* event) {
@@ -522,6 +524,7 @@ void MainPalettes::PanelCaptionFollow(QWidget* now) {
 MainPalettes::~MainPalettes() {
   qApp->removeEventFilter(this);
   delete objList_;
+  delete outline_;
 }
 
 QDockWidget* MainPalettes::Panel(int panel) const {
@@ -736,18 +739,24 @@ void MainPalettes::AddMainOperations() {
   ops.Add(QStringLiteral("PaletteToggle"), [this](OpArgs& a) {
     QDockWidget* dock = Panel(a.N);
     if (dock == nullptr || (a.N != 3 && a.N != 4)) return;
-    if (dock->isHidden()) {
-      dock->show();
-      // A docked palette shown again while the other one is docked and shown
-      // takes the second row, below the other; alone it takes the first.
-      const int own = a.N - 3;
-      const QDockWidget* other = Panel(4 - own);
-      if (!dock->isFloating() && other != nullptr && other->isVisible() && !other->isFloating())
-        DockRowsSet(1 - own);
-      PaletteLayoutNow(own);
-    } else {
+    const int own = a.N - 3;
+    const int other = 1 - own;
+    if (!dock->isHidden()) {
+      // The palette left in the bar moves up to the first row.
+      if (DockedShown(own) && DockedShown(other)) dockRow_[static_cast<size_t>(other)] = 1;
+      dockRow_[static_cast<size_t>(own)] = 0;
       dock->hide();
+    } else {
+      // A docked palette shown again takes the row below the other docked
+      // one; alone it takes the first. A floating one floats again.
+      const bool below = DockedShown(other);
+      dock->show();
+      if (dock->isFloating())
+        PaletteLayoutNow(own);
+      else
+        dockRow_[static_cast<size_t>(own)] = below ? 2 : 1;
     }
+    DockRowsApply();
   });
 }
 
@@ -761,38 +770,7 @@ void MainPalettes::IroShow(int16_t code, int32_t colour, const QPoint& globalPos
 
 GRPFrm* MainPalettes::UsableDoc() const { return menus_.UsableDoc(); }
 
-// Docking ------------------------------------------------------------------------
-
-void MainPalettes::PaletteDockAt(int palette, Qt::DockWidgetArea area) {
-  QDockWidget* dock = Panel(3 + palette);
-  dock->setFloating(false);
-  main_.addDockWidget(area, dock, Qt::Vertical);
-  dock->show();
-  PaletteLayoutNow(palette);
-}
-
-void MainPalettes::DockRowsSet(int firstPalette) {
-  QDockWidget* first = Panel(3 + firstPalette);
-  QDockWidget* second = Panel(4 - firstPalette);
-  for (QDockWidget* d : {first, second}) {
-    d->setFloating(false);
-    main_.removeDockWidget(d);
-  }
-  // One palette per row: the second below the first.
-  main_.addDockWidget(Qt::TopDockWidgetArea, first, Qt::Vertical);
-  main_.addDockWidget(Qt::TopDockWidgetArea, second, Qt::Vertical);
-  for (QDockWidget* d : {first, second}) d->show();
-  PaletteLayoutNow(0);
-  PaletteLayoutNow(1);
-}
-
-void MainPalettes::PaletteFloat(int palette, const QPoint& pos) {
-  QDockWidget* dock = Panel(3 + palette);
-  dock->show();
-  dock->setFloating(true);
-  PaletteLayoutNow(palette);
-  dock->move(pos);
-}
+// Docking (the drags and rows are in palette_docking.cpp) --------------------------
 
 void MainPalettes::PaletteLayoutNow(int palette) {
   QDockWidget* dock = Panel(3 + palette);
@@ -1153,6 +1131,7 @@ void MainPalettes::FloatPanels(const SysMetricsRec& m) {
     d->move(origin + QPoint(std::max(0, area.width() - d->width() - 8), 8 + p * (d->height() + 8)));
   }
   clientNow_ = QRect(main_.Area()->viewport()->mapToGlobal(QPoint(0, 0)), main_.Area()->viewport()->size());
+  originNow_ = main_.mapToGlobal(QPoint(0, 0));
   for (int p = 0; p < 3; ++p) PanelPlaceTake(p);
   layoutState_ = main_.isMaximized() ? 1 : 0;
   enteredClient_ = clientNow_.size();
@@ -1253,12 +1232,18 @@ void MainPalettes::PanelsKeepInside() {
   // large enough, and never lies outside it.
   const QPoint shift = clientNow_.isValid() ? client.topLeft() - clientNow_.topLeft() : QPoint();
   clientNow_ = client;
+  // A floating standard or edit palette keeps its place in the main window:
+  // it goes along when the window moves, but not when the bar above the
+  // client area grows or shrinks by a docked row.
+  const QPoint origin = main_.mapToGlobal(QPoint(0, 0));
+  const QPoint paletteShift = originNow_ ? origin - *originNow_ : QPoint();
+  originNow_ = origin;
   PanelStateFollow(client);
   grids_->PanelRoomSet(client.height());
   for (size_t p = 0; p < panels_.size(); ++p) {
     QDockWidget* d = panels_[p];
     if (d == nullptr || !d->isFloating() || !d->isVisible()) continue;
-    QRect r = d->frameGeometry().translated(shift);
+    QRect r = d->frameGeometry().translated(p == 3 || p == 4 ? paletteShift : shift);
     if (p < placed_.size() && placeKnown_[p]) r.moveTopLeft(client.topLeft() + placed_[p]);
     if (r.right() > client.right()) r.moveRight(client.right());
     if (r.bottom() > client.bottom()) r.moveBottom(client.bottom());
@@ -1610,6 +1595,14 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
       for (int p : {0, 1, 2})
         if (panels_[static_cast<size_t>(p)]->isAncestorOf(widget) && !drawingClaimed_) keysLeft_ = widget;
     return false;
+  }
+  // The grip of a docked palette and the caption of a floating one (not its
+  // close box) move the palette.
+  for (int k = 0; k < 2; ++k) {
+    const PanelTitle* title = titles_[static_cast<size_t>(3 + k)];
+    const bool closeBox = qobject_cast<QToolButton*>(widget) != nullptr;
+    if (title != nullptr && (widget == title || (title->isAncestorOf(widget) && !closeBox)))
+      return PaletteDragEvent(k, event);
   }
   // A press on any palette control commits a pending grid edit first; a
   // refused value keeps the press from doing anything.

@@ -12,6 +12,7 @@
 #include <functional>
 #include <cstdint>
 #include <map>
+#include <optional>
 
 #include <QDockWidget>
 #include <QFrame>
@@ -49,6 +50,8 @@ class PanelTitle : public QWidget {
   [[nodiscard]] bool IsActive() const { return active_; }
   // Docked palettes show a grip instead of the caption.
   void SetGrip(bool grip, Qt::Orientation along);
+  // The caption's height while the panel floats.
+  [[nodiscard]] int CaptionHeight() const;
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -217,9 +220,14 @@ class MainPalettes : public QObject, public MainPanels {
 
   // A palette docked at the top (in its row 1 or 2), at the left, or floating.
   void PaletteDockAt(int palette, Qt::DockWidgetArea area);
+  // Out of the bar (or moved, when it floats already), its frame's top left
+  // at `pos` on the screen, in its floating layout.
   void PaletteFloat(int palette, const QPoint& pos);
   // The rows of the bar: which palette stands in row 1 (the other in row 2).
   void DockRowsSet(int firstPalette);
+  // The row of the bar palette 0 (standard) or 1 (edit) stands in, 1 or 2;
+  // 0 while it floats or is hidden.
+  [[nodiscard]] int16_t DockRow(int palette) const { return dockRow_[static_cast<size_t>(palette)]; }
 
   // MainPanels
   void DockBarPalettes() override;
@@ -284,6 +292,32 @@ class MainPalettes : public QObject, public MainPanels {
   void CellsFill();
   void PaletteLayoutNow(int palette);
   void PaletteSnapSize(int palette);
+  // Dragging a palette by its grip (docked) or its caption (floating): an
+  // outline follows the pointer, and at the release the palette floats
+  // where the outline's top lies below the bar, else it docks or changes
+  // rows. True when the event was the drag's.
+  bool PaletteDragEvent(int palette, QEvent* event);
+  // The outline of the drag for the pointer at `global`, in the main window.
+  [[nodiscard]] QRect DragOutlineAt(const QPoint& global) const;
+  void DragOutlineShow(const QRect& outline);
+  void PaletteDrop(int palette, bool fromGrip, const QRect& outline);
+  // Out of the bar: floating with its frame's top left at `corner` of the
+  // main window; the other palette, when docked, moves up to row 1.
+  void PaletteUndock(int palette, const QPoint& corner);
+  // Into the bar from floating, in the row that the outline's top `y`
+  // chooses against the other palette.
+  void PaletteDockBack(int palette, int y);
+  // The rows of both palettes after the palette's drag ended inside the bar
+  // with the outline's top at `y`; true when its own row changed.
+  bool DockRowsTake(int palette, bool fromGrip, int y);
+  // The height of the bar: the menu bar and the docked rows.
+  [[nodiscard]] int BarHeight() const;
+  // The outer size of the palette floating in its stored layout.
+  [[nodiscard]] QSize FloatingOuterSize(int palette) const;
+  // Whether the palette stands in the bar and is shown.
+  [[nodiscard]] bool DockedShown(int palette) const;
+  // The docked palettes placed in the bar one per row, by their DockRow.
+  void DockRowsApply();
   void WhatsThisSet(QWidget* w, int32_t topic, bool enabled);
   void PanelShow(int16_t panel);
   // The floating panels go along with the main window's client area and
@@ -330,6 +364,16 @@ class MainPalettes : public QObject, public MainPanels {
   std::array<bool, 3> panelShown_{true, true, true};
   std::array<bool, 2> paletteShown_{true, true};
   std::array<int16_t, 2> floatLayout_{2, 2};
+  std::array<int16_t, 2> dockRow_{1, 2};
+  // A palette's drag from the press on its grip or caption to the release.
+  struct PaletteDrag {
+    int Palette = -1;  // 0 standard, 1 edit; -1 no drag
+    bool FromGrip = false;
+    QPoint Press;   // on the screen
+    QPoint Corner;  // the palette's top left in the main window at the press
+  };
+  PaletteDrag drag_;
+  QWidget* outline_ = nullptr;  // the drag's outline, a window of its own
   std::array<QToolButton*, kToolCount> tools_{};
   std::array<QToolButton*, kStdButtonCount> mbuttons_{};
   std::array<QToolButton*, kEditButtonCount> ebuttons_{};
@@ -364,6 +408,7 @@ class MainPalettes : public QObject, public MainPanels {
   bool drawingClaimed_ = false;  // the program gave the keys to a drawing; the main window's activation follows
   bool pressedSinceActive_ = false;  // a mouse press came since the program was last activated
   QRect clientNow_;  // the main window's client area on the screen, as the panels were last placed over it
+  std::optional<QPoint> originNow_;  // the main window's top left on the screen, as the palettes were last placed
   bool keepInsidePending_ = false;
   // Per floating panel 0..2: its place relative to the client area's top
   // left as the user gave it, and the last places the main window's changes

@@ -21,6 +21,7 @@
 
 class QMdiArea;
 class QMdiSubWindow;
+class QMenu;
 
 namespace hgn {
 
@@ -112,6 +113,10 @@ class FrmMDI : public QMainWindow,
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // No drop-down of the panels on a right click of the menu bar or a
+  // palette's grip: the palettes and panels are shown and hidden from the
+  // View menu, which keeps the palettes' rows.
+  QMenu* createPopupMenu() override { return nullptr; }
 
  private:
   explicit FrmMDI(ShellServices& shell);

@@ -20,12 +20,13 @@ const PaletteButtonDef kTools[kToolCount] = {
     {"図表", 1591, "tool-table", kNone},        {"図面", 1592, "tool-picture", kNone},
 };
 
-// Button 3 prints: the File row of the print command.
+// Button 3, with the tip "印刷", runs File row 5 as Ctrl+P does: the current
+// layer written as an enhanced metafile. The print command is row 6.
 const PaletteButtonDef kStd[kStdButtonCount] = {
     {"新しいﾌﾟﾛｼﾞｪｸﾄ", 1340, "std-new", {1, 0}},
     {"ﾌﾟﾛｼﾞｪｸﾄを開く", 1341, "std-open", {1, 1}},
     {"ﾌﾟﾛｼﾞｪｸﾄの上書き保存", 1343, "std-save", {1, 3}},
-    {"印刷", 1345, "std-print", {1, 6}},
+    {"印刷", 1345, "std-print", {1, 5}},
     {"切り取り", 1362, "std-cut", {2, 2}},
     {"ｺﾋﾟｰ", 1363, "std-copy", {2, 3}},
     {"貼り付け", 1364, "std-paste", {2, 4}},
@@ -136,6 +137,21 @@ const char* MenuRowIcon(int16_t pic) {
   if (pic >= 200 && pic < 200 + kEditButtonCount) return EditButtonDef(pic - 200).Icon;
   return nullptr;
 }
+DockRows DockRowsAfterDrop(bool fromGrip, int16_t ownRow, int16_t otherRow, int otherTop, int y) {
+  const bool otherDocked = otherRow > 0;
+  if (!fromGrip) {
+    // Docking: above the other palette's top it takes the first row and
+    // the other moves down; else the row below the other.
+    if (!otherDocked) return {1, otherRow};
+    return otherTop > y ? DockRows{1, 2} : DockRows{2, 1};
+  }
+  // Moved within the bar: dropped below the other's top from the first
+  // row, or above it from the second, the two swap rows.
+  if (otherDocked && ownRow != 2 && otherTop < y) return {2, 1};
+  if (otherDocked && ownRow == 2 && otherTop > y) return {1, 2};
+  return {ownRow, otherRow};
+}
+
 const PaletteButtonDef& TextCellDef(int cell) { return kCells[std::clamp(cell, 0, kTextCellCount - 1)]; }
 const PaletteButtonDef& MonitorDef(int field) { return kMonitor[std::clamp(field, 0, 1)]; }
 

@@ -77,6 +77,18 @@ void FontStyleStep(int16_t kind, int16_t on, int16_t& style);
 // The client size of floating layout 0..4.
 [[nodiscard]] QSize FloatLayoutSize(int palette, int16_t layout);
 
+// The rows of the bar under the menu bar after a palette's drag ends with the
+// top of its outline at `y`, inside the bar: the palette's own DockRow and
+// the other palette's (1 or 2; 0 out of the bar). `fromGrip`: the palette
+// was docked and dragged by its grip, else it floated and was dragged by its
+// caption. `otherRow` is the other palette's row, 0 when it floats or is
+// hidden, and `otherTop` its top, in the same coordinates as y.
+struct DockRows {
+  int16_t Own;
+  int16_t Other;
+};
+[[nodiscard]] DockRows DockRowsAfterDrop(bool fromGrip, int16_t ownRow, int16_t otherRow, int otherTop, int y);
+
 // Where the elements of a palette stand in one PaletteDock (0 docked,
 // 1..5 floating layouts 0..4), in pixels of the palette's client area.
 struct PaletteGeometry {

@@ -1,6 +1,8 @@
-// The two palettes docked under the menu bar, hidden and shown again from the
-// View menu: the palette that comes back takes the row below the one that
-// stayed.
+// The two palettes docked under the menu bar, one per row: hidden and shown
+// again from the View menu, the palette that comes back takes the row below
+// the one that stayed; dragged out by its grip and back into the bar by its
+// caption, or moved by its grip within the bar, each palette keeps a row of
+// its own with every button shown.
 // The tool palette: its columns, the choice of a tool and its keys.
 #include <gtest/gtest.h>
 
@@ -89,6 +91,124 @@ TEST_F(PaletteRowsDesktop, TheDockedRowsKeepTheirPlacesAndANarrowWindowHidesWhat
     }
     EXPECT_EQ(pal.MoniLbl(0)->isVisible(), !cut);
     EXPECT_EQ(pal.MoniLbl(1)->isVisible(), !cut);
+  }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+// The site plan with both palettes docked: the standard palette in row 1,
+// the edit palette in row 2.
+class PaletteDockingDesktop : public testing::SitePlanProgram {
+ protected:
+  MainPalettes& Pal() { return main_->Palettes(); }
+  QDockWidget* Std() { return Pal().Panel(3); }
+  QDockWidget* Edit() { return Pal().Panel(4); }
+  static int Top(const QDockWidget* d) { return d->mapToGlobal(QPoint(0, 0)).y(); }
+  // The bar's lower edge on the screen: the top of the drawing windows' area.
+  int BarBottom() { return main_->Area()->mapToGlobal(QPoint(0, 0)).y(); }
+  // A point of a palette's grip (docked) or of its caption left of its close
+  // box (floating).
+  QPoint Handle(QDockWidget* d) {
+    QWidget* title = d->titleBarWidget();
+    return d->isFloating() ? x.At(title, QPoint(30, title->height() / 2)) : x.Centre(title);
+  }
+  // Both palettes in rows of their own, in this order from the top, each row
+  // whole: every button, the monitor and the zoom cell shown, no overflow
+  // mark. The standard palette's last buttons and the monitor by name.
+  void ExpectRows(QDockWidget* upper, QDockWidget* lower, const std::string& what) {
+    HGN_EXPECT_WAIT_FOR(!upper->isFloating() && !lower->isFloating() && Top(lower) >= Top(upper) + upper->height(),
+                        what + ": the palettes share a row or stand in the wrong order; tops " +
+                            std::to_string(Top(upper)) + " and " + std::to_string(Top(lower)));
+    x.Settle();
+    for (int k = 0; k < 2; ++k) {
+      PaletteBar* bar = Pal().Bar(k);
+      EXPECT_FALSE(bar->IsCutOff()) << what << ": palette " << k << " is cut off, " << bar->width() << " wide";
+      EXPECT_EQ(bar->Dock(), 0) << what;
+    }
+    for (int i = 0; i < kStdButtonCount; ++i) {
+      const QToolButton* b = Pal().MButton(i);
+      EXPECT_TRUE(b->isVisible() && b->mapTo(Std(), QPoint(b->width(), 0)).x() <= Std()->width())
+          << what << ": standard button " << i << " is not shown";
+    }
+    for (int i = 0; i < kEditButtonCount; ++i)
+      EXPECT_TRUE(Pal().EButton(i)->isVisible()) << what << ": edit button " << i << " is not shown";
+    EXPECT_TRUE(Pal().MoniLbl(0)->isVisible() && Pal().MoniLbl(1)->isVisible()) << what << ": the monitor is hidden";
+    EXPECT_TRUE(Pal().TxtDai(2)->isVisible()) << what << ": the zoom cell is hidden";
+  }
+};
+
+// Out by the grip and back by the caption, twice: once onto the edit
+// palette's row right of it (below its top), once onto the menu bar (above
+// its top). A double click on the floating caption leaves it floating.
+TEST_F(PaletteDockingDesktop, APaletteDockedBackByItsCaptionTakesARowOfItsOwn) {
+  ASSERT_NO_FATAL_FAILURE(ExpectRows(Std(), Edit(), "at the start"));
+  const struct {
+    const char* what;
+    bool above;  // dropped with the outline's top above the edit palette's
+  } walks[] = {{"onto the edit palette's row", false}, {"onto the menu bar", true}};
+  for (const auto& w : walks) {
+    SCOPED_TRACE(w.what);
+    // Out of the bar by the grip, onto the drawing: it floats in the stored
+    // layout 2 (two rows, the monitor in the second), and the edit palette
+    // moves up to row 1.
+    const int menuBottom = Top(Std()) < Top(Edit()) ? Top(Std()) : Top(Edit());
+    const QPoint grip = Handle(Std());
+    const QPoint drop = x.At(main_->Area(), QPoint(300, 250));
+    // Where the outline's corner ends: the palette's corner moved by the drag.
+    const QPoint corner = Std()->mapToGlobal(QPoint(0, 0)) + (drop - grip);
+    x.Drag(grip, drop);
+    HGN_WAIT_FOR(Std()->isFloating() && Std()->windowHandle() != nullptr && Std()->windowHandle()->isExposed(),
+                 "the standard palette did not float");
+    // There, though the bar has lost a row meanwhile.
+    x.WindowManagerSettle();
+    HGN_EXPECT_WAIT_FOR(Std()->frameGeometry().topLeft() == corner,
+                        "it floats at " + std::to_string(Std()->frameGeometry().top()) + ", not at the drop's " +
+                            std::to_string(corner.y()));
+    HGN_EXPECT_WAIT_FOR(Pal().Bar(0)->Dock() == 3 && Pal().FloatLayout(0) == 2,
+                        "it floats in layout " + std::to_string(Pal().FloatLayout(0)));
+    HGN_EXPECT_WAIT_FOR(Top(Edit()) == menuBottom, "the edit palette did not move up to row 1");
+    EXPECT_EQ(Pal().DockRow(0), 0);
+    EXPECT_EQ(Pal().DockRow(1), 1);
+    // A double click on the caption does not dock it.
+    const QPoint placed = Std()->frameGeometry().topLeft();
+    x.DoubleClick(Handle(Std()));
+    x.Settle();
+    EXPECT_TRUE(Std()->isFloating()) << "a double click docked the palette";
+    EXPECT_EQ(Std()->frameGeometry().topLeft(), placed) << "a double click moved the palette";
+    // Back by the caption, the outline's top inside the bar: right of the
+    // edit palette a little below its top, or on the menu bar above it.
+    const QPoint from = Handle(Std());
+    const int grabbed = from.y() - Std()->frameGeometry().top();
+    const int outlineTop = w.above ? Top(Edit()) - 8 : Top(Edit()) + 6;
+    ASSERT_LT(outlineTop, BarBottom());
+    x.Drag(from, QPoint(main_->mapToGlobal(QPoint(main_->width() - 250, 0)).x(), outlineTop + grabbed));
+    if (w.above)
+      ExpectRows(Std(), Edit(), w.what);
+    else
+      ExpectRows(Edit(), Std(), w.what);
+    EXPECT_EQ(Pal().DockRow(0), w.above ? 1 : 2);
+    EXPECT_EQ(Pal().DockRow(1), w.above ? 2 : 1);
+    Shot(QStringLiteral("palette-docked-back-") + (w.above ? QStringLiteral("above") : QStringLiteral("below")));
+  }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+// The upper palette moved by its grip below the lower one's top swaps the
+// rows, and back again; moved less, it keeps its row.
+TEST_F(PaletteDockingDesktop, APaletteMovedByItsGripWithinTheBarSwapsRows) {
+  ASSERT_NO_FATAL_FAILURE(ExpectRows(Std(), Edit(), "at the start"));
+  // A little down, not as far as the edit palette's top: nothing changes.
+  const QPoint grip = Handle(Std());
+  x.Drag(grip, grip + QPoint(40, (Top(Edit()) - Top(Std())) / 2));
+  x.Settle();
+  ExpectRows(Std(), Edit(), "moved within its row");
+  for (QDockWidget* moved : {Std(), Edit()}) {
+    QDockWidget* other = moved == Std() ? Edit() : Std();
+    SCOPED_TRACE(moved == Std() ? "the standard palette" : "the edit palette");
+    // The upper one, its outline's top 4 pixels below the lower one's top.
+    ASSERT_LT(Top(moved), Top(other));
+    const QPoint from = Handle(moved);
+    x.Drag(from, from + QPoint(0, Top(other) - Top(moved) + 4));
+    ExpectRows(other, moved, "moved below the other's top");
   }
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }

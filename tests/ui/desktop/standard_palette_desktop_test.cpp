@@ -1,16 +1,16 @@
 // The standard palette on the started program: its fourth button, the one
-// with the tip "印刷", prints through the print dialog.
+// with the tip "印刷", runs the File row that writes the current layer as an
+// enhanced metafile (as Ctrl+P does), through the program's save dialog; it
+// does not print.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QToolButton>
 
 #include "dialogs/file_dialog.h"
@@ -24,34 +24,51 @@ namespace {
 
 class StandardPaletteDesktop : public testing::AnsweringProgram {};
 
-TEST_F(StandardPaletteDesktop, TheFourthButtonOpensThePrintDialog) {
+TEST_F(StandardPaletteDesktop, TheFourthButtonWritesTheLayerAsAMetafile) {
+  // A printer that would take a job, so that the print command, were it run,
+  // would come up with its dialog rather than a message.
   testing::SpoolPrinter printer;
+  QString printDialog;
+  WhenActive<PrnFrm>([&](PrnFrm& d) {
+    printDialog = d.windowTitle();
+    x.Click(d.Command(1));  // Cancel
+  });
   QToolButton* button = main_->Palettes().MButton(3);
   EXPECT_EQ(button->toolTip(), QStringLiteral("印刷"));
   HGN_WAIT_FOR(button->isEnabled(), "the fourth button is not enabled with a drawing open");
-  QString caption;
-  bool answered = false;
-  WhenActive<PrnFrm>(
-      [&](PrnFrm& d) {
-        caption = d.windowTitle();
-        x.Click(d.Command(0));  // OK: the current range, all layers
-      },
-      &answered);
-  // A file dialog in its place (the layer's export) is cancelled and fails the test.
-  QString fileDialog;
-  WhenActive<OpnFrm>([&](OpnFrm& d) {
-    fileDialog = d.windowTitle();
-    x.Click(d.CancelButton());
-  });
-  ASSERT_TRUE(ClickUncovered(button)) << "the standard palette stays covered";
-  HGN_WAIT_FOR(answered || !messages_.isEmpty() || !fileDialog.isEmpty(),
-               "neither the print dialog nor a message came up: " + messages_.join(u'|').toStdString());
-  ASSERT_TRUE(fileDialog.isEmpty()) << "the button opened " << fileDialog.toStdString();
-  ASSERT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
-  EXPECT_TRUE(caption.startsWith(QStringLiteral("印刷 - "))) << caption.toStdString();
-  HGN_WAIT_FOR(testing::ActiveOf<PrnFrm>() == nullptr, "the print dialog stayed open");
-  HGN_EXPECT_WAIT_FOR(printer.Printed(), "nothing was printed");
-  EXPECT_TRUE(QDir(places_.desktop).entryList({QStringLiteral("*.emf")}).isEmpty()) << "a metafile was written";
+  const QDir desk(places_.desktop);
+  for (const char* name : {"layer-a", "layer-b"}) {
+    SCOPED_TRACE(name);
+    QString caption;
+    QString kinds;
+    bool answered = false;
+    WhenActive<OpnFrm>(
+        [&](OpnFrm& d) {
+          caption = d.windowTitle();
+          kinds = d.Pattern();
+          x.Click(d.ToolButton(4));  // the desktop
+          HGN_WAIT_FOR(d.nowDir() == filedlg::kDesktopKey, "the desktop did not open");
+          TypeOver(d.NameBox(), QString::fromUtf8(name));
+          HGN_WAIT_FOR(d.NameBox()->text() == QString::fromUtf8(name), "typed: " + d.NameBox()->text().toStdString());
+          x.Click(d.OkButton());
+        },
+        &answered);
+    ASSERT_TRUE(ClickUncovered(button)) << "the standard palette stays covered";
+    HGN_WAIT_FOR(answered || !messages_.isEmpty() || !printDialog.isEmpty(),
+                 "neither the save dialog nor a message came up: " + messages_.join(u'|').toStdString());
+    ASSERT_TRUE(printDialog.isEmpty()) << "the button opened " << printDialog.toStdString();
+    ASSERT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(caption, QStringLiteral("ﾌｧｲﾙ名を付けて保存"));
+    EXPECT_TRUE(kinds.contains(QStringLiteral("emf"))) << "the file kind: " << kinds.toStdString();
+    HGN_WAIT_FOR(testing::ActiveOf<OpnFrm>() == nullptr, "the save dialog stayed open");
+    const QString file = desk.filePath(QString::fromUtf8(name) + QStringLiteral(".emf"));
+    HGN_EXPECT_WAIT_FOR(QFileInfo(file).size() > 0,
+                        "no metafile was written: " + desk.entryList().join(u'|').toStdString());
+  }
+  x.Settle();
+  EXPECT_TRUE(printDialog.isEmpty()) << "the button opened " << printDialog.toStdString();
+  EXPECT_EQ(printer.jobs, 0) << "the button printed";
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 
 // A press on a disabled button of the standard or edit palette, or on the

@@ -119,7 +119,8 @@ TEST_F(PaletteTest, ButtonsRunTheirMenuCommands) {
   GRPFrm* doc = NewDoc();
   ASSERT_NE(doc, nullptr);
   Activate(doc);
-  // The window offers printing: the print button is enabled with it.
+  // The window offers the layer export (File row 5): the fourth button is
+  // enabled with it.
   EXPECT_TRUE(Pal().MButton(3)->isEnabled());
   // The stand-in operations outlive the test's locals (the windows close in
   // the tear-down), so their state is shared.
@@ -130,12 +131,12 @@ TEST_F(PaletteTest, ButtonsRunTheirMenuCommands) {
   Pal().MButtonReset(doc->WorkDB(), doc->nowLayer(), doc->UndoRec());
   ASSERT_TRUE(Pal().MButton(3)->isEnabled());
   QTest::mouseClick(Pal().MButton(3), Qt::LeftButton);
-  EXPECT_EQ(*printed, 1);
-  // Pressed, dragged off and released elsewhere: it still prints.
+  EXPECT_EQ(*exported, 1);
+  // Pressed, dragged off and released elsewhere: it still runs.
   QTest::mousePress(Pal().MButton(3), Qt::LeftButton);
   QTest::mouseRelease(Pal().MButton(3), Qt::LeftButton, {}, QPoint(60, 40));
-  EXPECT_EQ(*printed, 2);
-  EXPECT_EQ(*exported, 0) << "the print button wrote the layer as a metafile";
+  EXPECT_EQ(*exported, 2);
+  EXPECT_EQ(*printed, 0) << "the fourth button printed";
   // A button whose class does not allow it stays disabled though the
   // operation exists: cut needs a selection.
   auto selection = std::make_shared<bool>(false);

@@ -31,7 +31,8 @@ TEST_F(MenuRowIcons, RowsShowTheGlyphOfTheirPaletteButton) {
   const Case cases[] = {
       {1, 0, 'S', 0},   // new project
       {1, 3, 'S', 2},   // save
-      {1, 6, 'S', 3},   // print
+      {1, 5, 'S', 3},   // the layer as a metafile, which the fourth button runs
+      {1, 6, '-', 0},   // print: no button of its own
       {1, 2, '-', 0},   // close: no picture
       {2, 0, 'S', 7},   // undo
       {2, 1, 'S', 8},   // repeat

@@ -1,6 +1,7 @@
 // What the palettes hold, without widgets: the font sizes and style
 // switches, the colour palette's mark, the floating layouts chosen by width,
-// the places of the buttons, and the tool palette's columns and keys.
+// the places of the buttons, the rows of the bar after a palette's drag, and
+// the tool palette's columns and keys.
 #include <gtest/gtest.h>
 
 #include "ui/mainwindow/palette_table.h"
@@ -210,17 +211,48 @@ TEST(PaletteTable, ToolColumnsAndKeys) {
   EXPECT_EQ(ToolTabNext(3, false), 4);
 }
 
+TEST(PaletteTable, TheRowsOfTheBarAfterAPalettesDrag) {
+  // The other palette's top at 48 (row 2) or 22 (row 1); y the outline's top.
+  struct Case {
+    const char* what;
+    bool fromGrip;
+    int16_t ownRow, otherRow;
+    int otherTop, y;
+    int16_t own, other;
+  };
+  const Case cases[] = {
+      {"docked alone", false, 0, 0, 0, 30, 1, 0},
+      {"docked above the other", false, 0, 1, 22, 10, 1, 2},
+      {"docked with its top on the other's", false, 0, 1, 22, 22, 2, 1},
+      {"docked below the other's top, in its row", false, 0, 1, 22, 30, 2, 1},
+      {"the first row dropped below the second's top", true, 1, 2, 48, 49, 2, 1},
+      {"the first row dropped on the second's top", true, 1, 2, 48, 48, 1, 2},
+      {"the second row dropped above the first's top", true, 2, 1, 22, 21, 1, 2},
+      {"the second row dropped on the first's top", true, 2, 1, 22, 22, 2, 1},
+      {"alone in the bar, dropped low", true, 1, 0, 0, 40, 1, 0},
+  };
+  for (const Case& c : cases) {
+    const DockRows rows = DockRowsAfterDrop(c.fromGrip, c.ownRow, c.otherRow, c.otherTop, c.y);
+    EXPECT_EQ(rows.Own, c.own) << c.what;
+    EXPECT_EQ(rows.Other, c.other) << c.what;
+  }
+}
+
 TEST(PaletteTable, TipsTopicsAndCommands) {
   EXPECT_EQ(QString::fromUtf8(ToolDef(0).Tip), QStringLiteral("ﾎﾟｲﾝﾀ"));
   EXPECT_EQ(QString::fromUtf8(ToolDef(9).Tip), QStringLiteral("測定点"));
   for (int i = 0; i < kToolCount; ++i) EXPECT_EQ(ToolDef(i).Topic, 1581 + i);
-  // The fourth standard button prints: the File menu's print row.
+  // The menu row each command button runs. The fourth standard button,
+  // tipped "印刷", runs File row 5 (the layer written as a metafile), not
+  // the print row 6.
   EXPECT_EQ(QString::fromUtf8(StdButtonDef(3).Tip), QStringLiteral("印刷"));
-  EXPECT_EQ(StdButtonDef(3).Cmd, (MenuCmdId{1, 6}));
-  EXPECT_EQ(StdButtonDef(7).Cmd, (MenuCmdId{2, 0}));
-  EXPECT_EQ(StdButtonDef(15).Cmd, (MenuCmdId{7, 0}));
-  EXPECT_EQ(EditButtonDef(10).Cmd, (MenuCmdId{5, 8}));
-  EXPECT_EQ(EditButtonDef(17).Cmd, (MenuCmdId{3, 8}));
+  const MenuCmdId standard[kStdButtonCount] = {{1, 0}, {1, 1}, {1, 3}, {1, 5}, {2, 2}, {2, 3}, {2, 4}, {2, 0},
+                                               {2, 1}, {5, 0}, {5, 1}, {5, 2}, {5, 3}, {5, 4}, {5, 5}, {7, 0}};
+  for (int i = 0; i < kStdButtonCount; ++i) EXPECT_EQ(StdButtonDef(i).Cmd, standard[i]) << "standard button " << i;
+  const MenuCmdId edit[kEditButtonCount - 6] = {{4, 6}, {4, 7}, {5, 6}, {5, 7}, {5, 8}, {3, 0},
+                                                {3, 1}, {3, 2}, {3, 5}, {3, 6}, {3, 7}, {3, 8}};
+  for (int i = 6; i < kEditButtonCount; ++i) EXPECT_EQ(EditButtonDef(i).Cmd, edit[i - 6]) << "edit button " << i;
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(EditButtonDef(i).Cmd.Menu, -1) << "edit button " << i;
   EXPECT_EQ(DisplayToggleTip(15, true), QStringLiteral("規制値ﾗｲﾝ非表示"));
   EXPECT_EQ(DisplayToggleTip(17, false), QStringLiteral("等時間日影ﾗｲﾝ表示"));
   EXPECT_EQ(PanelCaption(3), QStringLiteral("標準"));
