@@ -359,7 +359,7 @@ TEST_F(PropertyPanels, TheCurrentRowsButtonsFollowTheGridAsItsPanelIsResized) {
     };
     // The header takes the value column's new width on its own time.
     const auto placed = [&](const char* when) {
-      QTest::qWaitFor([&] { return misplaced().empty(); }, 5000);
+      (void)QTest::qWaitFor([&] { return misplaced().empty(); }, 5000);
       EXPECT_EQ(misplaced(), "") << when;
     };
     placed("at first");
@@ -380,7 +380,7 @@ TEST_F(PropertyPanels, TheCurrentRowsButtonsFollowTheGridAsItsPanelIsResized) {
     // down its rows, and the row stays current as the last one shown.
     panel->resize(panel->width(), panel->height() - t.viewport()->height() + row * rowPx);
     QApplication::processEvents();
-    QTest::qWaitFor([&] { return t.verticalScrollBar()->value() == 1; }, 5000);
+    (void)QTest::qWaitFor([&] { return t.verticalScrollBar()->value() == 1; }, 5000);
     EXPECT_EQ(t.verticalScrollBar()->value(), 1) << "the grid did not move one row to its current row";
     EXPECT_EQ(t.currentRow(), row);
     placed("lower than its row");
