@@ -503,6 +503,13 @@ void XInput::CloseByWindowManager(const QWidget* w) {
   Settle();
 }
 
+void XInput::MinimizeByWindowManager(const QWidget* w) {
+  const QWidget* top = w->window();
+  if (display_ == nullptr || top->internalWinId() == 0) return;
+  XIconifyWindow(display_, static_cast<Window>(top->internalWinId()), DefaultScreen(display_));
+  Settle();
+}
+
 namespace {
 
 // The X window of a top-level widget, 0 while it has none. Its window
