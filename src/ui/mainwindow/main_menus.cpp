@@ -920,7 +920,29 @@ bool MainMenus::ControlDropDownKey(QMenu* control, QKeyEvent* key) {
     PopupCloseAll();
     return true;
   }
-  if ((key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != 0) return false;
+  const Qt::KeyboardModifiers mods = key->modifiers();
+  if ((mods & Qt::AltModifier) != 0) return false;
+  // As in the boxes' drop-downs, every key is taken and Ctrl changes none
+  // of them: a letter picks this menu's row, no accelerator runs.
+  if ((mods & Qt::ControlModifier) != 0) {
+    if (k != Qt::Key_Control) {
+      QKeyEvent plain(QEvent::KeyPress, k, mods & ~Qt::ControlModifier, QString(), key->isAutoRepeat());
+      QApplication::sendEvent(control, &plain);
+    }
+    return true;
+  }
+  // The letters of the rows (restore R, move M, size S, minimise N,
+  // maximise X, close C) run an enabled row as a click does; the letter of
+  // a disabled row closes the menu; other letters and the digits do nothing.
+  if (k >= Qt::Key_A && k <= Qt::Key_Z) {
+    const std::optional<int16_t> row = MnemonicRow(0, QChar(static_cast<char16_t>(k)), shell_.MRUList(), DocCount());
+    if (!row) return true;
+    QAction* a = ControlRowAction(control, *row);
+    PopupCloseAll();
+    if (a != nullptr && a->isEnabled()) a->trigger();
+    return true;
+  }
+  if (k >= Qt::Key_0 && k <= Qt::Key_9) return true;
   switch (k) {
     // The open drop-down moves to the Help box or to the File box.
     case Qt::Key_Left:
@@ -944,9 +966,27 @@ bool MainMenus::ControlDropDownKey(QMenu* control, QKeyEvent* key) {
       if (control->activeAction() != nullptr) return false;
       PopupCloseAll();
       return true;
-    default:
+    // The drop-down's own keys move its highlight; any other key (Space,
+    // F4, Delete ...) does nothing.
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
       return false;
+    default:
+      return true;
   }
+}
+
+QAction* MainMenus::ControlRowAction(const QMenu* control, int16_t row) {
+  // The rows as the drop-down shows them (the area's own stay-on-top row is
+  // hidden, the separator is none).
+  int16_t r = 0;
+  for (QAction* a : control->actions()) {
+    if (a->isSeparator() || !a->isVisible()) continue;
+    if (r++ == row) return a;
+  }
+  return nullptr;
 }
 
 bool MainMenus::DropDownKey(int16_t menu, QKeyEvent* key) {

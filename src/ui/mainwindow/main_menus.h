@@ -127,6 +127,8 @@ class MainMenus : public QObject, public MainPanels {
   bool IconPlaceKey(QKeyEvent* key);
   // Keys of the open control drop-down of the active drawing window.
   bool ControlDropDownKey(QMenu* control, QKeyEvent* key);
+  // The action of a row (0 restore ... 5 close) of a control drop-down.
+  static QAction* ControlRowAction(const QMenu* control, int16_t row);
   // The active drawing window's frame; nullptr without one.
   [[nodiscard]] QMdiSubWindow* ActiveSub() const;
   // The control drop-down of the active drawing window when it is open.
