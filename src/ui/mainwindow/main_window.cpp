@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMoveEvent>
 #include <QPointer>
 #include <QResizeEvent>
 
@@ -48,15 +49,37 @@ FrmMDI::FrmMDI(ShellServices& shell) : shell_(shell) {
   setCentralWidget(area_);
   setMinimumSize(MinimumFor(shell_.SysMetrics()));
   connect(area_, &QMdiArea::subWindowActivated, this, &FrmMDI::SubWindowActivated);
+  area_->installEventFilter(this);
   area_->viewport()->installEventFilter(this);
 }
 
 bool FrmMDI::eventFilter(QObject* watched, QEvent* event) {
+  // The client area moves inside the main window only when the band above
+  // it (the menu bar and the docked palettes) changes its height; that
+  // comes before the client area's new size.
+  if (watched == area_ && event->type() == QEvent::Move) {
+    const auto* e = static_cast<QMoveEvent*>(event);
+    const int dTop = e->pos().y() - e->oldPos().y();
+    if (dTop != 0) DocWindowsKeepBottom(dTop);
+  }
   if (watched == area_->viewport() && event->type() == QEvent::Resize) {
     const auto* e = static_cast<QResizeEvent*>(event);
     DocWindowsKeepInside(e->oldSize(), e->size());
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+void FrmMDI::DocWindowsKeepBottom(int dTop) {
+  for (QMdiSubWindow* sub : area_->subWindowList()) {
+    if (!sub->isVisible() || sub->isMaximized()) continue;
+    const QRect r = sub->geometry();
+    // A minimised window stays where it was on the screen; another keeps
+    // its bottom edge there, its top going with the client area.
+    if (sub->isMinimized())
+      sub->move(r.x(), r.y() - dTop);
+    else
+      sub->resize(r.width(), std::max(sub->minimumHeight(), r.height() - dTop));
+  }
 }
 
 void FrmMDI::DocWindowsKeepInside(QSize old, QSize now) {

@@ -119,6 +119,9 @@ class FrmMDI : public QMainWindow,
   // The client area resized from `old` to `now`: the drawing windows stay
   // inside it.
   void DocWindowsKeepInside(QSize old, QSize now);
+  // The band above the client area grew by dTop pixels (shrank when
+  // negative): the drawing windows keep their bottom edges on the screen.
+  void DocWindowsKeepBottom(int dTop);
   void Unload();
   bool RunFileDialog(const OpenDialogSetup& setup, QString& fileName, QString& fileTitle, bool unloadAfter);
   // FileDialogHost
