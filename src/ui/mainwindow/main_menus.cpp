@@ -378,6 +378,24 @@ void MainMenus::SystemMenuSet(QMdiSubWindow* sub) {
     const auto topic = topics_.find(r.HlpId);
     if (topic != topics_.end()) a->setWhatsThis(topic->second);
   }
+  // In What's-This mode a press on the frame shows the help of the main
+  // window's part that stands for it: the project window's caption for the
+  // caption, the bar's own caption buttons of a maximised drawing window
+  // (their rows of the control menu) for the buttons.
+  if (auto* doc = qobject_cast<DocSubWindow*>(sub)) {
+    const PanelTitle* caption = main_.Palettes().Title(0);
+    doc->SetFrameHelp(DocSubWindow::FrameHelp{caption != nullptr ? caption->whatsThis() : QString(),
+                                              SystemRowHelp(3), SystemRowHelp(0), SystemRowHelp(4),
+                                              SystemRowHelp(5),
+                                              QStringLiteral("ｳｨﾝﾄﾞｳの枠です。ﾄﾞﾗｯｸﾞするとｳｨﾝﾄﾞｳの大きさが変わります。")});
+  }
+}
+
+QString MainMenus::SystemRowHelp(int16_t row) {
+  const std::vector<Row> rows = RowsRead(0);
+  if (row < 0 || static_cast<size_t>(row) >= rows.size()) return QString();
+  const auto topic = topics_.find(rows[static_cast<size_t>(row)].HlpId);
+  return topic != topics_.end() ? topic->second : QString();
 }
 
 // Building a drop-down -------------------------------------------------------------

@@ -60,6 +60,8 @@ class MainMenus : public QObject, public MainPanels {
   // captioned from the "System" table (restore, move, size, minimise,
   // maximise, close).
   void SystemMenuSet(QMdiSubWindow* sub);
+  // The What's-This text of a row (0 restore ... 5 close) of the control menu.
+  [[nodiscard]] QString SystemRowHelp(int16_t row);
 
   // Puts the menu bar's key handling before every other handler of the
   // program's keys (the application runs its filters newest first): the

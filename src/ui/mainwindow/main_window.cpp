@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMoveEvent>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QWhatsThis>
 
 #include "geometry/coords.h"
 #include "platform/vb/vb.h"
@@ -356,6 +358,13 @@ void FrmMDI::SubWindowActivated(QMdiSubWindow* sub) {
 }
 
 void FrmMDI::closeEvent(QCloseEvent* event) {
+  // The close box pressed in What's-This mode shows the help of the close
+  // button instead; the program goes on.
+  if (event->spontaneous() && QWhatsThis::inWhatsThisMode()) {
+    event->ignore();
+    QWhatsThis::showText(QCursor::pos(), menus_->SystemRowHelp(5), this);
+    return;
+  }
   panels_->PopupCloseAll();
   if (shell_.DocOrder().size() > 1 && panels_->LostAllEditCheck()) {
     event->ignore();
