@@ -49,7 +49,10 @@ FrmMDI::FrmMDI(ShellServices& shell) : shell_(shell) {
   setWindowIcon(ProgramIcon());
   area_ = new DocArea(this);
   setCentralWidget(area_);
-  setMinimumSize(MinimumFor(shell_.SysMetrics()));
+  // The smallest size is the whole window's, frame and caption included:
+  // the window manager adds those around the client area.
+  const SysMetricsRec& m = shell_.SysMetrics();
+  setMinimumSize(MinimumFor(m) - QSize(2 * m.FrameX, 2 * m.FrameY + m.CaptionY));
   connect(area_, &QMdiArea::subWindowActivated, this, &FrmMDI::SubWindowActivated);
   area_->installEventFilter(this);
   area_->viewport()->installEventFilter(this);

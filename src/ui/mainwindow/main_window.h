@@ -40,8 +40,8 @@ class FrmMDI : public QMainWindow,
   static FrmMDI* Create(ShellServices& shell, QString& error);
   ~FrmMDI() override;
 
-  // The smallest size the main window can be dragged to: (2 FrameX + 167) x
-  // (2 FrameY + CaptionY + 219) pixels.
+  // The smallest size the main window can be dragged to, frame and caption
+  // included: (2 FrameX + 167) x (2 FrameY + CaptionY + 219) pixels.
   static QSize MinimumFor(const SysMetricsRec& m);
   // The program's icon: the main window's and every drawing window's.
   static QIcon ProgramIcon();

@@ -199,6 +199,28 @@ TEST_F(WindowLayout, TheFloatingPanelsStayAboveTheMainWindowRestoredAndMaximised
   }
 }
 
+// The restored main window asked for a size smaller than its smallest (as a
+// drag of its frame asks the window manager) stops where its client area is
+// 167 x 219 pixels: the smallest size, 2 FrameX + 167 by 2 FrameY + CaptionY
+// + 219 pixels, holds frame and caption, which the window manager adds.
+TEST_F(WindowLayout, TheMainWindowMadeSmallerStopsAtItsSmallestSize) {
+  ASSERT_TRUE(main_->isMaximized());
+  x.DoubleClick(Caption());
+  HGN_WAIT_FOR(!main_->isMaximized(), "the double click on the caption did not restore the main window");
+  x.WindowManagerSettle();
+  const QSize restored = main_->size();
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    x.ResizeByWindowManager(main_, QSize(40, 30));
+    HGN_EXPECT_WAIT_FOR(main_->size() != restored, "the main window kept its size");
+    x.WindowManagerSettle();
+    EXPECT_EQ(main_->size(), QSize(167, 219));
+    x.ResizeByWindowManager(main_, restored);
+    HGN_WAIT_FOR(main_->size() == restored, "the main window did not take its size again");
+    x.WindowManagerSettle();
+  }
+}
+
 TEST_F(WindowLayout, TheRestoredMainWindowTakesItsOwnPlaceAndThePanelsTheirPlacesInEachState) {
   ASSERT_TRUE(main_->isMaximized());
   x.WindowManagerSettle();
