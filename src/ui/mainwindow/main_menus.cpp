@@ -701,6 +701,7 @@ bool MainMenus::eventFilter(QObject* watched, QEvent* event) {
   // A press anywhere leaves the caption icon's place, as it leaves the menu.
   if (iconPlace_ && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) iconPlace_ = false;
   if (type == QEvent::MouseButtonPress && PressOutsideOpenMenu(watched, static_cast<QMouseEvent*>(event))) return true;
+  if (type == QEvent::MouseButtonPress) PressOnBarClosing(watched, static_cast<QMouseEvent*>(event));
   if (type == QEvent::MouseMove) {
     // A pointer resting where it was when a key last moved the menu does not
     // take the menu back from the keys; a real move does.
@@ -795,6 +796,31 @@ bool MainMenus::PressOutsideOpenMenu(QObject* watched, QMouseEvent* press) {
                     press->modifiers());
   QApplication::sendEvent(window, &again);
   return true;
+}
+
+void MainMenus::PressOnBarClosing(QObject* watched, const QMouseEvent* press) {
+  // A press on the bar while a box's drop-down is open closes it (the
+  // drop-down's window takes the press); the box under the pointer is
+  // highlighted at once, not only after the pointer moves.
+  const bool open = std::any_of(menus_.begin(), menus_.end(), [watched](const QMenu* m) {
+    return m != nullptr && m->isVisible() && (watched == m || watched == m->windowHandle());
+  });
+  if (!open) return;
+  QMenuBar* bar = main_.menuBar();
+  if (!QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size()).contains(press->globalPosition().toPoint())) return;
+  QTimer::singleShot(0, this, [this] {
+    for (const QMenu* m : menus_)
+      if (m != nullptr && m->isVisible()) return;
+    QMenuBar* b = main_.menuBar();
+    const QPoint global = QCursor::pos();
+    const QPoint local = b->mapFromGlobal(global);
+    if (!b->rect().contains(local) || b->activeAction() != nullptr) return;
+    // As a move with no button held: the press's own button must not open
+    // the box again.
+    QMouseEvent move(QEvent::MouseMove, local, global, Qt::NoButton, Qt::NoButton,
+                     QGuiApplication::keyboardModifiers());
+    QApplication::sendEvent(b, &move);
+  });
 }
 
 bool MainMenus::PointerOverBar(QObject* watched, QPoint at) {

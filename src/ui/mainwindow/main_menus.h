@@ -152,6 +152,9 @@ class MainMenus : public QObject, public MainPanels {
   // A press outside the open drop-down and the bar closes the menu and
   // goes on to the control under the pointer. True when it was taken.
   bool PressOutsideOpenMenu(QObject* watched, QMouseEvent* press);
+  // A press on the bar that closes the open drop-down: the box under the
+  // pointer shows highlighted at once.
+  void PressOnBarClosing(QObject* watched, const QMouseEvent* press);
   // Opens the drop-down of box 0..6.
   void DropDownOpen(int box);
   // Whether a row is enabled as its drop-down would show it now.

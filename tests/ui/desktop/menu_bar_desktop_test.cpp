@@ -334,6 +334,31 @@ TEST_F(MenuBarDesktop, LeftAndRightReachTheDrawingWindowsControlMenuBesideTheBox
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 
+// A click on the box of the open drop-down closes it and leaves that box
+// highlighted at once, the pointer resting on it; the bar no longer has the
+// input, so the pointer moved to the next box only highlights that one.
+TEST_F(MenuBarDesktop, ClickingTheBoxOfTheOpenDropDownClosesItAndLeavesTheBoxHighlighted) {
+  QMenuBar* bar = MenuBar();
+  const QList<QAction*> boxes = bar->actions();
+  const QPoint edit = bar->mapToGlobal(bar->actionGeometry(boxes[1]).center());
+  const QPoint view = bar->mapToGlobal(bar->actionGeometry(boxes[2]).center());
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    x.Click(FreeDrawingPoint());
+    x.Settle();
+    x.Click(edit);
+    HGN_WAIT_FOR(OpenDropDown(bar) == main_->Menus().Menu(kMenuEdit), "a click on the Edit box did not open it");
+    x.Click(edit);
+    HGN_WAIT_FOR(OpenDropDown(bar) == nullptr, "a click on the Edit box did not close its drop-down");
+    HGN_EXPECT_WAIT_FOR(BarBox(bar) == 1, "the Edit box is not highlighted with the pointer resting on it");
+    x.MoveTo(view);
+    HGN_EXPECT_WAIT_FOR(BarBox(bar) == 2, "the pointer on the View box did not highlight it");
+    x.Settle();
+    EXPECT_EQ(OpenDropDown(bar), nullptr) << "the pointer on a box opened its drop-down";
+  }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
 // The drawing window's control menu takes the keys as the boxes' drop-downs
 // do: the letter of a disabled row closes it, Ctrl with a letter picks that
 // letter's row, and keys that are none of its own do nothing.
