@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
+#include <QStyleOptionComplex>
 #include <qdrawutil.h>
 #include <QTimer>
 #include <QUrl>
@@ -702,6 +703,7 @@ bool MainMenus::eventFilter(QObject* watched, QEvent* event) {
   if (iconPlace_ && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) iconPlace_ = false;
   if (type == QEvent::MouseButtonPress && PressOutsideOpenMenu(watched, static_cast<QMouseEvent*>(event))) return true;
   if (type == QEvent::MouseButtonPress) PressOnBarClosing(watched, static_cast<QMouseEvent*>(event));
+  if ((type == QEvent::WhatsThis || type == QEvent::QueryWhatsThis) && CaptionButtonHelp(watched, event)) return true;
   if (type == QEvent::MouseMove) {
     // A pointer resting where it was when a key last moved the menu does not
     // take the menu back from the keys; a real move does.
@@ -795,6 +797,30 @@ bool MainMenus::PressOutsideOpenMenu(QObject* watched, QMouseEvent* press) {
   QMouseEvent again(QEvent::MouseButtonPress, local, local, press->globalPosition(), press->button(), press->buttons(),
                     press->modifiers());
   QApplication::sendEvent(window, &again);
+  return true;
+}
+
+bool MainMenus::CaptionButtonHelp(QObject* watched, QEvent* event) {
+  // The caption buttons of a maximised drawing window on the bar, pressed
+  // in What's-This mode: minimise, restore and close show their help (the
+  // rows of the control menu that they run).
+  QWidget* corner = main_.menuBar()->cornerWidget(Qt::TopRightCorner);
+  auto* w = qobject_cast<QWidget*>(watched);
+  if (corner == nullptr || !corner->isVisible() || w == nullptr || (w != corner && !corner->isAncestorOf(w)))
+    return false;
+  const auto* help = static_cast<QHelpEvent*>(event);
+  QStyleOptionComplex opt;
+  opt.initFrom(w);
+  opt.subControls = QStyle::SC_MdiMinButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiCloseButton;
+  int16_t row = -1;
+  switch (w->style()->hitTestComplexControl(QStyle::CC_MdiControls, &opt, help->pos(), w)) {
+    case QStyle::SC_MdiMinButton: row = 3; break;
+    case QStyle::SC_MdiNormalButton: row = 0; break;
+    case QStyle::SC_MdiCloseButton: row = 5; break;
+    default: return false;
+  }
+  if (event->type() == QEvent::WhatsThis) QWhatsThis::showText(help->globalPos(), SystemRowHelp(row), w);
+  event->accept();
   return true;
 }
 

@@ -155,6 +155,9 @@ class MainMenus : public QObject, public MainPanels {
   // A press on the bar that closes the open drop-down: the box under the
   // pointer shows highlighted at once.
   void PressOnBarClosing(QObject* watched, const QMouseEvent* press);
+  // What's-This mode on the caption buttons of a maximised drawing window on
+  // the bar: their help. True when the event was theirs.
+  bool CaptionButtonHelp(QObject* watched, QEvent* event);
   // Opens the drop-down of box 0..6.
   void DropDownOpen(int box);
   // Whether a row is enabled as its drop-down would show it now.

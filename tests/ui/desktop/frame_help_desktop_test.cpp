@@ -1,8 +1,9 @@
 // What's-This mode (Shift+F1) on the frame of a drawing window of the started
 // program: a press on its caption, its buttons, its border or its scroll bars
 // shows their help and does nothing else (the window is neither minimised,
-// maximised nor closed), a press on its caption icon opens its control menu;
-// the main window's close box pressed in that mode shows the help of the close
+// maximised nor closed), a press on its caption icon opens its control menu,
+// and so do the caption buttons of a maximised window on the menu bar; the
+// main window's close box pressed in that mode shows the help of the close
 // button and the program goes on.
 #include <gtest/gtest.h>
 
@@ -98,6 +99,38 @@ TEST_F(FrameHelp, APressOnADrawingWindowsFrameInHelpModeShowsItsHelp) {
   EXPECT_TRUE(main_->isVisible()) << "the close box closed the program in help mode";
   EXPECT_EQ(main_->ActiveDocWindow(), doc);
   EXPECT_FALSE(QWhatsThis::inWhatsThisMode());
+}
+
+// A maximised drawing window's caption buttons stand on the menu bar: each
+// pressed in What's-This mode shows its help and does nothing else.
+TEST_F(FrameHelp, TheCaptionButtonsOfAMaximisedWindowOnTheBarShowTheirHelp) {
+  QMdiSubWindow* sub = doc->SubWindow();
+  x.DoubleClick(sub->mapToGlobal(QPoint(sub->width() / 2, 6)));
+  HGN_WAIT_FOR(sub->isMaximized(), "the double click did not maximise the drawing window");
+  QWidget* corner = nullptr;
+  HGN_WAIT_FOR((corner = MenuBar()->cornerWidget(Qt::TopRightCorner)) != nullptr && corner->isVisible(),
+               "no caption buttons on the menu bar");
+  // The buttons as the style lays them out in their holder.
+  QWidget* buttons = corner->findChildren<QWidget*>().isEmpty() ? corner : corner->findChildren<QWidget*>().first();
+  QStyleOptionComplex opt;
+  opt.initFrom(buttons);
+  opt.subControls = QStyle::SC_MdiMinButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiCloseButton;
+  for (const QStyle::SubControl button :
+       {QStyle::SC_MdiMinButton, QStyle::SC_MdiNormalButton, QStyle::SC_MdiCloseButton}) {
+    SCOPED_TRACE(static_cast<int>(button));
+    const QPoint at = buttons->style()->subControlRect(QStyle::CC_MdiControls, &opt, button, buttons).center();
+    x.Key(QStringLiteral("shift+F1"));
+    HGN_WAIT_FOR(QWhatsThis::inWhatsThisMode(), "Shift+F1 did not enter the help mode");
+    x.Click(buttons, at);
+    HGN_EXPECT_WAIT_FOR(HelpShown() != nullptr, "no help was shown");
+    x.Settle();
+    EXPECT_FALSE(QWhatsThis::inWhatsThisMode());
+    EXPECT_TRUE(sub->isVisible() && sub->isMaximized()) << "the press acted on the window";
+    EXPECT_EQ(main_->ActiveDocWindow(), doc);
+    QWhatsThis::hideText();
+    x.Click(FreeDrawingPoint());
+    HGN_WAIT_FOR(HelpShown() == nullptr, "the help stayed up");
+  }
 }
 
 }  // namespace
