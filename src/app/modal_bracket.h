@@ -3,7 +3,8 @@
 // window (a dialog over its owner), modally, centred on the screen; while it is up it is the one
 // window of the bracket (a message shown from inside such a dialog uses the
 // second, separate bracket). A released Alt key inside it is swallowed, so
-// that it never reaches the main window's menu bar.
+// that it never reaches the main window's menu bar, and a window that the
+// window manager minimises comes back at once.
 
 #include <QDialog>
 #include <QPointer>

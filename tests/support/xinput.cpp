@@ -503,6 +503,21 @@ void XInput::CloseByWindowManager(const QWidget* w) {
   Settle();
 }
 
+void XInput::MinimizeByWindowManager(const QWidget* w) {
+  const QWidget* top = w->window();
+  if (display_ == nullptr || top->internalWinId() == 0) return;
+  XIconifyWindow(display_, static_cast<Window>(top->internalWinId()), DefaultScreen(display_));
+  Settle();
+}
+
+void XInput::ResizeByWindowManager(const QWidget* w, QSize size) {
+  const QWidget* top = w->window();
+  if (display_ == nullptr || top->internalWinId() == 0) return;
+  XResizeWindow(display_, static_cast<Window>(top->internalWinId()), static_cast<unsigned>(std::max(1, size.width())),
+                static_cast<unsigned>(std::max(1, size.height())));
+  Settle();
+}
+
 namespace {
 
 // The X window of a top-level widget, 0 while it has none. Its window

@@ -98,6 +98,13 @@ class XInput {
   // close box or a task bar does (_NET_CLOSE_WINDOW; the manager sends the
   // window WM_DELETE_WINDOW).
   void CloseByWindowManager(const QWidget* w);
+  // The window manager asked to minimise the top-level window of `w`, as its
+  // minimise button does (WM_CHANGE_STATE to the iconic state).
+  void MinimizeByWindowManager(const QWidget* w);
+  // Another client asks the window manager to give the top-level window of
+  // `w` a size (a configure request, which the manager fits to the
+  // window's size hints as it does a drag of the frame).
+  void ResizeByWindowManager(const QWidget* w, QSize size);
 
   // Another program's window: a plain window of the test's own connection
   // (another client of the server), mapped at the left of the screen and

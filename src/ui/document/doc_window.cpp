@@ -17,6 +17,8 @@
 #include <QWhatsThis>
 #include <QWheelEvent>
 #include <QSizeGrip>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 
 #include "edit/picture_parts.h"
 #include "edit/selection_rows.h"
@@ -174,6 +176,8 @@ GRPFrm::GRPFrm(int16_t number, ShellServices& shell, DocFrame& frame, QWidget* p
     auto* sb = new QScrollBar(bar == 0 ? Qt::Vertical : Qt::Horizontal, this);
     sb->setFocusPolicy(Qt::NoFocus);
     sb->setTracking(false);
+    sb->setWhatsThis(bar == 0 ? QStringLiteral("図面の見える範囲を上下に動かします。")
+                              : QStringLiteral("図面の見える範囲を左右に動かします。"));
     sb->installEventFilter(this);
     connect(sb, &QScrollBar::actionTriggered, this, [this, bar](int action) { ScrollAction(bar, action); });
     connect(sb, &QScrollBar::sliderReleased, this, [this, bar] { ScrollReleased(bar); });
@@ -1061,6 +1065,58 @@ DocSubWindow::DocSubWindow(GRPFrm* doc, const SysMetricsRec& metrics, QWidget* p
 
 QSize DocSubWindow::MinimumFor(const SysMetricsRec& m) {
   return QSize(2 * m.FrameX + m.HScrollY + 138, 2 * m.FrameY + m.CaptionY + m.HScrollY + 49);
+}
+
+bool DocSubWindow::event(QEvent* event) {
+  // The frame's parts have help: the pointer shows it over them.
+  if (event->type() == QEvent::QueryWhatsThis && !isMaximized() &&
+      (widget() == nullptr || !widget()->geometry().contains(static_cast<QHelpEvent*>(event)->pos()))) {
+    event->accept();
+    return true;
+  }
+  if (event->type() == QEvent::WhatsThis) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    if (FrameWhatsThis(help->pos(), help->globalPos())) {
+      event->accept();
+      return true;
+    }
+  }
+  return QMdiSubWindow::event(event);
+}
+
+bool DocSubWindow::FrameWhatsThis(QPoint at, QPoint global) {
+  // The drawing window's own parts (its drawing and scroll bars) answer for
+  // themselves; a maximised window has no frame of its own.
+  if (isMaximized() || (widget() != nullptr && widget()->isVisible() && widget()->geometry().contains(at)))
+    return false;
+  // The caption laid out as the area draws it.
+  QStyleOptionTitleBar opt;
+  opt.initFrom(this);
+  opt.subControls = QStyle::SC_All;
+  opt.titleBarFlags = windowFlags();
+  opt.titleBarState = static_cast<int>(windowState());
+  opt.text = windowTitle();
+  opt.icon = windowIcon();
+  const int border = style()->styleHint(QStyle::SH_TitleBar_NoBorder, &opt, this) ? 0 : 4;
+  int height = style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, this);
+  if (border > 0) height += isMinimized() ? 8 : 4;
+  opt.rect = QRect(border, border, width() - 2 * border, height - (isMinimized() ? 2 * border : border));
+  QString text = help_.Border;
+  if (opt.rect.contains(at)) {
+    switch (style()->hitTestComplexControl(QStyle::CC_TitleBar, &opt, at, this)) {
+      case QStyle::SC_TitleBarSysMenu:
+        QWhatsThis::leaveWhatsThisMode();
+        showSystemMenu();
+        return true;
+      case QStyle::SC_TitleBarMinButton: text = help_.Minimize; break;
+      case QStyle::SC_TitleBarNormalButton: text = help_.Restore; break;
+      case QStyle::SC_TitleBarMaxButton: text = help_.Maximize; break;
+      case QStyle::SC_TitleBarCloseButton: text = help_.Close; break;
+      default: text = help_.Caption; break;
+    }
+  }
+  QWhatsThis::showText(global, text, this);
+  return true;
 }
 
 void DocSubWindow::closeEvent(QCloseEvent* event) {

@@ -596,12 +596,31 @@ class DocSubWindow : public QMdiSubWindow {
   // CaptionY + HScrollY + 49) pixels.
   static QSize MinimumFor(const SysMetricsRec& m);
 
+  // The What's-This texts of the frame's parts: the caption, the minimise
+  // button, the restore button of a minimised window, the maximise and the
+  // close buttons, and the border.
+  struct FrameHelp {
+    QString Caption;
+    QString Minimize;
+    QString Restore;
+    QString Maximize;
+    QString Close;
+    QString Border;
+  };
+  void SetFrameHelp(FrameHelp help) { help_ = std::move(help); }
+
  protected:
+  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
+  // A press on the frame in What's-This mode: the help of the part pressed
+  // (the caption icon opens the control menu). False for the client area.
+  bool FrameWhatsThis(QPoint at, QPoint global);
+
   QPointer<GRPFrm> doc_;
+  FrameHelp help_;
 };
 
 }  // namespace hgn

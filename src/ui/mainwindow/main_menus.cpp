@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
+#include <QStyleOptionComplex>
 #include <qdrawutil.h>
 #include <QTimer>
 #include <QUrl>
@@ -393,6 +394,24 @@ void MainMenus::SystemMenuSet(QMdiSubWindow* sub) {
     const auto topic = topics_.find(r.HlpId);
     if (topic != topics_.end()) actions[i]->setWhatsThis(topic->second);
   }
+  // In What's-This mode a press on the frame shows the help of the main
+  // window's part that stands for it: the project window's caption for the
+  // caption, the bar's own caption buttons of a maximised drawing window
+  // (their rows of the control menu) for the buttons.
+  if (auto* doc = qobject_cast<DocSubWindow*>(sub)) {
+    const PanelTitle* caption = main_.Palettes().Title(0);
+    doc->SetFrameHelp(DocSubWindow::FrameHelp{caption != nullptr ? caption->whatsThis() : QString(),
+                                              SystemRowHelp(3), SystemRowHelp(0), SystemRowHelp(4),
+                                              SystemRowHelp(5),
+                                              QStringLiteral("ｳｨﾝﾄﾞｳの枠です。ﾄﾞﾗｯｸﾞするとｳｨﾝﾄﾞｳの大きさが変わります。")});
+  }
+}
+
+QString MainMenus::SystemRowHelp(int16_t row) {
+  const std::vector<Row> rows = RowsRead(0);
+  if (row < 0 || static_cast<size_t>(row) >= rows.size()) return QString();
+  const auto topic = topics_.find(rows[static_cast<size_t>(row)].HlpId);
+  return topic != topics_.end() ? topic->second : QString();
 }
 
 // Building a drop-down -------------------------------------------------------------
@@ -704,6 +723,8 @@ bool MainMenus::eventFilter(QObject* watched, QEvent* event) {
   if (type == QEvent::MouseButtonRelease && QWhatsThis::inWhatsThisMode() &&
       WhatsThisOffRow(watched, static_cast<QMouseEvent*>(event)))
     return true;
+  if (type == QEvent::MouseButtonPress) PressOnBarClosing(watched, static_cast<QMouseEvent*>(event));
+  if ((type == QEvent::WhatsThis || type == QEvent::QueryWhatsThis) && CaptionButtonHelp(watched, event)) return true;
   if (type == QEvent::MouseMove) {
     // A pointer resting where it was when a key last moved the menu does not
     // take the menu back from the keys; a real move does.
@@ -836,6 +857,55 @@ bool MainMenus::WhatsThisOffRow(QObject* watched, QMouseEvent* click) {
   const auto topic = topics_.find(kTopicUnavailable);
   if (topic != topics_.end()) QWhatsThis::showText(global, topic->second, &main_);
   return true;
+}
+
+bool MainMenus::CaptionButtonHelp(QObject* watched, QEvent* event) {
+  // The caption buttons of a maximised drawing window on the bar, pressed
+  // in What's-This mode: minimise, restore and close show their help (the
+  // rows of the control menu that they run).
+  QWidget* corner = main_.menuBar()->cornerWidget(Qt::TopRightCorner);
+  auto* w = qobject_cast<QWidget*>(watched);
+  if (corner == nullptr || !corner->isVisible() || w == nullptr || (w != corner && !corner->isAncestorOf(w)))
+    return false;
+  const auto* help = static_cast<QHelpEvent*>(event);
+  QStyleOptionComplex opt;
+  opt.initFrom(w);
+  opt.subControls = QStyle::SC_MdiMinButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiCloseButton;
+  int16_t row = -1;
+  switch (w->style()->hitTestComplexControl(QStyle::CC_MdiControls, &opt, help->pos(), w)) {
+    case QStyle::SC_MdiMinButton: row = 3; break;
+    case QStyle::SC_MdiNormalButton: row = 0; break;
+    case QStyle::SC_MdiCloseButton: row = 5; break;
+    default: return false;
+  }
+  if (event->type() == QEvent::WhatsThis) QWhatsThis::showText(help->globalPos(), SystemRowHelp(row), w);
+  event->accept();
+  return true;
+}
+
+void MainMenus::PressOnBarClosing(QObject* watched, const QMouseEvent* press) {
+  // A press on the bar while a box's drop-down is open closes it (the
+  // drop-down's window takes the press); the box under the pointer is
+  // highlighted at once, not only after the pointer moves.
+  const bool open = std::any_of(menus_.begin(), menus_.end(), [watched](const QMenu* m) {
+    return m != nullptr && m->isVisible() && (watched == m || watched == m->windowHandle());
+  });
+  if (!open) return;
+  QMenuBar* bar = main_.menuBar();
+  if (!QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size()).contains(press->globalPosition().toPoint())) return;
+  QTimer::singleShot(0, this, [this] {
+    for (const QMenu* m : menus_)
+      if (m != nullptr && m->isVisible()) return;
+    QMenuBar* b = main_.menuBar();
+    const QPoint global = QCursor::pos();
+    const QPoint local = b->mapFromGlobal(global);
+    if (!b->rect().contains(local) || b->activeAction() != nullptr) return;
+    // As a move with no button held: the press's own button must not open
+    // the box again.
+    QMouseEvent move(QEvent::MouseMove, local, global, Qt::NoButton, Qt::NoButton,
+                     QGuiApplication::keyboardModifiers());
+    QApplication::sendEvent(b, &move);
+  });
 }
 
 bool MainMenus::PointerOverBar(QObject* watched, QPoint at) {
@@ -979,7 +1049,29 @@ bool MainMenus::ControlDropDownKey(QMenu* control, QKeyEvent* key) {
     PopupCloseAll();
     return true;
   }
-  if ((key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != 0) return false;
+  const Qt::KeyboardModifiers mods = key->modifiers();
+  if ((mods & Qt::AltModifier) != 0) return false;
+  // As in the boxes' drop-downs, every key is taken and Ctrl changes none
+  // of them: a letter picks this menu's row, no accelerator runs.
+  if ((mods & Qt::ControlModifier) != 0) {
+    if (k != Qt::Key_Control) {
+      QKeyEvent plain(QEvent::KeyPress, k, mods & ~Qt::ControlModifier, QString(), key->isAutoRepeat());
+      QApplication::sendEvent(control, &plain);
+    }
+    return true;
+  }
+  // The letters of the rows (restore R, move M, size S, minimise N,
+  // maximise X, close C) run an enabled row as a click does; the letter of
+  // a disabled row closes the menu; other letters and the digits do nothing.
+  if (k >= Qt::Key_A && k <= Qt::Key_Z) {
+    const std::optional<int16_t> row = MnemonicRow(0, QChar(static_cast<char16_t>(k)), shell_.MRUList(), DocCount());
+    if (!row) return true;
+    QAction* a = ControlRowAction(control, *row);
+    PopupCloseAll();
+    if (a != nullptr && a->isEnabled()) a->trigger();
+    return true;
+  }
+  if (k >= Qt::Key_0 && k <= Qt::Key_9) return true;
   switch (k) {
     // The open drop-down moves to the Help box or to the File box.
     case Qt::Key_Left:
@@ -1003,9 +1095,27 @@ bool MainMenus::ControlDropDownKey(QMenu* control, QKeyEvent* key) {
       if (control->activeAction() != nullptr) return false;
       PopupCloseAll();
       return true;
-    default:
+    // The drop-down's own keys move its highlight; any other key (Space,
+    // F4, Delete ...) does nothing.
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
       return false;
+    default:
+      return true;
   }
+}
+
+QAction* MainMenus::ControlRowAction(const QMenu* control, int16_t row) {
+  // The rows as the drop-down shows them (the area's own stay-on-top row is
+  // hidden, the separator is none).
+  int16_t r = 0;
+  for (QAction* a : control->actions()) {
+    if (a->isSeparator() || !a->isVisible()) continue;
+    if (r++ == row) return a;
+  }
+  return nullptr;
 }
 
 bool MainMenus::DropDownKey(int16_t menu, QKeyEvent* key) {

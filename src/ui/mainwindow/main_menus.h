@@ -61,6 +61,8 @@ class MainMenus : public QObject, public MainPanels {
   // captioned from the "System" table (restore, move, size, minimise,
   // maximise, close).
   void SystemMenuSet(QMdiSubWindow* sub);
+  // The What's-This text of a row (0 restore ... 5 close) of the control menu.
+  [[nodiscard]] QString SystemRowHelp(int16_t row);
 
   // Puts the menu bar's key handling before every other handler of the
   // program's keys (the application runs its filters newest first): the
@@ -128,6 +130,8 @@ class MainMenus : public QObject, public MainPanels {
   bool IconPlaceKey(QKeyEvent* key);
   // Keys of the open control drop-down of the active drawing window.
   bool ControlDropDownKey(QMenu* control, QKeyEvent* key);
+  // The action of a row (0 restore ... 5 close) of a control drop-down.
+  static QAction* ControlRowAction(const QMenu* control, int16_t row);
   // The active drawing window's frame; nullptr without one.
   [[nodiscard]] QMdiSubWindow* ActiveSub() const;
   // The control drop-down of the active drawing window when it is open.
@@ -157,6 +161,12 @@ class MainMenus : public QObject, public MainPanels {
   // command wherever the pointer is released. True when the release was
   // taken and given to the buttons at the place of the press.
   bool CaptionButtonRelease(QObject* watched, QMouseEvent* event);
+  // A press on the bar that closes the open drop-down: the box under the
+  // pointer shows highlighted at once.
+  void PressOnBarClosing(QObject* watched, const QMouseEvent* press);
+  // What's-This mode on the caption buttons of a maximised drawing window on
+  // the bar: their help. True when the event was theirs.
+  bool CaptionButtonHelp(QObject* watched, QEvent* event);
   // Opens the drop-down of box 0..6.
   void DropDownOpen(int box);
   // Whether a row is enabled as its drop-down would show it now.

@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMoveEvent>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QWhatsThis>
 
 #include "geometry/coords.h"
 #include "platform/vb/vb.h"
@@ -46,17 +49,42 @@ FrmMDI::FrmMDI(ShellServices& shell) : shell_(shell) {
   setWindowIcon(ProgramIcon());
   area_ = new DocArea(this);
   setCentralWidget(area_);
-  setMinimumSize(MinimumFor(shell_.SysMetrics()));
+  // The smallest size is the whole window's, frame and caption included:
+  // the window manager adds those around the client area.
+  const SysMetricsRec& m = shell_.SysMetrics();
+  setMinimumSize(MinimumFor(m) - QSize(2 * m.FrameX, 2 * m.FrameY + m.CaptionY));
   connect(area_, &QMdiArea::subWindowActivated, this, &FrmMDI::SubWindowActivated);
+  area_->installEventFilter(this);
   area_->viewport()->installEventFilter(this);
 }
 
 bool FrmMDI::eventFilter(QObject* watched, QEvent* event) {
+  // The client area moves inside the main window only when the band above
+  // it (the menu bar and the docked palettes) changes its height; that
+  // comes before the client area's new size.
+  if (watched == area_ && event->type() == QEvent::Move) {
+    const auto* e = static_cast<QMoveEvent*>(event);
+    const int dTop = e->pos().y() - e->oldPos().y();
+    if (dTop != 0) DocWindowsKeepBottom(dTop);
+  }
   if (watched == area_->viewport() && event->type() == QEvent::Resize) {
     const auto* e = static_cast<QResizeEvent*>(event);
     DocWindowsKeepInside(e->oldSize(), e->size());
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+void FrmMDI::DocWindowsKeepBottom(int dTop) {
+  for (QMdiSubWindow* sub : area_->subWindowList()) {
+    if (!sub->isVisible() || sub->isMaximized()) continue;
+    const QRect r = sub->geometry();
+    // A minimised window stays where it was on the screen; another keeps
+    // its bottom edge there, its top going with the client area.
+    if (sub->isMinimized())
+      sub->move(r.x(), r.y() - dTop);
+    else
+      sub->resize(r.width(), std::max(sub->minimumHeight(), r.height() - dTop));
+  }
 }
 
 void FrmMDI::DocWindowsKeepInside(QSize old, QSize now) {
@@ -333,6 +361,13 @@ void FrmMDI::SubWindowActivated(QMdiSubWindow* sub) {
 }
 
 void FrmMDI::closeEvent(QCloseEvent* event) {
+  // The close box pressed in What's-This mode shows the help of the close
+  // button instead; the program goes on.
+  if (event->spontaneous() && QWhatsThis::inWhatsThisMode()) {
+    event->ignore();
+    QWhatsThis::showText(QCursor::pos(), menus_->SystemRowHelp(5), this);
+    return;
+  }
   panels_->PopupCloseAll();
   if (shell_.DocOrder().size() > 1 && panels_->LostAllEditCheck()) {
     event->ignore();

@@ -41,8 +41,8 @@ class FrmMDI : public QMainWindow,
   static FrmMDI* Create(ShellServices& shell, QString& error);
   ~FrmMDI() override;
 
-  // The smallest size the main window can be dragged to: (2 FrameX + 167) x
-  // (2 FrameY + CaptionY + 219) pixels.
+  // The smallest size the main window can be dragged to, frame and caption
+  // included: (2 FrameX + 167) x (2 FrameY + CaptionY + 219) pixels.
   static QSize MinimumFor(const SysMetricsRec& m);
   // The program's icon: the main window's and every drawing window's.
   static QIcon ProgramIcon();
@@ -124,6 +124,9 @@ class FrmMDI : public QMainWindow,
   // The client area resized from `old` to `now`: the drawing windows stay
   // inside it.
   void DocWindowsKeepInside(QSize old, QSize now);
+  // The band above the client area grew by dTop pixels (shrank when
+  // negative): the drawing windows keep their bottom edges on the screen.
+  void DocWindowsKeepBottom(int dTop);
   void Unload();
   bool RunFileDialog(const OpenDialogSetup& setup, QString& fileName, QString& fileTitle, bool unloadAfter);
   // FileDialogHost

@@ -337,6 +337,80 @@ TEST_F(MenuBarDesktop, LeftAndRightReachTheDrawingWindowsControlMenuBesideTheBox
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 
+// A click on the box of the open drop-down closes it and leaves that box
+// highlighted at once, the pointer resting on it; the bar no longer has the
+// input, so the pointer moved to the next box only highlights that one.
+TEST_F(MenuBarDesktop, ClickingTheBoxOfTheOpenDropDownClosesItAndLeavesTheBoxHighlighted) {
+  QMenuBar* bar = MenuBar();
+  const QList<QAction*> boxes = bar->actions();
+  const QPoint edit = bar->mapToGlobal(bar->actionGeometry(boxes[1]).center());
+  const QPoint view = bar->mapToGlobal(bar->actionGeometry(boxes[2]).center());
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    x.Click(FreeDrawingPoint());
+    x.Settle();
+    x.Click(edit);
+    HGN_WAIT_FOR(OpenDropDown(bar) == main_->Menus().Menu(kMenuEdit), "a click on the Edit box did not open it");
+    x.Click(edit);
+    HGN_WAIT_FOR(OpenDropDown(bar) == nullptr, "a click on the Edit box did not close its drop-down");
+    HGN_EXPECT_WAIT_FOR(BarBox(bar) == 1, "the Edit box is not highlighted with the pointer resting on it");
+    x.MoveTo(view);
+    HGN_EXPECT_WAIT_FOR(BarBox(bar) == 2, "the pointer on the View box did not highlight it");
+    x.Settle();
+    EXPECT_EQ(OpenDropDown(bar), nullptr) << "the pointer on a box opened its drop-down";
+  }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+// The drawing window's control menu takes the keys as the boxes' drop-downs
+// do: the letter of a disabled row closes it, Ctrl with a letter picks that
+// letter's row, and keys that are none of its own do nothing.
+TEST_F(MenuBarDesktop, TheControlMenuTakesEveryKeyAndTheLetterOfADisabledRowClosesIt) {
+  QMenuBar* bar = MenuBar();
+  QMdiSubWindow* sub = doc->SubWindow();
+  QMenu* control = sub->systemMenu();
+  ASSERT_NE(control, nullptr);
+  QDockWidget* layerWindow = main_->Palettes().Panel(1);
+  // Opened from the keys: at the window's own icon while it is in its
+  // normal state, at the icon on the bar once it is maximised.
+  const auto open = [&] {
+    x.Click(FreeDrawingPoint());
+    x.Settle();
+    x.Key(QStringLiteral("Alt_L"));
+    HGN_WAIT_FOR(BarBox(bar) == 0, "Alt alone did not highlight the File box");
+    x.Key(QStringLiteral("Left"));
+    if (sub->isMaximized()) x.Key(QStringLiteral("Return"));
+    HGN_WAIT_FOR(control->isVisible(), "the control menu did not open");
+  };
+  // Normal state: restore (R) is the disabled row; maximised: move (M).
+  for (const char* disabled : {"r", "ctrl+m"}) {
+    SCOPED_TRACE(disabled);
+    const bool maximized = sub->isMaximized();
+    open();
+    if (HasFatalFailure()) return;
+    for (const char* k : {"space", "F4", "5", "q"}) {
+      SCOPED_TRACE(k);
+      x.Key(QString::fromLatin1(k));
+      x.Settle();
+      EXPECT_TRUE(control->isVisible()) << "a key that is none of the menu's closed it";
+      EXPECT_FALSE(layerWindow->isAncestorOf(QApplication::focusWidget())) << "F4 reached the program";
+    }
+    x.Key(QString::fromLatin1(disabled));
+    HGN_EXPECT_WAIT_FOR(!control->isVisible() && OpenDropDown(bar) == nullptr,
+                        "the letter of a disabled row did not close the menu");
+    x.Settle();
+    EXPECT_EQ(sub->isMaximized(), maximized);
+    EXPECT_FALSE(sub->isMinimized());
+    if (maximized) break;
+    // Ctrl+X there is its letter X: the maximise row runs.
+    open();
+    x.Key(QStringLiteral("ctrl+x"));
+    HGN_WAIT_FOR(sub->isMaximized(), "Ctrl+X in the control menu did not maximise the window");
+    EXPECT_FALSE(control->isVisible());
+  }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(MenuBarDesktop, APanelsCaptionFollowsTheFocusAndTheFocusComesBackWithTheProgram) {
   MainPalettes& pal = main_->Palettes();
   // The floating panel whose caption is active: 0 project window, 1 layer

@@ -199,6 +199,28 @@ TEST_F(WindowLayout, TheFloatingPanelsStayAboveTheMainWindowRestoredAndMaximised
   }
 }
 
+// The restored main window asked for a size smaller than its smallest (as a
+// drag of its frame asks the window manager) stops where its client area is
+// 167 x 219 pixels: the smallest size, 2 FrameX + 167 by 2 FrameY + CaptionY
+// + 219 pixels, holds frame and caption, which the window manager adds.
+TEST_F(WindowLayout, TheMainWindowMadeSmallerStopsAtItsSmallestSize) {
+  ASSERT_TRUE(main_->isMaximized());
+  x.DoubleClick(Caption());
+  HGN_WAIT_FOR(!main_->isMaximized(), "the double click on the caption did not restore the main window");
+  x.WindowManagerSettle();
+  const QSize restored = main_->size();
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    x.ResizeByWindowManager(main_, QSize(40, 30));
+    HGN_EXPECT_WAIT_FOR(main_->size() != restored, "the main window kept its size");
+    x.WindowManagerSettle();
+    EXPECT_EQ(main_->size(), QSize(167, 219));
+    x.ResizeByWindowManager(main_, restored);
+    HGN_WAIT_FOR(main_->size() == restored, "the main window did not take its size again");
+    x.WindowManagerSettle();
+  }
+}
+
 TEST_F(WindowLayout, TheRestoredMainWindowTakesItsOwnPlaceAndThePanelsTheirPlacesInEachState) {
   ASSERT_TRUE(main_->isMaximized());
   x.WindowManagerSettle();
@@ -282,6 +304,54 @@ TEST_F(WindowLayout, CascadeLaysEachDrawingWindowFromItsOffsetToTheClientAreasEd
   EXPECT_EQ(second->SubWindow()->geometry(), QRect(QPoint(14, 14), client - QSize(14, 14)));
   EXPECT_EQ(main_->ActiveDocWindow(), second) << "the active window stays in front";
   EXPECT_EQ(main_->Area()->activeSubWindow(), second->SubWindow());
+}
+
+// The band above the client area losing and getting back the docked edit
+// palette's row: the drawing windows keep their bottom edges on the screen,
+// their tops going with the client area (the upper of two tiled windows
+// shrinks and grows, it does not slide), and a minimised one its place.
+TEST_F(WindowLayout, WhenTheBandChangesItsHeightTheDrawingWindowsKeepTheirBottomEdges) {
+  ASSERT_TRUE(Menu(QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("新規作成")));
+  HGN_WAIT_FOR(main_->Area()->subWindowList().size() == 2, "no second drawing window");
+  ASSERT_TRUE(Menu(QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("新規作成")));
+  HGN_WAIT_FOR(main_->Area()->subWindowList().size() == 3, "no third drawing window");
+  auto* third = static_cast<GRPFrm*>(main_->ActiveDocWindow());
+  third->SubWindow()->showMinimized();
+  HGN_WAIT_FOR(third->SubWindow()->isMinimized(), "the third window was not minimised");
+  ASSERT_TRUE(Menu(QStringLiteral("ｳｨﾝﾄﾞｳ"), QStringLiteral("上下に並べて表示")));
+  x.Settle();
+  QMdiSubWindow* upper = nullptr;
+  for (QMdiSubWindow* sub : main_->Area()->subWindowList())
+    if (!sub->isMinimized() && sub->geometry().top() == 0) upper = sub;
+  ASSERT_NE(upper, nullptr) << "no window at the top of the client area";
+  QMdiSubWindow* icon = third->SubWindow();
+  QWidget* viewport = main_->Area()->viewport();
+  const auto onScreen = [viewport](const QMdiSubWindow* sub) {
+    return QRect(viewport->mapToGlobal(sub->geometry().topLeft()), sub->size());
+  };
+  const QRect upperBefore = onScreen(upper);
+  const QRect iconBefore = onScreen(icon);
+  ASSERT_LT(upperBefore.bottom(), viewport->mapToGlobal(QPoint(0, viewport->height())).y() - 1)
+      << "the upper window reaches the client area's bottom";
+  QDockWidget* edit = main_->Palettes().Panel(4);
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    const int clientTop = viewport->mapToGlobal(QPoint(0, 0)).y();
+    ASSERT_TRUE(Menu(QStringLiteral("表示"), QStringLiteral("編集ﾊﾟﾚｯﾄ")));
+    HGN_WAIT_FOR(edit->isHidden() && viewport->mapToGlobal(QPoint(0, 0)).y() < clientTop,
+                 "the band did not lose the palette's row");
+    x.Settle();
+    const int dTop = viewport->mapToGlobal(QPoint(0, 0)).y() - clientTop;
+    EXPECT_EQ(onScreen(upper).bottom(), upperBefore.bottom()) << "the upper window's bottom edge moved";
+    EXPECT_EQ(onScreen(upper).top(), upperBefore.top() + dTop) << "the upper window's top left the client area's";
+    EXPECT_EQ(onScreen(icon).topLeft(), iconBefore.topLeft()) << "the minimised window moved";
+    ASSERT_TRUE(Menu(QStringLiteral("表示"), QStringLiteral("編集ﾊﾟﾚｯﾄ")));
+    HGN_WAIT_FOR(!edit->isHidden() && viewport->mapToGlobal(QPoint(0, 0)).y() == clientTop,
+                 "the band did not get the palette's row back");
+    x.Settle();
+    EXPECT_EQ(onScreen(upper), upperBefore) << "the upper window did not come back to its place";
+    EXPECT_EQ(onScreen(icon).topLeft(), iconBefore.topLeft()) << "the minimised window moved";
+  }
 }
 
 // A press into the drawing of a window behind the active one brings that
