@@ -1,7 +1,8 @@
 // The edit palette's toggles and text cells, the object list drop-down and
 // the splitter of the project window on the started program, mouse and keys
 // through the X server: a toggle pressed and released off its button still
-// turns over, a text cell opens its list only from its arrow, Left and Right
+// turns over, a text cell opens its list only from its arrow, the font lists
+// show 13 rows at most and scroll the others into view, Left and Right
 // step through the rows of the object list as Up and Down do, and the
 // splitter above the description moves in whole steps of 15 pixels at the
 // release.
@@ -10,6 +11,7 @@
 #include <algorithm>
 
 #include <QListWidget>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QToolButton>
 
@@ -119,6 +121,45 @@ TEST_F(PaletteListKeys, ATextCellOpensItsListOnlyFromItsArrow) {
   x.Click(zoom, box.center());
   HGN_EXPECT_WAIT_FOR(!zoom->view()->isVisible(), "the arrow did not close the open list");
   HGN_EXPECT_WAIT_FOR(doc->Zumen()->hasFocus(), "the drawing did not get the focus");
+}
+
+// The font name and size lists show at most 13 rows and scroll the others
+// into view; the zoom list shows its 8 rows. The current size is the marked
+// row. Each list opened twice.
+TEST_F(PaletteListKeys, TheFontListsShowThirteenRowsAtMostAndScroll) {
+  MainPalettes& pal = main_->Palettes();
+  struct Case {
+    int cell;
+    int rows;        // the rows the list holds at least
+    int shown;       // the rows it shows
+  };
+  const Case cases[] = {{0, 14, 13}, {1, 17, 13}, {2, 8, 8}};
+  for (int round = 0; round < 2; ++round) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << "cell " << c.cell << ", round " << round + 1);
+      auto* cell = static_cast<TextCell*>(pal.TxtDai(c.cell));
+      HGN_WAIT_FOR(cell->isEnabled() && cell->isVisible(), "the cell is not offered");
+      ASSERT_GE(cell->count(), c.rows);
+      x.Click(cell, cell->ArrowBox().center());
+      QAbstractItemView* view = cell->view();
+      HGN_WAIT_FOR(view->isVisible(), "the list did not open");
+      x.Settle();
+      const int rowHeight = view->sizeHintForRow(0);
+      ASSERT_GT(rowHeight, 0);
+      EXPECT_EQ((view->viewport()->height() + rowHeight / 2) / rowHeight, c.shown) << "rows shown";
+      EXPECT_EQ(view->verticalScrollBar()->isVisible(), cell->count() > c.shown) << "the scroll bar";
+      if (c.cell == 1) EXPECT_EQ(view->currentIndex().row(), 3) << "10.5 is not the marked size";
+      // The last row comes into view by the keys.
+      x.Key(QStringLiteral("End"));
+      const QModelIndex last = view->model()->index(view->model()->rowCount() - 1, 0);
+      HGN_EXPECT_WAIT_FOR(view->currentIndex() == last, "End did not reach the last row");
+      HGN_EXPECT_WAIT_FOR(view->viewport()->rect().intersects(view->visualRect(last)),
+                          "the last row was not scrolled into view");
+      x.Key(QStringLiteral("Escape"));
+      HGN_WAIT_FOR(!view->isVisible(), "the list did not close");
+    }
+  }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace
