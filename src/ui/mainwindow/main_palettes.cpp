@@ -269,8 +269,13 @@ void TextCell::mousePressEvent(QMouseEvent* event) {
 void TextCell::showPopup() {
   QComboBox::showPopup();
   // Not laid over the cell, so that its arrow stays free to close it.
-  if (QWidget* list = view()->window(); list != this && list->isVisible())
-    list->move(mapToGlobal(QPoint(0, height())).x(), mapToGlobal(QPoint(0, height())).y());
+  QWidget* list = view()->window();
+  if (list == this || !list->isVisible()) return;
+  const QPoint below = mapToGlobal(QPoint(0, height()));
+  int left = below.x();
+  if (keepInside != nullptr && left + list->width() > keepInside->mapToGlobal(QPoint(keepInside->width(), 0)).x() + 4)
+    left += width() - list->width();
+  list->move(left, below.y());
 }
 
 void TextCell::hidePopup() {
@@ -634,6 +639,8 @@ void MainPalettes::BuildEditPalette() {
   cells_[0]->setMaxVisibleItems(13);
   cells_[1]->setMaxVisibleItems(13);
   cells_[2]->setMaxVisibleItems(8);
+  // Only the zoom list is held inside the main window.
+  static_cast<TextCell*>(cells_[2])->keepInside = &main_;
   cells_[0]->view()->setMinimumWidth(136);
   // The sizes keep their 40 pixels beside the list's scroll bar.
   cells_[1]->view()->setMinimumWidth(40 + cells_[1]->view()->style()->pixelMetric(QStyle::PM_ScrollBarExtent));

@@ -2,7 +2,8 @@
 // the splitter of the project window on the started program, mouse and keys
 // through the X server: a toggle pressed and released off its button still
 // turns over, a text cell opens its list only from its arrow, the font lists
-// show 13 rows at most and scroll the others into view, Left and Right
+// show 13 rows at most and scroll the others into view, the zoom list stays
+// inside the main window, Left and Right
 // step through the rows of the object list as Up and Down do, and the
 // splitter above the description moves in whole steps of 15 pixels at the
 // release.
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 
+#include <QDockWidget>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QSplitter>
@@ -158,6 +160,57 @@ TEST_F(PaletteListKeys, TheFontListsShowThirteenRowsAtMostAndScroll) {
       x.Key(QStringLiteral("Escape"));
       HGN_WAIT_FOR(!view->isVisible(), "the list did not close");
     }
+  }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+// The lists open under their cells. Only the zoom list keeps inside the main
+// window: on a floating palette whose zoom cell ends 5 pixels inside the main
+// window's right edge, the zoom list, wider than its cell, ends where the
+// cell ends; away from that edge it starts where the cell starts. Twice.
+TEST_F(PaletteListKeys, TheZoomListKeepsInsideTheMainWindow) {
+  MainPalettes& pal = main_->Palettes();
+  pal.PaletteFloat(1, main_->mapToGlobal(QPoint(60, 200)));
+  QDockWidget* d = pal.Panel(4);
+  HGN_WAIT_FOR(d->isFloating() && d->windowHandle() != nullptr && d->windowHandle()->isExposed(),
+               "the edit palette did not float");
+  x.WindowManagerSettle();
+  auto* zoom = static_cast<TextCell*>(pal.TxtDai(2));
+  auto* size = static_cast<TextCell*>(pal.TxtDai(1));
+  HGN_WAIT_FOR(zoom->isEnabled() && zoom->isVisible(), "the zoom cell is not offered");
+  // Where a cell's list shows: its left edge and its right edge.
+  const auto listAt = [this](TextCell* cell) {
+    x.Click(cell, cell->ArrowBox().center());
+    QWidget* list = cell->view()->window();
+    EXPECT_TRUE(testing::XInput::WaitFor([&] { return cell->view()->isVisible(); })) << "the list did not open";
+    x.Settle();
+    const QRect r = list->frameGeometry();
+    x.Key(QStringLiteral("Escape"));
+    EXPECT_TRUE(testing::XInput::WaitFor([&] { return !cell->view()->isVisible(); })) << "the list did not close";
+    return r;
+  };
+  const int innerRight = main_->mapToGlobal(QPoint(main_->width(), 0)).x();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(::testing::Message() << "round " << round + 1);
+    // Away from the edge: every list starts at its cell.
+    d->move(main_->mapToGlobal(QPoint(60, 200)));
+    HGN_WAIT_FOR(zoom->mapToGlobal(QPoint(0, 0)).x() + zoom->width() < innerRight - 100, "the palette did not move");
+    x.WindowManagerSettle();
+    QRect list = listAt(zoom);
+    ASSERT_GT(list.width(), zoom->width());
+    EXPECT_EQ(list.left(), zoom->mapToGlobal(QPoint(0, 0)).x());
+    EXPECT_EQ(list.top(), zoom->mapToGlobal(QPoint(0, zoom->height())).y());
+    // The zoom cell 5 pixels inside the edge.
+    const int cellRight = zoom->mapToGlobal(QPoint(zoom->width(), 0)).x();
+    d->move(d->pos() + QPoint(innerRight - 5 - cellRight, 0));
+    HGN_WAIT_FOR(zoom->mapToGlobal(QPoint(zoom->width(), 0)).x() == innerRight - 5, "the palette did not move");
+    x.WindowManagerSettle();
+    list = listAt(zoom);
+    EXPECT_EQ(list.left() + list.width(), zoom->mapToGlobal(QPoint(zoom->width(), 0)).x())
+        << "the zoom list does not end at its cell";
+    // The size list of the same palette starts at its cell all the same.
+    list = listAt(size);
+    EXPECT_EQ(list.left(), size->mapToGlobal(QPoint(0, 0)).x()) << "the size list was moved";
   }
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
