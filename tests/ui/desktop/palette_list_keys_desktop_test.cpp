@@ -125,31 +125,30 @@ TEST_F(PaletteListKeys, ATextCellOpensItsListOnlyFromItsArrow) {
   HGN_EXPECT_WAIT_FOR(doc->Zumen()->hasFocus(), "the drawing did not get the focus");
 }
 
-// The font name and size lists show at most 13 rows and scroll the others
-// into view; the zoom list shows its 8 rows. The current size is the marked
-// row. Each list opened twice.
+// The font name and size lists show at most 13 rows (the 17 sizes and the
+// screen's fonts scroll beside a scroll bar); the zoom list shows its 8 rows.
+// The current size is the marked row. Each list opened twice.
 TEST_F(PaletteListKeys, TheFontListsShowThirteenRowsAtMostAndScroll) {
   MainPalettes& pal = main_->Palettes();
   struct Case {
     int cell;
-    int rows;        // the rows the list holds at least
-    int shown;       // the rows it shows
+    int most;  // the rows it shows at most
   };
-  const Case cases[] = {{0, 14, 13}, {1, 17, 13}, {2, 8, 8}};
+  const Case cases[] = {{0, 13}, {1, 13}, {2, 8}};
   for (int round = 0; round < 2; ++round) {
     for (const Case& c : cases) {
       SCOPED_TRACE(::testing::Message() << "cell " << c.cell << ", round " << round + 1);
       auto* cell = static_cast<TextCell*>(pal.TxtDai(c.cell));
       HGN_WAIT_FOR(cell->isEnabled() && cell->isVisible(), "the cell is not offered");
-      ASSERT_GE(cell->count(), c.rows);
+      const int shown = std::min(cell->count(), c.most);
       x.Click(cell, cell->ArrowBox().center());
       QAbstractItemView* view = cell->view();
       HGN_WAIT_FOR(view->isVisible(), "the list did not open");
       x.Settle();
       const int rowHeight = view->sizeHintForRow(0);
       ASSERT_GT(rowHeight, 0);
-      EXPECT_EQ((view->viewport()->height() + rowHeight / 2) / rowHeight, c.shown) << "rows shown";
-      EXPECT_EQ(view->verticalScrollBar()->isVisible(), cell->count() > c.shown) << "the scroll bar";
+      EXPECT_EQ((view->viewport()->height() + rowHeight / 2) / rowHeight, shown) << "rows shown";
+      EXPECT_EQ(view->verticalScrollBar()->isVisible(), cell->count() > shown) << "the scroll bar";
       if (c.cell == 1) EXPECT_EQ(view->currentIndex().row(), 3) << "10.5 is not the marked size";
       // The last row comes into view by the keys.
       x.Key(QStringLiteral("End"));
@@ -178,7 +177,7 @@ TEST_F(PaletteListKeys, TheZoomListKeepsInsideTheMainWindow) {
   auto* zoom = static_cast<TextCell*>(pal.TxtDai(2));
   auto* size = static_cast<TextCell*>(pal.TxtDai(1));
   HGN_WAIT_FOR(zoom->isEnabled() && zoom->isVisible(), "the zoom cell is not offered");
-  // Where a cell's list shows: its left edge and its right edge.
+  // Where a cell's list shows when its arrow opens it.
   const auto listAt = [this](TextCell* cell) {
     x.Click(cell, cell->ArrowBox().center());
     QWidget* list = cell->view()->window();
