@@ -175,6 +175,7 @@ GRPFrm::GRPFrm(int16_t number, ShellServices& shell, DocFrame& frame, QWidget* p
   for (int bar = 0; bar < 2; ++bar) {
     auto* sb = new QScrollBar(bar == 0 ? Qt::Vertical : Qt::Horizontal, this);
     sb->setFocusPolicy(Qt::NoFocus);
+    sb->setContextMenuPolicy(Qt::PreventContextMenu);  // a right press steps as a left one
     sb->setTracking(false);
     sb->setWhatsThis(bar == 0 ? QStringLiteral("図面の見える範囲を上下に動かします。")
                               : QStringLiteral("図面の見える範囲を左右に動かします。"));

@@ -4,9 +4,11 @@
 // steps.
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QSizeGrip>
 #include <QWheelEvent>
@@ -217,9 +219,41 @@ void GRPFrm::SyncScrollBar(int bar) {
                      RoundToInt(sheet_.H * k / tpp.Y));
 }
 
+namespace {
+
+// A mouse event of another button than the left one on a bar, as the bar
+// takes it: the press, moves and release of the left button, so that every
+// button steps, pages and drags alike (a right press brings up no menu and
+// a middle press on the track steps a page instead of jumping there).
+std::unique_ptr<QMouseEvent> AsLeftButton(const QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove: break;
+    default: return nullptr;
+  }
+  const auto* m = static_cast<const QMouseEvent*>(event);
+  const Qt::MouseButtons others = Qt::RightButton | Qt::MiddleButton;
+  if (!(m->button() & others) && !(m->buttons() & others)) return nullptr;
+  const auto left = [&](Qt::MouseButtons b) {
+    return (b & others) ? (b & ~others) | Qt::LeftButton : b;
+  };
+  const Qt::MouseButton button =
+      m->button() == Qt::NoButton ? Qt::NoButton : static_cast<Qt::MouseButton>(left(m->button()).toInt());
+  return std::make_unique<QMouseEvent>(m->type(), m->position(), m->scenePosition(), m->globalPosition(), button,
+                                       left(m->buttons()), m->modifiers(), m->pointingDevice());
+}
+
+}  // namespace
+
 bool GRPFrm::eventFilter(QObject* watched, QEvent* event) {
   for (int bar = 0; bar < 2; ++bar) {
     if (watched != scroll_[static_cast<size_t>(bar)]) continue;
+    if (const std::unique_ptr<QMouseEvent> left = AsLeftButton(event)) {
+      QApplication::sendEvent(watched, left.get());
+      return true;
+    }
     if (event->type() == QEvent::Wheel) {
       // The wheel steps the bar as its arrows do: the drawing and the stored
       // position follow the thumb.

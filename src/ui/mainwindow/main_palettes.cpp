@@ -20,6 +20,7 @@
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QStyle>
 #include <qdrawutil.h>
 #include <QFontMetrics>
@@ -45,6 +46,18 @@ namespace {
 constexpr int kToolButton = 25;  // the tool buttons are square, 25 pixels
 constexpr int kDockedRowWidth = 675;
 constexpr int kFloatCaption = 14;  // the caption inside a floating layout's rows
+
+// The text cells' lists drop down as lists of a fixed number of rows that
+// scroll the others into view, whatever the platform's style does with a
+// drop-down list (a style may lay all its rows over the screen).
+class CellListStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == SH_ComboBox_Popup) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
 
 QIcon Glyph(const char* name) {
   return QIcon(db::DataFilePath(QStringLiteral("icons/%1.svg").arg(QString::fromLatin1(name))));
@@ -296,8 +309,13 @@ void TextCell::mousePressEvent(QMouseEvent* event) {
 void TextCell::showPopup() {
   QComboBox::showPopup();
   // Not laid over the cell, so that its arrow stays free to close it.
-  if (QWidget* list = view()->window(); list != this && list->isVisible())
-    list->move(mapToGlobal(QPoint(0, height())).x(), mapToGlobal(QPoint(0, height())).y());
+  QWidget* list = view()->window();
+  if (list == this || !list->isVisible()) return;
+  const QPoint below = mapToGlobal(QPoint(0, height()));
+  int left = below.x();
+  if (keepInside != nullptr && left + list->width() > keepInside->mapToGlobal(QPoint(keepInside->width(), 0)).x() + 4)
+    left += width() - list->width();
+  list->move(left, below.y());
 }
 
 void TextCell::hidePopup() {
@@ -688,8 +706,23 @@ void MainPalettes::BuildEditPalette() {
     cells_[static_cast<size_t>(c)] = cell;
     bar->AddCell(cell);
   }
-  // The drop-down lists: the screen's fonts, the 17 sizes, the zoom steps.
+  // The drop-down lists: the screen's fonts, the 17 sizes, the zoom steps;
+  // the font lists show 13 rows at most, the zoom list its 8.
+  auto* listStyle = new CellListStyle;
+  listStyle->setParent(bar);
+  for (QComboBox* cell : cells_) {
+    cell->setStyle(listStyle);
+    cell->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    cell->view()->setTextElideMode(Qt::ElideNone);  // a long name is cut at the list's edge
+  }
+  cells_[0]->setMaxVisibleItems(13);
+  cells_[1]->setMaxVisibleItems(13);
+  cells_[2]->setMaxVisibleItems(8);
+  // Only the zoom list is held inside the main window.
+  static_cast<TextCell*>(cells_[2])->keepInside = &main_;
   cells_[0]->view()->setMinimumWidth(136);
+  // The sizes keep their 40 pixels beside the list's scroll bar.
+  cells_[1]->view()->setMinimumWidth(40 + cells_[1]->view()->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
   cells_[2]->view()->setMinimumWidth(64);
   CellsFill();
   for (int i = 0; i < kEditButtonCount; ++i) {

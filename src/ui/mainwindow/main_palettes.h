@@ -119,8 +119,11 @@ class TextCell : public QComboBox {
   // The arrow box at the right end, 10 pixels wide; only a press in it
   // (edges included) opens the list.
   [[nodiscard]] QRect ArrowBox() const;
-  // The list drops down under the cell.
+  // The list drops down under the cell. With `keepInside` set, a list that
+  // would end more than 4 pixels beyond that window's inner right edge ends
+  // at the cell's right edge instead.
   void showPopup() override;
+  QWidget* keepInside = nullptr;
   // A press on the arrow of the open list closes it and calls `arrowClose`.
   void hidePopup() override;
   std::function<void()> arrowClose;

@@ -1,7 +1,9 @@
 // The edit palette's toggles and text cells, the object list drop-down and
 // the splitter of the project window on the started program, mouse and keys
 // through the X server: a toggle pressed and released off its button still
-// turns over, a text cell opens its list only from its arrow, Left and Right
+// turns over, a text cell opens its list only from its arrow, the font lists
+// show 13 rows at most and scroll the others into view, the zoom list stays
+// inside the main window, Left and Right
 // step through the rows of the object list as Up and Down do, and the
 // splitter above the description moves in whole steps of 15 pixels at the
 // release.
@@ -9,7 +11,9 @@
 
 #include <algorithm>
 
+#include <QDockWidget>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QToolButton>
 
@@ -119,6 +123,95 @@ TEST_F(PaletteListKeys, ATextCellOpensItsListOnlyFromItsArrow) {
   x.Click(zoom, box.center());
   HGN_EXPECT_WAIT_FOR(!zoom->view()->isVisible(), "the arrow did not close the open list");
   HGN_EXPECT_WAIT_FOR(doc->Zumen()->hasFocus(), "the drawing did not get the focus");
+}
+
+// The font name and size lists show at most 13 rows (the 17 sizes and the
+// screen's fonts scroll beside a scroll bar); the zoom list shows its 8 rows.
+// The current size is the marked row. Each list opened twice.
+TEST_F(PaletteListKeys, TheFontListsShowThirteenRowsAtMostAndScroll) {
+  MainPalettes& pal = main_->Palettes();
+  struct Case {
+    int cell;
+    int most;  // the rows it shows at most
+  };
+  const Case cases[] = {{0, 13}, {1, 13}, {2, 8}};
+  for (int round = 0; round < 2; ++round) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << "cell " << c.cell << ", round " << round + 1);
+      auto* cell = static_cast<TextCell*>(pal.TxtDai(c.cell));
+      HGN_WAIT_FOR(cell->isEnabled() && cell->isVisible(), "the cell is not offered");
+      const int shown = std::min(cell->count(), c.most);
+      x.Click(cell, cell->ArrowBox().center());
+      QAbstractItemView* view = cell->view();
+      HGN_WAIT_FOR(view->isVisible(), "the list did not open");
+      x.Settle();
+      const int rowHeight = view->sizeHintForRow(0);
+      ASSERT_GT(rowHeight, 0);
+      EXPECT_EQ((view->viewport()->height() + rowHeight / 2) / rowHeight, shown) << "rows shown";
+      EXPECT_EQ(view->verticalScrollBar()->isVisible(), cell->count() > shown) << "the scroll bar";
+      if (c.cell == 1) EXPECT_EQ(view->currentIndex().row(), 3) << "10.5 is not the marked size";
+      // The last row comes into view by the keys.
+      x.Key(QStringLiteral("End"));
+      const QModelIndex last = view->model()->index(view->model()->rowCount() - 1, 0);
+      HGN_EXPECT_WAIT_FOR(view->currentIndex() == last, "End did not reach the last row");
+      HGN_EXPECT_WAIT_FOR(view->viewport()->rect().intersects(view->visualRect(last)),
+                          "the last row was not scrolled into view");
+      x.Key(QStringLiteral("Escape"));
+      HGN_WAIT_FOR(!view->isVisible(), "the list did not close");
+    }
+  }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+// The lists open under their cells. Only the zoom list keeps inside the main
+// window: on a floating palette whose zoom cell ends 5 pixels inside the main
+// window's right edge, the zoom list, wider than its cell, ends where the
+// cell ends; away from that edge it starts where the cell starts. Twice.
+TEST_F(PaletteListKeys, TheZoomListKeepsInsideTheMainWindow) {
+  MainPalettes& pal = main_->Palettes();
+  pal.PaletteFloat(1, main_->mapToGlobal(QPoint(60, 200)));
+  QDockWidget* d = pal.Panel(4);
+  HGN_WAIT_FOR(d->isFloating() && d->windowHandle() != nullptr && d->windowHandle()->isExposed(),
+               "the edit palette did not float");
+  x.WindowManagerSettle();
+  auto* zoom = static_cast<TextCell*>(pal.TxtDai(2));
+  auto* size = static_cast<TextCell*>(pal.TxtDai(1));
+  HGN_WAIT_FOR(zoom->isEnabled() && zoom->isVisible(), "the zoom cell is not offered");
+  // Where a cell's list shows when its arrow opens it.
+  const auto listAt = [this](TextCell* cell) {
+    x.Click(cell, cell->ArrowBox().center());
+    QWidget* list = cell->view()->window();
+    EXPECT_TRUE(testing::XInput::WaitFor([&] { return cell->view()->isVisible(); })) << "the list did not open";
+    x.Settle();
+    const QRect r = list->frameGeometry();
+    x.Key(QStringLiteral("Escape"));
+    EXPECT_TRUE(testing::XInput::WaitFor([&] { return !cell->view()->isVisible(); })) << "the list did not close";
+    return r;
+  };
+  const int innerRight = main_->mapToGlobal(QPoint(main_->width(), 0)).x();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(::testing::Message() << "round " << round + 1);
+    // Away from the edge: every list starts at its cell.
+    d->move(main_->mapToGlobal(QPoint(60, 200)));
+    HGN_WAIT_FOR(zoom->mapToGlobal(QPoint(0, 0)).x() + zoom->width() < innerRight - 100, "the palette did not move");
+    x.WindowManagerSettle();
+    QRect list = listAt(zoom);
+    ASSERT_GT(list.width(), zoom->width());
+    EXPECT_EQ(list.left(), zoom->mapToGlobal(QPoint(0, 0)).x());
+    EXPECT_EQ(list.top(), zoom->mapToGlobal(QPoint(0, zoom->height())).y());
+    // The zoom cell 5 pixels inside the edge.
+    const int cellRight = zoom->mapToGlobal(QPoint(zoom->width(), 0)).x();
+    d->move(d->pos() + QPoint(innerRight - 5 - cellRight, 0));
+    HGN_WAIT_FOR(zoom->mapToGlobal(QPoint(zoom->width(), 0)).x() == innerRight - 5, "the palette did not move");
+    x.WindowManagerSettle();
+    list = listAt(zoom);
+    EXPECT_EQ(list.left() + list.width(), zoom->mapToGlobal(QPoint(zoom->width(), 0)).x())
+        << "the zoom list does not end at its cell";
+    // The size list of the same palette starts at its cell all the same.
+    list = listAt(size);
+    EXPECT_EQ(list.left(), size->mapToGlobal(QPoint(0, 0)).x()) << "the size list was moved";
+  }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace
