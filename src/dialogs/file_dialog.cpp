@@ -107,6 +107,9 @@ OpnFrm::OpnFrm(FileDialogHost& host, Places places, QWidget* parent)
   dirBox_->setIconSize(QSize(16, 16));
   // The drop-down opens below the box, seven rows high, as a list does.
   dirBox_->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+  // Rows beyond the seventh are reached by a scroll bar beside the rows,
+  // whatever the platform's style does with a drop-down's scroll bar.
+  dirBox_->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   dirBox_->setWhatsThis(QStringLiteral("1040"));
   label0_->setBuddy(dirBox_);
   connect(dirBox_, &QComboBox::activated, this, [this](int row) { TreeIndexSet(row); });
@@ -218,6 +221,7 @@ OpnFrm::OpnFrm(FileDialogHost& host, Places places, QWidget* parent)
   // The list drops down below the box, six rows high.
   kindBox_->setMaxVisibleItems(6);
   kindBox_->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+  kindBox_->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   label2->setBuddy(kindBox_);
   connect(kindBox_, &QComboBox::activated, this, [this](int i) { ListIndexSet(i); });
 
@@ -382,6 +386,29 @@ bool OpnFrm::eventFilter(QObject* watched, QEvent* event) {
   // The name box selects its whole text whenever it takes the focus (a
   // press of the mouse then puts the caret where it falls).
   if (watched == fileTxt_ && event->type() == QEvent::FocusIn) fileTxt_->selectAll();
+  // An open drop-down moves its highlight by Up and Down only, one row at a
+  // time and never past its first or last row; Enter and Esc choose the
+  // highlighted row (below). Every other key does nothing there: no jump
+  // by Home, End or the page keys, no search by letters, no closing by F4.
+  if ((event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) && dirBox_ != nullptr &&
+      kindBox_ != nullptr && (watched == dirBox_->view() || watched == kindBox_->view())) {
+    QComboBox* box = watched == dirBox_->view() ? dirBox_ : kindBox_;
+    const int k = static_cast<QKeyEvent*>(event)->key();
+    // The list's own closing keys (F4, Alt with Up or Down) come as a
+    // shortcut first: they are taken as plain keys here.
+    if (event->type() == QEvent::ShortcutOverride) {
+      if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape) return QDialog::eventFilter(watched, event);
+      event->accept();
+      return true;
+    }
+    if ((k == Qt::Key_Up || k == Qt::Key_Down) && box->count() > 0) {
+      const int h = box->view()->currentIndex().row();
+      const int r = std::clamp(k == Qt::Key_Down ? h + 1 : h - 1, 0, box->count() - 1);
+      if (r != h) box->view()->setCurrentIndex(box->model()->index(r, box->modelColumn()));
+      return true;
+    }
+    if (k != Qt::Key_Return && k != Qt::Key_Enter && k != Qt::Key_Escape) return true;
+  }
   // An open drop-down takes Esc as Enter: the highlighted folder is opened,
   // the highlighted file kind chosen.
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -274,6 +275,105 @@ TEST_F(FileDialogDesktop, KeysOfTheBoxesAndButtonsAndTheNameBoxAfterARefusal) {
   ASSERT_TRUE(Menu(QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("名前を付けて保存")));
   HGN_WAIT_FOR(answered && testing::ActiveOf<OpnFrm>() == nullptr, "the file dialog was not answered");
   EXPECT_FALSE(doc->DBSaved());
+}
+
+// The open drop-downs move their highlight by Up and Down only: Home, End,
+// the page keys, F4 and letters leave it where it stands and keep the
+// drop-down open; Enter and Esc then choose the row it stands on.
+TEST_F(FileDialogDesktop, OpenDropDownsMoveTheirHighlightByUpAndDownOnly) {
+  const QStringList others = {QStringLiteral("End"),  QStringLiteral("Home"), QStringLiteral("Next"),
+                              QStringLiteral("Prior"), QStringLiteral("F4"),  QStringLiteral("slash"),
+                              QStringLiteral("a"),     QStringLiteral("space")};
+  bool answered = false;
+  WhenActive<OpnFrm>(
+      [&](OpnFrm& d) {
+        QComboBox* folders = d.FolderBox();
+        QComboBox* kinds = d.KindBox();
+        ASSERT_GE(folders->count(), 3);
+        const QString start = d.nowDir();
+        for (int walk = 0; walk < 2; ++walk) {
+          SCOPED_TRACE(walk);
+          // The folder drop-down opens on the current folder's row.
+          x.Click(folders);
+          HGN_WAIT_FOR(folders->view()->isVisible(), "the folder drop-down did not open");
+          const int row = folders->view()->currentIndex().row();
+          ASSERT_EQ(folders->itemData(row).toString(), start);
+          for (const QString& key : others) {
+            x.Key(key);
+            x.Settle();
+            EXPECT_TRUE(folders->view()->isVisible()) << key.toStdString() << " closed the folder drop-down";
+            EXPECT_EQ(folders->view()->currentIndex().row(), row) << key.toStdString() << " moved the highlight";
+            if (!folders->view()->isVisible()) {
+              x.Click(folders);
+              HGN_WAIT_FOR(folders->view()->isVisible(), "the folder drop-down did not open again");
+            }
+            for (int i = 0; i < folders->count(); ++i) x.Key(QStringLiteral("Up"));
+            for (int i = 0; i < row; ++i) x.Key(QStringLiteral("Down"));
+            HGN_WAIT_FOR(folders->view()->currentIndex().row() == row, "Up and Down did not come back to the row");
+          }
+          // Up on the first row and Down on the last keep the highlight.
+          for (int i = 0; i < folders->count(); ++i) x.Key(QStringLiteral("Up"));
+          HGN_EXPECT_WAIT_FOR(folders->view()->currentIndex().row() == 0, "Up did not reach the first row");
+          for (int i = 0; i < folders->count() + 1; ++i) x.Key(QStringLiteral("Down"));
+          HGN_EXPECT_WAIT_FOR(folders->view()->currentIndex().row() == folders->count() - 1,
+                              "Down did not stay on the last row");
+          for (int i = row; i < folders->count() - 1; ++i) x.Key(QStringLiteral("Up"));
+          x.Key(QStringLiteral("Return"));
+          HGN_EXPECT_WAIT_FOR(!folders->view()->isVisible() && folders->hasFocus(),
+                              "Enter did not close the folder drop-down");
+          EXPECT_EQ(d.nowDir(), start);
+
+          // The file-kind list opens on the current kind, the first.
+          x.Click(kinds);
+          HGN_WAIT_FOR(kinds->view()->isVisible(), "the file-kind list did not open");
+          for (const QString& key : others) {
+            x.Key(key);
+            x.Settle();
+            EXPECT_TRUE(kinds->view()->isVisible()) << key.toStdString() << " closed the file-kind list";
+            EXPECT_EQ(kinds->view()->currentIndex().row(), 0) << key.toStdString() << " moved the highlight";
+            if (!kinds->view()->isVisible()) {
+              x.Click(kinds);
+              HGN_WAIT_FOR(kinds->view()->isVisible(), "the file-kind list did not open again");
+            }
+            x.Key(QStringLiteral("Up"));
+            HGN_WAIT_FOR(kinds->view()->currentIndex().row() == 0, "Up did not come back to the first kind");
+          }
+          x.Key(QStringLiteral("Escape"));
+          HGN_EXPECT_WAIT_FOR(!kinds->view()->isVisible(), "Esc did not close the file-kind list");
+          EXPECT_EQ(d.Pattern(), QStringLiteral("*.hgn"));
+          EXPECT_TRUE(d.isVisible());
+        }
+        x.Click(d.CancelButton());
+      },
+      &answered);
+  ASSERT_TRUE(Menu(QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("開く")));
+  HGN_WAIT_FOR(answered && testing::ShownOf<OpnFrm>() == nullptr, "the file dialog was not answered");
+}
+
+// A folder drop-down of more than seven rows shows seven of them beside a
+// scroll bar that reaches the others.
+TEST_F(FileDialogDesktop, FolderDropDownOfEightRowsOrMoreShowsAScrollBar) {
+  for (const char* name : {"a1", "a2", "a3", "a4", "a5"}) ASSERT_TRUE(Desk().mkdir(QString::fromLatin1(name)));
+  bool answered = false;
+  WhenActive<OpnFrm>(
+      [&](OpnFrm& d) {
+        QComboBox* folders = d.FolderBox();
+        for (int walk = 0; walk < 2; ++walk) {
+          SCOPED_TRACE(walk);
+          ASSERT_GE(folders->count(), 8);
+          x.Click(folders);
+          HGN_WAIT_FOR(folders->view()->isVisible(), "the folder drop-down did not open");
+          const QScrollBar* bar = folders->view()->verticalScrollBar();
+          EXPECT_TRUE(bar->isVisible()) << "no scroll bar beside " << folders->count() << " rows";
+          EXPECT_EQ(bar->maximum(), folders->count() - 7);
+          x.Key(QStringLiteral("Return"));
+          HGN_WAIT_FOR(!folders->view()->isVisible(), "Enter did not close the folder drop-down");
+        }
+        x.Click(d.CancelButton());
+      },
+      &answered);
+  ASSERT_TRUE(Menu(QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("開く")));
+  HGN_WAIT_FOR(answered && testing::ShownOf<OpnFrm>() == nullptr, "the file dialog was not answered");
 }
 
 // Ctrl+S on a project never saved asks for its name as the File menu's
