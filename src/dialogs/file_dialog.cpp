@@ -187,7 +187,11 @@ OpnFrm::OpnFrm(FileDialogHost& host, Places places, QWidget* parent)
   connect(details_, &QTreeWidget::itemDoubleClicked, this,
           [this](QTreeWidgetItem* it, int) { EntryDoubleClicked(details_->indexOfTopLevelItem(it)); });
   connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
-    if (!filling_ && row >= 0) SetCurrent(row, list_->item(row)->isSelected());
+    if (filling_ || row < 0) return;
+    SetCurrent(row, list_->item(row)->isSelected());
+    // A move of the list's own keys (Home, End, the page keys, a letter)
+    // brings the current entry's column into view as the arrows do.
+    if (detailMode_ == 0) ColumnShow(row);
   });
   connect(details_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* it, QTreeWidgetItem*) {
     if (!filling_ && it != nullptr) SetCurrent(details_->indexOfTopLevelItem(it), it->isSelected());
@@ -795,6 +799,14 @@ void OpnFrm::KeyMove(int key) {
   SetCurrent(t, true);
   if (scrollTo) viewScrol_->setValue(std::clamp(*scrollTo, 0, viewScrol_->maximum()));
   // The columns stay where the scroll bar puts them.
+  ColumnsPlace();
+}
+
+void OpnFrm::ColumnShow(int index) {
+  const int a = index / kRowsPerColumn;
+  if (a >= columnFirst_ && a <= columnFirst_ + 3) return;
+  // The column stands first when it lies left of the shown ones, else third.
+  viewScrol_->setValue(std::clamp(a < columnFirst_ ? a : a - 2, 0, viewScrol_->maximum()));
   ColumnsPlace();
 }
 

@@ -122,6 +122,9 @@ class OpnFrm : public QDialog {
   void FileViewShow();
   // Places the list-mode columns for ColumnFirst.
   void ColumnsPlace();
+  // Scrolls the list-mode columns so that the column of entry `index` is
+  // among the four shown.
+  void ColumnShow(int index);
   void SetCurrent(int index, bool selected);
   void EntryClicked(int index);
   // Up, Down, Left and Right in the list mode.

@@ -6,6 +6,8 @@
 // own rule).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -188,6 +190,64 @@ TEST_F(FileListKeys, ListViewArrowsMoveAndScrollByTheirRules) {
     x.Key(QStringLiteral("Escape"));
     HGN_EXPECT_WAIT_FOR(!d.isVisible(), "Esc did not close the dialog");
     EXPECT_EQ(d.FileDlgCancel(), -1);
+  });
+}
+
+// The list view's own keys (Home, End, the page keys, a letter) move the
+// current entry across the columns; its column is then brought into view
+// as the arrows bring it, and the entry is selected and mirrored.
+TEST_F(FileListKeys, ListViewOwnKeysBringTheCurrentEntryIntoView) {
+  QDir desk(places_.desktop);
+  ASSERT_TRUE(desk.mkpath(QStringLiteral("plans")));
+  for (int i = 0; i < 40; ++i) {
+    QFile f(desk.filePath(QStringLiteral("plans/p%1.hgn").arg(i, 2, 10, QLatin1Char('0'))));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  QFile q(desk.filePath(QStringLiteral("plans/q.hgn")));
+  ASSERT_TRUE(q.open(QIODevice::WriteOnly));
+  struct Step {
+    const char* key;
+    int entry;  // 0-based, -1: any
+    int first;  // the first shown column, -1: any that shows the entry
+  };
+  const Step steps[] = {
+      {"End", 40, 4},  {"Home", 0, 0}, {"End", 40, 4}, {"Home", 0, 0},  // twice
+      {"Next", -1, -1}, {"Next", -1, -1}, {"Next", -1, -1}, {"Prior", -1, -1},
+      {"q", 40, 4},    {"Home", 0, 0},
+  };
+  OpenDialog([&](OpnFrm& d) {
+    Desktop(d, 0);
+    TypeOver(d.NameBox(), QStringLiteral("plans"));
+    x.Click(d.OkButton());
+    HGN_WAIT_FOR(d.nowDir() == desk.filePath(QStringLiteral("plans")), "plans did not open: " + d.nowDir().toStdString());
+    QListWidget* list = d.ListView();
+    ASSERT_EQ(list->count(), 41);
+    ASSERT_EQ(d.ColumnCount(), 7);
+    FocusTheView(d, list);
+    int n = 0;
+    for (const Step& s : steps) {
+      ++n;
+      const std::string what = "step " + std::to_string(n) + " (" + s.key + ")";
+      x.Key(QString::fromLatin1(s.key));
+      x.Settle();
+      const int row = list->currentRow();
+      if (s.entry >= 0) ASSERT_EQ(row, s.entry) << what;
+      ASSERT_TRUE(list->currentItem()->isSelected()) << what;
+      const int column = row / 6;
+      EXPECT_TRUE(column >= d.ColumnFirst() && column <= d.ColumnFirst() + 3)
+          << what << ": entry " << row << " in column " << column << ", columns from " << d.ColumnFirst() << " shown";
+      if (s.first >= 0) EXPECT_EQ(d.ColumnFirst(), std::min(s.first, d.ViewScroll()->maximum())) << what;
+      EXPECT_EQ(d.ViewScroll()->value(), d.ColumnFirst()) << what;
+      // The entry lies inside the list's area, where the user sees it.
+      const QRect area = list->parentWidget()->rect();
+      const QRect item(list->viewport()->mapTo(list->parentWidget(), list->visualItemRect(list->currentItem()).topLeft()),
+                       list->visualItemRect(list->currentItem()).size());
+      EXPECT_TRUE(area.contains(item.center())) << what << ": the entry is out of sight";
+      EXPECT_EQ(d.DetailsView()->indexOfTopLevelItem(d.DetailsView()->currentItem()), row) << what;
+      EXPECT_EQ(d.NameBox()->text(), list->currentItem()->text()) << what;
+    }
+    x.Key(QStringLiteral("Escape"));
+    HGN_EXPECT_WAIT_FOR(!d.isVisible(), "Esc did not close the dialog");
   });
 }
 
