@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -98,7 +97,7 @@ FontFrm::FontFrm(StyleDialogHost& host, QWidget* parent)
   // Tall enough for Cancel at the bottom: the client area, no caption.
   setFixedSize(5895 / kTpp - 6, 3900 / kTpp);
   face_ = ListBox(this, Tw(1320, 270, 2340, 300));
-  face_->addItems(QFontDatabase::families());
+  face_->addItems(gdi::ScreenFontFamilies());
   face_->setMaxVisibleItems(5);
   Label("ﾌｫﾝﾄ名(&F)：", face_, this, 390, 300);
   size_ = new NumberBox(paramdlg::BoxChars::Decimal, this);

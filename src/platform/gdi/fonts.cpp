@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 
 namespace hgn::gdi {
@@ -18,6 +19,22 @@ void InstallFontSubstitutions() {
     QFont::insertSubstitution(QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAMincho"));
     QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho"));
   });
+}
+
+QStringList ScreenFontFamilies() {
+  InstallFontSubstitutions();
+  QStringList families = QFontDatabase::families();
+  const auto before = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; };
+  for (const char* own : {"ＭＳ Ｐゴシック", "ＭＳ ゴシック", "ＭＳ 明朝", "ＭＳ Ｐ明朝"}) {
+    const QString face = QString::fromUtf8(own);
+    if (families.contains(face)) continue;
+    const QStringList substitutes = QFont::substitutes(face);
+    if (std::none_of(substitutes.begin(), substitutes.end(),
+                     [](const QString& f) { return QFontDatabase::hasFamily(f); }))
+      continue;
+    families.insert(std::lower_bound(families.begin(), families.end(), face, before), face);
+  }
+  return families;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // shipped with the system, so that text metrics are the same on every machine.
 
 #include <QFont>
+#include <QStringList>
 
 #include "platform/gdi/gdi_types.h"
 
@@ -12,6 +13,11 @@ namespace hgn::gdi {
 // -> IPAGothic, "ＭＳ 明朝" -> IPAMincho, "ＭＳ Ｐ明朝" -> IPAPMincho). Call once at
 // start-up after the application object exists; later calls do nothing.
 void InstallFontSubstitutions();
+
+// The screen's font list as the program's lists show it: the machine's
+// families, and the program's own Japanese faces whose substitutes are
+// there, each in the list's order (names compared without case).
+QStringList ScreenFontFamilies();
 
 // The Qt font for a logical font, sized in device pixels and drawn without
 // anti-aliasing. A positive height is the cell height (ascent + descent).

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
@@ -33,6 +32,7 @@
 #include "geometry/value_texts.h"
 #include "model/kind_rows.h"
 #include "platform/db/db.h"
+#include "platform/gdi/fonts.h"
 #include "ui/document/doc_window.h"
 #include "ui/mainwindow/grid_panels.h"
 #include "ui/mainwindow/load_bar.h"
@@ -751,7 +751,7 @@ void MainPalettes::BuildEditPalette() {
 void MainPalettes::CellsFill() {
   filling_ = true;
   cells_[0]->clear();
-  cells_[0]->addItems(QFontDatabase::families());
+  cells_[0]->addItems(gdi::ScreenFontFamilies());
   cells_[1]->clear();
   for (float s : FontSizes()) cells_[1]->addItem(FontSizeText(s));
   cells_[2]->clear();

@@ -154,6 +154,33 @@ TEST_F(StyleBoxKeys, TheFontDialogsListBoxesKeepTheirRowsAgainstTypingAndComeBac
   });
 }
 
+// The program's own text face, the one new texts get, is a row of the font
+// dialog's face list and of the edit palette's font list: the dialog shows
+// it as a listed face, the arrows step from it to its neighbours and back.
+TEST_F(StyleBoxKeys, TheProgramsOwnFaceIsARowOfTheFontLists) {
+  const QString own = QStringLiteral("ＭＳ Ｐゴシック");
+  EXPECT_GE(main_->Palettes().TxtDai(0)->findText(own, Qt::MatchExactly | Qt::MatchCaseSensitive), 0)
+      << "the edit palette's font list has no row " << own.toStdString();
+  for (int walk = 0; walk < 2; ++walk) {
+    SCOPED_TRACE(walk);
+    Answer<FontFrm>(QStringLiteral("ﾌｫﾝﾄ"), [&](FontFrm& d) {
+      ASSERT_EQ(d.Values().Fn, own);
+      QComboBox* face = d.FaceBox();
+      const int row = face->currentIndex();
+      ASSERT_GE(row, 0) << "the face is shown as one not installed";
+      EXPECT_EQ(face->itemText(row), own);
+      ASSERT_GT(row, 0);
+      Focus("alt+f", face);
+      x.Key(QStringLiteral("Up"));
+      EXPECT_EQ(d.Values().Fn, face->itemText(row - 1)) << "Up did not step to the face above";
+      x.Key(QStringLiteral("Down"));
+      EXPECT_EQ(d.Values().Fn, own) << "Down did not step back";
+      EXPECT_EQ(face->currentIndex(), row);
+      x.Click(d.CancelButton());
+    });
+  }
+}
+
 // The line dialog's colour palette is shown without taking the keys: while it
 // is open the colour box keeps them, an arrow key moves the colour and the
 // palette's mark together, and a click on a cell sets the colour and closes
