@@ -58,6 +58,18 @@ class TreeRowDelegate : public QStyledItemDelegate {
   }
 };
 
+// The folder box: its drop-down opens with the current folder's row as the
+// fourth of the seven it shows, as far as the rows above and below allow.
+class FolderDropBox : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+  void showPopup() override {
+    QComboBox::showPopup();
+    const int first = std::clamp(currentIndex() - 3, 0, std::max(0, count() - 7));
+    if (first < count()) view()->scrollTo(model()->index(first, modelColumn()), QAbstractItemView::PositionAtTop);
+  }
+};
+
 QIcon EntryIcon(const Entry& e) {
   static QFileIconProvider provider;
   switch (e.kind) {
@@ -100,7 +112,7 @@ OpnFrm::OpnFrm(FileDialogHost& host, Places places, QWidget* parent)
 
   label0_ = new QLabel(QStringLiteral("ﾌｧｲﾙの場所(&I)"), this);
   label0_->move(225 / kDialogTpp, 135 / kDialogTpp);
-  dirBox_ = new QComboBox(this);
+  dirBox_ = new FolderDropBox(this);
   dirBox_->setGeometry(DialogTw(1740, 60, 3270, 360));
   dirBox_->setItemDelegate(new TreeRowDelegate(dirBox_));
   dirBox_->setMaxVisibleItems(7);

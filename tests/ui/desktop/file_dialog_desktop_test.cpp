@@ -3,6 +3,7 @@
 // saves the project there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -351,21 +352,34 @@ TEST_F(FileDialogDesktop, OpenDropDownsMoveTheirHighlightByUpAndDownOnly) {
 }
 
 // A folder drop-down of more than seven rows shows seven of them beside a
-// scroll bar that reaches the others.
+// scroll bar that reaches the others; it opens with the current folder's row
+// fourth from its top, as far as the rows above and below allow.
 TEST_F(FileDialogDesktop, FolderDropDownOfEightRowsOrMoreShowsAScrollBar) {
-  for (const char* name : {"a1", "a2", "a3", "a4", "a5"}) ASSERT_TRUE(Desk().mkdir(QString::fromLatin1(name)));
+  const QStringList made = {QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a3"), QStringLiteral("a4"),
+                            QStringLiteral("a5"), QStringLiteral("a6"), QStringLiteral("a7"), QStringLiteral("a8"),
+                            QStringLiteral("a9")};
+  for (const QString& name : made) ASSERT_TRUE(Desk().mkdir(name));
   bool answered = false;
   WhenActive<OpnFrm>(
       [&](OpnFrm& d) {
         QComboBox* folders = d.FolderBox();
-        for (int walk = 0; walk < 2; ++walk) {
-          SCOPED_TRACE(walk);
+        // The current folder: the desktop's first folder, one in the middle, the last.
+        for (const QString& name : {made[0], made[4], made[8], made[4]}) {
+          SCOPED_TRACE(name.toStdString());
+          TypeOver(d.NameBox(), Desk().filePath(name));
+          x.Click(d.OkButton());
+          HGN_WAIT_FOR(d.nowDir() == Desk().filePath(name), "the folder did not open: " + d.nowDir().toStdString());
           ASSERT_GE(folders->count(), 8);
           x.Click(folders);
           HGN_WAIT_FOR(folders->view()->isVisible(), "the folder drop-down did not open");
+          x.Settle();
           const QScrollBar* bar = folders->view()->verticalScrollBar();
           EXPECT_TRUE(bar->isVisible()) << "no scroll bar beside " << folders->count() << " rows";
           EXPECT_EQ(bar->maximum(), folders->count() - 7);
+          const int current = folders->view()->currentIndex().row();
+          EXPECT_EQ(folders->itemData(current).toString(), Desk().filePath(name));
+          const int top = folders->view()->indexAt(QPoint(2, 2)).row();
+          EXPECT_EQ(top, std::clamp(current - 3, 0, folders->count() - 7)) << "the current row is " << current;
           x.Key(QStringLiteral("Return"));
           HGN_WAIT_FOR(!folders->view()->isVisible(), "Enter did not close the folder drop-down");
         }
