@@ -591,6 +591,10 @@ QStringList OpnFrm::TreeRows() const {
 void OpnFrm::TreeIndexSet(int row) {
   if (filling_ || row < 0 || static_cast<size_t>(row) >= tree_.size()) return;
   const QString key = tree_[static_cast<size_t>(row)].key;
+  // The folder box names the folder shown until the chosen one is open
+  // (also while a folder that cannot be read asks for a retry).
+  for (size_t i = 0; i < tree_.size(); ++i)
+    if (tree_[i].key == nowDir_) dirBox_->setCurrentIndex(static_cast<int>(i));
   if (Normalized(key) != nowDir_ && !FolderOpen(key)) FolderTreeFill();  // back to the folder shown
   dirBox_->setFocus();
 }

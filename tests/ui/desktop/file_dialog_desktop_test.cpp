@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -383,6 +384,58 @@ TEST_F(FileDialogDesktop, FolderDropDownOfEightRowsOrMoreShowsAScrollBar) {
           x.Key(QStringLiteral("Return"));
           HGN_WAIT_FOR(!folders->view()->isVisible(), "Enter did not close the folder drop-down");
         }
+        x.Click(d.CancelButton());
+      },
+      &answered);
+  ASSERT_TRUE(Menu(QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("開く")));
+  HGN_WAIT_FOR(answered && testing::ShownOf<OpnFrm>() == nullptr, "the file dialog was not answered");
+}
+
+// A folder of the drop-down that cannot be read any more: while the retry
+// question is shown the folder box still names the folder shown; Cancel
+// leaves the dialog in that folder with the folder box focused.
+TEST_F(FileDialogDesktop, AFolderThatCannotBeReadLeavesTheFolderBoxOnTheFolderShown) {
+  ASSERT_TRUE(Desk().mkdir(QStringLiteral("gone")));
+  OpnFrm* dialog = nullptr;
+  QString boxWhileAsked;
+  QString question;
+  auto* answer = new QTimer(main_);
+  answer->setInterval(50);
+  QObject::connect(answer, &QTimer::timeout, answer, [&] {
+    DsgFrm* box = testing::ShownOf<DsgFrm>();
+    if (box == nullptr || dialog == nullptr || !question.isNull()) return;
+    question = box->windowTitle();
+    boxWhileAsked = dialog->FolderBox()->currentText();
+    for (int i = 0; i < 3; ++i)
+      if (box->Button(i)->isVisible() && box->Button(i)->text() == QStringLiteral("ｷｬﾝｾﾙ")) x.Click(box->Button(i));
+  });
+  answer->start();
+  bool answered = false;
+  WhenActive<OpnFrm>(
+      [&](OpnFrm& d) {
+        dialog = &d;
+        QComboBox* folders = d.FolderBox();
+        const QString start = d.nowDir();
+        const QString shown = folders->currentText();
+        const int row = folders->findData(Desk().filePath(QStringLiteral("gone")));
+        ASSERT_GE(row, 0) << "the desktop's folder has no row";
+        ASSERT_TRUE(Desk().rmdir(QStringLiteral("gone")));
+        // The folder's row chosen by the keys.
+        x.Click(folders);
+        HGN_WAIT_FOR(folders->view()->isVisible(), "the folder drop-down did not open");
+        const int current = folders->view()->currentIndex().row();
+        for (int i = current; i < row; ++i) x.Key(QStringLiteral("Down"));
+        for (int i = current; i > row; --i) x.Key(QStringLiteral("Up"));
+        x.Key(QStringLiteral("Return"));
+        HGN_WAIT_FOR(!question.isNull(), "no retry question was asked");
+        HGN_WAIT_FOR(testing::ShownOf<DsgFrm>() == nullptr, "the retry question was not answered");
+        EXPECT_EQ(question, d.windowTitle());
+        EXPECT_EQ(boxWhileAsked.toStdString(), shown.toStdString())
+            << "the folder box named another folder while the question was shown";
+        EXPECT_EQ(d.nowDir(), start);
+        HGN_EXPECT_WAIT_FOR(folders->currentText() == shown && folders->hasFocus(),
+                            "the folder box does not name the folder shown, focused");
+        EXPECT_EQ(folders->findData(Desk().filePath(QStringLiteral("gone"))), -1);
         x.Click(d.CancelButton());
       },
       &answered);
