@@ -2,6 +2,8 @@
 // confirmed with OK as a user does; what they ask for is what is stored.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -10,6 +12,7 @@
 
 #include "app/message_boxes.h"
 #include "dialogs/contour_dialog.h"
+#include "dialogs/number_box.h"
 #include "dialogs/print_dialog.h"
 #include "model/kind_rows.h"
 #include "ui/desktop/desktop_fixture.h"
@@ -131,6 +134,75 @@ TEST_F(MoreDialogs, TheContourDialogsStartAndStepAreStoredOnTheLayer) {
   EXPECT_TRUE(ly->Bool("Zf").value_or(false));
   EXPECT_FLOAT_EQ(ly->Single("Zp(2)_X").value_or(-1), 500.0f);
   EXPECT_FLOAT_EQ(ly->Single("Zp(2)_Y").value_or(-1), 1000.0f);
+}
+
+// The contour dialog's boxes at the keyboard, in two openings: Down and Up
+// move between the two boxes; an increment of 0 and a "-" left by Tab are
+// refused with their messages, the box shows what it held and keeps the
+// focus; Esc puts back the value the box had when it was entered; Cancel
+// writes nothing to the layer.
+TEST_F(MoreDialogs, TheContourDialogsBoxesTakeTheirKeys) {
+  ASSERT_NE(doc, nullptr);
+  AddObject(5, {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", 0.0f}, {"Pt(2)_X", 20000.0f}, {"Pt(2)_Y", 0.0f}, {"Pt(3)_X", 0.0f},
+                {"Pt(3)_Y", 15000.0f}, {"Zp(1)", 0.0f}, {"Zp(2)", 2000.0f}, {"Zp(3)", 4000.0f}});
+  Shown();
+  AnswerMessages();
+  auto layerValues = [this] {
+    auto ly = OpenLayerRow(Work(), doc->nowLayer());
+    EXPECT_TRUE(ly.ok());
+    return std::make_pair(ly->Single("Zp(2)_X").value_or(-1), ly->Single("Zp(2)_Y").value_or(-1));
+  };
+  for (int walk = 0; walk < 2; ++walk) {
+    SCOPED_TRACE(walk);
+    messages_.clear();
+    std::pair<float, float> before;
+    bool answered = false;
+    WhenActive<CntFrm>(
+        [&](CntFrm& d) {
+          before = layerValues();  // as the opener left the layer
+          NumberBox* start = d.Box(0);
+          NumberBox* step = d.Box(1);
+          HGN_WAIT_FOR(start->hasFocus(), "the start box has no focus");
+          x.Key(QStringLiteral("Down"));
+          HGN_WAIT_FOR(step->hasFocus(), "Down did not reach the increment box");
+          const QString held = step->text();
+          // An increment of 0: refused, the box shows what it held.
+          x.Key(QStringLiteral("ctrl+a"));
+          x.Type(QStringLiteral("0"));
+          x.Key(QStringLiteral("Return"));
+          HGN_WAIT_FOR(messages_.size() == 1 && !answering_, "the increment 0 showed no message");
+          EXPECT_EQ(messages_.value(0), QStringLiteral("データ（0 < 実数型）が不正です。"));
+          HGN_EXPECT_WAIT_FOR(step->hasFocus() && step->text() == held,
+                              "after the refusal the increment box shows " + step->text().toStdString());
+          // A "-" left by Tab: refused, the focus comes back to the box.
+          x.Key(QStringLiteral("ctrl+a"));
+          x.Type(QStringLiteral("-"));
+          x.Key(QStringLiteral("Tab"));
+          HGN_WAIT_FOR(messages_.size() == 2 && !answering_, "the \"-\" showed no message");
+          EXPECT_EQ(messages_.value(1), QStringLiteral("データ（実数型）が不正です。"));
+          HGN_EXPECT_WAIT_FOR(step->hasFocus() && step->text() == held, "the focus did not come back to the box");
+          // Up to the start box; Esc there puts back what it held.
+          x.Key(QStringLiteral("Up"));
+          HGN_WAIT_FOR(start->hasFocus(), "Up did not reach the start box");
+          const QString startHeld = start->text();
+          x.Key(QStringLiteral("ctrl+a"));
+          x.Type(QStringLiteral("1,500"));
+          x.Key(QStringLiteral("Escape"));
+          x.Settle();
+          EXPECT_EQ(start->text(), startHeld);
+          EXPECT_TRUE(d.isVisible()) << "Esc closed the dialog";
+          // A valid start typed, then Cancel: nothing is written.
+          x.Key(QStringLiteral("ctrl+a"));
+          x.Type(QStringLiteral("1,500"));
+          x.Click(d.CancelButton());
+        },
+        &answered);
+    ASSERT_TRUE(Menu(QStringLiteral("表示"), QStringLiteral("敷地等高線")));
+    HGN_WAIT_FOR(answered && testing::ShownOf<CntFrm>() == nullptr, "the contour dialog was not answered");
+    x.Settle();
+    EXPECT_EQ(layerValues(), before) << "Cancel wrote to the layer";
+    EXPECT_EQ(messages_.size(), 2) << messages_.join(u'|').toStdString();
+  }
 }
 
 }  // namespace
