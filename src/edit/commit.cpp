@@ -430,15 +430,22 @@ bool RunSelectionCommand(db::Database& db, UndoRecord& undo, MessageService& msg
   const UndoRecord undoBefore = undo;
   const PickState pickBefore = Pick();
   bool done = false;
+  bool beyond = false;
   {
     db::Savepoint sp(db);
-    if (sp.status().ok() && body().ok()) done = sp.Commit().ok();
+    if (sp.status().ok()) {
+      const db::Status s = body();
+      beyond = transform_detail::IsBeyondSingles(s);
+      if (s.ok()) done = sp.Commit().ok();
+    }
     // Not committed: the savepoint rolls everything back as it goes.
   }
   if (done) return true;
   undo = undoBefore;
   Pick() = pickBefore;
-  msg.MsgFrm(db::kUnexpectedError, 0);
+  // An edit whose result the file cannot hold is refused as a number the
+  // program cannot take.
+  msg.MsgFrm(beyond ? QString::fromUtf8(kNotRealNumberMsg) : db::kUnexpectedError, 0);
   return false;
 }
 
@@ -489,7 +496,8 @@ MoveOutcome MoveSelection(db::Database& db, int16_t layer, UndoRecord& undo, con
     Pick() = pickBefore;
     Pick().Part = 0;
     point = pointBefore;
-    sv.msg.MsgFrm(db::kUnexpectedError, 0);
+    sv.msg.MsgFrm(transform_detail::IsBeyondSingles(st) ? QString::fromUtf8(kNotRealNumberMsg) : db::kUnexpectedError,
+                  0);
     return MoveOutcome::Failed;
   }
   if (refusal != kMoveAccepted) {
