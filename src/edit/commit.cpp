@@ -13,6 +13,7 @@
 #include "edit/selection_list.h"
 #include "edit/selection_rows.h"
 #include "edit/transform_support.h"
+#include "edit/transforms.h"
 #include "edit/undo.h"
 #include "geometry/arcs.h"
 #include "geometry/coords.h"
@@ -460,6 +461,8 @@ db::Status MoveSteps(db::Database& db, int16_t layer, UndoRecord& u, const DragP
   // with Shift tilts instead).
   const PickState& pick = Pick();
   if (pick.Part != 1 || ((pick.Shift & 7) == 1 && pick.Kind == kKindPlane)) realShift.reset();
+  // An edit of points through the window units needs units that carry them.
+  if (!realShift) HGN_TRY(WindowPointsHold(db));
   RealToZmn(point);
   u[kUndoMirror] = 0;
   u[kUndoIsUndo] = UndoBool(true);

@@ -111,51 +111,6 @@ db::Result<PointXY> CurrentObjectPoint(db::Database& db, int16_t kind, int16_t d
   }
 }
 
-// Whether the window units of the layer carry the selection's points: each
-// stored point of an object in real millimetres, taken to window units and
-// back, comes back within one window unit (or a hundred-thousandth of its
-// own size). A layer origin far out on the paper puts the objects where
-// window units overflow or no longer tell the points apart; an edit that
-// goes through them is refused there (BeyondSingles) before it changes
-// anything.
-db::Status WindowPointsHold(db::Database& db) {
-  const ConvState& c = Conv();
-  if (c.DevExtX == 0 || c.DevExtY == 0 || c.LayerScale == 0) return db::Ok();
-  const double unitX = std::fabs(static_cast<double>(c.PaperW) / c.DevExtX * c.LayerScale);
-  const double unitY = std::fabs(static_cast<double>(c.PaperH) / c.DevExtY * c.LayerScale);
-  const auto holds = [](double stored, double back, double unit) {
-    return std::isfinite(back) && std::fabs(back - stored) <= std::max(unit, 1e-5 * std::fabs(stored));
-  };
-  HGN_TRY_ASSIGN(const std::vector<KeyedRow> rows, selection_detail::ReadFcsRows(db));
-  for (const KeyedRow& k : rows) {
-    const FcsObjRow& r = k.Row;
-    std::vector<PointXY> pts;
-    switch (r.Obj) {
-      case kKindLine:
-      case kKindRoad:
-      case kKindPlot:
-      case kKindPlane:
-      case kKindMarker: {
-        const int n = r.Obj == kKindPlot ? 3 : r.Obj == kKindPlane ? 4 : r.Obj == kKindMarker ? 1 : 2;
-        HGN_TRY_ASSIGN(pts, StoredPoints(db, KindTableName(r.Obj), "Pt", r.Dms, n));
-        break;
-      }
-      case kKindArc: {
-        HGN_TRY_ASSIGN(pts, StoredPoints(db, "Arc", "At", r.Dms, 2));
-        HGN_TRY_ASSIGN(const std::vector<PointXY> ends, StoredPoints(db, "Arc", "Pt", r.Dms, 2));
-        pts.insert(pts.end(), ends.begin(), ends.end());
-        break;
-      }
-      default: break;  // sheet objects in paper millimetres, groups through their members
-    }
-    for (const PointXY& p : pts) {
-      const PointXY back = Real(Zmn(p));
-      if (!holds(p.X, back.X, unitX) || !holds(p.Y, back.Y, unitY)) return transform_detail::BeyondSingles();
-    }
-  }
-  return db::Ok();
-}
-
 // The rows of FcsObj as the walks change them, each written back at once.
 struct Selection {
   db::Database& db;
@@ -624,6 +579,44 @@ db::Result<PointXY> GetSelectionCenter(db::Database& db, int16_t layer) {
     }
   }
   return box.Centre();
+}
+
+db::Status WindowPointsHold(db::Database& db) {
+  const ConvState& c = Conv();
+  if (c.DevExtX == 0 || c.DevExtY == 0 || c.LayerScale == 0) return db::Ok();
+  const double unitX = std::fabs(static_cast<double>(c.PaperW) / c.DevExtX * c.LayerScale);
+  const double unitY = std::fabs(static_cast<double>(c.PaperH) / c.DevExtY * c.LayerScale);
+  const auto holds = [](double stored, double back, double unit) {
+    return std::isfinite(back) && std::fabs(back - stored) <= std::max(unit, 1e-5 * std::fabs(stored));
+  };
+  HGN_TRY_ASSIGN(const std::vector<KeyedRow> rows, selection_detail::ReadFcsRows(db));
+  for (const KeyedRow& k : rows) {
+    const FcsObjRow& r = k.Row;
+    std::vector<PointXY> pts;
+    switch (r.Obj) {
+      case kKindLine:
+      case kKindRoad:
+      case kKindPlot:
+      case kKindPlane:
+      case kKindMarker: {
+        const int n = r.Obj == kKindPlot ? 3 : r.Obj == kKindPlane ? 4 : r.Obj == kKindMarker ? 1 : 2;
+        HGN_TRY_ASSIGN(pts, StoredPoints(db, KindTableName(r.Obj), "Pt", r.Dms, n));
+        break;
+      }
+      case kKindArc: {
+        HGN_TRY_ASSIGN(pts, StoredPoints(db, "Arc", "At", r.Dms, 2));
+        HGN_TRY_ASSIGN(const std::vector<PointXY> ends, StoredPoints(db, "Arc", "Pt", r.Dms, 2));
+        pts.insert(pts.end(), ends.begin(), ends.end());
+        break;
+      }
+      default: break;  // sheet objects in paper millimetres, groups through their members
+    }
+    for (const PointXY& p : pts) {
+      const PointXY back = Real(Zmn(p));
+      if (!holds(p.X, back.X, unitX) || !holds(p.Y, back.Y, unitY)) return transform_detail::BeyondSingles();
+    }
+  }
+  return db::Ok();
 }
 
 db::Status FlipRotateSelection(db::Database& db, int16_t layer, UndoRecord& undo, int16_t cn, float ct) {
