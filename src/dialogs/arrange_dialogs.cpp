@@ -208,6 +208,12 @@ void ArgFrm::OkClicked() {
     hide();
     return;
   }
+  // A result that the drawing cannot hold is refused as a number the dialog
+  // cannot take, and the dialog stays.
+  if (Host().AskActive(QStringLiteral("ArrangeReachCheck"), 3)) {
+    ShowMessage(QString::fromUtf8(kNotRealNumberMsg));
+    return;
+  }
   if (Host().AskActive(QStringLiteral("ArrangeCheck"), 3)) {
     ShowMessage(ScaleRoadRefusal(ct_));
     return;
@@ -374,6 +380,12 @@ void RolFrm::ClosedByUser() {
 void RolFrm::OkClicked() {
   if (std::exchange(okRefused_, false)) return;
   if (Cn() < 4) {
+    // A flip whose result the drawing cannot hold is refused as a number
+    // the dialog cannot take, and the dialog stays.
+    if (Host().AskActive(QStringLiteral("ArrangeReachCheck"), 2)) {
+      ShowMessage(QString::fromUtf8(kNotRealNumberMsg));
+      return;
+    }
     CallBack(QStringLiteral("ArrangeCheck"), 2, kRoadCrossesSiteFlipMsg, QStringLiteral("ArrangeFcs"), 2);
     return;
   }
@@ -382,6 +394,10 @@ void RolFrm::OkClicked() {
     // No turn at all: the box is emptied and the dialog stays.
     ct_ = 0.0f;
     box_->SetGrey(true);
+    return;
+  }
+  if (Host().AskActive(QStringLiteral("ArrangeReachCheck"), 2)) {
+    ShowMessage(QString::fromUtf8(kNotRealNumberMsg));
     return;
   }
   if (Host().AskActive(QStringLiteral("ArrangeCheck"), 2)) {

@@ -20,6 +20,8 @@
 #include <QPointer>
 #include <QString>
 
+#include "geometry/value_texts.h"
+
 class QKeyEvent;
 class QPushButton;
 
@@ -27,8 +29,6 @@ namespace hgn {
 
 // The caption of every message shown from a parameter dialog.
 inline constexpr const char* kParamMsgCaption = "Hikagenomics";
-// The message of a box whose text is not a number.
-inline constexpr const char* kNotRealNumberMsg = "データ（実数型）が不正です。";
 
 namespace paramdlg {
 

@@ -13,6 +13,7 @@
 #include "edit/selection_list.h"
 #include "edit/selection_rows.h"
 #include "edit/transform_support.h"
+#include "edit/transforms.h"
 #include "edit/undo.h"
 #include "geometry/arcs.h"
 #include "geometry/coords.h"
@@ -430,15 +431,22 @@ bool RunSelectionCommand(db::Database& db, UndoRecord& undo, MessageService& msg
   const UndoRecord undoBefore = undo;
   const PickState pickBefore = Pick();
   bool done = false;
+  bool beyond = false;
   {
     db::Savepoint sp(db);
-    if (sp.status().ok() && body().ok()) done = sp.Commit().ok();
+    if (sp.status().ok()) {
+      const db::Status s = body();
+      beyond = transform_detail::IsBeyondSingles(s);
+      if (s.ok()) done = sp.Commit().ok();
+    }
     // Not committed: the savepoint rolls everything back as it goes.
   }
   if (done) return true;
   undo = undoBefore;
   Pick() = pickBefore;
-  msg.MsgFrm(db::kUnexpectedError, 0);
+  // An edit whose result the file cannot hold is refused as a number the
+  // program cannot take.
+  msg.MsgFrm(beyond ? QString::fromUtf8(kNotRealNumberMsg) : db::kUnexpectedError, 0);
   return false;
 }
 
@@ -453,6 +461,8 @@ db::Status MoveSteps(db::Database& db, int16_t layer, UndoRecord& u, const DragP
   // with Shift tilts instead).
   const PickState& pick = Pick();
   if (pick.Part != 1 || ((pick.Shift & 7) == 1 && pick.Kind == kKindPlane)) realShift.reset();
+  // An edit of points through the window units needs units that carry them.
+  if (!realShift) HGN_TRY(WindowPointsHold(db));
   RealToZmn(point);
   u[kUndoMirror] = 0;
   u[kUndoIsUndo] = UndoBool(true);
@@ -489,7 +499,8 @@ MoveOutcome MoveSelection(db::Database& db, int16_t layer, UndoRecord& undo, con
     Pick() = pickBefore;
     Pick().Part = 0;
     point = pointBefore;
-    sv.msg.MsgFrm(db::kUnexpectedError, 0);
+    sv.msg.MsgFrm(transform_detail::IsBeyondSingles(st) ? QString::fromUtf8(kNotRealNumberMsg) : db::kUnexpectedError,
+                  0);
     return MoveOutcome::Failed;
   }
   if (refusal != kMoveAccepted) {

@@ -31,7 +31,8 @@
 // caller's when there is one) and leaves the database as it was when it
 // fails. The routines that are a whole command (MoveSelection,
 // RunSelectionCommand) also put the undo record and the pick state back and
-// show "予期しないエラーが発生しました。" on a failure.
+// show "予期しないエラーが発生しました。" on a failure, or kNotRealNumberMsg
+// when the edit's result is one the file cannot hold (BeyondSingles).
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,7 @@
 #include "edit/transform_support.h"
 
 #include <cmath>
+#include <limits>
 
 #include <QString>
 
@@ -15,6 +16,10 @@ db::Status UpdateColumns(db::Database& db, std::string_view table, int64_t id, c
   if (cols.empty()) return db::Ok();
   std::string sql = "UPDATE " + db::Quoted(table) + " SET ";
   std::vector<db::Value> values;
+  for (const auto& [name, v] : cols)
+    if (v.kind() == db::Value::Kind::Real &&
+        (!std::isfinite(v.asReal()) || std::fabs(v.asReal()) > std::numeric_limits<float>::max()))
+      return BeyondSingles();
   for (size_t i = 0; i < cols.size(); ++i) {
     sql += (i ? ", " : "") + db::Quoted(cols[i].first) + " = ?" + std::to_string(i + 1);
     values.push_back(cols[i].second);
@@ -27,6 +32,10 @@ db::Status UpdateColumns(db::Database& db, std::string_view table, int64_t id, c
     return db::Status::Error(QStringLiteral("%1: no row %2").arg(QString::fromUtf8(table.data(), static_cast<int>(table.size()))).arg(id));
   return db::Ok();
 }
+
+db::Status BeyondSingles() { return db::Status::Error(QStringLiteral("a value beyond the range of a Single")); }
+
+bool IsBeyondSingles(const db::Status& s) { return !s.ok() && s.message() == BeyondSingles().message(); }
 
 namespace {
 

@@ -20,8 +20,17 @@ namespace hgn::transform_detail {
 using Columns = std::vector<std::pair<std::string, db::Value>>;
 
 // UPDATE table SET columns WHERE rowid = id, as one statement; nothing to
-// set does nothing. A row that does not exist is a failure.
+// set does nothing. A row that does not exist is a failure; a real value
+// that is no finite number or lies beyond the range of a Single is the
+// failure BeyondSingles (no such value is ever stored).
 [[nodiscard]] db::Status UpdateColumns(db::Database& db, std::string_view table, int64_t id, const Columns& cols);
+
+// The failure of an edit whose result a project file cannot hold: a value
+// beyond the range of a Single, or points that the window units of the
+// layer cannot carry. The command that meets it refuses the edit with
+// kNotRealNumberMsg and changes nothing.
+[[nodiscard]] db::Status BeyondSingles();
+[[nodiscard]] bool IsBeyondSingles(const db::Status& s);
 
 // A plane as stored: unit normal n and d with n.X x + n.Y y + n.Z z + d = 0.
 struct PlaneEq {

@@ -1,5 +1,6 @@
 #include "edit/transforms.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -362,6 +363,7 @@ Segment LineThrough(const PointXY& c, float alpha) {
 
 db::Status FlipRotate(db::Database& db, int16_t layer, UndoRecord& u, PickState& pick, int16_t cn, float ct) {
   HGN_TRY(CheckLayer(layer));
+  HGN_TRY(WindowPointsHold(db));
   HGN_TRY_ASSIGN(const bool siteSel, FcsHasSite(db));
   HGN_TRY_ASSIGN(const PointXY c, GetSelectionCenter(db, layer));
   float theta = 0.0f;
@@ -423,6 +425,7 @@ db::Status FlipRotate(db::Database& db, int16_t layer, UndoRecord& u, PickState&
 
 db::Status Scale(db::Database& db, int16_t layer, UndoRecord& u, const PickState& pick, int16_t mode, float percent) {
   HGN_TRY(CheckLayer(layer));
+  HGN_TRY(WindowPointsHold(db));
   HGN_TRY_ASSIGN(const PointXY c, GetSelectionCenter(db, layer));
   HGN_TRY_ASSIGN(const float theta, CurrentDirection(db, layer, pick));
   // Horizontal and vertical stretches run through the object's exact direction near an axis.
@@ -576,6 +579,44 @@ db::Result<PointXY> GetSelectionCenter(db::Database& db, int16_t layer) {
     }
   }
   return box.Centre();
+}
+
+db::Status WindowPointsHold(db::Database& db) {
+  const ConvState& c = Conv();
+  if (c.DevExtX == 0 || c.DevExtY == 0 || c.LayerScale == 0) return db::Ok();
+  const double unitX = std::fabs(static_cast<double>(c.PaperW) / c.DevExtX * c.LayerScale);
+  const double unitY = std::fabs(static_cast<double>(c.PaperH) / c.DevExtY * c.LayerScale);
+  const auto holds = [](double stored, double back, double unit) {
+    return std::isfinite(back) && std::fabs(back - stored) <= std::max(unit, 1e-5 * std::fabs(stored));
+  };
+  HGN_TRY_ASSIGN(const std::vector<KeyedRow> rows, selection_detail::ReadFcsRows(db));
+  for (const KeyedRow& k : rows) {
+    const FcsObjRow& r = k.Row;
+    std::vector<PointXY> pts;
+    switch (r.Obj) {
+      case kKindLine:
+      case kKindRoad:
+      case kKindPlot:
+      case kKindPlane:
+      case kKindMarker: {
+        const int n = r.Obj == kKindPlot ? 3 : r.Obj == kKindPlane ? 4 : r.Obj == kKindMarker ? 1 : 2;
+        HGN_TRY_ASSIGN(pts, StoredPoints(db, KindTableName(r.Obj), "Pt", r.Dms, n));
+        break;
+      }
+      case kKindArc: {
+        HGN_TRY_ASSIGN(pts, StoredPoints(db, "Arc", "At", r.Dms, 2));
+        HGN_TRY_ASSIGN(const std::vector<PointXY> ends, StoredPoints(db, "Arc", "Pt", r.Dms, 2));
+        pts.insert(pts.end(), ends.begin(), ends.end());
+        break;
+      }
+      default: break;  // sheet objects in paper millimetres, groups through their members
+    }
+    for (const PointXY& p : pts) {
+      const PointXY back = Real(Zmn(p));
+      if (!holds(p.X, back.X, unitX) || !holds(p.Y, back.Y, unitY)) return transform_detail::BeyondSingles();
+    }
+  }
+  return db::Ok();
 }
 
 db::Status FlipRotateSelection(db::Database& db, int16_t layer, UndoRecord& undo, int16_t cn, float ct) {

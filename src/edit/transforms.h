@@ -42,6 +42,15 @@ namespace hgn {
 // when none is selected. Heights never count. Reads only.
 [[nodiscard]] db::Result<PointXY> GetSelectionCenter(db::Database& db, int16_t layer);
 
+// Whether the window units of the current conversion state carry the
+// selection's points: each stored point of an object in real millimetres,
+// taken to window units and back, comes back within one window unit (or a
+// hundred-thousandth of its own size); the failure BeyondSingles otherwise
+// (a layer origin far out on the paper puts the objects where window units
+// overflow or no longer tell the points apart). The edits that go through
+// window units ask it before they change anything. Reads only.
+[[nodiscard]] db::Status WindowPointsHold(db::Database& db);
+
 // The choices of the flip/rotate dialog.
 inline constexpr int16_t kFlipHorizontal = 0;  // mirror in the vertical line through the pivot
 inline constexpr int16_t kFlipVertical = 1;    // mirror in the horizontal line through the pivot

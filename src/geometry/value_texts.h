@@ -13,6 +13,10 @@
 
 namespace hgn {
 
+// The message of a box whose text is not a number, and of an edit whose
+// result a project file cannot hold.
+inline constexpr const char* kNotRealNumberMsg = "データ（実数型）が不正です。";
+
 // The value lists of the list database, as the document model reads them.
 class ValueListProvider {
  public:

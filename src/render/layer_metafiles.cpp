@@ -1,5 +1,7 @@
 #include "render/layer_metafiles.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 
 #include "geometry/coords.h"
@@ -85,7 +87,11 @@ bool DrawLayerFrame(gdi::Dc& dc, LayerDrawHost& host, int16_t layer) {
     const int32_t px = PxX(o.X), py = PxY(o.Y);
     const gdi::Rgb color = gdi::Complement(Color16(9));
     const GlyphOffsets& g = OriginGlyph();
-    for (size_t i = 0; i < 36; ++i) dc.SetPixel(px + g.X[i], py + g.Y[i], color);
+    // Held within 32 bits: an origin at the end of the range has its glyph there.
+    const auto at = [](int32_t v, int32_t d) {
+      return static_cast<int32_t>(std::clamp<int64_t>(int64_t{v} + d, INT32_MIN, INT32_MAX));
+    };
+    for (size_t i = 0; i < 36; ++i) dc.SetPixel(at(px, g.X[i]), at(py, g.Y[i]), color);
   }
   RectL r;
   RectToPixels(frame->Margins, r);

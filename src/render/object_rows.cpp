@@ -1,5 +1,6 @@
 #include "render/object_rows.h"
 
+#include <cmath>
 #include <string>
 
 #include "model/rowaccess.h"
@@ -117,6 +118,11 @@ db::Result<ArcObjRow> ReadArcObjRow(db::Recordset& rs) {
 }
 
 db::Status WriteTextBox(db::Recordset& rs, const std::array<PointXY, 4>* box) {
+  // A box whose window units lie beyond the range of a Single (a layer
+  // origin far out) cannot be stored: the row holds no box then.
+  if (box != nullptr)
+    for (const PointXY& p : *box)
+      if (!std::isfinite(p.X) || !std::isfinite(p.Y)) box = nullptr;
   if (!box) {
     // A row that holds no text box already (the stored 0 itself) is not
     // written again: drawing many lines without texts writes nothing.

@@ -452,14 +452,24 @@ void DrawDottedFrame(Dc& dc, int32_t l, int32_t t, int32_t r, int32_t b, Rgb col
   // Corner dots belong to two edges; each dot is set once so that in XOR it
   // shows instead of being taken away again.
   std::set<std::pair<int64_t, int64_t>> done;
+  // Only the dots that can show are set (a frame whose sides lie far out
+  // costs what the device shows); the others keep their places.
+  const std::optional<gdi::RectI> shown = dc.ShownBox();
+  const int64_t x0 = shown ? shown->left : INT32_MIN, x1 = shown ? shown->right : INT32_MAX;
+  const int64_t y0 = shown ? shown->top : INT32_MIN, y1 = shown ? shown->bottom : INT32_MAX;
   auto dot = [&](int64_t x, int64_t y) {
+    if (x < x0 || x > x1 || y < y0 || y > y1) return;
     if (done.insert({x, y}).second) dc.SetPixel(static_cast<int32_t>(x), static_cast<int32_t>(y), color);
   };
-  for (int64_t x = l; x <= r; x += 2) {
+  // The first dot of a side at or after `from`, on the side's own step of 2.
+  const auto first = [](int64_t start, int64_t from) {
+    return from <= start ? start : start + (from - start + 1) / 2 * 2;
+  };
+  for (int64_t x = first(l, x0); x <= std::min<int64_t>(r, x1); x += 2) {
     dot(x, t);
     dot(x, b);
   }
-  for (int64_t y = t; y <= b; y += 2) {
+  for (int64_t y = first(t, y0); y <= std::min<int64_t>(b, y1); y += 2) {
     dot(l, y);
     dot(r, y);
   }

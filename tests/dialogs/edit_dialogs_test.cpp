@@ -372,6 +372,21 @@ TEST_F(ScaleDialogTest, WithoutADirectionUpAndDownStayOnTheAxes) {
   EXPECT_TRUE(dialog->Box(0)->hasFocus());
 }
 
+// An enlargement whose result the drawing cannot hold is refused with the
+// box's own message before the road and the arcs are asked; the dialog stays
+// with the typed percentage.
+TEST_F(ScaleDialogTest, AnEnlargementTheDrawingCannotHoldIsRefused) {
+  Open(false);
+  host.refused = {QStringLiteral("ArrangeReachCheck(3)")};
+  testing::TypeInto(dialog->Box(0), QStringLiteral("200"));
+  Ok();
+  EXPECT_EQ(host.messages, Messages{QStringLiteral("データ（実数型）が不正です。")});
+  EXPECT_EQ(host.calls, (Calls{"ArrangeReachCheck(3)"}));
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->Box(0)->text(), QStringLiteral("200"));
+  EXPECT_TRUE(applied.empty());
+}
+
 TEST_F(ScaleDialogTest, OkAsksTheRoadAndTheArcThenScales) {
   Open(true);
   host.refused = {QStringLiteral("ArrangeCheck(3)")};
@@ -391,7 +406,7 @@ TEST_F(ScaleDialogTest, OkAsksTheRoadAndTheArcThenScales) {
   host.refused.clear();
   host.calls.clear();
   Ok();
-  EXPECT_EQ(host.calls, (Calls{"ArrangeCheck(3)", "ArrangeArcCheck(0)", "ArrangeFcs(3)"}));
+  EXPECT_EQ(host.calls, (Calls{"ArrangeReachCheck(3)", "ArrangeCheck(3)", "ArrangeArcCheck(0)", "ArrangeFcs(3)"}));
   ASSERT_EQ(applied.size(), 1u);
   EXPECT_EQ(applied[0].Cn, 2);
   EXPECT_FLOAT_EQ(applied[0].Ct, 50.0f);
@@ -523,6 +538,27 @@ TEST_F(TurnDialogTest, RotationAsksTheRoadThenTurns) {
   EXPECT_EQ(applied[0].Cn, 4);
   EXPECT_FLOAT_EQ(applied[0].Ct, 90.0f);
   EXPECT_FALSE(dialog->isVisible());
+}
+
+// A flip or turn whose result the drawing cannot hold (the drawing window
+// finds it) is refused with the box's own message before the road is asked;
+// the dialog stays with its choice and nothing is applied.
+TEST_F(TurnDialogTest, AFlipOrTurnTheDrawingCannotHoldIsRefused) {
+  Open(false);
+  host.refused = {QStringLiteral("ArrangeReachCheck(2)")};
+  for (const int option : {0, 1, 4}) {
+    SCOPED_TRACE(option);
+    QTest::mouseClick(dialog->Option(option), Qt::LeftButton);
+    if (option == 4) Angle(QStringLiteral("90"));
+    host.messages.clear();
+    host.calls.clear();
+    Ok();
+    EXPECT_EQ(host.messages, Messages{QStringLiteral("データ（実数型）が不正です。")});
+    EXPECT_EQ(host.calls, (Calls{"ArrangeReachCheck(2)"}));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->Values().Cn, option);
+  }
+  EXPECT_TRUE(applied.empty());
 }
 
 TEST_F(TurnDialogTest, CancelWithTheRotationChosenForgetsTheAngle) {

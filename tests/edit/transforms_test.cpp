@@ -13,6 +13,7 @@
 #include "edit/transforms.h"
 #include "edit/undo.h"
 #include "model/pick_state.h"
+#include "model/selection_reset.h"
 #include "model/tables.h"
 #include "regulation/marker_times.h"
 #include "regulation/shadow_fixture.h"
@@ -585,6 +586,60 @@ TEST_F(Transforms, AFailedCommandPutsEverythingBack) {
   EXPECT_EQ(undo, undoBefore);
   EXPECT_EQ(Pick(), pickBefore);
   EXPECT_EQ(box.messages, (std::vector<QString>(2, QStringLiteral("予期しないエラーが発生しました。"))));
+}
+
+// A flip, turn or enlargement whose result the file cannot hold is refused
+// with the number message before it changes anything: with the layer origin
+// so far out on the paper that the window units overflow (1e37, -3.4e38) or
+// no longer tell the corners apart (1e36), or an enlargement that would take
+// a corner past the largest Single. No step is left for undo; each is tried
+// twice.
+TEST_F(Transforms, EditsWhoseResultTheFileCannotHoldAreRefusedBeforeTheyChangeAnything) {
+  const QString refused = QStringLiteral("データ（実数型）が不正です。");
+  struct Case {
+    const char* what;
+    float origin;  // the layer origin on both axes, paper mm (0: as it is)
+    float reach;   // the plane runs from -reach to reach mm (0: a plain 10 m one)
+  };
+  const Case cases[] = {
+      {"the origin at 1e37", 1e37f, 0},
+      {"the origin at -3.4e38", -3.4e38f, 0},
+      {"the origin at 1e36", 1e36f, 0},
+      {"a plane across 4e38 mm enlarged", 0, 2e38f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const float a = c.reach != 0 ? -c.reach : 0.0f, b = c.reach != 0 ? c.reach : 10000.0f;
+    const auto [p, pr] = Plane({PointXY{a, 0}, {b, 0}, {b, 8000}, {a, 8000}}, {1, 2, 3, 4});
+    const auto [l, lr] = Obj(kKindLine, {{"Pt(1)_X", 0.0}, {"Pt(1)_Y", 0.0}, {"Pt(2)_X", 5000.0}, {"Pt(2)_Y", 3000.0}});
+    ASSERT_TRUE(ClearFcs(work, 1).ok());
+    Sel(kKindPlane, p, pr);
+    Sel(kKindLine, l, lr);
+    Current(kKindLayer, 0, 0);
+    const ConvState conv = Conv();
+    if (c.origin != 0) {
+      Fields("Layer", 0, {{"OriginLeft", c.origin}, {"OriginTop", c.origin}});
+      Conv().OriginLeft = c.origin;
+      Conv().OriginTop = c.origin;
+    }
+    const std::string before = DumpTables();
+    const UndoRecord undoBefore = undo;
+    const PickState pickBefore = Pick();
+    box.messages.clear();
+    for (int pass = 1; pass <= 2; ++pass) {
+      if (c.origin != 0) {
+        EXPECT_EQ(ArrangeFlipRotate(work, 1, undo, kFlipHorizontal, 0.0f, {box}), ArrangeOutcome::Failed);
+        EXPECT_EQ(ArrangeFlipRotate(work, 1, undo, kRotate, 90.0f, {box}), ArrangeOutcome::Failed);
+      }
+      EXPECT_EQ(ArrangeScale(work, 1, undo, kScaleHorizontal, 200.0f, {box}), ArrangeOutcome::Failed);
+    }
+    EXPECT_EQ(DumpTables(), before);
+    EXPECT_EQ(undo, undoBefore);
+    EXPECT_EQ(Pick(), pickBefore);
+    EXPECT_EQ(box.messages, std::vector<QString>(c.origin != 0 ? 6 : 2, refused));
+    Conv() = conv;
+    Fields("Layer", 0, {{"OriginLeft", conv.OriginLeft}, {"OriginTop", conv.OriginTop}});
+  }
 }
 
 TEST_F(Transforms, ATurnedBuildingCastsTheShadowOfABuildingBuiltThere) {

@@ -14,6 +14,7 @@
 #include "edit/list_rows.h"
 #include "edit/selection_rows.h"
 #include "edit/selection_wipe.h"
+#include "edit/transform_support.h"
 #include "edit/transforms.h"
 #include "edit/undo.h"
 #include "geometry/coords.h"
@@ -194,6 +195,34 @@ bool GRPFrm::ArrangeArcCheck() {
 }
 
 bool GRPFrm::ArrangeReachCheck(int16_t kind) {
+  if (kind == 2 || kind == 3) {
+    // The flip, turn or enlargement run on the selection as the command
+    // takes it (with a site piece, the whole site and its roads) and written
+    // back, then everything put back: a result that the file cannot hold,
+    // or points that the layer's window units cannot carry, is refused.
+    ArrangeValues v;
+    if (const RolFrm* d = kind == 2 ? Shown<RolFrm>(*window()) : nullptr) {
+      v = d->Values();
+    } else if (const ArgFrm* a = kind == 3 ? Shown<ArgFrm>(*window()) : nullptr) {
+      v = a->Values();
+    } else {
+      return false;
+    }
+    const int16_t layer = nowLayer_;
+    int16_t lines = 0;
+    const db::Result<bool> beyond = WhatIf(
+        work_, undo_,
+        [&](UndoRecord& u) -> db::Status {
+          HGN_TRY(SelectSiteWithRoads(work_, layer, lines));
+          HGN_TRY(kind == 2 ? FlipRotateSelection(work_, layer, u, v.Cn, v.Ct)
+                            : ScaleSelection(work_, layer, u, v.Cn, v.Ct));
+          return WriteBackSelection(work_, layer, u);
+        },
+        [] { return db::Result<bool>(false); });
+    if (transform_detail::IsBeyondSingles(beyond.status())) return true;
+    ReportOnce(beyond.status());
+    return false;
+  }
   const MoveFrm* d = kind == 1 ? Shown<MoveFrm>(*window()) : nullptr;
   if (d == nullptr) return false;
   // The step in window units, as the move takes it (ArrangeFcs): from the
