@@ -444,6 +444,7 @@ MainPalettes::MainPalettes(FrmMDI& main, MainMenus& menus, ShellServices& shell)
   iro_ = new ColourPalette(&main_);
   grids_->SetPalette(*iro_);
   grids_->SetPassiveSurface([this](QWidget* w) { return w != nullptr && !PressCommitsEdit(w); });
+  grids_->SetMenuMode([this](QWidget* w) { MenuModeFromPanel(w); });
   AddMainOperations();
   const QPalette pal = QApplication::palette();
   buttonColours_ = {pal.color(QPalette::Button).rgb(), pal.color(QPalette::Dark).rgb(), pal.color(QPalette::Light).rgb()};
@@ -512,6 +513,14 @@ void MainPalettes::MenuKeysBack() {
       return;
     PanelKeysBack(std::exchange(menuKeys_, nullptr));
   });
+}
+
+void MainPalettes::MenuModeFromPanel(QWidget* w) {
+  // The panel is a window of its own: the main window, whose bar takes the
+  // keys, becomes the active one.
+  if (!main_.isActiveWindow()) main_.activateWindow();
+  menus_.KeyboardMenuMode();
+  menuKeys_ = w;
 }
 
 void MainPalettes::PanelKeysBack(QWidget* w) {
@@ -1556,6 +1565,10 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
   // A click soon after the program came back (not the one that brought it
   // back: that one reaches no control) puts the focus where it lands itself.
   if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) pressedSinceActive_ = true;
+  // A key that leaves keyboard menu mode (Esc, Alt) gives the keys back to
+  // the panel control that had them.
+  if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && watched == main_.menuBar() && menuKeys_ != nullptr)
+    MenuKeysBack();
   // The program losing the activation keeps the control of the active panel
   // that had the focus and shows every caption inactive; getting it back
   // returns the focus there. Not while a modal window holds the program:
@@ -1698,11 +1711,22 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
     }
     return false;
   }
-  if (type != QEvent::KeyPress) return false;
+  if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) return false;
   auto* key = static_cast<QKeyEvent*>(event);
-  for (int i = 0; i < kToolCount; ++i)
-    if (watched == tools_[static_cast<size_t>(i)])
-      return ToolKey(static_cast<int16_t>(i), key->key(), (key->modifiers() & Qt::ShiftModifier) != 0);
+  for (int i = 0; i < kToolCount; ++i) {
+    if (watched != tools_[static_cast<size_t>(i)]) continue;
+    // Alt pressed and released alone on a tool button: keyboard menu mode.
+    if (key->key() != Qt::Key_Alt) {
+      if (type != QEvent::KeyRelease) toolAltAlone_ = false;
+    } else if (type == QEvent::KeyPress && !key->isAutoRepeat()) {
+      toolAltAlone_ = true;
+    } else if (type == QEvent::KeyRelease && !key->isAutoRepeat() && std::exchange(toolAltAlone_, false)) {
+      MenuModeFromPanel(tools_[static_cast<size_t>(i)]);
+      return true;
+    }
+    if (type != QEvent::KeyPress) return false;
+    return ToolKey(static_cast<int16_t>(i), key->key(), (key->modifiers() & Qt::ShiftModifier) != 0);
+  }
   return false;
 }
 

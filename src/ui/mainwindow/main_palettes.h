@@ -209,6 +209,10 @@ class MainPalettes : public QObject, public MainPanels {
   // Gives the focus back to that control and activates its panel's caption;
   // with no drawing window open the main window takes the focus.
   void PanelFocusRestore(QWidget* w);
+  // Alt pressed and released alone in a floating panel's control w: the
+  // main window takes the keys in keyboard menu mode on the File box, and w
+  // gets them back once the menu is left without a command that moved them.
+  void MenuModeFromPanel(QWidget* w);
   // The focus was moved on purpose (to a drawing): a panel control that lost
   // the focus to a modal window does not get it back when that closes.
   void FocusClaimed() override {
@@ -410,6 +414,7 @@ class MainPalettes : public QObject, public MainPanels {
   QPointer<QWidget> menuKeys_;  // the panel control whose keys a click on the menu bar took
   bool drawingClaimed_ = false;  // the program gave the keys to a drawing; the main window's activation follows
   bool pressedSinceActive_ = false;  // a mouse press came since the program was last activated
+  bool toolAltAlone_ = false;  // Alt is held on a tool button with no other key yet
   QRect clientNow_;  // the main window's client area on the screen, as the panels were last placed over it
   std::optional<QPoint> originNow_;  // the main window's top left on the screen, as the palettes were last placed
   bool keepInsidePending_ = false;
