@@ -1583,7 +1583,21 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
         // After the input that came with the activation.
         pressedSinceActive_ = false;
         QTimer::singleShot(0, this, [this, w] {
-          if (!pressedSinceActive_ && main_.isEnabled()) PanelFocusRestore(w);
+          if (pressedSinceActive_ || !main_.isEnabled()) return;
+          if (w != nullptr) {
+            PanelFocusRestore(w);
+            return;
+          }
+          // No panel had the keys: the drawing (or, without a usable one,
+          // the bar) gets them back, also when the window manager gave the
+          // activation to a floating panel; no panel's caption turns active.
+          if (GRPFrm* doc = UsableDoc()) {
+            PanelTitleActivate(0);
+            doc->SetFocus();
+          } else {
+            if (!main_.isActiveWindow()) main_.activateWindow();
+            main_.MainTakeFocus();
+          }
         });
       }
       rememberedSet_ = false;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <QTableWidget>
 
 #include "app/version_box.h"
 #include "ui/desktop/desktop_fixture.h"
@@ -75,6 +76,42 @@ TEST_F(ActivatingClick, AClickOnAToolThatBringsTheProgramForwardChoosesNothing) 
     ASSERT_TRUE(ClickUncovered(pal.Tool(tool))) << "the tool palette stays covered";
     HGN_WAIT_FOR(doc->nowTool() == tool, "the click in the active program did not choose the tool");
   }
+}
+
+// The click that brings the program forward lands on a floating panel: the
+// keys go back to what had them when the program was left, the drawing or
+// the project grid, and only that one's panel shows its caption active. Each
+// case twice.
+TEST_F(ActivatingClick, AClickOnAPanelThatBringsTheProgramForwardLeavesTheKeysWhereTheyWere) {
+  MainPalettes& pal = main_->Palettes();
+  QTableWidget& layers = Grids().Table(1);
+  const auto keysInDrawing = [this] { return doc->Zumen()->hasFocus(); };
+  const auto keysInGrid = [this] { return Grids().Table(0).hasFocus(); };
+  const struct {
+    const char* had;
+    bool grid;  // the project grid had the keys, else the drawing
+  } cases[] = {{"the drawing", false}, {"the drawing", false}, {"the project grid", true}, {"the project grid", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.had);
+    if (c.grid) {
+      ClickRow(0, QStringLiteral("Company"));
+      HGN_WAIT_FOR(keysInGrid(), "the project grid took no focus");
+    } else {
+      x.Click(FreeDrawingPoint());
+      HGN_WAIT_FOR(keysInDrawing(), "the drawing took no focus");
+    }
+    LeaveProgram();
+    if (HasFatalFailure()) return;
+    x.Click(layers.viewport(), QPoint(layers.viewport()->width() / 2, layers.viewport()->height() / 2));
+    HGN_WAIT_FOR(QApplication::activeWindow() != nullptr, "the program did not come forward");
+    x.Settle();
+    HGN_EXPECT_WAIT_FOR(c.grid ? keysInGrid() : keysInDrawing(),
+                        std::string("the keys did not go back to ") + c.had);
+    x.Settle();
+    EXPECT_FALSE(pal.Title(1)->IsActive()) << "the layer window's caption turned active";
+    EXPECT_EQ(pal.Title(0)->IsActive(), c.grid);
+  }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(ActivatingClick, AClickOnABoxThatBringsTheProgramForwardAnswersNothing) {
