@@ -586,6 +586,13 @@ QDockWidget* MainPalettes::MakePanel(int panel, QWidget* content) {
   }
   dock->installEventFilter(this);
   if (const int32_t topic = PanelTopic(panel); topic != 0) WhatsThisSet(title, topic, true);
+  // A palette's grip and caption take their presses in What's-This mode as
+  // at other times: the grip drags the palette, the caption does nothing,
+  // and the mode goes on.
+  if (palette) {
+    title->setAttribute(Qt::WA_CustomWhatsThis);
+    for (QLabel* label : title->findChildren<QLabel*>()) label->setAttribute(Qt::WA_CustomWhatsThis);
+  }
   panels_[static_cast<size_t>(panel)] = dock;
   titles_[static_cast<size_t>(panel)] = title;
   if (palette) {
