@@ -452,6 +452,9 @@ MainPalettes::MainPalettes(FrmMDI& main, MainMenus& menus, ShellServices& shell)
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
     ModalFocusFollow(old, now);
     PanelCaptionFollow(now);
+    // In keyboard menu mode entered from a panel's control that panel's
+    // caption stays the active one.
+    if (now != nullptr && now == main_.menuBar() && menuKeys_ != nullptr) PanelCaptionFollow(menuKeys_);
     // The keys went on to a panel or a window of its own (not a drop-down),
     // not to the main window.
     if (now != nullptr && now->window() != &main_ && now->window()->windowType() != Qt::Popup) {

@@ -186,6 +186,7 @@ TEST_F(MenuBarDesktop, AltAloneInAPropertyGridHighlightsTheFileBoxAndOpensNothin
     x.Settle();
     EXPECT_EQ(OpenDropDown(bar), nullptr) << "Alt alone dropped a menu down";
     EXPECT_EQ(BarBox(bar), 0);
+    EXPECT_TRUE(main_->Palettes().Title(w.grid)->IsActive()) << "the grid's caption turned inactive";
     // The keys are the bar's: Right goes on to the Edit box, opening nothing.
     x.Key(QStringLiteral("Right"));
     HGN_EXPECT_WAIT_FOR(BarBox(bar) == 1, "Right did not move the highlight to the Edit box");
@@ -213,6 +214,7 @@ TEST_F(MenuBarDesktop, AltAloneOnTheToolPaletteHighlightsTheFileBox) {
     HGN_WAIT_FOR(BarBox(bar) == 0 || OpenDropDown(bar) != nullptr, "Alt alone did nothing");
     x.Settle();
     EXPECT_EQ(OpenDropDown(bar), nullptr) << "Alt alone dropped a menu down";
+    EXPECT_TRUE(main_->Palettes().Title(2)->IsActive()) << "the tool palette's caption turned inactive";
     x.Key(QStringLiteral("Return"));
     HGN_EXPECT_WAIT_FOR(OpenDropDown(bar) == main_->Menus().Menu(kMenuFile), "Enter did not open the File drop-down");
     x.Key(QStringLiteral("Escape"));
