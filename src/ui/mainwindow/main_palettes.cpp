@@ -526,6 +526,27 @@ void MainPalettes::MenuModeFromPanel(QWidget* w) {
   menuKeys_ = w;
 }
 
+void MainPalettes::KeysBackAfterActivation() {
+  if (!keysBackPending_ || QApplication::activeWindow() == nullptr) return;
+  keysBackPending_ = false;
+  QPointer<QWidget> w = std::exchange(keysBackTo_, nullptr);
+  if (pressedSinceActive_ || !main_.isEnabled()) return;
+  if (w != nullptr) {
+    PanelFocusRestore(w);
+    return;
+  }
+  // No panel had the keys: the drawing (or, without a usable one, the bar)
+  // gets them back, also when the window manager gave the activation to a
+  // floating panel; no panel's caption turns active.
+  if (GRPFrm* doc = UsableDoc()) {
+    PanelTitleActivate(0);
+    doc->SetFocus();
+  } else {
+    if (!main_.isActiveWindow()) main_.activateWindow();
+    main_.MainTakeFocus();
+  }
+}
+
 void MainPalettes::PanelKeysBack(QWidget* w) {
   // A command that opened a modal window leaves the focus to it.
   if (w == nullptr || !w->isVisible() || QApplication::activeModalWidget() != nullptr) return;
@@ -1579,6 +1600,8 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
   // the panel control that had them.
   if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && watched == main_.menuBar() && menuKeys_ != nullptr)
     MenuKeysBack();
+  if (type == QEvent::WindowActivate && keysBackPending_)
+    QTimer::singleShot(0, this, [this] { KeysBackAfterActivation(); });
   // The program losing the activation keeps the control of the active panel
   // that had the focus and shows every caption inactive; getting it back
   // returns the focus there. Not while a modal window holds the program:
@@ -1590,28 +1613,16 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
       QPointer<QWidget> w = remembered_;
       remembered_ = nullptr;
       if (rememberedSet_) {
-        // After the input that came with the activation.
+        // After the input that came with the activation, and once the
+        // window manager has made a window of the program the active one.
         pressedSinceActive_ = false;
-        QTimer::singleShot(0, this, [this, w] {
-          if (pressedSinceActive_ || !main_.isEnabled()) return;
-          if (w != nullptr) {
-            PanelFocusRestore(w);
-            return;
-          }
-          // No panel had the keys: the drawing (or, without a usable one,
-          // the bar) gets them back, also when the window manager gave the
-          // activation to a floating panel; no panel's caption turns active.
-          if (GRPFrm* doc = UsableDoc()) {
-            PanelTitleActivate(0);
-            doc->SetFocus();
-          } else {
-            if (!main_.isActiveWindow()) main_.activateWindow();
-            main_.MainTakeFocus();
-          }
-        });
+        keysBackTo_ = w;
+        keysBackPending_ = true;
+        QTimer::singleShot(0, this, [this] { KeysBackAfterActivation(); });
       }
       rememberedSet_ = false;
     } else if (!rememberedSet_) {
+      keysBackPending_ = false;
       remembered_ = PanelFocusWidget();
       rememberedSet_ = true;
       PopupCloseAll();

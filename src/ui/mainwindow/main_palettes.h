@@ -213,6 +213,9 @@ class MainPalettes : public QObject, public MainPanels {
   // main window takes the keys in keyboard menu mode on the File box, and w
   // gets them back once the menu is left without a command that moved them.
   void MenuModeFromPanel(QWidget* w);
+  // After the program's activation, once a window of it is active: the keys
+  // back where they were when the program was left, unless a press came.
+  void KeysBackAfterActivation();
   // The focus was moved on purpose (to a drawing): a panel control that lost
   // the focus to a modal window does not get it back when that closes.
   void FocusClaimed() override {
@@ -410,6 +413,10 @@ class MainPalettes : public QObject, public MainPanels {
   QPointer<QWidget> modalFocus_;  // the panel control that had the focus when a modal window took it
   QPointer<QWidget> pressedButton_;  // the command button pressed last, until its release
   bool rememberedSet_ = false;
+  // The program was activated: the keys go back to keysBackTo_ (nullptr:
+  // the drawing) once one of its windows is the active one.
+  bool keysBackPending_ = false;
+  QPointer<QWidget> keysBackTo_;
   QPointer<QWidget> keysLeft_;  // the panel control that lost the keys to the main window's activation
   QPointer<QWidget> menuKeys_;  // the panel control whose keys a click on the menu bar took
   bool drawingClaimed_ = false;  // the program gave the keys to a drawing; the main window's activation follows
