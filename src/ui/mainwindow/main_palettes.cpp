@@ -102,6 +102,8 @@ PanelTitle::PanelTitle(const QString& text, QDockWidget& dock) : QWidget(&dock),
   close_->setFocusPolicy(Qt::NoFocus);
   row->addWidget(close_);
   connect(close_, &QToolButton::clicked, &dock_, &QDockWidget::close);
+  // In What's-This mode the close box takes its presses itself (below).
+  close_->setAttribute(Qt::WA_CustomWhatsThis);
   close_->installEventFilter(this);
   setAutoFillBackground(true);
   SetActive(false);
@@ -123,6 +125,13 @@ void PanelTitle::SetActive(bool active) {
 bool PanelTitle::eventFilter(QObject* watched, QEvent* event) {
   if (watched != close_) return QWidget::eventFilter(watched, event);
   const QEvent::Type type = event->type();
+  // In What's-This mode a press on the close box does nothing: no help, the
+  // panel stays and so does the mode.
+  if (QWhatsThis::inWhatsThisMode() && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+                                        type == QEvent::MouseButtonRelease)) {
+    closePressed_ = false;
+    return true;
+  }
   if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
     closePressed_ = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
   } else if (type == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {

@@ -255,6 +255,38 @@ TEST_F(PaletteDockingDesktop, InHelpModeTheGripStillDragsAndTheCaptionDoesNothin
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 
+// In What's-This mode a close box does nothing: the project window and the
+// floating standard palette stay shown, no help comes up and the mode goes
+// on. Each twice.
+TEST_F(PaletteDockingDesktop, InHelpModeACloseBoxDoesNothing) {
+  const auto helpShown = [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && QLatin1String(w->metaObject()->className()) == QLatin1String("QWhatsThat")) return true;
+    return false;
+  };
+  x.Drag(Handle(Std()), x.At(main_->Area(), QPoint(300, 250)));
+  HGN_WAIT_FOR(Std()->isFloating() && Std()->windowHandle() != nullptr && Std()->windowHandle()->isExposed(),
+               "the grip did not drag the palette out");
+  x.WindowManagerSettle();
+  for (QDockWidget* panel : {Pal().Panel(0), Std(), Pal().Panel(0), Std()}) {
+    SCOPED_TRACE(panel == Std() ? "the standard palette" : "the project window");
+    auto* box = panel->titleBarWidget()->findChild<QToolButton*>();
+    ASSERT_NE(box, nullptr);
+    x.Click(FreeDrawingPoint());
+    x.Key(QStringLiteral("shift+F1"));
+    HGN_WAIT_FOR(QWhatsThis::inWhatsThisMode(), "Shift+F1 did not enter the help mode");
+    ASSERT_TRUE(ClickUncovered(box)) << "the close box stays covered";
+    x.Settle();
+    EXPECT_TRUE(panel->isVisible()) << "the close box closed the panel in the help mode";
+    EXPECT_FALSE(helpShown()) << "the close box showed help";
+    EXPECT_TRUE(QWhatsThis::inWhatsThisMode()) << "the close box ended the help mode";
+    QWhatsThis::hideText();
+    x.Key(QStringLiteral("Escape"));
+    HGN_WAIT_FOR(!QWhatsThis::inWhatsThisMode(), "Esc did not leave the help mode");
+  }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
 // A floating palette dragged by its caption past the client area's left
 // edge below the bar floats at that edge; past its top it docks. Twice.
 TEST_F(PaletteDockingDesktop, AFloatingPaletteDroppedPastTheLeftEdgeFloatsThereAndPastTheTopDocks) {
