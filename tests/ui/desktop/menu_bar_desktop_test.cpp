@@ -163,17 +163,21 @@ TEST_F(MenuBarDesktop, AltAloneStartsOnTheFileBoxWhileThePointerRestsOnAnother) 
 
 // Alt pressed and released alone while a property grid (its host or its
 // cell editor) has the keys: keyboard menu mode on the File box, nothing
-// dropped down; the keys then walk the bar, and Esc gives them back to the
-// grid. In both grids, host and editor each twice.
+// dropped down; the keys then walk the bar, and Esc (or Alt once more)
+// gives them back to the grid. In both grids, host and editor each twice.
 TEST_F(MenuBarDesktop, AltAloneInAPropertyGridHighlightsTheFileBoxAndOpensNothing) {
   QMenuBar* bar = MenuBar();
   const struct {
     int grid;
     const char* row;
     bool editor;  // the cell editor has the keys, else the grid's host
-  } walks[] = {{0, "Company", false}, {1, "DrawingName", true}, {0, "Address", true}, {1, "DrawingNo", false}};
+    const char* leave;
+  } walks[] = {{0, "Company", false, "Escape"},
+               {1, "DrawingName", true, "Escape"},
+               {0, "Address", true, "Alt_L"},
+               {1, "DrawingNo", false, "Alt_L"}};
   for (const auto& w : walks) {
-    SCOPED_TRACE(std::string(w.row) + (w.editor ? " in the editor" : " in the grid"));
+    SCOPED_TRACE(std::string(w.row) + (w.editor ? " in the editor, " : " in the grid, ") + w.leave);
     ClickRow(w.grid, QString::fromLatin1(w.row));
     QWidget* keys = &Grids().Table(w.grid);
     if (w.editor) {
@@ -191,9 +195,9 @@ TEST_F(MenuBarDesktop, AltAloneInAPropertyGridHighlightsTheFileBoxAndOpensNothin
     x.Key(QStringLiteral("Right"));
     HGN_EXPECT_WAIT_FOR(BarBox(bar) == 1, "Right did not move the highlight to the Edit box");
     EXPECT_EQ(OpenDropDown(bar), nullptr);
-    // Esc leaves the menu; the grid's control has the keys again.
-    x.Key(QStringLiteral("Escape"));
-    HGN_WAIT_FOR(OpenDropDown(bar) == nullptr && BarBox(bar) == -1, "Esc did not leave the menu");
+    // Esc or Alt leaves the menu; the grid's control has the keys again.
+    x.Key(QString::fromLatin1(w.leave));
+    HGN_WAIT_FOR(OpenDropDown(bar) == nullptr && BarBox(bar) == -1, std::string(w.leave) + " did not leave the menu");
     // (Alt pressed in the grid hands its keys to the row's editor.)
     HGN_EXPECT_WAIT_FOR(Grids().Editor(w.grid).hasFocus(), "the grid did not get the keys back");
   }
