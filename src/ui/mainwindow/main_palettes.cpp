@@ -538,8 +538,20 @@ void MainPalettes::MenuModeFromPanel(QWidget* w) {
 void MainPalettes::KeysBackAfterActivation() {
   if (!keysBackPending_ || QApplication::activeWindow() == nullptr) return;
   keysBackPending_ = false;
+  // The whole program comes forward, also when the window manager brought
+  // only a floating panel (which stays above the main window).
+  main_.raise();
   QPointer<QWidget> w = std::exchange(keysBackTo_, nullptr);
   if (pressedSinceActive_ || !main_.isEnabled()) return;
+  KeysBackTo(w);
+  // A window manager may turn down the request to activate another window of
+  // the program while the click that activated the program is still held: it
+  // is asked once more when the click is let go.
+  keysBackAgain_ = true;
+  keysBackAgainTo_ = w;
+}
+
+void MainPalettes::KeysBackTo(QWidget* w) {
   if (w != nullptr) {
     PanelFocusRestore(w);
     return;
@@ -1611,6 +1623,19 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
     MenuKeysBack();
   if (type == QEvent::WindowActivate && keysBackPending_)
     QTimer::singleShot(0, this, [this] { KeysBackAfterActivation(); });
+  if (type == QEvent::MouseButtonRelease && keysBackAgain_) {
+    keysBackAgain_ = false;
+    QTimer::singleShot(0, this, [this, w = keysBackAgainTo_] {
+      if (pressedSinceActive_ || !main_.isEnabled() || QApplication::activeWindow() == nullptr ||
+          QApplication::activeModalWidget() != nullptr)
+        return;
+      // Only where the keys did not arrive.
+      QWidget* target = w;
+      if (target == nullptr) target = UsableDoc() != nullptr ? static_cast<QWidget*>(&main_) : nullptr;
+      if (target == nullptr || target->window()->isActiveWindow()) return;
+      KeysBackTo(w);
+    });
+  }
   // The program losing the activation keeps the control of the active panel
   // that had the focus and shows every caption inactive; getting it back
   // returns the focus there. Not while a modal window holds the program:
@@ -1632,6 +1657,7 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
       rememberedSet_ = false;
     } else if (!rememberedSet_) {
       keysBackPending_ = false;
+      keysBackAgain_ = false;
       remembered_ = PanelFocusWidget();
       rememberedSet_ = true;
       PopupCloseAll();

@@ -216,6 +216,8 @@ class MainPalettes : public QObject, public MainPanels {
   // After the program's activation, once a window of it is active: the keys
   // back where they were when the program was left, unless a press came.
   void KeysBackAfterActivation();
+  // The keys back to w, a floating panel's control; nullptr: the drawing.
+  void KeysBackTo(QWidget* w);
   // The focus was moved on purpose (to a drawing): a panel control that lost
   // the focus to a modal window does not get it back when that closes.
   void FocusClaimed() override {
@@ -417,6 +419,9 @@ class MainPalettes : public QObject, public MainPanels {
   // the drawing) once one of its windows is the active one.
   bool keysBackPending_ = false;
   QPointer<QWidget> keysBackTo_;
+  // ... and once more at the release of the click that activated it.
+  bool keysBackAgain_ = false;
+  QPointer<QWidget> keysBackAgainTo_;
   QPointer<QWidget> keysLeft_;  // the panel control that lost the keys to the main window's activation
   QPointer<QWidget> menuKeys_;  // the panel control whose keys a click on the menu bar took
   bool drawingClaimed_ = false;  // the program gave the keys to a drawing; the main window's activation follows
