@@ -320,6 +320,8 @@ class GRPFrm : public QWidget, public DocWindow {
   QMdiSubWindow* SubWindow() const;
   bool IsMinimized() const;
   bool IsMaximized() const;
+  // The state a minimised window is restored to: 0 normal, 2 maximised.
+  [[nodiscard]] int16_t FrmCtlTag() const { return frmCtlTag_; }
 
   // Paints the back buffer (used by the drawing area).
   void RenderBuffer(QImage& buffer) const;

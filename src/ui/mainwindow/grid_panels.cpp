@@ -990,7 +990,8 @@ bool GridPanels::MenuAltKey(QObject* watched, QEvent* event) {
     // The object list's drop-down swallows the release of Alt: it opens no menu.
     if (objWindow_ != nullptr && (w == objWindow_ || objWindow_->isAncestorOf(w))) return true;
     if (!alone || main->menuBar()->actions().isEmpty()) return false;
-    main->menuBar()->setActiveAction(main->menuBar()->actions().first());
+    // Keyboard menu mode on the File box; its drop-down opens only by Enter.
+    if (menuMode_) menuMode_(w);
     return true;
   }
   if (k == Qt::Key_Alt) {

@@ -116,6 +116,10 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   // palette's own surface or a disabled palette button): a press there
   // leaves a pending edit open, its editor keeping the focus.
   void SetPassiveSurface(std::function<bool(QWidget*)> passive) { passiveSurface_ = std::move(passive); }
+  // Alt pressed and released alone in a grid (its host or editor): the
+  // main window's keyboard menu mode, the keys going back to the control
+  // once the menu is left.
+  void SetMenuMode(std::function<void(QWidget*)> enter) { menuMode_ = std::move(enter); }
   // The outer height that the main window's client area leaves the project
   // and layer windows (0: no limit); each is corrected to it.
   void PanelRoomSet(int32_t height);
@@ -303,6 +307,7 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   bool paletteJustHid_ = false;  // the palette closed in the event now handled
   bool menuJustHid_ = false;     // a drop-down menu closed in the event now handled
   std::function<bool(QWidget*)> passiveSurface_;
+  std::function<void(QWidget*)> menuMode_;
   bool pressRefused_ = false;    // the press being delivered moved the focus off a refused edit
   // Per grid: the editor took the focus from the press being delivered, and
   // that press (until its release) leaves the editor's text selected.

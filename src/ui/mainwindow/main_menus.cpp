@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
 #include <QStyleOptionComplex>
@@ -393,6 +394,27 @@ void MainMenus::SystemMenuSet(QMdiSubWindow* sub) {
     actions[i]->setText(r.Short.isEmpty() ? r.Menu : r.Menu + QLatin1Char('\t') + r.Short);
     const auto topic = topics_.find(r.HlpId);
     if (topic != topics_.end()) actions[i]->setWhatsThis(topic->second);
+  }
+  if (actions.size() >= 2) {
+    QPointer<QMdiSubWindow> window(sub);
+    // A minimised window is restored to the state it was minimised from,
+    // maximised or normal.
+    QAction* restore = actions[0];
+    QObject::disconnect(restore, &QAction::triggered, sub, nullptr);
+    QObject::connect(restore, &QAction::triggered, sub, [window] {
+      if (window == nullptr) return;
+      const auto* doc = qobject_cast<const GRPFrm*>(window->widget());
+      if (window->isMinimized() && doc != nullptr && doc->FrmCtlTag() == 2)
+        window->showMaximized();
+      else
+        window->showNormal();
+    });
+    // A minimised window's menu offers move (by the keys) as well; only size
+    // and minimise are not offered.
+    QAction* move = actions[1];
+    QObject::connect(sub->systemMenu(), &QMenu::aboutToShow, sub, [window, move] {
+      if (window != nullptr && window->isMinimized()) move->setEnabled(true);
+    });
   }
   // In What's-This mode a press on the frame shows the help of the main
   // window's part that stands for it: the project window's caption for the

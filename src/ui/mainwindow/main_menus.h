@@ -74,6 +74,9 @@ class MainMenus : public QObject, public MainPanels {
 
   // MainPanels: the menu side of these calls.
   void PopupCloseAll() override;
+  // Keyboard menu mode on the File box (highlighted, nothing open), as Alt
+  // pressed and released alone enters it.
+  void KeyboardMenuMode() { BarModeAt(0); }
   void PanelDispSet(bool on) override;
   void MenuStateSet(bool on) override;
   void OptionMenuReset() override;

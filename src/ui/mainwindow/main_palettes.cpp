@@ -102,6 +102,8 @@ PanelTitle::PanelTitle(const QString& text, QDockWidget& dock) : QWidget(&dock),
   close_->setFocusPolicy(Qt::NoFocus);
   row->addWidget(close_);
   connect(close_, &QToolButton::clicked, &dock_, &QDockWidget::close);
+  // In What's-This mode the close box takes its presses itself (below).
+  close_->setAttribute(Qt::WA_CustomWhatsThis);
   close_->installEventFilter(this);
   setAutoFillBackground(true);
   SetActive(false);
@@ -123,6 +125,13 @@ void PanelTitle::SetActive(bool active) {
 bool PanelTitle::eventFilter(QObject* watched, QEvent* event) {
   if (watched != close_) return QWidget::eventFilter(watched, event);
   const QEvent::Type type = event->type();
+  // In What's-This mode a press on the close box does nothing: no help, the
+  // panel stays and so does the mode.
+  if (QWhatsThis::inWhatsThisMode() && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+                                        type == QEvent::MouseButtonRelease)) {
+    closePressed_ = false;
+    return true;
+  }
   if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
     closePressed_ = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
   } else if (type == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
@@ -444,6 +453,7 @@ MainPalettes::MainPalettes(FrmMDI& main, MainMenus& menus, ShellServices& shell)
   iro_ = new ColourPalette(&main_);
   grids_->SetPalette(*iro_);
   grids_->SetPassiveSurface([this](QWidget* w) { return w != nullptr && !PressCommitsEdit(w); });
+  grids_->SetMenuMode([this](QWidget* w) { MenuModeFromPanel(w); });
   AddMainOperations();
   const QPalette pal = QApplication::palette();
   buttonColours_ = {pal.color(QPalette::Button).rgb(), pal.color(QPalette::Dark).rgb(), pal.color(QPalette::Light).rgb()};
@@ -451,6 +461,9 @@ MainPalettes::MainPalettes(FrmMDI& main, MainMenus& menus, ShellServices& shell)
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
     ModalFocusFollow(old, now);
     PanelCaptionFollow(now);
+    // In keyboard menu mode entered from a panel's control that panel's
+    // caption stays the active one.
+    if (now != nullptr && now == main_.menuBar() && menuKeys_ != nullptr) PanelCaptionFollow(menuKeys_);
     // The keys went on to a panel or a window of its own (not a drop-down),
     // not to the main window.
     if (now != nullptr && now->window() != &main_ && now->window()->windowType() != Qt::Popup) {
@@ -512,6 +525,47 @@ void MainPalettes::MenuKeysBack() {
       return;
     PanelKeysBack(std::exchange(menuKeys_, nullptr));
   });
+}
+
+void MainPalettes::MenuModeFromPanel(QWidget* w) {
+  // The panel is a window of its own: the main window, whose bar takes the
+  // keys, becomes the active one.
+  if (!main_.isActiveWindow()) main_.activateWindow();
+  menus_.KeyboardMenuMode();
+  menuKeys_ = w;
+}
+
+void MainPalettes::KeysBackAfterActivation() {
+  if (!keysBackPending_ || QApplication::activeWindow() == nullptr) return;
+  keysBackPending_ = false;
+  // The whole program comes forward, also when the window manager brought
+  // only a floating panel (which stays above the main window).
+  main_.raise();
+  QPointer<QWidget> w = std::exchange(keysBackTo_, nullptr);
+  if (pressedSinceActive_ || !main_.isEnabled()) return;
+  KeysBackTo(w);
+  // A window manager may turn down the request to activate another window of
+  // the program while the click that activated the program is still held: it
+  // is asked once more when the click is let go.
+  keysBackAgain_ = true;
+  keysBackAgainTo_ = w;
+}
+
+void MainPalettes::KeysBackTo(QWidget* w) {
+  if (w != nullptr) {
+    PanelFocusRestore(w);
+    return;
+  }
+  // No panel had the keys: the drawing (or, without a usable one, the bar)
+  // gets them back, also when the window manager gave the activation to a
+  // floating panel; no panel's caption turns active.
+  if (GRPFrm* doc = UsableDoc()) {
+    PanelTitleActivate(0);
+    doc->SetFocus();
+  } else {
+    if (!main_.isActiveWindow()) main_.activateWindow();
+    main_.MainTakeFocus();
+  }
 }
 
 void MainPalettes::PanelKeysBack(QWidget* w) {
@@ -577,6 +631,13 @@ QDockWidget* MainPalettes::MakePanel(int panel, QWidget* content) {
   }
   dock->installEventFilter(this);
   if (const int32_t topic = PanelTopic(panel); topic != 0) WhatsThisSet(title, topic, true);
+  // A palette's grip and caption take their presses in What's-This mode as
+  // at other times: the grip drags the palette, the caption does nothing,
+  // and the mode goes on.
+  if (palette) {
+    title->setAttribute(Qt::WA_CustomWhatsThis);
+    for (QLabel* label : title->findChildren<QLabel*>()) label->setAttribute(Qt::WA_CustomWhatsThis);
+  }
   panels_[static_cast<size_t>(panel)] = dock;
   titles_[static_cast<size_t>(panel)] = title;
   if (palette) {
@@ -1556,6 +1617,25 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
   // A click soon after the program came back (not the one that brought it
   // back: that one reaches no control) puts the focus where it lands itself.
   if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) pressedSinceActive_ = true;
+  // A key that leaves keyboard menu mode (Esc, Alt) gives the keys back to
+  // the panel control that had them.
+  if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && watched == main_.menuBar() && menuKeys_ != nullptr)
+    MenuKeysBack();
+  if (type == QEvent::WindowActivate && keysBackPending_)
+    QTimer::singleShot(0, this, [this] { KeysBackAfterActivation(); });
+  if (type == QEvent::MouseButtonRelease && keysBackAgain_) {
+    keysBackAgain_ = false;
+    QTimer::singleShot(0, this, [this, w = keysBackAgainTo_] {
+      if (pressedSinceActive_ || !main_.isEnabled() || QApplication::activeWindow() == nullptr ||
+          QApplication::activeModalWidget() != nullptr)
+        return;
+      // Only where the keys did not arrive.
+      QWidget* target = w;
+      if (target == nullptr) target = UsableDoc() != nullptr ? static_cast<QWidget*>(&main_) : nullptr;
+      if (target == nullptr || target->window()->isActiveWindow()) return;
+      KeysBackTo(w);
+    });
+  }
   // The program losing the activation keeps the control of the active panel
   // that had the focus and shows every caption inactive; getting it back
   // returns the focus there. Not while a modal window holds the program:
@@ -1567,14 +1647,17 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
       QPointer<QWidget> w = remembered_;
       remembered_ = nullptr;
       if (rememberedSet_) {
-        // After the input that came with the activation.
+        // After the input that came with the activation, and once the
+        // window manager has made a window of the program the active one.
         pressedSinceActive_ = false;
-        QTimer::singleShot(0, this, [this, w] {
-          if (!pressedSinceActive_ && main_.isEnabled()) PanelFocusRestore(w);
-        });
+        keysBackTo_ = w;
+        keysBackPending_ = true;
+        QTimer::singleShot(0, this, [this] { KeysBackAfterActivation(); });
       }
       rememberedSet_ = false;
     } else if (!rememberedSet_) {
+      keysBackPending_ = false;
+      keysBackAgain_ = false;
       remembered_ = PanelFocusWidget();
       rememberedSet_ = true;
       PopupCloseAll();
@@ -1698,11 +1781,22 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
     }
     return false;
   }
-  if (type != QEvent::KeyPress) return false;
+  if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) return false;
   auto* key = static_cast<QKeyEvent*>(event);
-  for (int i = 0; i < kToolCount; ++i)
-    if (watched == tools_[static_cast<size_t>(i)])
-      return ToolKey(static_cast<int16_t>(i), key->key(), (key->modifiers() & Qt::ShiftModifier) != 0);
+  for (int i = 0; i < kToolCount; ++i) {
+    if (watched != tools_[static_cast<size_t>(i)]) continue;
+    // Alt pressed and released alone on a tool button: keyboard menu mode.
+    if (key->key() != Qt::Key_Alt) {
+      if (type != QEvent::KeyRelease) toolAltAlone_ = false;
+    } else if (type == QEvent::KeyPress && !key->isAutoRepeat()) {
+      toolAltAlone_ = true;
+    } else if (type == QEvent::KeyRelease && !key->isAutoRepeat() && std::exchange(toolAltAlone_, false)) {
+      MenuModeFromPanel(tools_[static_cast<size_t>(i)]);
+      return true;
+    }
+    if (type != QEvent::KeyPress) return false;
+    return ToolKey(static_cast<int16_t>(i), key->key(), (key->modifiers() & Qt::ShiftModifier) != 0);
+  }
   return false;
 }
 

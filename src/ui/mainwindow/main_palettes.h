@@ -209,6 +209,15 @@ class MainPalettes : public QObject, public MainPanels {
   // Gives the focus back to that control and activates its panel's caption;
   // with no drawing window open the main window takes the focus.
   void PanelFocusRestore(QWidget* w);
+  // Alt pressed and released alone in a floating panel's control w: the
+  // main window takes the keys in keyboard menu mode on the File box, and w
+  // gets them back once the menu is left without a command that moved them.
+  void MenuModeFromPanel(QWidget* w);
+  // After the program's activation, once a window of it is active: the keys
+  // back where they were when the program was left, unless a press came.
+  void KeysBackAfterActivation();
+  // The keys back to w, a floating panel's control; nullptr: the drawing.
+  void KeysBackTo(QWidget* w);
   // The focus was moved on purpose (to a drawing): a panel control that lost
   // the focus to a modal window does not get it back when that closes.
   void FocusClaimed() override {
@@ -406,10 +415,18 @@ class MainPalettes : public QObject, public MainPanels {
   QPointer<QWidget> modalFocus_;  // the panel control that had the focus when a modal window took it
   QPointer<QWidget> pressedButton_;  // the command button pressed last, until its release
   bool rememberedSet_ = false;
+  // The program was activated: the keys go back to keysBackTo_ (nullptr:
+  // the drawing) once one of its windows is the active one.
+  bool keysBackPending_ = false;
+  QPointer<QWidget> keysBackTo_;
+  // ... and once more at the release of the click that activated it.
+  bool keysBackAgain_ = false;
+  QPointer<QWidget> keysBackAgainTo_;
   QPointer<QWidget> keysLeft_;  // the panel control that lost the keys to the main window's activation
   QPointer<QWidget> menuKeys_;  // the panel control whose keys a click on the menu bar took
   bool drawingClaimed_ = false;  // the program gave the keys to a drawing; the main window's activation follows
   bool pressedSinceActive_ = false;  // a mouse press came since the program was last activated
+  bool toolAltAlone_ = false;  // Alt is held on a tool button with no other key yet
   QRect clientNow_;  // the main window's client area on the screen, as the panels were last placed over it
   std::optional<QPoint> originNow_;  // the main window's top left on the screen, as the palettes were last placed
   bool keepInsidePending_ = false;

@@ -45,7 +45,7 @@ class DocArea : public QMdiArea {
 QIcon FrmMDI::ProgramIcon() { return QIcon(db::DataFilePath(QStringLiteral("icons/program.svg"))); }
 
 FrmMDI::FrmMDI(ShellServices& shell) : shell_(shell) {
-  setWindowTitle(kProduct);
+  SetMainCaption(kProduct);
   setWindowIcon(ProgramIcon());
   area_ = new DocArea(this);
   setCentralWidget(area_);
@@ -56,6 +56,23 @@ FrmMDI::FrmMDI(ShellServices& shell) : shell_(shell) {
   connect(area_, &QMdiArea::subWindowActivated, this, &FrmMDI::SubWindowActivated);
   area_->installEventFilter(this);
   area_->viewport()->installEventFilter(this);
+}
+
+void FrmMDI::SetMainCaption(const QString& text) {
+  caption_ = text;
+  setWindowTitle(text);
+}
+
+void FrmMDI::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // The area writes a maximised drawing window's caption into the main
+  // window's ("... - [Project1]"); the program's own caption is put back.
+  // The area answers the first putting back once more, the second stays.
+  if (event->type() == QEvent::WindowTitleChange && windowTitle() != caption_ && captionKeeping_ < 4) {
+    ++captionKeeping_;
+    setWindowTitle(caption_);
+    --captionKeeping_;
+  }
 }
 
 bool FrmMDI::eventFilter(QObject* watched, QEvent* event) {
@@ -204,7 +221,12 @@ DocWindow* FrmMDI::NewDocWindow() {
   const bool keepMaximized = shell_.TakeKeepMaximized();
   if (doc == nullptr) return nullptr;
   doc->SetFrmBarTag(0);
-  if (keepMaximized) doc->SubWindow()->showMaximized();
+  // Maximised only when File, New was chosen from a maximised window; the
+  // area maximises a window shown while another is, so it is made normal.
+  if (keepMaximized)
+    doc->SubWindow()->showMaximized();
+  else if (doc->SubWindow()->isMaximized())
+    doc->SubWindow()->showNormal();
   shell_.DocOrderSet(kDocOrderInsert, n);
   // Now first in the order, the window brings the palettes to its own state.
   if (!doc->IsMinimized()) doc->DocWindowActivate();

@@ -58,7 +58,10 @@ class FrmMDI : public QMainWindow,
 
   // DocFrame
   MainPanels& Panels() override { return *panels_; }
-  void SetMainCaption(const QString& text) override { setWindowTitle(text); }
+  // The caption reads "<drawing window's caption> - Hikagenomics" (or the
+  // product's name alone) whatever the drawing window's state: a maximised
+  // drawing window adds nothing of its own to it.
+  void SetMainCaption(const QString& text) override;
   GRPFrm* DocByNumber(int16_t number) override;
   void MainTakeFocus() override;
   db::Database* CopyStore() override { return &dbs_.CopyDb; }
@@ -112,6 +115,7 @@ class FrmMDI : public QMainWindow,
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   // No drop-down of the panels on a right click of the menu bar or a
   // palette's grip: the palettes and panels are shown and hidden from the
@@ -134,6 +138,8 @@ class FrmMDI : public QMainWindow,
   int16_t RetryQuestion(const QString& text, const QString& caption) override;
 
   ShellServices& shell_;
+  QString caption_;        // the caption the program gave the main window
+  int captionKeeping_ = 0;  // nested puttings back of the caption
   SettingsDatabases dbs_;
   OperationTable ops_;
   MainMenus* menus_ = nullptr;

@@ -4,7 +4,10 @@
 // in the active program, acts. Each path is walked twice.
 #include <gtest/gtest.h>
 
+#include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
 
 #include "app/version_box.h"
 #include "ui/desktop/desktop_fixture.h"
@@ -25,6 +28,21 @@ class ActivatingClick : public testing::AnsweringProgram {
         .asInt();
   }
   int64_t Selected() { return Work().Scalar("SELECT count(*) FROM \"FcsObj\"").value_or(db::Value()).asInt(); }
+  // Whether the menu bar's File box shows on the screen (its label's dark
+  // pixels), not another program's window over it.
+  bool FileBoxShown() {
+    QMenuBar* bar = MenuBar();
+    // The box's lower two thirds, where its label stands.
+    QRect box = bar->actionGeometry(bar->actions().at(0));
+    box.setTop(box.top() + box.height() / 3);
+    const QPoint at = bar->mapToGlobal(box.topLeft());
+    const QImage shot =
+        QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), box.width(), box.height()).toImage();
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x0 = 0; x0 < shot.width(); ++x0)
+        if (qGray(shot.pixel(x0, y)) < 96) return true;
+    return false;
+  }
   // Another program takes the activation from the program.
   void LeaveProgram() {
     ASSERT_TRUE(x.OtherProgramActivate()) << "another program's window did not take the activation";
@@ -75,6 +93,45 @@ TEST_F(ActivatingClick, AClickOnAToolThatBringsTheProgramForwardChoosesNothing) 
     ASSERT_TRUE(ClickUncovered(pal.Tool(tool))) << "the tool palette stays covered";
     HGN_WAIT_FOR(doc->nowTool() == tool, "the click in the active program did not choose the tool");
   }
+}
+
+// The click that brings the program forward lands on a floating panel: the
+// whole program comes in front of the other program's window, the keys go
+// back to what had them when the program was left, the drawing or the
+// project grid, and only that one's panel shows its caption active. Each
+// case twice.
+TEST_F(ActivatingClick, AClickOnAPanelThatBringsTheProgramForwardLeavesTheKeysWhereTheyWere) {
+  MainPalettes& pal = main_->Palettes();
+  QTableWidget& layers = Grids().Table(1);
+  const auto keysInDrawing = [this] { return doc->Zumen()->hasFocus(); };
+  const auto keysInGrid = [this] { return Grids().Table(0).hasFocus(); };
+  const struct {
+    const char* had;
+    bool grid;  // the project grid had the keys, else the drawing
+  } cases[] = {{"the drawing", false}, {"the drawing", false}, {"the project grid", true}, {"the project grid", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.had);
+    if (c.grid) {
+      ClickRow(0, QStringLiteral("Company"));
+      HGN_WAIT_FOR(keysInGrid(), "the project grid took no focus");
+    } else {
+      x.Click(FreeDrawingPoint());
+      HGN_WAIT_FOR(keysInDrawing(), "the drawing took no focus");
+    }
+    LeaveProgram();
+    if (HasFatalFailure()) return;
+    HGN_WAIT_FOR(!FileBoxShown(), "the other program's window does not lie over the menu bar");
+    x.Click(layers.viewport(), QPoint(layers.viewport()->width() / 2, layers.viewport()->height() / 2));
+    HGN_WAIT_FOR(QApplication::activeWindow() != nullptr, "the program did not come forward");
+    HGN_EXPECT_WAIT_FOR(FileBoxShown(), "the main window stayed behind the other program's window");
+    x.Settle();
+    HGN_EXPECT_WAIT_FOR(c.grid ? keysInGrid() : keysInDrawing(),
+                        std::string("the keys did not go back to ") + c.had);
+    x.Settle();
+    EXPECT_FALSE(pal.Title(1)->IsActive()) << "the layer window's caption turned active";
+    EXPECT_EQ(pal.Title(0)->IsActive(), c.grid);
+  }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(ActivatingClick, AClickOnABoxThatBringsTheProgramForwardAnswersNothing) {

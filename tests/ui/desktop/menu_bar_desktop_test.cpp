@@ -5,12 +5,14 @@
 
 #include <cstdlib>
 
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyle>
 #include <QStyleOptionComplex>
+#include <QToolButton>
 #include <QWhatsThis>
 
 #include "app/version_box.h"
@@ -156,6 +158,74 @@ TEST_F(MenuBarDesktop, AltAloneStartsOnTheFileBoxWhileThePointerRestsOnAnother) 
   EXPECT_EQ(OpenDropDown(bar), nullptr);
   x.Key(QStringLiteral("Escape"));
   HGN_WAIT_FOR(!bar->hasFocus(), "Esc did not leave keyboard menu mode");
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+// Alt pressed and released alone while a property grid (its host or its
+// cell editor) has the keys: keyboard menu mode on the File box, nothing
+// dropped down; the keys then walk the bar, and Esc (or Alt once more)
+// gives them back to the grid. In both grids, host and editor each twice.
+TEST_F(MenuBarDesktop, AltAloneInAPropertyGridHighlightsTheFileBoxAndOpensNothing) {
+  QMenuBar* bar = MenuBar();
+  const struct {
+    int grid;
+    const char* row;
+    bool editor;  // the cell editor has the keys, else the grid's host
+    const char* leave;
+  } walks[] = {{0, "Company", false, "Escape"},
+               {1, "DrawingName", true, "Escape"},
+               {0, "Address", true, "Alt_L"},
+               {1, "DrawingNo", false, "Alt_L"}};
+  for (const auto& w : walks) {
+    SCOPED_TRACE(std::string(w.row) + (w.editor ? " in the editor, " : " in the grid, ") + w.leave);
+    ClickRow(w.grid, QString::fromLatin1(w.row));
+    QWidget* keys = &Grids().Table(w.grid);
+    if (w.editor) {
+      x.Key(QStringLiteral("Tab"));
+      keys = &Grids().Editor(w.grid);
+    }
+    HGN_WAIT_FOR(keys->hasFocus(), "the grid's control took no focus");
+    x.Key(QStringLiteral("Alt_L"));
+    HGN_WAIT_FOR(BarBox(bar) == 0 || OpenDropDown(bar) != nullptr, "Alt alone did nothing");
+    x.Settle();
+    EXPECT_EQ(OpenDropDown(bar), nullptr) << "Alt alone dropped a menu down";
+    EXPECT_EQ(BarBox(bar), 0);
+    EXPECT_TRUE(main_->Palettes().Title(w.grid)->IsActive()) << "the grid's caption turned inactive";
+    // The keys are the bar's: Right goes on to the Edit box, opening nothing.
+    x.Key(QStringLiteral("Right"));
+    HGN_EXPECT_WAIT_FOR(BarBox(bar) == 1, "Right did not move the highlight to the Edit box");
+    EXPECT_EQ(OpenDropDown(bar), nullptr);
+    // Esc or Alt leaves the menu; the grid's control has the keys again.
+    x.Key(QString::fromLatin1(w.leave));
+    HGN_WAIT_FOR(OpenDropDown(bar) == nullptr && BarBox(bar) == -1, std::string(w.leave) + " did not leave the menu");
+    // (Alt pressed in the grid hands its keys to the row's editor.)
+    HGN_EXPECT_WAIT_FOR(Grids().Editor(w.grid).hasFocus(), "the grid did not get the keys back");
+  }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+// The same on the tool palette: Alt alone on the current tool's button
+// highlights the File box, Enter there opens its drop-down, and once the
+// menu is left the tool's button has the keys again. Twice.
+TEST_F(MenuBarDesktop, AltAloneOnTheToolPaletteHighlightsTheFileBox) {
+  QMenuBar* bar = MenuBar();
+  QToolButton* tool = main_->Palettes().Tool(0);
+  for (int walk = 0; walk < 2; ++walk) {
+    SCOPED_TRACE(walk == 0 ? "first walk" : "second walk");
+    ASSERT_TRUE(ClickUncovered(tool)) << "the tool palette stays covered";
+    HGN_WAIT_FOR(tool->hasFocus(), "the tool's button took no focus");
+    x.Key(QStringLiteral("Alt_L"));
+    HGN_WAIT_FOR(BarBox(bar) == 0 || OpenDropDown(bar) != nullptr, "Alt alone did nothing");
+    x.Settle();
+    EXPECT_EQ(OpenDropDown(bar), nullptr) << "Alt alone dropped a menu down";
+    EXPECT_TRUE(main_->Palettes().Title(2)->IsActive()) << "the tool palette's caption turned inactive";
+    x.Key(QStringLiteral("Return"));
+    HGN_EXPECT_WAIT_FOR(OpenDropDown(bar) == main_->Menus().Menu(kMenuFile), "Enter did not open the File drop-down");
+    x.Key(QStringLiteral("Escape"));
+    x.Key(QStringLiteral("Escape"));
+    HGN_WAIT_FOR(OpenDropDown(bar) == nullptr && BarBox(bar) == -1, "Esc twice did not leave the menu");
+    HGN_EXPECT_WAIT_FOR(tool->hasFocus(), "the tool's button did not get the keys back");
+  }
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 

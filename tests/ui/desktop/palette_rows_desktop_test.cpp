@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolButton>
+#include <QWhatsThis>
 
 #include "ui/desktop/desktop_fixture.h"
 #include "ui/mainwindow/main_menus.h"
@@ -209,6 +210,106 @@ TEST_F(PaletteDockingDesktop, APaletteMovedByItsGripWithinTheBarSwapsRows) {
     const QPoint from = Handle(moved);
     x.Drag(from, from + QPoint(0, Top(other) - Top(moved) + 4));
     ExpectRows(other, moved, "moved below the other's top");
+  }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+// In What's-This mode a docked palette's grip drags the palette out as at
+// other times, no help shown and the mode going on; the caption of the
+// floating palette then does nothing, not even dock it. Out of the mode the
+// caption docks it again. Twice.
+TEST_F(PaletteDockingDesktop, InHelpModeTheGripStillDragsAndTheCaptionDoesNothing) {
+  const auto helpShown = [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && QLatin1String(w->metaObject()->className()) == QLatin1String("QWhatsThat")) return true;
+    return false;
+  };
+  for (int walk = 0; walk < 2; ++walk) {
+    SCOPED_TRACE(walk == 0 ? "first walk" : "second walk");
+    ASSERT_FALSE(Std()->isFloating());
+    x.Click(FreeDrawingPoint());
+    x.Key(QStringLiteral("shift+F1"));
+    HGN_WAIT_FOR(QWhatsThis::inWhatsThisMode(), "Shift+F1 did not enter the help mode");
+    x.Drag(Handle(Std()), x.At(main_->Area(), QPoint(300, 250)));
+    HGN_WAIT_FOR(Std()->isFloating() && Std()->windowHandle() != nullptr && Std()->windowHandle()->isExposed(),
+                 "the grip did not drag the palette out in the help mode");
+    x.WindowManagerSettle();
+    EXPECT_FALSE(helpShown()) << "the grip showed help";
+    EXPECT_TRUE(QWhatsThis::inWhatsThisMode()) << "the grip ended the help mode";
+    // The caption dragged into the bar: the palette stays where it floats.
+    const QPoint placed = Std()->frameGeometry().topLeft();
+    const QPoint from = Handle(Std());
+    const QPoint into(from.x(), Top(Edit()) + 6 + (from.y() - placed.y()));
+    x.Drag(from, into);
+    x.Settle();
+    EXPECT_TRUE(Std()->isFloating()) << "the caption docked the palette in the help mode";
+    EXPECT_EQ(Std()->frameGeometry().topLeft(), placed) << "the caption moved the palette in the help mode";
+    EXPECT_TRUE(QWhatsThis::inWhatsThisMode()) << "the caption ended the help mode";
+    EXPECT_FALSE(helpShown()) << "the caption showed help";
+    x.Key(QStringLiteral("Escape"));
+    HGN_WAIT_FOR(!QWhatsThis::inWhatsThisMode(), "Esc did not leave the help mode");
+    // Out of it, the same drag docks the palette below the edit palette.
+    x.Drag(Handle(Std()), into);
+    ExpectRows(Edit(), Std(), "docked again");
+  }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+// In What's-This mode a close box does nothing: the project window and the
+// floating standard palette stay shown, no help comes up and the mode goes
+// on. Each twice.
+TEST_F(PaletteDockingDesktop, InHelpModeACloseBoxDoesNothing) {
+  const auto helpShown = [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && QLatin1String(w->metaObject()->className()) == QLatin1String("QWhatsThat")) return true;
+    return false;
+  };
+  x.Drag(Handle(Std()), x.At(main_->Area(), QPoint(300, 250)));
+  HGN_WAIT_FOR(Std()->isFloating() && Std()->windowHandle() != nullptr && Std()->windowHandle()->isExposed(),
+               "the grip did not drag the palette out");
+  x.WindowManagerSettle();
+  for (QDockWidget* panel : {Pal().Panel(0), Std(), Pal().Panel(0), Std()}) {
+    SCOPED_TRACE(panel == Std() ? "the standard palette" : "the project window");
+    auto* box = panel->titleBarWidget()->findChild<QToolButton*>();
+    ASSERT_NE(box, nullptr);
+    x.Click(FreeDrawingPoint());
+    x.Key(QStringLiteral("shift+F1"));
+    HGN_WAIT_FOR(QWhatsThis::inWhatsThisMode(), "Shift+F1 did not enter the help mode");
+    ASSERT_TRUE(ClickUncovered(box)) << "the close box stays covered";
+    x.Settle();
+    EXPECT_TRUE(panel->isVisible()) << "the close box closed the panel in the help mode";
+    EXPECT_FALSE(helpShown()) << "the close box showed help";
+    EXPECT_TRUE(QWhatsThis::inWhatsThisMode()) << "the close box ended the help mode";
+    QWhatsThis::hideText();
+    x.Key(QStringLiteral("Escape"));
+    HGN_WAIT_FOR(!QWhatsThis::inWhatsThisMode(), "Esc did not leave the help mode");
+  }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+// A floating palette dragged by its caption past the client area's left
+// edge below the bar floats at that edge; past its top it docks. Twice.
+TEST_F(PaletteDockingDesktop, AFloatingPaletteDroppedPastTheLeftEdgeFloatsThereAndPastTheTopDocks) {
+  for (int walk = 0; walk < 2; ++walk) {
+    SCOPED_TRACE(walk == 0 ? "first walk" : "second walk");
+    x.Drag(Handle(Std()), x.At(main_->Area(), QPoint(300, 250)));
+    HGN_WAIT_FOR(Std()->isFloating() && Std()->windowHandle() != nullptr && Std()->windowHandle()->isExposed(),
+                 "the grip did not drag the palette out");
+    x.WindowManagerSettle();
+    const QPoint client = main_->mapToGlobal(QPoint(0, 0));
+    // 40 pixels past the left edge, 100 below the bar.
+    QPoint from = Handle(Std());
+    QPoint corner = Std()->frameGeometry().topLeft();
+    x.Drag(from, from + QPoint(client.x() - 40 - corner.x(), BarBottom() + 100 - corner.y()));
+    HGN_EXPECT_WAIT_FOR(Std()->isFloating() && Std()->frameGeometry().left() == client.x(),
+                        "the palette floats at " + std::to_string(Std()->frameGeometry().left()) +
+                            ", not at the client area's left edge " + std::to_string(client.x()));
+    EXPECT_EQ(Std()->frameGeometry().top(), BarBottom() + 100);
+    // Past the top: it docks, the edit palette's top lying below.
+    from = Handle(Std());
+    corner = Std()->frameGeometry().topLeft();
+    x.Drag(from, from + QPoint(200, client.y() - 30 - corner.y()));
+    ExpectRows(Std(), Edit(), "docked past the top");
   }
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }

@@ -371,7 +371,7 @@ TEST_F(GridWiring, WhatsThisModeShowsHelpInsteadOfOpeningTheList) {
   QWhatsThis::hideText();
 }
 
-TEST_F(GridWiring, AltKeysInAPanelOpenTheMenuBar) {
+TEST_F(GridWiring, AltKeysInAPanelTakeTheMenuBar) {
   main->Palettes().ObjListBuild(Work(), 1);
   QLineEdit& editor = Grids().Editor(1);
   editor.setFocus();
@@ -385,14 +385,18 @@ TEST_F(GridWiring, AltKeysInAPanelOpenTheMenuBar) {
   edit->hide();
   main->menuBar()->setActiveAction(nullptr);
   QApplication::processEvents();
-  // Alt pressed and released alone opens the first menu.
+  // Alt pressed and released alone highlights the File box, nothing dropped
+  // down; Esc leaves the menu.
   QMenu* file = main->Menus().Menu(kMenuFile);
   editor.setFocus();
   QTest::keyPress(&editor, Qt::Key_Alt, Qt::AltModifier);
   QTest::keyRelease(&editor, Qt::Key_Alt);
   QApplication::processEvents();
-  EXPECT_TRUE(file->isVisible());
-  file->hide();
+  EXPECT_EQ(main->menuBar()->activeAction(), main->menuBar()->actions().first());
+  EXPECT_FALSE(file->isVisible());
+  QTest::keyClick(main->menuBar(), Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_EQ(main->menuBar()->activeAction(), nullptr);
   main->menuBar()->setActiveAction(nullptr);
   // Alt on a grid hands the keys to its editor: Alt+Down there opens the row's list.
   Grids().Tabs().setCurrentIndex(0);
