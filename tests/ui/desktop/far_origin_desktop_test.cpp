@@ -13,6 +13,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include "dialogs/arrange_dialogs.h"
