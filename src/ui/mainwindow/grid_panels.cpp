@@ -1166,7 +1166,16 @@ void GridPanels::EditorKey(int i, QKeyEvent* key, bool& handled) {
   }
   const bool arrow = k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_Left || k == Qt::Key_Right;
   if (!IsChoiceType(code)) {
-    handled = false;  // typed rows: the editor handles every other key
+    // Typed rows: the editor handles every other key, as a one-line edit
+    // box does: Up moves the caret as Left does, Down as Right does. The
+    // keys it has no use for (the page keys) go no further: the grid's row
+    // stays (eventFilter).
+    if (k == Qt::Key_Up || k == Qt::Key_Down) {
+      QKeyEvent caret(QEvent::KeyPress, k == Qt::Key_Up ? Qt::Key_Left : Qt::Key_Right, key->modifiers());
+      QCoreApplication::sendEvent(editor, &caret);
+      return;
+    }
+    handled = false;
     return;
   }
   if (!arrow) return;  // cancelled on a choice row
@@ -1203,6 +1212,54 @@ void GridPanels::EditorKey(int i, QKeyEvent* key, bool& handled) {
   editor->setText(list->item(r)->text());
   edit_.Grid(n).editorText = editor->text();
   editor->selectAll();
+}
+
+void GridPanels::HostKey(int i, QKeyEvent* key, bool& handled) {
+  const auto n = static_cast<int16_t>(i);
+  QLineEdit* editor = editor_[static_cast<size_t>(i)];
+  GridTable* table = table_[static_cast<size_t>(i)];
+  const int k = key->key();
+  handled = true;
+  if (k == Qt::Key_Escape) {
+    DocFocus();
+    return;
+  }
+  if (k == Qt::Key_Tab) {
+    editor->setFocus(Qt::TabFocusReason);
+    return;
+  }
+  if (k == Qt::Key_Backtab) {
+    // Back to the project window's tab strip, or the layer window's
+    // current-object box.
+    if (i == 0) tabs_[0]->setFocus(Qt::BacktabFocusReason);
+    else activeList_->setFocus(Qt::BacktabFocusReason);
+    return;
+  }
+  // Alt hands the keys to the editor, so that an arrow pressed while Alt is
+  // held opens the row's drop-down there.
+  if (k == Qt::Key_Alt) {
+    if (!editor->isHidden()) editor->setFocus();
+    handled = false;
+    return;
+  }
+  if (k == Qt::Key_Up || k == Qt::Key_Down) {
+    // One row up or down, never past the first or the last: the row change
+    // leaves the cell and puts the editor on the new row.
+    const int cur = table->currentRow();
+    const int r = std::clamp(cur + (k == Qt::Key_Up ? -1 : 1), 0, std::max(0, table->rowCount() - 1));
+    if (table->rowCount() > 0 && r != cur) table->setCurrentCell(r, 0);
+    return;
+  }
+  const QString text = key->text();
+  if (!text.isEmpty() && text[0].unicode() > 32 && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    if (IsChoiceType(grid_[static_cast<size_t>(i)].Type(edit_.Grid(n).current))) return;
+    // A typed character starts the edit with that character alone.
+    editor->setFocus();
+    editor->setText(text);
+    edit_.Grid(n).editorText = text;
+  }
+  // Any other key does nothing here (the grid's own page, Home, End and
+  // sideways keys included).
 }
 
 bool GridPanels::eventFilter(QObject* watched, QEvent* event) {
@@ -1354,32 +1411,15 @@ bool GridPanels::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
     }
+    // A key the editor left (one it has no use for) stops at the grid: only
+    // the grid's own keys move its row.
+    if ((watched == table || watched == table->viewport()) && type == QEvent::KeyPress &&
+        table->window()->focusWidget() == editor)
+      return true;
     if (watched == table && type == QEvent::KeyPress) {
-      auto* key = static_cast<QKeyEvent*>(event);
-      const int k = key->key();
-      if (k == Qt::Key_Escape) {
-        DocFocus();
-        return true;
-      }
-      if (k == Qt::Key_Tab) {
-        editor->setFocus();
-        return true;
-      }
-      // Alt hands the keys to the editor, so that an arrow pressed while Alt
-      // is held opens the row's drop-down there.
-      if (k == Qt::Key_Alt && !editor->isHidden()) {
-        editor->setFocus();
-        return false;
-      }
-      const QString text = key->text();
-      if (!text.isEmpty() && text[0].unicode() > 32 && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        if (IsChoiceType(grid_[static_cast<size_t>(i)].Type(edit_.Grid(n).current))) return true;
-        // A typed character starts the edit with that character alone.
-        editor->setFocus();
-        editor->setText(text);
-        edit_.Grid(n).editorText = text;
-        return true;
-      }
+      bool handled = true;
+      HostKey(i, static_cast<QKeyEvent*>(event), handled);
+      return handled;
     }
     if (watched == table->viewport() && type == QEvent::Resize) {
       OverlaysFollow(i);

@@ -218,6 +218,10 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   void DropDownShow(int i);
   void ListPicked(int i, QListWidgetItem* item);
   void EditorKey(int i, QKeyEvent* key, bool& handled);
+  // The keys of grid i's host (the grid holding the focus while no edit is
+  // open): Esc, Tab, Shift+Tab, Alt, Up, Down and typed characters; every
+  // other key is taken and does nothing.
+  void HostKey(int i, QKeyEvent* key, bool& handled);
   // Refreshes both grids from the window's database after a commit.
   void GridsRefresh();
   void CurrentObjectShow();
