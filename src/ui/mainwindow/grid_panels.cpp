@@ -1214,6 +1214,26 @@ void GridPanels::EditorKey(int i, QKeyEvent* key, bool& handled) {
   editor->selectAll();
 }
 
+bool GridPanels::FocusIfVisible(QWidget* control, const QFocusEvent* lost) {
+  // Only a press moves the focus to such a surface: on a floating panel's
+  // control it first takes the activation to the main window.
+  const bool pressing = QGuiApplication::mouseButtons() != Qt::NoButton;
+  const bool activation = lost->reason() == Qt::ActiveWindowFocusReason;
+  if (!(pressing || activation) || !passiveSurface_) return false;
+  QWidget* at = QApplication::widgetAt(QCursor::pos());
+  if (!passiveSurface_(at)) return false;
+  // A menu-bar box opens its drop-down, which holds the keys while it is
+  // open; the control gets them back when the menu is left (MainPalettes).
+  for (QWidget* w = at; w != nullptr; w = w->parentWidget())
+    if (qobject_cast<QMenuBar*>(w) != nullptr) return true;
+  QTimer::singleShot(0, control, [control] {
+    if (!control->isVisible()) return;
+    if (!control->isActiveWindow()) control->activateWindow();
+    control->setFocus(Qt::OtherFocusReason);
+  });
+  return true;
+}
+
 void GridPanels::HostKey(int i, QKeyEvent* key, bool& handled) {
   const auto n = static_cast<int16_t>(i);
   QLineEdit* editor = editor_[static_cast<size_t>(i)];
@@ -1383,18 +1403,7 @@ bool GridPanels::eventFilter(QObject* watched, QEvent* event) {
         // A press on the panels that takes the focus from a refused edit (a
         // tab, another row) is cancelled: it is delivered after this.
         const bool pressing = QGuiApplication::mouseButtons() != Qt::NoButton;
-        // A press on a passive surface of the main window (which, besides a
-        // floating panel, first takes the activation) gives the focus
-        // straight back to the editor and commits nothing.
-        const bool activation = static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason;
-        if ((pressing || activation) && passiveSurface_ && passiveSurface_(QApplication::widgetAt(QCursor::pos()))) {
-          QTimer::singleShot(0, editor, [editor] {
-            if (!editor->isVisible()) return;
-            if (!editor->isActiveWindow()) editor->activateWindow();
-            editor->setFocus(Qt::OtherFocusReason);
-          });
-          return false;
-        }
+        if (FocusIfVisible(editor, static_cast<QFocusEvent*>(event))) return false;  // nothing committed
         committing_ = true;
         edit_.Grid(n).editorText = editor->text();
         const int16_t refused = edit_.GridEditCommit(n);
@@ -1410,6 +1419,10 @@ bool GridPanels::eventFilter(QObject* watched, QEvent* event) {
         table->setFocus();
         return true;
       }
+    }
+    if (watched == table && type == QEvent::FocusOut) {
+      FocusIfVisible(table, static_cast<QFocusEvent*>(event));
+      return false;
     }
     // A key the editor left (one it has no use for) stops at the grid: only
     // the grid's own keys move its row.

@@ -112,9 +112,10 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   // The colour palette that the colour rows open (target 1, the layer
   // grid's colour row): a pick goes into the row's editor and is committed.
   void SetPalette(ColourPalette& iro);
-  // Whether a widget is one of the main window's passive surfaces (a
-  // palette's own surface or a disabled palette button): a press there
-  // leaves a pending edit open, its editor keeping the focus.
+  // Whether a widget is one of the main window's passive surfaces (the bar
+  // with the menu boxes, a palette's own surface or a disabled palette
+  // button): a press there leaves a pending edit open, its editor keeping
+  // the focus.
   void SetPassiveSurface(std::function<bool(QWidget*)> passive) { passiveSurface_ = std::move(passive); }
   // The outer height that the main window's client area leaves the project
   // and layer windows (0: no limit); each is corrected to it.
@@ -222,6 +223,11 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   // open): Esc, Tab, Shift+Tab, Alt, Up, Down and typed characters; every
   // other key is taken and does nothing.
   void HostKey(int i, QKeyEvent* key, bool& handled);
+  // The editor or the grid of a panel losing the focus: whether it went to a
+  // passive surface of the main window (a press there, see
+  // SetPassiveSurface); then the control gets the focus back (from a menu-bar
+  // box once its menu is left) and a pending edit stays open.
+  bool FocusIfVisible(QWidget* control, const QFocusEvent* lost);
   // Refreshes both grids from the window's database after a commit.
   void GridsRefresh();
   void CurrentObjectShow();

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTabBar>
 #include <QTableWidget>
 
@@ -148,6 +150,45 @@ TEST_F(GridKeys, TheGridHostAnswersOnlyItsOwnKeys) {
     }
   }
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+// A press on a menu-bar box while the editor holds a value its row would
+// refuse: the drop-down opens, nothing is committed (no message); once the
+// menu is left the editor has the keys again with what was typed, and Esc
+// there puts the stored value back. Twice.
+TEST_F(GridKeys, AMenuBoxLeavesAPendingEditOpen) {
+  LayerPageShow();
+  QLineEdit& editor = Grids().Editor(1);
+  QTableWidget& t = Grids().Table(1);
+  QMenuBar* bar = MenuBar();
+  QAction* file = bar->actions().first();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round + 1));
+    ClickRow(1, QStringLiteral("MergeTop"));
+    if (HasFatalFailure()) return;
+    x.Key(QStringLiteral("Tab"));
+    HGN_WAIT_FOR(editor.hasFocus(), "Tab did not give the editor the focus");
+    x.Type(QStringLiteral("x"));
+    x.Settle();
+    x.Click(bar, bar->actionGeometry(file).center());
+    HGN_WAIT_FOR(file->menu()->isVisible(), "the File drop-down did not open");
+    x.Settle();
+    EXPECT_TRUE(messages_.isEmpty()) << "the press committed the edit: " << messages_.join(QLatin1Char('\n')).toStdString();
+    // Esc closes the drop-down, a second one leaves the bar.
+    x.Key(QStringLiteral("Escape"));
+    HGN_WAIT_FOR(!file->menu()->isVisible(), "Esc did not close the drop-down");
+    if (bar->activeAction() != nullptr) x.Key(QStringLiteral("Escape"));
+    HGN_WAIT_FOR(editor.hasFocus(), "the editor did not get the keys back");
+    EXPECT_EQ(editor.text().toStdString(), "x");
+    x.Key(QStringLiteral("Escape"));
+    HGN_WAIT_FOR(t.hasFocus(), "Esc did not hand the focus to the grid");
+    EXPECT_EQ(editor.text().toStdString(), "10");
+    x.Settle();
+  }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+  auto rs = Work().OpenTable("Layer");
+  ASSERT_TRUE(rs.ok() && rs->MoveTo(0).ok());
+  EXPECT_EQ(rs->Single("MergeTop").value_or(0.0f), 10.0f);
 }
 
 }  // namespace
