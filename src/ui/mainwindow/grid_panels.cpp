@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include <QApplication>
 #include <QCursor>
@@ -255,9 +256,10 @@ void GridPanels::BuildGrid(int i, QWidget& host) {
     }
     if (LostAllEditCheck()) return;
     DropDownShow(i);
-    // The editor takes the keys of the open value list: the arrows choose,
-    // Enter commits.
-    if (valueList_[static_cast<size_t>(i)]->isVisible()) editor_[static_cast<size_t>(i)]->setFocus();
+    // The editor takes the keys of the open drop-down (a value list, the
+    // layer list or the colour palette): the arrows choose, Enter commits
+    // (on the layer list it marks the entry).
+    editor_[static_cast<size_t>(i)]->setFocus();
   });
   edit_.Grid(static_cast<int16_t>(i)).grid = &grid_[static_cast<size_t>(i)];
 }
@@ -511,28 +513,7 @@ void GridPanels::CellEditSet(int i) {
       drop_[static_cast<size_t>(i)]->show();
       break;
     case RowEdit::DrawnList:
-      if (Usable()) {
-        choice_ = ChoiceList{};
-        DocCommit c(*doc_, frame_, *lists_, &grid_[1]);
-        db::Status s = db::Ok();
-        if (caption == QLatin1String("ObjectList") && (activeKind_ == 4 || activeKind_ == 8)) {
-          s = GroupMemberListFill(*c, activeKind_, choice_, kListFill);
-          if (s.ok()) s = GroupMemberListFill(*c, activeKind_, choice_, kListMark);
-        } else if (caption == QLatin1String("Reference") && activeKind_ == 6) {
-          s = RoadRefListFill(doc_->WorkDB(), doc_->nowLayer(), choice_, kListFill);
-          if (s.ok()) s = RoadRefListFill(doc_->WorkDB(), doc_->nowLayer(), choice_, kListMark);
-        } else if (caption == QLatin1String("Reference") && activeKind_ == 11) {
-          s = PlaneRefListFill(doc_->WorkDB(), doc_->nowLayer(), choice_, kListFill);
-          if (s.ok()) s = PlaneRefListFill(doc_->WorkDB(), doc_->nowLayer(), choice_, kListMark);
-        } else if (caption == QLatin1String("DataLayer")) {
-          s = DataLayerListFill(doc_->WorkDB(), doc_->nowLayer(), activeKind_, choice_, kListFill);
-          if (s.ok()) s = DataLayerListFill(doc_->WorkDB(), doc_->nowLayer(), activeKind_, choice_, kListMark);
-        }
-        ReportFailure(shell_, s);
-        list->clear();
-        for (const QString& e : choice_.items) list->addItem(e);
-        list->setCurrentRow(choice_.listIndex);
-      }
+      DrawnListLoad(caption);
       drop_[1]->show();
       break;
     case RowEdit::DispLayer:
@@ -558,6 +539,40 @@ void GridPanels::CellEditSet(int i) {
   memoText_[static_cast<size_t>(i)]->setText(g.rows[static_cast<size_t>(row)].memo);
   editor->show();
   OverlaysFollow(i);
+}
+
+void GridPanels::GridListMark(int i) {
+  const PropertyGrid& g = grid_[static_cast<size_t>(i)];
+  const QString caption = g.Caption(edit_.Grid(static_cast<int16_t>(i)).current);
+  const RowEditKind kind = i == 0 ? ProjectRowEdit(caption) : LayerRowEdit(caption, activeKind_);
+  if (kind.edit == RowEdit::DispLayer) DispSelect(kListMark);
+  else if (kind.edit == RowEdit::DrawnList) DrawnListLoad(caption);
+  else valueList_[static_cast<size_t>(i)]->setCurrentRow(ListEntryOfValue(editor_[static_cast<size_t>(i)]->text()));
+}
+
+void GridPanels::DrawnListLoad(const QString& caption) {
+  if (!Usable()) return;
+  QListWidget* list = valueList_[1];
+  choice_ = ChoiceList{};
+  DocCommit c(*doc_, frame_, *lists_, &grid_[1]);
+  db::Status s = db::Ok();
+  if (caption == QLatin1String("ObjectList") && (activeKind_ == 4 || activeKind_ == 8)) {
+    s = GroupMemberListFill(*c, activeKind_, choice_, kListFill);
+    if (s.ok()) s = GroupMemberListFill(*c, activeKind_, choice_, kListMark);
+  } else if (caption == QLatin1String("Reference") && activeKind_ == 6) {
+    s = RoadRefListFill(doc_->WorkDB(), doc_->nowLayer(), choice_, kListFill);
+    if (s.ok()) s = RoadRefListFill(doc_->WorkDB(), doc_->nowLayer(), choice_, kListMark);
+  } else if (caption == QLatin1String("Reference") && activeKind_ == 11) {
+    s = PlaneRefListFill(doc_->WorkDB(), doc_->nowLayer(), choice_, kListFill);
+    if (s.ok()) s = PlaneRefListFill(doc_->WorkDB(), doc_->nowLayer(), choice_, kListMark);
+  } else if (caption == QLatin1String("DataLayer")) {
+    s = DataLayerListFill(doc_->WorkDB(), doc_->nowLayer(), activeKind_, choice_, kListFill);
+    if (s.ok()) s = DataLayerListFill(doc_->WorkDB(), doc_->nowLayer(), activeKind_, choice_, kListMark);
+  }
+  ReportFailure(shell_, s);
+  list->clear();
+  for (const QString& e : choice_.items) list->addItem(e);
+  list->setCurrentRow(choice_.listIndex);
 }
 
 void GridPanels::ZoomRowSet(int16_t zoom, int16_t layerZoom, int16_t nowLB) {
@@ -722,7 +737,8 @@ bool GridPanels::IsDropControl(const QWidget* w) const {
 void GridPanels::DropButtonPressed(const QWidget* w) {
   for (size_t i : {size_t{0}, size_t{1}})
     if (w != nullptr && w == drop_[i])
-      openAtPress_[i] = valueList_[i]->isVisible() || (i == 1 && (layerList_->isVisible() || PaletteOpen()));
+      openAtPress_[i] = std::exchange(openAtFocusLoss_[i], false) || valueList_[i]->isVisible() ||
+                        (i == 1 && (layerList_->isVisible() || PaletteOpen()));
 }
 
 void GridPanels::DataSet(int16_t grid, int32_t row, QString& text) {
@@ -1157,9 +1173,8 @@ void GridPanels::EditorKey(int i, QKeyEvent* key, bool& handled) {
     if (i == 1 && IsColourCaption(caption)) {
       if (const std::optional<int32_t> stored = ColourOfHexText(editor->text())) ColorMarkMove(row, *stored);
       PaletteHide();
-    } else {
-      QListWidget* list = valueList_[static_cast<size_t>(i)];
-      list->setCurrentRow(ListEntryOfValue(editor->text()));
+    } else if (IsListType(code)) {
+      GridListMark(i);
     }
     table_[static_cast<size_t>(i)]->setFocus();
     return;
@@ -1352,6 +1367,23 @@ bool GridPanels::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
+  // A press on a button of the grids' rows (or the current-object box's)
+  // acts at its release wherever the pointer is then: dragging off the
+  // button does not cancel it. A press that a refused edit stopped never
+  // gets here and arms nothing.
+  if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::MouseButtonRelease) {
+    auto* b = qobject_cast<QToolButton*>(watched);
+    const auto* m = static_cast<QMouseEvent*>(event);
+    const std::vector<QToolButton*> buttons = {drop_[0], drop_[1], pageButton_, zoomButtons_[0], zoomButtons_[1],
+                                               objListButton_};
+    if (b != nullptr && m->button() == Qt::LeftButton && std::find(buttons.begin(), buttons.end(), b) != buttons.end()) {
+      if (type != QEvent::MouseButtonRelease) {
+        pressedButton_ = b;
+      } else if (std::exchange(pressedButton_, nullptr) == b && !b->rect().contains(m->position().toPoint())) {
+        QTimer::singleShot(0, b, [b] { b->click(); });
+      }
+    }
+  }
   for (int i : {0, 1}) {
     const auto n = static_cast<int16_t>(i);
     QLineEdit* editor = editor_[static_cast<size_t>(i)];
@@ -1404,6 +1436,14 @@ bool GridPanels::eventFilter(QObject* watched, QEvent* event) {
         // tab, another row) is cancelled: it is delivered after this.
         const bool pressing = QGuiApplication::mouseButtons() != Qt::NoButton;
         if (FocusIfVisible(editor, static_cast<QFocusEvent*>(event))) return false;  // nothing committed
+        // A press on the row's drop-down button takes the focus to the grid
+        // before the press itself is seen, and the commit closes the open
+        // drop-down: the button's press is told that it was open.
+        if (pressing && QApplication::widgetAt(QCursor::pos()) == drop_[static_cast<size_t>(i)]) {
+          openAtFocusLoss_[static_cast<size_t>(i)] =
+              valueList_[static_cast<size_t>(i)]->isVisible() || (i == 1 && (layerList_->isVisible() || PaletteOpen()));
+          QTimer::singleShot(0, this, [this, i] { openAtFocusLoss_[static_cast<size_t>(i)] = false; });
+        }
         committing_ = true;
         edit_.Grid(n).editorText = editor->text();
         const int16_t refused = edit_.GridEditCommit(n);

@@ -217,6 +217,13 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   void RowChanged(int i, int row, int previous);
   // The drop-down of the current row opens.
   void DropDownShow(int i);
+  // The stored value of grid i's current list row marked in its list (the
+  // layer list of "DispLayer", a list drawn from the drawing, or the value
+  // list by the entry number the editor text begins with).
+  void GridListMark(int i);
+  // The layer grid's list drawn from the drawing for the row's caption,
+  // filled and the stored value marked.
+  void DrawnListLoad(const QString& caption);
   void ListPicked(int i, QListWidgetItem* item);
   void EditorKey(int i, QKeyEvent* key, bool& handled);
   // The keys of grid i's host (the grid holding the focus while no edit is
@@ -273,6 +280,9 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   // The buttons the current row has, whether in view or not.
   std::array<std::vector<QToolButton*>, 2> rowButtons_{};
   std::array<bool, 2> openAtPress_{};
+  // The editor lost the focus to a press on its drop-down button while the
+  // drop-down was open (the focus moves before the press is delivered).
+  std::array<bool, 2> openAtFocusLoss_{};
   QToolButton* pageButton_ = nullptr;
   std::array<QToolButton*, 2> zoomButtons_{};
   std::array<QListWidget*, 2> valueList_{};
@@ -283,6 +293,8 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   std::array<int32_t, 2> memoHeight_{};
   QLabel* activeList_ = nullptr;
   QToolButton* objListButton_ = nullptr;
+  // The row button (or the current-object box's) that took the last press.
+  QPointer<QToolButton> pressedButton_;
   QPointer<QFrame> objWindow_;
   QListWidget* list_ = nullptr;
   std::array<PropertyGrid, 2> grid_{};

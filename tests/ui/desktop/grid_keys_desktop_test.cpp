@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
+#include <QCursor>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QToolButton>
 
 #include "ui/desktop/desktop_fixture.h"
 #include "ui/mainwindow/grid_panels.h"
@@ -189,6 +192,108 @@ TEST_F(GridKeys, AMenuBoxLeavesAPendingEditOpen) {
   auto rs = Work().OpenTable("Layer");
   ASSERT_TRUE(rs.ok() && rs->MoveTo(0).ok());
   EXPECT_EQ(rs->Single("MergeTop").value_or(0.0f), 10.0f);
+}
+
+// The "DispLayer" row's button opens the layer list with the editor taking
+// the keys: Down moves the list's highlight (the grid's row stays), Enter
+// marks the entry, Esc puts the stored marks back and closes the list, so
+// that the list opened again shows them; with the list closed Enter hands
+// the focus to the grid. Twice.
+TEST_F(GridKeys, TheLayerListTakesTheEditorsKeysAndEscPutsItsMarksBack) {
+  LayerPageShow();
+  QLineEdit& editor = Grids().Editor(1);
+  QTableWidget& t = Grids().Table(1);
+  QListWidget& layers = Grids().LayerList();
+  QToolButton& button = Grids().DropButton(1);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round + 1));
+    ClickRow(1, QStringLiteral("DispLayer"));
+    if (HasFatalFailure()) return;
+    const int row = t.currentRow();
+    x.Click(&button);
+    HGN_WAIT_FOR(layers.isVisible() && layers.count() > 1, "the layer list did not open");
+    HGN_WAIT_FOR(editor.hasFocus(), "the editor did not take the keys of the open list");
+    const int first = layers.currentRow();
+    x.Key(QStringLiteral("Down"));
+    HGN_WAIT_FOR(layers.currentRow() == first + 1, "Down did not move the list's highlight");
+    EXPECT_EQ(t.currentRow(), row) << "Down moved the grid's row";
+    EXPECT_TRUE(layers.isVisible());
+    const int at = layers.currentRow();
+    const bool marked = layers.item(at)->isSelected();
+    x.Key(QStringLiteral("Return"));
+    HGN_WAIT_FOR(layers.item(at)->isSelected() != marked, "Enter did not mark the entry");
+    x.Key(QStringLiteral("Escape"));
+    HGN_WAIT_FOR(!layers.isVisible() && t.hasFocus(), "Esc did not close the list");
+    x.Settle();
+    x.Click(&button);
+    HGN_WAIT_FOR(layers.isVisible() && layers.count() > at, "the layer list did not open again");
+    EXPECT_EQ(layers.item(at)->isSelected(), marked) << "Esc kept the changed mark";
+    x.Click(&button);
+    HGN_WAIT_FOR(!layers.isVisible(), "the button did not close the list");
+    // The list closed: Enter in the editor hands the focus to the grid.
+    x.Key(QStringLiteral("Tab"));
+    HGN_WAIT_FOR(editor.hasFocus(), "Tab did not give the editor the focus");
+    x.Key(QStringLiteral("Return"));
+    HGN_WAIT_FOR(t.hasFocus(), "Enter did not hand the focus to the grid");
+    EXPECT_FALSE(layers.isVisible());
+    x.Settle();
+  }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+// A row's drop-down button clicked while the editor holds the focus of the
+// list it opened closes the list; the next click opens it again. Twice.
+TEST_F(GridKeys, AClickOnTheButtonOfAnOpenListClosesIt) {
+  LayerPageShow();
+  QListWidget& list = Grids().ValueList(1);
+  QToolButton& button = Grids().DropButton(1);
+  QLineEdit& editor = Grids().Editor(1);
+  ClickRow(1, QStringLiteral("Interval"));
+  if (HasFatalFailure()) return;
+  // The clicks land on different points of the button, which keeps two
+  // quick ones from making a double click.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round + 1));
+    x.Click(x.Centre(&button) + QPoint(-4, 4));
+    HGN_WAIT_FOR(list.isVisible() && editor.hasFocus(), "the click did not open the list");
+    x.Click(x.Centre(&button) + QPoint(4, -4));
+    HGN_WAIT_FOR(!list.isVisible(), "the click did not close the list");
+    x.Settle();
+    EXPECT_FALSE(list.isVisible()) << "the list opened again";
+  }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+// A press on a row's drop-down button acts at its release also when the
+// pointer left the button meanwhile: the list opens, and the next such press
+// closes it. Twice.
+TEST_F(GridKeys, ADropButtonActsAtItsReleaseOffTheButton) {
+  LayerPageShow();
+  QListWidget& list = Grids().ValueList(1);
+  QToolButton& button = Grids().DropButton(1);
+  ClickRow(1, QStringLiteral("Interval"));
+  if (HasFatalFailure()) return;
+  // The presses land on different points of the button, which keeps two
+  // quick ones from making a double click.
+  const auto pressDragRelease = [&](QPoint off) {
+    const QPoint at = x.Centre(&button) + off;
+    x.MoveTo(at);
+    x.Press();
+    x.MoveTo(at + QPoint(-60, 0));
+    x.MoveTo(at + QPoint(-80, 4));
+    x.Settle();
+    ASSERT_FALSE(button.rect().contains(button.mapFromGlobal(QCursor::pos())));
+    x.Release();
+    x.Settle();
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round + 1));
+    pressDragRelease(QPoint(-4, -4));
+    HGN_WAIT_FOR(list.isVisible(), "the list did not open");
+    pressDragRelease(QPoint(4, 4));
+    HGN_WAIT_FOR(!list.isVisible(), "the list did not close");
+  }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace
