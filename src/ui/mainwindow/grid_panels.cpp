@@ -1236,6 +1236,9 @@ bool GridPanels::FocusIfVisible(QWidget* control, const QFocusEvent* lost) {
   const bool activation = lost->reason() == Qt::ActiveWindowFocusReason;
   if (!(pressing || activation) || !passiveSurface_) return false;
   QWidget* at = QApplication::widgetAt(QCursor::pos());
+  // The activation went to the window under the pointer, not elsewhere (a
+  // key that hands the focus to another panel).
+  if (at == nullptr || (!pressing && at->window() != QApplication::activeWindow())) return false;
   if (!passiveSurface_(at)) return false;
   // A menu-bar box opens its drop-down, which holds the keys while it is
   // open; the control gets them back when the menu is left (MainPalettes).
