@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include <QApplication>
 #include <QCursor>
@@ -255,9 +256,10 @@ void GridPanels::BuildGrid(int i, QWidget& host) {
     }
     if (LostAllEditCheck()) return;
     DropDownShow(i);
-    // The editor takes the keys of the open value list: the arrows choose,
-    // Enter commits.
-    if (valueList_[static_cast<size_t>(i)]->isVisible()) editor_[static_cast<size_t>(i)]->setFocus();
+    // The editor takes the keys of the open drop-down (a value list, the
+    // layer list or the colour palette): the arrows choose, Enter commits
+    // (on the layer list it marks the entry).
+    editor_[static_cast<size_t>(i)]->setFocus();
   });
   edit_.Grid(static_cast<int16_t>(i)).grid = &grid_[static_cast<size_t>(i)];
 }
@@ -511,28 +513,7 @@ void GridPanels::CellEditSet(int i) {
       drop_[static_cast<size_t>(i)]->show();
       break;
     case RowEdit::DrawnList:
-      if (Usable()) {
-        choice_ = ChoiceList{};
-        DocCommit c(*doc_, frame_, *lists_, &grid_[1]);
-        db::Status s = db::Ok();
-        if (caption == QLatin1String("ObjectList") && (activeKind_ == 4 || activeKind_ == 8)) {
-          s = GroupMemberListFill(*c, activeKind_, choice_, kListFill);
-          if (s.ok()) s = GroupMemberListFill(*c, activeKind_, choice_, kListMark);
-        } else if (caption == QLatin1String("Reference") && activeKind_ == 6) {
-          s = RoadRefListFill(doc_->WorkDB(), doc_->nowLayer(), choice_, kListFill);
-          if (s.ok()) s = RoadRefListFill(doc_->WorkDB(), doc_->nowLayer(), choice_, kListMark);
-        } else if (caption == QLatin1String("Reference") && activeKind_ == 11) {
-          s = PlaneRefListFill(doc_->WorkDB(), doc_->nowLayer(), choice_, kListFill);
-          if (s.ok()) s = PlaneRefListFill(doc_->WorkDB(), doc_->nowLayer(), choice_, kListMark);
-        } else if (caption == QLatin1String("DataLayer")) {
-          s = DataLayerListFill(doc_->WorkDB(), doc_->nowLayer(), activeKind_, choice_, kListFill);
-          if (s.ok()) s = DataLayerListFill(doc_->WorkDB(), doc_->nowLayer(), activeKind_, choice_, kListMark);
-        }
-        ReportFailure(shell_, s);
-        list->clear();
-        for (const QString& e : choice_.items) list->addItem(e);
-        list->setCurrentRow(choice_.listIndex);
-      }
+      DrawnListLoad(caption);
       drop_[1]->show();
       break;
     case RowEdit::DispLayer:
@@ -558,6 +539,40 @@ void GridPanels::CellEditSet(int i) {
   memoText_[static_cast<size_t>(i)]->setText(g.rows[static_cast<size_t>(row)].memo);
   editor->show();
   OverlaysFollow(i);
+}
+
+void GridPanels::GridListMark(int i) {
+  const PropertyGrid& g = grid_[static_cast<size_t>(i)];
+  const QString caption = g.Caption(edit_.Grid(static_cast<int16_t>(i)).current);
+  const RowEditKind kind = i == 0 ? ProjectRowEdit(caption) : LayerRowEdit(caption, activeKind_);
+  if (kind.edit == RowEdit::DispLayer) DispSelect(kListMark);
+  else if (kind.edit == RowEdit::DrawnList) DrawnListLoad(caption);
+  else valueList_[static_cast<size_t>(i)]->setCurrentRow(ListEntryOfValue(editor_[static_cast<size_t>(i)]->text()));
+}
+
+void GridPanels::DrawnListLoad(const QString& caption) {
+  if (!Usable()) return;
+  QListWidget* list = valueList_[1];
+  choice_ = ChoiceList{};
+  DocCommit c(*doc_, frame_, *lists_, &grid_[1]);
+  db::Status s = db::Ok();
+  if (caption == QLatin1String("ObjectList") && (activeKind_ == 4 || activeKind_ == 8)) {
+    s = GroupMemberListFill(*c, activeKind_, choice_, kListFill);
+    if (s.ok()) s = GroupMemberListFill(*c, activeKind_, choice_, kListMark);
+  } else if (caption == QLatin1String("Reference") && activeKind_ == 6) {
+    s = RoadRefListFill(doc_->WorkDB(), doc_->nowLayer(), choice_, kListFill);
+    if (s.ok()) s = RoadRefListFill(doc_->WorkDB(), doc_->nowLayer(), choice_, kListMark);
+  } else if (caption == QLatin1String("Reference") && activeKind_ == 11) {
+    s = PlaneRefListFill(doc_->WorkDB(), doc_->nowLayer(), choice_, kListFill);
+    if (s.ok()) s = PlaneRefListFill(doc_->WorkDB(), doc_->nowLayer(), choice_, kListMark);
+  } else if (caption == QLatin1String("DataLayer")) {
+    s = DataLayerListFill(doc_->WorkDB(), doc_->nowLayer(), activeKind_, choice_, kListFill);
+    if (s.ok()) s = DataLayerListFill(doc_->WorkDB(), doc_->nowLayer(), activeKind_, choice_, kListMark);
+  }
+  ReportFailure(shell_, s);
+  list->clear();
+  for (const QString& e : choice_.items) list->addItem(e);
+  list->setCurrentRow(choice_.listIndex);
 }
 
 void GridPanels::ZoomRowSet(int16_t zoom, int16_t layerZoom, int16_t nowLB) {
@@ -722,7 +737,8 @@ bool GridPanels::IsDropControl(const QWidget* w) const {
 void GridPanels::DropButtonPressed(const QWidget* w) {
   for (size_t i : {size_t{0}, size_t{1}})
     if (w != nullptr && w == drop_[i])
-      openAtPress_[i] = valueList_[i]->isVisible() || (i == 1 && (layerList_->isVisible() || PaletteOpen()));
+      openAtPress_[i] = std::exchange(openAtFocusLoss_[i], false) || valueList_[i]->isVisible() ||
+                        (i == 1 && (layerList_->isVisible() || PaletteOpen()));
 }
 
 void GridPanels::DataSet(int16_t grid, int32_t row, QString& text) {
@@ -1158,16 +1174,24 @@ void GridPanels::EditorKey(int i, QKeyEvent* key, bool& handled) {
     if (i == 1 && IsColourCaption(caption)) {
       if (const std::optional<int32_t> stored = ColourOfHexText(editor->text())) ColorMarkMove(row, *stored);
       PaletteHide();
-    } else {
-      QListWidget* list = valueList_[static_cast<size_t>(i)];
-      list->setCurrentRow(ListEntryOfValue(editor->text()));
+    } else if (IsListType(code)) {
+      GridListMark(i);
     }
     table_[static_cast<size_t>(i)]->setFocus();
     return;
   }
   const bool arrow = k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_Left || k == Qt::Key_Right;
   if (!IsChoiceType(code)) {
-    handled = false;  // typed rows: the editor handles every other key
+    // Typed rows: the editor handles every other key, as a one-line edit
+    // box does: Up moves the caret as Left does, Down as Right does. The
+    // keys it has no use for (the page keys) go no further: the grid's row
+    // stays (eventFilter).
+    if (k == Qt::Key_Up || k == Qt::Key_Down) {
+      QKeyEvent caret(QEvent::KeyPress, k == Qt::Key_Up ? Qt::Key_Left : Qt::Key_Right, key->modifiers());
+      QCoreApplication::sendEvent(editor, &caret);
+      return;
+    }
+    handled = false;
     return;
   }
   if (!arrow) return;  // cancelled on a choice row
@@ -1204,6 +1228,77 @@ void GridPanels::EditorKey(int i, QKeyEvent* key, bool& handled) {
   editor->setText(list->item(r)->text());
   edit_.Grid(n).editorText = editor->text();
   editor->selectAll();
+}
+
+bool GridPanels::FocusIfVisible(QWidget* control, const QFocusEvent* lost) {
+  // Only a press moves the focus to such a surface: on a floating panel's
+  // control it first takes the activation to the main window.
+  const bool pressing = QGuiApplication::mouseButtons() != Qt::NoButton;
+  const bool activation = lost->reason() == Qt::ActiveWindowFocusReason;
+  if (!(pressing || activation) || !passiveSurface_) return false;
+  QWidget* at = QApplication::widgetAt(QCursor::pos());
+  // The activation went to the window under the pointer, not elsewhere (a
+  // key that hands the focus to another panel).
+  if (at == nullptr || (!pressing && at->window() != QApplication::activeWindow())) return false;
+  if (!passiveSurface_(at)) return false;
+  // A menu-bar box opens its drop-down, which holds the keys while it is
+  // open; the control gets them back when the menu is left (MainPalettes).
+  for (QWidget* w = at; w != nullptr; w = w->parentWidget())
+    if (qobject_cast<QMenuBar*>(w) != nullptr) return true;
+  QTimer::singleShot(0, control, [control] {
+    if (!control->isVisible()) return;
+    if (!control->isActiveWindow()) control->activateWindow();
+    control->setFocus(Qt::OtherFocusReason);
+  });
+  return true;
+}
+
+void GridPanels::HostKey(int i, QKeyEvent* key, bool& handled) {
+  const auto n = static_cast<int16_t>(i);
+  QLineEdit* editor = editor_[static_cast<size_t>(i)];
+  GridTable* table = table_[static_cast<size_t>(i)];
+  const int k = key->key();
+  handled = true;
+  if (k == Qt::Key_Escape) {
+    DocFocus();
+    return;
+  }
+  if (k == Qt::Key_Tab) {
+    editor->setFocus(Qt::TabFocusReason);
+    return;
+  }
+  if (k == Qt::Key_Backtab) {
+    // Back to the project window's tab strip, or the layer window's
+    // current-object box.
+    if (i == 0) tabs_[0]->setFocus(Qt::BacktabFocusReason);
+    else activeList_->setFocus(Qt::BacktabFocusReason);
+    return;
+  }
+  // Alt hands the keys to the editor, so that an arrow pressed while Alt is
+  // held opens the row's drop-down there.
+  if (k == Qt::Key_Alt) {
+    if (!editor->isHidden()) editor->setFocus();
+    handled = false;
+    return;
+  }
+  if (k == Qt::Key_Up || k == Qt::Key_Down) {
+    // One row up or down, never past the first or the last: the row change
+    // leaves the cell and puts the editor on the new row.
+    const int cur = table->currentRow();
+    const int r = std::clamp(cur + (k == Qt::Key_Up ? -1 : 1), 0, std::max(0, table->rowCount() - 1));
+    if (table->rowCount() > 0 && r != cur) table->setCurrentCell(r, 0);
+    return;
+  }
+  const QString text = key->text();
+  if (!text.isEmpty() && text[0].unicode() > 32 && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    if (IsChoiceType(grid_[static_cast<size_t>(i)].Type(edit_.Grid(n).current))) return;
+    // A typed character starts the edit with that character alone.
+    editor->setFocus();
+    editor->setText(text);
+    edit_.Grid(n).editorText = text;
+  }
+  // Any other key does nothing here (the grid's own page, Home, End and
+  // sideways keys included).
 }
 
 bool GridPanels::eventFilter(QObject* watched, QEvent* event) {
@@ -1276,6 +1371,23 @@ bool GridPanels::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
+  // A press on a button of the grids' rows (or the current-object box's)
+  // acts at its release wherever the pointer is then: dragging off the
+  // button does not cancel it. A press that a refused edit stopped never
+  // gets here and arms nothing.
+  if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::MouseButtonRelease) {
+    auto* b = qobject_cast<QToolButton*>(watched);
+    const auto* m = static_cast<QMouseEvent*>(event);
+    const std::vector<QToolButton*> buttons = {drop_[0], drop_[1], pageButton_, zoomButtons_[0], zoomButtons_[1],
+                                               objListButton_};
+    if (b != nullptr && m->button() == Qt::LeftButton && std::find(buttons.begin(), buttons.end(), b) != buttons.end()) {
+      if (type != QEvent::MouseButtonRelease) {
+        pressedButton_ = b;
+      } else if (std::exchange(pressedButton_, nullptr) == b && !b->rect().contains(m->position().toPoint())) {
+        QTimer::singleShot(0, b, [b] { b->click(); });
+      }
+    }
+  }
   for (int i : {0, 1}) {
     const auto n = static_cast<int16_t>(i);
     QLineEdit* editor = editor_[static_cast<size_t>(i)];
@@ -1327,17 +1439,14 @@ bool GridPanels::eventFilter(QObject* watched, QEvent* event) {
         // A press on the panels that takes the focus from a refused edit (a
         // tab, another row) is cancelled: it is delivered after this.
         const bool pressing = QGuiApplication::mouseButtons() != Qt::NoButton;
-        // A press on a passive surface of the main window (which, besides a
-        // floating panel, first takes the activation) gives the focus
-        // straight back to the editor and commits nothing.
-        const bool activation = static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason;
-        if ((pressing || activation) && passiveSurface_ && passiveSurface_(QApplication::widgetAt(QCursor::pos()))) {
-          QTimer::singleShot(0, editor, [editor] {
-            if (!editor->isVisible()) return;
-            if (!editor->isActiveWindow()) editor->activateWindow();
-            editor->setFocus(Qt::OtherFocusReason);
-          });
-          return false;
+        if (FocusIfVisible(editor, static_cast<QFocusEvent*>(event))) return false;  // nothing committed
+        // A press on the row's drop-down button takes the focus to the grid
+        // before the press itself is seen, and the commit closes the open
+        // drop-down: the button's press is told that it was open.
+        if (pressing && QApplication::widgetAt(QCursor::pos()) == drop_[static_cast<size_t>(i)]) {
+          openAtFocusLoss_[static_cast<size_t>(i)] =
+              valueList_[static_cast<size_t>(i)]->isVisible() || (i == 1 && (layerList_->isVisible() || PaletteOpen()));
+          QTimer::singleShot(0, this, [this, i] { openAtFocusLoss_[static_cast<size_t>(i)] = false; });
         }
         committing_ = true;
         edit_.Grid(n).editorText = editor->text();
@@ -1355,32 +1464,19 @@ bool GridPanels::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
     }
+    if (watched == table && type == QEvent::FocusOut) {
+      FocusIfVisible(table, static_cast<QFocusEvent*>(event));
+      return false;
+    }
+    // A key the editor left (one it has no use for) stops at the grid: only
+    // the grid's own keys move its row.
+    if ((watched == table || watched == table->viewport()) && type == QEvent::KeyPress &&
+        table->window()->focusWidget() == editor)
+      return true;
     if (watched == table && type == QEvent::KeyPress) {
-      auto* key = static_cast<QKeyEvent*>(event);
-      const int k = key->key();
-      if (k == Qt::Key_Escape) {
-        DocFocus();
-        return true;
-      }
-      if (k == Qt::Key_Tab) {
-        editor->setFocus();
-        return true;
-      }
-      // Alt hands the keys to the editor, so that an arrow pressed while Alt
-      // is held opens the row's drop-down there.
-      if (k == Qt::Key_Alt && !editor->isHidden()) {
-        editor->setFocus();
-        return false;
-      }
-      const QString text = key->text();
-      if (!text.isEmpty() && text[0].unicode() > 32 && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        if (IsChoiceType(grid_[static_cast<size_t>(i)].Type(edit_.Grid(n).current))) return true;
-        // A typed character starts the edit with that character alone.
-        editor->setFocus();
-        editor->setText(text);
-        edit_.Grid(n).editorText = text;
-        return true;
-      }
+      bool handled = true;
+      HostKey(i, static_cast<QKeyEvent*>(event), handled);
+      return handled;
     }
     if (watched == table->viewport() && type == QEvent::Resize) {
       OverlaysFollow(i);

@@ -112,9 +112,10 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   // The colour palette that the colour rows open (target 1, the layer
   // grid's colour row): a pick goes into the row's editor and is committed.
   void SetPalette(ColourPalette& iro);
-  // Whether a widget is one of the main window's passive surfaces (a
-  // palette's own surface or a disabled palette button): a press there
-  // leaves a pending edit open, its editor keeping the focus.
+  // Whether a widget is one of the main window's passive surfaces (the bar
+  // with the menu boxes, a palette's own surface or a disabled palette
+  // button): a press there leaves a pending edit open, its editor keeping
+  // the focus.
   void SetPassiveSurface(std::function<bool(QWidget*)> passive) { passiveSurface_ = std::move(passive); }
   // Alt pressed and released alone in a grid (its host or editor): the
   // main window's keyboard menu mode, the keys going back to the control
@@ -220,8 +221,24 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   void RowChanged(int i, int row, int previous);
   // The drop-down of the current row opens.
   void DropDownShow(int i);
+  // The stored value of grid i's current list row marked in its list (the
+  // layer list of "DispLayer", a list drawn from the drawing, or the value
+  // list by the entry number the editor text begins with).
+  void GridListMark(int i);
+  // The layer grid's list drawn from the drawing for the row's caption,
+  // filled and the stored value marked.
+  void DrawnListLoad(const QString& caption);
   void ListPicked(int i, QListWidgetItem* item);
   void EditorKey(int i, QKeyEvent* key, bool& handled);
+  // The keys of grid i's host (the grid holding the focus while no edit is
+  // open): Esc, Tab, Shift+Tab, Alt, Up, Down and typed characters; every
+  // other key is taken and does nothing.
+  void HostKey(int i, QKeyEvent* key, bool& handled);
+  // The editor or the grid of a panel losing the focus: whether it went to a
+  // passive surface of the main window (a press there, see
+  // SetPassiveSurface); then the control gets the focus back (from a menu-bar
+  // box once its menu is left) and a pending edit stays open.
+  bool FocusIfVisible(QWidget* control, const QFocusEvent* lost);
   // Refreshes both grids from the window's database after a commit.
   void GridsRefresh();
   void CurrentObjectShow();
@@ -267,6 +284,9 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   // The buttons the current row has, whether in view or not.
   std::array<std::vector<QToolButton*>, 2> rowButtons_{};
   std::array<bool, 2> openAtPress_{};
+  // The editor lost the focus to a press on its drop-down button while the
+  // drop-down was open (the focus moves before the press is delivered).
+  std::array<bool, 2> openAtFocusLoss_{};
   QToolButton* pageButton_ = nullptr;
   std::array<QToolButton*, 2> zoomButtons_{};
   std::array<QListWidget*, 2> valueList_{};
@@ -277,6 +297,8 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   std::array<int32_t, 2> memoHeight_{};
   QLabel* activeList_ = nullptr;
   QToolButton* objListButton_ = nullptr;
+  // The row button (or the current-object box's) that took the last press.
+  QPointer<QToolButton> pressedButton_;
   QPointer<QFrame> objWindow_;
   QListWidget* list_ = nullptr;
   std::array<PropertyGrid, 2> grid_{};

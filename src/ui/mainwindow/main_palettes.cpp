@@ -1568,6 +1568,11 @@ void MainPalettes::PanelFocusRestore(QWidget* w) {
 }
 
 bool MainPalettes::PressCommitsEdit(QWidget* w) const {
+  // The menu bar and its boxes leave a pending grid edit open: a command
+  // chosen from a drop-down settles it itself, and a menu left without one
+  // hands the keys back to the editor.
+  for (const QWidget* c = w; c != nullptr; c = c->parentWidget())
+    if (c == main_.menuBar()) return false;
   // On the standard and edit palettes only an enabled button or a text cell
   // takes the press from a pending grid edit; a disabled button and the
   // palette's own surface leave the edit open, its editor keeping the focus.

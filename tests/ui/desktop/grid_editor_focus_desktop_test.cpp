@@ -1,8 +1,8 @@
 // The property grids' cell editor on the started program: however it comes
-// to a row (a click into it, an arrow or page key, Ctrl+Home or Ctrl+End,
-// Tab, after Esc or a refused value's message), it shows the row's whole
-// text selected, so that what is typed replaces the value instead of being
-// added to it.
+// to a row (a click into it, Up or Down on the grid, Tab, after Esc, Return,
+// Shift+Tab or a refused value's message), it shows the row's whole text
+// selected, so that what is typed replaces the value instead of being added
+// to it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -131,24 +131,24 @@ TEST_F(GridEditorFocus, EveryWayToARowTypesOverItsValue) {
   const std::vector<Page> pages = {
       {1,
        {"Layer", 0},
-       {{"Down in the editor", "MergeBottom", "Tab Down", "MergeLeft"},
-        {"Up in the editor", "MergeLeft", "Tab Up", "MergeBottom"},
-        {"Page Up in the editor", "Azimuth [deg]", "Tab Prior", "(ﾚｲﾔ名)"},
+       {{"Down after Shift+Tab", "MergeBottom", "Tab shift+Tab Down", "MergeLeft"},
+        {"Up after Return", "MergeLeft", "Tab Return Up", "MergeBottom"},
+        {"Up on the grid", "Azimuth [deg]", "Up", "(ﾚｲﾔ名)"},
         {"Down on the grid", "MergeRight", "Down", "MergeTop"},
-        {"Ctrl+Home on the grid", "MergeTop", "ctrl+Home", "(ﾚｲﾔ名)"},
         {"Tab on the grid", "DrawingNo", "Tab", "DrawingNo"},
-        {"a click into the editor, Down", "DrawingName", "click Down", "DrawingNo"},
+        {"a click into the editor, Return, Down", "DrawingName", "click Return Down", "DrawingNo"},
+        {"a click into the editor, Esc, Down", "MergeLeft", "click Escape Down", "MergeRight"},
         {"Up after Esc", "MergeTop", "Tab Escape Up", "MergeRight"},
         {"Down after a refused value", "MergeRight", "Tab refuse Down", "MergeTop"}}},
       {0,
        {"Project", -1},
-       {{"Down in the editor", "Address", "Tab Down", "Company"},
-        {"Up in the editor", "Company", "Tab Up", "Address"}}},
+       {{"Down after Shift+Tab", "Address", "Tab shift+Tab Down", "Company"},
+        {"Up after Return", "Company", "Tab Return Up", "Address"}}},
       {1,
        {"Solid", 1},
-       {{"Page Down in the editor", "TopY", "Tab Next", "Width"},
-        {"Ctrl+End on the grid", "LeftX", "ctrl+End", "Width"},
-        {"Up in the editor", "Width", "Tab Up", "TopY"}}}};
+       {{"Down after Esc", "TopY", "Tab Escape Down", "Width"},
+        {"Down twice on the grid", "Level", "Down Down", "TopY"},
+        {"Up after Shift+Tab", "Width", "Tab shift+Tab Up", "TopY"}}}};
   const auto stored = [this](const Store& s, const QString& caption) -> QString {
     auto rs = Work().OpenTable(s.table);
     EXPECT_TRUE(rs.ok() && (s.id < 0 ? rs->MoveFirst() : rs->MoveTo(s.id)).ok());
@@ -211,9 +211,10 @@ TEST_F(GridEditorFocus, EveryWayToARowTypesOverItsValue) {
   EXPECT_EQ(messages_.size(), 2) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 
-// The walk the report names, three times over: the value cell clicked, an
-// arrow into the next row, a digit, Esc; at the end Return commits the digit.
-TEST_F(GridEditorFocus, AnArrowFromTheEditorBringsItWithItsTextSelected) {
+// The walk the report names, three times over: the caption clicked, an
+// arrow on the grid into the next row, a digit, Esc; at the end Return
+// commits the digit. (An arrow in the editor itself moves its caret.)
+TEST_F(GridEditorFocus, AnArrowOnTheGridBringsTheEditorThatTypesOverItsValue) {
   LayerPageShow();
   QLineEdit& editor = Grids().Editor(1);
   PropertyGrid& g = Grids().ObjectGrid();
@@ -225,8 +226,8 @@ TEST_F(GridEditorFocus, AnArrowFromTheEditorBringsItWithItsTextSelected) {
       const char* to;
     };
     for (const Arrow& a : {Arrow{"MergeBottom", "Down", "MergeLeft"}, Arrow{"MergeLeft", "Up", "MergeBottom"}}) {
-      x.Click(ValueCell(QString::fromLatin1(a.from), 0.5));
-      HGN_WAIT_FOR(Grids().Table(1).currentRow() == g.RowOf(QString::fromLatin1(a.from)), "the row was not clicked");
+      ClickRow(1, QString::fromLatin1(a.from));
+      if (HasFatalFailure()) return;
       x.Key(QString::fromLatin1(a.key));
       HGN_WAIT_FOR(Grids().Table(1).currentRow() == g.RowOf(QString::fromLatin1(a.to)), "the arrow did not move");
       x.Type(QStringLiteral("7"));
@@ -238,8 +239,8 @@ TEST_F(GridEditorFocus, AnArrowFromTheEditorBringsItWithItsTextSelected) {
   EXPECT_EQ(LayerSingle("MergeLeft"), 20.0f);
   EXPECT_EQ(LayerSingle("MergeBottom"), 10.0f);
   // Once more, and Return: the margin is the digit.
-  x.Click(ValueCell(QStringLiteral("MergeBottom"), 0.5));
-  HGN_WAIT_FOR(Grids().Table(1).currentRow() == g.RowOf(QStringLiteral("MergeBottom")), "the row was not clicked");
+  ClickRow(1, QStringLiteral("MergeBottom"));
+  if (HasFatalFailure()) return;
   x.Key(QStringLiteral("Down"));
   HGN_WAIT_FOR(Grids().Table(1).currentRow() == g.RowOf(QStringLiteral("MergeLeft")), "Down did not move");
   x.Type(QStringLiteral("7"));
