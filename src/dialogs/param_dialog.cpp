@@ -225,7 +225,11 @@ bool ParamDialog::eventFilter(QObject* watched, QEvent* event) {
           return true;
         }
         break;
-      case QEvent::FocusOut:
+      case QEvent::FocusOut: {
+        // The focus that goes into a box's own drop-down list (a popup
+        // window over the dialog) has not left the box.
+        const QWidget* to = QApplication::focusWidget();
+        if (to != nullptr && to->window()->windowType() == Qt::Popup) break;
         if (static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
             static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
           w->removeEventFilter(this);
@@ -235,6 +239,7 @@ bool ParamDialog::eventFilter(QObject* watched, QEvent* event) {
           return true;
         }
         break;
+      }
       case QEvent::MouseButtonPress: {
         const bool arriving = w == mouseArrival_;
         mouseArrival_ = nullptr;

@@ -75,7 +75,7 @@ class ValueBoxes {
   };
 
   ValueBoxes(StyleDialogHost& host, std::function<void()> redraw) : host_(host), redraw_(std::move(redraw)) {}
-  void Add(Box b) { boxes_.push_back(std::move(b)); }
+  void Add(Box b);
   // A colour box holding `value` for palette target `target`, with its
   // drop-down button.
   void AddColour(ColourBox* box, int32_t& value, int16_t target, QAbstractButton* button);
@@ -92,6 +92,7 @@ class ValueBoxes {
   void CloseDropDowns();
 
  private:
+  class ListKeys;
   static void Keep(Box& b);
   StyleDialogHost& host_;
   std::function<void()> redraw_;

@@ -10,7 +10,9 @@
 #include <functional>
 #include <utility>
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QScrollBar>
 #include <QTimer>
 
 #include "dialogs/font_dialog.h"
@@ -189,6 +191,98 @@ TEST_F(StyleBoxKeys, TheLinePaletteLeavesTheKeysToItsColourBox) {
     EXPECT_EQ(markAfterKey, down);
     EXPECT_EQ(d.LC, Cell(3 * 6 + 2));
     EXPECT_EQ(iro.Target(), 4);
+    x.Click(d.OkButton());
+  });
+}
+
+// The line dialog's style list, dropped down, leaves the keys to its box:
+// an arrow steps the style (and the list's row with it) and redraws the
+// sample, Esc closes the list and puts back the style shown before, Enter
+// closes it keeping the style, Backspace closes it and empties the box.
+TEST_F(StyleBoxKeys, TheOpenStyleListLeavesTheKeysToItsBox) {
+  Answer<SenFrm>(QStringLiteral("線"), [this](SenFrm& d) {
+    QComboBox* box = d.StyleBox();
+    Focus("alt+s", box);
+    x.Key(QStringLiteral("BackSpace"));
+    x.Key(QStringLiteral("Down"));
+    x.Key(QStringLiteral("Down"));
+    x.Key(QStringLiteral("Return"));
+    ASSERT_EQ(d.LS, 1);
+    auto open = [&] {
+      x.Key(QStringLiteral("alt+Down"));
+      return testing::XInput::WaitFor([box] { return box->view()->isVisible(); });
+    };
+    // Walked twice: the second opening must act as the first.
+    for (int walk = 0; walk < 2; ++walk) {
+      SCOPED_TRACE(walk);
+      ASSERT_TRUE(open()) << "Alt+Down did not open the style list; style " << d.LS;
+      Shot(QStringLiteral("line-dialog-style-list-open"));
+      x.Key(QStringLiteral("Down"));
+      EXPECT_TRUE(testing::XInput::WaitFor([&] { return d.LS == 2; })) << "Down in the open list did not step the style";
+      EXPECT_EQ(box->view()->currentIndex().row(), 2) << "the list's row did not follow";
+      EXPECT_TRUE(box->view()->isVisible()) << "Down closed the list";
+      x.Key(QStringLiteral("Escape"));
+      EXPECT_TRUE(testing::XInput::WaitFor([box] { return !box->view()->isVisible(); }));
+      EXPECT_EQ(d.LS, 1) << "Esc in the open list did not put the style back";
+      EXPECT_EQ(box->currentIndex(), 1);
+      ASSERT_TRUE(open());
+      x.Key(QStringLiteral("Up"));
+      EXPECT_TRUE(testing::XInput::WaitFor([&] { return d.LS == 0; })) << "Up in the open list did not step the style";
+      x.Key(QStringLiteral("Return"));
+      EXPECT_TRUE(testing::XInput::WaitFor([box] { return !box->view()->isVisible(); }));
+      EXPECT_EQ(d.LS, 0);
+      x.Key(QStringLiteral("Down"));
+      x.Key(QStringLiteral("Escape"));
+      EXPECT_EQ(d.LS, 0) << "Esc did not go back to the style Enter kept";
+      ASSERT_TRUE(open());
+      x.Key(QStringLiteral("BackSpace"));
+      EXPECT_TRUE(testing::XInput::WaitFor([box] { return !box->view()->isVisible(); })) << "Backspace left the list open";
+      EXPECT_EQ(d.LS, -1) << "Backspace in the open list did not empty the box";
+      x.Key(QStringLiteral("Down"));
+      x.Key(QStringLiteral("Return"));
+      ASSERT_EQ(d.LS, 0);
+      x.Key(QStringLiteral("Down"));
+      x.Key(QStringLiteral("Return"));
+      ASSERT_EQ(d.LS, 1);
+    }
+    x.Click(d.OkButton());
+  });
+}
+
+// A list box opens its list from its button only: a press on the value gives
+// the box the focus and shows no list. The list drops down below the box,
+// five rows at most beside a scroll bar; the button closes it again. Each
+// list opened twice.
+TEST_F(StyleBoxKeys, AStyleListDropsDownBelowItsBoxFromItsButtonOnly) {
+  auto drop = [this](QComboBox* box, int shown, bool scrolls) {
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round);
+      x.Click(box, QPoint(8, box->height() / 2));
+      EXPECT_TRUE(testing::XInput::WaitFor([box] { return box->hasFocus(); })) << "the press gave the box no focus";
+      x.Settle();
+      EXPECT_FALSE(box->view()->isVisible()) << "a press on the value opened the list";
+      if (box->view()->isVisible()) x.Key(QStringLiteral("Escape"));
+      x.Click(box, QPoint(box->width() - 6, box->height() / 2));
+      ASSERT_TRUE(testing::XInput::WaitFor([box] { return box->view()->isVisible(); })) << "the button opened no list";
+      x.Settle();
+      QWidget* list = box->view()->window();
+      EXPECT_EQ(list->geometry().top(), box->mapToGlobal(QPoint(0, box->height())).y() + 1)
+          << "the list does not lie one pixel below its box";
+      const int rowHeight = box->view()->sizeHintForRow(0);
+      ASSERT_GT(rowHeight, 0);
+      EXPECT_EQ((box->view()->viewport()->height() + rowHeight / 2) / rowHeight, shown) << "rows shown";
+      EXPECT_EQ(box->view()->verticalScrollBar()->isVisible(), scrolls) << "the scroll bar";
+      Shot(QStringLiteral("style-list-open"));
+      x.Click(box, QPoint(box->width() - 6, box->height() / 2));
+      EXPECT_TRUE(testing::XInput::WaitFor([box] { return !box->view()->isVisible(); })) << "the button left the list open";
+    }
+  };
+  Answer<SenFrm>(QStringLiteral("線"), [&](SenFrm& d) {
+    drop(d.StyleBox(), 5, true);
+    x.Click(d.OkButton());
+  });
+  Answer<FilFrm>(QStringLiteral("塗りつぶし"), [&](FilFrm& d) {
+    drop(d.BackStyleBox(), 2, false);
     x.Click(d.OkButton());
   });
 }
