@@ -143,9 +143,26 @@ class ValueBoxes::ListKeys : public QObject {
   QComboBox* box_;
 };
 
+// A press on a colour box's drop-down button that closed the palette only
+// closes it: the button opens nothing on its release.
+class ValueBoxes::DropPress : public QObject {
+ public:
+  DropPress(StyleDialogHost& host, QAbstractButton* button) : QObject(button), host_(host) {
+    button->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    return (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) &&
+           host_.PaletteClosingPress();
+  }
+
+ private:
+  StyleDialogHost& host_;
+};
+
 // ---------------------------------------------------------------------------
 
 void ValueBoxes::Add(Box b) {
+  if (b.button != nullptr) new DropPress(host_, b.button);
   if (auto* combo = qobject_cast<QComboBox*>(b.widget)) {
     auto* style = new ListBelowStyle;
     style->setParent(combo);

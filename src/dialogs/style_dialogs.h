@@ -37,6 +37,8 @@ class StyleDialogHost : public ParamDialogHost {
   virtual std::array<int32_t, 48> PaletteColours() { return {}; }
   // Whether the palette is shown; hiding it ends ChooseColour with nothing.
   virtual bool PaletteShown() { return false; }
+  // Whether the press being delivered is the one that closed the palette.
+  virtual bool PaletteClosingPress() { return false; }
   virtual void PaletteHide() {}
   // Marks a colour on the shown palette for a target.
   virtual void PaletteMark(int16_t /*target*/, int32_t /*colour*/) {}
@@ -93,6 +95,7 @@ class ValueBoxes {
 
  private:
   class ListKeys;
+  class DropPress;
   static void Keep(Box& b);
   StyleDialogHost& host_;
   std::function<void()> redraw_;

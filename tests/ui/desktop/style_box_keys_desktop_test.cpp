@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -285,6 +286,79 @@ TEST_F(StyleBoxKeys, AStyleListDropsDownBelowItsBoxFromItsButtonOnly) {
     drop(d.BackStyleBox(), 2, false);
     x.Click(d.OkButton());
   });
+}
+
+// Runs the next of its steps from the event loop each time the watched
+// window is shown; a showing with no step left is counted and closed by Esc.
+class OnEachShow : public QObject {
+ public:
+  OnEachShow(QWidget& w, testing::XInput& x) : w_(w), x_(x) { w_.installEventFilter(this); }
+  ~OnEachShow() override { w_.removeEventFilter(this); }
+  void Then(std::function<void()> step) { steps_.push_back(std::move(step)); }
+  int unexpected = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::Show) return false;
+    std::function<void()> step;
+    if (steps_.empty()) {
+      ++unexpected;
+      step = [this] { x_.Key(QStringLiteral("Escape")); };
+    } else {
+      step = std::move(steps_.front());
+      steps_.erase(steps_.begin());
+    }
+    QTimer::singleShot(0, this, step);
+    return false;
+  }
+
+ private:
+  QWidget& w_;
+  testing::XInput& x_;
+  std::vector<std::function<void()>> steps_;
+};
+
+// The palette takes no press meant for its dialog: with the palette open, a
+// press on the colour box's button closes it (and opens nothing), a press
+// on the style box moves the focus there, and one click on OK answers the
+// dialog. Walked twice.
+TEST_F(StyleBoxKeys, APressBesideTheOpenPaletteReachesTheDialog) {
+  ColourPalette& iro = *main_->Palettes().Iro();
+  for (int walk = 0; walk < 2; ++walk) {
+    SCOPED_TRACE(walk);
+    Answer<SenFrm>(QStringLiteral("線"), [&](SenFrm& d) {
+      OnEachShow shows(iro, x);
+      // The button's click returns when the palette closes: what is done
+      // while it is open runs from the event loop.
+      bool opened = false;
+      shows.Then([&] {
+        opened = true;
+        x.Click(d.ColourButton());
+        testing::XInput::WaitFor([&] { return !iro.isVisible(); });
+      });
+      x.Click(d.ColourButton());
+      x.Settle();
+      ASSERT_TRUE(opened) << "the button opened no palette";
+      EXPECT_FALSE(iro.isVisible()) << "the button left the palette open";
+      EXPECT_EQ(shows.unexpected, 0) << "the press that closed the palette opened it again";
+
+      shows.Then([&] {
+        x.Click(d.StyleBox(), QPoint(8, d.StyleBox()->height() / 2));
+        testing::XInput::WaitFor([&] { return !iro.isVisible(); });
+      });
+      x.Click(d.ColourButton());
+      EXPECT_TRUE(testing::XInput::WaitFor([&] { return d.StyleBox()->hasFocus(); }))
+          << "a press on the style box did not reach it";
+      EXPECT_FALSE(iro.isVisible());
+
+      shows.Then([&] {
+        x.Click(d.OkButton());
+        testing::XInput::WaitFor([&] { return !iro.isVisible(); });
+      });
+      x.Click(d.ColourButton());
+      EXPECT_TRUE(testing::XInput::WaitFor([&] { return !d.isVisible(); }, 3000))
+          << "one click on OK did not answer the dialog";
+      if (d.isVisible()) x.Click(d.OkButton());
+    });
+  }
 }
 
 }  // namespace
