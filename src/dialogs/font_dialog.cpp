@@ -32,7 +32,7 @@ const char* const kStyleNames[] = {"標準", "斜体", "太字", "太字斜体"}
 const char* const kSampleText = "Ａａあぁアァ亜字";
 
 QLabel* Label(const char* text, QWidget* buddy, QWidget* parent, int left, int top) {
-  auto* l = new QLabel(QString::fromUtf8(text), parent);
+  auto* l = new CaptionLabel(QString::fromUtf8(text), parent);
   l->setBuddy(buddy);
   l->setGeometry(Tw(left, top, 1000, 255));
   l->adjustSize();

@@ -136,6 +136,12 @@ ParamDialog::ParamDialog(ParamDialogHost& host, const QString& caption, QWidget*
   setSizeGripEnabled(false);
 }
 
+void CaptionLabel::mousePressEvent(QMouseEvent* event) {
+  QLabel::mousePressEvent(event);
+  if (QWidget* box = buddy(); box != nullptr && box->isEnabled() && box->isVisible())
+    box->setFocus(Qt::ShortcutFocusReason);
+}
+
 void ParamDialog::Watch(QWidget* w) {
   w->installEventFilter(this);
   watched_.push_back(w);

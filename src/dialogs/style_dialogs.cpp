@@ -48,7 +48,7 @@ void FillList(QComboBox* box, const char* property, int rows) {
 }
 
 QLabel* StyleLabel(const QString& text, QWidget* buddy, QWidget* parent, const QRect& r) {
-  auto* l = new QLabel(text, parent);
+  auto* l = new CaptionLabel(text, parent);
   l->setBuddy(buddy);
   l->setGeometry(r);
   return l;

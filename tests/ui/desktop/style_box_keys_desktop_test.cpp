@@ -13,6 +13,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -359,6 +360,33 @@ TEST_F(StyleBoxKeys, APressBesideTheOpenPaletteReachesTheDialog) {
       if (d.isVisible()) x.Click(d.OkButton());
     });
   }
+}
+
+// A press on a box's caption label moves the focus into the box, as its
+// access key does: the width box arriving so has its text selected.
+TEST_F(StyleBoxKeys, APressOnACaptionLabelFocusesItsBox) {
+  Answer<SenFrm>(QStringLiteral("線"), [this](SenFrm& d) {
+    auto labelOf = [&d](QWidget* box) -> QLabel* {
+      for (QLabel* l : d.findChildren<QLabel*>())
+        if (l->buddy() == box) return l;
+      return nullptr;
+    };
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round);
+      for (QWidget* box : {static_cast<QWidget*>(d.WidthBox()), static_cast<QWidget*>(d.StyleBox()),
+                           static_cast<QWidget*>(d.ColourField())}) {
+        QLabel* label = labelOf(box);
+        ASSERT_NE(label, nullptr);
+        x.Click(label, QPoint(4, label->height() / 2));
+        EXPECT_TRUE(testing::XInput::WaitFor([box] { return box->hasFocus(); }))
+            << "a press on " << label->text().toStdString() << " did not focus its box";
+      }
+      x.Click(labelOf(d.WidthBox()), QPoint(4, 4));
+      EXPECT_TRUE(testing::XInput::WaitFor([&] { return d.WidthBox()->hasFocus(); }));
+      EXPECT_EQ(d.WidthBox()->selectedText(), d.WidthBox()->text());
+    }
+    x.Click(d.OkButton());
+  });
 }
 
 }  // namespace
