@@ -16,6 +16,7 @@
 #include <QFontMetrics>
 #include <QStyle>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 #include "geometry/coords.h"
@@ -108,9 +109,12 @@ class ValueBoxes::ListKeys : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     switch (event->type()) {
       case QEvent::Show:
-        // One pixel below the box, one pixel narrower than the box.
-        if (auto* list = qobject_cast<QWidget*>(watched); list != nullptr && list == box_->view()->window() && list != box_)
+        // One pixel below the box, one pixel narrower than the box, and as
+        // high as its rows shown whole (five at most), the current row among them.
+        if (auto* list = qobject_cast<QWidget*>(watched); list != nullptr && list == box_->view()->window() && list != box_) {
           list->setGeometry(QRect(box_->mapToGlobal(QPoint(0, box_->height() + 1)), QSize(box_->width() - 1, list->height())));
+          QTimer::singleShot(0, list, [this, list] { ListFit(list); });
+        }
         break;
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick:
@@ -140,6 +144,18 @@ class ValueBoxes::ListKeys : public QObject {
   }
 
  private:
+  void ListFit(QWidget* list) {
+    QAbstractItemView* view = box_->view();
+    const int rows = std::min(box_->count(), box_->maxVisibleItems());
+    if (!list->isVisible() || rows <= 0) return;
+    // The current row stays in view, as low as it can from the top row.
+    const int current = view->currentIndex().isValid() ? view->currentIndex().row() : 0;
+    const int top = current < rows ? 0 : current - rows + 1;
+    int height = 0;
+    for (int r = top; r < top + rows; ++r) height += std::max(view->sizeHintForRow(r), 1);
+    list->resize(list->width(), list->height() + height - view->viewport()->height());
+    view->scrollTo(view->model()->index(top, box_->modelColumn()), QAbstractItemView::PositionAtTop);
+  }
   QComboBox* box_;
 };
 

@@ -285,6 +285,22 @@ TEST_F(StyleBoxKeys, AStyleListDropsDownBelowItsBoxFromItsButtonOnly) {
   });
   Answer<FilFrm>(QStringLiteral("塗りつぶし"), [&](FilFrm& d) {
     drop(d.BackStyleBox(), 2, false);
+    // The fill style at its last row: the list shows its last five rows whole.
+    QComboBox* box = d.FillStyleBox();
+    Focus("alt+s", box);
+    for (int i = 0; i < 20; ++i) x.Key(QStringLiteral("Down"));
+    ASSERT_EQ(d.FS, box->count() - 1);
+    x.Click(box, QPoint(box->width() - 6, box->height() / 2));
+    ASSERT_TRUE(testing::XInput::WaitFor([box] { return box->view()->isVisible(); }));
+    x.Settle();
+    QAbstractItemView* view = box->view();
+    EXPECT_EQ(view->indexAt(QPoint(2, 2)).row(), box->count() - 5) << "the first row shown";
+    EXPECT_LE(view->visualRect(box->model()->index(box->count() - 1, 0)).bottom(), view->viewport()->height())
+        << "the last row is not shown whole";
+    EXPECT_EQ(view->indexAt(QPoint(2, view->viewport()->height() - 3)).row(), box->count() - 1)
+        << "the list ends below its last row";
+    Shot(QStringLiteral("fill-style-list-at-its-end"));
+    x.Key(QStringLiteral("Escape"));
     x.Click(d.OkButton());
   });
 }
