@@ -405,5 +405,32 @@ TEST_F(StyleBoxKeys, APressOnACaptionLabelFocusesItsBox) {
   });
 }
 
+// The palette opened from a colour row of the layer grid takes no press
+// meant for the main window either: one click on a tool beside it chooses
+// the tool. Walked twice.
+TEST_F(StyleBoxKeys, APressBesideTheGridsPaletteChoosesATool) {
+  const int16_t line =
+      AddObject(2, {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", 0.0f}, {"Pt(2)_X", 10000.0f}, {"Pt(2)_Y", -5000.0f}}).first;
+  ASSERT_GT(line, 0);
+  Shown();
+  MainPalettes& pal = main_->Palettes();
+  HGN_WAIT_FOR(pal.Panel(2)->isVisible(), "the tool palette is not shown");
+  for (int walk = 0; walk < 2; ++walk) {
+    SCOPED_TRACE(walk);
+    if (pal.CurrentTool() != 0) x.Click(pal.Tool(0));
+    HGN_WAIT_FOR(pal.CurrentTool() == 0, "the pick tool was not chosen");
+    x.Click(FreeDrawingPoint());
+    x.Key(QStringLiteral("ctrl+Tab"));
+    HGN_WAIT_FOR(Grids().ObjectGrid().RowOf(QStringLiteral("BorderColor")) >= 0, "the line did not become current");
+    ClickRow(1, QStringLiteral("BorderColor"));
+    x.Click(&Grids().DropButton(1));
+    HGN_WAIT_FOR(Grids().PaletteOpen(), "the row's button opened no palette");
+    x.Click(pal.Tool(2));
+    HGN_EXPECT_WAIT_FOR(pal.CurrentTool() == 2 && doc->nowTool() == 2,
+                        "one click beside the palette did not choose the tool");
+    EXPECT_FALSE(Grids().PaletteOpen());
+  }
+}
+
 }  // namespace
 }  // namespace hgn
