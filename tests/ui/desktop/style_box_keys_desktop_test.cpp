@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QScrollBar>
@@ -430,6 +431,51 @@ TEST_F(StyleBoxKeys, APressBesideTheGridsPaletteChoosesATool) {
                         "one click beside the palette did not choose the tool");
     EXPECT_FALSE(Grids().PaletteOpen());
   }
+}
+
+// The font dialog's size list drops down below the size box five rows high
+// beside a scroll bar, and leaves the keys to the box: Down steps the size
+// with the list's row following, Esc closes it and puts the size back, a
+// second Alt+Down closes it. Walked twice.
+TEST_F(StyleBoxKeys, TheOpenSizeListShowsFiveRowsAndLeavesTheKeysToTheSizeBox) {
+  Answer<FontFrm>(QStringLiteral("ﾌｫﾝﾄ"), [this](FontFrm& d) {
+    NumberBox* box = d.SizeBox();
+    Focus("alt+s", box);
+    for (int i = 0; i < 20 && d.Values().Sz != 8.0F; ++i) x.Key(QStringLiteral("Up"));
+    x.Key(QStringLiteral("Down"));
+    x.Key(QStringLiteral("Return"));
+    ASSERT_EQ(d.Values().Sz, 9.0F);
+    auto list = [] { return qobject_cast<QAbstractItemView*>(QApplication::activePopupWidget()); };
+    for (int walk = 0; walk < 2; ++walk) {
+      SCOPED_TRACE(walk);
+      x.Key(QStringLiteral("alt+Down"));
+      ASSERT_TRUE(testing::XInput::WaitFor([&] { return list() != nullptr; })) << "Alt+Down opened no list";
+      x.Settle();
+      QAbstractItemView* view = list();
+      EXPECT_EQ(view->geometry().top(), box->mapToGlobal(QPoint(0, box->height())).y() + 1)
+          << "the list does not lie one pixel below the box";
+      const int rowHeight = view->sizeHintForRow(0);
+      ASSERT_GT(rowHeight, 0);
+      EXPECT_EQ((view->viewport()->height() + rowHeight / 2) / rowHeight, 5) << "rows shown";
+      EXPECT_EQ(view->currentIndex().row(), 1) << "the size's row is not marked";
+      Shot(QStringLiteral("font-size-list-open"));
+      x.Key(QStringLiteral("Down"));
+      EXPECT_TRUE(testing::XInput::WaitFor([&] { return d.Values().Sz == 10.0F; }))
+          << "Down in the open list did not step the size";
+      EXPECT_EQ(list(), view) << "Down closed the list";
+      if (list() == view) {
+        EXPECT_EQ(view->currentIndex().row(), 2) << "the list's row did not follow";
+      }
+      x.Key(QStringLiteral("Escape"));
+      EXPECT_TRUE(testing::XInput::WaitFor([&] { return list() == nullptr; })) << "Esc left the list open";
+      EXPECT_EQ(d.Values().Sz, 9.0F) << "Esc did not put the size back";
+      x.Key(QStringLiteral("alt+Down"));
+      ASSERT_TRUE(testing::XInput::WaitFor([&] { return list() != nullptr; }));
+      x.Key(QStringLiteral("alt+Down"));
+      EXPECT_TRUE(testing::XInput::WaitFor([&] { return list() == nullptr; })) << "a second Alt+Down left the list open";
+    }
+    x.Click(d.CancelButton());
+  });
 }
 
 }  // namespace
