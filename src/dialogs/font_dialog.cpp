@@ -101,9 +101,28 @@ float FontSizeStepped(float size, bool up) {
 // on the size button, which only closes it.
 class FontFrm::SizeListInput : public QObject {
  public:
-  explicit SizeListInput(FontFrm& d) : QObject(d.sizeList_), d_(d) { d.sizeList_->installEventFilter(this); }
-  bool eventFilter(QObject*, QEvent* event) override {
+  explicit SizeListInput(FontFrm& d) : QObject(d.sizeList_), d_(d) {
+    d.sizeList_->installEventFilter(this);
+    d.sizeList_->viewport()->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) return false;
     QListWidget* list = d_.sizeList_;
+    // A press on a row (the second press of a double click too) chooses it.
+    if (watched == list->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+      const int row = list->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).row();
+      if (row < 0) return true;
+      // The restore copy stays: Esc undoes the choice.
+      const float s = FontSizes()[static_cast<size_t>(row)];
+      d_.v_.Sz = s;
+      list->hide();
+      d_.ShowSize(s);
+      d_.DrawFont();
+      return true;
+    }
+    if (watched != list) return false;
     if (event->type() == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);
       const int k = key->key();
@@ -167,14 +186,6 @@ FontFrm::FontFrm(StyleDialogHost& host, QWidget* parent)
   sizeList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   for (float s : FontSizes()) sizeList_->addItem(FontSizeText(s));
   sizeList_->hide();
-  connect(sizeList_, &QListWidget::itemPressed, this, [this](QListWidgetItem* item) {
-    const float s = FontSizes()[static_cast<size_t>(sizeList_->row(item))];
-    v_.Sz = s;
-    oldSz_ = s;
-    sizeList_->hide();
-    ShowSize(s);
-    DrawFont();
-  });
   new SizeListInput(*this);
   style_ = ListBox(this, Tw(1320, 765, 1410, 300));
   for (const char* n : kStyleNames) style_->addItem(QString::fromUtf8(n));

@@ -473,6 +473,15 @@ TEST_F(StyleBoxKeys, TheOpenSizeListShowsFiveRowsAndLeavesTheKeysToTheSizeBox) {
       ASSERT_TRUE(testing::XInput::WaitFor([&] { return list() != nullptr; }));
       x.Key(QStringLiteral("alt+Down"));
       EXPECT_TRUE(testing::XInput::WaitFor([&] { return list() == nullptr; })) << "a second Alt+Down left the list open";
+      // A size chosen in the list is undone by Esc.
+      x.Key(QStringLiteral("alt+Down"));
+      ASSERT_TRUE(testing::XInput::WaitFor([&] { return list() != nullptr; }));
+      view = list();
+      x.Click(view->viewport(), view->visualRect(view->model()->index(3, 0)).center());
+      EXPECT_TRUE(testing::XInput::WaitFor([&] { return list() == nullptr && d.Values().Sz == 10.5F; }))
+          << "the row clicked was not chosen";
+      x.Key(QStringLiteral("Escape"));
+      EXPECT_EQ(d.Values().Sz, 9.0F) << "Esc did not undo the size chosen in the list";
     }
     x.Click(d.CancelButton());
   });
