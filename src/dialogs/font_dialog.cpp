@@ -7,7 +7,10 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
+#include <QApplication>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QWindow>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -31,7 +34,7 @@ const char* const kStyleNames[] = {"標準", "斜体", "太字", "太字斜体"}
 const char* const kSampleText = "Ａａあぁアァ亜字";
 
 QLabel* Label(const char* text, QWidget* buddy, QWidget* parent, int left, int top) {
-  auto* l = new QLabel(QString::fromUtf8(text), parent);
+  auto* l = new CaptionLabel(QString::fromUtf8(text), parent);
   l->setBuddy(buddy);
   l->setGeometry(Tw(left, top, 1000, 255));
   l->adjustSize();
@@ -92,6 +95,74 @@ float FontSizeStepped(float size, bool up) {
   return q == from || q < 0 ? size : FontSizes()[static_cast<size_t>(q)];
 }
 
+// The keys that come to the shown size list belong to the size box; a press
+// beside the list closes it and reaches the control under it at once, except
+// on the size button, which only closes it.
+class FontFrm::SizeListInput : public QObject {
+ public:
+  explicit SizeListInput(FontFrm& d) : QObject(d.sizeList_), d_(d) {
+    d.sizeList_->installEventFilter(this);
+    d.sizeList_->viewport()->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) return false;
+    QListWidget* list = d_.sizeList_;
+    // A press on a row (the second press of a double click too) chooses it.
+    if (watched == list->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+      const int row = list->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).row();
+      if (row < 0) return true;
+      // The restore copy stays: Esc undoes the choice.
+      const float s = FontSizes()[static_cast<size_t>(row)];
+      d_.v_.Sz = s;
+      list->hide();
+      d_.ShowSize(s);
+      d_.DrawFont();
+      return true;
+    }
+    if (watched != list) return false;
+    if (event->type() == QEvent::KeyPress) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      const int k = key->key();
+      if ((key->modifiers() & Qt::AltModifier) != 0 && (k == Qt::Key_Up || k == Qt::Key_Down)) {
+        list->hide();
+        return true;
+      }
+      const QString text = key->text();
+      if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape || k == Qt::Key_Tab ||
+          k == Qt::Key_Backtab || k == Qt::Key_Backspace ||
+          (text.size() == 1 && (text.at(0).isDigit() || text.at(0) == QLatin1Char('.'))))
+        list->hide();
+      QApplication::sendEvent(d_.size_, event);
+      return true;
+    }
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (list->rect().contains(mouse->position().toPoint())) return false;
+      list->setAttribute(Qt::WA_NoMouseReplay);
+      list->hide();
+      const QPointF global = mouse->globalPosition();
+      QWidget* under = QApplication::widgetAt(global.toPoint());
+      if (under != nullptr && under != d_.sizeDrop_ && under->window() == &d_ && d_.windowHandle() != nullptr) {
+        QWidget* f = under;
+        while (f != nullptr && (f->focusPolicy() & Qt::ClickFocus) != Qt::ClickFocus && !f->isWindow())
+          f = f->parentWidget();
+        if (f != nullptr && (f->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus) f->setFocus(Qt::MouseFocusReason);
+        QWindow* win = d_.windowHandle();
+        QMouseEvent press(QEvent::MouseButtonPress, win->mapFromGlobal(global), global, mouse->button(),
+                          mouse->buttons(), mouse->modifiers());
+        QApplication::sendEvent(win, &press);
+      }
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  FontFrm& d_;
+};
+
 FontFrm::FontFrm(StyleDialogHost& host, QWidget* parent)
     : ParamDialog(host, QStringLiteral("ﾌｫﾝﾄの指定"), parent), boxes_(host, [this] { DrawFont(); }) {
   // Tall enough for Cancel at the bottom: the client area, no caption.
@@ -105,16 +176,16 @@ FontFrm::FontFrm(StyleDialogHost& host, QWidget* parent)
   sizeDrop_ = DropButton(this, 5205, 315);
   sizeDrop_->raise();
   Label("ｻｲｽﾞ(&S)：", size_, this, 3750, 300);
-  sizeList_ = new QMenu(this);
-  for (float s : FontSizes()) {
-    QAction* a = sizeList_->addAction(FontSizeText(s));
-    connect(a, &QAction::triggered, this, [this, s] {
-      v_.Sz = s;
-      oldSz_ = s;
-      ShowSize(s);
-      DrawFont();
-    });
-  }
+  // The size list: the 17 sizes, five rows shown, dropped down below the
+  // size box; the box keeps the keys while it is shown.
+  sizeList_ = new QListWidget(this);
+  sizeList_->setWindowFlags(Qt::Popup);
+  sizeList_->setFocusPolicy(Qt::NoFocus);
+  sizeList_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  sizeList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  for (float s : FontSizes()) sizeList_->addItem(FontSizeText(s));
+  sizeList_->hide();
+  new SizeListInput(*this);
   style_ = ListBox(this, Tw(1320, 765, 1410, 300));
   for (const char* n : kStyleNames) style_->addItem(QString::fromUtf8(n));
   Label("ｽﾀｲﾙ(&Y)：", style_, this, 390, 795);
@@ -246,14 +317,29 @@ FontFrm::FontFrm(StyleDialogHost& host, QWidget* parent)
 void FontFrm::ShowSize(float size) {
   size_->ShowText(FontSizeText(size));
   size_->selectAll();
+  // The shown list marks the size's row.
+  if (sizeList_->isVisible()) {
+    const int q = SizeIndexOf(size);
+    if (q >= 0)
+      sizeList_->setCurrentRow(q);
+    else
+      sizeList_->setCurrentRow(-1);
+  }
 }
 
 void FontFrm::OpenSizeList() {
   SetCn(1);
   size_->setFocus(Qt::MouseFocusReason);
   const int q = SizeIndexOf(v_.Sz);
-  if (q >= 0) sizeList_->setActiveAction(sizeList_->actions().at(q));
-  sizeList_->popup(size_->mapToGlobal(QPoint(0, size_->height())));
+  // One pixel below the box, one pixel narrower, five rows high.
+  const int rows = 5;
+  int height = 2 * sizeList_->frameWidth();
+  const int top = q < rows ? 0 : std::min(q - rows + 1, sizeList_->count() - rows);
+  for (int r = top; r < top + rows; ++r) height += sizeList_->sizeHintForRow(r);
+  sizeList_->setGeometry(QRect(size_->mapToGlobal(QPoint(0, size_->height() + 1)), QSize(size_->width() - 1, height)));
+  sizeList_->setCurrentRow(q);
+  sizeList_->show();
+  sizeList_->scrollToItem(sizeList_->item(top), QAbstractItemView::PositionAtTop);
 }
 
 void FontFrm::SizeRefusal(int16_t code) {
@@ -353,6 +439,12 @@ bool FontFrm::KeyPreview(QKeyEvent* event) {
   if (size_->hasFocus() && (event->modifiers() & Qt::AltModifier) &&
       (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
     if (TakeSize()) OpenSizeList();
+    return true;
+  }
+  // Left and Right step the size while its list is shown.
+  if (sizeList_->isVisible() && !(event->modifiers() & Qt::AltModifier) &&
+      (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+    StepSize(event->key() == Qt::Key_Left);
     return true;
   }
   // Left and Right move the caret in the size box, except where the size

@@ -17,7 +17,7 @@
 #include "edit/font_format.h"
 
 class QComboBox;
-class QMenu;
+class QListWidget;
 
 namespace hgn {
 
@@ -89,7 +89,8 @@ class FontFrm : public ParamDialog {
   QComboBox* face_ = nullptr;
   NumberBox* size_ = nullptr;
   QToolButton* sizeDrop_ = nullptr;
-  QMenu* sizeList_ = nullptr;
+  QListWidget* sizeList_ = nullptr;
+  class SizeListInput;
   QComboBox* style_ = nullptr;
   ColourBox* colour_ = nullptr;
   QComboBox* backStyle_ = nullptr;

@@ -136,6 +136,12 @@ ParamDialog::ParamDialog(ParamDialogHost& host, const QString& caption, QWidget*
   setSizeGripEnabled(false);
 }
 
+void CaptionLabel::mousePressEvent(QMouseEvent* event) {
+  QLabel::mousePressEvent(event);
+  if (QWidget* box = buddy(); box != nullptr && box->isEnabled() && box->isVisible())
+    box->setFocus(Qt::ShortcutFocusReason);
+}
+
 void ParamDialog::Watch(QWidget* w) {
   w->installEventFilter(this);
   watched_.push_back(w);
@@ -225,7 +231,11 @@ bool ParamDialog::eventFilter(QObject* watched, QEvent* event) {
           return true;
         }
         break;
-      case QEvent::FocusOut:
+      case QEvent::FocusOut: {
+        // The focus that goes into a box's own drop-down list (a popup
+        // window over the dialog) has not left the box.
+        const QWidget* to = QApplication::focusWidget();
+        if (to != nullptr && to->window()->windowType() == Qt::Popup) break;
         if (static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
             static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
           w->removeEventFilter(this);
@@ -235,6 +245,7 @@ bool ParamDialog::eventFilter(QObject* watched, QEvent* event) {
           return true;
         }
         break;
+      }
       case QEvent::MouseButtonPress: {
         const bool arriving = w == mouseArrival_;
         mouseArrival_ = nullptr;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QString>
@@ -77,6 +78,17 @@ class ParamDialogHost {
   virtual void RunActive(const QString& operation, int16_t n) = 0;
   // The main window's ButtonPressFlag, set by the zoom and scale dialogs.
   virtual void SetButtonPressFlag() {}
+};
+
+// The caption label of a box: a press on it moves the focus into the box,
+// as its access key does; the label of an unavailable box does nothing.
+class CaptionLabel : public QLabel {
+  Q_OBJECT
+ public:
+  CaptionLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
 };
 
 // A value box: it filters the typed characters, reports Enter, Esc, Up and

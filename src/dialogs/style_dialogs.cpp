@@ -10,10 +10,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOptionComboBox>
 #include <QResizeEvent>
 #include <QFontMetrics>
 #include <QStyle>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 #include "geometry/coords.h"
@@ -46,7 +49,7 @@ void FillList(QComboBox* box, const char* property, int rows) {
 }
 
 QLabel* StyleLabel(const QString& text, QWidget* buddy, QWidget* parent, const QRect& r) {
-  auto* l = new QLabel(text, parent);
+  auto* l = new CaptionLabel(text, parent);
   l->setBuddy(buddy);
   l->setGeometry(r);
   return l;
@@ -70,9 +73,122 @@ struct SampleScale {
   ConvStateGuard guard;
 };
 
+// A list box's list drops down below the box, five rows high at most beside
+// a scroll bar, whatever the platform's style does with drop-down lists (a
+// style may lay the list over the box).
+class ListBelowStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == SH_ComboBox_Popup) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
+
+// The arrow button at the right end of a list box.
+QRect ListArrow(QComboBox* box) {
+  QStyleOptionComboBox opt;
+  opt.initFrom(box);
+  opt.editable = false;
+  opt.subControls = QStyle::SC_All;
+  return box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, box);
+}
+
 }  // namespace
 
+// A list box is a text box with a drop-down button: only the button opens
+// the list, a press on the value gives the box the focus, the wheel changes
+// nothing, and while the list is shown the keys still go to the box.
+class ValueBoxes::ListKeys : public QObject {
+ public:
+  explicit ListKeys(QComboBox* box) : QObject(box), box_(box) {
+    box->installEventFilter(this);
+    box->view()->installEventFilter(this);
+    box->view()->window()->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::Show:
+        // One pixel below the box, one pixel narrower than the box, and as
+        // high as its rows shown whole (five at most), the current row among them.
+        if (auto* list = qobject_cast<QWidget*>(watched); list != nullptr && list == box_->view()->window() && list != box_) {
+          list->setGeometry(QRect(box_->mapToGlobal(QPoint(0, box_->height() + 1)), QSize(box_->width() - 1, list->height())));
+          QTimer::singleShot(0, list, [this, list] { ListFit(list); });
+        }
+        break;
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+        if (watched == box_ &&
+            !ListArrow(box_).contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+          box_->setFocus(Qt::MouseFocusReason);
+          return true;
+        }
+        break;
+      case QEvent::Wheel: return watched == box_;
+      case QEvent::KeyPress: {
+        if (watched != box_->view()) break;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool vertical = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down;
+        if ((key->modifiers() & Qt::AltModifier) != 0 && vertical) {
+          box_->hidePopup();
+          return true;
+        }
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) box_->hidePopup();
+        // The list itself takes no key: the box and its dialog do.
+        QApplication::sendEvent(box_, event);
+        return true;
+      }
+      default: break;
+    }
+    return false;
+  }
+
+ private:
+  void ListFit(QWidget* list) {
+    QAbstractItemView* view = box_->view();
+    const int rows = std::min(box_->count(), box_->maxVisibleItems());
+    if (!list->isVisible() || rows <= 0) return;
+    // The current row stays in view, as low as it can from the top row.
+    const int current = view->currentIndex().isValid() ? view->currentIndex().row() : 0;
+    const int top = current < rows ? 0 : current - rows + 1;
+    int height = 0;
+    for (int r = top; r < top + rows; ++r) height += std::max(view->sizeHintForRow(r), 1);
+    list->resize(list->width(), list->height() + height - view->viewport()->height());
+    view->scrollTo(view->model()->index(top, box_->modelColumn()), QAbstractItemView::PositionAtTop);
+  }
+  QComboBox* box_;
+};
+
+// A press on a colour box's drop-down button that closed the palette only
+// closes it: the button opens nothing on its release.
+class ValueBoxes::DropPress : public QObject {
+ public:
+  DropPress(StyleDialogHost& host, QAbstractButton* button) : QObject(button), host_(host) {
+    button->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    return (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) &&
+           host_.PaletteClosingPress();
+  }
+
+ private:
+  StyleDialogHost& host_;
+};
+
 // ---------------------------------------------------------------------------
+
+void ValueBoxes::Add(Box b) {
+  if (b.button != nullptr) new DropPress(host_, b.button);
+  if (auto* combo = qobject_cast<QComboBox*>(b.widget)) {
+    auto* style = new ListBelowStyle;
+    style->setParent(combo);
+    combo->setStyle(style);
+    combo->setMaxVisibleItems(5);
+    combo->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    new ListKeys(combo);
+  }
+  boxes_.push_back(std::move(b));
+}
 
 ValueBoxes::Box* ValueBoxes::Of(const QWidget* w) {
   for (Box& b : boxes_)
@@ -189,6 +305,9 @@ bool ValueBoxes::Key(QWidget* w, QKeyEvent* event, bool passOthers) {
         }
         if (n != v) {
           b->show(n);
+          // An open list marks the row.
+          if (combo != nullptr && combo->view()->isVisible())
+            combo->view()->setCurrentIndex(combo->model()->index(n, combo->modelColumn()));
           redraw_();
         }
         return true;

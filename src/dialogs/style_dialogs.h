@@ -37,6 +37,8 @@ class StyleDialogHost : public ParamDialogHost {
   virtual std::array<int32_t, 48> PaletteColours() { return {}; }
   // Whether the palette is shown; hiding it ends ChooseColour with nothing.
   virtual bool PaletteShown() { return false; }
+  // Whether the press being delivered is the one that closed the palette.
+  virtual bool PaletteClosingPress() { return false; }
   virtual void PaletteHide() {}
   // Marks a colour on the shown palette for a target.
   virtual void PaletteMark(int16_t /*target*/, int32_t /*colour*/) {}
@@ -75,7 +77,7 @@ class ValueBoxes {
   };
 
   ValueBoxes(StyleDialogHost& host, std::function<void()> redraw) : host_(host), redraw_(std::move(redraw)) {}
-  void Add(Box b) { boxes_.push_back(std::move(b)); }
+  void Add(Box b);
   // A colour box holding `value` for palette target `target`, with its
   // drop-down button.
   void AddColour(ColourBox* box, int32_t& value, int16_t target, QAbstractButton* button);
@@ -92,6 +94,8 @@ class ValueBoxes {
   void CloseDropDowns();
 
  private:
+  class ListKeys;
+  class DropPress;
   static void Keep(Box& b);
   StyleDialogHost& host_;
   std::function<void()> redraw_;

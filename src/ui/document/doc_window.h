@@ -103,6 +103,8 @@ class DocFrame {
   // target, for the keys of a style dialog's colour box.
   virtual std::array<int32_t, 48> PaletteColours() { return {}; }
   virtual bool PaletteShown() { return false; }
+  // Whether the press being delivered is the one that closed the palette.
+  virtual bool PaletteClosingPress() { return false; }
   virtual void PaletteHide() {}
   virtual void PaletteMark(int16_t /*target*/, int32_t /*colour*/) {}
   virtual bool RunSaveDialog(const OpenDialogSetup& /*setup*/, QString& /*fileName*/, QString& /*fileTitle*/) {

@@ -20,6 +20,7 @@ class ActiveDocHost : public StyleDialogHost {
   }
   std::array<int32_t, 48> PaletteColours() override { return frame_.PaletteColours(); }
   bool PaletteShown() override { return frame_.PaletteShown(); }
+  bool PaletteClosingPress() override { return frame_.PaletteClosingPress(); }
   void PaletteHide() override { frame_.PaletteHide(); }
   void PaletteMark(int16_t target, int32_t colour) override { frame_.PaletteMark(target, colour); }
 

@@ -400,6 +400,31 @@ void ColourPalette::mousePressEvent(QMouseEvent* event) {
   const QPoint pos = event->position().toPoint();
   const int col = (pos.x() - 2) / 17;
   const int row = (pos.y() - 2) / 17;
+  if (!rect().contains(pos)) {
+    // The palette takes no press of the windows beside it: a press there
+    // closes it and reaches the control under it at once (the release that
+    // follows finds that control pressed), unless a modal window other than
+    // that control's holds the program.
+    setAttribute(Qt::WA_NoMouseReplay);
+    const QPointF global = event->globalPosition();
+    closingPress_ = true;
+    hide();
+    QWidget* under = QApplication::widgetAt(global.toPoint());
+    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* window = under != nullptr ? under->window() : nullptr;
+    if (window != nullptr && (modal == nullptr || window == modal) && window->windowHandle() != nullptr) {
+      // The focus goes where a click puts it.
+      QWidget* f = under;
+      while (f != nullptr && (f->focusPolicy() & Qt::ClickFocus) != Qt::ClickFocus && !f->isWindow()) f = f->parentWidget();
+      if (f != nullptr && (f->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus) f->setFocus(Qt::MouseFocusReason);
+      QWindow* win = window->windowHandle();
+      QMouseEvent press(QEvent::MouseButtonPress, win->mapFromGlobal(global), global, event->button(), event->buttons(),
+                        event->modifiers());
+      QApplication::sendEvent(win, &press);
+    }
+    closingPress_ = false;
+    return;
+  }
   if (pos.x() < 2 || pos.y() < 2 || col >= 6 || row >= 8) {
     QFrame::mousePressEvent(event);
     return;

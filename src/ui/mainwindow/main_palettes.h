@@ -151,6 +151,8 @@ class ColourPalette : public QFrame {
   // The mark's top-left corner in twips; its shown flag.
   [[nodiscard]] QPoint MarkTwips() const { return markTwips_; }
   [[nodiscard]] bool MarkShown() const { return markShown_; }
+  // While the press that closed the palette is handed to the control under it.
+  [[nodiscard]] bool ClosingPress() const { return closingPress_; }
 
  signals:
   void ColourChosen(int16_t target, int32_t colour);
@@ -165,6 +167,7 @@ class ColourPalette : public QFrame {
   int16_t mark_ = -1;
   QPoint markTwips_;
   bool markShown_ = false;
+  bool closingPress_ = false;
 };
 
 class MainPalettes : public QObject, public MainPanels {

@@ -347,6 +347,8 @@ std::array<int32_t, 48> FrmMDI::PaletteColours() { return palettes_->Iro()->Tabl
 
 bool FrmMDI::PaletteShown() { return palettes_->Iro()->isVisible(); }
 
+bool FrmMDI::PaletteClosingPress() { return palettes_->Iro()->ClosingPress(); }
+
 void FrmMDI::PaletteHide() { palettes_->Iro()->hide(); }
 
 void FrmMDI::PaletteMark(int16_t target, int32_t colour) {

@@ -72,6 +72,7 @@ class FrmMDI : public QMainWindow,
   std::optional<int32_t> ChooseColour(int16_t target, int32_t colour, const QPoint& below) override;
   std::array<int32_t, 48> PaletteColours() override;
   bool PaletteShown() override;
+  bool PaletteClosingPress() override;
   void PaletteHide() override;
   void PaletteMark(int16_t target, int32_t colour) override;
 

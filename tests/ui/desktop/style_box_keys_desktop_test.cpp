@@ -9,8 +9,13 @@
 #include <array>
 #include <functional>
 #include <utility>
+#include <vector>
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QScrollBar>
 #include <QTimer>
 
 #include "dialogs/font_dialog.h"
@@ -217,6 +222,295 @@ TEST_F(StyleBoxKeys, TheLinePaletteLeavesTheKeysToItsColourBox) {
     EXPECT_EQ(d.LC, Cell(3 * 6 + 2));
     EXPECT_EQ(iro.Target(), 4);
     x.Click(d.OkButton());
+  });
+}
+
+// The line dialog's style list, dropped down, leaves the keys to its box:
+// an arrow steps the style (and the list's row with it) and redraws the
+// sample, Esc closes the list and puts back the style shown before, Enter
+// closes it keeping the style, Backspace closes it and empties the box.
+TEST_F(StyleBoxKeys, TheOpenStyleListLeavesTheKeysToItsBox) {
+  Answer<SenFrm>(QStringLiteral("線"), [this](SenFrm& d) {
+    QComboBox* box = d.StyleBox();
+    Focus("alt+s", box);
+    x.Key(QStringLiteral("BackSpace"));
+    x.Key(QStringLiteral("Down"));
+    x.Key(QStringLiteral("Down"));
+    x.Key(QStringLiteral("Return"));
+    ASSERT_EQ(d.LS, 1);
+    auto open = [&] {
+      x.Key(QStringLiteral("alt+Down"));
+      return testing::XInput::WaitFor([box] { return box->view()->isVisible(); });
+    };
+    // Walked twice: the second opening must act as the first.
+    for (int walk = 0; walk < 2; ++walk) {
+      SCOPED_TRACE(walk);
+      ASSERT_TRUE(open()) << "Alt+Down did not open the style list; style " << d.LS;
+      Shot(QStringLiteral("line-dialog-style-list-open"));
+      x.Key(QStringLiteral("Down"));
+      EXPECT_TRUE(testing::XInput::WaitFor([&] { return d.LS == 2; })) << "Down in the open list did not step the style";
+      EXPECT_EQ(box->view()->currentIndex().row(), 2) << "the list's row did not follow";
+      EXPECT_TRUE(box->view()->isVisible()) << "Down closed the list";
+      x.Key(QStringLiteral("Escape"));
+      EXPECT_TRUE(testing::XInput::WaitFor([box] { return !box->view()->isVisible(); }));
+      EXPECT_EQ(d.LS, 1) << "Esc in the open list did not put the style back";
+      EXPECT_EQ(box->currentIndex(), 1);
+      ASSERT_TRUE(open());
+      x.Key(QStringLiteral("Up"));
+      EXPECT_TRUE(testing::XInput::WaitFor([&] { return d.LS == 0; })) << "Up in the open list did not step the style";
+      x.Key(QStringLiteral("Return"));
+      EXPECT_TRUE(testing::XInput::WaitFor([box] { return !box->view()->isVisible(); }));
+      EXPECT_EQ(d.LS, 0);
+      x.Key(QStringLiteral("Down"));
+      x.Key(QStringLiteral("Escape"));
+      EXPECT_EQ(d.LS, 0) << "Esc did not go back to the style Enter kept";
+      ASSERT_TRUE(open());
+      x.Key(QStringLiteral("BackSpace"));
+      EXPECT_TRUE(testing::XInput::WaitFor([box] { return !box->view()->isVisible(); })) << "Backspace left the list open";
+      EXPECT_EQ(d.LS, -1) << "Backspace in the open list did not empty the box";
+      x.Key(QStringLiteral("Down"));
+      x.Key(QStringLiteral("Return"));
+      ASSERT_EQ(d.LS, 0);
+      x.Key(QStringLiteral("Down"));
+      x.Key(QStringLiteral("Return"));
+      ASSERT_EQ(d.LS, 1);
+    }
+    x.Click(d.OkButton());
+  });
+}
+
+// A list box opens its list from its button only: a press on the value gives
+// the box the focus and shows no list. The list drops down below the box,
+// five rows at most beside a scroll bar; the button closes it again. Each
+// list opened twice.
+TEST_F(StyleBoxKeys, AStyleListDropsDownBelowItsBoxFromItsButtonOnly) {
+  auto drop = [this](QComboBox* box, int shown, bool scrolls) {
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round);
+      x.Click(box, QPoint(8, box->height() / 2));
+      EXPECT_TRUE(testing::XInput::WaitFor([box] { return box->hasFocus(); })) << "the press gave the box no focus";
+      x.Settle();
+      EXPECT_FALSE(box->view()->isVisible()) << "a press on the value opened the list";
+      if (box->view()->isVisible()) x.Key(QStringLiteral("Escape"));
+      x.Click(box, QPoint(box->width() - 6, box->height() / 2));
+      ASSERT_TRUE(testing::XInput::WaitFor([box] { return box->view()->isVisible(); })) << "the button opened no list";
+      x.Settle();
+      QWidget* list = box->view()->window();
+      EXPECT_EQ(list->geometry().top(), box->mapToGlobal(QPoint(0, box->height())).y() + 1)
+          << "the list does not lie one pixel below its box";
+      const int rowHeight = box->view()->sizeHintForRow(0);
+      ASSERT_GT(rowHeight, 0);
+      EXPECT_EQ((box->view()->viewport()->height() + rowHeight / 2) / rowHeight, shown) << "rows shown";
+      EXPECT_EQ(box->view()->verticalScrollBar()->isVisible(), scrolls) << "the scroll bar";
+      Shot(QStringLiteral("style-list-open"));
+      x.Click(box, QPoint(box->width() - 6, box->height() / 2));
+      EXPECT_TRUE(testing::XInput::WaitFor([box] { return !box->view()->isVisible(); })) << "the button left the list open";
+    }
+  };
+  Answer<SenFrm>(QStringLiteral("線"), [&](SenFrm& d) {
+    drop(d.StyleBox(), 5, true);
+    x.Click(d.OkButton());
+  });
+  Answer<FilFrm>(QStringLiteral("塗りつぶし"), [&](FilFrm& d) {
+    drop(d.BackStyleBox(), 2, false);
+    // The fill style at its last row: the list shows its last five rows whole.
+    QComboBox* box = d.FillStyleBox();
+    Focus("alt+s", box);
+    for (int i = 0; i < 20; ++i) x.Key(QStringLiteral("Down"));
+    ASSERT_EQ(d.FS, box->count() - 1);
+    x.Click(box, QPoint(box->width() - 6, box->height() / 2));
+    ASSERT_TRUE(testing::XInput::WaitFor([box] { return box->view()->isVisible(); }));
+    x.Settle();
+    QAbstractItemView* view = box->view();
+    EXPECT_EQ(view->indexAt(QPoint(2, 2)).row(), box->count() - 5) << "the first row shown";
+    EXPECT_LE(view->visualRect(box->model()->index(box->count() - 1, 0)).bottom(), view->viewport()->height())
+        << "the last row is not shown whole";
+    EXPECT_EQ(view->indexAt(QPoint(2, view->viewport()->height() - 3)).row(), box->count() - 1)
+        << "the list ends below its last row";
+    Shot(QStringLiteral("fill-style-list-at-its-end"));
+    x.Key(QStringLiteral("Escape"));
+    x.Click(d.OkButton());
+  });
+}
+
+// Runs the next of its steps from the event loop each time the watched
+// window is shown; a showing with no step left is counted and closed by Esc.
+class OnEachShow : public QObject {
+ public:
+  OnEachShow(QWidget& w, testing::XInput& x) : w_(w), x_(x) { w_.installEventFilter(this); }
+  ~OnEachShow() override { w_.removeEventFilter(this); }
+  void Then(std::function<void()> step) { steps_.push_back(std::move(step)); }
+  int unexpected = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::Show) return false;
+    std::function<void()> step;
+    if (steps_.empty()) {
+      ++unexpected;
+      step = [this] { x_.Key(QStringLiteral("Escape")); };
+    } else {
+      step = std::move(steps_.front());
+      steps_.erase(steps_.begin());
+    }
+    QTimer::singleShot(0, this, step);
+    return false;
+  }
+
+ private:
+  QWidget& w_;
+  testing::XInput& x_;
+  std::vector<std::function<void()>> steps_;
+};
+
+// The palette takes no press meant for its dialog: with the palette open, a
+// press on the colour box's button closes it (and opens nothing), a press
+// on the style box moves the focus there, and one click on OK answers the
+// dialog. Walked twice.
+TEST_F(StyleBoxKeys, APressBesideTheOpenPaletteReachesTheDialog) {
+  ColourPalette& iro = *main_->Palettes().Iro();
+  for (int walk = 0; walk < 2; ++walk) {
+    SCOPED_TRACE(walk);
+    Answer<SenFrm>(QStringLiteral("線"), [&](SenFrm& d) {
+      OnEachShow shows(iro, x);
+      // The button's click returns when the palette closes: what is done
+      // while it is open runs from the event loop.
+      bool opened = false;
+      shows.Then([&] {
+        opened = true;
+        x.Click(d.ColourButton());
+        testing::XInput::WaitFor([&] { return !iro.isVisible(); });
+      });
+      x.Click(d.ColourButton());
+      x.Settle();
+      ASSERT_TRUE(opened) << "the button opened no palette";
+      EXPECT_FALSE(iro.isVisible()) << "the button left the palette open";
+      EXPECT_EQ(shows.unexpected, 0) << "the press that closed the palette opened it again";
+
+      shows.Then([&] {
+        x.Click(d.StyleBox(), QPoint(8, d.StyleBox()->height() / 2));
+        testing::XInput::WaitFor([&] { return !iro.isVisible(); });
+      });
+      x.Click(d.ColourButton());
+      EXPECT_TRUE(testing::XInput::WaitFor([&] { return d.StyleBox()->hasFocus(); }))
+          << "a press on the style box did not reach it";
+      EXPECT_FALSE(iro.isVisible());
+
+      shows.Then([&] {
+        x.Click(d.OkButton());
+        testing::XInput::WaitFor([&] { return !iro.isVisible(); });
+      });
+      x.Click(d.ColourButton());
+      EXPECT_TRUE(testing::XInput::WaitFor([&] { return !d.isVisible(); }, 3000))
+          << "one click on OK did not answer the dialog";
+      if (d.isVisible()) x.Click(d.OkButton());
+    });
+  }
+}
+
+// A press on a box's caption label moves the focus into the box, as its
+// access key does: the width box arriving so has its text selected.
+TEST_F(StyleBoxKeys, APressOnACaptionLabelFocusesItsBox) {
+  Answer<SenFrm>(QStringLiteral("線"), [this](SenFrm& d) {
+    auto labelOf = [&d](QWidget* box) -> QLabel* {
+      for (QLabel* l : d.findChildren<QLabel*>())
+        if (l->buddy() == box) return l;
+      return nullptr;
+    };
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round);
+      for (QWidget* box : {static_cast<QWidget*>(d.WidthBox()), static_cast<QWidget*>(d.StyleBox()),
+                           static_cast<QWidget*>(d.ColourField())}) {
+        QLabel* label = labelOf(box);
+        ASSERT_NE(label, nullptr);
+        x.Click(label, QPoint(4, label->height() / 2));
+        EXPECT_TRUE(testing::XInput::WaitFor([box] { return box->hasFocus(); }))
+            << "a press on " << label->text().toStdString() << " did not focus its box";
+      }
+      x.Click(labelOf(d.WidthBox()), QPoint(4, 4));
+      EXPECT_TRUE(testing::XInput::WaitFor([&] { return d.WidthBox()->hasFocus(); }));
+      EXPECT_EQ(d.WidthBox()->selectedText(), d.WidthBox()->text());
+    }
+    x.Click(d.OkButton());
+  });
+}
+
+// The palette opened from a colour row of the layer grid takes no press
+// meant for the main window either: one click on a tool beside it chooses
+// the tool. Walked twice.
+TEST_F(StyleBoxKeys, APressBesideTheGridsPaletteChoosesATool) {
+  const int16_t line =
+      AddObject(2, {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", 0.0f}, {"Pt(2)_X", 10000.0f}, {"Pt(2)_Y", -5000.0f}}).first;
+  ASSERT_GT(line, 0);
+  Shown();
+  MainPalettes& pal = main_->Palettes();
+  HGN_WAIT_FOR(pal.Panel(2)->isVisible(), "the tool palette is not shown");
+  for (int walk = 0; walk < 2; ++walk) {
+    SCOPED_TRACE(walk);
+    if (pal.CurrentTool() != 0) x.Click(pal.Tool(0));
+    HGN_WAIT_FOR(pal.CurrentTool() == 0, "the pick tool was not chosen");
+    x.Click(FreeDrawingPoint());
+    x.Key(QStringLiteral("ctrl+Tab"));
+    HGN_WAIT_FOR(Grids().ObjectGrid().RowOf(QStringLiteral("BorderColor")) >= 0, "the line did not become current");
+    ClickRow(1, QStringLiteral("BorderColor"));
+    x.Click(&Grids().DropButton(1));
+    HGN_WAIT_FOR(Grids().PaletteOpen(), "the row's button opened no palette");
+    x.Click(pal.Tool(2));
+    HGN_EXPECT_WAIT_FOR(pal.CurrentTool() == 2 && doc->nowTool() == 2,
+                        "one click beside the palette did not choose the tool");
+    EXPECT_FALSE(Grids().PaletteOpen());
+  }
+}
+
+// The font dialog's size list drops down below the size box five rows high
+// beside a scroll bar, and leaves the keys to the box: Down steps the size
+// with the list's row following, Esc closes it and puts the size back, a
+// second Alt+Down closes it. Walked twice.
+TEST_F(StyleBoxKeys, TheOpenSizeListShowsFiveRowsAndLeavesTheKeysToTheSizeBox) {
+  Answer<FontFrm>(QStringLiteral("ﾌｫﾝﾄ"), [this](FontFrm& d) {
+    NumberBox* box = d.SizeBox();
+    Focus("alt+s", box);
+    for (int i = 0; i < 20 && d.Values().Sz != 8.0F; ++i) x.Key(QStringLiteral("Up"));
+    x.Key(QStringLiteral("Down"));
+    x.Key(QStringLiteral("Return"));
+    ASSERT_EQ(d.Values().Sz, 9.0F);
+    auto list = [] { return qobject_cast<QAbstractItemView*>(QApplication::activePopupWidget()); };
+    for (int walk = 0; walk < 2; ++walk) {
+      SCOPED_TRACE(walk);
+      x.Key(QStringLiteral("alt+Down"));
+      ASSERT_TRUE(testing::XInput::WaitFor([&] { return list() != nullptr; })) << "Alt+Down opened no list";
+      x.Settle();
+      QAbstractItemView* view = list();
+      EXPECT_EQ(view->geometry().top(), box->mapToGlobal(QPoint(0, box->height())).y() + 1)
+          << "the list does not lie one pixel below the box";
+      const int rowHeight = view->sizeHintForRow(0);
+      ASSERT_GT(rowHeight, 0);
+      EXPECT_EQ((view->viewport()->height() + rowHeight / 2) / rowHeight, 5) << "rows shown";
+      EXPECT_EQ(view->currentIndex().row(), 1) << "the size's row is not marked";
+      Shot(QStringLiteral("font-size-list-open"));
+      x.Key(QStringLiteral("Down"));
+      EXPECT_TRUE(testing::XInput::WaitFor([&] { return d.Values().Sz == 10.0F; }))
+          << "Down in the open list did not step the size";
+      EXPECT_EQ(list(), view) << "Down closed the list";
+      if (list() == view) {
+        EXPECT_EQ(view->currentIndex().row(), 2) << "the list's row did not follow";
+      }
+      x.Key(QStringLiteral("Escape"));
+      EXPECT_TRUE(testing::XInput::WaitFor([&] { return list() == nullptr; })) << "Esc left the list open";
+      EXPECT_EQ(d.Values().Sz, 9.0F) << "Esc did not put the size back";
+      x.Key(QStringLiteral("alt+Down"));
+      ASSERT_TRUE(testing::XInput::WaitFor([&] { return list() != nullptr; }));
+      x.Key(QStringLiteral("alt+Down"));
+      EXPECT_TRUE(testing::XInput::WaitFor([&] { return list() == nullptr; })) << "a second Alt+Down left the list open";
+      // A size chosen in the list is undone by Esc.
+      x.Key(QStringLiteral("alt+Down"));
+      ASSERT_TRUE(testing::XInput::WaitFor([&] { return list() != nullptr; }));
+      view = list();
+      x.Click(view->viewport(), view->visualRect(view->model()->index(3, 0)).center());
+      EXPECT_TRUE(testing::XInput::WaitFor([&] { return list() == nullptr && d.Values().Sz == 10.5F; }))
+          << "the row clicked was not chosen";
+      x.Key(QStringLiteral("Escape"));
+      EXPECT_EQ(d.Values().Sz, 9.0F) << "Esc did not undo the size chosen in the list";
+    }
+    x.Click(d.CancelButton());
   });
 }
 
