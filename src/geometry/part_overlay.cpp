@@ -304,6 +304,36 @@ bool OffOwnPlane(const PartRow& p, float t) {
   return false;
 }
 
+// The plan box of an edge widened by how far from it PtOnSeg still finds a
+// point on it: within 1 of an end, T of a nearly level or upright edge, and
+// otherwise T of its line and less than 2 (T over the edge's run of at least
+// T / 2) beyond an end. A crossing that SegCrossPoint finds lies on both
+// edges, so in both widened boxes: edges whose boxes are apart do not cross.
+// An edge with a corner that is not finite gets a box that is apart from
+// none, and so does every edge when T is not finite.
+struct EdgeBox {
+  double left = 0, bottom = 0, right = 0, top = 0;
+  EdgeBox() = default;
+  EdgeBox(const PointXY& p, const PointXY& q, double reach)
+      : left(std::min<double>(p.X, q.X) - reach),
+        bottom(std::min<double>(p.Y, q.Y) - reach),
+        right(std::max<double>(p.X, q.X) + reach),
+        top(std::max<double>(p.Y, q.Y) + reach) {
+    if (!std::isfinite(static_cast<double>(p.X) + p.Y + q.X + q.Y)) {
+      left = bottom = -std::numeric_limits<double>::infinity();
+      right = top = std::numeric_limits<double>::infinity();
+    }
+  }
+  // T as PtOnSeg takes it, plus a margin for the roundings.
+  static double Reach() {
+    const double t = TwipRealLength();
+    return std::isfinite(t) ? std::max(2.0, t) + 1.0 : std::numeric_limits<double>::infinity();
+  }
+  [[nodiscard]] bool Apart(const EdgeBox& o) const {
+    return right < o.left || o.right < left || top < o.bottom || o.top < bottom;
+  }
+};
+
 }  // namespace
 
 // --- Order ----------------------------------------------------------------
@@ -312,17 +342,22 @@ bool OutlineCrossCentre(const PartRow& a, const PartRow& b, PointXY& centre) {
   // At most one crossing per pair of edges: kept on the stack.
   std::array<PointXY, 16> kept{};
   size_t count = 0;
-  // Which of b's edges count, worked out once rather than for each of a's.
+  // Which of b's edges count, and their boxes, worked out once rather than
+  // for each of a's.
   std::array<bool, 4> longB{};
+  std::array<EdgeBox, 4> boxB{};
+  const double reach = EdgeBox::Reach();
   for (size_t e = 0; e < 4; ++e) {
     const auto& [s2, e2] = kEdgeWalk[e];
     longB[e] = OverlayDist(b.Pt[static_cast<size_t>(s2)], b.Pt[static_cast<size_t>(e2)]) > 0.1;
+    boxB[e] = EdgeBox(b.Pt[static_cast<size_t>(s2)], b.Pt[static_cast<size_t>(e2)], reach);
   }
   for (const auto& [s1, e1] : kEdgeWalk) {
     const Segment ea{a.Pt[static_cast<size_t>(s1)], a.Pt[static_cast<size_t>(e1)]};
     if (!(OverlayDist(ea[0], ea[1]) > 0.01)) continue;
+    const EdgeBox boxA(ea[0], ea[1], reach);
     for (size_t e = 0; e < 4; ++e) {
-      if (!longB[e]) continue;
+      if (!longB[e] || boxA.Apart(boxB[e])) continue;
       const auto& [s2, e2] = kEdgeWalk[e];
       const Segment eb{b.Pt[static_cast<size_t>(s2)], b.Pt[static_cast<size_t>(e2)]};
       PointXY x;

@@ -44,11 +44,6 @@ PlanBox PartPlanBox(const PartRow& p, double reach) {
   return b;
 }
 
-bool BoxesMeet(const PlanBox& a, const PlanBox& b) {
-  if (a.Unbounded || b.Unbounded) return true;
-  return a.Left <= b.Right && b.Left <= a.Right && a.Bottom <= b.Top && b.Bottom <= a.Top;
-}
-
 // Every test of the overlay that can relate two parts needs them close in
 // plan; these are the farthest each one reaches, with T the window unit's
 // length in real millimetres (TwipRealLength) and one pixel of the current

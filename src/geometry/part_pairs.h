@@ -21,7 +21,11 @@ struct PlanBox {
 
 // The box of corners 1 to 4, widened by reach on every side.
 [[nodiscard]] PlanBox PartPlanBox(const PartRow& p, double reach);
-[[nodiscard]] bool BoxesMeet(const PlanBox& a, const PlanBox& b);
+// Inline: the grid asks it for every box in the cells a query covers.
+[[nodiscard]] inline bool BoxesMeet(const PlanBox& a, const PlanBox& b) {
+  if (a.Unbounded || b.Unbounded) return true;
+  return a.Left <= b.Right && b.Left <= a.Right && a.Bottom <= b.Top && b.Bottom <= a.Top;
+}
 
 // How far apart in plan (per axis) two parts of a view may lie and still be
 // split, hidden or ordered by one of the overlay's tests, in the coordinates
