@@ -13,6 +13,8 @@
 #include <numeric>
 #include <optional>
 #include <queue>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "geometry/coords.h"
@@ -167,6 +169,16 @@ class Partners {
     grid_.front().Meeting(box, found_);
     return found_;
   }
+  // What one thread asking at the same time as others keeps.
+  struct Query {
+    BoxGrid::Scratch scratch;
+    std::vector<uint32_t> found;
+  };
+  const std::vector<uint32_t>& Of(const PlanBox& box, Query& q) const {
+    if (everyPair_) return all_;
+    grid_.front().Meeting(box, q.found, q.scratch);
+    return q.found;
+  }
   [[nodiscard]] bool EveryPair() const { return everyPair_; }
 
  private:
@@ -174,6 +186,42 @@ class Partners {
   std::vector<uint32_t> all_, found_;
   std::vector<BoxGrid> grid_;
 };
+
+// Runs body(begin, end) over [0, count) in chunks on the machine's cores
+// (the calling thread among them), each helper thread under the caller's
+// conversion state and region box; one chunk after another on the calling
+// thread when the work is small or no thread is to be had. body must write
+// only what belongs to its own range.
+void Spread(size_t count, const std::function<void(size_t begin, size_t end)>& body) {
+  constexpr size_t kChunk = 256;
+  const size_t chunks = (count + kChunk - 1) / kChunk;
+  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const size_t threads = std::min({cores, chunks, size_t{8}});
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t c = next++; c < chunks; c = next++) body(c * kChunk, std::min(count, (c + 1) * kChunk));
+  };
+  if (threads <= 1) {
+    work();
+    return;
+  }
+  const ConvState state = Conv();
+  const gdi::RectI box = PartRegionBox();
+  std::vector<std::thread> helpers;
+  try {
+    helpers.reserve(threads - 1);
+    for (size_t t = 1; t < threads; ++t)
+      helpers.emplace_back([&] {
+        const ConvSnapshot conv(state);
+        const PartRegionBoxAs region(box);
+        work();
+      });
+  } catch (const std::system_error&) {
+    // Fewer helpers: the calling thread takes what they would have.
+  }
+  work();
+  for (std::thread& h : helpers) h.join();
+}
 
 // What the overlay's pair loops look at again and again, worked out once
 // per part (or piece), so that a pair whose answer these already give costs
@@ -253,10 +301,17 @@ void PieceFilter(const std::vector<PartRow>& parts, const std::vector<Region>& o
   std::map<std::pair<int16_t, int16_t>, std::vector<uint32_t>> sameObject;
   if (!partners.EveryPair())
     for (size_t j = 0; j < parts.size(); ++j) sameObject[{parts[j].Knd, parts[j].Dms}].push_back(static_cast<uint32_t>(j));
-  std::vector<uint32_t> visit;
   keep.assign(pieces.size(), true);
+  // Each piece's answer is its own: with its box grid the pieces are shared
+  // out over the cores (keep is written through a copy, vector<bool> being
+  // bits).
+  std::vector<char> kept(pieces.size(), 1);
   pieceRegions.assign(pieces.size(), Region());
-  for (size_t k = 0; k < pieces.size(); ++k) {
+  std::atomic<uint64_t> counted{0};
+  auto range = [&](size_t begin, size_t end, Partners::Query* query) {
+  std::vector<uint32_t> visit;
+  uint64_t pairsHere = 0;
+  for (size_t k = begin; k < end; ++k) {
     Region rk = wholePart != nullptr && (*wholePart)[k] ? outlines[pieceOf[k]] : PartRegion(pieces[k]);
     // A copy: the walk replaces rk, it never changes the region itself.
     pieceRegions[k] = rk;
@@ -268,7 +323,8 @@ void PieceFilter(const std::vector<PartRow>& parts, const std::vector<Region>& o
     const bool flatPiece = facts.On() && !PartIsVertical(pieces[k]);
     const QRect pieceBox = flatPiece ? rk.qt().boundingRect() : QRect();
     bool kk = true;
-    const std::vector<uint32_t>& meeting = partners.Of(PartPlanBox(pieces[k], reach));
+    const PlanBox pieceBox2 = PartPlanBox(pieces[k], reach);
+    const std::vector<uint32_t>& meeting = query != nullptr ? partners.Of(pieceBox2, *query) : partners.Of(pieceBox2);
     const std::vector<uint32_t>* list = &meeting;
     if (!partners.EveryPair()) {
       const auto own = sameObject.find({pieces[k].Knd, pieces[k].Dms});
@@ -281,7 +337,7 @@ void PieceFilter(const std::vector<PartRow>& parts, const std::vector<Region>& o
     for (const uint32_t j : *list) {
       if (!kk) break;
       if (!valid[j]) continue;
-      ++pairs;
+      ++pairsHere;
       if (flatPiece && !facts.Vertical(j) && (sliver || backStyles[j] < 1 || !pieceBox.intersects(facts.Box(j))))
         continue;
       if (SameObject(pieces[k], parts[j])) {
@@ -290,8 +346,20 @@ void PieceFilter(const std::vector<PartRow>& parts, const std::vector<Region>& o
       }
       PieceHiddenCheck(pieces[k], parts[j], rk, outlines[j], kk, backStyles[j], sliver);
     }
-    keep[k] = kk;
+    kept[k] = kk ? 1 : 0;
   }
+  counted += pairsHere;
+  };
+  if (partners.EveryPair()) {
+    range(0, pieces.size(), nullptr);
+  } else {
+    Spread(pieces.size(), [&](size_t begin, size_t end) {
+      Partners::Query query;
+      range(begin, end, &query);
+    });
+  }
+  for (size_t k = 0; k < pieces.size(); ++k) keep[k] = kept[k] != 0;
+  pairs += counted.load();
 }
 
 int Sign0(double v) { return v > 0.001 ? 1 : (v < -0.001 ? -1 : 0); }
@@ -647,21 +715,44 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
   above.resize(m);
   const float t = TwipRealLength();
   const std::vector<int32_t> plane = everyPair ? std::vector<int32_t>(m, -1) : SamePlaneClasses(pieces, keep, t);
-  for (size_t k = 0; k + 1 < m; ++k) {
-    if (!keep[k]) continue;
-    for (const uint32_t l : others.Of(pieceBoxes[k])) {
-      if (l <= k || !keep[l]) continue;
-      ++pairs;
-      if (plane[k] >= 0 && plane[k] == plane[l]) continue;
-      bool lAbove = false;
-      if (!OverlapOrderAt(pieces[k], pieces[l], pr[k], pr[l], lAbove, t)) continue;
+  // The orders of each piece's pairs with the pieces after it, worked out
+  // over the cores (each piece's own list), then entered in the order of
+  // the pieces and their partners, as one walk over the pairs enters them.
+  std::vector<std::vector<std::pair<uint32_t, bool>>> orders(m);
+  std::atomic<uint64_t> ordered{0};
+  auto orderRange = [&](size_t begin, size_t end, Partners::Query* query) {
+    uint64_t pairsHere = 0;
+    for (size_t k = begin; k < end && k + 1 < m; ++k) {
+      if (!keep[k]) continue;
+      const std::vector<uint32_t>& partners = query != nullptr ? others.Of(pieceBoxes[k], *query) : others.Of(pieceBoxes[k]);
+      for (const uint32_t l : partners) {
+        if (l <= k || !keep[l]) continue;
+        ++pairsHere;
+        if (plane[k] >= 0 && plane[k] == plane[l]) continue;
+        bool lAbove = false;
+        if (!OverlapOrderAt(pieces[k], pieces[l], pr[k], pr[l], lAbove, t)) continue;
+        orders[k].emplace_back(l, lAbove);
+      }
+    }
+    ordered += pairsHere;
+  };
+  if (everyPair) {
+    orderRange(0, m, nullptr);
+  } else {
+    Spread(m, [&](size_t begin, size_t end) {
+      Partners::Query query;
+      orderRange(begin, end, &query);
+    });
+  }
+  pairs += ordered.load();
+  for (size_t k = 0; k < m; ++k)
+    for (const auto& [l, lAbove] : orders[k]) {
       if (lAbove) {
         above[k].push_back(l);
       } else {
         above[l].push_back(k);
       }
     }
-  }
   gPairChecks += pairs;
   return g;
 }

@@ -115,6 +115,10 @@ PartRegionAroundOrigin::PartRegionAroundOrigin() : previous_(gRegionBox) {
 
 PartRegionAroundOrigin::~PartRegionAroundOrigin() { gRegionBox = previous_; }
 
+PartRegionBoxAs::PartRegionBoxAs(const gdi::RectI& box) : box_(box), previous_(gRegionBox) { gRegionBox = &box_; }
+
+PartRegionBoxAs::~PartRegionBoxAs() { gRegionBox = previous_; }
+
 gdi::Region PixelCornersRegion(const std::vector<gdi::PointL>& corners) {
   const gdi::RectI box = PartRegionBox();
   // Corners wholly inside keep the region they always had; ones reaching
