@@ -187,19 +187,23 @@ class Partners {
   std::vector<BoxGrid> grid_;
 };
 
-// Runs body(begin, end) over [0, count) in chunks on the machine's cores
-// (the calling thread among them), each helper thread under the caller's
-// conversion state and region box; one chunk after another on the calling
-// thread when the work is small or no thread is to be had. body must write
-// only what belongs to its own range.
-void Spread(size_t count, const std::function<void(size_t begin, size_t end)>& body) {
+// Runs [0, count) in chunks on the machine's cores (the calling thread
+// among them): each thread makes its worker once (makeWorker(), which
+// keeps what the thread reuses from chunk to chunk) and calls it as
+// worker(begin, end) for each chunk it takes; each helper thread runs under
+// the caller's conversion state and region box. One chunk after another on
+// the calling thread when the work is small or no thread is to be had. A
+// worker must write only what belongs to its own range.
+template <class MakeWorker>
+void Spread(size_t count, MakeWorker makeWorker) {
   constexpr size_t kChunk = 256;
   const size_t chunks = (count + kChunk - 1) / kChunk;
   const size_t cores = std::max(1u, std::thread::hardware_concurrency());
   const size_t threads = std::min({cores, chunks, size_t{8}});
   std::atomic<size_t> next{0};
   auto work = [&] {
-    for (size_t c = next++; c < chunks; c = next++) body(c * kChunk, std::min(count, (c + 1) * kChunk));
+    auto worker = makeWorker();
+    for (size_t c = next++; c < chunks; c = next++) worker(c * kChunk, std::min(count, (c + 1) * kChunk));
   };
   if (threads <= 1) {
     work();
@@ -353,9 +357,8 @@ void PieceFilter(const std::vector<PartRow>& parts, const std::vector<Region>& o
   if (partners.EveryPair()) {
     range(0, pieces.size(), nullptr);
   } else {
-    Spread(pieces.size(), [&](size_t begin, size_t end) {
-      Partners::Query query;
-      range(begin, end, &query);
+    Spread(pieces.size(), [&] {
+      return [&range, query = Partners::Query{}](size_t begin, size_t end) mutable { range(begin, end, &query); };
     });
   }
   for (size_t k = 0; k < pieces.size(); ++k) keep[k] = kept[k] != 0;
@@ -668,27 +671,87 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
   std::vector<PartRow>& pieces = g.pieces;
   // Pieces that are their part uncut (no plane split it).
   std::vector<bool> wholePart;
-  for (size_t i = 0; i < n; ++i) {
-    if (!valid[i]) continue;
-    std::vector<PartRow> list{parts[i]};
-    bool split = false;
-    for (const uint32_t j : partners.Of(boxes[i])) {
-      if (j == i || !valid[j] || !splitter[j]) continue;
-      ++pairs;
-      // Not walls, no pixel in common: PartSplitPairCheck says no.
-      if (facts.FlatApart(i, j)) continue;
-      if (!PartSplitPairCheck(parts[i], parts[j], region[i], region[j])) continue;
-      split = true;
-      const size_t count = list.size();
-      for (size_t e = 0; e < count; ++e) {
-        std::vector<PartRow> more = SplitPartByPlane(list[e], parts[j]);
-        list.insert(list.end(), more.begin(), more.end());
+  if (everyPair) {
+    for (size_t i = 0; i < n; ++i) {
+      if (!valid[i]) continue;
+      std::vector<PartRow> list{parts[i]};
+      bool split = false;
+      for (const uint32_t j : partners.Of(boxes[i])) {
+        if (j == i || !valid[j] || !splitter[j]) continue;
+        ++pairs;
+        if (!PartSplitPairCheck(parts[i], parts[j], region[i], region[j])) continue;
+        split = true;
+        const size_t count = list.size();
+        for (size_t e = 0; e < count; ++e) {
+          std::vector<PartRow> more = SplitPartByPlane(list[e], parts[j]);
+          list.insert(list.end(), more.begin(), more.end());
+        }
       }
+      if (!split) splitter[i] = false;
+      pieces.insert(pieces.end(), list.begin(), list.end());
+      g.partOf.insert(g.partOf.end(), list.size(), static_cast<uint32_t>(i));
+      wholePart.insert(wholePart.end(), list.size(), !split);
     }
-    if (!split) splitter[i] = false;
-    pieces.insert(pieces.end(), list.begin(), list.end());
-    g.partOf.insert(g.partOf.end(), list.size(), static_cast<uint32_t>(i));
-    wholePart.insert(wholePart.end(), list.size(), !split);
+  } else {
+    // The walk above in three rounds, the first and the last over the
+    // cores. A part splits by the parts after it that cross it and by the
+    // ones before it that were split themselves (a part no plane split
+    // splits nothing after it). 1: which partners cross each part, and how
+    // many partners it has; 2: in order, which parts were split; 3: each
+    // part cut along the planes of the partners it splits by.
+    std::vector<std::vector<uint32_t>> crossing(n);
+    std::vector<std::vector<uint32_t>> before(n);  // partners before the part (their splitter flag decides)
+    std::vector<uint64_t> after(n, 0);             // partners after it (all counted)
+    Spread(n, [&] {
+      return [&, query = Partners::Query{}](size_t begin, size_t end) mutable {
+      for (size_t i = begin; i < end; ++i) {
+        if (!valid[i]) continue;
+        for (const uint32_t j : partners.Of(boxes[i], query)) {
+          if (j == i || !valid[j]) continue;
+          if (j < i)
+            before[i].push_back(j);
+          else
+            ++after[i];
+          // Not walls, no pixel in common: PartSplitPairCheck says no.
+          if (facts.FlatApart(i, j)) continue;
+          if (PartSplitPairCheck(parts[i], parts[j], region[i], region[j])) crossing[i].push_back(j);
+        }
+      }
+      };
+    });
+    for (size_t i = 0; i < n; ++i) {
+      if (!valid[i]) continue;
+      pairs += after[i];
+      for (const uint32_t j : before[i]) pairs += splitter[j] ? 1 : 0;
+      bool split = false;
+      for (const uint32_t j : crossing[i]) split = split || j > i || splitter[j];
+      if (!split) splitter[i] = false;
+    }
+    std::vector<std::vector<PartRow>> lists(n);
+    Spread(n, [&] {
+      return [&](size_t begin, size_t end) {
+      for (size_t i = begin; i < end; ++i) {
+        if (!valid[i]) continue;
+        std::vector<PartRow>& list = lists[i];
+        list.push_back(parts[i]);
+        for (const uint32_t j : crossing[i]) {
+          if (j < i && !splitter[j]) continue;
+          const size_t count = list.size();
+          for (size_t e = 0; e < count; ++e) {
+            std::vector<PartRow> more = SplitPartByPlane(list[e], parts[j]);
+            list.insert(list.end(), more.begin(), more.end());
+          }
+        }
+      }
+      };
+    });
+    for (size_t i = 0; i < n; ++i) {
+      if (!valid[i]) continue;
+      const std::vector<PartRow>& list = lists[i];
+      pieces.insert(pieces.end(), list.begin(), list.end());
+      g.partOf.insert(g.partOf.end(), list.size(), static_cast<uint32_t>(i));
+      wholePart.insert(wholePart.end(), list.size(), !splitter[i]);
+    }
   }
   // 4. Pieces that cannot be seen.
   std::vector<bool>& keep = g.keep;
@@ -739,9 +802,10 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
   if (everyPair) {
     orderRange(0, m, nullptr);
   } else {
-    Spread(m, [&](size_t begin, size_t end) {
-      Partners::Query query;
-      orderRange(begin, end, &query);
+    Spread(m, [&] {
+      return [&orderRange, query = Partners::Query{}](size_t begin, size_t end) mutable {
+        orderRange(begin, end, &query);
+      };
     });
   }
   pairs += ordered.load();
