@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include "fixture_rows.h"
 #include "geometry/coords.h"
 #include "platform/db/db.h"
 
@@ -21,6 +22,8 @@ inline db::Database MakeLayer() {
   db::Database work = std::move(d).value();
   db::Savepoint sp(work);
   int16_t line = 0, arc = 0, plane = 0, plot = 0, road = 0;
+  Appender planes(work, "Plane");
+  SiteWriter sites(work);
   for (int i = 0; i < 5000; ++i) {
     const float x = static_cast<float>(i % 100) * 400.0f, y = static_cast<float>(i / 100) * 500.0f;
     int16_t kind = 0, id = 0;
@@ -49,21 +52,24 @@ inline db::Database MakeLayer() {
       case 6: case 7: {
         id = ++plane;
         kind = 7;
-        (void)work.Exec("INSERT INTO \"Plane\" (\"id\", \"Pt(1)_X\", \"Pt(1)_Y\", \"Pt(2)_X\", \"Pt(2)_Y\", \"Pt(3)_X\","
-                        " \"Pt(3)_Y\", \"Pt(4)_X\", \"Pt(4)_Y\", \"Zp(1)\", \"Zp(2)\", \"Zp(3)\", \"Zp(4)\", \"Zp(5)\","
-                        " \"a_Z\", \"BStyle\", \"FStyle\", \"Grp\", \"LayerNo\", \"Disp\") VALUES (?1, ?2, ?3, ?4, ?3,"
-                        " ?4, ?5, ?2, ?5, 0, 0, 3000, 3000, 1500, 0.7, 1, 0, 0, 1, -1)",
-                        {id, x + 20.0f, y + 20.0f, x + 380.0f, y + 480.0f});
+        // A painted face rising 3 m to the north, as the plane tool stores it.
+        planes.Append([&](db::Row& r) {
+          planes.At(r, "id") = id;
+          planes.At(r, "LayerNo") = int16_t{1};
+          planes.At(r, "ObjIndex") = static_cast<int16_t>(id - 1);
+          planes.At(r, "BStyle") = int16_t{1};
+          planes.At(r, "Grp") = int16_t{0};
+          const float x0 = x + 20.0f, y0 = y + 20.0f, x1 = x + 380.0f, y1 = y + 480.0f;
+          SetPlaneFace(planes, r, {PointXY{x0, y0}, PointXY{x1, y0}, PointXY{x1, y1}, PointXY{x0, y1}},
+                       {0.0f, 0.0f, 3000.0f, 3000.0f});
+        });
         break;
       }
       case 8: {
         id = ++plot;
         kind = 5;
-        (void)work.Exec("INSERT INTO \"Plot\" (\"id\", \"Pt(1)_X\", \"Pt(1)_Y\", \"Pt(2)_X\", \"Pt(2)_Y\", \"Pt(3)_X\","
-                        " \"Pt(3)_Y\", \"Zp(4)\", \"KBStyle\", \"KFStyle\", \"LayerNo\", \"Disp\") VALUES (?1, ?2, ?3,"
-                        " ?4, ?3, ?2, ?5, 1, 0, 0, 1, -1)",
-                        {id, x, y, x + 390.0f, y + 490.0f});
-        break;
+        sites.Add({PointXY{x, y}, PointXY{x + 390.0f, y}, PointXY{x, y + 490.0f}}, {0.0f, 0.0f, 0.0f});
+        continue;  // listed by the site writer
       }
       default: {
         id = ++road;
@@ -76,6 +82,7 @@ inline db::Database MakeLayer() {
     }
     (void)work.Exec("INSERT INTO \"LB(1)\" (\"Obj\", \"Dms\", \"Fcs\", \"Dsp\") VALUES (?1, ?2, 0, -1)", {kind, id});
   }
+  sites.Finish();
   (void)work.Exec("UPDATE \"Layer\" SET \"NowLB\" = 0, \"OriginVisible\" = -1 WHERE rowid = (SELECT MIN(rowid) FROM \"Layer\")");
   (void)sp.Commit();
   return work;

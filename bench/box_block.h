@@ -1,8 +1,9 @@
 #pragma once
 // The projects of the large-project benchmarks: a block of box buildings
-// (each a solid of six planes: four walls, a roof and a floor, with its
-// member list, every solid and its planes listed in layer 1) and a survey drawing of many
-// lines and arcs. Built straight into a working copy of HGNstd.dat.
+// (each a solid of six planes: four walls, a floor and a roof, with its
+// member list, every solid and its planes listed in layer 1) and a survey
+// drawing of many lines and arcs. Built straight into a working copy of
+// HGNstd.dat, each row as the program registers it (fixture_rows.h).
 
 #include <array>
 #include <cstdlib>
@@ -11,36 +12,10 @@
 
 #include <QTemporaryDir>
 
+#include "fixture_rows.h"
 #include "platform/db/db.h"
 
 namespace hgn::bench {
-
-using hgn::db::Database;
-using hgn::db::Row;
-using hgn::db::Value;
-
-inline void Check(const hgn::db::Status& s) {
-  if (!s.ok()) std::abort();
-}
-
-// Appends copies of a kind table's template row, changed by fill.
-class Appender {
- public:
-  Appender(Database& db, const char* table) : rs_(std::move(db.OpenTable(table)).value()) {
-    row_ = rs_.ReadRow().value();
-  }
-  int Field(const std::string& name) const { return rs_.FieldIndex(name); }
-  template <class Fill>
-  void Append(Fill fill) {
-    Row r = row_;
-    fill(r);
-    Check(rs_.AppendRow(r));
-  }
-
- private:
-  hgn::db::Recordset rs_;
-  Row row_;
-};
 
 // The buildings stand in rows of 64 on a pitch of pitchX by pitchY (mm),
 // the block centred on the origin so that a block of 4,000 stays within the
@@ -53,77 +28,21 @@ inline std::array<float, 2> BlockCorner(int b, int n, float pitchX = kBlockPitch
   return {static_cast<float>((b - 1) % 64 - 32) * pitchX, static_cast<float>((b - 1) / 64 - rows / 2) * pitchY};
 }
 
+// The block of n buildings, each a box of 10 by 8 m, 6 to 12 m high, as the
+// solid tool registers it (fixture_rows.h).
 inline Database MakeBlock(const QTemporaryDir& dir, int buildings, float pitchX = kBlockPitch,
                           float pitchY = kBlockPitch) {
   auto d = Database::CopyOfTemplate(hgn::db::DataFilePath(QStringLiteral("HGNstd.dat")), QStringLiteral("tw"),
                                     dir.path());
   Database db = std::move(d).value();
   hgn::db::Savepoint sp(db);
-  Appender planes(db, "Plane");
-  Appender solids(db, "Solid");
-  auto at = [](Row& r, int i) -> Value& { return r[static_cast<std::size_t>(i)]; };
-  const int pid = planes.Field("id"), pgrp = planes.Field("Grp"), play = planes.Field("LayerNo");
-  std::array<int, 4> px{}, py{}, pz{};
-  for (int k = 0; k < 4; ++k) {
-    px[static_cast<std::size_t>(k)] = planes.Field(hgn::db::Name("Pt(", k + 1, ")_X"));
-    py[static_cast<std::size_t>(k)] = planes.Field(hgn::db::Name("Pt(", k + 1, ")_Y"));
-    pz[static_cast<std::size_t>(k)] = planes.Field(hgn::db::Name("Zp(", k + 1, ")"));
-  }
-  const int sid = solids.Field("id"), slay = solids.Field("LayerNo");
-  const int sl = solids.Field("SRect_Left"), st = solids.Field("SRect_Top"), sr = solids.Field("SRect_Right"),
-            sb = solids.Field("SRect_Bottom"), sz2 = solids.Field("SRz(2)");
-  auto lb =
-      std::move(db.Prepare("INSERT INTO \"LB(1)\" (\"Obj\", \"Dms\", \"Fcs\", \"Dsp\") VALUES (8, ?1, 0, -1)")).value();
-  auto face =
-      std::move(db.Prepare("INSERT INTO \"LB(1)\" (\"Obj\", \"Dms\", \"Fcs\", \"Dsp\") VALUES (7, ?1, 0, -1)")).value();
-  int plane = 0;
-  for (int b = 1; b <= buildings; ++b) {
-    const auto x0_y0_ = BlockCorner(b, buildings, pitchX, pitchY);
-    const auto x0 = std::get<0>(x0_y0_);
-    const auto y0 = std::get<1>(x0_y0_);
-    const float x1 = x0 + 10000.0f, y1 = y0 + 8000.0f, h = 6000.0f + 1000.0f * static_cast<float>(b % 7);
-    const std::array<float, 4> cx = {x0, x1, x1, x0}, cy = {y0, y0, y1, y1};
-    const std::string list = hgn::db::Indexed("SList", b);
-    Check(hgn::db::CreateTableFromTemplate(db, list, "List"));
-    auto member = std::move(db.Prepare("INSERT INTO " + hgn::db::Quoted(list) +
-                                       " (\"Obj\", \"Dms\", \"Disp\") VALUES (7, ?1, -1)"))
-                      .value();
-    for (int f = 0; f < 6; ++f) {
-      ++plane;
-      planes.Append([&](Row& r) {
-        at(r, pid) = plane;
-        at(r, pgrp) = b;
-        at(r, play) = 1;
-        for (std::size_t k = 0; k < 4; ++k) {
-          if (f < 4) {  // a wall from corner f to corner f + 1
-            const std::size_t c = (static_cast<std::size_t>(f) + (k == 1 || k == 2 ? 1 : 0)) % 4;
-            at(r, px[k]) = cx[c];
-            at(r, py[k]) = cy[c];
-            at(r, pz[k]) = k >= 2 ? h : 0.0f;
-          } else {  // the roof, then the floor
-            at(r, px[k]) = cx[k];
-            at(r, py[k]) = cy[k];
-            at(r, pz[k]) = f == 4 ? h : 0.0f;
-          }
-        }
-      });
-      Check(member.BindAll({plane}));
-      Check(member.Step().status());
-      // Members stay listed in the layer, as registering a solid leaves them.
-      Check(face.BindAll({plane}));
-      Check(face.Step().status());
+  {
+    BoxWriter boxes(db);
+    for (int b = 1; b <= buildings; ++b) {
+      const auto corner = BlockCorner(b, buildings, pitchX, pitchY);
+      const float x0 = corner[0], y0 = corner[1];
+      boxes.Add(x0, y0, x0 + 10000.0f, y0 + 8000.0f, 6000.0f + 1000.0f * static_cast<float>(b % 7));
     }
-    solids.Append([&](Row& r) {
-      at(r, sid) = b;
-      at(r, slay) = 1;
-      at(r, sl) = x0;
-      at(r, st) = y1;
-      at(r, sr) = x1;
-      at(r, sb) = y0;
-      at(r, sz2) = h;
-    });
-    Check(lb.BindAll({b}));
-    Check(lb.Step().status());
   }
   Check(sp.Commit());
   return db;
@@ -141,7 +60,8 @@ inline Database MakeSurvey(const QTemporaryDir& dir, int n, bool arcs) {
   hgn::db::Savepoint sp(db);
   {
     Appender lines(db, "Line");
-    const int id = lines.Field("id"), lay = lines.Field("LayerNo"), disp = lines.Field("Disp");
+    const int id = lines.Field("id"), lay = lines.Field("LayerNo"), disp = lines.Field("Disp"),
+              index = lines.Field("ObjIndex"), grp = lines.Field("Grp");
     const int x1 = lines.Field("Pt(1)_X"), y1 = lines.Field("Pt(1)_Y"), x2 = lines.Field("Pt(2)_X"),
               y2 = lines.Field("Pt(2)_Y");
     auto lb = std::move(db.Prepare("INSERT INTO \"LB(1)\" (\"Obj\", \"Dms\", \"Fcs\", \"Dsp\") VALUES (2, ?1, 0, -1)"))
@@ -152,6 +72,8 @@ inline Database MakeSurvey(const QTemporaryDir& dir, int n, bool arcs) {
         r[static_cast<std::size_t>(id)] = i;
         r[static_cast<std::size_t>(lay)] = 1;
         r[static_cast<std::size_t>(disp)] = true;
+        r[static_cast<std::size_t>(index)] = static_cast<int16_t>(i - 1);  // the name's number, as registered
+        r[static_cast<std::size_t>(grp)] = int16_t{0};
         r[static_cast<std::size_t>(x1)] = x;
         r[static_cast<std::size_t>(y1)] = y;
         r[static_cast<std::size_t>(x2)] = x + 3000.0f;
@@ -163,7 +85,8 @@ inline Database MakeSurvey(const QTemporaryDir& dir, int n, bool arcs) {
   }
   if (arcs) {
     Appender arc(db, "Arc");
-    const int id = arc.Field("id"), lay = arc.Field("LayerNo"), disp = arc.Field("Disp");
+    const int id = arc.Field("id"), lay = arc.Field("LayerNo"), disp = arc.Field("Disp"),
+              index = arc.Field("ObjIndex"), grp = arc.Field("Grp");
     // The shape of the arcs of the window benchmarks' layer: a quarter of an
     // ellipse of 150 by 90 around its centre.
     const int cx = arc.Field("At(1)_X"), cy = arc.Field("At(1)_Y"), ex = arc.Field("At(2)_X"), ey = arc.Field("At(2)_Y"),
@@ -183,6 +106,8 @@ inline Database MakeSurvey(const QTemporaryDir& dir, int n, bool arcs) {
         at(id) = i;
         at(lay) = 2;
         at(disp) = true;
+        at(index) = static_cast<int16_t>(i - 1);
+        at(grp) = int16_t{0};
         at(cx) = x;
         at(cy) = y;
         at(ex) = x + 150.0f;

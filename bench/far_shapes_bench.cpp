@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include "bench_app.h"
+#include "fixture_rows.h"
 #include "geometry/coords.h"
 #include "platform/db/db.h"
 #include "platform/gdi/fonts.h"
@@ -68,9 +69,12 @@ struct FarDrawing {
 
 constexpr float kFar = 1e11f;
 
+// The site triangle as the site tool registers it, listed in layer 1.
 int32_t FarSite(FarDrawing& d) {
-  return d.Add("Plot", {{"Pt(1)_X", -kFar}, {"Pt(1)_Y", -kFar}, {"Pt(2)_X", kFar}, {"Pt(2)_Y", -kFar},
-                        {"Pt(3)_X", kFar}, {"Pt(3)_Y", kFar}, {"LayerNo", 1}, {"Disp", true}});
+  bench::SiteWriter sites(d.db);
+  const int32_t row = sites.Add({PointXY{-kFar, -kFar}, PointXY{kFar, -kFar}, PointXY{kFar, kFar}}, {0.0f, 0.0f, 0.0f});
+  sites.Finish();
+  return row;
 }
 
 void BM_FarSiteErased(benchmark::State& state) {
@@ -109,7 +113,8 @@ void BM_FarLayerExported(benchmark::State& state) {
   const int32_t line = d.Add("Line", {{"Pt(1)_X", -kFar}, {"Pt(1)_Y", kFar}, {"Pt(2)_X", kFar}, {"Pt(2)_Y", -kFar},
                                       {"LayerNo", 1}, {"Disp", true}});
   auto lb = d.db.OpenTable("LB(1)");
-  for (const auto& [kind, row] : {std::pair{5, site}, std::pair{1, compass}, std::pair{2, line}})
+  (void)site;  // listed by the site writer
+  for (const auto& [kind, row] : {std::pair{1, compass}, std::pair{2, line}})
     if (!lb->Append({{"Obj", int16_t(kind)}, {"Dms", row}, {"Fcs", false}, {"Dsp", true}}).ok()) std::abort();
   // The renderers of every kind (no value lists, the sun due south).
   const RenderServices renderers = StandardRenderServices(nullptr, [](double, float, float) { return 0.0f; });

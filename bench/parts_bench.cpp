@@ -52,10 +52,11 @@ namespace {
 // The overlay of a block of n box buildings (six planes each) as a build
 // runs it, with the pairs compared per run; the reference comparing every
 // pair beside it (what every build cost before the pair filter).
-template <bool EveryPair>
+template <bool EveryPair, bool Dense = false>
 void OverlayBlock(benchmark::State& state) {
   QTemporaryDir dir;
-  db::Database db = hgn::bench::MakeBlock(dir, static_cast<int>(state.range(0)));
+  db::Database db = Dense ? hgn::bench::MakeBlock(dir, static_cast<int>(state.range(0)), 6000.0f, 5000.0f)
+                          : hgn::bench::MakeBlock(dir, static_cast<int>(state.range(0)));
   std::vector<PartRow> parts;
   std::vector<int16_t> styles;
   if (!CollectLayerParts(db, 1, parts, styles).ok()) std::abort();
@@ -73,6 +74,10 @@ void OverlayBlock(benchmark::State& state) {
 void BM_OverlayBlock(benchmark::State& state) { OverlayBlock<false>(state); }
 void BM_OverlayBlockEveryPair(benchmark::State& state) { OverlayBlock<true>(state); }
 BENCHMARK(BM_OverlayBlock)->ArgName("buildings")->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+// The dense block (10 x 8 m boxes on a 6 x 5 m pitch, every building's
+// walls crossing its neighbours' roofs and floors).
+void BM_OverlayDenseBlock(benchmark::State& state) { OverlayBlock<false, true>(state); }
+BENCHMARK(BM_OverlayDenseBlock)->ArgName("buildings")->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OverlayBlockEveryPair)->ArgName("buildings")->Arg(100)->Arg(400)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

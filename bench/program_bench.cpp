@@ -6,8 +6,13 @@
 // the windows of the last run, opening the file for the edit benchmarks)
 // is outside the timing.
 // - block of n box buildings (six planes each), written without part tables
-//   by another program or with them as this program writes it;
-// - survey drawings of 32,767 lines, and 32,767 lines with 32,767 arcs.
+//   by another program or with them as this program writes it, and the
+//   dense block of 2,000 (every building overlapping its neighbours);
+// - survey drawings of 32,767 lines, and 32,767 lines with 32,767 arcs;
+// - in the block of 4,000 with its part tables, a click that selects one
+//   building, and Delete with it selected.
+// The timed step of the opens and of the building's steps runs in
+// MeasuredStep, for callgrind's --toggle-collect='*MeasuredStep*'.
 // The counter "pairs" is the number of pairs of parts and pieces the overlay
 // compared during the timed work.
 #include <benchmark/benchmark.h>
@@ -89,12 +94,14 @@ QString WriteFile(Database& db, const QString& name) {
   return path;
 }
 
-QString BlockFile(int buildings, bool parts) {
-  const QString name = QStringLiteral("block%1%2.hgn").arg(buildings).arg(parts ? "p" : "");
+// A block (the dense one on a pitch of 6 by 5 m, every building overlapping
+// its neighbours), with or without the layer's part tables.
+QString BlockFile(int buildings, bool parts, bool dense = false) {
+  const QString name = QStringLiteral("%1%2%3.hgn").arg(dense ? "dense" : "block").arg(buildings).arg(parts ? "p" : "");
   const QString path = TheProgram().files.filePath(name);
   if (QFile::exists(path)) return path;
   QTemporaryDir dir;
-  Database db = hgn::bench::MakeBlock(dir, buildings);
+  Database db = dense ? hgn::bench::MakeBlock(dir, buildings, 6000.0f, 5000.0f) : hgn::bench::MakeBlock(dir, buildings);
   if (parts && !hgn::BuildLayerParts(db, 1).ok()) std::abort();
   return WriteFile(db, name);
 }
@@ -108,17 +115,26 @@ QString SurveyFile(int lines, bool arcs) {
   return WriteFile(db, name);
 }
 
+// The timed step, in a function of its own: callgrind counts it alone with
+// --toggle-collect='*MeasuredStep*'.
+template <class Step>
+[[gnu::noinline]] void MeasuredStep(Step step) {
+  step();
+}
+
 void BM_ProgramOpenBlock(benchmark::State& state) {
   Program& p = TheProgram();
   const int n = static_cast<int>(state.range(0));
-  const QString path = BlockFile(n, state.range(1) != 0);
+  const QString path = BlockFile(n, state.range(1) != 0, state.range(2) != 0);
   uint64_t pairs = 0;
   for (auto _ : state) {
     state.PauseTiming();
     p.CloseDocs();
     const uint64_t before = hgn::OverlayPairChecks();
     state.ResumeTiming();
-    if (p.Open(path) == nullptr) state.SkipWithError("open failed");
+    hgn::GRPFrm* doc = nullptr;
+    MeasuredStep([&] { doc = p.Open(path); });
+    if (doc == nullptr) state.SkipWithError("open failed");
     state.PauseTiming();
     pairs = hgn::OverlayPairChecks() - before;
     state.ResumeTiming();
@@ -129,11 +145,13 @@ void BM_ProgramOpenBlock(benchmark::State& state) {
       benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ProgramOpenBlock)
-    ->ArgNames({"buildings", "parts"})
-    ->Args({1000, 0})
-    ->Args({4000, 0})
-    ->Args({1000, 1})
-    ->Args({4000, 1})
+    ->ArgNames({"buildings", "parts", "dense"})
+    ->Args({1000, 0, 0})
+    ->Args({4000, 0, 0})
+    ->Args({1000, 1, 0})
+    ->Args({4000, 1, 0})
+    ->Args({2000, 0, 1})
+    ->Args({2000, 1, 1})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
@@ -207,6 +225,70 @@ void BM_ProgramDeleteOneLine(benchmark::State& state) {
 }
 BENCHMARK(BM_ProgramDeleteOneLine)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// The block of 4,000 with its part tables opened (not timed), the building
+// at the middle of the block clicked (its south wall), then one user step
+// timed: the click itself (select) or, with the building selected, Delete.
+template <class Step>
+void BlockStep(benchmark::State& state, Step step) {
+  Program& p = TheProgram();
+  const QString path = BlockFile(4000, true);
+  for (auto _ : state) {
+    state.PauseTiming();
+    p.CloseDocs();
+    hgn::GRPFrm* doc = p.Open(path);
+    if (doc == nullptr) {
+      state.SkipWithError("open failed");
+      break;
+    }
+    doc->Zumen()->setFocus();
+    // Building 2017 stands at (0, 0) to (10, 8) m.
+    hgn::PointXY real{5000.0f, 0.0f};
+    hgn::RealToZmn(real);
+    const hgn::PointXY tpp = hgn::Conv().ScreenTpp;
+    const QRect r = doc->SheetRect();
+    const QPoint at(static_cast<int>(r.left() + real.X / tpp.X), static_cast<int>(r.top() + real.Y / tpp.Y));
+    state.ResumeTiming();
+    step(state, *doc, at);
+    QApplication::processEvents();
+  }
+  p.CloseDocs();
+}
+
+int64_t Count(hgn::GRPFrm& doc, const char* sql) {
+  auto v = doc.WorkDB().Scalar(sql);
+  return v.ok() ? v->asInt() : -1;
+}
+
+void BM_ProgramSelectOneBuilding(benchmark::State& state) {
+  BlockStep(state, [](benchmark::State& s, hgn::GRPFrm& doc, QPoint at) {
+    MeasuredStep([&] {
+      QTest::mouseClick(doc.Zumen(), Qt::LeftButton, Qt::NoModifier, at);
+      QApplication::processEvents();
+    });
+    if (Count(doc, "SELECT COUNT(*) FROM \"FcsObj\"") < 1) s.SkipWithError("the click picked no building");
+  });
+}
+BENCHMARK(BM_ProgramSelectOneBuilding)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_ProgramDeleteOneBuilding(benchmark::State& state) {
+  BlockStep(state, [](benchmark::State& s, hgn::GRPFrm& doc, QPoint at) {
+    s.PauseTiming();
+    QTest::mouseClick(doc.Zumen(), Qt::LeftButton, Qt::NoModifier, at);
+    QApplication::processEvents();
+    const char* shown = "SELECT COUNT(*) FROM \"LB(1)\" WHERE \"Dsp\" <> 0";
+    const int64_t before = Count(doc, shown);
+    s.ResumeTiming();
+    MeasuredStep([&] {
+      Key(doc, Qt::Key_Delete);
+      QApplication::processEvents();
+    });
+    s.PauseTiming();
+    if (Count(doc, shown) != before - 7) s.SkipWithError("the delete did not take one building");
+    s.ResumeTiming();
+  });
+}
+BENCHMARK(BM_ProgramDeleteOneBuilding)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 // A save writes only a changed project: the project is marked changed
 // (not timed), and the save must leave it unchanged.
 void BM_ProgramSaveLines(benchmark::State& state) {
@@ -241,9 +323,9 @@ void BM_CommitPlaneMove(benchmark::State& state) {
   uint64_t pairs = 0;
   for (auto _ : state) {
     const uint64_t before = hgn::OverlayPairChecks();
-    // The roof of building 500 is plane 6 * 499 + 5.
+    // The roof of building 500 is plane 6 * 499 + 6.
     if (!db.Exec("UPDATE \"Plane\" SET \"Pt(1)_X\" = \"Pt(1)_X\" + ?1, \"Pt(2)_X\" = \"Pt(2)_X\" + ?1,"
-                 " \"Pt(3)_X\" = \"Pt(3)_X\" + ?1, \"Pt(4)_X\" = \"Pt(4)_X\" + ?1 WHERE \"id\" = 2999",
+                 " \"Pt(3)_X\" = \"Pt(3)_X\" + ?1, \"Pt(4)_X\" = \"Pt(4)_X\" + ?1 WHERE \"id\" = 3000",
                  {dx})
              .ok() ||
         !hgn::BuildLayerParts(db, 1).ok())

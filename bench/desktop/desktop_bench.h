@@ -86,7 +86,10 @@ struct ProjectKind {
 
 // The project written as the program writes it, at files/<name> (the
 // project is named after the file, so that the program saves it there
-// again with Ctrl+S).
+// again with Ctrl+S). Empty when the program's writer refuses it: a project
+// file holds at most 32,767 rows of a layer's part table, and the dense
+// block of 2,000 has some 50,000 pieces, so the program saves it only
+// without them.
 inline QString WriteProject(const ProjectKind& k, const QString& name) {
   const QString path = TheDesktop().files.filePath(name);
   QFile::remove(path);
@@ -96,7 +99,7 @@ inline QString WriteProject(const ProjectKind& k, const QString& name) {
                                  : MakeBlock(dir, k.buildings);
   if (k.parts && !hgn::BuildLayerParts(db, 1).ok()) std::abort();
   SilentUi ui;
-  if (!hgn::WriteProjectFile(db, path, name, ui)) std::abort();
+  if (!hgn::WriteProjectFile(db, path, name, ui)) return QString();
   return path;
 }
 

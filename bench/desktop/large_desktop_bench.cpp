@@ -9,7 +9,10 @@
 //   another program may write them); 1,000 with them, both ways; a survey of
 //   32,767 lines and as many arcs; a dense block (10 x 8 m boxes on a 6 x 5 m
 //   pitch, every building overlapping its neighbours) of 500 and 2,000
-//   buildings, with and without part tables, reported also per building;
+//   buildings, with and without part tables, reported also per building
+//   (the program cannot write the dense 2,000 with its part tables: some
+//   50,000 pieces, a project file holds 32,767 rows of a table; that case
+//   is skipped);
 // - one building dragged in a block of 1,000: the clock from the release;
 // - one building clicked and deleted in a block of 4,000: the clock from the
 //   Delete key;
@@ -61,12 +64,13 @@ bool OpenUntimed(ProgramOnDesktop& p, const QString& path) {
 // The project's file, made once for the process: written as the program
 // writes it, and for the selected kinds then opened in the program, every
 // object selected, deleted, brought back by undo and saved with Ctrl+S.
+// Empty when the program cannot write it.
 QString ProjectFile(int64_t which) {
   const Project& p = kProjects[which];
   const QString name = QString::fromLatin1(p.file);
   const QString path = TheDesktop().files.filePath(name);
   if (QFile::exists(path)) return path;
-  hgn::bench::WriteProject(p.kind, name);
+  if (hgn::bench::WriteProject(p.kind, name).isEmpty()) return QString();
   if (p.savedSelected) {
     ProgramOnDesktop& program = TheDesktop().program;
     if (!program.Start() || !OpenUntimed(program, path)) std::abort();
@@ -85,6 +89,10 @@ void BM_DesktopOpen(benchmark::State& state) {
   ProgramOnDesktop& p = TheDesktop().program;
   const Project& project = kProjects[state.range(0)];
   const QString path = ProjectFile(state.range(0));
+  if (path.isEmpty()) {
+    state.SkipWithError("the program's writer refuses the project (its part table has more than 32,767 rows)");
+    return;
+  }
   for (auto _ : state) {
     if (!p.Start()) {
       state.SkipWithError("the program did not come up");
@@ -109,7 +117,8 @@ BENCHMARK(BM_DesktopOpen)
 QString WorkCopy(int64_t which, const char* name) {
   const QString copy = TheDesktop().files.filePath(QString::fromLatin1(name));
   QFile::remove(copy);
-  if (!QFile::copy(ProjectFile(which), copy)) std::abort();
+  const QString source = ProjectFile(which);
+  if (source.isEmpty() || !QFile::copy(source, copy)) std::abort();
   return copy;
 }
 

@@ -35,7 +35,7 @@ Run, from the source folder, after a release build:
        rm -rf /tmp/hgn-files && mkdir /tmp/hgn-files
        HGN_DESKTOP_BENCH_FILES=/tmp/hgn-files HGN_DATA_DIR=build/release/bin \\
          tests/support/xdesktop build/release/bench/hgn_desktop_bench \\
-         --benchmark_filter='BM_Desktop(Open/project:[1245]/|Click|DeleteOne|DragOne)' \\
+         --benchmark_filter='BM_Desktop(Open/project:[012459]/|Click|DeleteOne|DragOne)' \\
          --benchmark_repetitions=5 --benchmark_out=/tmp/hgn-bench.json
   2. This script on the same projects, the benchmark's figures beside:
        bench/outside/outside_measure.py --files /tmp/hgn-files \\
@@ -66,10 +66,12 @@ EMPTY_REACH = 12
 
 # (benchmark name, project file, kind of step)
 STEPS = [
+    ("BM_DesktopOpen/project:0", "block4000p.hgn", "open"),
     ("BM_DesktopOpen/project:1", "block4000psel.hgn", "open"),
     ("BM_DesktopOpen/project:2", "block4000.hgn", "open"),
     ("BM_DesktopOpen/project:4", "block1000psel.hgn", "open"),
     ("BM_DesktopOpen/project:5", "survey32767arcs.hgn", "open"),
+    ("BM_DesktopOpen/project:9", "dense2000.hgn", "open"),
     ("BM_DesktopClickSelect/survey:0", "block4000p.hgn", "select"),
     ("BM_DesktopClickSelect/survey:1", "survey32767arcs.hgn", "select"),
     ("BM_DesktopClickClear/survey:0", "block4000p.hgn", "clear"),

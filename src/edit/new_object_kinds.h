@@ -98,10 +98,6 @@ struct GroupStart {
 };
 [[nodiscard]] db::Result<GroupStart> NewGroupRow(Reg& r, db::Recordset& t, int16_t kind, int16_t memberKind);
 
-// The plane of three corners (FacePlane2); corners in one line give the
-// level plane through corner 1.
-void PlaneOrLevel(const TriPts& pts, const TriVals& zs, PointXYZ& n, float& d);
-
 // The corners of the rectangle dragged from click point 1 to click point 2
 // in real millimetres, anticlockwise from the press corner; [4] = [0].
 [[nodiscard]] std::array<PointXY, 5> RectCornersOf(const ClickPointSet& cp);

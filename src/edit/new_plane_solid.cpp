@@ -33,15 +33,7 @@ struct Face {
 
 Face MakeFace(const std::array<PointXY, 4>& corners, const std::array<float, 4>& heights) {
   Face f;
-  for (size_t i = 0; i < 4; ++i) {
-    f.pts[i] = corners[i];
-    f.zs[i] = heights[i];
-  }
-  FaceCentroidSet(f.pts, f.zs);
-  if (!FacePlane(f.pts, f.zs, f.n, f.d)) {
-    f.n = PointXYZ{0.0f, 0.0f, 1.0f};
-    f.d = -f.zs[0];
-  }
+  NewFaceStore(corners, heights, f.pts, f.zs, f.n, f.d);
   return f;
 }
 

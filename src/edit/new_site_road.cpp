@@ -42,15 +42,6 @@ std::array<PointXY, 5> RectCorners(const PointXY& press, const PointXY& release)
 
 }  // namespace
 
-// The plane of three corners; three corners in one line give the level plane
-// through corner 1 instead of a plane without a normal.
-void PlaneOrLevel(const TriPts& pts, const TriVals& zs, PointXYZ& n, float& d) {
-  if (!FacePlane2(pts, zs, n, d)) {
-    n = PointXYZ{0.0f, 0.0f, 1.0f};
-    d = -zs[0];
-  }
-}
-
 std::array<PointXY, 5> RectCornersOf(const ClickPointSet& cp) { return RectCorners(cp[0], cp[1]); }
 
 db::Status PathKind(Reg& r) {

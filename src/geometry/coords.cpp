@@ -1,6 +1,9 @@
 #include "geometry/coords.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 
 #include "platform/vb/vb.h"
@@ -147,7 +150,10 @@ bool PtToFrame(const ShadeGridFrame& g, PointXY& p) {
 }  // namespace hgn
 
 namespace hgn {
-float TwipRealLength() {
+
+namespace {
+// The length as the conversion state in force gives it.
+float TwipRealLengthNow() {
   const ConvState& c = Conv();
   PointXY a{0, 0}, b{c.ScreenTpp.X, c.ScreenTpp.Y};
   ZmnToReal(a);
@@ -155,5 +161,26 @@ float TwipRealLength() {
   const double dx = c.ScreenTpp.X == 0 ? 0 : (static_cast<double>(b.X) - a.X) / c.ScreenTpp.X;
   const double dy = c.ScreenTpp.Y == 0 ? 0 : (static_cast<double>(b.Y) - a.Y) / c.ScreenTpp.Y;
   return Sng(std::sqrt(dx * dx + dy * dy));
+}
+}  // namespace
+
+float TwipRealLength() {
+  const ConvState& c = Conv();
+  // The length depends on the fields from DevExtX up to ScreenTpp alone. The
+  // overlay and the hit tests ask for it in every comparison of two edges,
+  // so the last answer on the thread is kept with the bytes of those fields
+  // (equal bytes are equal fields; a padding byte that differs only costs
+  // the answer worked out again).
+  constexpr size_t from = offsetof(ConvState, DevExtX), to = offsetof(ConvState, DeviceTpp);
+  static_assert(offsetof(ConvState, ScreenTpp) + sizeof(PointXY) == to);
+  thread_local std::array<unsigned char, to - from> bytes{};
+  thread_local float length = 0.0f;
+  thread_local bool have = false;
+  const auto* now = reinterpret_cast<const unsigned char*>(&c) + from;
+  if (have && std::memcmp(bytes.data(), now, bytes.size()) == 0) return length;
+  length = TwipRealLengthNow();
+  std::memcpy(bytes.data(), now, bytes.size());
+  have = true;
+  return length;
 }
 }  // namespace hgn

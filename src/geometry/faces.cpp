@@ -166,6 +166,26 @@ bool FaceFromCorners(const std::array<PointXYZ, 4>& corners, FacePts& pts, FaceZ
   return FacePlane(pts, zs, n, d);
 }
 
+void NewFaceStore(const std::array<PointXY, 4>& corners, const std::array<float, 4>& heights, FacePts& pts,
+                  FaceZs& zs, PointXYZ& n, float& d) {
+  for (size_t i = 0; i < 4; ++i) {
+    pts[i] = corners[i];
+    zs[i] = heights[i];
+  }
+  FaceCentroidSet(pts, zs);
+  if (!FacePlane(pts, zs, n, d)) {
+    n = PointXYZ{0.0f, 0.0f, 1.0f};
+    d = -zs[0];
+  }
+}
+
+void PlaneOrLevel(const TriPts& pts, const TriVals& zs, PointXYZ& n, float& d) {
+  if (!FacePlane2(pts, zs, n, d)) {
+    n = PointXYZ{0.0f, 0.0f, 1.0f};
+    d = -zs[0];
+  }
+}
+
 void FaceCentroidSet(FacePts& pts, FaceZs& zs) {
   const TriPts t1{pts[0], pts[1], pts[2]}, t2{pts[0], pts[2], pts[3]};
   const TriVals h1v{zs[0], zs[1], zs[2]}, h2v{zs[0], zs[2], zs[3]};
@@ -215,6 +235,13 @@ bool PtOnSeg3D(const Segment3& s, const PointXYZ& q) {
   const float a = Dist3D(Segment3{s[0], q});
   const float b = Dist3D(Segment3{s[1], q});
   return std::fabs(Sng(static_cast<double>(l) - (static_cast<double>(a) + b))) < 0.1f;
+}
+
+float PtPlaneDist(const PointXYZ& n, float d, const PointXYZ& q) {
+  const float e = Sng(Dot(n, q) + d);
+  const float m = Sng(Dot(n, n));
+  if (m == 0.0f) return 0.0f;
+  return std::fabs(e) < 0.01f ? 0.0f : Sng(e / std::sqrt(static_cast<double>(m)));
 }
 
 float PtPlaneFoot(const PointXYZ& n, float d, PointXYZ& q) {

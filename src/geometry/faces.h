@@ -71,6 +71,15 @@ void FaceCentroidSet(FacePts& pts, FaceZs& zs);
 // result is returned).
 bool FaceFromCorners(const std::array<PointXYZ, 4>& corners, FacePts& pts, FaceZs& zs, PointXYZ& n, float& d);
 
+// A new face as the program registers it: FaceFromCorners, but corners in
+// one line get the level plane through corner 1 instead of no plane.
+void NewFaceStore(const std::array<PointXY, 4>& corners, const std::array<float, 4>& heights, FacePts& pts,
+                  FaceZs& zs, PointXYZ& n, float& d);
+
+// The plane of a new site triangle as the program registers it (FacePlane2);
+// corners in one line give the level plane through corner 1.
+void PlaneOrLevel(const TriPts& pts, const TriVals& zs, PointXYZ& n, float& d);
+
 // Signed distance of q from the segment's line, 0 below 0.1: negative when q
 // lies above its foot, positive below; at the foot's height positive right of
 // the direction in plan.
@@ -86,6 +95,9 @@ bool PtOnSeg3D(const Segment3& s, const PointXYZ& q);
 // Signed distance of q from the plane (0 below 0.01); q is moved onto the
 // plane. A zero normal returns 0 and leaves q.
 float PtPlaneFoot(const PointXYZ& n, float d, PointXYZ& q);
+
+// PtPlaneFoot's signed distance alone, q left where it is.
+float PtPlaneDist(const PointXYZ& n, float d, const PointXYZ& q);
 
 // 180 degrees minus the angle between the two normals. A zero normal gives 90.
 float FacesAngle(const PointXYZ& n, const PointXYZ& m);

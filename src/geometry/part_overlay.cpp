@@ -13,6 +13,8 @@
 #include <numeric>
 #include <optional>
 #include <queue>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "geometry/coords.h"
@@ -167,6 +169,16 @@ class Partners {
     grid_.front().Meeting(box, found_);
     return found_;
   }
+  // What one thread asking at the same time as others keeps.
+  struct Query {
+    BoxGrid::Scratch scratch;
+    std::vector<uint32_t> found;
+  };
+  const std::vector<uint32_t>& Of(const PlanBox& box, Query& q) const {
+    if (everyPair_) return all_;
+    grid_.front().Meeting(box, q.found, q.scratch);
+    return q.found;
+  }
   [[nodiscard]] bool EveryPair() const { return everyPair_; }
 
  private:
@@ -174,6 +186,46 @@ class Partners {
   std::vector<uint32_t> all_, found_;
   std::vector<BoxGrid> grid_;
 };
+
+// Runs [0, count) in chunks on the machine's cores (the calling thread
+// among them): each thread makes its worker once (makeWorker(), which
+// keeps what the thread reuses from chunk to chunk) and calls it as
+// worker(begin, end) for each chunk it takes; each helper thread runs under
+// the caller's conversion state and region box. One chunk after another on
+// the calling thread when the work is small or no thread is to be had. A
+// worker must write only what belongs to its own range.
+template <class MakeWorker>
+void Spread(size_t count, MakeWorker makeWorker) {
+  constexpr size_t kChunk = 256;
+  const size_t chunks = (count + kChunk - 1) / kChunk;
+  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const size_t threads = std::min({cores, chunks, size_t{8}});
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    auto worker = makeWorker();
+    for (size_t c = next++; c < chunks; c = next++) worker(c * kChunk, std::min(count, (c + 1) * kChunk));
+  };
+  if (threads <= 1) {
+    work();
+    return;
+  }
+  const ConvState state = Conv();
+  const gdi::RectI box = PartRegionBox();
+  std::vector<std::thread> helpers;
+  try {
+    helpers.reserve(threads - 1);
+    for (size_t t = 1; t < threads; ++t)
+      helpers.emplace_back([&] {
+        const ConvSnapshot conv(state);
+        const PartRegionBoxAs region(box);
+        work();
+      });
+  } catch (const std::system_error&) {
+    // Fewer helpers: the calling thread takes what they would have.
+  }
+  work();
+  for (std::thread& h : helpers) h.join();
+}
 
 // What the overlay's pair loops look at again and again, worked out once
 // per part (or piece), so that a pair whose answer these already give costs
@@ -253,10 +305,17 @@ void PieceFilter(const std::vector<PartRow>& parts, const std::vector<Region>& o
   std::map<std::pair<int16_t, int16_t>, std::vector<uint32_t>> sameObject;
   if (!partners.EveryPair())
     for (size_t j = 0; j < parts.size(); ++j) sameObject[{parts[j].Knd, parts[j].Dms}].push_back(static_cast<uint32_t>(j));
-  std::vector<uint32_t> visit;
   keep.assign(pieces.size(), true);
+  // Each piece's answer is its own: with its box grid the pieces are shared
+  // out over the cores (keep is written through a copy, vector<bool> being
+  // bits).
+  std::vector<char> kept(pieces.size(), 1);
   pieceRegions.assign(pieces.size(), Region());
-  for (size_t k = 0; k < pieces.size(); ++k) {
+  std::atomic<uint64_t> counted{0};
+  auto range = [&](size_t begin, size_t end, Partners::Query* query) {
+  std::vector<uint32_t> visit;
+  uint64_t pairsHere = 0;
+  for (size_t k = begin; k < end; ++k) {
     Region rk = wholePart != nullptr && (*wholePart)[k] ? outlines[pieceOf[k]] : PartRegion(pieces[k]);
     // A copy: the walk replaces rk, it never changes the region itself.
     pieceRegions[k] = rk;
@@ -268,7 +327,8 @@ void PieceFilter(const std::vector<PartRow>& parts, const std::vector<Region>& o
     const bool flatPiece = facts.On() && !PartIsVertical(pieces[k]);
     const QRect pieceBox = flatPiece ? rk.qt().boundingRect() : QRect();
     bool kk = true;
-    const std::vector<uint32_t>& meeting = partners.Of(PartPlanBox(pieces[k], reach));
+    const PlanBox pieceBox2 = PartPlanBox(pieces[k], reach);
+    const std::vector<uint32_t>& meeting = query != nullptr ? partners.Of(pieceBox2, *query) : partners.Of(pieceBox2);
     const std::vector<uint32_t>* list = &meeting;
     if (!partners.EveryPair()) {
       const auto own = sameObject.find({pieces[k].Knd, pieces[k].Dms});
@@ -281,7 +341,7 @@ void PieceFilter(const std::vector<PartRow>& parts, const std::vector<Region>& o
     for (const uint32_t j : *list) {
       if (!kk) break;
       if (!valid[j]) continue;
-      ++pairs;
+      ++pairsHere;
       if (flatPiece && !facts.Vertical(j) && (sliver || backStyles[j] < 1 || !pieceBox.intersects(facts.Box(j))))
         continue;
       if (SameObject(pieces[k], parts[j])) {
@@ -290,8 +350,19 @@ void PieceFilter(const std::vector<PartRow>& parts, const std::vector<Region>& o
       }
       PieceHiddenCheck(pieces[k], parts[j], rk, outlines[j], kk, backStyles[j], sliver);
     }
-    keep[k] = kk;
+    kept[k] = kk ? 1 : 0;
   }
+  counted += pairsHere;
+  };
+  if (partners.EveryPair()) {
+    range(0, pieces.size(), nullptr);
+  } else {
+    Spread(pieces.size(), [&] {
+      return [&range, query = Partners::Query{}](size_t begin, size_t end) mutable { range(begin, end, &query); };
+    });
+  }
+  for (size_t k = 0; k < pieces.size(); ++k) keep[k] = kept[k] != 0;
+  pairs += counted.load();
 }
 
 int Sign0(double v) { return v > 0.001 ? 1 : (v < -0.001 ? -1 : 0); }
@@ -304,6 +375,36 @@ bool OffOwnPlane(const PartRow& p, float t) {
   return false;
 }
 
+// The plan box of an edge widened by how far from it PtOnSeg still finds a
+// point on it: within 1 of an end, T of a nearly level or upright edge, and
+// otherwise T of its line and less than 2 (T over the edge's run of at least
+// T / 2) beyond an end. A crossing that SegCrossPoint finds lies on both
+// edges, so in both widened boxes: edges whose boxes are apart do not cross.
+// An edge with a corner that is not finite gets a box that is apart from
+// none, and so does every edge when T is not finite.
+struct EdgeBox {
+  double left = 0, bottom = 0, right = 0, top = 0;
+  EdgeBox() = default;
+  EdgeBox(const PointXY& p, const PointXY& q, double reach)
+      : left(std::min<double>(p.X, q.X) - reach),
+        bottom(std::min<double>(p.Y, q.Y) - reach),
+        right(std::max<double>(p.X, q.X) + reach),
+        top(std::max<double>(p.Y, q.Y) + reach) {
+    if (!std::isfinite(static_cast<double>(p.X) + p.Y + q.X + q.Y)) {
+      left = bottom = -std::numeric_limits<double>::infinity();
+      right = top = std::numeric_limits<double>::infinity();
+    }
+  }
+  // T as PtOnSeg takes it, plus a margin for the roundings.
+  static double Reach() {
+    const double t = TwipRealLength();
+    return std::isfinite(t) ? std::max(2.0, t) + 1.0 : std::numeric_limits<double>::infinity();
+  }
+  [[nodiscard]] bool Apart(const EdgeBox& o) const {
+    return right < o.left || o.right < left || top < o.bottom || o.top < bottom;
+  }
+};
+
 }  // namespace
 
 // --- Order ----------------------------------------------------------------
@@ -312,17 +413,22 @@ bool OutlineCrossCentre(const PartRow& a, const PartRow& b, PointXY& centre) {
   // At most one crossing per pair of edges: kept on the stack.
   std::array<PointXY, 16> kept{};
   size_t count = 0;
-  // Which of b's edges count, worked out once rather than for each of a's.
+  // Which of b's edges count, and their boxes, worked out once rather than
+  // for each of a's.
   std::array<bool, 4> longB{};
+  std::array<EdgeBox, 4> boxB{};
+  const double reach = EdgeBox::Reach();
   for (size_t e = 0; e < 4; ++e) {
     const auto& [s2, e2] = kEdgeWalk[e];
     longB[e] = OverlayDist(b.Pt[static_cast<size_t>(s2)], b.Pt[static_cast<size_t>(e2)]) > 0.1;
+    boxB[e] = EdgeBox(b.Pt[static_cast<size_t>(s2)], b.Pt[static_cast<size_t>(e2)], reach);
   }
   for (const auto& [s1, e1] : kEdgeWalk) {
     const Segment ea{a.Pt[static_cast<size_t>(s1)], a.Pt[static_cast<size_t>(e1)]};
     if (!(OverlayDist(ea[0], ea[1]) > 0.01)) continue;
+    const EdgeBox boxA(ea[0], ea[1], reach);
     for (size_t e = 0; e < 4; ++e) {
-      if (!longB[e]) continue;
+      if (!longB[e] || boxA.Apart(boxB[e])) continue;
       const auto& [s2, e2] = kEdgeWalk[e];
       const Segment eb{b.Pt[static_cast<size_t>(s2)], b.Pt[static_cast<size_t>(e2)]};
       PointXY x;
@@ -565,27 +671,87 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
   std::vector<PartRow>& pieces = g.pieces;
   // Pieces that are their part uncut (no plane split it).
   std::vector<bool> wholePart;
-  for (size_t i = 0; i < n; ++i) {
-    if (!valid[i]) continue;
-    std::vector<PartRow> list{parts[i]};
-    bool split = false;
-    for (const uint32_t j : partners.Of(boxes[i])) {
-      if (j == i || !valid[j] || !splitter[j]) continue;
-      ++pairs;
-      // Not walls, no pixel in common: PartSplitPairCheck says no.
-      if (facts.FlatApart(i, j)) continue;
-      if (!PartSplitPairCheck(parts[i], parts[j], region[i], region[j])) continue;
-      split = true;
-      const size_t count = list.size();
-      for (size_t e = 0; e < count; ++e) {
-        std::vector<PartRow> more = SplitPartByPlane(list[e], parts[j]);
-        list.insert(list.end(), more.begin(), more.end());
+  if (everyPair) {
+    for (size_t i = 0; i < n; ++i) {
+      if (!valid[i]) continue;
+      std::vector<PartRow> list{parts[i]};
+      bool split = false;
+      for (const uint32_t j : partners.Of(boxes[i])) {
+        if (j == i || !valid[j] || !splitter[j]) continue;
+        ++pairs;
+        if (!PartSplitPairCheck(parts[i], parts[j], region[i], region[j])) continue;
+        split = true;
+        const size_t count = list.size();
+        for (size_t e = 0; e < count; ++e) {
+          std::vector<PartRow> more = SplitPartByPlane(list[e], parts[j]);
+          list.insert(list.end(), more.begin(), more.end());
+        }
       }
+      if (!split) splitter[i] = false;
+      pieces.insert(pieces.end(), list.begin(), list.end());
+      g.partOf.insert(g.partOf.end(), list.size(), static_cast<uint32_t>(i));
+      wholePart.insert(wholePart.end(), list.size(), !split);
     }
-    if (!split) splitter[i] = false;
-    pieces.insert(pieces.end(), list.begin(), list.end());
-    g.partOf.insert(g.partOf.end(), list.size(), static_cast<uint32_t>(i));
-    wholePart.insert(wholePart.end(), list.size(), !split);
+  } else {
+    // The walk above in three rounds, the first and the last over the
+    // cores. A part splits by the parts after it that cross it and by the
+    // ones before it that were split themselves (a part no plane split
+    // splits nothing after it). 1: which partners cross each part, and how
+    // many partners it has; 2: in order, which parts were split; 3: each
+    // part cut along the planes of the partners it splits by.
+    std::vector<std::vector<uint32_t>> crossing(n);
+    std::vector<std::vector<uint32_t>> before(n);  // partners before the part (their splitter flag decides)
+    std::vector<uint64_t> after(n, 0);             // partners after it (all counted)
+    Spread(n, [&] {
+      return [&, query = Partners::Query{}](size_t begin, size_t end) mutable {
+      for (size_t i = begin; i < end; ++i) {
+        if (!valid[i]) continue;
+        for (const uint32_t j : partners.Of(boxes[i], query)) {
+          if (j == i || !valid[j]) continue;
+          if (j < i)
+            before[i].push_back(j);
+          else
+            ++after[i];
+          // Not walls, no pixel in common: PartSplitPairCheck says no.
+          if (facts.FlatApart(i, j)) continue;
+          if (PartSplitPairCheck(parts[i], parts[j], region[i], region[j])) crossing[i].push_back(j);
+        }
+      }
+      };
+    });
+    for (size_t i = 0; i < n; ++i) {
+      if (!valid[i]) continue;
+      pairs += after[i];
+      for (const uint32_t j : before[i]) pairs += splitter[j] ? 1 : 0;
+      bool split = false;
+      for (const uint32_t j : crossing[i]) split = split || j > i || splitter[j];
+      if (!split) splitter[i] = false;
+    }
+    std::vector<std::vector<PartRow>> lists(n);
+    Spread(n, [&] {
+      return [&](size_t begin, size_t end) {
+      for (size_t i = begin; i < end; ++i) {
+        if (!valid[i]) continue;
+        std::vector<PartRow>& list = lists[i];
+        list.push_back(parts[i]);
+        for (const uint32_t j : crossing[i]) {
+          if (j < i && !splitter[j]) continue;
+          const size_t count = list.size();
+          for (size_t e = 0; e < count; ++e) {
+            std::vector<PartRow> more = SplitPartByPlane(list[e], parts[j]);
+            list.insert(list.end(), more.begin(), more.end());
+          }
+        }
+      }
+      };
+    });
+    for (size_t i = 0; i < n; ++i) {
+      if (!valid[i]) continue;
+      const std::vector<PartRow>& list = lists[i];
+      pieces.insert(pieces.end(), list.begin(), list.end());
+      g.partOf.insert(g.partOf.end(), list.size(), static_cast<uint32_t>(i));
+      wholePart.insert(wholePart.end(), list.size(), !splitter[i]);
+    }
   }
   // 4. Pieces that cannot be seen.
   std::vector<bool>& keep = g.keep;
@@ -612,21 +778,45 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
   above.resize(m);
   const float t = TwipRealLength();
   const std::vector<int32_t> plane = everyPair ? std::vector<int32_t>(m, -1) : SamePlaneClasses(pieces, keep, t);
-  for (size_t k = 0; k + 1 < m; ++k) {
-    if (!keep[k]) continue;
-    for (const uint32_t l : others.Of(pieceBoxes[k])) {
-      if (l <= k || !keep[l]) continue;
-      ++pairs;
-      if (plane[k] >= 0 && plane[k] == plane[l]) continue;
-      bool lAbove = false;
-      if (!OverlapOrderAt(pieces[k], pieces[l], pr[k], pr[l], lAbove, t)) continue;
+  // The orders of each piece's pairs with the pieces after it, worked out
+  // over the cores (each piece's own list), then entered in the order of
+  // the pieces and their partners, as one walk over the pairs enters them.
+  std::vector<std::vector<std::pair<uint32_t, bool>>> orders(m);
+  std::atomic<uint64_t> ordered{0};
+  auto orderRange = [&](size_t begin, size_t end, Partners::Query* query) {
+    uint64_t pairsHere = 0;
+    for (size_t k = begin; k < end && k + 1 < m; ++k) {
+      if (!keep[k]) continue;
+      const std::vector<uint32_t>& partners = query != nullptr ? others.Of(pieceBoxes[k], *query) : others.Of(pieceBoxes[k]);
+      for (const uint32_t l : partners) {
+        if (l <= k || !keep[l]) continue;
+        ++pairsHere;
+        if (plane[k] >= 0 && plane[k] == plane[l]) continue;
+        bool lAbove = false;
+        if (!OverlapOrderAt(pieces[k], pieces[l], pr[k], pr[l], lAbove, t)) continue;
+        orders[k].emplace_back(l, lAbove);
+      }
+    }
+    ordered += pairsHere;
+  };
+  if (everyPair) {
+    orderRange(0, m, nullptr);
+  } else {
+    Spread(m, [&] {
+      return [&orderRange, query = Partners::Query{}](size_t begin, size_t end) mutable {
+        orderRange(begin, end, &query);
+      };
+    });
+  }
+  pairs += ordered.load();
+  for (size_t k = 0; k < m; ++k)
+    for (const auto& [l, lAbove] : orders[k]) {
       if (lAbove) {
         above[k].push_back(l);
       } else {
         above[l].push_back(k);
       }
     }
-  }
   gPairChecks += pairs;
   return g;
 }

@@ -72,6 +72,20 @@ class PartRegionAroundOrigin {
   const gdi::RectI* previous_;
 };
 
+// While in scope, PartRegionBox on the calling thread is the given box: the
+// helper threads of an overlay take their caller's.
+class PartRegionBoxAs {
+ public:
+  explicit PartRegionBoxAs(const gdi::RectI& box);
+  ~PartRegionBoxAs();
+  PartRegionBoxAs(const PartRegionBoxAs&) = delete;
+  PartRegionBoxAs& operator=(const PartRegionBoxAs&) = delete;
+
+ private:
+  gdi::RectI box_;
+  const gdi::RectI* previous_;
+};
+
 // The crossings of the horizontal line through p with q's edges decide, with
 // the tolerance tol for points on an edge.
 [[nodiscard]] bool PointInQuadTol(const Quad& q, const PointXY& p, float tol);

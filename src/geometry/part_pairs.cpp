@@ -44,11 +44,6 @@ PlanBox PartPlanBox(const PartRow& p, double reach) {
   return b;
 }
 
-bool BoxesMeet(const PlanBox& a, const PlanBox& b) {
-  if (a.Unbounded || b.Unbounded) return true;
-  return a.Left <= b.Right && b.Left <= a.Right && a.Bottom <= b.Top && b.Bottom <= a.Top;
-}
-
 // Every test of the overlay that can relate two parts needs them close in
 // plan; these are the farthest each one reaches, with T the window unit's
 // length in real millimetres (TwipRealLength) and one pixel of the current
@@ -103,7 +98,6 @@ double OverlayReach(const std::vector<PartRow>& parts, const std::vector<bool>& 
 
 BoxGrid::BoxGrid(std::vector<PlanBox> boxes) : boxes_(std::move(boxes)) {
   const size_t n = boxes_.size();
-  stamp_.assign(n, 0);
   double left = 0, bottom = 0, right = 0, top = 0;
   bool any = false;
   std::vector<double> sides;
@@ -162,25 +156,32 @@ void BoxGrid::CellRange(const PlanBox& b, int64_t& x0, int64_t& y0, int64_t& x1,
   y1 = at(b.Top, y0_, ny_);
 }
 
-void BoxGrid::Meeting(const PlanBox& box, std::vector<uint32_t>& out) const {
+void BoxGrid::Meeting(const PlanBox& box, std::vector<uint32_t>& out, Scratch& scratch) const {
   out.clear();
   const size_t n = boxes_.size();
   if (box.Unbounded || !Finite(box.Left) || !Finite(box.Right) || !Finite(box.Bottom) || !Finite(box.Top)) {
     for (size_t i = 0; i < n; ++i) out.push_back(static_cast<uint32_t>(i));
     return;
   }
-  if (++query_ == 0) {
-    std::fill(stamp_.begin(), stamp_.end(), 0);
-    std::fill(hit_.begin(), hit_.end(), 0);
-    query_ = 1;
+  std::vector<uint32_t>& stamp = scratch.stamp;
+  std::vector<uint32_t>& hit = scratch.hit;
+  uint32_t& query = scratch.query;
+  if (stamp.size() != n || hit.size() != n) {
+    stamp.assign(n, 0);
+    hit.assign(n, 0);
+    query = 0;
   }
-  if (hit_.size() != n) hit_.assign(n, 0);
+  if (++query == 0) {
+    std::fill(stamp.begin(), stamp.end(), 0);
+    std::fill(hit.begin(), hit.end(), 0);
+    query = 1;
+  }
   auto take = [&](uint32_t i) {
-    hit_[i] = query_;
+    hit[i] = query;
     out.push_back(i);
   };
   for (uint32_t i : wide_) {
-    stamp_[i] = query_;
+    stamp[i] = query;
     if (BoxesMeet(boxes_[i], box)) take(i);
   }
   if (nx_ > 0) {
@@ -189,8 +190,8 @@ void BoxGrid::Meeting(const PlanBox& box, std::vector<uint32_t>& out) const {
     for (int64_t y = ay; y <= by; ++y)
       for (int64_t x = ax; x <= bx; ++x)
         for (uint32_t i : cells_[static_cast<size_t>(y * nx_ + x)]) {
-          if (stamp_[i] == query_) continue;
-          stamp_[i] = query_;
+          if (stamp[i] == query) continue;
+          stamp[i] = query;
           if (BoxesMeet(boxes_[i], box)) take(i);
         }
   }
@@ -199,7 +200,7 @@ void BoxGrid::Meeting(const PlanBox& box, std::vector<uint32_t>& out) const {
   if (out.size() > 64 && out.size() * 16 > n) {
     out.clear();
     for (size_t i = 0; i < n; ++i)
-      if (hit_[i] == query_) out.push_back(static_cast<uint32_t>(i));
+      if (hit[i] == query) out.push_back(static_cast<uint32_t>(i));
   } else {
     std::sort(out.begin(), out.end());
   }

@@ -21,7 +21,11 @@ struct PlanBox {
 
 // The box of corners 1 to 4, widened by reach on every side.
 [[nodiscard]] PlanBox PartPlanBox(const PartRow& p, double reach);
-[[nodiscard]] bool BoxesMeet(const PlanBox& a, const PlanBox& b);
+// Inline: the grid asks it for every box in the cells a query covers.
+[[nodiscard]] inline bool BoxesMeet(const PlanBox& a, const PlanBox& b) {
+  if (a.Unbounded || b.Unbounded) return true;
+  return a.Left <= b.Right && b.Left <= a.Right && a.Bottom <= b.Top && b.Bottom <= a.Top;
+}
 
 // How far apart in plan (per axis) two parts of a view may lie and still be
 // split, hidden or ordered by one of the overlay's tests, in the coordinates
@@ -35,9 +39,16 @@ struct PlanBox {
 class BoxGrid {
  public:
   explicit BoxGrid(std::vector<PlanBox> boxes);
+  // What a query marks as it goes: one for each thread that asks.
+  struct Scratch {
+    std::vector<uint32_t> stamp, hit;
+    uint32_t query = 0;
+  };
   // The numbers of the boxes that meet box, ascending, appended to out
   // (cleared first).
-  void Meeting(const PlanBox& box, std::vector<uint32_t>& out) const;
+  void Meeting(const PlanBox& box, std::vector<uint32_t>& out) const { Meeting(box, out, scratch_); }
+  // The same with the caller's scratch (threads asking at once).
+  void Meeting(const PlanBox& box, std::vector<uint32_t>& out, Scratch& scratch) const;
   [[nodiscard]] const PlanBox& Box(std::size_t i) const { return boxes_[i]; }
   [[nodiscard]] std::size_t Size() const { return boxes_.size(); }
 
@@ -49,9 +60,7 @@ class BoxGrid {
   std::vector<std::vector<uint32_t>> cells_;      // box numbers per cell, row by row
   double x0_ = 0, y0_ = 0, cell_ = 1;
   int64_t nx_ = 0, ny_ = 0;
-  mutable std::vector<uint32_t> stamp_;  // boxes looked at by the query query_
-  mutable std::vector<uint32_t> hit_;    // boxes found by the query query_
-  mutable uint32_t query_ = 0;
+  mutable Scratch scratch_;  // of the queries without one of their own
 };
 
 }  // namespace hgn

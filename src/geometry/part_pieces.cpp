@@ -115,6 +115,10 @@ PartRegionAroundOrigin::PartRegionAroundOrigin() : previous_(gRegionBox) {
 
 PartRegionAroundOrigin::~PartRegionAroundOrigin() { gRegionBox = previous_; }
 
+PartRegionBoxAs::PartRegionBoxAs(const gdi::RectI& box) : box_(box), previous_(gRegionBox) { gRegionBox = &box_; }
+
+PartRegionBoxAs::~PartRegionBoxAs() { gRegionBox = previous_; }
+
 gdi::Region PixelCornersRegion(const std::vector<gdi::PointL>& corners) {
   const gdi::RectI box = PartRegionBox();
   // Corners wholly inside keep the region they always had; ones reaching
@@ -292,23 +296,29 @@ bool VerticalPairHeights(const PartRow& a, const PartRow& b, std::array<float, 2
 
 bool VerticalTouch(const PartRow& p, const PartRow& q) {
   const double lim = 7.0 * TwipRealLength();
-  std::vector<PointXY> feet;
+  // On the stack: the overlay asks this for every wall and face that meet.
+  std::array<PointXY, 4> feet{};
+  size_t count = 0;
   for (int k = 1; k <= 4; ++k) {
+    // Fewer than two corners near the plane touch nothing.
+    if (count + static_cast<size_t>(4 - k + 1) < 2) return false;
     PointXYZ v = PartVertex(p, k);
-    const float d = PtPlaneFoot(q.a, q.d, v);
-    if (std::fabs(d) <= lim) feet.push_back(PointXY{v.X, v.Y});
+    // The foot only of a corner near the plane (the distance is the foot's).
+    if (!(std::fabs(PtPlaneDist(q.a, q.d, v)) <= lim)) continue;
+    (void)PtPlaneFoot(q.a, q.d, v);
+    feet[count++] = PointXY{v.X, v.Y};
   }
   int code = -1;
   PointXY m;
-  if (feet.size() == 4) {
+  if (count == 4) {
     PartRow f;
     for (size_t i = 0; i < 4; ++i) f.Pt[i] = feet[i];
     return CollinearOverlap(SegmentSpanExtend(f), SegmentSpanExtend(q), m, code);
   }
-  if (feet.size() < 2) return false;
-  int n = static_cast<int>(feet.size());
+  if (count < 2) return false;
+  int n = static_cast<int>(count);
   std::array<PointXY, 3> run{};
-  for (size_t i = 0; i < feet.size(); ++i) run[i] = feet[i];
+  for (size_t i = 0; i < count; ++i) run[i] = feet[i];
   PointRunReduce(n, run);
   if (n != 2) return false;
   for (const auto& [s, e] : kPieceEdgeWalk) {

@@ -9,7 +9,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -261,14 +263,55 @@ std::shared_ptr<const std::vector<PartRow>> KeptRowsNow(db::Database& db, const 
   return nullptr;
 }
 
+// A row's bytes: rows as the table gives them back (AsStored) are equal
+// exactly when their bytes are.
+std::string_view RowBytes(const PartRow& p) {
+  static_assert(sizeof(PartRow) == 12 + 5 * sizeof(PointXY) + 5 * sizeof(float) + sizeof(PointXYZ) + sizeof(float),
+                "a part row has no padding");
+  return {reinterpret_cast<const char*>(&p), sizeof(PartRow)};
+}
+
+// Between the rows that keep their places at both ends, the old rows that
+// go and the new rows that come, when the others keep their order: a
+// deletion takes a building's pieces from places far apart in the painting
+// order, and the rows between them stay. False when a row occurs twice in
+// the changed stretch (which of the two went cannot be told) or the rows
+// that stay do not keep their order.
+bool StretchChanges(const std::vector<PartRow>& old, const std::vector<PartRow>& now, std::size_t head, std::size_t tail,
+                    std::vector<bool>& gone, std::vector<bool>& added) {
+  const std::size_t oldEnd = old.size() - tail, nowEnd = now.size() - tail;
+  std::unordered_map<std::string_view, int> count;
+  count.reserve(2 * (oldEnd - head + nowEnd - head));
+  for (std::size_t i = head; i < oldEnd; ++i)
+    if (++count[RowBytes(old[i])] != 1) return false;
+  std::unordered_map<std::string_view, int> inNow;
+  inNow.reserve(nowEnd - head);
+  for (std::size_t j = head; j < nowEnd; ++j)
+    if (++inNow[RowBytes(now[j])] != 1) return false;
+  gone.assign(old.size(), false);
+  added.assign(now.size(), false);
+  for (std::size_t i = head; i < oldEnd; ++i) gone[i] = inNow.find(RowBytes(old[i])) == inNow.end();
+  for (std::size_t j = head; j < nowEnd; ++j) added[j] = count.find(RowBytes(now[j])) == count.end();
+  // The rows that stay, in the same order on both sides.
+  std::size_t i = head, j = head;
+  for (;;) {
+    while (i < oldEnd && gone[i]) ++i;
+    while (j < nowEnd && added[j]) ++j;
+    if (i == oldEnd || j == nowEnd) return i == oldEnd && j == nowEnd;
+    if (!(old[i] == now[j])) return false;
+    ++i;
+    ++j;
+  }
+}
+
 // Writes `parts` over the table's rows when the rows it holds are known
-// (kept) and most of them stay: the rows before the first that changes and
-// after the last that changes keep their places; the ones between are
-// replaced, under keys between those of their neighbours (the order of the
-// keys is the order of the rows; positions are counted in key order). False
-// when that cannot be done (nothing known, little in common, no room
-// between the keys): the caller writes the whole table. `stored` are the
-// parts as the table gives them back (AsStored).
+// (kept) and most of them stay: the rows that stay keep their places (and
+// keys); the rows that go are deleted and the new ones written under keys
+// between those of their neighbours (the order of the keys is the order of
+// the rows; positions are counted in key order). False when that cannot be
+// done (nothing known, little in common, rows that stay out of order, no
+// room between the keys): the caller writes the whole table. `stored` are
+// the parts as the table gives them back (AsStored).
 db::Result<bool> WritePartRowsOver(db::Database& db, const std::string& table, const std::vector<PartRow>& parts,
                                    const std::vector<PartRow>& stored) {
   const std::shared_ptr<const std::vector<PartRow>> held = KeptRowsNow(db, table);
@@ -279,9 +322,19 @@ db::Result<bool> WritePartRowsOver(db::Database& db, const std::string& table, c
   while (head < common && old[head] == stored[head]) ++head;
   std::size_t tail = 0;
   while (tail < common - head && old[old.size() - 1 - tail] == stored[stored.size() - 1 - tail]) ++tail;
-  const std::size_t gone = old.size() - head - tail, added = stored.size() - head - tail;
-  if (gone == 0 && added == 0) return true;
-  if (gone + added > stored.size() / 2) return false;
+  if (old.size() - head - tail == 0 && stored.size() - head - tail == 0) return true;
+  // Between head and tail: every old row goes and every new one comes,
+  // unless the rows between keep their order.
+  std::vector<bool> gone, added;
+  if (!StretchChanges(old, stored, head, tail, gone, added)) {
+    gone.assign(old.size(), false);
+    added.assign(stored.size(), false);
+    std::fill(gone.begin() + static_cast<std::ptrdiff_t>(head), gone.end() - static_cast<std::ptrdiff_t>(tail), true);
+    std::fill(added.begin() + static_cast<std::ptrdiff_t>(head), added.end() - static_cast<std::ptrdiff_t>(tail), true);
+  }
+  const auto goneCount = static_cast<std::size_t>(std::count(gone.begin(), gone.end(), true));
+  const auto addedCount = static_cast<std::size_t>(std::count(added.begin(), added.end(), true));
+  if (goneCount + addedCount > stored.size() / 2) return false;
   std::vector<int64_t> keys;
   keys.reserve(old.size());
   {
@@ -294,17 +347,45 @@ db::Result<bool> WritePartRowsOver(db::Database& db, const std::string& table, c
   }
   // The keys of a table this program wrote are positive.
   if (keys.size() != old.size() || (!keys.empty() && keys.front() <= 0)) return false;
-  const int64_t below = head > 0 ? keys[head - 1] : 0;
-  const int64_t above = tail > 0 ? keys[old.size() - tail] : below + static_cast<int64_t>(added) + 1;
-  if (below < 0 || above - below - 1 < static_cast<int64_t>(added)) return false;
+  // The keys of the new rows: each run of them between the keys of the rows
+  // that stay around it (the keys of the rows that go between those are free).
+  std::vector<std::pair<int64_t, std::size_t>> writes;  // key, row of parts
+  writes.reserve(addedCount);
+  {
+    std::size_t i = 0;
+    int64_t below = 0;
+    for (std::size_t j = 0; j < stored.size();) {
+      if (!added[j]) {
+        while (gone[i]) ++i;
+        below = keys[i++];
+        ++j;
+        continue;
+      }
+      std::size_t run = 0;
+      while (j + run < stored.size() && added[j + run]) ++run;
+      // The next row that stays, if any.
+      std::size_t next = i;
+      while (next < old.size() && gone[next]) ++next;
+      const int64_t above = next < old.size() ? keys[next] : below + static_cast<int64_t>(run) + 1;
+      if (above - below - 1 < static_cast<int64_t>(run)) return false;
+      for (std::size_t r = 0; r < run; ++r) writes.emplace_back(below + 1 + static_cast<int64_t>(r), j + r);
+      j += run;
+    }
+  }
   db::Savepoint sp(db);
   HGN_TRY(sp.status());
-  HGN_TRY(db.Exec("DELETE FROM " + db::Quoted(table) + " WHERE rowid > ?1 AND rowid < ?2",
-                  {static_cast<long long>(below), static_cast<long long>(above)}));
-  if (added > 0) {
+  {
+    HGN_TRY_ASSIGN(db::Query del, db.Prepare("DELETE FROM " + db::Quoted(table) + " WHERE rowid = ?1"));
+    for (std::size_t i = 0; i < old.size(); ++i) {
+      if (!gone[i]) continue;
+      HGN_TRY(del.BindAll({static_cast<long long>(keys[i])}));
+      HGN_TRY(del.Step().status());
+      del.Reset();
+    }
+  }
+  if (!writes.empty()) {
     HGN_TRY_ASSIGN(PartRowWriter w, PartRowWriter::Open(db, table, true));
-    for (std::size_t i = 0; i < added; ++i)
-      HGN_TRY(w.Write(below + 1 + static_cast<int64_t>(i), parts[head + i]));
+    for (const auto& [key, row] : writes) HGN_TRY(w.Write(key, parts[row]));
   }
   HGN_TRY(sp.Commit());
   return true;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 #include "geometry/a4_layer.h"
 #include "geometry/coords.h"
@@ -121,4 +122,42 @@ TEST(Coords, TwipRealLengthIsOneWindowUnitDiagonal) {
   // 1 window unit = 0.01 paper mm = 1 real mm at 1:100.
   ASSERT_TRUE(LayerConvSet(PtSet(29700, 21000), 297, 210, 100, 0, 0));
   EXPECT_NEAR(TwipRealLength(), std::sqrt(2.0), 1e-4);
+}
+
+// The length follows every field it depends on, on each thread, whatever
+// was asked before (it is kept with the state it came from).
+TEST(Coords, TwipRealLengthFollowsEveryChangeOfTheState) {
+  ConvStateGuard guard;
+  ASSERT_TRUE(LayerConvSet(PtSet(29700, 21000), 297, 210, 100, 0, 0));
+  const float base = TwipRealLength();
+  struct Case {
+    const char* field;
+    void (*change)(ConvState&);
+    double expected;
+  };
+  const Case cases[] = {
+      {"LayerScale", [](ConvState& c) { c.LayerScale = 200; }, 2.0 * std::sqrt(2.0)},
+      {"DevExtX", [](ConvState& c) { c.DevExtX = 59400; }, std::sqrt(0.25 + 1.0)},
+      {"PaperH", [](ConvState& c) { c.PaperH = 420; }, std::sqrt(1.0 + 4.0)},
+      {"ScreenTpp", [](ConvState& c) { c.ScreenTpp = PtSet(15.0f, 0.0f); }, 1.0},
+  };
+  for (const Case& c : cases) {
+    for (int walk = 0; walk < 2; ++walk) {
+      const ConvState before = Conv();
+      c.change(Conv());
+      EXPECT_NEAR(TwipRealLength(), c.expected, 1e-4) << c.field << " walk " << walk;
+      Conv() = before;
+      EXPECT_EQ(TwipRealLength(), base) << c.field << " walk " << walk;
+    }
+  }
+  // Another thread with its own state gets its own answer.
+  ConvState other = Conv();
+  other.LayerScale = 300;
+  float there = 0.0f;
+  std::thread([&] {
+    const ConvSnapshot snapshot(other);
+    there = TwipRealLength();
+  }).join();
+  EXPECT_NEAR(there, 3.0 * std::sqrt(2.0), 1e-4);
+  EXPECT_EQ(TwipRealLength(), base);
 }
