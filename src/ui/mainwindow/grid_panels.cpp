@@ -1370,6 +1370,16 @@ bool GridPanels::eventFilter(QObject* watched, QEvent* event) {
       EditorKey(1, key, handled);
       return true;
     }
+    // Tab and Shift+Tab leave the editor as they do with the palette shut:
+    // the marked colour is committed and the tab strip (Shift: the grid)
+    // takes the keys.
+    if (k == Qt::Key_Tab || k == Qt::Key_Backtab) {
+      PaletteHide();
+      LostAllEditCheck();
+      bool handled = false;
+      EditorKey(1, key, handled);
+      return true;
+    }
   }
   // A press on a button of the grids' rows (or the current-object box's)
   // acts at its release wherever the pointer is then: dragging off the

@@ -460,6 +460,45 @@ TEST_F(StyleBoxKeys, APressBesideTheGridsPaletteChoosesATool) {
   }
 }
 
+// Tab in the editor of a colour row whose palette is open leaves as Tab does
+// with the palette shut: the palette closes, the colour marked with the
+// arrows is stored and the layer window's tab strip takes the keys; Shift+Tab
+// and Enter hand them to the grid. Tab and Shift+Tab walked twice.
+TEST_F(StyleBoxKeys, TabFromTheGridsPaletteStoresTheMarkedColourAndMovesOn) {
+  const int16_t line =
+      AddObject(2, {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", 0.0f}, {"Pt(2)_X", 10000.0f}, {"Pt(2)_Y", -5000.0f}}).first;
+  ASSERT_GT(line, 0);
+  Shown();
+  auto stored = [&] {
+    auto rs = Work().OpenTable(std::string(KindTableName(2)));
+    EXPECT_TRUE(rs.ok() && rs->MoveTo(line).ok());
+    return rs.ok() ? rs->Long("LColor").value_or(-1) : -1;
+  };
+  for (const char* leave : {"Return", "Tab", "shift+Tab", "Tab", "shift+Tab"}) {
+    SCOPED_TRACE(leave);
+    x.Click(FreeDrawingPoint());
+    x.Key(QStringLiteral("ctrl+Tab"));
+    HGN_WAIT_FOR(Grids().ObjectGrid().RowOf(QStringLiteral("BorderColor")) >= 0, "the line did not become current");
+    ClickRow(1, QStringLiteral("BorderColor"));
+    x.Click(&Grids().DropButton(1));
+    HGN_WAIT_FOR(Grids().PaletteOpen(), "the row's button opened no palette");
+    const int32_t before = stored();
+    const QString text = Grids().Editor(1).text();
+    // Right then Down: the mark moves unless it stands in the last cell.
+    x.Key(QStringLiteral("Right"));
+    x.Key(QStringLiteral("Down"));
+    HGN_WAIT_FOR(Grids().Editor(1).text() != text, "the arrows did not move the palette's mark");
+    x.Key(QString::fromLatin1(leave));
+    HGN_WAIT_FOR(!Grids().PaletteOpen(), "the palette stayed open");
+    QWidget* to = QString::fromLatin1(leave) == QLatin1String("Tab") ? static_cast<QWidget*>(&Grids().LayerTabs())
+                                                                      : static_cast<QWidget*>(&Grids().Table(1));
+    HGN_EXPECT_WAIT_FOR(to->hasFocus(), "the keys did not move on");
+    HGN_EXPECT_WAIT_FOR(stored() != before, "the marked colour was not stored");
+    x.Settle();
+  }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
 // The font dialog's size list drops down below the size box five rows high
 // beside a scroll bar, and leaves the keys to the box: Down steps the size
 // with the list's row following, Esc closes it and puts the size back, a
