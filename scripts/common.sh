@@ -20,7 +20,7 @@ hgn_install_packages() {
 }
 
 HGN_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config lld
-  qt6-base-dev qt6-svg-dev libgl-dev libsqlite3-dev libxcb1-dev
+  qt6-base-dev qt6-svg-dev libgl-dev libsqlite3-dev libxcb1-dev libjemalloc-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fontconfig)
 # The two metafile readers: the tests convert exported pictures with them
 # (each test skips with a notice when its reader is missing).

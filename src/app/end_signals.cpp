@@ -54,8 +54,9 @@ void EndSignals::Catch() {
       g_caught[i] = ::sigaction(s, &sa, nullptr) == 0;
     }
   }
-  // Blocked while the program started again for large pages: one that came
-  // meanwhile arrives now (caught, unless the pipe could not be made).
+  // Left blocked by whoever started the program, an ending signal would never
+  // reach the handling that keeps the work: it is let through now (caught,
+  // unless the pipe could not be made).
   const sigset_t ending = EndingSignalSet();
   ::sigprocmask(SIG_UNBLOCK, &ending, nullptr);
 }

@@ -1,13 +1,13 @@
-// A program that starts as the program does, without the sanitizers' own
-// allocator (so that it really starts again for large pages where the system
-// gives them on request), then starts a command the way the print command is
-// started and writes out what that command's environment holds.
-//   start_probe  ->  "<request taken>\n<the command's GLIBC_TUNABLES or (unset)>\n"
+// A program that starts as the released program does, with its allocator and
+// that allocator's compiled-in settings (built without the sanitizers, whose
+// allocator would stand in its place), then starts a command the way the
+// print command is started and writes out what that command's environment
+// holds.
+//   start_probe  ->  "<thp> <dirty decay> <muzzy decay> <metadata thp>\n<the command's GLIBC_TUNABLES or (unset)>\n"
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <string>
+
+#include <jemalloc/jemalloc.h>
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -15,17 +15,25 @@
 #include "platform/memory/heap.h"
 
 int main(int argc, char* argv[]) {
-  hgn::memory::StartWithLargePages(argv);
-  // The environment the process was started with (the new start's, when it
-  // started again): the request, if it was taken.
-  std::ifstream f("/proc/self/environ", std::ios::binary);
-  const std::string started((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  const bool taken = started.find(hgn::memory::kLargePagesTunable) != std::string::npos;
+  hgn::memory::PrepareHeap(std::size_t{1} << 20);
+  // The settings the allocator took as the process started.
+  const char* thp = "?";
+  const char* metadata = "?";
+  ssize_t dirty = 0;
+  ssize_t muzzy = 0;
+  std::size_t n = sizeof thp;
+  if (mallctl("opt.thp", &thp, &n, nullptr, 0) != 0) return 3;
+  n = sizeof metadata;
+  if (mallctl("opt.metadata_thp", &metadata, &n, nullptr, 0) != 0) return 3;
+  n = sizeof dirty;
+  if (mallctl("opt.dirty_decay_ms", &dirty, &n, nullptr, 0) != 0) return 3;
+  n = sizeof muzzy;
+  if (mallctl("opt.muzzy_decay_ms", &muzzy, &n, nullptr, 0) != 0) return 3;
   QCoreApplication app(argc, argv);
   QProcess command;
   command.start(QStringLiteral("/bin/sh"),
                 {QStringLiteral("-c"), QStringLiteral("printf '%s' \"${GLIBC_TUNABLES-(unset)}\"")});
   if (!command.waitForFinished(60000)) return 2;
-  std::printf("%d\n%s\n", taken ? 1 : 0, command.readAllStandardOutput().constData());
+  std::printf("%s %zd %zd %s\n%s\n", thp, dirty, muzzy, metadata, command.readAllStandardOutput().constData());
   return 0;
 }
