@@ -102,16 +102,7 @@ class BoxWriter {
     for (int f = 1; f <= 6; ++f) {
       std::array<PointXY, 4> c{};
       std::array<float, 4> z{};
-      if (f <= 4) {
-        const auto k = static_cast<std::size_t>(f);
-        c = {p[k - 1], p[k], p[k], p[k - 1]};
-        z = {0.0f, 0.0f, h, h};
-      } else if (f == 5) {
-        c = {p[3], p[2], p[1], p[0]};  // the floor
-      } else {
-        c = {p[0], p[1], p[2], p[3]};  // the roof
-        z = {h, h, h, h};
-      }
+      BoxFace(p, h, f, c, z);
       FacePts pts{};
       FaceZs zs{};
       PointXYZ n{};

@@ -129,16 +129,7 @@ db::Status SolidKind(Reg& r) {
   for (int f = 1; f <= 6; ++f) {
     std::array<PointXY, 4> c{};
     std::array<float, 4> z{};
-    if (f <= 4) {
-      c = {p[static_cast<size_t>(f - 1)], p[static_cast<size_t>(f)], p[static_cast<size_t>(f)],
-           p[static_cast<size_t>(f - 1)]};
-      z = {0.0f, 0.0f, h, h};
-    } else if (f == 5) {
-      c = {p[3], p[2], p[1], p[0]};  // the floor
-    } else {
-      c = {p[0], p[1], p[2], p[3]};  // the roof
-      z = {h, h, h, h};
-    }
+    BoxFace(p, h, f, c, z);
     HGN_TRY_ASSIGN(const int16_t face, ObjRowDuplicate(plane, r.call.layer, 0, NameSerialNext(g.names, g.memberName)));
     HGN_TRY(plane.Edit());
     HGN_TRY(plane.Set("BColor", backColor));

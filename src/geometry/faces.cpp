@@ -166,6 +166,21 @@ bool FaceFromCorners(const std::array<PointXYZ, 4>& corners, FacePts& pts, FaceZ
   return FacePlane(pts, zs, n, d);
 }
 
+void BoxFace(const std::array<PointXY, 5>& p, float h, int f, std::array<PointXY, 4>& corners,
+             std::array<float, 4>& heights) {
+  if (f <= 4) {
+    const auto k = static_cast<std::size_t>(f);
+    corners = {p[k - 1], p[k], p[k], p[k - 1]};
+    heights = {0.0f, 0.0f, h, h};
+  } else if (f == 5) {
+    corners = {p[3], p[2], p[1], p[0]};
+    heights = {0.0f, 0.0f, 0.0f, 0.0f};
+  } else {
+    corners = {p[0], p[1], p[2], p[3]};
+    heights = {h, h, h, h};
+  }
+}
+
 void NewFaceStore(const std::array<PointXY, 4>& corners, const std::array<float, 4>& heights, FacePts& pts,
                   FaceZs& zs, PointXYZ& n, float& d) {
   for (size_t i = 0; i < 4; ++i) {

@@ -76,6 +76,13 @@ bool FaceFromCorners(const std::array<PointXYZ, 4>& corners, FacePts& pts, FaceZ
 void NewFaceStore(const std::array<PointXY, 4>& corners, const std::array<float, 4>& heights, FacePts& pts,
                   FaceZs& zs, PointXYZ& n, float& d);
 
+// Face f (1 to 6) of a box standing on the plan corners p[0] to p[3] (p[4]
+// the first again) from height 0 to h, as the solid tool makes it: the four
+// walls, each from its side upward, then the floor (its corners turned round)
+// and the roof.
+void BoxFace(const std::array<PointXY, 5>& p, float h, int f, std::array<PointXY, 4>& corners,
+             std::array<float, 4>& heights);
+
 // The plane of a new site triangle as the program registers it (FacePlane2);
 // corners in one line give the level plane through corner 1.
 void PlaneOrLevel(const TriPts& pts, const TriVals& zs, PointXYZ& n, float& d);

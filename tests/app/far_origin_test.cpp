@@ -50,23 +50,8 @@ struct Setting {
   double value;
 };
 
-class FarOrigin : public testing::StartedProgram {
+class FarOrigin : public testing::PrintingToPdfProgram {
  protected:
-  void SetUp() override {
-    savedPrinter_ = PrinterSeamRef();
-    PrinterSeamRef().DefaultName = [] { return QStringLiteral("PDF"); };
-    PrinterSeamRef().Deliver = [this](const QString&, const QString& pdf, const QString&) {
-      ++deliveries;
-      QFile::remove(PdfPath());
-      return QFile::copy(pdf, PdfPath());
-    };
-    StartedProgram::SetUp();
-  }
-  void TearDown() override {
-    StartedProgram::TearDown();
-    PrinterSeamRef() = savedPrinter_;
-  }
-  QString PdfPath() const { return user_.filePath(QStringLiteral("far.pdf")); }
 
   // The site plan with a line and a table added on layer 1, the settings
   // written, as NAME.hgn in the documents folder.
@@ -150,9 +135,6 @@ class FarOrigin : public testing::StartedProgram {
     messages.clear();
     return out;
   }
-
-  PrinterSeam savedPrinter_;
-  int deliveries = 0;
 };
 
 // Every edit of the walk is done or refused as a number the program cannot

@@ -72,23 +72,8 @@ struct Placement {
   [[nodiscard]] double Reach() const { return span != 0 ? span : at * 1e-8; }
 };
 
-class FarShapes : public testing::StartedProgram {
+class FarShapes : public testing::PrintingToPdfProgram {
  protected:
-  void SetUp() override {
-    savedPrinter_ = PrinterSeamRef();
-    PrinterSeamRef().DefaultName = [] { return QStringLiteral("PDF"); };
-    PrinterSeamRef().Deliver = [this](const QString&, const QString& pdf, const QString&) {
-      ++deliveries;
-      QFile::remove(PdfPath());
-      return QFile::copy(pdf, PdfPath());
-    };
-    StartedProgram::SetUp();
-  }
-  void TearDown() override {
-    StartedProgram::TearDown();
-    PrinterSeamRef() = savedPrinter_;
-  }
-  QString PdfPath() const { return user_.filePath(QStringLiteral("far.pdf")); }
 
   // The sample drawing with every kind, its coordinates moved as `place`
   // says (`compassArm`, when not 0, the compass's arm in paper mm at the
@@ -179,9 +164,6 @@ class FarShapes : public testing::StartedProgram {
     EXPECT_TRUE(modals.steps.empty()) << "a dialog did not come";
     modals.steps.clear();
   }
-
-  PrinterSeam savedPrinter_;
-  int deliveries = 0;
 };
 
 TEST_F(FarShapes, EveryKindFarAndWideAndTheLongestCompassArmsGoThroughEveryCommand) {

@@ -25,6 +25,7 @@
 #include "app/shell.h"
 #include "app/startup.h"
 #include "dialogs/file_dialog.h"
+#include "dialogs/print_dialog.h"
 #include "geometry/coords.h"
 #include "ui/document/doc_window.h"
 #include "ui/mainwindow/main_window.h"
@@ -173,6 +174,30 @@ class StartedProgram : public ProgramFolders {
   ScriptedModals modals;
   std::deque<int16_t>& answers = modals.answers;
   std::vector<QString>& messages = modals.messages;
+};
+
+// The started program whose default printer is a PDF file in the user's
+// folder (PdfPath); deliveries counts the jobs printed.
+class PrintingToPdfProgram : public StartedProgram {
+ protected:
+  void SetUp() override {
+    savedPrinter_ = PrinterSeamRef();
+    PrinterSeamRef().DefaultName = [] { return QStringLiteral("PDF"); };
+    PrinterSeamRef().Deliver = [this](const QString&, const QString& pdf, const QString&) {
+      ++deliveries;
+      QFile::remove(PdfPath());
+      return QFile::copy(pdf, PdfPath());
+    };
+    StartedProgram::SetUp();
+  }
+  void TearDown() override {
+    StartedProgram::TearDown();
+    PrinterSeamRef() = savedPrinter_;
+  }
+  QString PdfPath() const { return user_.filePath(QStringLiteral("far.pdf")); }
+
+  PrinterSeam savedPrinter_;
+  int deliveries = 0;
 };
 
 }  // namespace hgn::testing
