@@ -177,19 +177,36 @@ BENCHMARK(BM_ProgramOpenSurvey)
 
 // The survey opened (not timed), then one user step timed; with arcs the
 // survey has as many arcs as lines.
+// The project opened alone in the program (the caller pauses the timing),
+// its drawing holding the keys; nullptr, with the run skipped, when it does
+// not open.
+hgn::GRPFrm* OpenForStep(benchmark::State& state, Program& p, const QString& path) {
+  p.CloseDocs();
+  hgn::GRPFrm* doc = p.Open(path);
+  if (doc == nullptr) {
+    state.SkipWithError("open failed");
+    return nullptr;
+  }
+  doc->Zumen()->setFocus();
+  return doc;
+}
+
+// The pixel of the drawing area where a real point of the current layer lies.
+QPoint AreaPointOf(hgn::GRPFrm& doc, hgn::PointXY real) {
+  hgn::RealToZmn(real);
+  const hgn::PointXY tpp = hgn::Conv().ScreenTpp;
+  const QRect r = doc.SheetRect();
+  return QPoint(static_cast<int>(r.left() + real.X / tpp.X), static_cast<int>(r.top() + real.Y / tpp.Y));
+}
+
 template <class Step>
 void SurveyStep(benchmark::State& state, Step step, bool arcs = false) {
   Program& p = TheProgram();
   const QString path = SurveyFile(32767, arcs);
   for (auto _ : state) {
     state.PauseTiming();
-    p.CloseDocs();
-    hgn::GRPFrm* doc = p.Open(path);
-    if (doc == nullptr) {
-      state.SkipWithError("open failed");
-      break;
-    }
-    doc->Zumen()->setFocus();
+    hgn::GRPFrm* doc = OpenForStep(state, p, path);
+    if (doc == nullptr) break;
     state.ResumeTiming();
     step(state, *doc);
     QApplication::processEvents();
@@ -210,11 +227,7 @@ void BM_ProgramDeleteOneLine(benchmark::State& state) {
   SurveyStep(state, [](benchmark::State& s, hgn::GRPFrm& doc) {
     s.PauseTiming();
     // A click on the middle of the first line picks it.
-    hgn::PointXY real{1500.0f, 250.0f};
-    hgn::RealToZmn(real);
-    const hgn::PointXY tpp = hgn::Conv().ScreenTpp;
-    const QRect r = doc.SheetRect();
-    const QPoint at(static_cast<int>(r.left() + real.X / tpp.X), static_cast<int>(r.top() + real.Y / tpp.Y));
+    const QPoint at = AreaPointOf(doc, hgn::PointXY{1500.0f, 250.0f});
     QTest::mouseClick(doc.Zumen(), Qt::LeftButton, Qt::NoModifier, at);
     QApplication::processEvents();
     auto picked = doc.WorkDB().Scalar("SELECT COUNT(*) FROM \"FcsObj\"");
@@ -234,19 +247,10 @@ void BlockStep(benchmark::State& state, Step step) {
   const QString path = BlockFile(4000, true);
   for (auto _ : state) {
     state.PauseTiming();
-    p.CloseDocs();
-    hgn::GRPFrm* doc = p.Open(path);
-    if (doc == nullptr) {
-      state.SkipWithError("open failed");
-      break;
-    }
-    doc->Zumen()->setFocus();
+    hgn::GRPFrm* doc = OpenForStep(state, p, path);
+    if (doc == nullptr) break;
     // Building 2017 stands at (0, 0) to (10, 8) m.
-    hgn::PointXY real{5000.0f, 0.0f};
-    hgn::RealToZmn(real);
-    const hgn::PointXY tpp = hgn::Conv().ScreenTpp;
-    const QRect r = doc->SheetRect();
-    const QPoint at(static_cast<int>(r.left() + real.X / tpp.X), static_cast<int>(r.top() + real.Y / tpp.Y));
+    const QPoint at = AreaPointOf(*doc, hgn::PointXY{5000.0f, 0.0f});
     state.ResumeTiming();
     step(state, *doc, at);
     QApplication::processEvents();
