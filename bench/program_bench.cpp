@@ -115,6 +115,28 @@ QString SurveyFile(int lines, bool arcs) {
   return WriteFile(db, name);
 }
 
+// The block with its part tables as the program saves it right after select
+// all, delete and undo: every object selected.
+QString SelectedBlockFile(int buildings) {
+  const QString name = QStringLiteral("block%1psel.hgn").arg(buildings);
+  Program& p = TheProgram();
+  const QString path = p.files.filePath(name);
+  if (QFile::exists(path)) return path;
+  p.CloseDocs();
+  if (!QFile::copy(BlockFile(buildings, true), path)) std::abort();
+  hgn::GRPFrm* doc = p.Open(path);
+  if (doc == nullptr) std::abort();
+  doc->Zumen()->setFocus();
+  for (const auto& [key, mods] : {std::pair{Qt::Key_A, Qt::ControlModifier}, std::pair{Qt::Key_Delete, Qt::NoModifier},
+                                  std::pair{Qt::Key_Z, Qt::ControlModifier}, std::pair{Qt::Key_S, Qt::ControlModifier}}) {
+    QTest::keyClick(doc->Zumen(), key, mods);
+    QApplication::processEvents();
+  }
+  if (doc->DBChanged()) std::abort();  // not saved
+  p.CloseDocs();
+  return path;
+}
+
 // The timed step, in a function of its own: callgrind counts it alone with
 // --toggle-collect='*MeasuredStep*'.
 template <class Step>
@@ -125,7 +147,7 @@ template <class Step>
 void BM_ProgramOpenBlock(benchmark::State& state) {
   Program& p = TheProgram();
   const int n = static_cast<int>(state.range(0));
-  const QString path = BlockFile(n, state.range(1) != 0, state.range(2) != 0);
+  const QString path = state.range(3) != 0 ? SelectedBlockFile(n) : BlockFile(n, state.range(1) != 0, state.range(2) != 0);
   uint64_t pairs = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -145,13 +167,14 @@ void BM_ProgramOpenBlock(benchmark::State& state) {
       benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ProgramOpenBlock)
-    ->ArgNames({"buildings", "parts", "dense"})
-    ->Args({1000, 0, 0})
-    ->Args({4000, 0, 0})
-    ->Args({1000, 1, 0})
-    ->Args({4000, 1, 0})
-    ->Args({2000, 0, 1})
-    ->Args({2000, 1, 1})
+    ->ArgNames({"buildings", "parts", "dense", "selected"})
+    ->Args({1000, 0, 0, 0})
+    ->Args({4000, 0, 0, 0})
+    ->Args({1000, 1, 0, 0})
+    ->Args({4000, 1, 0, 0})
+    ->Args({4000, 1, 0, 1})
+    ->Args({2000, 0, 1, 0})
+    ->Args({2000, 1, 1, 0})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
@@ -342,3 +365,4 @@ void BM_CommitPlaneMove(benchmark::State& state) {
 BENCHMARK(BM_CommitPlaneMove)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+

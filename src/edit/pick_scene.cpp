@@ -8,7 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "model/column_grid.h"
 #include "model/kind_rows.h"
+#include "model/part_tables.h"
 #include "platform/db/try.h"
 #include "model/tables.h"
 
@@ -256,8 +258,34 @@ db::Status ReadPaths(db::Database& db, PickScene& s, std::vector<int16_t>& owner
                     });
 }
 
+// The planes from the grids kept of the table (a project just read keeps
+// them as written): false, with nothing read, when they are not both kept.
+bool PlanesFromKept(db::Database& db, PickScene& s) {
+  static const std::vector<GridColumn> kFace = FaceTableColumns(kKindPlane);
+  const std::optional<ColumnGrid> face = KeptColumnGrid(db, "Plane", kFace);
+  if (!face) return false;
+  const std::optional<ColumnGrid> more = KeptColumnGrid(db, "Plane", PlaneSnapshotColumns());
+  if (!more || more->rows() != face->rows()) return false;
+  s.Planes.reserve(std::min<size_t>(face->rows(), 32768));
+  // Face columns: each corner's X, Y and height, then a, d and BStyle.
+  for (size_t r = 0; r < face->rows(); ++r) {
+    ScenePlane& p = Slot(s.Planes, more->Int32(r, 0));
+    for (size_t i = 0; i < 5; ++i) {
+      p.Pt[i] = {face->Single(r, 3 * i), face->Single(r, 3 * i + 1)};
+      p.Zp[i] = face->Single(r, 3 * i + 2);
+    }
+    p.a = {face->Single(r, 15), face->Single(r, 16), face->Single(r, 17)};
+    p.d = face->Single(r, 18);
+    p.BStyle = face->Int16(r, 19);
+    p.FStyle = more->Int16(r, 1);
+    p.Grp = more->Int16(r, 2);
+  }
+  return true;
+}
+
 db::Status ReadPlanes(db::Database& db, PickScene& s) {
   s.Planes.clear();
+  if (PlanesFromKept(db, s)) return db::Ok();
   ReserveRows(db, "Plane", s.Planes);
   return ForEachRow(db, "Plane",
                     {"id", "Pt(1)_X", "Pt(1)_Y", "Pt(2)_X", "Pt(2)_Y", "Pt(3)_X", "Pt(3)_Y", "Pt(4)_X", "Pt(4)_Y",

@@ -146,12 +146,18 @@ void Keep(db::ChangeMark mark, std::string_view table, std::span<const GridColum
 
 }  // namespace
 
-std::optional<ColumnGrid> ReadColumnGrid(db::Database& db, std::string_view table, std::span<const GridColumn> columns) {
+std::optional<ColumnGrid> KeptColumnGrid(db::Database& db, std::string_view table, std::span<const GridColumn> columns) {
   // Nothing read before a change that may have reached the table outlives it.
   const db::ChangeMark mark = db.TableMark(table);
   if (mark != db::ChangeMark{})
     for (const KeptGrid& k : Kept().grids)
       if (k.mark == mark && k.Matches(table, columns)) return k.grid;
+  return std::nullopt;
+}
+
+std::optional<ColumnGrid> ReadColumnGrid(db::Database& db, std::string_view table, std::span<const GridColumn> columns) {
+  if (std::optional<ColumnGrid> kept = KeptColumnGrid(db, table, columns)) return kept;
+  const db::ChangeMark mark = db.TableMark(table);
   auto grid = ReadGrid(db, table, columns);
   // Kept only when the database has a mark and the read left it as it was.
   if (grid && mark != db::ChangeMark{} && db.TableMark(table) == mark) Keep(mark, table, columns, *grid);

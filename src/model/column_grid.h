@@ -66,6 +66,10 @@ std::optional<double> ReadStoredAs(ColumnAs as, db::ColType type, const db::Valu
 // are written by the reader, then read by the drawing).
 std::optional<ColumnGrid> ReadColumnGrid(db::Database& db, std::string_view table, std::span<const GridColumn> columns);
 
+// The grid ReadColumnGrid keeps for the table and columns while the table
+// holds still; nothing (and nothing read) when none is kept.
+std::optional<ColumnGrid> KeptColumnGrid(db::Database& db, std::string_view table, std::span<const GridColumn> columns);
+
 // Keeps grid as the one ReadColumnGrid would read now: the caller has just
 // written the table's rows and vouches that these columns, so converted,
 // are every row of it in order.

@@ -190,6 +190,12 @@ std::vector<GridColumn> FaceTableColumns(int16_t kind) {
   return kind == kSiteKind ? FaceColumns(3, "KBStyle") : FaceColumns(5, "BStyle");
 }
 
+const std::vector<GridColumn>& PlaneSnapshotColumns() {
+  static const std::vector<GridColumn> kColumns = {
+      {"id", ColumnAs::Int32}, {"FStyle", ColumnAs::Int16}, {"Grp", ColumnAs::Int16}};
+  return kColumns;
+}
+
 namespace {
 
 // The columns of a part table in the order PartRowReader reads them.

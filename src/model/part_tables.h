@@ -63,6 +63,10 @@ void KeepPartRows(db::Database& db, const std::string& table, const std::vector<
 // faces reads, in the order of a grid of them (see ReadColumnGrid).
 [[nodiscard]] std::vector<GridColumn> FaceTableColumns(int16_t kind);
 
+// The columns of Plane besides its FaceTableColumns that a pick snapshot
+// reads: the key, the fill style and the owning solid.
+[[nodiscard]] const std::vector<GridColumn>& PlaneSnapshotColumns();
+
 // Plot and Plane as a caller has just written them, each a grid of its
 // FaceTableColumns over every row (row 0 included).
 struct KnownFaceTables {

@@ -295,8 +295,12 @@ class KeptFaces {
   // rs stands on the table's first row; the rows to come hold the values of
   // the layout's fields and Disp, as KindAppender writes them.
   void Start(int16_t kind, db::Recordset& rs, const RecordColumns& cols, std::size_t rows) {
+    Start(FaceTableColumns(kind), rs, cols, rows);
+  }
+  // The same for the columns wanted.
+  void Start(std::vector<GridColumn> wanted, db::Recordset& rs, const RecordColumns& cols, std::size_t rows) {
     ok_ = false;
-    wanted_ = FaceTableColumns(kind);
+    wanted_ = std::move(wanted);
     at_.clear();
     types_.clear();
     values_.clear();
@@ -332,10 +336,14 @@ class KeptFaces {
   // position in a row of size values.
   std::vector<bool> Reads(std::size_t size) const {
     std::vector<bool> reads(size, false);
+    AddReads(reads);
+    return reads;
+  }
+  void AddReads(std::vector<bool>& reads) const {
+    const std::size_t size = reads.size();
     if (ok_)
       for (std::size_t a : at_)
         if (a < size) reads[a] = true;
-    return reads;
   }
   std::optional<ColumnGrid> Grid() {
     if (!ok_) return std::nullopt;
@@ -498,8 +506,12 @@ class Reader {
     // The sites and planes are kept as written, for the check of the part
     // tables; the table's first row as it reads.
     KeptFaces* kept = kind == kPlotKind ? &plots_ : kind == kPlaneKind ? &planes_ : nullptr;
+    // The planes' other columns the pick snapshot reads are kept beside them.
+    KeptFaces* more = kind == kPlaneKind ? &planeMore_ : nullptr;
     if (kept && !again) kept->Start(kind, *rs, *cols, static_cast<std::size_t>(count));
-    const std::vector<bool> keep = kept ? kept->Reads(layout.size() + 1) : std::vector<bool>();
+    if (more && !again) more->Start(PlaneSnapshotColumns(), *rs, *cols, static_cast<std::size_t>(count));
+    std::vector<bool> keep = kept ? kept->Reads(layout.size() + 1) : std::vector<bool>();
+    if (more) more->AddReads(keep);
     KindRecord rec;
     for (int i = before + 1; i <= before + count; ++i) {
       if (!DecodeRecord(layout, in_, rec.fields)) return DamagedAfter(out, QStringLiteral("record past the end"));
@@ -521,6 +533,7 @@ class Reader {
       db::Status s = out.Append(rec, kept ? &stored_ : nullptr, &keep);
       if (!s.ok()) return DbFailed(s);
       if (kept) kept->Add(stored_);
+      if (more) more->Add(stored_);
     }
     if (db::Status s = out.Flush(); !s.ok()) return DbFailed(s);
     counts_[static_cast<std::size_t>(kind)] = before + count;
@@ -536,11 +549,13 @@ class Reader {
   // A face table's grid of every row written, kept as what a read of the
   // table would give.
   void KeepFaceGrid(const std::optional<ColumnGrid>& grid, int16_t kind) {
+    KeepGrid(grid, std::string(KindTableName(kind)), FaceTableColumns(kind));
+  }
+  void KeepGrid(const std::optional<ColumnGrid>& grid, const std::string& table, std::span<const GridColumn> columns) {
     if (!grid) return;
-    const std::string table(KindTableName(kind));
     const auto rows = db_.Scalar("SELECT COUNT(*) FROM " + db::Quoted(table));
     if (!rows.ok() || rows->asInt() != static_cast<int64_t>(grid->rows())) return;
-    KeepColumnGrid(db_, table, FaceTableColumns(kind), *grid);
+    KeepColumnGrid(db_, table, columns, *grid);
   }
 
   // The face table of a kind without a section: the table as the template
@@ -764,6 +779,8 @@ class Reader {
     // The first edit of the faces reads them from what was written.
     KeepFaceGrid(plot, kPlotKind);
     KeepFaceGrid(plane, kPlaneKind);
+    if (const std::optional<ColumnGrid> more = planeMore_.Grid(); plane && more && more->rows() == plane->rows())
+      KeepGrid(more, "Plane", PlaneSnapshotColumns());
     return true;
   }
 
@@ -813,6 +830,7 @@ class Reader {
   std::array<std::vector<std::pair<int16_t, int16_t>>, kLayers + 1> listed_;  // Obj, Dms of the rows written
   KnownLayerParts layerParts_;  // the rows of each Ly<n>Part written
   KeptFaces plots_, planes_;    // Plot and Plane as written
+  KeptFaces planeMore_;         // Plane's other columns of the pick snapshot
   db::Row stored_;              // the values of the row last written
   std::vector<Ref> refs_;
   std::vector<Owner> owners_;

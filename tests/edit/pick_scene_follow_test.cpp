@@ -17,6 +17,8 @@
 #include "edit/edit_fixture.h"
 #include "edit/undo_step.h"
 #include "model/part_tables.h"
+#include "projectfile/project_reader.h"
+#include "projectfile/project_writer.h"
 
 namespace hgn::testing {
 namespace {
@@ -303,6 +305,57 @@ TEST_F(PickSceneFollow, ASnapshotTheClickSelectsOverHoldsWhatAFreshReadHolds) {
   }
   // The stray flag stays in the list, and the snapshot shows it.
   EXPECT_TRUE(followed.List[static_cast<size_t>(other)].Fcs);
+}
+
+}  // namespace
+}  // namespace hgn::testing
+
+namespace hgn::testing {
+namespace {
+
+// A project just read keeps the columns of its planes as written, and the
+// snapshot takes them from there: it holds exactly what a read of the tables
+// through another connection (which keeps nothing of this one's) holds, also
+// after the planes changed, read again twice.
+TEST_F(PickSceneFollow, ASnapshotOfAProjectJustReadHoldsWhatItsTablesHold) {
+  Buildings();
+  // Planes of odd styles and owners, and one past the others' numbers.
+  const int16_t odd = Plane({PointXY{-5000.5f, 1e-3f}, {-1000, 0}, {-1000, 7000.25f}, {-5000, 7000}}, {0, 1, 2, 3}).first;
+  Fields("Plane", odd, {{"BStyle", -1}, {"FStyle", 32767}, {"Grp", 0}, {"a_X", -0.0f}, {"d", 3.4e38f}});
+  ASSERT_TRUE(BuildLayerParts(work, 1).ok());
+  ASSERT_TRUE(ObjectListRebuild(work, 1).ok());
+  auto bytes = ProjectFileBytes(work);
+  ASSERT_TRUE(bytes.ok());
+  auto types = db::Database::Open(db::DataFilePath(QStringLiteral("HGNtype.dat")), db::OpenMode::ReadOnly);
+  ASSERT_TRUE(types.ok());
+  auto read = db::Database::CopyOfTemplate(db::DataFilePath(QStringLiteral("HGNstd.dat")));
+  ASSERT_TRUE(read.ok());
+  const ReadOutcome r = ReadProjectData(*read, *bytes, QStringLiteral("town.hgn"), *types);
+  ASSERT_TRUE(r.ok) << r.detail.toStdString();
+
+  auto snapshots = [&](const char* when) {
+    SCOPED_TRACE(when);
+    auto other = db::Database::Open(read->path(), db::OpenMode::ReadOnly);
+    ASSERT_TRUE(other.ok());
+    auto kept = PickScene::Load(*read, 1), fresh = PickScene::Load(*other, 1);
+    ASSERT_TRUE(kept.ok() && fresh.ok());
+    ASSERT_EQ(kept->Planes.size(), 6u);
+    // The member lists the reader hands to the database are not in the file
+    // yet: the other connection reads them empty.
+    auto planes = [](const PickScene& scene) {
+      std::istringstream in(SceneText(scene));
+      std::string out, line;
+      while (std::getline(in, line))
+        if (line.rfind("plane ", 0) == 0 || line.rfind("reach ", 0) == 0) out += line + '\n';
+      return out;
+    };
+    EXPECT_EQ(planes(*kept), planes(*fresh));
+  };
+  snapshots("just read");
+  snapshots("read again");
+  ASSERT_TRUE(read->Exec("UPDATE \"Plane\" SET \"Pt(2)_Y\" = \"Pt(2)_Y\" + 7, \"Grp\" = 0").ok());
+  snapshots("after the planes changed");
+  snapshots("after the planes changed, read again");
 }
 
 }  // namespace

@@ -117,8 +117,8 @@ TEST(ProjectParts, PartRowsOf88BytesComeBackByteForByte) {
 }
 
 // The columns the reader keeps for what follows it (the site and plane
-// columns for the first edit, the layer list's for the check of the group
-// members) are what the tables give (read through another connection, which
+// columns for the first edit and the pick snapshot, the layer list's for the
+// check of the group members) are what the tables give (read through another connection, which
 // keeps nothing of this one's), bit for bit.
 TEST(ProjectParts, TheColumnsKeptAtTheReadAreWhatTheTablesGive) {
   QTemporaryDir d;
@@ -132,7 +132,8 @@ TEST(ProjectParts, TheColumnsKeptAtTheReadAreWhatTheTablesGive) {
   ASSERT_TRUE(other.ok());
   const std::vector<GridColumn> listColumns{{"Dsp", ColumnAs::Bool}, {"Obj", ColumnAs::Int16}, {"Dms", ColumnAs::Int16}};
   const std::pair<std::string, std::vector<GridColumn>> cases[] = {
-      {"Plot", FaceTableColumns(5)}, {"Plane", FaceTableColumns(7)}, {"LB(1)", listColumns}};
+      {"Plot", FaceTableColumns(5)}, {"Plane", FaceTableColumns(7)}, {"Plane", PlaneSnapshotColumns()},
+      {"LB(1)", listColumns}};
   for (const auto& [table, columns] : cases) {
     SCOPED_TRACE(table);
     const auto kept = ReadColumnGrid(read, table, columns), fresh = ReadColumnGrid(*other, table, columns);
