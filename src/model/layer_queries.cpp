@@ -392,6 +392,46 @@ db::Status GroupMembersApply(db::Database& db, int16_t ownerKind, int16_t k, con
   return db::Ok();
 }
 
+namespace {
+
+// Kinds and numbers as a set: a bit for each of the usual ones (a layer of
+// thousands of objects marks each once), a tree for anything else.
+class KeySet {
+ public:
+  using Key = std::pair<int16_t, int16_t>;
+  template <class It>
+  KeySet(It first, It last) {
+    for (; first != last; ++first) emplace(first->first, first->second);
+  }
+  KeySet() = default;
+  bool contains(const Key& k) const {
+    if (const std::optional<size_t> b = Bit(k)) return b < bits_.size() && bits_[*b];
+    return others_.contains(k);
+  }
+  // Whether k was not there yet.
+  bool emplace(int16_t obj, int16_t dms) {
+    const Key k{obj, dms};
+    if (const std::optional<size_t> b = Bit(k)) {
+      if (bits_.empty()) bits_.resize(kKinds * kNumbers);
+      if (bits_[*b]) return false;
+      bits_[*b] = true;
+      return true;
+    }
+    return others_.insert(k).second;
+  }
+
+ private:
+  static constexpr size_t kKinds = 16, kNumbers = 32768;
+  static std::optional<size_t> Bit(const Key& k) {
+    if (k.first < 0 || static_cast<size_t>(k.first) >= kKinds || k.second < 0) return std::nullopt;
+    return static_cast<size_t>(k.first) * kNumbers + static_cast<size_t>(k.second);
+  }
+  std::vector<bool> bits_;
+  std::set<Key> others_;
+};
+
+}  // namespace
+
 db::Result<int> ListUnlistedMembers(db::Database& db) {
   using Key = std::pair<int16_t, int16_t>;
   static const GridColumn kListColumns[] = {
@@ -401,7 +441,7 @@ db::Result<int> ListUnlistedMembers(db::Database& db) {
   for (int16_t layer = 1; layer <= 10; ++layer) {
     const std::string name = LBTable(layer);
     if (!db.TableExists(name)) continue;
-    std::set<Key> listed;
+    KeySet listed;
     std::vector<Key> groups;
     auto note = [&](bool dsp, int16_t obj, int16_t dms) {
       if (!dsp) return;
@@ -426,7 +466,7 @@ db::Result<int> ListUnlistedMembers(db::Database& db) {
       }
     }
     std::optional<db::Recordset> lb;
-    std::set<Key> entered(groups.begin(), groups.end());
+    KeySet entered(groups.begin(), groups.end());
     // In the order of the list, nested groups after the listed ones.
     for (size_t i = 0; i < groups.size(); ++i) {
       const auto [gk, g] = groups[i];
@@ -455,7 +495,7 @@ db::Result<int> ListUnlistedMembers(db::Database& db) {
           listed.emplace(m.Obj, m.Dms);
           ++added;
         }
-        if ((m.Obj == kKindPath || m.Obj == kKindSolid) && entered.emplace(m.Obj, m.Dms).second)
+        if ((m.Obj == kKindPath || m.Obj == kKindSolid) && entered.emplace(m.Obj, m.Dms))
           groups.emplace_back(m.Obj, m.Dms);
       }
     }

@@ -190,6 +190,13 @@ std::vector<GridColumn> FaceTableColumns(int16_t kind) {
   return kind == kSiteKind ? FaceColumns(3, "KBStyle") : FaceColumns(5, "BStyle");
 }
 
+const std::vector<GridColumn>& PlaneStyleColumns() {
+  static const std::vector<GridColumn> kColumns = {
+      {"BStyle", ColumnAs::Int16}, {"FStyle", ColumnAs::Int16}, {"BColor", ColumnAs::Int32}, {"DColor", ColumnAs::Int32},
+      {"FColor", ColumnAs::Int32}, {"DStyle", ColumnAs::Int16}, {"BWidth", ColumnAs::Int16}};
+  return kColumns;
+}
+
 const std::vector<GridColumn>& PlaneSnapshotColumns() {
   static const std::vector<GridColumn> kColumns = {
       {"id", ColumnAs::Int32}, {"FStyle", ColumnAs::Int16}, {"Grp", ColumnAs::Int16}};

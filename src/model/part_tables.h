@@ -67,6 +67,10 @@ void KeepPartRows(db::Database& db, const std::string& table, const std::vector<
 // reads: the key, the fill style and the owning solid.
 [[nodiscard]] const std::vector<GridColumn>& PlaneSnapshotColumns();
 
+// The style columns of Plane the drawing of the part tables reads: back and
+// fill style, back, line and fill colour, edge style and width.
+[[nodiscard]] const std::vector<GridColumn>& PlaneStyleColumns();
+
 // Plot and Plane as a caller has just written them, each a grid of its
 // FaceTableColumns over every row (row 0 included).
 struct KnownFaceTables {

@@ -506,12 +506,19 @@ class Reader {
     // The sites and planes are kept as written, for the check of the part
     // tables; the table's first row as it reads.
     KeptFaces* kept = kind == kPlotKind ? &plots_ : kind == kPlaneKind ? &planes_ : nullptr;
-    // The planes' other columns the pick snapshot reads are kept beside them.
-    KeptFaces* more = kind == kPlaneKind ? &planeMore_ : nullptr;
+    // The planes' other columns the pick snapshot and the drawing read are
+    // kept beside them.
+    const bool planes = kind == kPlaneKind;
     if (kept && !again) kept->Start(kind, *rs, *cols, static_cast<std::size_t>(count));
-    if (more && !again) more->Start(PlaneSnapshotColumns(), *rs, *cols, static_cast<std::size_t>(count));
+    if (planes && !again) {
+      planeMore_.Start(PlaneSnapshotColumns(), *rs, *cols, static_cast<std::size_t>(count));
+      planeStyles_.Start(PlaneStyleColumns(), *rs, *cols, static_cast<std::size_t>(count));
+    }
     std::vector<bool> keep = kept ? kept->Reads(layout.size() + 1) : std::vector<bool>();
-    if (more) more->AddReads(keep);
+    if (planes) {
+      planeMore_.AddReads(keep);
+      planeStyles_.AddReads(keep);
+    }
     KindRecord rec;
     for (int i = before + 1; i <= before + count; ++i) {
       if (!DecodeRecord(layout, in_, rec.fields)) return DamagedAfter(out, QStringLiteral("record past the end"));
@@ -533,7 +540,10 @@ class Reader {
       db::Status s = out.Append(rec, kept ? &stored_ : nullptr, &keep);
       if (!s.ok()) return DbFailed(s);
       if (kept) kept->Add(stored_);
-      if (more) more->Add(stored_);
+      if (planes) {
+        planeMore_.Add(stored_);
+        planeStyles_.Add(stored_);
+      }
     }
     if (db::Status s = out.Flush(); !s.ok()) return DbFailed(s);
     counts_[static_cast<std::size_t>(kind)] = before + count;
@@ -779,8 +789,11 @@ class Reader {
     // The first edit of the faces reads them from what was written.
     KeepFaceGrid(plot, kPlotKind);
     KeepFaceGrid(plane, kPlaneKind);
-    if (const std::optional<ColumnGrid> more = planeMore_.Grid(); plane && more && more->rows() == plane->rows())
-      KeepGrid(more, "Plane", PlaneSnapshotColumns());
+    if (plane)
+      for (auto& [more, columns] : {std::pair{&planeMore_, &PlaneSnapshotColumns()},
+                                    std::pair{&planeStyles_, &PlaneStyleColumns()}})
+        if (const std::optional<ColumnGrid> grid = more->Grid(); grid && grid->rows() == plane->rows())
+          KeepGrid(grid, "Plane", *columns);
     return true;
   }
 
@@ -831,6 +844,7 @@ class Reader {
   KnownLayerParts layerParts_;  // the rows of each Ly<n>Part written
   KeptFaces plots_, planes_;    // Plot and Plane as written
   KeptFaces planeMore_;         // Plane's other columns of the pick snapshot
+  KeptFaces planeStyles_;       // and its style columns the drawing reads
   db::Row stored_;              // the values of the row last written
   std::vector<Ref> refs_;
   std::vector<Owner> owners_;

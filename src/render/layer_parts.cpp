@@ -92,13 +92,9 @@ StyleGrids ReadStyleGrids(db::Database& db) {
     }
     return c;
   }();
-  static const std::vector<GridColumn> kPlane = {{"BStyle", ColumnAs::Int16}, {"FStyle", ColumnAs::Int16},
-                                                 {"BColor", ColumnAs::Int32}, {"DColor", ColumnAs::Int32},
-                                                 {"FColor", ColumnAs::Int32}, {"DStyle", ColumnAs::Int16},
-                                                 {"BWidth", ColumnAs::Int16}};
   StyleGrids g;
   g.plot = ReadColumnGrid(db, "Plot", kPlot);
-  if (g.plot) g.plane = ReadColumnGrid(db, "Plane", kPlane);
+  if (g.plot) g.plane = ReadColumnGrid(db, "Plane", PlaneStyleColumns());
   return g;
 }
 

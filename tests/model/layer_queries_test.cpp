@@ -411,3 +411,50 @@ TEST_F(Queries, ConRowOfObjectInTheCopyStore) {
 
 }  // namespace
 }  // namespace hgn
+
+namespace hgn {
+namespace {
+
+// A member of a solid or path that its layer's list does not name gets its
+// row, in the order of the groups (nested ones after the listed ones); a
+// listed one, a hidden one (in its list or in its kind table), one of a kind
+// its group cannot hold and one numbered 0 get none; the same member named
+// twice gets one row; asked again, nothing more is added.
+TEST_F(Queries, UnlistedMembersOfShownGroupsGetTheirRows) {
+  std::vector<int16_t> planes;
+  for (int i = 0; i < 6; ++i) planes.push_back(Add(kKindPlane, 1).first);
+  const int16_t listedPlane = planes[0];
+  // Planes 2..6 leave the list: only row 1 names a plane.
+  ASSERT_TRUE(work.Exec("DELETE FROM " + db::Quoted(LBTable(1)) + " WHERE \"Obj\" = 7 AND \"Dms\" > 1").ok());
+  Put("Plane", planes[4], "Disp", false);  // deleted object
+  const int16_t outer = Add(kKindSolid, 1).first;
+  const int16_t inner = Add(kKindSolid, 1).first;
+  ASSERT_TRUE(work.Exec("DELETE FROM " + db::Quoted(LBTable(1)) + " WHERE \"Obj\" = 8 AND \"Dms\" = " +
+                        std::to_string(inner)).ok());
+  const int16_t line = Add(kKindLine, 1).first;
+  Members(kKindSolid, outer,
+          {{kKindPlane, listedPlane}, {kKindSolid, inner}, {kKindPlane, planes[1]}, {kKindPlane, planes[2], false},
+           {kKindLine, line}, {kKindPlane, 0}, {kKindPlane, planes[4]}, {kKindPlane, planes[1]}});
+  Members(kKindSolid, inner, {{kKindPlane, planes[5]}, {kKindPlane, planes[3]}});
+  // The rows of LB(1) after row 0, as "kind/number/shown".
+  auto listRows = [&] {
+    std::vector<std::string> out;
+    db::Recordset lb = Open(LBTable(1));
+    for (int64_t pos = 0; !lb.Eof(); ++pos) {
+      if (pos > 0)
+        out.push_back(std::to_string(*lb.Int16("Obj")) + "/" + std::to_string(*lb.Int16("Dms")) + "/" +
+                      std::to_string(*lb.Bool("Dsp")));
+      EXPECT_TRUE(lb.MoveNext().ok());
+    }
+    return out;
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_EQ(Ok(ListUnlistedMembers(work)), round == 0 ? 4 : 0);
+    const std::vector<std::string> want = {"7/1/1", "8/1/1", "2/1/1", "8/2/1", "7/2/1", "7/6/1", "7/4/1"};
+    EXPECT_EQ(listRows(), want);
+  }
+}
+
+}  // namespace
+}  // namespace hgn

@@ -117,7 +117,7 @@ TEST(ProjectParts, PartRowsOf88BytesComeBackByteForByte) {
 }
 
 // The columns the reader keeps for what follows it (the site and plane
-// columns for the first edit and the pick snapshot, the layer list's for the
+// columns for the first edit, the pick snapshot and the drawing, the layer list's for the
 // check of the group members) are what the tables give (read through another connection, which
 // keeps nothing of this one's), bit for bit.
 TEST(ProjectParts, TheColumnsKeptAtTheReadAreWhatTheTablesGive) {
@@ -133,6 +133,7 @@ TEST(ProjectParts, TheColumnsKeptAtTheReadAreWhatTheTablesGive) {
   const std::vector<GridColumn> listColumns{{"Dsp", ColumnAs::Bool}, {"Obj", ColumnAs::Int16}, {"Dms", ColumnAs::Int16}};
   const std::pair<std::string, std::vector<GridColumn>> cases[] = {
       {"Plot", FaceTableColumns(5)}, {"Plane", FaceTableColumns(7)}, {"Plane", PlaneSnapshotColumns()},
+      {"Plane", PlaneStyleColumns()},
       {"LB(1)", listColumns}};
   for (const auto& [table, columns] : cases) {
     SCOPED_TRACE(table);
