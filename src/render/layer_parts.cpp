@@ -289,8 +289,11 @@ db::Status DrawLayerParts(gdi::Dc& dc, db::Database& db, int16_t layer, bool col
   // the parts are many beside them; a table that would not read so is read
   // row by row, which reports its faults.
   if (auto all = PartRowsAtOnce(db, name)) {
-    auto plotRows = plots->RecordCount();
-    auto planeRows = planes->RecordCount();
+    // The planes' styles kept by the read of the project cost nothing to
+    // take: the tables are not counted then.
+    const bool kept = KeptColumnGrid(db, "Plane", PlaneStyleColumns()).has_value();
+    auto plotRows = kept ? db::Result<int64_t>(0) : plots->RecordCount();
+    auto planeRows = kept ? db::Result<int64_t>(0) : planes->RecordCount();
     std::optional<StyleGrids> styles;
     if (plotRows.ok() && planeRows.ok() &&
         static_cast<int64_t>(all->size()) * kRowsPerSeek >= *plotRows + *planeRows) {

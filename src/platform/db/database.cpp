@@ -778,12 +778,15 @@ Result<Database> Database::CopyOfTemplate(const QString& templatePath, const QSt
   }
   Database dst(std::move(c).value());
   dst.setDeleteOnClose(true);
+  // A working copy needs no protection against power loss (keep rollback),
+  // from its making on: the copies of the template and its shards are not
+  // waited for on the disk either.
+  SynchronousOff(*dst.conn_);
   Status s = Backup(src->conn_->db, dst.conn_->db);
   if (s.ok()) s = AttachAllShards(*dst.conn_);
+  if (s.ok()) SynchronousOff(*dst.conn_);
   if (s.ok()) s = BackupShards(*src->conn_, *dst.conn_);
   if (!s.ok()) return s;  // dst's destructor deletes the files
-  // A working copy needs no protection against power loss; keep rollback.
-  SynchronousOff(*dst.conn_);
   PageCacheLarge(*dst.conn_);
   return dst;
 }
