@@ -82,6 +82,12 @@ std::optional<double> ConvertColumn(const db::Query& q, int i, ColumnAs as, db::
 
 }  // namespace
 
+const std::vector<GridColumn>& LayerListGridColumns() {
+  static const std::vector<GridColumn> kColumns = {
+      {"Dsp", ColumnAs::Bool}, {"Obj", ColumnAs::Int16}, {"Dms", ColumnAs::Int16}};
+  return kColumns;
+}
+
 std::optional<double> ReadStoredAs(ColumnAs as, db::ColType type, const db::Value& stored) {
   std::optional<double> out;
   if (stored.kind() == db::Value::Kind::Int &&

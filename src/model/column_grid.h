@@ -51,6 +51,9 @@ class ColumnGrid {
   std::shared_ptr<const std::vector<double>> values_;
 };
 
+// The columns of a layer list (LB(n)) read as a grid: shown, kind and number.
+const std::vector<GridColumn>& LayerListGridColumns();
+
 // A value as stored in a column of the declared type, read as a record set's
 // getter reads it (see ColumnAs); nothing when it does not convert.
 std::optional<double> ReadStoredAs(ColumnAs as, db::ColType type, const db::Value& stored);

@@ -434,8 +434,6 @@ class KeySet {
 
 db::Result<int> ListUnlistedMembers(db::Database& db) {
   using Key = std::pair<int16_t, int16_t>;
-  static const GridColumn kListColumns[] = {
-      {"Dsp", ColumnAs::Bool}, {"Obj", ColumnAs::Int16}, {"Dms", ColumnAs::Int16}};
   int added = 0;
   std::map<int16_t, db::Recordset> tables;
   for (int16_t layer = 1; layer <= 10; ++layer) {
@@ -450,7 +448,7 @@ db::Result<int> ListUnlistedMembers(db::Database& db) {
     };
     // Row 0 is the layer's own row. The list read at once; row by row when
     // it will not read so, which reports its faults.
-    if (const std::optional<ColumnGrid> grid = ReadColumnGrid(db, name, kListColumns)) {
+    if (const std::optional<ColumnGrid> grid = ReadColumnGrid(db, name, LayerListGridColumns())) {
       for (size_t pos = 1; pos < grid->rows(); ++pos)
         note(grid->Bool(pos, 0), grid->Int16(pos, 1), grid->Int16(pos, 2));
     } else {

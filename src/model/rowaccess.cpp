@@ -245,9 +245,10 @@ db::Status PartRowWriter::Put(const PartRow& row) {
   return r.ok() ? db::Ok() : r.status();
 }
 
-db::Result<PartRowAppender> PartRowAppender::Open(db::Database& db, std::string_view table) {
+db::Result<PartRowAppender> PartRowAppender::Open(db::Database& db, std::string_view table,
+                                                  db::RowAppender::Handing handing) {
   const auto& names = PartColumnNames();
-  auto out = db::RowAppender::Open(db, table, std::vector<std::string>(names.begin(), names.end()));
+  auto out = db::RowAppender::Open(db, table, std::vector<std::string>(names.begin(), names.end()), handing);
   if (!out.ok()) return out.status();
   return PartRowAppender(std::move(out).value());
 }

@@ -74,7 +74,8 @@ class PartRowWriter {
 // table once Flush has succeeded.
 class PartRowAppender {
  public:
-  static db::Result<PartRowAppender> Open(db::Database& db, std::string_view table);
+  static db::Result<PartRowAppender> Open(db::Database& db, std::string_view table,
+                                          db::RowAppender::Handing handing = db::RowAppender::Handing::AtOnce);
   db::Status Write(const PartRow& row);
   db::Status Flush() { return out_.Flush(); }
 

@@ -221,7 +221,9 @@ class KindAppender {
     columns_.push_back(rows.Field(cols.disp));
     std::vector<std::string> names;
     for (const db::ColumnInfo& c : columns_) names.push_back(c.name);
-    auto out = db::RowAppender::Open(database, table_, names);
+    // Handed on in the background: the records that follow are decoded
+    // meanwhile (nothing else uses the database until Flush).
+    auto out = db::RowAppender::Open(database, table_, names, db::RowAppender::Handing::Background);
     if (!out.ok()) return out.status();
     out_ = std::move(out).value();
     return db::Ok();
@@ -645,7 +647,7 @@ class Reader {
       layerRows = &layerParts_[static_cast<std::size_t>(n)].emplace();
       layerRows->reserve(static_cast<std::size_t>(count));
     }
-    auto ins = PartRowAppender::Open(db_, name);
+    auto ins = PartRowAppender::Open(db_, name, db::RowAppender::Handing::Background);
     if (!ins.ok()) return DbFailed(ins.status());
     PartRow p;
     for (int i = 0; i < count; ++i) {
@@ -722,7 +724,7 @@ class Reader {
   // as the table gives it. A list whose rows are not exactly these is read
   // from the table.
   bool KeepListGrids() {
-    static const GridColumn kColumns[] = {{"Dsp", ColumnAs::Bool}, {"Obj", ColumnAs::Int16}, {"Dms", ColumnAs::Int16}};
+    const std::vector<GridColumn>& kColumns = LayerListGridColumns();
     for (int layer = 1; layer <= kLayers; ++layer) {
       const std::vector<std::pair<int16_t, int16_t>>& rows = listed_[static_cast<std::size_t>(layer)];
       if (rows.empty()) continue;

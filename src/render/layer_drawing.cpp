@@ -11,6 +11,7 @@
 
 #include "geometry/coords.h"
 #include "geometry/numbers.h"
+#include "model/column_grid.h"
 #include "model/rowaccess.h"
 #include "render/derived_lines.h"
 #include "render/line_objects.h"
@@ -216,10 +217,16 @@ db::Status DrawObject(gdi::Dc& dc, db::Database& db, int16_t layer, int16_t kind
 // list's order, read in one statement; nothing when a row would not read as
 // a record set reads it (the walk then reports it at its turn).
 std::optional<std::vector<std::pair<int16_t, int16_t>>> ShownListRows(db::Database& db, int16_t layer) {
+  std::vector<std::pair<int16_t, int16_t>> rows;
+  // A list kept as just written (a project just read) is not read again.
+  if (const std::optional<ColumnGrid> kept = KeptColumnGrid(db, db::Indexed("LB", layer), LayerListGridColumns())) {
+    for (size_t pos = 1; pos < kept->rows(); ++pos)
+      if (kept->Bool(pos, 0)) rows.emplace_back(kept->Int16(pos, 1), kept->Int16(pos, 2));
+    return rows;
+  }
   auto q = db.Prepare("SELECT \"Obj\", \"Dms\", \"Dsp\" FROM " + db::Quoted(db::Indexed("LB", layer)) +
                       " ORDER BY rowid LIMIT -1 OFFSET 1");
   if (!q.ok()) return std::nullopt;
-  std::vector<std::pair<int16_t, int16_t>> rows;
   for (;;) {
     const db::Result<bool> row = q->Step();
     if (!row.ok()) return std::nullopt;

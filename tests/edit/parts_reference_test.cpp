@@ -156,6 +156,42 @@ TEST_F(PartsReference, AProjectReadWithoutPartTablesShowsItsSiteAndBuildings) {
   Compare(im, "parts_two_buildings.png");
 }
 
+// A project just read is drawn from what the read kept of its tables (the
+// planes' styles, the layer's list): exactly as the tables draw through
+// another connection, which keeps nothing of this one's, twice over; a
+// building whose rows are not shown in the list stays out.
+TEST_F(PartsReference, AProjectJustReadDrawsAsItsTablesDraw) {
+  TwoBuildings();
+  Building(1, 9000, -11000, 17000, -7000, 4000, Colour(255, 200, 200));
+  ASSERT_TRUE(work.Exec("UPDATE \"LB(1)\" SET \"Dsp\" = 0 WHERE rowid IN (SELECT rowid FROM \"LB(1)\" "
+                        "ORDER BY rowid DESC LIMIT 5)").ok());
+  ASSERT_TRUE(BuildLayerParts(work, 1).ok());
+  auto bytes = ProjectFileBytes(work);
+  ASSERT_TRUE(bytes.ok());
+  auto fresh = db::Database::CopyOfTemplate(db::DataFilePath(QStringLiteral("HGNstd.dat")));
+  ASSERT_TRUE(fresh.ok());
+  auto types = db::Database::Open(db::DataFilePath(QStringLiteral("HGNtype.dat")), db::OpenMode::ReadOnly);
+  ASSERT_TRUE(types.ok());
+  const ReadOutcome r = ReadProjectData(*fresh, *bytes, QStringLiteral("town.hgn"), *types);
+  ASSERT_TRUE(r.ok) << r.detail.toStdString();
+  auto draw = [&](db::Database& d) {
+    QImage im(1260, 891, QImage::Format_RGB32);
+    im.fill(0xFFFFFFFF);
+    gdi::ImageDc dc(im);
+    EXPECT_TRUE(DrawLayer(dc, d, 1, services_).ok());
+    return im;
+  };
+  const QImage kept = draw(*fresh), again = draw(*fresh);
+  auto other = db::Database::Open(fresh->path(), db::OpenMode::ReadOnly);
+  ASSERT_TRUE(other.ok());
+  const QImage tables = draw(*other);
+  EXPECT_EQ(kept, tables);
+  EXPECT_EQ(again, tables);
+  // The hidden building's roof colour shows nowhere; the others' do.
+  EXPECT_NE(Pixel(kept, 13000, -9000), static_cast<gdi::Rgb>(0xFFC8C8));
+  EXPECT_EQ(Pixel(kept, 0, 1000), static_cast<gdi::Rgb>(0xC8DCFF));
+}
+
 TEST_F(PartsReference, ABuildingOnASlopingSiteOfSeveralTriangles) {
   // A hexagonal site around a raised middle, falling to one side, with its
   // contours every 500.

@@ -538,6 +538,67 @@ TEST_F(DbRowAppender, RowsReachTheTableWhenHandedOnAndNotHalfWay) {
   EXPECT_FALSE(RowAppender::Open(work, "NN", std::vector<std::string>(65, "A")).ok());
 }
 
+// Handed on in the background, rows store exactly what they store handed on
+// at once, in order, over several statements and the last Flush; a
+// statement that fails there is reported by a later EndRow or by Flush and
+// leaves none of its rows, the other statements' rows stay. Walked twice.
+TEST_F(DbRowAppender, RowsHandedOnInTheBackgroundStoreWhatRowsHandedOnAtOnceStore) {
+  ASSERT_TRUE(work.ExecScript(R"SQL(
+    CREATE TABLE "A1" ("_ord" INTEGER PRIMARY KEY, "I" INT16, "S" SINGLE, "X" TEXT, "N" INT16 NOT NULL);
+    CREATE TABLE "A2" ("_ord" INTEGER PRIMARY KEY, "I" INT16, "S" SINGLE, "X" TEXT, "N" INT16 NOT NULL);
+  )SQL").ok());
+  const std::vector<std::string> columns = {"I", "S", "X", "N"};
+  constexpr int kRows = 30000;  // several statements' worth of four columns in either way
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    auto now = RowAppender::Open(work, "A1", columns);
+    auto later = RowAppender::Open(work, "A2", columns, RowAppender::Handing::Background);
+    ASSERT_TRUE(now.ok() && later.ok());
+    for (RowAppender* out : {&*now, &*later}) {
+      for (int n = 0; n < kRows; ++n) {
+        out->Add(n % 3 == 0 ? Value(n % 7 + 0.0) : Value(n % 11));
+        out->Real(n * 0.25);
+        out->Text(n % 5 == 0 ? QByteArray("線") : QByteArray::number(n));
+        out->Int(n);
+        ASSERT_TRUE(out->EndRow().ok());
+      }
+      ASSERT_TRUE(out->Flush().ok());
+    }
+    EXPECT_EQ(Dump(work, "A2"), Dump(work, "A1"));
+    ASSERT_EQ(Dump(work, "A2").size(), static_cast<std::size_t>(kRows) * (round + 1));
+  }
+  // A row the table refuses, in the second of the statements.
+  ASSERT_TRUE(work.Exec(R"(DELETE FROM "A2")").ok());
+  auto out = RowAppender::Open(work, "A2", columns, RowAppender::Handing::Background);
+  ASSERT_TRUE(out.ok());
+  bool failed = false;
+  for (int n = 0; n < kRows; ++n) {
+    out->Int(1);
+    out->Real(0.5);
+    out->Text(QByteArray("x"));
+    if (n == 9000) out->Null(); else out->Int(n);
+    failed = !out->EndRow().ok() || failed;
+  }
+  failed = !out->Flush().ok() || failed;
+  EXPECT_TRUE(failed);
+  // The failed statement's rows are missing, and only those: one run of
+  // rows around the refused one, shorter than half of them.
+  const int64_t stored = Scalar(R"(SELECT COUNT(*) FROM "A2")").asInt();
+  const int64_t below = Scalar(R"(SELECT MAX("N") FROM "A2" WHERE "N" < 9000)").asInt();
+  const int64_t above = Scalar(R"(SELECT MIN("N") FROM "A2" WHERE "N" > 9000)").asInt();
+  EXPECT_EQ(Scalar(R"(SELECT MIN("N") FROM "A2")").asInt(), 0);
+  EXPECT_EQ(Scalar(R"(SELECT MAX("N") FROM "A2")").asInt(), kRows - 1);
+  EXPECT_EQ(stored, kRows - (above - below - 1));
+  EXPECT_LT(above - below - 1, kRows / 2);
+  out->Int(1);
+  out->Real(0.5);
+  out->Text(QByteArray("y"));
+  out->Int(-1);
+  ASSERT_TRUE(out->EndRow().ok());
+  ASSERT_TRUE(out->Flush().ok());
+  EXPECT_EQ(Scalar(R"(SELECT COUNT(*) FROM "A2" WHERE "X" = 'y')").asInt(), 1);
+}
+
 // Rows handed on inside a savepoint go with its rollback, and the table's
 // rows are what a read of it finds at once after the hand-over (a per-object
 // table in a shard of a working copy as well).

@@ -291,8 +291,15 @@ class RowAppender {
   RowAppender(const RowAppender&) = delete;
   RowAppender& operator=(const RowAppender&) = delete;
 
+  // How rows waiting are handed on unasked: at once, or by a thread of
+  // their own while the caller goes on giving rows. In the background the
+  // caller uses the database for nothing else until Flush (or the
+  // appender's end); a statement that fails there is reported by a later
+  // EndRow or by Flush (the rows given after it go on).
+  enum class Handing { AtOnce, Background };
   // Fails for a missing table or column, and for more than 64 columns.
-  static Result<RowAppender> Open(Database& db, std::string_view table, const std::vector<std::string>& columns);
+  static Result<RowAppender> Open(Database& db, std::string_view table, const std::vector<std::string>& columns,
+                                  Handing handing = Handing::AtOnce);
 
   void Int(int64_t v);
   void Real(double v);

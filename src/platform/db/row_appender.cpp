@@ -2,7 +2,10 @@
 // one INSERT ... SELECT: the engine reads each value straight from the
 // appender's cells, without a bind call a value and a statement a row.
 #include <cstring>
+#include <future>
 #include <string>
+#include <system_error>
+#include <utility>
 
 #include "platform/db/database.h"
 #include "platform/db/internal.h"
@@ -153,11 +156,20 @@ namespace {
 // Rows are handed on once this many values wait: enough that a statement's
 // own cost is nothing beside its rows, few enough to stay in the cache.
 constexpr std::size_t kFlushCells = 8192;
+// Handed on in the background, fewer and larger: each goes to a thread.
+constexpr std::size_t kBackgroundCells = 32768;
 }  // namespace
 
 struct RowAppender::Impl {
   Query q;
   internal::PendingRows rows;
+  // In the background: the rows the engine is taking meanwhile, and the
+  // outcome of their statement.
+  bool background = false;
+  internal::PendingRows taken;
+  std::future<Status> taking;
+
+  ~Impl() { (void)Taken(); }
 
   void Bytes(internal::RowCell::Kind kind, const char* data, qsizetype size) {
     internal::RowCell& c = rows.cells.emplace_back();
@@ -166,6 +178,44 @@ struct RowAppender::Impl {
     c.size = static_cast<uint32_t>(size);
     rows.bytes.append(data, static_cast<std::size_t>(size));
   }
+
+  // One statement for the rows given; they are emptied.
+  Status Hand(internal::PendingRows& r) {
+    q.Reset();
+    Status s = q.BindRows(1, &r);
+    if (s.ok()) {
+      auto stepped = q.Step();
+      if (!stepped.ok()) s = stepped.status();
+    }
+    q.Reset();
+    r.cells.clear();
+    r.bytes.clear();
+    r.rows = 0;
+    return s;
+  }
+
+  // Waits for the rows handed on in the background; their outcome.
+  Status Taken() {
+    if (!taking.valid()) return Ok();
+    return taking.get();
+  }
+
+  // The rows waiting go to the engine on a thread of their own while more
+  // are given; the database is not used otherwise until they are taken.
+  // A failure of the rows handed on before is reported here; these go on
+  // all the same, as rows handed on at once after a failed statement do.
+  Status HandInBackground() {
+    Status s = Taken();
+    std::swap(rows, taken);
+    try {
+      taking = std::async(std::launch::async, [this] { return Hand(taken); });
+    } catch (const std::system_error&) {
+      // No thread to be had: here and now.
+      if (Status h = Hand(taken); s.ok()) s = h;
+    }
+    rows.cells.reserve(kBackgroundCells + static_cast<std::size_t>(rows.columns));
+    return s;
+  }
 };
 
 RowAppender::RowAppender() = default;
@@ -173,7 +223,8 @@ RowAppender::~RowAppender() = default;
 RowAppender::RowAppender(RowAppender&&) noexcept = default;
 RowAppender& RowAppender::operator=(RowAppender&&) noexcept = default;
 
-Result<RowAppender> RowAppender::Open(Database& db, std::string_view table, const std::vector<std::string>& columns) {
+Result<RowAppender> RowAppender::Open(Database& db, std::string_view table, const std::vector<std::string>& columns,
+                                      Handing handing) {
   if (columns.empty() || columns.size() > static_cast<std::size_t>(internal::kRowsColumns))
     return Status::Error(QStringLiteral("rows of %1 columns cannot be appended").arg(columns.size()));
   std::string names, values;
@@ -193,7 +244,9 @@ Result<RowAppender> RowAppender::Open(Database& db, std::string_view table, cons
   a.d_ = std::make_unique<Impl>();
   a.d_->q = std::move(q).value();
   a.d_->rows.columns = static_cast<int>(columns.size());
-  a.d_->rows.cells.reserve(kFlushCells + columns.size());
+  a.d_->taken.columns = a.d_->rows.columns;
+  a.d_->background = handing == Handing::Background;
+  a.d_->rows.cells.reserve((a.d_->background ? kBackgroundCells : kFlushCells) + columns.size());
   return a;
 }
 
@@ -239,6 +292,7 @@ Status RowAppender::EndRow() {
     return Status::Error(QStringLiteral("a row of %1 values for %2 columns").arg(given).arg(r.columns));
   }
   ++r.rows;
+  if (d_->background) return r.cells.size() >= kBackgroundCells ? d_->HandInBackground() : Ok();
   return r.cells.size() >= kFlushCells ? Flush() : Ok();
 }
 
@@ -246,21 +300,15 @@ Status RowAppender::Flush() {
   if (!d_) return Status::Error(QStringLiteral("appender not open"));
   internal::PendingRows& r = d_->rows;
   r.cells.resize(r.rows * static_cast<std::size_t>(r.columns));
+  // Rows handed on in the background are in the table first; a failure of
+  // theirs is reported here.
+  const Status before = d_->Taken();
   if (r.rows == 0) {
     r.bytes.clear();
-    return Ok();
+    return before;
   }
-  d_->q.Reset();
-  Status s = d_->q.BindRows(1, &r);
-  if (s.ok()) {
-    auto stepped = d_->q.Step();
-    if (!stepped.ok()) s = stepped.status();
-  }
-  d_->q.Reset();
-  r.cells.clear();
-  r.bytes.clear();
-  r.rows = 0;
-  return s;
+  Status s = d_->Hand(r);
+  return before.ok() ? s : before;
 }
 
 }  // namespace hgn::db
