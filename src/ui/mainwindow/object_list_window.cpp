@@ -349,6 +349,20 @@ void GridPanels::RowEntrySet(int32_t row, const QString& text) {
   list_->item(row)->setText(text);
 }
 
+// The rows that change alone are written: a list of a whole block's
+// buildings changes in a few rows at an edit. The rows of a shortened list
+// are taken out rather than cleared (the list shows no rows past its
+// entries once it is shown again).
+void GridPanels::RowsRewrite(const std::vector<ObjListEntry>& entries, int32_t /*oldCount*/) {
+  const QSignalBlocker block(list_);
+  ObjListRowsShow(*list_, entries);
+}
+
+void GridPanels::RowsEntriesSet(const std::vector<ObjListEntry>& entries) {
+  const QSignalBlocker block(list_);
+  ObjListRowsShow(*list_, entries, true);
+}
+
 void GridPanels::BoxKey(QKeyEvent* key, bool& handled) {
   handled = true;
   const int k = key->key();
