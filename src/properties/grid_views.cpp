@@ -128,10 +128,10 @@ void ObjListRowsShow(QListWidget& list, const std::vector<ObjListEntry>& entries
     else if (current >= count)
       sm->clearCurrentIndex();
   }
-  // A current row past the end moves to the last row, as it does when the
-  // rows after the entries are taken out.
-  if (current >= count && count > 0)
-    sm->setCurrentIndex(list.model()->index(count - 1, 0), QItemSelectionModel::NoUpdate);
+  // A current row past the end moves to the last row, as the list moves it
+  // (selected as the list's selection mode selects) when the rows after the
+  // entries are taken out.
+  if (current >= count && count > 0) list.setCurrentIndex(list.model()->index(count - 1, 0));
 }
 
 void ObjListShow(QListWidget& list) {
