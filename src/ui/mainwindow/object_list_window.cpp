@@ -358,9 +358,17 @@ void GridPanels::RowsRewrite(const std::vector<ObjListEntry>& entries, int32_t /
   ObjListRowsShow(*list_, entries);
 }
 
+// As RowEntrySet for each entry: rows not loaded yet stay unloaded (the
+// list shown next makes them at once).
 void GridPanels::RowsEntriesSet(const std::vector<ObjListEntry>& entries) {
   const QSignalBlocker block(list_);
-  ObjListRowsShow(*list_, entries, true);
+  const auto loaded = static_cast<size_t>(list_->count());
+  if (loaded >= entries.size()) {
+    ObjListRowsShow(*list_, entries, true);
+  } else if (loaded > 0) {
+    const std::vector<ObjListEntry> head(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(loaded));
+    ObjListRowsShow(*list_, head, true);
+  }
 }
 
 void GridPanels::BoxKey(QKeyEvent* key, bool& handled) {
