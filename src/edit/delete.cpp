@@ -12,6 +12,7 @@
 #include "edit/selection_walk.h"
 #include "model/kind_rows.h"
 #include "model/layer_queries.h"
+#include "model/object_list.h"
 #include "model/part_tables.h"
 #include "model/rowaccess.h"
 #include "model/selection_reset.h"
@@ -156,7 +157,13 @@ db::Status SiteRoadsRelease(db::Database& db, int16_t layer, int16_t site) {
 db::Status DeleteSelection(db::Database& db, int16_t layer, LayerStateService* canDsp) {
   db::Savepoint sp(db);
   HGN_TRY(sp.status());
+  // The object list as a build from the layer gave it, with the names as
+  // they stand: the delete only takes out the entries of what it hides.
+  const bool listStands = ObjListNamesStand(db, layer);
   HGN_TRY_ASSIGN(LayerList lb, LayerList::Read(db, layer));
+  std::vector<bool> dspBefore;
+  if (listStands)
+    for (const LayerListRow& row : lb.rows) dspBefore.push_back(row.Dsp);
   HGN_TRY(RoadLinksClear(db));
   HGN_TRY_ASSIGN(const std::vector<FcsObjRow> sel, SelectionRows(db, "FcsObj"));
   // The layer's shown faces with their list rows, before anything is hidden:
@@ -209,7 +216,22 @@ db::Status DeleteSelection(db::Database& db, int16_t layer, LayerStateService* c
   HGN_TRY(ClearFcs(db, layer));
   // The list's display flags were written through lb alone (clearing the
   // selection writes only Fcs).
-  HGN_TRY(ObjectListRebuild(db, layer, lb));
+  bool listed = false;
+  if (listStands) {
+    // The rows shown before and those the delete hid; a row shown again
+    // (none is) builds the list.
+    std::vector<std::pair<int16_t, int16_t>> shownBefore, gone;
+    bool onlyHidden = dspBefore.size() == lb.rows.size();
+    for (size_t i = 1; i < lb.rows.size() && onlyHidden; ++i) {
+      const LayerListRow& row = lb.rows[i];
+      if (dspBefore[i]) shownBefore.emplace_back(row.Obj, row.Dms);
+      if (dspBefore[i] && !row.Dsp) gone.emplace_back(row.Obj, row.Dms);
+      onlyHidden = dspBefore[i] || !row.Dsp;
+    }
+    HGN_TRY_ASSIGN(const ObjListEntry layerEntry, ObjectListEntryOf(db, layer, kKindLayer, 0));
+    listed = onlyHidden && ObjListEntriesHide(shownBefore, gone, layerEntry);
+  }
+  if (!listed) HGN_TRY(ObjectListRebuild(db, layer, lb));
   HGN_TRY(FcsRowMakeCurrent(db, layer, 0, 0));
   HGN_TRY(sp.Commit());
   if (kept) {

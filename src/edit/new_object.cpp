@@ -1,5 +1,6 @@
 #include "edit/new_object.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -324,11 +325,8 @@ bool NewObjectRegist(db::Database& db, UndoRecord& undo, NewObjectCall& call, Ne
   // window, the current object, the undo record and the pick state as before.
   const size_t grown = ObjList().ObjListTexts.size();
   ObjList() = list;
-  for (size_t i = 0; i < list.ObjListTexts.size(); ++i)
-    ObjListRowSet(static_cast<int32_t>(i), list.ObjListTexts[i].text);
   if (list.window != nullptr)
-    for (size_t i = list.ObjListTexts.size(); i < grown; ++i)
-      list.window->RowLabelsSet(static_cast<int32_t>(i), QString(), QString());
+    list.window->RowsRewrite(list.ObjListTexts, static_cast<int32_t>(std::max(grown, list.ObjListTexts.size())));
   (void)NowObjShow(db, call.layer, nowLB);
   undo = undoBefore;
   if (call.pick != nullptr) {

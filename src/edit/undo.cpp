@@ -318,18 +318,7 @@ db::Status ObjectListRebuild(db::Database& db, int16_t layer, const LayerList& l
   const auto oldCount = static_cast<int32_t>(s.ObjListTexts.size());
   s.ObjListTexts = std::move(entries);
   ObjListSort();
-  const auto newCount = static_cast<int32_t>(s.ObjListTexts.size());
-  if (s.window && newCount > oldCount) s.window->RowsLoad(newCount);
-  for (int32_t i = 0; i < newCount; ++i) {
-    const QString& text = s.ObjListTexts[static_cast<size_t>(i)].text;
-    if (i < oldCount)
-      ObjListRowSet(i, text);
-    else if (s.window)
-      s.window->richAdd(text, i);
-  }
-  // Rows beyond a shortened list would still show objects that are gone.
-  if (s.window)
-    for (int32_t i = newCount; i < oldCount; ++i) s.window->RowLabelsSet(i, QString(), QString());
+  if (s.window) s.window->RowsRewrite(s.ObjListTexts, oldCount);
   return db::Ok();
 }
 

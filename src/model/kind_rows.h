@@ -26,7 +26,9 @@ inline db::Status CheckLayer(int32_t layer) {
 // Moves to row `position` and requires a row there (a move onto the end of
 // the table is a failure too).
 inline db::Status MoveToRow(db::Recordset& rs, int64_t position) {
-  HGN_TRY(rs.MoveTo(position));
+  // The first row needs no count of the table's rows (a layer's list can
+  // hold tens of thousands).
+  HGN_TRY(position == 0 ? rs.MoveFirst() : rs.MoveTo(position));
   if (!rs.HasCurrent())
     return db::Status::Error(
         QStringLiteral("%1: no row at position %2").arg(QString::fromStdString(rs.tableName())).arg(position));

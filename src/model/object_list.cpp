@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,9 +71,101 @@ ObjListState& ObjList() {
   return state;
 }
 
+namespace {
+
+std::array<db::ChangeMark, 12> KindMarks(db::Database& db) {
+  std::array<db::ChangeMark, 12> marks{};
+  for (int16_t k = 1; k <= 11; ++k) marks[static_cast<size_t>(k)] = db.TableMark(KindTableName(k));
+  return marks;
+}
+
+// An entry's object as one number: the layer's entry, and a list row of
+// kind 0, stand for the layer (their entries are the layer's).
+uint32_t EntryKey(int16_t obj, int16_t dms) {
+  if (obj == kKindLayer) dms = 0;
+  return static_cast<uint32_t>(static_cast<uint16_t>(obj)) << 16 | static_cast<uint16_t>(dms);
+}
+
+}  // namespace
+
 void ObjListKeepBuilt(db::Database& db, int16_t layer) {
   ObjListState& s = ObjList();
-  s.built = ObjListState::Built{db.Mark(), layer, s.ObjListTexts};
+  s.built = ObjListState::Built{db.Mark(), layer, s.ObjListTexts, KindMarks(db)};
+}
+
+bool ObjListNamesStand(db::Database& db, int16_t layer) {
+  ObjListState& s = ObjList();
+  const db::ChangeMark mark = db.Mark();
+  if (!s.built || mark == db::ChangeMark{} || s.built->mark.connection != mark.connection ||
+      s.built->layer != layer || s.ObjListTexts != s.built->texts || s.sorted != s.built->texts)
+    return false;
+  // A kind table written since (a selection writes some) is read again:
+  // its objects' entries must be as its names and numbers make them now.
+  const std::array<db::ChangeMark, 12> now = KindMarks(db);
+  std::array<bool, 12> changed{};
+  bool any = false;
+  for (size_t k = 1; k < now.size(); ++k) any = (changed[k] = now[k] != s.built->kinds[k]) || any;
+  if (!any) return true;
+  ObjectListReader reader(db);
+  for (const ObjListEntry& e : s.ObjListTexts) {
+    if (e.Obj < 1 || e.Obj > 11 || !changed[static_cast<size_t>(e.Obj)]) continue;
+    const db::Result<ObjListEntry> read = reader.Entry(layer, e.Obj, e.Dms);
+    if (!read.ok() || !(*read == e)) return false;
+  }
+  return true;
+}
+
+bool ObjListEntriesHide(const std::vector<std::pair<int16_t, int16_t>>& shownBefore,
+                        const std::vector<std::pair<int16_t, int16_t>>& hidden, const ObjListEntry& layerEntry) {
+  ObjListState& s = ObjList();
+  const std::vector<ObjListEntry>& texts = s.ObjListTexts;
+  // The same objects as the rows shown before, each once: the layer's
+  // entry, then one entry a row.
+  if (texts.size() != shownBefore.size() + 1) return false;
+  {
+    std::vector<uint32_t> listed, shown;
+    listed.reserve(texts.size());
+    shown.reserve(texts.size());
+    bool layerListed = false;
+    for (const ObjListEntry& e : texts) {
+      listed.push_back(EntryKey(e.Obj, e.Dms));
+      layerListed = layerListed || e == layerEntry;
+    }
+    if (!layerListed) return false;
+    shown.push_back(EntryKey(kKindLayer, 0));
+    for (const auto& [obj, dms] : shownBefore) shown.push_back(EntryKey(obj, dms));
+    std::sort(listed.begin(), listed.end());
+    std::sort(shown.begin(), shown.end());
+    if (listed != shown) return false;
+  }
+  // Entries whose texts sort as equal stand in the order of their rows,
+  // which the entries do not show: the list is built again.
+  for (size_t i = 1; i < texts.size(); ++i) {
+    const QString& a = texts[i - 1].text;
+    const QString& b = texts[i].text;
+    // Letter case folded unit by unit keeps the length.
+    if (a.size() == b.size() && QString::compare(a, b, Qt::CaseInsensitive) == 0 && !(texts[i - 1] == texts[i]))
+      return false;
+  }
+  // One entry taken out for each hidden row (the entries of one object are
+  // alike: which of them goes makes no difference).
+  std::map<uint32_t, int> out;
+  for (const auto& [obj, dms] : hidden) ++out[EntryKey(obj, dms)];
+  const auto oldCount = static_cast<int32_t>(texts.size());
+  std::vector<ObjListEntry> kept;
+  kept.reserve(texts.size());
+  for (const ObjListEntry& e : texts) {
+    auto it = out.find(EntryKey(e.Obj, e.Dms));
+    if (it != out.end() && it->second > 0) {
+      --it->second;
+      continue;
+    }
+    kept.push_back(e);
+  }
+  s.ObjListTexts = std::move(kept);
+  s.sorted = s.ObjListTexts;
+  if (s.window) s.window->RowsRewrite(s.ObjListTexts, oldCount);
+  return true;
 }
 
 bool ObjListStillBuilt(db::Database& db, int16_t layer) {
@@ -420,10 +513,10 @@ void ObjListRowsSet(const ObjListEntry& current) {
   }
   for (std::size_t i = 0; i < s.ObjListTexts.size(); ++i) {
     s.ObjListTexts[i] = s.sorted[i];
-    if (s.window) s.window->RowEntrySet(static_cast<int32_t>(i), s.ObjListTexts[i].text);
     if (s.ObjListTexts[i] == current && i <= static_cast<std::size_t>(std::numeric_limits<int16_t>::max()))
       s.ObjListCurrent = static_cast<int16_t>(i);
   }
+  if (s.window) s.window->RowsEntriesSet(s.ObjListTexts);
 }
 
 void ObjListRowSet(int32_t row, const QString& text) {
@@ -431,6 +524,26 @@ void ObjListRowSet(int32_t row, const QString& text) {
   if (!s.window) return;
   s.window->RowEntrySet(row, text);
   s.window->RowLabelsPlace(row);
+}
+
+void ObjectListWindow::RowsRewrite(const std::vector<ObjListEntry>& entries, int32_t oldCount) {
+  const auto newCount = static_cast<int32_t>(entries.size());
+  if (newCount > oldCount) RowsLoad(newCount);
+  for (int32_t i = 0; i < newCount; ++i) {
+    const QString& text = entries[static_cast<size_t>(i)].text;
+    if (i < oldCount) {
+      RowEntrySet(i, text);
+      RowLabelsPlace(i);
+    } else {
+      richAdd(text, i);
+    }
+  }
+  // Rows beyond a shortened list would still show objects that are gone.
+  for (int32_t i = newCount; i < oldCount; ++i) RowLabelsSet(i, QString(), QString());
+}
+
+void ObjectListWindow::RowsEntriesSet(const std::vector<ObjListEntry>& entries) {
+  for (size_t i = 0; i < entries.size(); ++i) RowEntrySet(static_cast<int32_t>(i), entries[i].text);
 }
 
 void ObjectListWindow::RowEntrySet(int32_t row, const QString& text) {

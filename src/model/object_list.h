@@ -13,9 +13,11 @@
 // the layer panel) is reached through ObjectListWindow, which the main window
 // implements; without one registered those steps are left out.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <QString>
@@ -55,6 +57,15 @@ class ObjectListWindow {
   virtual void RowEntrySet(int32_t row, const QString& text);
   // Places row n's second label after its first (see SecondLabelPlace).
   virtual void RowLabelsPlace(int32_t row) = 0;
+  // Writes every entry into its row after the list was built again from a
+  // list of `oldCount` rows: rows the window holds are written over (and
+  // their second labels placed), the others loaded by richAdd, and rows
+  // beyond a shortened list are cleared. A window that can tell which rows
+  // changed may write only those.
+  virtual void RowsRewrite(const std::vector<ObjListEntry>& entries, int32_t oldCount);
+  // Writes entry i into row i for every entry (RowEntrySet), rows beyond
+  // them left as they are. A window may write only the rows that change.
+  virtual void RowsEntriesSet(const std::vector<ObjListEntry>& entries);
   // The text of the current-object bar.
   virtual void ActiveListTextSet(const QString& text) = 0;
   // Shows the box's text with its head word bold (see RichHeadLength).
@@ -78,6 +89,8 @@ struct ObjListState {
     db::ChangeMark mark;
     int16_t layer = 0;
     std::vector<ObjListEntry> texts;
+    // Where the kind tables (by kind, 1 to 11), which hold the names, stood.
+    std::array<db::ChangeMark, 12> kinds{};
   };
   std::optional<Built> built;
 };
@@ -93,6 +106,23 @@ void ObjListKeepBuilt(db::Database& db, int16_t layer);
 // Whether the entries and the sorted list are still those marked for this
 // database and layer, and the database has not changed since.
 [[nodiscard]] bool ObjListStillBuilt(db::Database& db, int16_t layer);
+// Whether the entries and the sorted list are still those marked for this
+// database and layer and no kind table has changed since (the names and
+// numbers they show stand; the layer's list and its name may have changed).
+[[nodiscard]] bool ObjListNamesStand(db::Database& db, int16_t layer);
+// A delete's update of the entries: `shownBefore` are the (Obj, Dms) of the
+// rows from 1 of the layer's list that were shown before the delete, in
+// their order, and `hidden` those of them that it hid. When the entries are
+// those a build from the rows shown before gives (ObjListNamesStand held
+// before the delete, the same objects, one entry each, the layer's entry
+// `layerEntry`, and no two entries whose texts sort as equal), the entries
+// of the hidden rows are taken out, which leaves the entries, in their
+// order, that a build from the rows shown now gives: the sorted list
+// follows and the window's rows are written (RowsRewrite). Otherwise
+// nothing changes and the result is false: the caller builds the list.
+[[nodiscard]] bool ObjListEntriesHide(const std::vector<std::pair<int16_t, int16_t>>& shownBefore,
+                                      const std::vector<std::pair<int16_t, int16_t>>& hidden,
+                                      const ObjListEntry& layerEntry);
 
 // Entry texts ---------------------------------------------------------------
 

@@ -6,6 +6,10 @@
 #include <QListWidget>
 #include <QTableWidget>
 
+#include <vector>
+
+#include "model/object_list.h"
+
 #include "properties/object_page.h"
 #include "properties/property_grid.h"
 
@@ -27,5 +31,14 @@ void ObjectGridShow(const PropertyGrid& grid, const GridSwatches& swatches, QTab
 // The entries of the object list, the current one selected: row r shows
 // the text of ObjList().ObjListTexts[r], whose kind and row it stands for.
 void ObjListShow(QListWidget& list);
+
+// Row i shows the text of entry i: the rows before the first and after the
+// last that change are left as they are, those between written over, and
+// rows taken out or put in there when the list shrinks or grows (a delete
+// takes out its objects' rows, its undo puts them back), so that the rows
+// end as writing every row in turn would leave them. The current and the
+// selected rows stay at their places; a current row past the new end moves
+// to the last row. With `keepBeyond` rows past the entries stay as they are.
+void ObjListRowsShow(QListWidget& list, const std::vector<ObjListEntry>& entries, bool keepBeyond = false);
 
 }  // namespace hgn

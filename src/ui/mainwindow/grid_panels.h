@@ -173,6 +173,8 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   void RowsLoad(int32_t count) override;
   void RowLabelsSet(int32_t row, const QString& head, const QString& rest) override;
   void RowEntrySet(int32_t row, const QString& text) override;
+  void RowsRewrite(const std::vector<ObjListEntry>& entries, int32_t oldCount) override;
+  void RowsEntriesSet(const std::vector<ObjListEntry>& entries) override;
   void RowLabelsPlace(int32_t /*row*/) override {}
   void ActiveListTextSet(const QString& text) override;
   void RichHeadBold(RichBox /*box*/) override {}

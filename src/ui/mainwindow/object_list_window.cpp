@@ -349,6 +349,28 @@ void GridPanels::RowEntrySet(int32_t row, const QString& text) {
   list_->item(row)->setText(text);
 }
 
+// The rows that change alone are written: a list of a whole block's
+// buildings changes in a few rows at an edit. The rows of a shortened list
+// are taken out rather than cleared (the list shows no rows past its
+// entries once it is shown again).
+void GridPanels::RowsRewrite(const std::vector<ObjListEntry>& entries, int32_t /*oldCount*/) {
+  const QSignalBlocker block(list_);
+  ObjListRowsShow(*list_, entries);
+}
+
+// As RowEntrySet for each entry: rows not loaded yet stay unloaded (the
+// list shown next makes them at once).
+void GridPanels::RowsEntriesSet(const std::vector<ObjListEntry>& entries) {
+  const QSignalBlocker block(list_);
+  const auto loaded = static_cast<size_t>(list_->count());
+  if (loaded >= entries.size()) {
+    ObjListRowsShow(*list_, entries, true);
+  } else if (loaded > 0) {
+    const std::vector<ObjListEntry> head(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(loaded));
+    ObjListRowsShow(*list_, head, true);
+  }
+}
+
 void GridPanels::BoxKey(QKeyEvent* key, bool& handled) {
   handled = true;
   const int k = key->key();
