@@ -136,7 +136,8 @@ bool HasCycle(const std::vector<std::vector<int>>& edges) {
 }
 
 // Appends rows to one table, many in a statement; they are in the table
-// once Flush has succeeded.
+// once Flush has succeeded. Handed on in the background: nothing else uses
+// the database meanwhile.
 class Inserter {
  public:
   db::Status Open(db::Database& database, const std::string& table, RecordLayout layout,
@@ -144,7 +145,7 @@ class Inserter {
     std::vector<std::string> cols;
     for (const RecordField& f : layout) cols.emplace_back(f.name);
     for (std::string_view c : extra) cols.emplace_back(c);
-    auto out = db::RowAppender::Open(database, table, cols);
+    auto out = db::RowAppender::Open(database, table, cols, db::RowAppender::Handing::Background);
     if (!out.ok()) return out.status();
     out_ = std::move(out).value();
     return db::Ok();
