@@ -270,6 +270,12 @@ struct Recordset::Impl {
     conn->keySpans[qtable] = span;
     return span;
   }
+  // Whether the count and key range are known without looking at the table.
+  bool SpanKnown() const {
+    if (!Usable()) return false;
+    auto it = conn->keySpans.find(qtable);
+    return it != conn->keySpans.end() && it->second.gen >= conn->KeysChanged(table);
+  }
   Result<int64_t> Count() {
     auto span = Span();
     if (!span.ok()) return span.status();
@@ -668,7 +674,11 @@ Status Recordset::MoveTo(int64_t position) {
   if (!isOpen()) return NotOpen();
   if (position < 0) return BeforeStart();
   d_->mode = Impl::Mode::None;
-  auto k = d_->KeyOfPosition(position);
+  // One of the first rows is found by stepping over those before it, which
+  // costs less than counting a table of thousands whose count is not known.
+  constexpr int64_t kFewRows = 8;
+  auto k = position < kFewRows && !d_->SpanKnown() ? Result<std::optional<int64_t>>(std::optional<int64_t>())
+                                                   : d_->KeyOfPosition(position);
   if (!k.ok()) return k.status();
   // The row after the current one, as a drawing that visits a table's rows
   // by position in order reaches them: the walk's statement, left standing
