@@ -8,6 +8,18 @@
 
 namespace hgn {
 
+namespace {
+
+// Column i as Value::asInt gives it (0 for anything but an integer), without
+// making a Value: the list of a layer of thousands of objects is read whole.
+int64_t IntColumn(const db::Query& q, int i) {
+  int64_t n = 0;
+  double r = 0.0;
+  return q.ColumnNumber(i, n, r) == db::Query::NumberKind::Int ? n : 0;
+}
+
+}  // namespace
+
 db::Result<LayerList> LayerList::Read(db::Database& db, int16_t layer) {
   HGN_TRY(CheckLayer(layer));
   LayerList l;
@@ -18,9 +30,8 @@ db::Result<LayerList> LayerList::Read(db::Database& db, int16_t layer) {
   for (;;) {
     HGN_TRY_ASSIGN(const bool row, q.Step());
     if (!row) break;
-    l.rows.push_back(LayerListRow{q.Column(0).asInt(), static_cast<int16_t>(q.Column(1).asInt()),
-                                  static_cast<int16_t>(q.Column(2).asInt()), q.Column(3).asInt() != 0,
-                                  q.Column(4).asInt() != 0});
+    l.rows.push_back(LayerListRow{IntColumn(q, 0), static_cast<int16_t>(IntColumn(q, 1)),
+                                  static_cast<int16_t>(IntColumn(q, 2)), IntColumn(q, 3) != 0, IntColumn(q, 4) != 0});
   }
   return l;
 }

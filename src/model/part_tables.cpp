@@ -355,7 +355,9 @@ db::Result<bool> WritePartRowsOver(db::Database& db, const std::string& table, c
     for (;;) {
       HGN_TRY_ASSIGN(const bool row, q.Step());
       if (!row) break;
-      keys.push_back(q.Column(0).asInt());
+      int64_t key = 0;
+      double real = 0.0;
+      keys.push_back(q.ColumnNumber(0, key, real) == db::Query::NumberKind::Int ? key : 0);
     }
   }
   // The keys of a table this program wrote are positive.
