@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <future>
 #include <optional>
@@ -328,7 +329,25 @@ class KeptFaces {
   }
   void Add(const db::Row& row) {
     for (std::size_t i = 0; ok_ && i < wanted_.size(); ++i) {
-      const auto v = ReadStoredAs(wanted_[i].as, types_[i], row[at_[i]]);
+      const db::Value& stored = row[at_[i]];
+      const ColumnAs as = wanted_[i].as;
+      // The common cases of ReadStoredAs inline (a read keeps thousands of
+      // rows): a real read as a Single, a whole number of a column that is
+      // not a Single read as a whole number in range.
+      if (stored.kind() == db::Value::Kind::Real && as == ColumnAs::Single) {
+        values_.push_back(static_cast<double>(static_cast<float>(stored.asReal())));
+        continue;
+      }
+      if (stored.kind() == db::Value::Kind::Int && types_[i] != db::ColType::Single &&
+          (as == ColumnAs::Int16 || as == ColumnAs::Int32)) {
+        const int64_t n = stored.asInt();
+        const bool in = as == ColumnAs::Int16 ? n >= INT16_MIN && n <= INT16_MAX : n >= INT32_MIN && n <= INT32_MAX;
+        if (in) {
+          values_.push_back(static_cast<double>(n));
+          continue;
+        }
+      }
+      const auto v = ReadStoredAs(as, types_[i], stored);
       if (v)
         values_.push_back(*v);
       else
