@@ -174,9 +174,10 @@ class Partners {
     BoxGrid::Scratch scratch;
     std::vector<uint32_t> found;
   };
-  const std::vector<uint32_t>& Of(const PlanBox& box, Query& q) const {
+  // Those numbered from `from` on; every one when comparing all pairs.
+  const std::vector<uint32_t>& Of(const PlanBox& box, Query& q, uint32_t from = 0) const {
     if (everyPair_) return all_;
-    grid_.front().Meeting(box, q.found, q.scratch);
+    grid_.front().Meeting(box, q.found, q.scratch, from);
     return q.found;
   }
   [[nodiscard]] bool EveryPair() const { return everyPair_; }
@@ -259,11 +260,83 @@ class PairFacts {
   std::vector<QRect> box_;
 };
 
+// What HiddenPairCheck finds for a pair of parts that are both valid when
+// it begins, split into the part that depends on the two parts alone (the
+// flags it clears before it looks at the visible regions, and whether it
+// would take their common pixels from either visible region) and the part
+// that depends on the walk so far (the visible regions).
+struct HiddenFinding {
+  uint32_t j = 0;
+  bool clearI = false, clearJ = false;  // va or vb cleared by the walls' rules or a region within the other
+  bool diffI = false, diffJ = false;    // the common pixels go from visA (then visB) while both stay valid
+  Region both;                          // those pixels, when either goes
+};
+
+// HiddenPairCheck's answer for parts a and b, both valid, up to the
+// visible regions (see HiddenFinding).
+void HiddenPairFind(const PartRow& a, const PartRow& b, const Region& oa, const Region& ob, int16_t bsA, int16_t bsB,
+                    HiddenFinding& f) {
+  bool va = true, vb = true;
+  const bool vertA = PartIsVertical(a), vertB = PartIsVertical(b);
+  if (vertA || vertB) {
+    bool below = false;
+    if (vertA && vertB) {
+      std::array<float, 2> h{};
+      bool hidden = false;
+      if (Parallel(a, b) && VerticalPairHeights(a, b, h, hidden) && hidden) {
+        if (h[0] >= h[1]) {
+          vb = false;
+        } else {
+          va = false;
+        }
+      }
+    } else if (vertA) {
+      if (VerticalInPart(b, a, below) && below && bsB >= 1) va = false;
+    } else {
+      if (VerticalInPart(a, b, below) && below && bsA >= 1) vb = false;
+    }
+    f.clearI = !va;
+    f.clearJ = !vb;
+    return;
+  }
+  if (SameObject(a, b)) return;
+  if (!Meets(Intersect(f.both, oa, ob))) return;
+  bool skipAWithin = false;
+  if (WithinRegion(ob, oa)) {
+    if (!AnyVertexBeyond(b, a, +1)) {
+      if (bsA >= 1) vb = false;
+      skipAWithin = true;
+    }
+  }
+  if (!skipAWithin && WithinRegion(oa, ob) && !AnyVertexBeyond(a, b, +1) && bsB >= 1) va = false;
+  f.clearI = !va;
+  f.clearJ = !vb;
+  f.diffI = va && vb && !AnyVertexBeyond(b, a, -1) && bsB >= 1;
+  f.diffJ = va && vb && !AnyVertexBeyond(a, b, -1) && bsA >= 1;
+  if (!f.diffI && !f.diffJ) f.both = Region();
+}
+
 // outlinesOut, when given, receives each part's PartRegion, made here for
 // the test: the overlay's later steps need the same regions.
 void HiddenPartsMarkWith(const std::vector<PartRow>& parts, std::vector<bool>& valid,
                          const std::vector<int16_t>& backStyles, const std::vector<PlanBox>& boxes,
-                         Partners& partners, uint64_t& pairs, std::vector<Region>* outlinesOut = nullptr) {
+                         Partners& partners, uint64_t& pairs, std::vector<Region>* outlinesOut = nullptr);
+
+// HiddenPartsMarkWith for the overlay that filters its pairs: what each pair
+// finds from its two parts alone is worked out over the cores, then the walk
+// takes the pairs in its order and applies what they found, the visible
+// regions shrinking pair by pair as in the walk of every pair.
+void HiddenPartsMarkSpread(const std::vector<PartRow>& parts, std::vector<bool>& valid,
+                           const std::vector<int16_t>& backStyles, const std::vector<PlanBox>& boxes,
+                           const Partners& partners, uint64_t& pairs, std::vector<Region>* outlinesOut);
+
+void HiddenPartsMarkWith(const std::vector<PartRow>& parts, std::vector<bool>& valid,
+                         const std::vector<int16_t>& backStyles, const std::vector<PlanBox>& boxes,
+                         Partners& partners, uint64_t& pairs, std::vector<Region>* outlinesOut) {
+  if (!partners.EveryPair()) {
+    HiddenPartsMarkSpread(parts, valid, backStyles, boxes, partners, pairs, outlinesOut);
+    return;
+  }
   const size_t n = parts.size();
   valid.assign(n, true);
   std::vector<Region> outline(n), visible(n);
@@ -271,20 +344,71 @@ void HiddenPartsMarkWith(const std::vector<PartRow>& parts, std::vector<bool>& v
     outline[i] = PartRegion(parts[i]);
     visible[i] = outline[i];
   }
-  const PairFacts facts(parts, outline, !partners.EveryPair());
   for (size_t i = 0; i + 1 < n; ++i) {
     if (!valid[i]) continue;
     for (const uint32_t j : partners.Of(boxes[i])) {
       if (!valid[i]) break;
       if (j <= i || !valid[j]) continue;
       ++pairs;
-      // Two parts that are not walls and whose outlines have no pixel in
-      // common hide nothing of each other (HiddenPairCheck ends at the
-      // intersection).
-      if (facts.FlatApart(i, j)) continue;
       bool vi = valid[i], vj = valid[j];
       HiddenPairCheck(parts[i], parts[j], outline[i], outline[j], vi, vj, visible[i], visible[j], backStyles[i],
                       backStyles[j]);
+      valid[i] = vi;
+      valid[j] = vj;
+    }
+  }
+  if (outlinesOut != nullptr) *outlinesOut = std::move(outline);
+}
+
+void HiddenPartsMarkSpread(const std::vector<PartRow>& parts, std::vector<bool>& valid,
+                           const std::vector<int16_t>& backStyles, const std::vector<PlanBox>& boxes,
+                           const Partners& partners, uint64_t& pairs, std::vector<Region>* outlinesOut) {
+  const size_t n = parts.size();
+  valid.assign(n, true);
+  std::vector<Region> outline(n);
+  Spread(n, [&] {
+    return [&](size_t begin, size_t end) {
+      for (size_t i = begin; i < end; ++i) outline[i] = PartRegion(parts[i]);
+    };
+  });
+  std::vector<Region> visible(outline);
+  const PairFacts facts(parts, outline, true);
+  // Each part's pairs with the parts after it, in the walk's order; a pair
+  // of flat parts without a pixel in common finds nothing (HiddenPairCheck
+  // ends at the intersection).
+  std::vector<std::vector<HiddenFinding>> found(n);
+  Spread(n, [&] {
+    return [&, query = Partners::Query{}](size_t begin, size_t end) mutable {
+      for (size_t i = begin; i < end && i + 1 < n; ++i) {
+        std::vector<HiddenFinding>& mine = found[i];
+        for (const uint32_t j : partners.Of(boxes[i], query, static_cast<uint32_t>(i + 1))) {
+          if (j <= i) continue;
+          HiddenFinding& f = mine.emplace_back();
+          f.j = j;
+          if (facts.FlatApart(i, j)) continue;
+          HiddenPairFind(parts[i], parts[j], outline[i], outline[j], backStyles[i], backStyles[j], f);
+        }
+      }
+    };
+  });
+  for (size_t i = 0; i + 1 < n; ++i) {
+    if (!valid[i]) continue;
+    for (const HiddenFinding& f : found[i]) {
+      if (!valid[i]) break;
+      const uint32_t j = f.j;
+      if (!valid[j]) continue;
+      ++pairs;
+      bool vi = !f.clearI, vj = !f.clearJ;
+      if (vi && vj && f.diffI) {
+        Region rest;
+        if (Region::CombineInto(rest, visible[i], f.both, RegionOp::Diff) == RegionKind::Null) vi = false;
+        visible[i] = std::move(rest);
+      }
+      if (vi && vj && f.diffJ) {
+        Region rest;
+        if (Region::CombineInto(rest, visible[j], f.both, RegionOp::Diff) == RegionKind::Null) vj = false;
+        visible[j] = std::move(rest);
+      }
       valid[i] = vi;
       valid[j] = vj;
     }
@@ -787,7 +911,8 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
     uint64_t pairsHere = 0;
     for (size_t k = begin; k < end && k + 1 < m; ++k) {
       if (!keep[k]) continue;
-      const std::vector<uint32_t>& partners = query != nullptr ? others.Of(pieceBoxes[k], *query) : others.Of(pieceBoxes[k]);
+      const std::vector<uint32_t>& partners =
+          query != nullptr ? others.Of(pieceBoxes[k], *query, static_cast<uint32_t>(k + 1)) : others.Of(pieceBoxes[k]);
       for (const uint32_t l : partners) {
         if (l <= k || !keep[l]) continue;
         ++pairsHere;

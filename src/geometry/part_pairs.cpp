@@ -156,11 +156,12 @@ void BoxGrid::CellRange(const PlanBox& b, int64_t& x0, int64_t& y0, int64_t& x1,
   y1 = at(b.Top, y0_, ny_);
 }
 
-void BoxGrid::Meeting(const PlanBox& box, std::vector<uint32_t>& out, Scratch& scratch) const {
+void BoxGrid::Meeting(const PlanBox& box, std::vector<uint32_t>& out, Scratch& scratch, uint32_t from) const {
   out.clear();
   const size_t n = boxes_.size();
+  if (from >= n) return;
   if (box.Unbounded || !Finite(box.Left) || !Finite(box.Right) || !Finite(box.Bottom) || !Finite(box.Top)) {
-    for (size_t i = 0; i < n; ++i) out.push_back(static_cast<uint32_t>(i));
+    for (size_t i = from; i < n; ++i) out.push_back(static_cast<uint32_t>(i));
     return;
   }
   std::vector<uint32_t>& stamp = scratch.stamp;
@@ -180,7 +181,10 @@ void BoxGrid::Meeting(const PlanBox& box, std::vector<uint32_t>& out, Scratch& s
     hit[i] = query;
     out.push_back(i);
   };
-  for (uint32_t i : wide_) {
+  // The wide boxes and each cell's boxes are held in ascending order: those
+  // before `from` are skipped at once.
+  for (auto it = std::lower_bound(wide_.begin(), wide_.end(), from); it != wide_.end(); ++it) {
+    const uint32_t i = *it;
     stamp[i] = query;
     if (BoxesMeet(boxes_[i], box)) take(i);
   }
@@ -188,18 +192,22 @@ void BoxGrid::Meeting(const PlanBox& box, std::vector<uint32_t>& out, Scratch& s
     int64_t ax = 0, ay = 0, bx = -1, by = -1;
     CellRange(box, ax, ay, bx, by);
     for (int64_t y = ay; y <= by; ++y)
-      for (int64_t x = ax; x <= bx; ++x)
-        for (uint32_t i : cells_[static_cast<size_t>(y * nx_ + x)]) {
+      for (int64_t x = ax; x <= bx; ++x) {
+        const std::vector<uint32_t>& cell = cells_[static_cast<size_t>(y * nx_ + x)];
+        for (auto it = from == 0 ? cell.begin() : std::lower_bound(cell.begin(), cell.end(), from); it != cell.end();
+             ++it) {
+          const uint32_t i = *it;
           if (stamp[i] == query) continue;
           stamp[i] = query;
           if (BoxesMeet(boxes_[i], box)) take(i);
         }
+      }
   }
   // Ascending: when most boxes meet (parts heaped in one place), a walk over
   // the marks is cheaper than sorting.
-  if (out.size() > 64 && out.size() * 16 > n) {
+  if (out.size() > 64 && out.size() * 16 > n - from) {
     out.clear();
-    for (size_t i = 0; i < n; ++i)
+    for (size_t i = from; i < n; ++i)
       if (hit[i] == query) out.push_back(static_cast<uint32_t>(i));
   } else {
     std::sort(out.begin(), out.end());

@@ -47,8 +47,9 @@ class BoxGrid {
   // The numbers of the boxes that meet box, ascending, appended to out
   // (cleared first).
   void Meeting(const PlanBox& box, std::vector<uint32_t>& out) const { Meeting(box, out, scratch_); }
-  // The same with the caller's scratch (threads asking at once).
-  void Meeting(const PlanBox& box, std::vector<uint32_t>& out, Scratch& scratch) const;
+  // The same with the caller's scratch (threads asking at once), only the
+  // boxes numbered from `from` on.
+  void Meeting(const PlanBox& box, std::vector<uint32_t>& out, Scratch& scratch, uint32_t from = 0) const;
   [[nodiscard]] const PlanBox& Box(std::size_t i) const { return boxes_[i]; }
   [[nodiscard]] std::size_t Size() const { return boxes_.size(); }
 
