@@ -651,6 +651,57 @@ bool OverlapOrderAt(const PartRow& a, const PartRow& b, const Region& ra, const 
 
 }  // namespace
 
+namespace {
+
+// Whether the two regions have a pixel in common: Meets(Intersect(...)),
+// without building the intersection where a few bands of each tell.
+bool RegionsMeet(const Region& a, const Region& b) {
+  if (!BoxesMeet(a, b)) return false;
+  const QRegion &qa = a.qt(), &qb = b.qt();
+  if (qa.isEmpty() || qb.isEmpty()) return false;
+  // Each pair of their rectangles; the bands of a region do not overlap.
+  if (static_cast<int64_t>(qa.rectCount()) * qb.rectCount() <= 256) return qa.intersects(qb);
+  return !qa.intersected(qb).isEmpty();
+}
+
+// The pixels of Region::FromRect(left, top, right, bottom) as a half-open box.
+struct PixelBox {
+  int64_t left = 0, top = 0, right = 0, bottom = 0;
+  bool empty = true;
+  PixelBox(int64_t l, int64_t t, int64_t r, int64_t b) {
+    if (r <= l || b <= t) return;
+    constexpr int64_t kMax = 0x3FFFFFFF;  // FromRect's largest width and height
+    left = l;
+    top = t;
+    right = l + std::min(r - l, kMax);
+    bottom = t + std::min(b - t, kMax);
+    empty = false;
+  }
+  [[nodiscard]] bool Meets(const PixelBox& o) const {
+    return !empty && !o.empty && std::max(left, o.left) < std::min(right, o.right) &&
+           std::max(top, o.top) < std::min(bottom, o.bottom);
+  }
+};
+
+// OverlapOrderAt for two parts that are no walls and belong to different
+// objects, the same answer without building regions: whether their regions
+// meet is asked of the regions' rectangles, whether their boxes widened by 3
+// pixels meet of the boxes.
+bool FlatOverlapOrder(const PartRow& a, const PartRow& b, const Region& ra, const Region& rb, bool& bAbove, float t) {
+  bAbove = false;
+  if (RegionsMeet(ra, rb)) return PlaneAboveCompare(a, b, bAbove, t, true);
+  gdi::RectI ba, bb;
+  const bool hasA = ra.Box(ba) != RegionKind::Null, hasB = rb.Box(bb) != RegionKind::Null;
+  if (hasA && hasB) {
+    const PixelBox ea(ba.left, ba.top, int64_t{ba.right} + 3, int64_t{ba.bottom} + 3);
+    const PixelBox eb(bb.left, bb.top, int64_t{bb.right} + 3, int64_t{bb.bottom} + 3);
+    if (!ea.Meets(eb)) return false;
+  }
+  return PlaneAboveCompare(a, b, bAbove, t, false);
+}
+
+}  // namespace
+
 bool PartOverlapOrder(const PartRow& a, const PartRow& b, const Region& ra, const Region& rb, bool& bAbove) {
   return OverlapOrderAt(a, b, ra, rb, bAbove, TwipRealLength());
 }
@@ -905,6 +956,8 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
   // The orders of each piece's pairs with the pieces after it, worked out
   // over the cores (each piece's own list), then entered in the order of
   // the pieces and their partners, as one walk over the pairs enters them.
+  std::vector<char> vertical(m, 0);
+  for (size_t k = 0; k < m; ++k) vertical[k] = PartIsVertical(pieces[k]) ? 1 : 0;
   std::vector<std::vector<std::pair<uint32_t, bool>>> orders(m);
   std::atomic<uint64_t> ordered{0};
   auto orderRange = [&](size_t begin, size_t end, Partners::Query* query) {
@@ -918,7 +971,10 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
         ++pairsHere;
         if (plane[k] >= 0 && plane[k] == plane[l]) continue;
         bool lAbove = false;
-        if (!OverlapOrderAt(pieces[k], pieces[l], pr[k], pr[l], lAbove, t)) continue;
+        const bool flat = facts.On() && !vertical[k] && !vertical[l] && !SameObject(pieces[k], pieces[l]);
+        if (flat ? !FlatOverlapOrder(pieces[k], pieces[l], pr[k], pr[l], lAbove, t)
+                 : !OverlapOrderAt(pieces[k], pieces[l], pr[k], pr[l], lAbove, t))
+          continue;
         orders[k].emplace_back(l, lAbove);
       }
     }
@@ -1059,15 +1115,27 @@ std::vector<size_t> EmissionOrder(const std::vector<std::vector<size_t>>& above,
   const size_t m = above.size();
   std::vector<bool> pending(keep);
   pending.resize(m, false);
-  // How many pending pieces lie above each piece, and the pieces each lies above.
+  // How many pending pieces lie above each piece, and the pieces each lies
+  // above: those of piece a at below[belowAt[a]] to below[belowAt[a + 1]],
+  // in the order the walk over the pieces finds them.
   std::vector<uint32_t> count(m, 0);
-  std::vector<std::vector<size_t>> below(m);
+  std::vector<size_t> belowAt(m + 1, 0);
   for (size_t k = 0; k < m; ++k) {
     if (!pending[k]) continue;
     for (const size_t a : above[k]) {
       if (a >= m || !pending[a]) continue;
       ++count[k];
-      below[a].push_back(k);
+      ++belowAt[a + 1];
+    }
+  }
+  for (size_t a = 0; a < m; ++a) belowAt[a + 1] += belowAt[a];
+  std::vector<size_t> below(belowAt[m]);
+  {
+    std::vector<size_t> at(belowAt.begin(), belowAt.end() - 1);
+    for (size_t k = 0; k < m; ++k) {
+      if (!pending[k]) continue;
+      for (const size_t a : above[k])
+        if (a < m && pending[a]) below[at[a]++] = k;
     }
   }
   const auto kept = static_cast<size_t>(std::count(pending.begin(), pending.end(), true));
@@ -1081,7 +1149,8 @@ std::vector<size_t> EmissionOrder(const std::vector<std::vector<size_t>>& above,
   const auto take = [&](size_t k, bool inPass) {
     emitted.push_back(k);
     pending[k] = false;
-    for (const size_t w : below[k]) {
+    for (size_t b = belowAt[k]; b < belowAt[k + 1]; ++b) {
+      const size_t w = below[b];
       if (!pending[w] || --count[w] != 0) continue;
       if (inPass && w > k)
         now.push(w);
