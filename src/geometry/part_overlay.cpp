@@ -533,9 +533,13 @@ struct EdgeBox {
 
 // --- Order ----------------------------------------------------------------
 
-bool OutlineCrossCentre(const PartRow& a, const PartRow& b, PointXY& centre) {
+namespace {
+
+// The crossings of the two outlines' edges, one for each place (crossings
+// within 0.1 of one kept are the same), into kept in the order of the edges;
+// the walk stops once `most` are kept. Their number.
+size_t OutlineCrossings(const PartRow& a, const PartRow& b, std::array<PointXY, 16>& kept, size_t most) {
   // At most one crossing per pair of edges: kept on the stack.
-  std::array<PointXY, 16> kept{};
   size_t count = 0;
   // Which of b's edges count, and their boxes, worked out once rather than
   // for each of a's.
@@ -560,9 +564,33 @@ bool OutlineCrossCentre(const PartRow& a, const PartRow& b, PointXY& centre) {
       const bool seen = std::any_of(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(count), [&](const PointXY& f) {
         return std::fabs(static_cast<double>(f.X) - x.X) < 0.1 && std::fabs(static_cast<double>(f.Y) - x.Y) < 0.1;
       });
-      if (!seen) kept[count++] = x;
+      if (seen) continue;
+      kept[count++] = x;
+      if (count >= most) return count;
     }
   }
+  return count;
+}
+
+// PlaneAboveCompare after the heights at the crossings' centre: the first
+// corner of either part inside the other's outline and off its plane.
+bool PlaneAboveByCorners(const PartRow& a, const PartRow& b, bool& bAbove, float t, bool overlapping) {
+  if (const int j = VertexOffPlaneInside(b, a, t / 2, overlapping); j > 0) {
+    bAbove = PartPlaneValue(b, PartVertex(a, j)) * b.a.Z < 0;
+    return true;
+  }
+  if (const int k = VertexOffPlaneInside(a, b, t / 2, overlapping); k > 0) {
+    bAbove = PartPlaneValue(a, PartVertex(b, k)) * a.a.Z > 0;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool OutlineCrossCentre(const PartRow& a, const PartRow& b, PointXY& centre) {
+  std::array<PointXY, 16> kept{};
+  const size_t count = OutlineCrossings(a, b, kept, kept.size());
   if (count < 2) return false;
   double sx = 0, sy = 0;
   for (size_t i = 0; i < count; ++i) {
@@ -595,15 +623,7 @@ bool PlaneAboveCompare(const PartRow& a, const PartRow& b, bool& bAbove, float t
       return true;
     }
   }
-  if (const int j = VertexOffPlaneInside(b, a, t / 2, overlapping); j > 0) {
-    bAbove = PartPlaneValue(b, PartVertex(a, j)) * b.a.Z < 0;
-    return true;
-  }
-  if (const int k = VertexOffPlaneInside(a, b, t / 2, overlapping); k > 0) {
-    bAbove = PartPlaneValue(a, PartVertex(b, k)) * a.a.Z > 0;
-    return true;
-  }
-  return false;
+  return PlaneAboveByCorners(a, b, bAbove, t, overlapping);
 }
 
 namespace {
@@ -683,13 +703,43 @@ struct PixelBox {
   }
 };
 
+bool LevelWithFiniteCorners(const PartRow& p) {
+  if (!(p.a.X == 0.0f && p.a.Y == 0.0f)) return false;
+  for (size_t k = 0; k < 4; ++k)
+    if (!std::isfinite(p.Pt[k].X) || !std::isfinite(p.Pt[k].Y)) return false;
+  return true;
+}
+
+// PlaneAboveCompare, the same answer with less work for two parts on level
+// planes (a_X and a_Y zero) with finite corners: the height of such a plane
+// at the centre of the outlines' crossings (a finite point, lying on their
+// edges) is -d / a_Z wherever the centre lies. So only whether the outlines
+// cross at two places or more is asked, and not even that when the heights
+// are too close to decide.
+bool PlaneAboveCompareQuick(const PartRow& a, const PartRow& b, bool& bAbove, float t, bool overlapping) {
+  if (!LevelWithFiniteCorners(a) || !LevelWithFiniteCorners(b)) return PlaneAboveCompare(a, b, bAbove, t, overlapping);
+  const double apart = overlapping ? 0.1 : 1.5 * t;
+  // (a_X c_X + a_Y c_Y + d) is d, or a zero of either sign where d is one:
+  // neither the difference nor the comparison below tells those apart.
+  const double zA = -static_cast<double>(a.d) / a.a.Z;
+  const double zB = -static_cast<double>(b.d) / b.a.Z;
+  if (std::fabs(zA - zB) > apart) {
+    std::array<PointXY, 16> kept{};
+    if (OutlineCrossings(a, b, kept, 2) >= 2) {
+      bAbove = zA < zB;
+      return true;
+    }
+  }
+  return PlaneAboveByCorners(a, b, bAbove, t, overlapping);
+}
+
 // OverlapOrderAt for two parts that are no walls and belong to different
 // objects, the same answer without building regions: whether their regions
 // meet is asked of the regions' rectangles, whether their boxes widened by 3
 // pixels meet of the boxes.
 bool FlatOverlapOrder(const PartRow& a, const PartRow& b, const Region& ra, const Region& rb, bool& bAbove, float t) {
   bAbove = false;
-  if (RegionsMeet(ra, rb)) return PlaneAboveCompare(a, b, bAbove, t, true);
+  if (RegionsMeet(ra, rb)) return PlaneAboveCompareQuick(a, b, bAbove, t, true);
   gdi::RectI ba, bb;
   const bool hasA = ra.Box(ba) != RegionKind::Null, hasB = rb.Box(bb) != RegionKind::Null;
   if (hasA && hasB) {
@@ -697,7 +747,7 @@ bool FlatOverlapOrder(const PartRow& a, const PartRow& b, const Region& ra, cons
     const PixelBox eb(bb.left, bb.top, int64_t{bb.right} + 3, int64_t{bb.bottom} + 3);
     if (!ea.Meets(eb)) return false;
   }
-  return PlaneAboveCompare(a, b, bAbove, t, false);
+  return PlaneAboveCompareQuick(a, b, bAbove, t, false);
 }
 
 }  // namespace
@@ -889,7 +939,13 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
             ++after[i];
           // Not walls, no pixel in common: PartSplitPairCheck says no.
           if (facts.FlatApart(i, j)) continue;
-          if (PartSplitPairCheck(parts[i], parts[j], region[i], region[j])) crossing[i].push_back(j);
+          // For two parts that are no walls its answer, without building
+          // the regions' intersection.
+          const bool flat = !facts.Vertical(i) && !facts.Vertical(j);
+          if (flat ? !SameObject(parts[i], parts[j]) && RegionsMeet(region[i], region[j]) &&
+                         PlanesStraddle(parts[i], parts[j])
+                   : PartSplitPairCheck(parts[i], parts[j], region[i], region[j]))
+            crossing[i].push_back(j);
         }
       }
       };
