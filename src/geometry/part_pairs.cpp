@@ -124,18 +124,33 @@ BoxGrid::BoxGrid(std::vector<PlanBox> boxes) : boxes_(std::move(boxes)) {
     y0_ = bottom;
     nx_ = static_cast<int64_t>(std::floor(w / cell)) + 1;
     ny_ = static_cast<int64_t>(std::floor(h / cell)) + 1;
-    cells_.resize(static_cast<size_t>(nx_ * ny_));
   }
-  for (size_t i = 0; i < n; ++i) {
-    const PlanBox& b = boxes_[i];
-    int64_t ax = 0, ay = 0, bx = -1, by = -1;
-    if (any && !b.Unbounded) CellRange(b, ax, ay, bx, by);
-    if (bx < ax || by < ay || (bx - ax + 1) * (by - ay + 1) > kWideCells) {
-      wide_.push_back(static_cast<uint32_t>(i));
-      continue;
+  // Two walks over the boxes: how many each cell holds, then the numbers.
+  cellStart_.assign(static_cast<size_t>(nx_ * ny_) + 1, 0);
+  for (int pass = 0; pass < 2; ++pass) {
+    std::vector<uint32_t> at;
+    if (pass == 1) {
+      for (size_t c = 0; c + 1 < cellStart_.size(); ++c) cellStart_[c + 1] += cellStart_[c];
+      cellItems_.resize(cellStart_.back());
+      at.assign(cellStart_.begin(), cellStart_.end() - 1);
     }
-    for (int64_t y = ay; y <= by; ++y)
-      for (int64_t x = ax; x <= bx; ++x) cells_[static_cast<size_t>(y * nx_ + x)].push_back(static_cast<uint32_t>(i));
+    for (size_t i = 0; i < n; ++i) {
+      const PlanBox& b = boxes_[i];
+      int64_t ax = 0, ay = 0, bx = -1, by = -1;
+      if (any && !b.Unbounded) CellRange(b, ax, ay, bx, by);
+      if (bx < ax || by < ay || (bx - ax + 1) * (by - ay + 1) > kWideCells) {
+        if (pass == 0) wide_.push_back(static_cast<uint32_t>(i));
+        continue;
+      }
+      for (int64_t y = ay; y <= by; ++y)
+        for (int64_t x = ax; x <= bx; ++x) {
+          const auto c = static_cast<size_t>(y * nx_ + x);
+          if (pass == 0)
+            ++cellStart_[c + 1];
+          else
+            cellItems_[at[c]++] = static_cast<uint32_t>(i);
+        }
+    }
   }
 }
 
@@ -193,9 +208,10 @@ void BoxGrid::Meeting(const PlanBox& box, std::vector<uint32_t>& out, Scratch& s
     CellRange(box, ax, ay, bx, by);
     for (int64_t y = ay; y <= by; ++y)
       for (int64_t x = ax; x <= bx; ++x) {
-        const std::vector<uint32_t>& cell = cells_[static_cast<size_t>(y * nx_ + x)];
-        for (auto it = from == 0 ? cell.begin() : std::lower_bound(cell.begin(), cell.end(), from); it != cell.end();
-             ++it) {
+        const auto c = static_cast<size_t>(y * nx_ + x);
+        const uint32_t* first = cellItems_.data() + cellStart_[c];
+        const uint32_t* last = cellItems_.data() + cellStart_[c + 1];
+        for (const uint32_t* it = from == 0 ? first : std::lower_bound(first, last, from); it != last; ++it) {
           const uint32_t i = *it;
           if (stamp[i] == query) continue;
           stamp[i] = query;

@@ -58,7 +58,9 @@ class BoxGrid {
 
   std::vector<PlanBox> boxes_;
   std::vector<uint32_t> wide_;                    // boxes kept outside the grid, compared with every query
-  std::vector<std::vector<uint32_t>> cells_;      // box numbers per cell, row by row
+  // The box numbers of cell c (row by row), ascending: cellItems_[cellStart_[c]]
+  // up to cellItems_[cellStart_[c + 1]].
+  std::vector<uint32_t> cellStart_, cellItems_;
   double x0_ = 0, y0_ = 0, cell_ = 1;
   int64_t nx_ = 0, ny_ = 0;
   mutable Scratch scratch_;  // of the queries without one of their own
