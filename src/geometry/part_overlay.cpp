@@ -36,6 +36,18 @@ double OverlayDist(const PointXY& a, const PointXY& b) {
   return std::hypot(static_cast<double>(b.X) - a.X, static_cast<double>(b.Y) - a.Y);
 }
 
+// OverlayDist(a, b) > limit, the same answer without the square root where
+// the sum of squares lies clearly to one side of limit squared (its
+// rounding is a part in 10^15, the root's below one unit in the last place);
+// near it, or where the sum is not a number, as OverlayDist answers.
+bool OverlayDistOver(const PointXY& a, const PointXY& b, double limit) {
+  const double dx = static_cast<double>(b.X) - a.X, dy = static_cast<double>(b.Y) - a.Y;
+  const double sq = dx * dx + dy * dy, lim2 = limit * limit;
+  if (sq > lim2 * 1.01) return true;
+  if (sq < lim2 * 0.99) return false;
+  return std::hypot(dx, dy) > limit;
+}
+
 bool SameObject(const PartRow& a, const PartRow& b) { return a.Knd == b.Knd && a.Dms == b.Dms; }
 
 bool Parallel(const PartRow& a, const PartRow& b) {
@@ -416,6 +428,25 @@ void HiddenPartsMarkSpread(const std::vector<PartRow>& parts, std::vector<bool>&
   if (outlinesOut != nullptr) *outlinesOut = std::move(outline);
 }
 
+// Box `in` has bounds and lies within box `out`, which has bounds: every box
+// that meets `in` meets `out`.
+bool BoxWithin(const PlanBox& in, const PlanBox& out) {
+  const auto bounded = [](const PlanBox& b) {
+    return !b.Unbounded && std::isfinite(b.Left) && std::isfinite(b.Right) && std::isfinite(b.Bottom) &&
+           std::isfinite(b.Top);
+  };
+  return bounded(in) && bounded(out) && in.Left >= out.Left && in.Right <= out.Right && in.Bottom >= out.Bottom &&
+         in.Top <= out.Top;
+}
+
+// What the overlay that filters its pairs knows of the parts' boxes: each
+// valid part's box and the parts whose boxes meet it (ascending). A piece
+// whose box lies within its part's box meets only parts among those.
+struct PartNeighbours {
+  const std::vector<PlanBox>* boxes = nullptr;
+  std::vector<std::vector<uint32_t>> near;
+};
+
 // A piece whose wholePart is set (when given) is its part uncut, pieceOf
 // naming the part: its region is the part's, outlines[part], not made again.
 // pieceRegions receives each piece's PartRegion, before the walk takes the
@@ -424,7 +455,8 @@ void PieceFilter(const std::vector<PartRow>& parts, const std::vector<Region>& o
                  const std::vector<bool>& valid, const std::vector<PartRow>& pieces, std::vector<bool>& keep,
                  const std::vector<int16_t>& backStyles, double reach, Partners& partners, uint64_t& pairs,
                  const std::vector<uint32_t>& pieceOf, const std::vector<bool>* wholePart,
-                 std::vector<Region>& pieceRegions) {
+                 std::vector<Region>& pieceRegions, const std::vector<PlanBox>* pieceBoxes = nullptr,
+                 const PartNeighbours* neighbours = nullptr) {
   // A piece meets the part it came from always, whatever the boxes say.
   std::map<std::pair<int16_t, int16_t>, std::vector<uint32_t>> sameObject;
   if (!partners.EveryPair())
@@ -451,8 +483,20 @@ void PieceFilter(const std::vector<PartRow>& parts, const std::vector<Region>& o
     const bool flatPiece = facts.On() && !PartIsVertical(pieces[k]);
     const QRect pieceBox = flatPiece ? rk.qt().boundingRect() : QRect();
     bool kk = true;
-    const PlanBox pieceBox2 = PartPlanBox(pieces[k], reach);
-    const std::vector<uint32_t>& meeting = query != nullptr ? partners.Of(pieceBox2, *query) : partners.Of(pieceBox2);
+    const PlanBox pieceBox2 = pieceBoxes != nullptr ? (*pieceBoxes)[k] : PartPlanBox(pieces[k], reach);
+    // Within its part's box, the piece's partners are those of the part's
+    // neighbours whose boxes meet its own: the grid's answer, found among
+    // fewer boxes.
+    const bool amongNeighbours = query != nullptr && neighbours != nullptr &&
+                                 BoxWithin(pieceBox2, (*neighbours->boxes)[pieceOf[k]]);
+    if (amongNeighbours) {
+      query->found.clear();
+      for (const uint32_t j : neighbours->near[pieceOf[k]])
+        if (BoxesMeet((*neighbours->boxes)[j], pieceBox2)) query->found.push_back(j);
+    }
+    const std::vector<uint32_t>& meeting = amongNeighbours  ? query->found
+                                           : query != nullptr ? partners.Of(pieceBox2, *query)
+                                                              : partners.Of(pieceBox2);
     const std::vector<uint32_t>* list = &meeting;
     if (!partners.EveryPair()) {
       const auto own = sameObject.find({pieces[k].Knd, pieces[k].Dms});
@@ -548,12 +592,12 @@ size_t OutlineCrossings(const PartRow& a, const PartRow& b, std::array<PointXY, 
   const double reach = EdgeBox::Reach();
   for (size_t e = 0; e < 4; ++e) {
     const auto& [s2, e2] = kEdgeWalk[e];
-    longB[e] = OverlayDist(b.Pt[static_cast<size_t>(s2)], b.Pt[static_cast<size_t>(e2)]) > 0.1;
+    longB[e] = OverlayDistOver(b.Pt[static_cast<size_t>(s2)], b.Pt[static_cast<size_t>(e2)], 0.1);
     boxB[e] = EdgeBox(b.Pt[static_cast<size_t>(s2)], b.Pt[static_cast<size_t>(e2)], reach);
   }
   for (const auto& [s1, e1] : kEdgeWalk) {
     const Segment ea{a.Pt[static_cast<size_t>(s1)], a.Pt[static_cast<size_t>(e1)]};
-    if (!(OverlayDist(ea[0], ea[1]) > 0.01)) continue;
+    if (!OverlayDistOver(ea[0], ea[1], 0.01)) continue;
     const EdgeBox boxA(ea[0], ea[1], reach);
     for (size_t e = 0; e < 4; ++e) {
       if (!longB[e] || boxA.Apart(boxB[e])) continue;
@@ -896,6 +940,7 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
   std::vector<PartRow>& pieces = g.pieces;
   // Pieces that are their part uncut (no plane split it).
   std::vector<bool> wholePart;
+  PartNeighbours neighbours;
   if (everyPair) {
     for (size_t i = 0; i < n; ++i) {
       if (!valid[i]) continue;
@@ -927,11 +972,14 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
     std::vector<std::vector<uint32_t>> crossing(n);
     std::vector<std::vector<uint32_t>> before(n);  // partners before the part (their splitter flag decides)
     std::vector<uint64_t> after(n, 0);             // partners after it (all counted)
+    neighbours.boxes = &boxes;
+    neighbours.near.resize(n);
     Spread(n, [&] {
       return [&, query = Partners::Query{}](size_t begin, size_t end) mutable {
       for (size_t i = begin; i < end; ++i) {
         if (!valid[i]) continue;
-        for (const uint32_t j : partners.Of(boxes[i], query)) {
+        neighbours.near[i] = partners.Of(boxes[i], query);
+        for (const uint32_t j : neighbours.near[i]) {
           if (j == i || !valid[j]) continue;
           if (j < i)
             before[i].push_back(j);
@@ -987,10 +1035,18 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
   // 4. Pieces that cannot be seen.
   std::vector<bool>& keep = g.keep;
   std::vector<Region> pieceRegions;
-  PieceFilter(parts, region, facts, valid, pieces, keep, styles, reach, partners, pairs, g.partOf,
-              reuse ? &wholePart : nullptr, pieceRegions);
-  // 5. Regions of the kept pieces; a site piece facing down is dropped.
   const size_t m = pieces.size();
+  std::vector<PlanBox> pieceBoxes(m);
+  if (!everyPair)
+    Spread(m, [&] {
+      return [&](size_t begin, size_t end) {
+        for (size_t k = begin; k < end; ++k) pieceBoxes[k] = PartPlanBox(pieces[k], reach);
+      };
+    });
+  PieceFilter(parts, region, facts, valid, pieces, keep, styles, reach, partners, pairs, g.partOf,
+              reuse ? &wholePart : nullptr, pieceRegions, everyPair ? nullptr : &pieceBoxes,
+              everyPair ? nullptr : &neighbours);
+  // 5. Regions of the kept pieces; a site piece facing down is dropped.
   std::vector<Region> pr(m);
   for (size_t k = 0; k < m; ++k) {
     if (!keep[k]) continue;
@@ -1000,11 +1056,20 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
     }
     pr[k] = reuse ? std::move(pieceRegions[k]) : PartRegion(pieces[k]);
   }
-  // 6. Which piece lies above which.
-  std::vector<PlanBox> pieceBoxes(m);
-  if (!everyPair)
-    for (size_t k = 0; k < m; ++k) pieceBoxes[k] = PartPlanBox(pieces[k], reach);
-  Partners others(pieceBoxes, everyPair);
+  // 6. Which piece lies above which. When every piece's box lies within its
+  // part's, two pieces whose boxes meet come from parts whose boxes meet:
+  // each piece's partners are found among the pieces of its part's
+  // neighbours, without a grid of the pieces.
+  bool withinParts = !everyPair;
+  for (size_t k = 0; k < m && withinParts; ++k) withinParts = BoxWithin(pieceBoxes[k], boxes[g.partOf[k]]);
+  std::vector<size_t> firstPiece;
+  if (withinParts) {
+    firstPiece.assign(n + 1, 0);
+    for (const uint32_t i : g.partOf) ++firstPiece[i + 1];
+    for (size_t i = 0; i < n; ++i) firstPiece[i + 1] += firstPiece[i];
+  }
+  std::optional<Partners> others;
+  if (!withinParts) others.emplace(pieceBoxes, everyPair);
   std::vector<std::vector<size_t>>& above = g.above;
   above.resize(m);
   const float t = TwipRealLength();
@@ -1020,8 +1085,21 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
     uint64_t pairsHere = 0;
     for (size_t k = begin; k < end && k + 1 < m; ++k) {
       if (!keep[k]) continue;
+      if (withinParts) {
+        // The pieces after k of the parts from k's own on whose boxes meet
+        // k's part's, in ascending order.
+        const uint32_t p = g.partOf[k];
+        query->found.clear();
+        for (const uint32_t q : neighbours.near[p]) {
+          if (q < p) continue;
+          for (size_t l = std::max(firstPiece[q], k + 1); l < firstPiece[q + 1]; ++l)
+            if (BoxesMeet(pieceBoxes[l], pieceBoxes[k])) query->found.push_back(static_cast<uint32_t>(l));
+        }
+      }
       const std::vector<uint32_t>& partners =
-          query != nullptr ? others.Of(pieceBoxes[k], *query, static_cast<uint32_t>(k + 1)) : others.Of(pieceBoxes[k]);
+          withinParts        ? query->found
+          : query != nullptr ? others->Of(pieceBoxes[k], *query, static_cast<uint32_t>(k + 1))
+                             : others->Of(pieceBoxes[k]);
       for (const uint32_t l : partners) {
         if (l <= k || !keep[l]) continue;
         ++pairsHere;
