@@ -240,6 +240,19 @@ void Spread(size_t count, MakeWorker makeWorker) {
   for (std::thread& h : helpers) h.join();
 }
 
+// Empties the vectors, their elements destroyed over the cores (each may
+// hold memory of its own: lists, regions).
+template <class... T>
+void ReleaseSpread(std::vector<T>&... v) {
+  const size_t most = std::max({v.size()...});
+  Spread(most, [&] {
+    return [&](size_t begin, size_t end) {
+      for (size_t i = begin; i < end; ++i) ((i < v.size() ? void(v[i] = T()) : void()), ...);
+    };
+  });
+  (v.clear(), ...);
+}
+
 // What the overlay's pair loops look at again and again, worked out once
 // per part (or piece), so that a pair whose answer these already give costs
 // a few comparisons: whether it is a wall (seen edge-on) and the box of its
@@ -425,6 +438,7 @@ void HiddenPartsMarkSpread(const std::vector<PartRow>& parts, std::vector<bool>&
       valid[j] = vj;
     }
   }
+  ReleaseSpread(found, visible);
   if (outlinesOut != nullptr) *outlinesOut = std::move(outline);
 }
 
@@ -1031,6 +1045,7 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
       g.partOf.insert(g.partOf.end(), list.size(), static_cast<uint32_t>(i));
       wholePart.insert(wholePart.end(), list.size(), !splitter[i]);
     }
+    ReleaseSpread(lists, crossing, before);
   }
   // 4. Pieces that cannot be seen.
   std::vector<bool>& keep = g.keep;
@@ -1124,6 +1139,14 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
     });
   }
   pairs += ordered.load();
+  // Each list made as large as it will be first.
+  {
+    std::vector<uint32_t> sizes(m, 0);
+    for (size_t k = 0; k < m; ++k)
+      for (const auto& [l, lAbove] : orders[k]) ++sizes[lAbove ? k : l];
+    for (size_t k = 0; k < m; ++k)
+      if (sizes[k] != 0) above[k].reserve(sizes[k]);
+  }
   for (size_t k = 0; k < m; ++k)
     for (const auto& [l, lAbove] : orders[k]) {
       if (lAbove) {
@@ -1133,6 +1156,10 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
       }
     }
   gPairChecks += pairs;
+  if (!everyPair) {
+    // What the steps leave behind goes over the cores too.
+    ReleaseSpread(orders, pr, region, neighbours.near);
+  }
   return g;
 }
 
@@ -1385,15 +1412,26 @@ bool PiecesWithinParts(const std::vector<PartRow>& parts, const OverlayGraph& g,
                        std::vector<size_t>& firstPiece) {
   FirstPieces(parts.size(), g, firstPiece);
   std::vector<PlanBox> boxes(parts.size());
-  for (size_t i = 0; i < parts.size(); ++i) {
-    boxes[i] = PartPlanBox(parts[i], reach);
-    if (!Bounded(boxes[i])) return false;
-  }
-  for (size_t k = 0; k < g.pieces.size(); ++k) {
-    const PlanBox b = PartPlanBox(g.pieces[k], reach);
-    if (!Bounded(b) || !Within(b, boxes[g.partOf[k]])) return false;
-  }
-  return true;
+  // Worked out over the cores.
+  std::atomic<bool> within{true};
+  Spread(parts.size(), [&] {
+    return [&](size_t begin, size_t end) {
+      for (size_t i = begin; i < end; ++i) {
+        boxes[i] = PartPlanBox(parts[i], reach);
+        if (!Bounded(boxes[i])) within = false;
+      }
+    };
+  });
+  if (!within) return false;
+  Spread(g.pieces.size(), [&] {
+    return [&](size_t begin, size_t end) {
+      for (size_t k = begin; k < end && within.load(std::memory_order_relaxed); ++k) {
+        const PlanBox b = PartPlanBox(g.pieces[k], reach);
+        if (!Bounded(b) || !Within(b, boxes[g.partOf[k]])) within = false;
+      }
+    };
+  });
+  return within;
 }
 
 uint32_t ObjectKey(const PartRow& p) {
