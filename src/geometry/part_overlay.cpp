@@ -782,11 +782,18 @@ bool PlaneAboveCompareQuick(const PartRow& a, const PartRow& b, bool& bAbove, fl
   const double zA = -static_cast<double>(a.d) / a.a.Z;
   const double zB = -static_cast<double>(b.d) / b.a.Z;
   if (std::fabs(zA - zB) > apart) {
+    // Crossing at two places or more, the heights decide; else the corners
+    // do. Where the corners give the heights' answer, it is the answer
+    // either way, and the crossings need not be looked for.
+    bool byCorners = false;
+    const bool cornerFound = PlaneAboveByCorners(a, b, byCorners, t, overlapping);
     std::array<PointXY, 16> kept{};
-    if (OutlineCrossings(a, b, kept, 2) >= 2) {
+    if ((cornerFound && byCorners == (zA < zB)) || OutlineCrossings(a, b, kept, 2) >= 2) {
       bAbove = zA < zB;
       return true;
     }
+    if (cornerFound) bAbove = byCorners;
+    return cornerFound;
   }
   return PlaneAboveByCorners(a, b, bAbove, t, overlapping);
 }
