@@ -12,7 +12,6 @@
 #include <map>
 #include <numeric>
 #include <optional>
-#include <queue>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -1113,7 +1112,8 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
         const uint32_t p = g.partOf[k];
         query->found.clear();
         for (const uint32_t q : neighbours.near[p]) {
-          if (q < p) continue;
+          // A part whose box misses k's holds no piece whose box meets it.
+          if (q < p || !BoxesMeet(boxes[q], pieceBoxes[k])) continue;
           for (size_t l = std::max(firstPiece[q], k + 1); l < firstPiece[q + 1]; ++l)
             if (BoxesMeet(pieceBoxes[l], pieceBoxes[k])) query->found.push_back(static_cast<uint32_t>(l));
         }
@@ -1309,11 +1309,29 @@ std::vector<size_t> EmissionOrder(const std::vector<std::vector<size_t>>& above,
   const auto kept = static_cast<size_t>(std::count(pending.begin(), pending.end(), true));
   std::vector<size_t> emitted;
   emitted.reserve(kept);
-  // The pieces the running pass will still reach, and those freed behind it.
-  std::priority_queue<size_t, std::vector<size_t>, std::greater<>> now;
+  // The pieces the running pass will still reach (a bit each: the pass
+  // walks them in ascending order, and a piece freed in it lies after the
+  // one that freed it), and those freed behind it.
+  std::vector<uint64_t> now((m + 63) / 64, 0);
+  size_t nowCount = 0;
+  const auto mark = [&](size_t w) {
+    now[w >> 6] |= uint64_t{1} << (w & 63);
+    ++nowCount;
+  };
+  // The first piece of the running pass at or after `from` (m when none).
+  const auto firstFrom = [&](size_t from) {
+    size_t at = from >> 6;
+    if (nowCount == 0 || at >= now.size()) return m;
+    uint64_t word = now[at] & (~uint64_t{0} << (from & 63));
+    while (word == 0) {
+      if (++at >= now.size()) return m;
+      word = now[at];
+    }
+    return (at << 6) + static_cast<size_t>(std::countr_zero(word));
+  };
   std::vector<size_t> next;
   for (size_t k = 0; k < m; ++k)
-    if (pending[k] && count[k] == 0) now.push(k);
+    if (pending[k] && count[k] == 0) mark(k);
   const auto take = [&](size_t k, bool inPass) {
     emitted.push_back(k);
     pending[k] = false;
@@ -1321,7 +1339,7 @@ std::vector<size_t> EmissionOrder(const std::vector<std::vector<size_t>>& above,
       const size_t w = below[b];
       if (!pending[w] || --count[w] != 0) continue;
       if (inPass && w > k)
-        now.push(w);
+        mark(w);
       else
         next.push_back(w);
     }
@@ -1333,14 +1351,19 @@ std::vector<size_t> EmissionOrder(const std::vector<std::vector<size_t>>& above,
   std::vector<uint32_t> seen;
   std::vector<size_t> queue;
   uint32_t stamp = 0;
+  size_t passFrom = 0;  // no piece of the running pass lies before it
   for (;;) {
-    while (!now.empty()) {
-      const size_t k = now.top();
-      now.pop();
+    for (size_t k = firstFrom(passFrom); k < m; k = firstFrom(k + 1)) {
+      now[k >> 6] &= ~(uint64_t{1} << (k & 63));
+      --nowCount;
       take(k, true);
     }
     if (!next.empty()) {
-      for (const size_t w : next) now.push(w);
+      passFrom = m;
+      for (const size_t w : next) {
+        mark(w);
+        passFrom = std::min(passFrom, w);
+      }
       next.clear();
       continue;
     }
