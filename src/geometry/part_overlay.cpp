@@ -291,15 +291,15 @@ class PairFacts {
 // that depends on the walk so far (the visible regions).
 struct HiddenFinding {
   uint32_t j = 0;
+  uint32_t both = 0;                    // those pixels, when either goes: their place in the part's list
   bool clearI = false, clearJ = false;  // va or vb cleared by the walls' rules or a region within the other
   bool diffI = false, diffJ = false;    // the common pixels go from visA (then visB) while both stay valid
-  Region both;                          // those pixels, when either goes
 };
 
 // HiddenPairCheck's answer for parts a and b, both valid, up to the
 // visible regions (see HiddenFinding).
 void HiddenPairFind(const PartRow& a, const PartRow& b, const Region& oa, const Region& ob, int16_t bsA, int16_t bsB,
-                    HiddenFinding& f) {
+                    HiddenFinding& f, Region& both) {
   bool va = true, vb = true;
   const bool vertA = PartIsVertical(a), vertB = PartIsVertical(b);
   if (vertA || vertB) {
@@ -324,7 +324,7 @@ void HiddenPairFind(const PartRow& a, const PartRow& b, const Region& oa, const 
     return;
   }
   if (SameObject(a, b)) return;
-  if (!Meets(Intersect(f.both, oa, ob))) return;
+  if (!Meets(Intersect(both, oa, ob))) return;
   bool skipAWithin = false;
   if (WithinRegion(ob, oa)) {
     if (!AnyVertexBeyond(b, a, +1)) {
@@ -337,7 +337,6 @@ void HiddenPairFind(const PartRow& a, const PartRow& b, const Region& oa, const 
   f.clearJ = !vb;
   f.diffI = va && vb && !AnyVertexBeyond(b, a, -1) && bsB >= 1;
   f.diffJ = va && vb && !AnyVertexBeyond(a, b, -1) && bsA >= 1;
-  if (!f.diffI && !f.diffJ) f.both = Region();
 }
 
 // outlinesOut, when given, receives each part's PartRegion, made here for
@@ -395,12 +394,16 @@ void HiddenPartsMarkSpread(const std::vector<PartRow>& parts, std::vector<bool>&
       for (size_t i = begin; i < end; ++i) outline[i] = PartRegion(parts[i]);
     };
   });
-  std::vector<Region> visible(outline);
+  // Only whether a visible region is left empty is asked: their pixels
+  // alone are kept.
+  std::vector<QRegion> visible(n);
+  for (size_t i = 0; i < n; ++i) visible[i] = outline[i].qt();
   const PairFacts facts(parts, outline, true);
   // Each part's pairs with the parts after it, in the walk's order; a pair
   // of flat parts without a pixel in common finds nothing (HiddenPairCheck
   // ends at the intersection).
   std::vector<std::vector<HiddenFinding>> found(n);
+  std::vector<std::vector<Region>> boths(n);
   Spread(n, [&] {
     return [&, query = Partners::Query{}](size_t begin, size_t end) mutable {
       for (size_t i = begin; i < end && i + 1 < n; ++i) {
@@ -410,7 +413,11 @@ void HiddenPartsMarkSpread(const std::vector<PartRow>& parts, std::vector<bool>&
           HiddenFinding& f = mine.emplace_back();
           f.j = j;
           if (facts.FlatApart(i, j)) continue;
-          HiddenPairFind(parts[i], parts[j], outline[i], outline[j], backStyles[i], backStyles[j], f);
+          Region both;
+          HiddenPairFind(parts[i], parts[j], outline[i], outline[j], backStyles[i], backStyles[j], f, both);
+          if (!f.diffI && !f.diffJ) continue;
+          f.both = static_cast<uint32_t>(boths[i].size());
+          boths[i].push_back(std::move(both));
         }
       }
     };
@@ -424,20 +431,18 @@ void HiddenPartsMarkSpread(const std::vector<PartRow>& parts, std::vector<bool>&
       ++pairs;
       bool vi = !f.clearI, vj = !f.clearJ;
       if (vi && vj && f.diffI) {
-        Region rest;
-        if (Region::CombineInto(rest, visible[i], f.both, RegionOp::Diff) == RegionKind::Null) vi = false;
-        visible[i] = std::move(rest);
+        visible[i] = visible[i].subtracted(boths[i][f.both].qt());
+        if (visible[i].isEmpty()) vi = false;
       }
       if (vi && vj && f.diffJ) {
-        Region rest;
-        if (Region::CombineInto(rest, visible[j], f.both, RegionOp::Diff) == RegionKind::Null) vj = false;
-        visible[j] = std::move(rest);
+        visible[j] = visible[j].subtracted(boths[i][f.both].qt());
+        if (visible[j].isEmpty()) vj = false;
       }
       valid[i] = vi;
       valid[j] = vj;
     }
   }
-  ReleaseSpread(found, visible);
+  ReleaseSpread(found, boths, visible);
   if (outlinesOut != nullptr) *outlinesOut = std::move(outline);
 }
 
@@ -1203,7 +1208,7 @@ namespace {
 // The pending pieces that lie on a cycle of above relations among the
 // pending pieces (a strongly connected component of more than one piece).
 // Tarjan's walk, without recursion.
-std::vector<bool> OnCycles(const std::vector<std::vector<size_t>>& above, const std::vector<bool>& pending) {
+std::vector<bool> OnCycles(const std::vector<std::vector<size_t>>& above, const std::vector<char>& pending) {
   const size_t m = above.size();
   constexpr uint32_t kUnseen = std::numeric_limits<uint32_t>::max();
   std::vector<uint32_t> index(m, kUnseen), low(m, 0);
@@ -1253,7 +1258,7 @@ std::vector<bool> OnCycles(const std::vector<std::vector<size_t>>& above, const 
 // Whether piece k reaches itself through pending pieces: a search outwards
 // from k, ring by ring, that ends once it finds k (a cycle among neighbours
 // is found after a few rings). seen holds stamps; the caller's stamp is new.
-bool ReachesItself(size_t k, const std::vector<std::vector<size_t>>& above, const std::vector<bool>& pending,
+bool ReachesItself(size_t k, const std::vector<std::vector<size_t>>& above, const std::vector<char>& pending,
                    std::vector<uint32_t>& seen, uint32_t stamp, std::vector<size_t>& queue) {
   queue.clear();
   queue.push_back(k);
@@ -1281,8 +1286,9 @@ std::vector<size_t> EmissionOrder(const std::vector<std::vector<size_t>>& above,
                                   bool* cycleBroken) {
   if (cycleBroken != nullptr) *cycleBroken = false;
   const size_t m = above.size();
-  std::vector<bool> pending(keep);
-  pending.resize(m, false);
+  // A byte a piece: read for every relation.
+  std::vector<char> pending(m, 0);
+  for (size_t k = 0; k < m && k < keep.size(); ++k) pending[k] = keep[k] ? 1 : 0;
   // How many pending pieces lie above each piece, and the pieces each lies
   // above: those of piece a at below[belowAt[a]] to below[belowAt[a + 1]],
   // in the order the walk over the pieces finds them.
@@ -1306,7 +1312,7 @@ std::vector<size_t> EmissionOrder(const std::vector<std::vector<size_t>>& above,
         if (a < m && pending[a]) below[at[a]++] = k;
     }
   }
-  const auto kept = static_cast<size_t>(std::count(pending.begin(), pending.end(), true));
+  const auto kept = static_cast<size_t>(std::count(pending.begin(), pending.end(), char{1}));
   std::vector<size_t> emitted;
   emitted.reserve(kept);
   // The pieces the running pass will still reach (a bit each: the pass
@@ -1334,7 +1340,7 @@ std::vector<size_t> EmissionOrder(const std::vector<std::vector<size_t>>& above,
     if (pending[k] && count[k] == 0) mark(k);
   const auto take = [&](size_t k, bool inPass) {
     emitted.push_back(k);
-    pending[k] = false;
+    pending[k] = 0;
     for (size_t b = belowAt[k]; b < belowAt[k + 1]; ++b) {
       const size_t w = below[b];
       if (!pending[w] || --count[w] != 0) continue;
