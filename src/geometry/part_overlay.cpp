@@ -534,6 +534,8 @@ void PieceFilter(const std::vector<PartRow>& parts, const std::vector<Region>& o
         if (PartIsVertical(parts[j]) && VerticalPieceOffTop(pieces[k], parts[j])) kk = false;
         continue;
       }
+      // A wall and a face that is none: PieceHiddenCheck leaves the piece as it is.
+      if (facts.On() && flatPiece == facts.Vertical(j)) continue;
       PieceHiddenCheck(pieces[k], parts[j], rk, outlines[j], kk, backStyles[j], sliver);
     }
     kept[k] = kk ? 1 : 0;
@@ -1103,14 +1105,17 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
   // The orders of each piece's pairs with the pieces after it, worked out
   // over the cores (each piece's own list), then entered in the order of
   // the pieces and their partners, as one walk over the pairs enters them.
-  std::vector<char> vertical(m, 0);
-  for (size_t k = 0; k < m; ++k) vertical[k] = PartIsVertical(pieces[k]) ? 1 : 0;
+  std::vector<char> vertical(m, 0), kept(m, 0);  // a byte a piece: read for every pair
+  for (size_t k = 0; k < m; ++k) {
+    vertical[k] = PartIsVertical(pieces[k]) ? 1 : 0;
+    kept[k] = keep[k] ? 1 : 0;
+  }
   std::vector<std::vector<std::pair<uint32_t, bool>>> orders(m);
   std::atomic<uint64_t> ordered{0};
   auto orderRange = [&](size_t begin, size_t end, Partners::Query* query) {
     uint64_t pairsHere = 0;
     for (size_t k = begin; k < end && k + 1 < m; ++k) {
-      if (!keep[k]) continue;
+      if (!kept[k]) continue;
       if (withinParts) {
         // The pieces after k of the parts from k's own on whose boxes meet
         // k's part's, in ascending order.
@@ -1128,7 +1133,7 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
           : query != nullptr ? others->Of(pieceBoxes[k], *query, static_cast<uint32_t>(k + 1))
                              : others->Of(pieceBoxes[k]);
       for (const uint32_t l : partners) {
-        if (l <= k || !keep[l]) continue;
+        if (l <= k || !kept[l]) continue;
         ++pairsHere;
         if (plane[k] >= 0 && plane[k] == plane[l]) continue;
         bool lAbove = false;
