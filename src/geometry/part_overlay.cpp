@@ -12,7 +12,6 @@
 #include <map>
 #include <numeric>
 #include <optional>
-#include <queue>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -34,6 +33,18 @@ constexpr std::array<std::array<int, 2>, 4> kEdgeWalk{{{3, 0}, {0, 1}, {1, 2}, {
 
 double OverlayDist(const PointXY& a, const PointXY& b) {
   return std::hypot(static_cast<double>(b.X) - a.X, static_cast<double>(b.Y) - a.Y);
+}
+
+// OverlayDist(a, b) > limit, the same answer without the square root where
+// the sum of squares lies clearly to one side of limit squared (its
+// rounding is a part in 10^15, the root's below one unit in the last place);
+// near it, or where the sum is not a number, as OverlayDist answers.
+bool OverlayDistOver(const PointXY& a, const PointXY& b, double limit) {
+  const double dx = static_cast<double>(b.X) - a.X, dy = static_cast<double>(b.Y) - a.Y;
+  const double sq = dx * dx + dy * dy, lim2 = limit * limit;
+  if (sq > lim2 * 1.01) return true;
+  if (sq < lim2 * 0.99) return false;
+  return std::hypot(dx, dy) > limit;
 }
 
 bool SameObject(const PartRow& a, const PartRow& b) { return a.Knd == b.Knd && a.Dms == b.Dms; }
@@ -174,9 +185,10 @@ class Partners {
     BoxGrid::Scratch scratch;
     std::vector<uint32_t> found;
   };
-  const std::vector<uint32_t>& Of(const PlanBox& box, Query& q) const {
+  // Those numbered from `from` on; every one when comparing all pairs.
+  const std::vector<uint32_t>& Of(const PlanBox& box, Query& q, uint32_t from = 0) const {
     if (everyPair_) return all_;
-    grid_.front().Meeting(box, q.found, q.scratch);
+    grid_.front().Meeting(box, q.found, q.scratch, from);
     return q.found;
   }
   [[nodiscard]] bool EveryPair() const { return everyPair_; }
@@ -227,6 +239,19 @@ void Spread(size_t count, MakeWorker makeWorker) {
   for (std::thread& h : helpers) h.join();
 }
 
+// Empties the vectors, their elements destroyed over the cores (each may
+// hold memory of its own: lists, regions).
+template <class... T>
+void ReleaseSpread(std::vector<T>&... v) {
+  const size_t most = std::max({v.size()...});
+  Spread(most, [&] {
+    return [&](size_t begin, size_t end) {
+      for (size_t i = begin; i < end; ++i) ((i < v.size() ? void(v[i] = T()) : void()), ...);
+    };
+  });
+  (v.clear(), ...);
+}
+
 // What the overlay's pair loops look at again and again, worked out once
 // per part (or piece), so that a pair whose answer these already give costs
 // a few comparisons: whether it is a wall (seen edge-on) and the box of its
@@ -259,11 +284,82 @@ class PairFacts {
   std::vector<QRect> box_;
 };
 
+// What HiddenPairCheck finds for a pair of parts that are both valid when
+// it begins, split into the part that depends on the two parts alone (the
+// flags it clears before it looks at the visible regions, and whether it
+// would take their common pixels from either visible region) and the part
+// that depends on the walk so far (the visible regions).
+struct HiddenFinding {
+  uint32_t j = 0;
+  uint32_t both = 0;                    // those pixels, when either goes: their place in the part's list
+  bool clearI = false, clearJ = false;  // va or vb cleared by the walls' rules or a region within the other
+  bool diffI = false, diffJ = false;    // the common pixels go from visA (then visB) while both stay valid
+};
+
+// HiddenPairCheck's answer for parts a and b, both valid, up to the
+// visible regions (see HiddenFinding).
+void HiddenPairFind(const PartRow& a, const PartRow& b, const Region& oa, const Region& ob, int16_t bsA, int16_t bsB,
+                    HiddenFinding& f, Region& both) {
+  bool va = true, vb = true;
+  const bool vertA = PartIsVertical(a), vertB = PartIsVertical(b);
+  if (vertA || vertB) {
+    bool below = false;
+    if (vertA && vertB) {
+      std::array<float, 2> h{};
+      bool hidden = false;
+      if (Parallel(a, b) && VerticalPairHeights(a, b, h, hidden) && hidden) {
+        if (h[0] >= h[1]) {
+          vb = false;
+        } else {
+          va = false;
+        }
+      }
+    } else if (vertA) {
+      if (VerticalInPart(b, a, below) && below && bsB >= 1) va = false;
+    } else {
+      if (VerticalInPart(a, b, below) && below && bsA >= 1) vb = false;
+    }
+    f.clearI = !va;
+    f.clearJ = !vb;
+    return;
+  }
+  if (SameObject(a, b)) return;
+  if (!Meets(Intersect(both, oa, ob))) return;
+  bool skipAWithin = false;
+  if (WithinRegion(ob, oa)) {
+    if (!AnyVertexBeyond(b, a, +1)) {
+      if (bsA >= 1) vb = false;
+      skipAWithin = true;
+    }
+  }
+  if (!skipAWithin && WithinRegion(oa, ob) && !AnyVertexBeyond(a, b, +1) && bsB >= 1) va = false;
+  f.clearI = !va;
+  f.clearJ = !vb;
+  f.diffI = va && vb && !AnyVertexBeyond(b, a, -1) && bsB >= 1;
+  f.diffJ = va && vb && !AnyVertexBeyond(a, b, -1) && bsA >= 1;
+}
+
 // outlinesOut, when given, receives each part's PartRegion, made here for
 // the test: the overlay's later steps need the same regions.
 void HiddenPartsMarkWith(const std::vector<PartRow>& parts, std::vector<bool>& valid,
                          const std::vector<int16_t>& backStyles, const std::vector<PlanBox>& boxes,
-                         Partners& partners, uint64_t& pairs, std::vector<Region>* outlinesOut = nullptr) {
+                         Partners& partners, uint64_t& pairs, std::vector<Region>* outlinesOut = nullptr);
+
+// HiddenPartsMarkWith for the overlay that filters its pairs: what each pair
+// finds from its two parts alone is worked out over the cores, then the walk
+// takes the pairs in its order and applies what they found, the visible
+// regions shrinking pair by pair as in the walk of every pair.
+void HiddenPartsMarkSpread(const std::vector<PartRow>& parts, std::vector<bool>& valid,
+                           const std::vector<int16_t>& backStyles, const std::vector<PlanBox>& boxes,
+                           const Partners& partners, uint64_t& pairs, std::vector<Region>* outlinesOut);
+
+void HiddenPartsMarkWith(const std::vector<PartRow>& parts, std::vector<bool>& valid,
+                         const std::vector<int16_t>& backStyles, const std::vector<PlanBox>& boxes,
+                         Partners& partners, uint64_t& pairs, std::vector<Region>* outlinesOut) {
+  if (!partners.EveryPair()) {
+    HiddenPartsMarkSpread(parts, valid, backStyles, boxes, partners, pairs, outlinesOut);
+    return;
+  }
   const size_t n = parts.size();
   valid.assign(n, true);
   std::vector<Region> outline(n), visible(n);
@@ -271,17 +367,12 @@ void HiddenPartsMarkWith(const std::vector<PartRow>& parts, std::vector<bool>& v
     outline[i] = PartRegion(parts[i]);
     visible[i] = outline[i];
   }
-  const PairFacts facts(parts, outline, !partners.EveryPair());
   for (size_t i = 0; i + 1 < n; ++i) {
     if (!valid[i]) continue;
     for (const uint32_t j : partners.Of(boxes[i])) {
       if (!valid[i]) break;
       if (j <= i || !valid[j]) continue;
       ++pairs;
-      // Two parts that are not walls and whose outlines have no pixel in
-      // common hide nothing of each other (HiddenPairCheck ends at the
-      // intersection).
-      if (facts.FlatApart(i, j)) continue;
       bool vi = valid[i], vj = valid[j];
       HiddenPairCheck(parts[i], parts[j], outline[i], outline[j], vi, vj, visible[i], visible[j], backStyles[i],
                       backStyles[j]);
@@ -292,6 +383,88 @@ void HiddenPartsMarkWith(const std::vector<PartRow>& parts, std::vector<bool>& v
   if (outlinesOut != nullptr) *outlinesOut = std::move(outline);
 }
 
+void HiddenPartsMarkSpread(const std::vector<PartRow>& parts, std::vector<bool>& valid,
+                           const std::vector<int16_t>& backStyles, const std::vector<PlanBox>& boxes,
+                           const Partners& partners, uint64_t& pairs, std::vector<Region>* outlinesOut) {
+  const size_t n = parts.size();
+  valid.assign(n, true);
+  std::vector<Region> outline(n);
+  Spread(n, [&] {
+    return [&](size_t begin, size_t end) {
+      for (size_t i = begin; i < end; ++i) outline[i] = PartRegion(parts[i]);
+    };
+  });
+  // Only whether a visible region is left empty is asked: their pixels
+  // alone are kept.
+  std::vector<QRegion> visible(n);
+  for (size_t i = 0; i < n; ++i) visible[i] = outline[i].qt();
+  const PairFacts facts(parts, outline, true);
+  // Each part's pairs with the parts after it, in the walk's order; a pair
+  // of flat parts without a pixel in common finds nothing (HiddenPairCheck
+  // ends at the intersection).
+  std::vector<std::vector<HiddenFinding>> found(n);
+  std::vector<std::vector<Region>> boths(n);
+  Spread(n, [&] {
+    return [&, query = Partners::Query{}](size_t begin, size_t end) mutable {
+      for (size_t i = begin; i < end && i + 1 < n; ++i) {
+        std::vector<HiddenFinding>& mine = found[i];
+        for (const uint32_t j : partners.Of(boxes[i], query, static_cast<uint32_t>(i + 1))) {
+          if (j <= i) continue;
+          HiddenFinding& f = mine.emplace_back();
+          f.j = j;
+          if (facts.FlatApart(i, j)) continue;
+          Region both;
+          HiddenPairFind(parts[i], parts[j], outline[i], outline[j], backStyles[i], backStyles[j], f, both);
+          if (!f.diffI && !f.diffJ) continue;
+          f.both = static_cast<uint32_t>(boths[i].size());
+          boths[i].push_back(std::move(both));
+        }
+      }
+    };
+  });
+  for (size_t i = 0; i + 1 < n; ++i) {
+    if (!valid[i]) continue;
+    for (const HiddenFinding& f : found[i]) {
+      if (!valid[i]) break;
+      const uint32_t j = f.j;
+      if (!valid[j]) continue;
+      ++pairs;
+      bool vi = !f.clearI, vj = !f.clearJ;
+      if (vi && vj && f.diffI) {
+        visible[i] = visible[i].subtracted(boths[i][f.both].qt());
+        if (visible[i].isEmpty()) vi = false;
+      }
+      if (vi && vj && f.diffJ) {
+        visible[j] = visible[j].subtracted(boths[i][f.both].qt());
+        if (visible[j].isEmpty()) vj = false;
+      }
+      valid[i] = vi;
+      valid[j] = vj;
+    }
+  }
+  ReleaseSpread(found, boths, visible);
+  if (outlinesOut != nullptr) *outlinesOut = std::move(outline);
+}
+
+// Box `in` has bounds and lies within box `out`, which has bounds: every box
+// that meets `in` meets `out`.
+bool BoxWithin(const PlanBox& in, const PlanBox& out) {
+  const auto bounded = [](const PlanBox& b) {
+    return !b.Unbounded && std::isfinite(b.Left) && std::isfinite(b.Right) && std::isfinite(b.Bottom) &&
+           std::isfinite(b.Top);
+  };
+  return bounded(in) && bounded(out) && in.Left >= out.Left && in.Right <= out.Right && in.Bottom >= out.Bottom &&
+         in.Top <= out.Top;
+}
+
+// What the overlay that filters its pairs knows of the parts' boxes: each
+// valid part's box and the parts whose boxes meet it (ascending). A piece
+// whose box lies within its part's box meets only parts among those.
+struct PartNeighbours {
+  const std::vector<PlanBox>* boxes = nullptr;
+  std::vector<std::vector<uint32_t>> near;
+};
+
 // A piece whose wholePart is set (when given) is its part uncut, pieceOf
 // naming the part: its region is the part's, outlines[part], not made again.
 // pieceRegions receives each piece's PartRegion, before the walk takes the
@@ -300,7 +473,8 @@ void PieceFilter(const std::vector<PartRow>& parts, const std::vector<Region>& o
                  const std::vector<bool>& valid, const std::vector<PartRow>& pieces, std::vector<bool>& keep,
                  const std::vector<int16_t>& backStyles, double reach, Partners& partners, uint64_t& pairs,
                  const std::vector<uint32_t>& pieceOf, const std::vector<bool>* wholePart,
-                 std::vector<Region>& pieceRegions) {
+                 std::vector<Region>& pieceRegions, const std::vector<PlanBox>* pieceBoxes = nullptr,
+                 const PartNeighbours* neighbours = nullptr) {
   // A piece meets the part it came from always, whatever the boxes say.
   std::map<std::pair<int16_t, int16_t>, std::vector<uint32_t>> sameObject;
   if (!partners.EveryPair())
@@ -327,8 +501,20 @@ void PieceFilter(const std::vector<PartRow>& parts, const std::vector<Region>& o
     const bool flatPiece = facts.On() && !PartIsVertical(pieces[k]);
     const QRect pieceBox = flatPiece ? rk.qt().boundingRect() : QRect();
     bool kk = true;
-    const PlanBox pieceBox2 = PartPlanBox(pieces[k], reach);
-    const std::vector<uint32_t>& meeting = query != nullptr ? partners.Of(pieceBox2, *query) : partners.Of(pieceBox2);
+    const PlanBox pieceBox2 = pieceBoxes != nullptr ? (*pieceBoxes)[k] : PartPlanBox(pieces[k], reach);
+    // Within its part's box, the piece's partners are those of the part's
+    // neighbours whose boxes meet its own: the grid's answer, found among
+    // fewer boxes.
+    const bool amongNeighbours = query != nullptr && neighbours != nullptr &&
+                                 BoxWithin(pieceBox2, (*neighbours->boxes)[pieceOf[k]]);
+    if (amongNeighbours) {
+      query->found.clear();
+      for (const uint32_t j : neighbours->near[pieceOf[k]])
+        if (BoxesMeet((*neighbours->boxes)[j], pieceBox2)) query->found.push_back(j);
+    }
+    const std::vector<uint32_t>& meeting = amongNeighbours  ? query->found
+                                           : query != nullptr ? partners.Of(pieceBox2, *query)
+                                                              : partners.Of(pieceBox2);
     const std::vector<uint32_t>* list = &meeting;
     if (!partners.EveryPair()) {
       const auto own = sameObject.find({pieces[k].Knd, pieces[k].Dms});
@@ -348,6 +534,8 @@ void PieceFilter(const std::vector<PartRow>& parts, const std::vector<Region>& o
         if (PartIsVertical(parts[j]) && VerticalPieceOffTop(pieces[k], parts[j])) kk = false;
         continue;
       }
+      // A wall and a face that is none: PieceHiddenCheck leaves the piece as it is.
+      if (facts.On() && flatPiece == facts.Vertical(j)) continue;
       PieceHiddenCheck(pieces[k], parts[j], rk, outlines[j], kk, backStyles[j], sliver);
     }
     kept[k] = kk ? 1 : 0;
@@ -409,9 +597,13 @@ struct EdgeBox {
 
 // --- Order ----------------------------------------------------------------
 
-bool OutlineCrossCentre(const PartRow& a, const PartRow& b, PointXY& centre) {
+namespace {
+
+// The crossings of the two outlines' edges, one for each place (crossings
+// within 0.1 of one kept are the same), into kept in the order of the edges;
+// the walk stops once `most` are kept. Their number.
+size_t OutlineCrossings(const PartRow& a, const PartRow& b, std::array<PointXY, 16>& kept, size_t most) {
   // At most one crossing per pair of edges: kept on the stack.
-  std::array<PointXY, 16> kept{};
   size_t count = 0;
   // Which of b's edges count, and their boxes, worked out once rather than
   // for each of a's.
@@ -420,12 +612,12 @@ bool OutlineCrossCentre(const PartRow& a, const PartRow& b, PointXY& centre) {
   const double reach = EdgeBox::Reach();
   for (size_t e = 0; e < 4; ++e) {
     const auto& [s2, e2] = kEdgeWalk[e];
-    longB[e] = OverlayDist(b.Pt[static_cast<size_t>(s2)], b.Pt[static_cast<size_t>(e2)]) > 0.1;
+    longB[e] = OverlayDistOver(b.Pt[static_cast<size_t>(s2)], b.Pt[static_cast<size_t>(e2)], 0.1);
     boxB[e] = EdgeBox(b.Pt[static_cast<size_t>(s2)], b.Pt[static_cast<size_t>(e2)], reach);
   }
   for (const auto& [s1, e1] : kEdgeWalk) {
     const Segment ea{a.Pt[static_cast<size_t>(s1)], a.Pt[static_cast<size_t>(e1)]};
-    if (!(OverlayDist(ea[0], ea[1]) > 0.01)) continue;
+    if (!OverlayDistOver(ea[0], ea[1], 0.01)) continue;
     const EdgeBox boxA(ea[0], ea[1], reach);
     for (size_t e = 0; e < 4; ++e) {
       if (!longB[e] || boxA.Apart(boxB[e])) continue;
@@ -436,9 +628,33 @@ bool OutlineCrossCentre(const PartRow& a, const PartRow& b, PointXY& centre) {
       const bool seen = std::any_of(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(count), [&](const PointXY& f) {
         return std::fabs(static_cast<double>(f.X) - x.X) < 0.1 && std::fabs(static_cast<double>(f.Y) - x.Y) < 0.1;
       });
-      if (!seen) kept[count++] = x;
+      if (seen) continue;
+      kept[count++] = x;
+      if (count >= most) return count;
     }
   }
+  return count;
+}
+
+// PlaneAboveCompare after the heights at the crossings' centre: the first
+// corner of either part inside the other's outline and off its plane.
+bool PlaneAboveByCorners(const PartRow& a, const PartRow& b, bool& bAbove, float t, bool overlapping) {
+  if (const int j = VertexOffPlaneInside(b, a, t / 2, overlapping); j > 0) {
+    bAbove = PartPlaneValue(b, PartVertex(a, j)) * b.a.Z < 0;
+    return true;
+  }
+  if (const int k = VertexOffPlaneInside(a, b, t / 2, overlapping); k > 0) {
+    bAbove = PartPlaneValue(a, PartVertex(b, k)) * a.a.Z > 0;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool OutlineCrossCentre(const PartRow& a, const PartRow& b, PointXY& centre) {
+  std::array<PointXY, 16> kept{};
+  const size_t count = OutlineCrossings(a, b, kept, kept.size());
   if (count < 2) return false;
   double sx = 0, sy = 0;
   for (size_t i = 0; i < count; ++i) {
@@ -471,15 +687,7 @@ bool PlaneAboveCompare(const PartRow& a, const PartRow& b, bool& bAbove, float t
       return true;
     }
   }
-  if (const int j = VertexOffPlaneInside(b, a, t / 2, overlapping); j > 0) {
-    bAbove = PartPlaneValue(b, PartVertex(a, j)) * b.a.Z < 0;
-    return true;
-  }
-  if (const int k = VertexOffPlaneInside(a, b, t / 2, overlapping); k > 0) {
-    bAbove = PartPlaneValue(a, PartVertex(b, k)) * a.a.Z > 0;
-    return true;
-  }
-  return false;
+  return PlaneAboveByCorners(a, b, bAbove, t, overlapping);
 }
 
 namespace {
@@ -523,6 +731,94 @@ bool OverlapOrderAt(const PartRow& a, const PartRow& b, const Region& ra, const 
     if (!Meets(Region::CombineInto(m, ea, eb, RegionOp::And))) return false;
   }
   return PlaneAboveCompare(a, b, bAbove, t, false);
+}
+
+}  // namespace
+
+namespace {
+
+// Whether the two regions have a pixel in common: Meets(Intersect(...)),
+// without building the intersection where a few bands of each tell.
+bool RegionsMeet(const Region& a, const Region& b) {
+  if (!BoxesMeet(a, b)) return false;
+  const QRegion &qa = a.qt(), &qb = b.qt();
+  if (qa.isEmpty() || qb.isEmpty()) return false;
+  // Each pair of their rectangles; the bands of a region do not overlap.
+  if (static_cast<int64_t>(qa.rectCount()) * qb.rectCount() <= 256) return qa.intersects(qb);
+  return !qa.intersected(qb).isEmpty();
+}
+
+// The pixels of Region::FromRect(left, top, right, bottom) as a half-open box.
+struct PixelBox {
+  int64_t left = 0, top = 0, right = 0, bottom = 0;
+  bool empty = true;
+  PixelBox(int64_t l, int64_t t, int64_t r, int64_t b) {
+    if (r <= l || b <= t) return;
+    constexpr int64_t kMax = 0x3FFFFFFF;  // FromRect's largest width and height
+    left = l;
+    top = t;
+    right = l + std::min(r - l, kMax);
+    bottom = t + std::min(b - t, kMax);
+    empty = false;
+  }
+  [[nodiscard]] bool Meets(const PixelBox& o) const {
+    return !empty && !o.empty && std::max(left, o.left) < std::min(right, o.right) &&
+           std::max(top, o.top) < std::min(bottom, o.bottom);
+  }
+};
+
+bool LevelWithFiniteCorners(const PartRow& p) {
+  if (!(p.a.X == 0.0f && p.a.Y == 0.0f)) return false;
+  for (size_t k = 0; k < 4; ++k)
+    if (!std::isfinite(p.Pt[k].X) || !std::isfinite(p.Pt[k].Y)) return false;
+  return true;
+}
+
+// PlaneAboveCompare, the same answer with less work for two parts on level
+// planes (a_X and a_Y zero) with finite corners: the height of such a plane
+// at the centre of the outlines' crossings (a finite point, lying on their
+// edges) is -d / a_Z wherever the centre lies. So only whether the outlines
+// cross at two places or more is asked, and not even that when the heights
+// are too close to decide.
+bool PlaneAboveCompareQuick(const PartRow& a, const PartRow& b, bool& bAbove, float t, bool overlapping) {
+  if (!LevelWithFiniteCorners(a) || !LevelWithFiniteCorners(b)) return PlaneAboveCompare(a, b, bAbove, t, overlapping);
+  const double apart = overlapping ? 0.1 : 1.5 * t;
+  // (a_X c_X + a_Y c_Y + d) is d, or a zero of either sign where d is one:
+  // neither the difference nor the comparison below tells those apart.
+  const double zA = -static_cast<double>(a.d) / a.a.Z;
+  const double zB = -static_cast<double>(b.d) / b.a.Z;
+  if (std::fabs(zA - zB) > apart) {
+    // Crossing at two places or more, the heights decide; else the corners
+    // do. Where the corners give the heights' answer, it is the answer
+    // either way, and the crossings need not be looked for.
+    bool byCorners = false;
+    const bool cornerFound = PlaneAboveByCorners(a, b, byCorners, t, overlapping);
+    std::array<PointXY, 16> kept{};
+    if ((cornerFound && byCorners == (zA < zB)) || OutlineCrossings(a, b, kept, 2) >= 2) {
+      bAbove = zA < zB;
+      return true;
+    }
+    if (cornerFound) bAbove = byCorners;
+    return cornerFound;
+  }
+  return PlaneAboveByCorners(a, b, bAbove, t, overlapping);
+}
+
+// OverlapOrderAt for two parts that are no walls and belong to different
+// objects, the same answer without building regions: whether their regions
+// meet is asked of the regions' rectangles, whether their boxes widened by 3
+// pixels meet of the boxes.
+bool FlatOverlapOrder(const PartRow& a, const PartRow& b, const Region& ra, const Region& rb, bool& bAbove, float t) {
+  bAbove = false;
+  if (RegionsMeet(ra, rb)) return PlaneAboveCompareQuick(a, b, bAbove, t, true);
+  gdi::RectI ba, bb;
+  const bool hasA = ra.Box(ba) != RegionKind::Null, hasB = rb.Box(bb) != RegionKind::Null;
+  if (hasA && hasB) {
+    const PixelBox ea(ba.left, ba.top, int64_t{ba.right} + 3, int64_t{ba.bottom} + 3);
+    const PixelBox eb(bb.left, bb.top, int64_t{bb.right} + 3, int64_t{bb.bottom} + 3);
+    if (!ea.Meets(eb)) return false;
+  }
+  return PlaneAboveCompareQuick(a, b, bAbove, t, false);
 }
 
 }  // namespace
@@ -671,6 +967,7 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
   std::vector<PartRow>& pieces = g.pieces;
   // Pieces that are their part uncut (no plane split it).
   std::vector<bool> wholePart;
+  PartNeighbours neighbours;
   if (everyPair) {
     for (size_t i = 0; i < n; ++i) {
       if (!valid[i]) continue;
@@ -702,11 +999,14 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
     std::vector<std::vector<uint32_t>> crossing(n);
     std::vector<std::vector<uint32_t>> before(n);  // partners before the part (their splitter flag decides)
     std::vector<uint64_t> after(n, 0);             // partners after it (all counted)
+    neighbours.boxes = &boxes;
+    neighbours.near.resize(n);
     Spread(n, [&] {
       return [&, query = Partners::Query{}](size_t begin, size_t end) mutable {
       for (size_t i = begin; i < end; ++i) {
         if (!valid[i]) continue;
-        for (const uint32_t j : partners.Of(boxes[i], query)) {
+        neighbours.near[i] = partners.Of(boxes[i], query);
+        for (const uint32_t j : neighbours.near[i]) {
           if (j == i || !valid[j]) continue;
           if (j < i)
             before[i].push_back(j);
@@ -714,7 +1014,13 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
             ++after[i];
           // Not walls, no pixel in common: PartSplitPairCheck says no.
           if (facts.FlatApart(i, j)) continue;
-          if (PartSplitPairCheck(parts[i], parts[j], region[i], region[j])) crossing[i].push_back(j);
+          // For two parts that are no walls its answer, without building
+          // the regions' intersection.
+          const bool flat = !facts.Vertical(i) && !facts.Vertical(j);
+          if (flat ? !SameObject(parts[i], parts[j]) && RegionsMeet(region[i], region[j]) &&
+                         PlanesStraddle(parts[i], parts[j])
+                   : PartSplitPairCheck(parts[i], parts[j], region[i], region[j]))
+            crossing[i].push_back(j);
         }
       }
       };
@@ -752,14 +1058,23 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
       g.partOf.insert(g.partOf.end(), list.size(), static_cast<uint32_t>(i));
       wholePart.insert(wholePart.end(), list.size(), !splitter[i]);
     }
+    ReleaseSpread(lists, crossing, before);
   }
   // 4. Pieces that cannot be seen.
   std::vector<bool>& keep = g.keep;
   std::vector<Region> pieceRegions;
-  PieceFilter(parts, region, facts, valid, pieces, keep, styles, reach, partners, pairs, g.partOf,
-              reuse ? &wholePart : nullptr, pieceRegions);
-  // 5. Regions of the kept pieces; a site piece facing down is dropped.
   const size_t m = pieces.size();
+  std::vector<PlanBox> pieceBoxes(m);
+  if (!everyPair)
+    Spread(m, [&] {
+      return [&](size_t begin, size_t end) {
+        for (size_t k = begin; k < end; ++k) pieceBoxes[k] = PartPlanBox(pieces[k], reach);
+      };
+    });
+  PieceFilter(parts, region, facts, valid, pieces, keep, styles, reach, partners, pairs, g.partOf,
+              reuse ? &wholePart : nullptr, pieceRegions, everyPair ? nullptr : &pieceBoxes,
+              everyPair ? nullptr : &neighbours);
+  // 5. Regions of the kept pieces; a site piece facing down is dropped.
   std::vector<Region> pr(m);
   for (size_t k = 0; k < m; ++k) {
     if (!keep[k]) continue;
@@ -769,11 +1084,20 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
     }
     pr[k] = reuse ? std::move(pieceRegions[k]) : PartRegion(pieces[k]);
   }
-  // 6. Which piece lies above which.
-  std::vector<PlanBox> pieceBoxes(m);
-  if (!everyPair)
-    for (size_t k = 0; k < m; ++k) pieceBoxes[k] = PartPlanBox(pieces[k], reach);
-  Partners others(pieceBoxes, everyPair);
+  // 6. Which piece lies above which. When every piece's box lies within its
+  // part's, two pieces whose boxes meet come from parts whose boxes meet:
+  // each piece's partners are found among the pieces of its part's
+  // neighbours, without a grid of the pieces.
+  bool withinParts = !everyPair;
+  for (size_t k = 0; k < m && withinParts; ++k) withinParts = BoxWithin(pieceBoxes[k], boxes[g.partOf[k]]);
+  std::vector<size_t> firstPiece;
+  if (withinParts) {
+    firstPiece.assign(n + 1, 0);
+    for (const uint32_t i : g.partOf) ++firstPiece[i + 1];
+    for (size_t i = 0; i < n; ++i) firstPiece[i + 1] += firstPiece[i];
+  }
+  std::optional<Partners> others;
+  if (!withinParts) others.emplace(pieceBoxes, everyPair);
   std::vector<std::vector<size_t>>& above = g.above;
   above.resize(m);
   const float t = TwipRealLength();
@@ -781,19 +1105,42 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
   // The orders of each piece's pairs with the pieces after it, worked out
   // over the cores (each piece's own list), then entered in the order of
   // the pieces and their partners, as one walk over the pairs enters them.
+  std::vector<char> vertical(m, 0), kept(m, 0);  // a byte a piece: read for every pair
+  for (size_t k = 0; k < m; ++k) {
+    vertical[k] = PartIsVertical(pieces[k]) ? 1 : 0;
+    kept[k] = keep[k] ? 1 : 0;
+  }
   std::vector<std::vector<std::pair<uint32_t, bool>>> orders(m);
   std::atomic<uint64_t> ordered{0};
   auto orderRange = [&](size_t begin, size_t end, Partners::Query* query) {
     uint64_t pairsHere = 0;
     for (size_t k = begin; k < end && k + 1 < m; ++k) {
-      if (!keep[k]) continue;
-      const std::vector<uint32_t>& partners = query != nullptr ? others.Of(pieceBoxes[k], *query) : others.Of(pieceBoxes[k]);
+      if (!kept[k]) continue;
+      if (withinParts) {
+        // The pieces after k of the parts from k's own on whose boxes meet
+        // k's part's, in ascending order.
+        const uint32_t p = g.partOf[k];
+        query->found.clear();
+        for (const uint32_t q : neighbours.near[p]) {
+          // A part whose box misses k's holds no piece whose box meets it.
+          if (q < p || !BoxesMeet(boxes[q], pieceBoxes[k])) continue;
+          for (size_t l = std::max(firstPiece[q], k + 1); l < firstPiece[q + 1]; ++l)
+            if (BoxesMeet(pieceBoxes[l], pieceBoxes[k])) query->found.push_back(static_cast<uint32_t>(l));
+        }
+      }
+      const std::vector<uint32_t>& partners =
+          withinParts        ? query->found
+          : query != nullptr ? others->Of(pieceBoxes[k], *query, static_cast<uint32_t>(k + 1))
+                             : others->Of(pieceBoxes[k]);
       for (const uint32_t l : partners) {
-        if (l <= k || !keep[l]) continue;
+        if (l <= k || !kept[l]) continue;
         ++pairsHere;
         if (plane[k] >= 0 && plane[k] == plane[l]) continue;
         bool lAbove = false;
-        if (!OverlapOrderAt(pieces[k], pieces[l], pr[k], pr[l], lAbove, t)) continue;
+        const bool flat = facts.On() && !vertical[k] && !vertical[l] && !SameObject(pieces[k], pieces[l]);
+        if (flat ? !FlatOverlapOrder(pieces[k], pieces[l], pr[k], pr[l], lAbove, t)
+                 : !OverlapOrderAt(pieces[k], pieces[l], pr[k], pr[l], lAbove, t))
+          continue;
         orders[k].emplace_back(l, lAbove);
       }
     }
@@ -809,6 +1156,14 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
     });
   }
   pairs += ordered.load();
+  // Each list made as large as it will be first.
+  {
+    std::vector<uint32_t> sizes(m, 0);
+    for (size_t k = 0; k < m; ++k)
+      for (const auto& [l, lAbove] : orders[k]) ++sizes[lAbove ? k : l];
+    for (size_t k = 0; k < m; ++k)
+      if (sizes[k] != 0) above[k].reserve(sizes[k]);
+  }
   for (size_t k = 0; k < m; ++k)
     for (const auto& [l, lAbove] : orders[k]) {
       if (lAbove) {
@@ -818,6 +1173,10 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
       }
     }
   gPairChecks += pairs;
+  if (!everyPair) {
+    // What the steps leave behind goes over the cores too.
+    ReleaseSpread(orders, pr, region, neighbours.near);
+  }
   return g;
 }
 
@@ -854,7 +1213,7 @@ namespace {
 // The pending pieces that lie on a cycle of above relations among the
 // pending pieces (a strongly connected component of more than one piece).
 // Tarjan's walk, without recursion.
-std::vector<bool> OnCycles(const std::vector<std::vector<size_t>>& above, const std::vector<bool>& pending) {
+std::vector<bool> OnCycles(const std::vector<std::vector<size_t>>& above, const std::vector<char>& pending) {
   const size_t m = above.size();
   constexpr uint32_t kUnseen = std::numeric_limits<uint32_t>::max();
   std::vector<uint32_t> index(m, kUnseen), low(m, 0);
@@ -904,7 +1263,7 @@ std::vector<bool> OnCycles(const std::vector<std::vector<size_t>>& above, const 
 // Whether piece k reaches itself through pending pieces: a search outwards
 // from k, ring by ring, that ends once it finds k (a cycle among neighbours
 // is found after a few rings). seen holds stamps; the caller's stamp is new.
-bool ReachesItself(size_t k, const std::vector<std::vector<size_t>>& above, const std::vector<bool>& pending,
+bool ReachesItself(size_t k, const std::vector<std::vector<size_t>>& above, const std::vector<char>& pending,
                    std::vector<uint32_t>& seen, uint32_t stamp, std::vector<size_t>& queue) {
   queue.clear();
   queue.push_back(k);
@@ -932,34 +1291,66 @@ std::vector<size_t> EmissionOrder(const std::vector<std::vector<size_t>>& above,
                                   bool* cycleBroken) {
   if (cycleBroken != nullptr) *cycleBroken = false;
   const size_t m = above.size();
-  std::vector<bool> pending(keep);
-  pending.resize(m, false);
-  // How many pending pieces lie above each piece, and the pieces each lies above.
+  // A byte a piece: read for every relation.
+  std::vector<char> pending(m, 0);
+  for (size_t k = 0; k < m && k < keep.size(); ++k) pending[k] = keep[k] ? 1 : 0;
+  // How many pending pieces lie above each piece, and the pieces each lies
+  // above: those of piece a at below[belowAt[a]] to below[belowAt[a + 1]],
+  // in the order the walk over the pieces finds them.
   std::vector<uint32_t> count(m, 0);
-  std::vector<std::vector<size_t>> below(m);
+  std::vector<size_t> belowAt(m + 1, 0);
   for (size_t k = 0; k < m; ++k) {
     if (!pending[k]) continue;
     for (const size_t a : above[k]) {
       if (a >= m || !pending[a]) continue;
       ++count[k];
-      below[a].push_back(k);
+      ++belowAt[a + 1];
     }
   }
-  const auto kept = static_cast<size_t>(std::count(pending.begin(), pending.end(), true));
+  for (size_t a = 0; a < m; ++a) belowAt[a + 1] += belowAt[a];
+  std::vector<size_t> below(belowAt[m]);
+  {
+    std::vector<size_t> at(belowAt.begin(), belowAt.end() - 1);
+    for (size_t k = 0; k < m; ++k) {
+      if (!pending[k]) continue;
+      for (const size_t a : above[k])
+        if (a < m && pending[a]) below[at[a]++] = k;
+    }
+  }
+  const auto kept = static_cast<size_t>(std::count(pending.begin(), pending.end(), char{1}));
   std::vector<size_t> emitted;
   emitted.reserve(kept);
-  // The pieces the running pass will still reach, and those freed behind it.
-  std::priority_queue<size_t, std::vector<size_t>, std::greater<>> now;
+  // The pieces the running pass will still reach (a bit each: the pass
+  // walks them in ascending order, and a piece freed in it lies after the
+  // one that freed it), and those freed behind it.
+  std::vector<uint64_t> now((m + 63) / 64, 0);
+  size_t nowCount = 0;
+  const auto mark = [&](size_t w) {
+    now[w >> 6] |= uint64_t{1} << (w & 63);
+    ++nowCount;
+  };
+  // The first piece of the running pass at or after `from` (m when none).
+  const auto firstFrom = [&](size_t from) {
+    size_t at = from >> 6;
+    if (nowCount == 0 || at >= now.size()) return m;
+    uint64_t word = now[at] & (~uint64_t{0} << (from & 63));
+    while (word == 0) {
+      if (++at >= now.size()) return m;
+      word = now[at];
+    }
+    return (at << 6) + static_cast<size_t>(std::countr_zero(word));
+  };
   std::vector<size_t> next;
   for (size_t k = 0; k < m; ++k)
-    if (pending[k] && count[k] == 0) now.push(k);
+    if (pending[k] && count[k] == 0) mark(k);
   const auto take = [&](size_t k, bool inPass) {
     emitted.push_back(k);
-    pending[k] = false;
-    for (const size_t w : below[k]) {
+    pending[k] = 0;
+    for (size_t b = belowAt[k]; b < belowAt[k + 1]; ++b) {
+      const size_t w = below[b];
       if (!pending[w] || --count[w] != 0) continue;
       if (inPass && w > k)
-        now.push(w);
+        mark(w);
       else
         next.push_back(w);
     }
@@ -971,14 +1362,19 @@ std::vector<size_t> EmissionOrder(const std::vector<std::vector<size_t>>& above,
   std::vector<uint32_t> seen;
   std::vector<size_t> queue;
   uint32_t stamp = 0;
+  size_t passFrom = 0;  // no piece of the running pass lies before it
   for (;;) {
-    while (!now.empty()) {
-      const size_t k = now.top();
-      now.pop();
+    for (size_t k = firstFrom(passFrom); k < m; k = firstFrom(k + 1)) {
+      now[k >> 6] &= ~(uint64_t{1} << (k & 63));
+      --nowCount;
       take(k, true);
     }
     if (!next.empty()) {
-      for (const size_t w : next) now.push(w);
+      passFrom = m;
+      for (const size_t w : next) {
+        mark(w);
+        passFrom = std::min(passFrom, w);
+      }
       next.clear();
       continue;
     }
@@ -1057,15 +1453,26 @@ bool PiecesWithinParts(const std::vector<PartRow>& parts, const OverlayGraph& g,
                        std::vector<size_t>& firstPiece) {
   FirstPieces(parts.size(), g, firstPiece);
   std::vector<PlanBox> boxes(parts.size());
-  for (size_t i = 0; i < parts.size(); ++i) {
-    boxes[i] = PartPlanBox(parts[i], reach);
-    if (!Bounded(boxes[i])) return false;
-  }
-  for (size_t k = 0; k < g.pieces.size(); ++k) {
-    const PlanBox b = PartPlanBox(g.pieces[k], reach);
-    if (!Bounded(b) || !Within(b, boxes[g.partOf[k]])) return false;
-  }
-  return true;
+  // Worked out over the cores.
+  std::atomic<bool> within{true};
+  Spread(parts.size(), [&] {
+    return [&](size_t begin, size_t end) {
+      for (size_t i = begin; i < end; ++i) {
+        boxes[i] = PartPlanBox(parts[i], reach);
+        if (!Bounded(boxes[i])) within = false;
+      }
+    };
+  });
+  if (!within) return false;
+  Spread(g.pieces.size(), [&] {
+    return [&](size_t begin, size_t end) {
+      for (size_t k = begin; k < end && within.load(std::memory_order_relaxed); ++k) {
+        const PlanBox b = PartPlanBox(g.pieces[k], reach);
+        if (!Bounded(b) || !Within(b, boxes[g.partOf[k]])) within = false;
+      }
+    };
+  });
+  return within;
 }
 
 uint32_t ObjectKey(const PartRow& p) {

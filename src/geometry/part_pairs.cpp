@@ -124,18 +124,33 @@ BoxGrid::BoxGrid(std::vector<PlanBox> boxes) : boxes_(std::move(boxes)) {
     y0_ = bottom;
     nx_ = static_cast<int64_t>(std::floor(w / cell)) + 1;
     ny_ = static_cast<int64_t>(std::floor(h / cell)) + 1;
-    cells_.resize(static_cast<size_t>(nx_ * ny_));
   }
-  for (size_t i = 0; i < n; ++i) {
-    const PlanBox& b = boxes_[i];
-    int64_t ax = 0, ay = 0, bx = -1, by = -1;
-    if (any && !b.Unbounded) CellRange(b, ax, ay, bx, by);
-    if (bx < ax || by < ay || (bx - ax + 1) * (by - ay + 1) > kWideCells) {
-      wide_.push_back(static_cast<uint32_t>(i));
-      continue;
+  // Two walks over the boxes: how many each cell holds, then the numbers.
+  cellStart_.assign(static_cast<size_t>(nx_ * ny_) + 1, 0);
+  for (int pass = 0; pass < 2; ++pass) {
+    std::vector<uint32_t> at;
+    if (pass == 1) {
+      for (size_t c = 0; c + 1 < cellStart_.size(); ++c) cellStart_[c + 1] += cellStart_[c];
+      cellItems_.resize(cellStart_.back());
+      at.assign(cellStart_.begin(), cellStart_.end() - 1);
     }
-    for (int64_t y = ay; y <= by; ++y)
-      for (int64_t x = ax; x <= bx; ++x) cells_[static_cast<size_t>(y * nx_ + x)].push_back(static_cast<uint32_t>(i));
+    for (size_t i = 0; i < n; ++i) {
+      const PlanBox& b = boxes_[i];
+      int64_t ax = 0, ay = 0, bx = -1, by = -1;
+      if (any && !b.Unbounded) CellRange(b, ax, ay, bx, by);
+      if (bx < ax || by < ay || (bx - ax + 1) * (by - ay + 1) > kWideCells) {
+        if (pass == 0) wide_.push_back(static_cast<uint32_t>(i));
+        continue;
+      }
+      for (int64_t y = ay; y <= by; ++y)
+        for (int64_t x = ax; x <= bx; ++x) {
+          const auto c = static_cast<size_t>(y * nx_ + x);
+          if (pass == 0)
+            ++cellStart_[c + 1];
+          else
+            cellItems_[at[c]++] = static_cast<uint32_t>(i);
+        }
+    }
   }
 }
 
@@ -156,11 +171,12 @@ void BoxGrid::CellRange(const PlanBox& b, int64_t& x0, int64_t& y0, int64_t& x1,
   y1 = at(b.Top, y0_, ny_);
 }
 
-void BoxGrid::Meeting(const PlanBox& box, std::vector<uint32_t>& out, Scratch& scratch) const {
+void BoxGrid::Meeting(const PlanBox& box, std::vector<uint32_t>& out, Scratch& scratch, uint32_t from) const {
   out.clear();
   const size_t n = boxes_.size();
+  if (from >= n) return;
   if (box.Unbounded || !Finite(box.Left) || !Finite(box.Right) || !Finite(box.Bottom) || !Finite(box.Top)) {
-    for (size_t i = 0; i < n; ++i) out.push_back(static_cast<uint32_t>(i));
+    for (size_t i = from; i < n; ++i) out.push_back(static_cast<uint32_t>(i));
     return;
   }
   std::vector<uint32_t>& stamp = scratch.stamp;
@@ -180,7 +196,10 @@ void BoxGrid::Meeting(const PlanBox& box, std::vector<uint32_t>& out, Scratch& s
     hit[i] = query;
     out.push_back(i);
   };
-  for (uint32_t i : wide_) {
+  // The wide boxes and each cell's boxes are held in ascending order: those
+  // before `from` are skipped at once.
+  for (auto it = std::lower_bound(wide_.begin(), wide_.end(), from); it != wide_.end(); ++it) {
+    const uint32_t i = *it;
     stamp[i] = query;
     if (BoxesMeet(boxes_[i], box)) take(i);
   }
@@ -188,18 +207,23 @@ void BoxGrid::Meeting(const PlanBox& box, std::vector<uint32_t>& out, Scratch& s
     int64_t ax = 0, ay = 0, bx = -1, by = -1;
     CellRange(box, ax, ay, bx, by);
     for (int64_t y = ay; y <= by; ++y)
-      for (int64_t x = ax; x <= bx; ++x)
-        for (uint32_t i : cells_[static_cast<size_t>(y * nx_ + x)]) {
+      for (int64_t x = ax; x <= bx; ++x) {
+        const auto c = static_cast<size_t>(y * nx_ + x);
+        const uint32_t* first = cellItems_.data() + cellStart_[c];
+        const uint32_t* last = cellItems_.data() + cellStart_[c + 1];
+        for (const uint32_t* it = from == 0 ? first : std::lower_bound(first, last, from); it != last; ++it) {
+          const uint32_t i = *it;
           if (stamp[i] == query) continue;
           stamp[i] = query;
           if (BoxesMeet(boxes_[i], box)) take(i);
         }
+      }
   }
   // Ascending: when most boxes meet (parts heaped in one place), a walk over
   // the marks is cheaper than sorting.
-  if (out.size() > 64 && out.size() * 16 > n) {
+  if (out.size() > 64 && out.size() * 16 > n - from) {
     out.clear();
-    for (size_t i = 0; i < n; ++i)
+    for (size_t i = from; i < n; ++i)
       if (hit[i] == query) out.push_back(static_cast<uint32_t>(i));
   } else {
     std::sort(out.begin(), out.end());

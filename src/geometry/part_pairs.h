@@ -47,8 +47,9 @@ class BoxGrid {
   // The numbers of the boxes that meet box, ascending, appended to out
   // (cleared first).
   void Meeting(const PlanBox& box, std::vector<uint32_t>& out) const { Meeting(box, out, scratch_); }
-  // The same with the caller's scratch (threads asking at once).
-  void Meeting(const PlanBox& box, std::vector<uint32_t>& out, Scratch& scratch) const;
+  // The same with the caller's scratch (threads asking at once), only the
+  // boxes numbered from `from` on.
+  void Meeting(const PlanBox& box, std::vector<uint32_t>& out, Scratch& scratch, uint32_t from = 0) const;
   [[nodiscard]] const PlanBox& Box(std::size_t i) const { return boxes_[i]; }
   [[nodiscard]] std::size_t Size() const { return boxes_.size(); }
 
@@ -57,7 +58,9 @@ class BoxGrid {
 
   std::vector<PlanBox> boxes_;
   std::vector<uint32_t> wide_;                    // boxes kept outside the grid, compared with every query
-  std::vector<std::vector<uint32_t>> cells_;      // box numbers per cell, row by row
+  // The box numbers of cell c (row by row), ascending: cellItems_[cellStart_[c]]
+  // up to cellItems_[cellStart_[c + 1]].
+  std::vector<uint32_t> cellStart_, cellItems_;
   double x0_ = 0, y0_ = 0, cell_ = 1;
   int64_t nx_ = 0, ny_ = 0;
   mutable Scratch scratch_;  // of the queries without one of their own

@@ -438,6 +438,19 @@ std::array<bool, 2> PartVertexSameCheck(const PartRow& p, int a, int b, int c) {
 
 std::vector<PartRow> SplitPartByPlane(PartRow& p, const PartRow& q) {
   const double t = TwipRealLength();
+  // Every corner farther than T from the plane, all on one side: no edge
+  // crosses it and no corner lies on it, so p stays whole (the distances
+  // are those the feet below give).
+  {
+    double first = 0;
+    bool apart = true;
+    for (int k = 1; k <= 4 && apart; ++k) {
+      const double dist = PtPlaneDist(q.a, q.d, PartVertex(p, k));
+      if (k == 1) first = dist;
+      apart = std::fabs(dist) > t && dist * first > 0;
+    }
+    if (apart) return {};
+  }
   std::array<double, 5> d{};
   std::array<PointXYZ, 5> F{};
   for (int k = 1; k <= 4; ++k) {

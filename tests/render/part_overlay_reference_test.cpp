@@ -189,7 +189,8 @@ class SceneMaker {
 // little, in plan or in height, so that their planes differ by a rounding.
 class CopyHeapMaker {
  public:
-  explicit CopyHeapMaker(std::mt19937& rng) : rng_(rng) {}
+  // At least `fewest` copies, up to 9 more.
+  explicit CopyHeapMaker(std::mt19937& rng, int fewest = 2) : rng_(rng), fewest_(fewest) {}
 
   double Uniform(double lo, double hi) { return lo + (hi - lo) * (static_cast<double>(rng_()) / 4294967296.0); }
   int Pick(int n) { return static_cast<int>(rng_() % static_cast<uint32_t>(n)); }
@@ -222,7 +223,7 @@ class CopyHeapMaker {
       faces.push_back({P(cx[0], cy[0], 0), P(cx[1], cy[1], 0), P(cx[2], cy[2], 0), P(cx[3], cy[3], 0)});
       sites.push_back(false);
     }
-    const int copies = 2 + Pick(10);
+    const int copies = fewest_ + Pick(10);
     for (int c = 0; c < copies; ++c) {
       // Now and then a copy a little off the others.
       const int nudge = Pick(6);
@@ -247,7 +248,15 @@ class CopyHeapMaker {
   }
 
   std::mt19937& rng_;
+  int fewest_;
   double angle_ = 0;
+};
+
+// Heaps of 40 copies and more: several hundred parts, so that the overlay's
+// steps share them out over the cores.
+class LargeCopyHeapMaker : public CopyHeapMaker {
+ public:
+  explicit LargeCopyHeapMaker(std::mt19937& rng) : CopyHeapMaker(rng, 40) {}
 };
 
 // Copies of the kinds' template rows (every corner at the origin, level) with
@@ -320,6 +329,14 @@ TEST(PartOverlayReference, CopiesInOnePlaceMatchTheReference) {
   ExpectScenesSameAsReference<CopyHeapMaker>(20240917u, 0, 60, "heap");
 }
 
+// Where many copies lie in one place, which part a pair's finding hides
+// depends on what the pairs before it hid: the large heaps, their pairs
+// worked out over the cores, must still match the walk of every pair.
+TEST(PartOverlayReference, LargeCopyHeapsMatchTheReference) {
+  ConvStateGuard guard;
+  ExpectScenesSameAsReference<LargeCopyHeapMaker>(20250302u, 0, 10, "large heap");
+}
+
 TEST(PartOverlayReference, BenchmarkScenesMatchTheReference) {
   ConvStateGuard guard;
   {
@@ -337,6 +354,21 @@ TEST(PartOverlayReference, BenchmarkScenesMatchTheReference) {
     ExpectSameAsReference(work, "block of 60 box buildings", &rows);
     EXPECT_GT(rows, 60u);
   }
+}
+
+// A dense block (boxes of 10 by 8 m on a pitch of 6 by 5 m, every building
+// overlapping its neighbours in both directions): enough parts and pieces
+// that every step of the overlay shares its work out over the cores, and
+// many walls and roofs hiding, splitting and lying above each other, so that
+// the order in which the pairs' findings are applied shows.
+TEST(PartOverlayReference, DenseBlockMatchesTheReference) {
+  ConvStateGuard guard;
+  QTemporaryDir dir;
+  db::Database work = bench::MakeBlock(dir, 96, 6000.0f, 5000.0f);
+  size_t rows = 0;
+  ExpectSameAsReference(work, "dense block of 96 box buildings", &rows);
+  // The parts are split into many pieces.
+  EXPECT_GT(rows, 2u * 96u * 6u);
 }
 
 // 200 generated scenes in four quarters, each a test of its own so that the
