@@ -83,29 +83,34 @@ bool AnyVertexBeyond(const PartRow& x, const PartRow& y, int sign) {
   return false;
 }
 
+// The hidden-part rules of a pair with a wall in it: va (vb) cleared where
+// b hides a (a hides b). False, with nothing cleared, when neither is a wall.
+bool WallPairHides(const PartRow& a, const PartRow& b, int16_t bsA, int16_t bsB, bool& va, bool& vb) {
+  const bool vertA = PartIsVertical(a), vertB = PartIsVertical(b);
+  if (!vertA && !vertB) return false;
+  bool below = false;
+  if (vertA && vertB) {
+    std::array<float, 2> h{};
+    bool hidden = false;
+    if (Parallel(a, b) && VerticalPairHeights(a, b, h, hidden) && hidden) {
+      if (h[0] >= h[1]) {
+        vb = false;
+      } else {
+        va = false;
+      }
+    }
+  } else if (vertA) {
+    if (VerticalInPart(b, a, below) && below && bsB >= 1) va = false;
+  } else {
+    if (VerticalInPart(a, b, below) && below && bsA >= 1) vb = false;
+  }
+  return true;
+}
+
 // Walls and regions of the hidden-part test (Part of the overlay before splitting).
 void HiddenPairCheck(const PartRow& a, const PartRow& b, const Region& oa, const Region& ob, bool& va, bool& vb,
                      Region& visA, Region& visB, int16_t bsA, int16_t bsB) {
-  const bool vertA = PartIsVertical(a), vertB = PartIsVertical(b);
-  if (vertA || vertB) {
-    bool below = false;
-    if (vertA && vertB) {
-      std::array<float, 2> h{};
-      bool hidden = false;
-      if (Parallel(a, b) && VerticalPairHeights(a, b, h, hidden) && hidden) {
-        if (h[0] >= h[1]) {
-          vb = false;
-        } else {
-          va = false;
-        }
-      }
-    } else if (vertA) {
-      if (VerticalInPart(b, a, below) && below && bsB >= 1) va = false;
-    } else {
-      if (VerticalInPart(a, b, below) && below && bsA >= 1) vb = false;
-    }
-    return;
-  }
+  if (WallPairHides(a, b, bsA, bsB, va, vb)) return;
   if (SameObject(a, b)) return;
   Region both;
   if (!Meets(Intersect(both, oa, ob))) return;
@@ -301,24 +306,7 @@ struct HiddenFinding {
 void HiddenPairFind(const PartRow& a, const PartRow& b, const Region& oa, const Region& ob, int16_t bsA, int16_t bsB,
                     HiddenFinding& f, Region& both) {
   bool va = true, vb = true;
-  const bool vertA = PartIsVertical(a), vertB = PartIsVertical(b);
-  if (vertA || vertB) {
-    bool below = false;
-    if (vertA && vertB) {
-      std::array<float, 2> h{};
-      bool hidden = false;
-      if (Parallel(a, b) && VerticalPairHeights(a, b, h, hidden) && hidden) {
-        if (h[0] >= h[1]) {
-          vb = false;
-        } else {
-          va = false;
-        }
-      }
-    } else if (vertA) {
-      if (VerticalInPart(b, a, below) && below && bsB >= 1) va = false;
-    } else {
-      if (VerticalInPart(a, b, below) && below && bsA >= 1) vb = false;
-    }
+  if (WallPairHides(a, b, bsA, bsB, va, vb)) {
     f.clearI = !va;
     f.clearJ = !vb;
     return;

@@ -17,26 +17,6 @@
 namespace hgn::testing {
 namespace {
 
-// The window's rows as the label rows hold them.
-struct RowsWindow : ObjectListWindow {
-  std::map<int32_t, QString> rows;
-  void richAdd(const QString& t, int32_t r) override { rows[r] = t; }
-  void RowLabelsSet(int32_t r, const QString& h, const QString& rest) override { rows[r] = h + rest; }
-  void RowLabelsPlace(int32_t) override {}
-  void ActiveListTextSet(const QString&) override {}
-  void RichHeadBold(RichBox) override {}
-  void ActiveListTagSet(const QString&) override {}
-  void FgObjectShow(db::Database&, int16_t, int16_t, int16_t) override {}
-  void LayerReset() override {}
-  // The rows that show an entry (cleared rows past the list show none).
-  std::vector<QString> Shown() const {
-    std::vector<QString> v;
-    for (const auto& [r, t] : rows)
-      if (!t.isEmpty()) v.push_back(t);
-    return v;
-  }
-};
-
 class DeleteObjectList : public StoreDb {
  protected:
   void SetUp() override {

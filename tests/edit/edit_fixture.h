@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "edit/pick_scene.h"
 #include "edit/selection_rows.h"
 #include "edit/undo.h"
+#include "model/object_list.h"
 #include "model/command_services.h"
 #include "geometry/coords.h"
 #include "model/tables.h"
@@ -32,6 +34,26 @@ struct RecordedMessages : MessageService {
   int16_t MsgFrm(const QString& text, int16_t) override {
     shown.push_back(text);
     return 0;
+  }
+};
+
+// An object list window whose rows are what its label rows hold.
+struct RowsWindow : ObjectListWindow {
+  std::map<int32_t, QString> rows;
+  void richAdd(const QString& t, int32_t r) override { rows[r] = t; }
+  void RowLabelsSet(int32_t r, const QString& h, const QString& rest) override { rows[r] = h + rest; }
+  void RowLabelsPlace(int32_t) override {}
+  void ActiveListTextSet(const QString&) override {}
+  void RichHeadBold(RichBox) override {}
+  void ActiveListTagSet(const QString&) override {}
+  void FgObjectShow(db::Database&, int16_t, int16_t, int16_t) override {}
+  void LayerReset() override {}
+  // The rows that show an entry (cleared rows past the list show none).
+  std::vector<QString> Shown() const {
+    std::vector<QString> v;
+    for (const auto& [r, t] : rows)
+      if (!t.isEmpty()) v.push_back(t);
+    return v;
   }
 };
 

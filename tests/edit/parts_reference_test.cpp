@@ -12,6 +12,7 @@
 #include "geometry/faces.h"
 #include "model/part_tables.h"
 #include "model/value_lists.h"
+#include "platform/db/try.h"
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/painter_dc.h"
 #include "projectfile/project_reader.h"
@@ -94,6 +95,18 @@ class PartsReference : public DrawingDb {
     Building(1, -4000, -2000, 8000, 8000, 15000, Colour(200, 220, 255));  // taller
   }
 
+  // The project as the program reads its file back, into a working copy of
+  // its own.
+  db::Result<db::Database> ReadBack() {
+    HGN_TRY_ASSIGN(const QByteArray bytes, ProjectFileBytes(work));
+    HGN_TRY_ASSIGN(db::Database fresh, db::Database::CopyOfTemplate(db::DataFilePath(QStringLiteral("HGNstd.dat"))));
+    HGN_TRY_ASSIGN(db::Database types,
+                   db::Database::Open(db::DataFilePath(QStringLiteral("HGNtype.dat")), db::OpenMode::ReadOnly));
+    const ReadOutcome r = ReadProjectData(fresh, bytes, QStringLiteral("town.hgn"), types);
+    if (!r.ok) return db::Status::Error(r.detail);
+    return fresh;
+  }
+
   QImage Draw(int16_t layer) {
     QImage im(1260, 891, QImage::Format_RGB32);
     im.fill(0xFFFFFFFF);
@@ -138,14 +151,8 @@ TEST_F(PartsReference, TheTallerBuildingHidesPartOfTheLowerOne) {
 
 TEST_F(PartsReference, AProjectReadWithoutPartTablesShowsItsSiteAndBuildings) {
   TwoBuildings();  // no part table
-  auto bytes = ProjectFileBytes(work);
-  ASSERT_TRUE(bytes.ok());
-  auto fresh = db::Database::CopyOfTemplate(db::DataFilePath(QStringLiteral("HGNstd.dat")));
-  ASSERT_TRUE(fresh.ok());
-  auto types = db::Database::Open(db::DataFilePath(QStringLiteral("HGNtype.dat")), db::OpenMode::ReadOnly);
-  ASSERT_TRUE(types.ok());
-  const ReadOutcome r = ReadProjectData(*fresh, *bytes, QStringLiteral("town.hgn"), *types);
-  ASSERT_TRUE(r.ok) << r.detail.toStdString();
+  db::Result<db::Database> fresh = ReadBack();
+  ASSERT_TRUE(fresh.ok()) << fresh.message().toStdString();
   QImage im(1260, 891, QImage::Format_RGB32);
   im.fill(0xFFFFFFFF);
   {
@@ -166,14 +173,8 @@ TEST_F(PartsReference, AProjectJustReadDrawsAsItsTablesDraw) {
   ASSERT_TRUE(work.Exec("UPDATE \"LB(1)\" SET \"Dsp\" = 0 WHERE rowid IN (SELECT rowid FROM \"LB(1)\" "
                         "ORDER BY rowid DESC LIMIT 5)").ok());
   ASSERT_TRUE(BuildLayerParts(work, 1).ok());
-  auto bytes = ProjectFileBytes(work);
-  ASSERT_TRUE(bytes.ok());
-  auto fresh = db::Database::CopyOfTemplate(db::DataFilePath(QStringLiteral("HGNstd.dat")));
-  ASSERT_TRUE(fresh.ok());
-  auto types = db::Database::Open(db::DataFilePath(QStringLiteral("HGNtype.dat")), db::OpenMode::ReadOnly);
-  ASSERT_TRUE(types.ok());
-  const ReadOutcome r = ReadProjectData(*fresh, *bytes, QStringLiteral("town.hgn"), *types);
-  ASSERT_TRUE(r.ok) << r.detail.toStdString();
+  db::Result<db::Database> fresh = ReadBack();
+  ASSERT_TRUE(fresh.ok()) << fresh.message().toStdString();
   auto draw = [&](db::Database& d) {
     QImage im(1260, 891, QImage::Format_RGB32);
     im.fill(0xFFFFFFFF);

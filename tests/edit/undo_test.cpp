@@ -287,17 +287,7 @@ TEST_F(Undo, GroupRelinkUndoAndRedoOfARegistration) {
 }
 
 TEST_F(Undo, ShortenedObjectListClearsTheRowsBeyondIt) {
-  struct Window : ObjectListWindow {
-    std::map<int32_t, QString> rows;
-    void richAdd(const QString& t, int32_t r) override { rows[r] = t; }
-    void RowLabelsSet(int32_t r, const QString& h, const QString& rest) override { rows[r] = h + rest; }
-    void RowLabelsPlace(int32_t) override {}
-    void ActiveListTextSet(const QString&) override {}
-    void RichHeadBold(RichBox) override {}
-    void ActiveListTagSet(const QString&) override {}
-    void FgObjectShow(db::Database&, int16_t, int16_t, int16_t) override {}
-    void LayerReset() override {}
-  } w;
+  RowsWindow w;
   ObjList().window = &w;
   const auto [l1, l1r] = Line(0, 0, 100, 0);
   const auto [l2, l2r] = Line(0, 50, 100, 50);
