@@ -1,10 +1,12 @@
 // RowAppender, and the table-valued function that gives its waiting rows to
 // one INSERT ... SELECT: the engine reads each value straight from the
 // appender's cells, without a bind call a value and a statement a row.
+#include <condition_variable>
 #include <cstring>
-#include <future>
+#include <mutex>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/db/database.h"
@@ -163,13 +165,28 @@ constexpr std::size_t kBackgroundCells = 32768;
 struct RowAppender::Impl {
   Query q;
   internal::PendingRows rows;
-  // In the background: the rows the engine is taking meanwhile, and the
-  // outcome of their statement.
+  // In the background: the rows the engine is taking meanwhile, taken by a
+  // thread of the appender's own (made at the first hand-over, kept to the
+  // end: a thread a statement would cost more than some of the statements),
+  // and the outcome of their statement.
   bool background = false;
   internal::PendingRows taken;
-  std::future<Status> taking;
+  std::thread worker;
+  std::mutex lock;
+  std::condition_variable changed;
+  bool pending = false;  // `taken` waits for the worker or is being handed on
+  bool stop = false;
+  Status outcome;
 
-  ~Impl() { (void)Taken(); }
+  ~Impl() {
+    if (!worker.joinable()) return;
+    {
+      const std::lock_guard<std::mutex> l(lock);
+      stop = true;
+    }
+    changed.notify_all();
+    worker.join();  // after the rows waiting for it
+  }
 
   void Bytes(internal::RowCell::Kind kind, const char* data, qsizetype size) {
     internal::RowCell& c = rows.cells.emplace_back();
@@ -194,25 +211,55 @@ struct RowAppender::Impl {
     return s;
   }
 
-  // Waits for the rows handed on in the background; their outcome.
-  Status Taken() {
-    if (!taking.valid()) return Ok();
-    return taking.get();
+  void Work() {
+    std::unique_lock<std::mutex> l(lock);
+    for (;;) {
+      changed.wait(l, [this] { return pending || stop; });
+      if (pending) {
+        l.unlock();
+        Status s = Hand(taken);
+        l.lock();
+        outcome = s;
+        pending = false;
+        changed.notify_all();
+      } else {
+        return;
+      }
+    }
   }
 
-  // The rows waiting go to the engine on a thread of their own while more
-  // are given; the database is not used otherwise until they are taken.
-  // A failure of the rows handed on before is reported here; these go on
-  // all the same, as rows handed on at once after a failed statement do.
+  // Waits for the rows handed on in the background; their outcome.
+  Status Taken() {
+    if (!worker.joinable()) return Ok();
+    std::unique_lock<std::mutex> l(lock);
+    changed.wait(l, [this] { return !pending; });
+    Status s = outcome;
+    outcome = Ok();
+    return s;
+  }
+
+  // The rows waiting go to the engine on the appender's thread while more
+  // are given; the database is not used otherwise until they are taken. A
+  // failure of the rows handed on before is reported here; these go on all
+  // the same, as rows handed on at once after a failed statement do.
   Status HandInBackground() {
     Status s = Taken();
     std::swap(rows, taken);
-    try {
-      taking = std::async(std::launch::async, [this] { return Hand(taken); });
-    } catch (const std::system_error&) {
-      // No thread to be had: here and now.
-      if (Status h = Hand(taken); s.ok()) s = h;
+    if (!worker.joinable()) {
+      try {
+        worker = std::thread([this] { Work(); });
+      } catch (const std::system_error&) {
+        // No thread to be had: here and now.
+        if (Status h = Hand(taken); s.ok()) s = h;
+        rows.cells.reserve(kBackgroundCells + static_cast<std::size_t>(rows.columns));
+        return s;
+      }
     }
+    {
+      const std::lock_guard<std::mutex> l(lock);
+      pending = true;
+    }
+    changed.notify_all();
     rows.cells.reserve(kBackgroundCells + static_cast<std::size_t>(rows.columns));
     return s;
   }
