@@ -6,10 +6,12 @@
 #include <atomic>
 #include <bit>
 #include <cmath>
+#include <condition_variable>
 #include <functional>
 #include <iterator>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <numeric>
 #include <optional>
 #include <system_error>
@@ -204,6 +206,74 @@ class Partners {
   std::vector<BoxGrid> grid_;
 };
 
+// Helper threads kept for the overlay's steps from the first that wants
+// them to the end of the program: a thread made for each step (some ninety
+// an overlay) costs its making and its first touches of memory each time.
+// One step at a time has them; a step that finds them taken (another
+// thread's overlay, or a step within a step) makes threads of its own.
+class HelperThreads {
+ public:
+  static HelperThreads& Get() {
+    // Never destroyed: its threads wait on it until the program ends.
+    static HelperThreads* helpers = new HelperThreads;
+    return *helpers;
+  }
+
+  // Runs task on up to `wanted` helpers and mine on the calling thread,
+  // and returns once all have ended; false, with nothing run, when the
+  // helpers are taken.
+  bool Run(size_t wanted, const std::function<void()>& task, const std::function<void()>& mine) {
+    std::unique_lock<std::mutex> turn(busy_, std::try_to_lock);
+    if (!turn.owns_lock()) return false;
+    while (made_ < wanted) {
+      try {
+        std::thread([this] { Work(); }).detach();
+        ++made_;
+      } catch (const std::system_error&) {
+        break;  // fewer helpers: the others take what they would have
+      }
+    }
+    {
+      const std::lock_guard<std::mutex> l(lock_);
+      task_ = &task;
+      wanted_ = std::min(wanted, made_);
+      taken_ = 0;
+      ended_ = 0;
+      ++round_;
+    }
+    start_.notify_all();
+    mine();
+    std::unique_lock<std::mutex> l(lock_);
+    end_.wait(l, [this] { return ended_ == wanted_; });
+    task_ = nullptr;
+    return true;
+  }
+
+ private:
+  void Work() {
+    uint64_t seen = 0;
+    std::unique_lock<std::mutex> l(lock_);
+    for (;;) {
+      start_.wait(l, [&] { return round_ != seen && taken_ < wanted_; });
+      seen = round_;
+      ++taken_;
+      const std::function<void()>* task = task_;
+      l.unlock();
+      (*task)();
+      l.lock();
+      if (++ended_ == wanted_) end_.notify_all();
+    }
+  }
+
+  std::mutex busy_;  // held by the step that has the helpers
+  std::mutex lock_;
+  std::condition_variable start_, end_;
+  size_t made_ = 0;  // under busy_
+  const std::function<void()>* task_ = nullptr;
+  size_t wanted_ = 0, taken_ = 0, ended_ = 0;
+  uint64_t round_ = 0;
+};
+
 // Runs [0, count) in chunks on the machine's cores (the calling thread
 // among them): each thread makes its worker once (makeWorker(), which
 // keeps what the thread reuses from chunk to chunk) and calls it as
@@ -228,6 +298,12 @@ void Spread(size_t count, MakeWorker makeWorker) {
   }
   const ConvState state = Conv();
   const gdi::RectI box = PartRegionBox();
+  const std::function<void()> helped = [&] {
+    const ConvSnapshot conv(state);
+    const PartRegionBoxAs region(box);
+    work();
+  };
+  if (HelperThreads::Get().Run(threads - 1, helped, work)) return;
   std::vector<std::thread> helpers;
   try {
     helpers.reserve(threads - 1);
