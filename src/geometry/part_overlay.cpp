@@ -109,13 +109,11 @@ bool WallPairHides(const PartRow& a, const PartRow& b, int16_t bsA, int16_t bsB,
   return true;
 }
 
-// Walls and regions of the hidden-part test (Part of the overlay before splitting).
-void HiddenPairCheck(const PartRow& a, const PartRow& b, const Region& oa, const Region& ob, bool& va, bool& vb,
-                     Region& visA, Region& visB, int16_t bsA, int16_t bsB) {
-  if (WallPairHides(a, b, bsA, bsB, va, vb)) return;
-  if (SameObject(a, b)) return;
-  Region both;
-  if (!Meets(Intersect(both, oa, ob))) return;
+// The rules of two faces whose regions meet: a face whose region lies within
+// the other's, no corner of it beyond the other, is hidden by it (va, vb
+// cleared as WallPairHides clears them).
+void WithinHides(const PartRow& a, const PartRow& b, const Region& oa, const Region& ob, int16_t bsA, int16_t bsB,
+                 bool& va, bool& vb) {
   bool skipAWithin = false;
   if (WithinRegion(ob, oa)) {
     if (!AnyVertexBeyond(b, a, +1)) {
@@ -124,6 +122,16 @@ void HiddenPairCheck(const PartRow& a, const PartRow& b, const Region& oa, const
     }
   }
   if (!skipAWithin && WithinRegion(oa, ob) && !AnyVertexBeyond(a, b, +1) && bsB >= 1) va = false;
+}
+
+// Walls and regions of the hidden-part test (Part of the overlay before splitting).
+void HiddenPairCheck(const PartRow& a, const PartRow& b, const Region& oa, const Region& ob, bool& va, bool& vb,
+                     Region& visA, Region& visB, int16_t bsA, int16_t bsB) {
+  if (WallPairHides(a, b, bsA, bsB, va, vb)) return;
+  if (SameObject(a, b)) return;
+  Region both;
+  if (!Meets(Intersect(both, oa, ob))) return;
+  WithinHides(a, b, oa, ob, bsA, bsB, va, vb);
   if (va && vb && !AnyVertexBeyond(b, a, -1) && bsB >= 1) {
     Region rest;
     if (Region::CombineInto(rest, visA, both, RegionOp::Diff) == RegionKind::Null) va = false;
@@ -389,14 +397,7 @@ void HiddenPairFind(const PartRow& a, const PartRow& b, const Region& oa, const 
   }
   if (SameObject(a, b)) return;
   if (!Meets(Intersect(both, oa, ob))) return;
-  bool skipAWithin = false;
-  if (WithinRegion(ob, oa)) {
-    if (!AnyVertexBeyond(b, a, +1)) {
-      if (bsA >= 1) vb = false;
-      skipAWithin = true;
-    }
-  }
-  if (!skipAWithin && WithinRegion(oa, ob) && !AnyVertexBeyond(a, b, +1) && bsB >= 1) va = false;
+  WithinHides(a, b, oa, ob, bsA, bsB, va, vb);
   f.clearI = !va;
   f.clearJ = !vb;
   f.diffI = va && vb && !AnyVertexBeyond(b, a, -1) && bsB >= 1;
