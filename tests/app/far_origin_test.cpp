@@ -58,12 +58,7 @@ class FarOrigin : public testing::PrintingToPdfProgram {
   void WriteProject(const QString& name, const std::vector<Setting>& settings) {
     QTemporaryDir dir;
     db::Database db = testing::FreshWorkingDb(dir);
-    const QString source =
-        QString::fromLocal8Bit(qgetenv("HGN_SOURCE_DIR")) + QStringLiteral("/tests/ui/data/site_plan.hgn");
-    {
-      testing::QuietFileUi ui;
-      ASSERT_TRUE(ReadProjectFile(db, source, QStringLiteral("site_plan.hgn"), ui));
-    }
+    ASSERT_TRUE(testing::ReadDataProject(db, QStringLiteral("site_plan.hgn")));
     const int line = testing::AddObject(db, "Line", {{"Pt(1)_X", -3000.0}, {"Pt(1)_Y", -2000.0},
                                                       {"Pt(2)_X", 4000.0}, {"Pt(2)_Y", 2500.0}});
     testing::AddListRow(db, 1, kKindLine, line);

@@ -65,10 +65,7 @@ class FarOriginDesktop : public testing::DesktopProgram {
     path_ = home_.filePath(QStringLiteral("far.hgn"));
     QTemporaryDir dir;
     db::Database db = testing::FreshWorkingDb(dir);
-    const QString source =
-        QString::fromLocal8Bit(qgetenv("HGN_SOURCE_DIR")) + QStringLiteral("/tests/ui/data/site_plan.hgn");
-    testing::QuietFileUi ui;
-    EXPECT_TRUE(ReadProjectFile(db, source, QStringLiteral("site_plan.hgn"), ui));
+    EXPECT_TRUE(testing::ReadDataProject(db, QStringLiteral("site_plan.hgn")));
     testing::Exec(db, "UPDATE \"Layer\" SET \"OriginLeft\" = ?1, \"OriginTop\" = ?1 WHERE \"_ord\" = 0", {Origin()});
     written_ = LayerPoints(db);
     const db::Result<QByteArray> bytes = ProjectFileBytes(db);

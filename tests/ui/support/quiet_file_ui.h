@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+
+#include "platform/db/db.h"
 #include "projectfile/project_reader.h"
 
 namespace hgn::testing {
@@ -17,5 +20,13 @@ class QuietFileUi : public ProjectFileUi {
   void LoadBarSet(int64_t) override {}
   void LoadBarHide() override {}
 };
+
+// Reads the checked-in project tests/ui/data/NAME into db, as the program
+// reads a file; any message fails the test.
+inline bool ReadDataProject(db::Database& db, const QString& name) {
+  const QString source = QString::fromLocal8Bit(qgetenv("HGN_SOURCE_DIR")) + QStringLiteral("/tests/ui/data/") + name;
+  QuietFileUi ui;
+  return ReadProjectFile(db, source, name, ui);
+}
 
 }  // namespace hgn::testing
