@@ -511,6 +511,27 @@ db::Status WriteAndKeepPartRows(db::Database& db, const std::string& table, std:
 
 namespace {
 
+// A layer's parts built as its project is opened: the table handed to the
+// database with its rows and made in the engine only when something first
+// reaches it (the drawing takes the rows kept here). Rows with a NaN are
+// written at once, as WriteAndKeepPartRows writes them.
+db::Status DeferAndKeepPartRows(db::Database& db, const std::string& table, std::vector<PartRow>&& parts) {
+  std::vector<PartRow> stored = std::move(parts);
+  bool keepable = !stored.empty();
+  for (PartRow& p : stored) keepable = AsStored(p) && keepable;
+  if (!keepable) return WriteAndKeepPartRows(db, table, std::move(stored));
+  HGN_TRY_ASSIGN(db::Database types,
+                 db::Database::Open(db::DataFilePath(QStringLiteral("HGNtype.dat")), db::OpenMode::ReadOnly));
+  db::Savepoint sp(db);
+  HGN_TRY(sp.status());
+  if (db.TableExists(table)) HGN_TRY(db.DropTable(table));
+  HGN_TRY(db.CreateDeferredTable(table, types, "Part", PartBlockColumns(), PartRowBlock(stored)));
+  HGN_TRY(sp.Commit());
+  const db::ChangeMark mark = db.TableMark(table);
+  if (mark != db::ChangeMark{}) KeepRowsAt(mark, table, std::move(stored));
+  return db::Ok();
+}
+
 // The parts of the faces from their rows: plots and planes stand for the two
 // tables (a record set through FaceFields, or a grid), moveTo(fields, dms)
 // puts one on the row of position dms.
@@ -659,7 +680,7 @@ std::optional<std::array<db::ChangeMark, 2>> FaceMarksNow(db::Database& db) {
 // (the overlay under the layer's canonical conversion state when there are
 // two or more), written as its part table.
 db::Status WriteLayerPartsOf(db::Database& db, int16_t layer, std::vector<PartRow> parts,
-                             const std::vector<int16_t>& styles) {
+                             const std::vector<int16_t>& styles, bool opening = false) {
   if (parts.size() > 1) {
     ConvStateGuard guard;
     HGN_TRY(CanonicalConvSet(db, layer));
@@ -678,6 +699,7 @@ db::Status WriteLayerPartsOf(db::Database& db, int16_t layer, std::vector<PartRo
     if (db.TableExists(name)) return db.DropTable(name);
     return WorkTableCreate(db, name, "Part");
   }
+  if (opening) return DeferAndKeepPartRows(db, name, std::move(parts));
   return WriteAndKeepPartRows(db, name, std::move(parts));
 }
 
@@ -908,7 +930,7 @@ db::Result<int> LayerPartsRefresh(db::Database& db, const KnownLayerParts* known
     // Built from the faces just collected: they are what a build would
     // read from the tables.
     db::Batch batch(db);
-    HGN_TRY(WriteLayerPartsOf(db, layer, std::move(layerFaces), styles));
+    HGN_TRY(WriteLayerPartsOf(db, layer, std::move(layerFaces), styles, true));
     ++rebuilt;
   }
   return rebuilt;

@@ -126,7 +126,10 @@ using KnownLayerParts = std::array<std::optional<std::vector<PartRow>>, 11>;
 
 // Rebuilds the part table of every layer whose table is stale (after a
 // project has been read: a file without part tables still shows its
-// buildings). The number of layers rebuilt.
+// buildings). The number of layers rebuilt. A table rebuilt here is handed
+// to the database with its rows, to be made in the engine when something
+// first reaches it (Database::CreateDeferredTable); its rows are kept for
+// the drawing as a write keeps them.
 // known and faces, when given, hold the part and face tables as they stand.
 [[nodiscard]] db::Result<int> LayerPartsRefresh(db::Database& db, const KnownLayerParts* known = nullptr,
                                                 const KnownFaceTables* faces = nullptr);

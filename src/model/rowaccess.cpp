@@ -265,6 +265,26 @@ db::Status PartRowAppender::Write(const PartRow& row) {
   return out_.EndRow();
 }
 
+db::RowBlock PartRowBlock(const std::vector<PartRow>& rows) {
+  db::RowBlock block(static_cast<int>(kPartColumns), rows.size());
+  for (const PartRow& row : rows) {
+    (void)EachPartField(row, [&block](size_t, auto v) {
+      if constexpr (std::is_same_v<decltype(v), int16_t>)
+        block.Int(v);
+      else
+        block.Real(double{v});
+      return db::Ok();
+    });
+    (void)block.EndRow();  // a value for every column
+  }
+  return block;
+}
+
+const std::vector<std::string>& PartBlockColumns() {
+  static const std::vector<std::string> names(PartColumnNames().begin(), PartColumnNames().end());
+  return names;
+}
+
 PartRowReader::PartRowReader(db::Recordset& rs) : rs_(rs), names_(PartColumnNames()) {
   for (size_t i = 0; i < names_.size(); ++i) at_[i] = rs.FieldIndex(names_[i]);
 }

@@ -84,6 +84,12 @@ class PartRowAppender {
   db::RowAppender out_;
 };
 
+// The part table's rows as a block for Database::CreateDeferredTable: each
+// row's values as PartRowAppender gives them, in the columns
+// PartBlockColumns names.
+db::RowBlock PartRowBlock(const std::vector<PartRow>& rows);
+const std::vector<std::string>& PartBlockColumns();
+
 // FaceRowRW's reading with the columns looked up once, for walks over the
 // many rows of a part table. A column the table lacks is read by name, which
 // reports it.

@@ -282,8 +282,6 @@ db::Status DrawLayerParts(gdi::Dc& dc, db::Database& db, int16_t layer, bool col
   if (!plots.ok()) return plots.status();
   auto planes = db.OpenTable("Plane");
   if (!planes.ok()) return planes.status();
-  auto parts = db.OpenTable(name);
-  if (!parts.ok()) return parts.status();
   DrawReport report;
   // The parts read at once, and the styles of the plots and planes too where
   // the parts are many beside them; a table that would not read so is read
@@ -321,6 +319,8 @@ db::Status DrawLayerParts(gdi::Dc& dc, db::Database& db, int16_t layer, bool col
     }
     return report.status();
   }
+  auto parts = db.OpenTable(name);
+  if (!parts.ok()) return parts.status();
   PartBounds bounds(dc, 0);
   PartRowReader reader(*parts);
   for (; !parts->Eof(); (void)parts->MoveNext()) {

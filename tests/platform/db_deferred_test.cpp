@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <array>
 #include <functional>
 #include <optional>
 #include <tuple>
@@ -346,6 +348,148 @@ TEST_F(DbDeferred, BackupsAndKeptFilesHoldTheLists) {
   w.setDeleteOnClose(true);
   EXPECT_EQ(Members("SList(8)"), kTwo);
   EXPECT_EQ(Members("SList(7)"), kTwo);
+}
+
+// Rows of numbers handed over as a block, for a table of any name.
+class DbDeferredBlock : public DbDeferred {
+ protected:
+  void SetUp() override {
+    DbDeferred::SetUp();
+    ASSERT_TRUE(work.ExecScript("CREATE TABLE \"TPart\" (\"_ord\" INTEGER PRIMARY KEY, \"K\" INT16, \"X\" SINGLE,"
+                                " \"Y\" SINGLE NOT NULL DEFAULT 0);"
+                                "CREATE TABLE \"TKeyed\" (\"K\" INTEGER PRIMARY KEY, \"X\" SINGLE, \"Y\" SINGLE);")
+                    .ok());
+  }
+
+  // (K, X, Y) a row, as numbers of either kind.
+  static RowBlock Block(const std::vector<std::array<double, 3>>& rows, bool realKeys = false) {
+    RowBlock b(3, rows.size());
+    for (const auto& r : rows) {
+      if (realKeys)
+        b.Real(r[0]);
+      else
+        b.Int(static_cast<int64_t>(r[0]));
+      b.Real(r[1]);
+      b.Real(r[2]);
+      EXPECT_TRUE(b.EndRow().ok());
+    }
+    return b;
+  }
+  Status DeferBlock(const char* name, const std::vector<std::array<double, 3>>& rows,
+                    const char* templateName = "TPart") {
+    return w.CreateDeferredTable(name, work, templateName, {"K", "X", "Y"}, Block(rows));
+  }
+
+  // Every row's key, values and their storage classes, as a statement reads them.
+  std::vector<std::vector<Value>> Stored(const char* name) {
+    std::vector<std::vector<Value>> out;
+    auto q = w.Prepare(std::string("SELECT \"_ord\", \"K\", typeof(\"K\"), \"X\", typeof(\"X\"), \"Y\", "
+                                   "typeof(\"Y\") FROM ") +
+                       Quoted(name) + " ORDER BY \"_ord\"");
+    EXPECT_TRUE(q.ok()) << q.message().toStdString();
+    while (q.ok() && q->Step().value_or(false)) {
+      std::vector<Value> row;
+      for (int c = 0; c < 7; ++c) row.push_back(q->Column(c));
+      out.push_back(std::move(row));
+    }
+    return out;
+  }
+
+  const std::vector<std::array<double, 3>> kRows{{7, 1.5, -0.25}, {-32768, 1e30, 470000}, {3, 2.0, 0}};
+};
+
+TEST_F(DbDeferredBlock, RowsComeBackAsTheAppenderStoresThemAndWaitForTheirName) {
+  // The same rows through an appender into a table made at once.
+  ASSERT_TRUE(w.CreateTableFromTemplate("Made", work, "TPart").ok());
+  {
+    auto out = RowAppender::Open(w, "Made", {"K", "X", "Y"});
+    ASSERT_TRUE(out.ok());
+    for (const auto& r : kRows) {
+      out->Int(static_cast<int64_t>(r[0]));
+      out->Real(r[1]);
+      out->Real(r[2]);
+      ASSERT_TRUE(out->EndRow().ok());
+    }
+    ASSERT_TRUE(out->Flush().ok());
+  }
+  const std::vector<std::vector<Value>> made = Stored("Made");
+  ASSERT_EQ(made.size(), 3u);
+
+  struct Case {
+    const char* what;
+    std::function<void(Database&)> reach;
+  };
+  const std::vector<Case> cases = {
+      {"statement, unquoted, other case", [](Database& d) { EXPECT_EQ(d.Scalar("SELECT count(*) FROM bk1part")->asInt(), 3); }},
+      {"statement, quoted", [](Database& d) { EXPECT_EQ(d.Scalar("SELECT max(\"K\") FROM \"Bk1Part\"")->asInt(), 7); }},
+      {"record set", [](Database& d) { EXPECT_EQ(d.OpenTable("Bk1Part")->RecordCount().value_or(-1), 3); }},
+      {"column list", [](Database& d) { EXPECT_EQ(d.Columns("Bk1Part")->size(), 4u); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(DeferBlock("Bk1Part", kRows).ok());
+    EXPECT_TRUE(w.TableExists("Bk1Part"));
+    EXPECT_FALSE(w.TableExists("bk1part"));
+    EXPECT_FALSE(InFile("Bk1Part"));
+    // Read only by the engine: nothing kept reads it otherwise.
+    EXPECT_FALSE(w.KeptRows("Bk1Part", {"K"}).has_value());
+    EXPECT_FALSE(w.WriteKept("Bk1Part", 0, "K", Value(1)));
+    // Statements that name other tables leave it alone, a longer name too.
+    EXPECT_TRUE(w.Exec("UPDATE \"Layer\" SET \"Zf\" = \"Zf\" WHERE 'Bk1Par' <> ''").ok());
+    EXPECT_FALSE(InFile("Bk1Part"));
+    const ChangeMark mark = w.TableMark("Bk1Part");
+    c.reach(w);
+    EXPECT_TRUE(InFile("Bk1Part"));
+    // Its making is no change of the data.
+    EXPECT_EQ(w.TableMark("Bk1Part"), mark);
+    EXPECT_EQ(Stored("Bk1Part"), made);
+    ASSERT_TRUE(w.DropTable("Bk1Part").ok());
+  }
+
+  // Made at once where making it later could refuse what was given: a NaN
+  // (stored as a Null), a template whose key is given (a key given twice is
+  // refused, and nothing is left); rows of the wrong width are refused.
+  ASSERT_TRUE(DeferBlock("Bk2Part", {{1, std::nan(""), 0}}).ok());
+  EXPECT_TRUE(InFile("Bk2Part"));
+  EXPECT_TRUE(w.Scalar("SELECT \"X\" FROM \"Bk2Part\"")->isNull());
+  EXPECT_FALSE(DeferBlock("Bk3Part", {{4, 1, 1}, {4, 2, 2}}, "TKeyed").ok());
+  EXPECT_FALSE(w.TableExists("Bk3Part"));
+  ASSERT_TRUE(DeferBlock("Bk3Part", {{4, 1, 1}}, "TKeyed").ok());
+  EXPECT_TRUE(InFile("Bk3Part"));
+  RowBlock narrow(3);
+  narrow.Int(1);
+  EXPECT_FALSE(narrow.EndRow().ok());
+  EXPECT_EQ(narrow.rows(), 0u);
+  EXPECT_FALSE(w.CreateDeferredTable("Bk4Part", work, "TPart", {"K", "X"}, Block(kRows)).ok());
+  EXPECT_FALSE(DeferBlock("Bk3Part", kRows).ok());  // the name is taken
+  EXPECT_FALSE(w.CreateDeferredTable("Bk4Part", work, "TPart", {"K", "X", "Nope"}, Block(kRows)).ok());
+  EXPECT_FALSE(w.TableExists("Bk4Part"));
+}
+
+TEST_F(DbDeferredBlock, RollbacksLeaveTheBlockAsItWas) {
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    // Handed over inside a savepoint that is rolled back: gone.
+    {
+      Savepoint sp(w);
+      ASSERT_TRUE(DeferBlock("Bk5Part", kRows).ok());
+    }
+    EXPECT_FALSE(w.TableExists("Bk5Part"));
+    EXPECT_EQ(w.Scalar("SELECT count(*) FROM Bk5Part").status().ok(), false);
+
+    // Made and changed inside a savepoint that is rolled back: back as it
+    // was, still not made, and made again with all its rows.
+    ASSERT_TRUE(DeferBlock("Bk5Part", kRows).ok());
+    {
+      Savepoint sp(w);
+      ASSERT_TRUE(w.Exec("DELETE FROM Bk5Part WHERE \"K\" = 7").ok());
+      EXPECT_EQ(w.Scalar("SELECT count(*) FROM Bk5Part")->asInt(), 2);
+    }
+    EXPECT_FALSE(InFile("Bk5Part"));
+    EXPECT_EQ(w.Scalar("SELECT group_concat(\"K\") FROM Bk5Part")->asText(), QStringLiteral("7,-32768,3"));
+    EXPECT_TRUE(InFile("Bk5Part"));
+    ASSERT_TRUE(w.DropTable("Bk5Part").ok());
+  }
 }
 
 }  // namespace

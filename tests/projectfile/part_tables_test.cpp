@@ -11,6 +11,7 @@
 #include "model/column_grid.h"
 #include "model/part_tables.h"
 #include "pf_fixture.h"
+#include "render/part_test_rows.h"
 #include "projectfile/project_reader.h"
 #include "projectfile/project_writer.h"
 #include "support/table_text.h"
@@ -87,6 +88,49 @@ TEST(ProjectParts, AProjectWithoutPartTablesGetsThemWhenRead) {
   EXPECT_EQ(parts->front().Knd, 5);
   EXPECT_EQ(parts->back().Knd, 7);
   EXPECT_EQ(parts->back().Dms, 1);
+}
+
+// The table built as the project is read is made in the file only when
+// something reaches it: until then its rows are those kept for the drawing,
+// and once made (no change of the data) the file holds them bit for bit.
+TEST(ProjectParts, ThePartTableBuiltAtTheReadIsMadeWhenReached) {
+  QTemporaryDir d;
+  db::Database work = FreshWorkingDb(d);
+  BuildSiteAndBuilding(work);
+  auto bytes = ProjectFileBytes(work);
+  ASSERT_TRUE(bytes.ok());
+  ASSERT_TRUE(BuildLayerParts(work, 1).ok());
+  auto built = ReadPartRows(work, "Ly1Part");
+  ASSERT_TRUE(built.ok());
+  ASSERT_FALSE(built->empty());
+
+  db::Database read = FreshWorkingDb(d);
+  {
+    db::Database types = TypesDb();
+    const ReadOutcome r = ReadProjectData(read, *bytes, QStringLiteral("town.hgn"), types);
+    ASSERT_TRUE(r.ok) << r.detail.toStdString();
+  }
+  auto inFile = [&] {
+    auto other = db::Database::Open(read.path(), db::OpenMode::ReadOnly);
+    EXPECT_TRUE(other.ok());
+    return other.ok() && other->TableExists("Ly1Part");
+  };
+  EXPECT_TRUE(read.TableExists("Ly1Part"));
+  EXPECT_FALSE(inFile());
+  const db::ChangeMark mark = read.TableMark("Ly1Part");
+  auto kept = SharedPartRows(read, "Ly1Part");
+  ASSERT_TRUE(kept.ok());
+  EXPECT_FALSE(inFile());
+  EXPECT_EQ(PartRowBits(**kept), PartRowBits(*built));
+
+  EXPECT_EQ(read.Scalar("SELECT count(*) FROM Ly1Part")->asInt(), static_cast<int64_t>(built->size()));
+  EXPECT_TRUE(inFile());
+  EXPECT_EQ(read.TableMark("Ly1Part"), mark);
+  auto other = db::Database::Open(read.path(), db::OpenMode::ReadOnly);
+  ASSERT_TRUE(other.ok());
+  auto stored = ReadPartRows(*other, "Ly1Part");
+  ASSERT_TRUE(stored.ok());
+  EXPECT_EQ(PartRowBits(*stored), PartRowBits(*built));
 }
 
 TEST(ProjectParts, PartRowsOf88BytesComeBackByteForByte) {

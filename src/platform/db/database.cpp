@@ -1,6 +1,7 @@
 #include "platform/db/database.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -48,6 +49,7 @@ void Connection::Close() {
   // A file that stays keeps every table, the ones not made yet included.
   if (db && open && !deleteOnClose && !deferred.empty()) (void)MaterialiseAll();
   deferred.clear();
+  blockKeys.clear();
   deferLog.clear();
   // The kept record sets finalize their statements while the engine is open.
   recordsetPool.reset();
@@ -152,7 +154,9 @@ void Connection::UndoDeferred(std::size_t mark) {
         it->second.rows[step.row][step.column] = std::move(step.old);
     } else if (step.kind == DeferStep::Kind::kAdded) {
       deferred.erase(key);
+      blockKeys.erase(key);
     } else if (step.made) {
+      NoteKept(key, *step.made);
       deferred.emplace(std::move(key), std::move(*step.made));
     }
   }
@@ -165,6 +169,7 @@ Status Connection::Materialise(const std::string& key) {
   if (!db) return Status::Error(QStringLiteral("database closed"));
   DeferredTable t = std::move(it->second);
   deferred.erase(it);
+  blockKeys.erase(key);
   const bool inTransaction = InTransaction();
   const bool namesCurrent = TableNamesCurrent();
   // The data seen does not change (the mark stays), but no read may stay
@@ -175,6 +180,15 @@ Status Connection::Materialise(const std::string& key) {
   if (!begun) s = SqlError(db, "savepoint");
   if (s.ok() && sqlite3_exec(db, t.createSql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
     s = SqlError(db, "create", t.createSql);
+  if (s.ok() && t.block && t.block->rows > 0) {
+    // The block's rows as the appender hands them on.
+    sqlite3_stmt* raw = nullptr;
+    s = Prepare(db, t.blockInsertSql, &raw, false);
+    StmtHolder st(raw);
+    if (s.ok() && sqlite3_bind_pointer(raw, 1, t.block.get(), kRowsFunction, nullptr) != SQLITE_OK)
+      s = SqlError(db, "bind");
+    if (s.ok() && sqlite3_step(raw) != SQLITE_DONE) s = SqlError(db, "insert", t.blockInsertSql);
+  }
   if (s.ok() && !t.rows.empty()) {
     sqlite3_stmt* raw = nullptr;
     s = Prepare(db, t.insertSql, &raw, false);
@@ -191,6 +205,7 @@ Status Connection::Materialise(const std::string& key) {
   if (!s.ok()) {
     if (begun) (void)sqlite3_exec(db, "ROLLBACK TO hgn_make; RELEASE hgn_make", nullptr, nullptr, nullptr);
     ForgetTableNames();
+    NoteKept(key, t);
     deferred.emplace(key, std::move(t));
     return s;
   }
@@ -247,6 +262,14 @@ Status Connection::MaterialiseFor(std::string_view sql) {
   // A look at the catalogue sees every table.
   for (std::string_view word : {"sqlite_master", "sqlite_schema", "table_list"})
     if (ContainsNoCase(sql, word)) return MaterialiseAll();
+  // A block's table, by its name anywhere in the text.
+  for (auto it = blockKeys.begin(); it != blockKeys.end();) {
+    const std::string key = *it++;
+    if (!ContainsNoCase(sql, key)) continue;
+    Status s = Materialise(key);
+    if (!s.ok()) return s;
+  }
+  if (deferred.empty()) return Ok();
   // A kept table's name needs quoting: it can only be a quoted identifier.
   std::size_t i = 0;
   while (i < sql.size()) {
@@ -1097,12 +1120,115 @@ Status Database::CreateDeferredTable(std::string_view newName, Database& templat
   return Ok();
 }
 
+namespace {
+
+// Nothing in the table's body can refuse a row of numbers. A body made
+// from a template's columns (TemplateColumnsSql) holds types, NOT NULL,
+// defaults and a key: a NOT NULL refuses only a Null (no number is one),
+// a key a number given twice. So: no key but the one the body adds of its
+// own, which no block gives.
+bool BodyTakesAnyNumbers(const std::string& body, const std::vector<std::string>& columns) {
+  std::string lower = internal::NameKey(body);
+  const std::string ownKey = "\"_ord\" integer primary key";
+  if (lower.rfind("(" + ownKey, 0) == 0) lower.erase(1, ownKey.size());
+  if (lower.find("primary") != std::string::npos) return false;
+  for (const std::string& c : columns)
+    if (internal::NameKey(c) == "_ord") return false;
+  return true;
+}
+
+}  // namespace
+
+Status Database::CreateDeferredTable(std::string_view newName, Database& templates, std::string_view templateName,
+                                     const std::vector<std::string>& columns, RowBlock rows) {
+  if (!Usable(conn_)) return ClosedError();
+  if (!IsValidName(newName)) return InvalidName(newName);
+  if (!IsValidName(templateName)) return InvalidName(templateName);
+  if (!templates.isOpen()) return ClosedError();
+  if (!rows.rows_ || columns.empty() || columns.size() > static_cast<std::size_t>(internal::kRowsColumns) ||
+      rows.rows_->columns != static_cast<int>(columns.size()))
+    return Status::Error(QStringLiteral("a block of %1 columns for %2 columns")
+                             .arg(rows.rows_ ? rows.rows_->columns : 0)
+                             .arg(columns.size()));
+  std::string names, values;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (!IsValidName(columns[i])) return InvalidName(columns[i]);
+    if (i > 0) {
+      names += ", ";
+      values += ", ";
+    }
+    names += Quoted(columns[i]);
+    values += 'c';
+    values += std::to_string(i);
+  }
+  const std::string insertSql = "INSERT INTO " + Quoted(newName) + " (" + names + ") SELECT " + values + " FROM " +
+                                internal::kRowsFunction + "(?1)";
+  auto body = templates.TemplateColumnsSql(templateName);
+  if (!body.ok()) return body.status();
+  // A NaN goes in as a Null, which a column may refuse.
+  bool numbers = true;
+  for (const internal::RowCell& c : rows.rows_->cells)
+    numbers = numbers && (c.kind == internal::RowCell::Kind::Int ||
+                          (c.kind == internal::RowCell::Kind::Real && !std::isnan(c.r)));
+  const bool defer = numbers && BodyTakesAnyNumbers(*body, columns) && !conn_->rawTransaction &&
+                     sqlite3_db_readonly(conn_->db, "main") == 0;
+  if (!defer) {
+    // Made with its rows, or not at all.
+    Savepoint sp(*this);
+    if (!sp.status().ok()) return sp.status();
+    Status s = CreateTableFromTemplate(newName, templates, templateName);
+    if (!s.ok()) return s;
+    if (rows.rows_->rows > 0) {
+      auto q = Prepare(insertSql);
+      if (!q.ok()) return q.status();
+      s = q->BindRows(1, rows.rows_.get());
+      if (!s.ok()) return s;
+      if (auto stepped = q->Step(); !stepped.ok()) return stepped.status();
+    }
+    return sp.Commit();
+  }
+  // What the insert would have found wrong now: a column the template lacks.
+  {
+    const std::string lowerBody = internal::NameKey(*body);
+    for (const std::string& c : columns) {
+      const std::string q = internal::NameKey(Quoted(c));
+      if (lowerBody.find("(" + q) == std::string::npos && lowerBody.find(", " + q) == std::string::npos)
+        return Status::Error(
+            QStringLiteral("table %1 has no column named %2")
+                .arg(QString::fromUtf8(templateName.data(), static_cast<qsizetype>(templateName.size())),
+                     QString::fromStdString(c)));
+    }
+  }
+  if (Status free = NameFree(*conn_, conn_->TableNameSet(), newName); !free.ok()) return free;
+  std::string key = internal::NameKey(newName);
+  const internal::Shard* shard = conn_->ShardFor(newName);
+  internal::DeferredTable t;
+  t.name = std::string(newName);
+  t.createSql = "CREATE TABLE " + (shard ? shard->schema + "." : std::string()) + Quoted(newName) + " " + *body;
+  t.blockInsertSql = insertSql;
+  t.block = std::move(rows.rows_);
+  t.seq = ++conn_->deferSeq;
+  // A change of the database as a made table is.
+  conn_->Touch();
+  if (conn_->InTransaction()) {
+    internal::Connection::DeferStep note;
+    note.name = t.name;
+    conn_->deferLog.push_back(std::move(note));
+  }
+  conn_->NoteKept(key, t);
+  conn_->deferred.emplace(std::move(key), std::move(t));
+  ++conn_->deferUndos;
+  ++conn_->schemaGen;
+  return Ok();
+}
+
 std::optional<std::vector<Row>> Database::KeptRows(std::string_view table,
                                                   const std::vector<std::string_view>& columns) {
   if (!Usable(conn_) || conn_->deferred.empty()) return std::nullopt;
   auto it = conn_->deferred.find(internal::NameKey(table));
   if (it == conn_->deferred.end()) return std::nullopt;
   const internal::DeferredTable& t = it->second;
+  if (t.block) return std::nullopt;
   std::vector<std::size_t> at;
   for (std::string_view c : columns) {
     const auto found = std::find(t.columnKeys.begin(), t.columnKeys.end(), internal::NameKey(c));
@@ -1132,6 +1258,7 @@ bool Database::WriteKept(std::string_view table, std::size_t row, std::string_vi
   auto it = conn_->deferred.find(key);
   if (it == conn_->deferred.end()) return false;
   internal::DeferredTable& t = it->second;
+  if (t.block) return false;
   const auto found = std::find(t.columnKeys.begin(), t.columnKeys.end(), internal::NameKey(column));
   if (found == t.columnKeys.end() || row >= t.rows.size()) return false;
   const auto c = static_cast<std::size_t>(found - t.columnKeys.begin());

@@ -33,10 +33,12 @@ namespace hgn::db {
 namespace internal {
 struct Connection;
 struct Reach;
+struct PendingRows;
 }
 
 class Recordset;
 class Query;
+class RowBlock;
 
 enum class OpenMode { ReadWrite, ReadOnly };
 
@@ -171,6 +173,16 @@ class Database {
   // by a statement's own text make it at once.
   Status CreateDeferredTable(std::string_view newName, Database& templates, std::string_view templateName,
                              const std::vector<std::string>& columns, std::vector<Row> rows);
+
+  // The same with rows of numbers given as a block (a whole table's worth,
+  // as a RowAppender takes them), for a table of any name: made in the engine
+  // when first reached as above (a statement whose text holds its name in
+  // any letter case, quoted or not), its rows as the appender would store
+  // them. Made at once when a value could be refused later (a NaN, a
+  // template with constraints, a read-only database, a savepoint of a
+  // statement's text). KeptRows and WriteKept leave such a table alone.
+  Status CreateDeferredTable(std::string_view newName, Database& templates, std::string_view templateName,
+                             const std::vector<std::string>& columns, RowBlock rows);
 
   // The rows of a table not made yet, as a SELECT of these columns in row
   // order would give them, read without making it; nothing when the table is
@@ -317,6 +329,30 @@ class RowAppender {
  private:
   struct Impl;
   std::unique_ptr<Impl> d_;
+};
+
+// Rows of numbers for Database::CreateDeferredTable: the values of a row
+// given in turn, one for each column, and the row ended with EndRow.
+class RowBlock {
+ public:
+  explicit RowBlock(int columns, std::size_t rowsExpected = 0);
+  ~RowBlock();
+  RowBlock(RowBlock&&) noexcept;
+  RowBlock& operator=(RowBlock&&) noexcept;
+  RowBlock(const RowBlock&) = delete;
+  RowBlock& operator=(const RowBlock&) = delete;
+
+  void Int(int64_t v);
+  void Real(double v);
+  // Fails when the row's values are not one for each column (the row is
+  // dropped).
+  Status EndRow();
+  [[nodiscard]] std::size_t rows() const;
+  [[nodiscard]] int columns() const;
+
+ private:
+  friend class Database;
+  std::shared_ptr<internal::PendingRows> rows_;
 };
 
 // One transaction for one command, nested-safe: SAVEPOINT on construction;

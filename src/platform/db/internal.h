@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -39,6 +40,8 @@ struct Shard {
   std::string schema;  // "hgn_shard<index>"
 };
 
+struct PendingRows;
+
 // A table made with Database::CreateDeferredTable whose creation in the
 // engine is put off until something first uses it (see Connection::deferred).
 struct DeferredTable {
@@ -51,6 +54,10 @@ struct DeferredTable {
   std::vector<std::string> columnKeys;
   std::vector<bool> keepsIntegers;
   std::vector<Row> rows;
+  // Or its rows as a block of numbers (Database::RowBlock), all put in by
+  // one INSERT ... SELECT over them (blockInsertSql).
+  std::shared_ptr<PendingRows> block;
+  std::string blockInsertSql;
   uint64_t seq = 0;       // tables made earlier have lower numbers
 };
 
@@ -282,6 +289,12 @@ struct Connection {
   // layer does not see) first creates every kept table, and while it may be
   // open no table is kept (rawTransaction).
   std::unordered_map<std::string, DeferredTable> deferred;
+  // The keys of those kept with a block of rows: their names need no
+  // quoting, so a statement reaches one whenever its text holds the name.
+  std::set<std::string> blockKeys;
+  void NoteKept(const std::string& key, const DeferredTable& t) {
+    if (t.block) blockKeys.insert(key);
+  }
   // A value written into a kept table (Database::WriteKept) is logged too:
   // its undo puts the old value back.
   struct DeferStep {

@@ -265,6 +265,41 @@ struct RowAppender::Impl {
   }
 };
 
+RowBlock::RowBlock(int columns, std::size_t rowsExpected) : rows_(std::make_shared<internal::PendingRows>()) {
+  rows_->columns = columns;
+  if (columns > 0) rows_->cells.reserve(rowsExpected * static_cast<std::size_t>(columns));
+}
+RowBlock::~RowBlock() = default;
+RowBlock::RowBlock(RowBlock&&) noexcept = default;
+RowBlock& RowBlock::operator=(RowBlock&&) noexcept = default;
+
+void RowBlock::Int(int64_t v) {
+  internal::RowCell& c = rows_->cells.emplace_back();
+  c.kind = internal::RowCell::Kind::Int;
+  c.i = v;
+}
+
+void RowBlock::Real(double v) {
+  internal::RowCell& c = rows_->cells.emplace_back();
+  c.kind = internal::RowCell::Kind::Real;
+  c.r = v;
+}
+
+Status RowBlock::EndRow() {
+  internal::PendingRows& r = *rows_;
+  const std::size_t ended = r.rows * static_cast<std::size_t>(r.columns);
+  if (r.columns <= 0 || r.cells.size() != ended + static_cast<std::size_t>(r.columns)) {
+    const std::size_t given = r.cells.size() - ended;
+    r.cells.resize(ended);
+    return Status::Error(QStringLiteral("a row of %1 values for %2 columns").arg(given).arg(r.columns));
+  }
+  ++r.rows;
+  return Ok();
+}
+
+std::size_t RowBlock::rows() const { return rows_ ? rows_->rows : 0; }
+int RowBlock::columns() const { return rows_ ? rows_->columns : 0; }
+
 RowAppender::RowAppender() = default;
 RowAppender::~RowAppender() = default;
 RowAppender::RowAppender(RowAppender&&) noexcept = default;
