@@ -500,7 +500,10 @@ db::Status WriteAndKeepPartRows(db::Database& db, const std::string& table, std:
   for (PartRow& p : stored) keepable = AsStored(p) && keepable;
   // Rows with a NaN are neither known after the write nor kept.
   bool over = false;
-  if (keepable) {
+  // A table the database holds as rows not made yet takes the new rows as
+  // they are, still not made.
+  if (keepable && db.KeptAsBlock(table)) over = db.ReplaceKept(table, PartRowBlock(stored));
+  if (keepable && !over) {
     HGN_TRY_ASSIGN(over, WritePartRowsOver(db, table, stored, stored));
   }
   if (!over) HGN_TRY(WritePartRows(db, table, stored));

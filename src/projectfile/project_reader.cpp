@@ -660,13 +660,9 @@ class Reader {
   // The parts of a picture (owner Picture, its number n) or of layer n
   // (owner 0).
   bool PartSection(const std::string& name, int count, int16_t owner, int n) {
+    if (owner == 0) return LayerPartSection(name, count, n);
     if (!CreateTable(name, "Part")) return false;
-    if (owner > 0) owners_.push_back({owner, n});
-    std::vector<PartRow>* layerRows = nullptr;
-    if (owner == 0) {
-      layerRows = &layerParts_[static_cast<std::size_t>(n)].emplace();
-      layerRows->reserve(static_cast<std::size_t>(count));
-    }
+    owners_.push_back({owner, n});
     auto ins = PartRowAppender::Open(db_, name, db::RowAppender::Handing::Background);
     if (!ins.ok()) return DbFailed(ins.status());
     PartRow p;
@@ -682,11 +678,36 @@ class Reader {
       // Each entry goes into its table unchanged: the table gives back
       // these numbers.
       if (db::Status s = ins->Write(p); !s.ok()) return DbFailed(s);
-      if (layerRows) layerRows->push_back(p);
     }
     if (db::Status s = ins->Flush(); !s.ok()) return DbFailed(s);
+    return true;
+  }
+
+  // A layer's parts are handed to the database with their rows, made in
+  // the engine only when something first reaches them (the drawing and the
+  // edits take the rows kept here).
+  bool LayerPartSection(const std::string& name, int count, int n) {
+    if (!Unseen(name)) return false;
+    std::vector<PartRow>& rows = layerParts_[static_cast<std::size_t>(n)].emplace();
+    rows.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    PartRow p;
+    for (int i = 0; i < count; ++i) {
+      if (!DecodePartEntry(in_, p)) {
+        // The entry is short or damaged: reading it as a record fails the
+        // same way and tells whether it ran past the end.
+        db::Row values;
+        (void)DecodeRecord(PartEntryLayout(), in_, values);
+        return Damaged(QStringLiteral("part past the end"));
+      }
+      if (p.Knd == kPlotKind || p.Knd == kPlaneKind) refs_.push_back({p.Knd, p.Dms});
+      // Each entry goes into its table unchanged: the table gives back
+      // these numbers.
+      rows.push_back(p);
+    }
+    if (db::Status s = db_.CreateDeferredTable(name, types_, "Part", PartBlockColumns(), PartRowBlock(rows)); !s.ok())
+      return DbFailed(s);
     // The drawing that follows the read takes them from here.
-    if (layerRows) KeepPartRows(db_, name, *layerRows);
+    KeepPartRows(db_, name, rows);
     return true;
   }
 

@@ -2,15 +2,20 @@
 // sheet and compared with reference images that were checked by eye.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 
+#include "edit/delete_select.h"
 #include "edit/picture_parts.h"
+#include "edit/selection_rows.h"
+#include "edit/undo_step.h"
 #include "geometry/faces.h"
 #include "model/part_tables.h"
+#include "model/selection_reset.h"
 #include "model/value_lists.h"
 #include "platform/db/try.h"
 #include "platform/gdi/fonts.h"
@@ -21,6 +26,8 @@
 #include "render/object_renderers.h"
 #include "render/primitives.h"
 #include "render/drawing_fixture.h"
+#include "render/part_test_rows.h"
+#include "support/table_text.h"
 
 using namespace hgn;
 using hgn::testing::DrawingDb;
@@ -183,6 +190,8 @@ TEST_F(PartsReference, AProjectJustReadDrawsAsItsTablesDraw) {
     return im;
   };
   const QImage kept = draw(*fresh), again = draw(*fresh);
+  // The part table is made in the file for the other connection to see.
+  ASSERT_GT(fresh->Scalar("SELECT count(*) FROM Ly1Part")->asInt(), 0);
   auto other = db::Database::Open(fresh->path(), db::OpenMode::ReadOnly);
   ASSERT_TRUE(other.ok());
   const QImage tables = draw(*other);
@@ -191,6 +200,67 @@ TEST_F(PartsReference, AProjectJustReadDrawsAsItsTablesDraw) {
   // The hidden building's roof colour shows nowhere; the others' do.
   EXPECT_NE(Pixel(kept, 13000, -9000), static_cast<gdi::Rgb>(0xFFC8C8));
   EXPECT_EQ(Pixel(kept, 0, 1000), static_cast<gdi::Rgb>(0xC8DCFF));
+}
+
+// A project just read keeps its part table unmade through a deletion of a
+// building, its undo and its redo: each step leaves the rows a made table
+// gets from the same step, and the table once made holds them.
+TEST_F(PartsReference, APartTableNotMadeYetGoesThroughADeleteAndItsUndoAsAMadeOne) {
+  TwoBuildings();
+  Building(1, 9000, -11000, 17000, -7000, 4000, Colour(255, 200, 200));
+  ASSERT_TRUE(BuildLayerParts(work, 1).ok());
+  struct Quiet : MessageService {
+    int16_t MsgFrm(const QString&, int16_t) override { return 0; }
+  } msg;
+  const UndoStepServices services;
+  // The steps on a project just read, twice over; after each, the rows the
+  // drawing is given. The kept rows are one table's at a time: each
+  // project goes through all its steps before the other is read.
+  auto walk = [&](db::Database& d, const std::function<void(const char*)>& after) {
+    UndoRecord undo{0, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    // The last building's five planes: the list's last five rows.
+    const int64_t listed = d.Scalar("SELECT count(*) FROM \"LB(1)\"")->asInt();
+    for (int round = 1; round <= 2; ++round) {
+      SCOPED_TRACE(round);
+      ASSERT_TRUE(ClearFcs(d, 1).ok());
+      for (int64_t r = listed - 5; r < listed; ++r) ASSERT_TRUE(FcsObjFromLB(d, 1, static_cast<int16_t>(r)).ok());
+      ASSERT_TRUE(DeleteCommand(d, 1, undo, msg).ok());
+      after("deleted");
+      for (const char* step : {"undone", "redone", "undone again"}) {
+        ASSERT_TRUE(UndoRedoStep(d, 1, undo, services, msg).ok()) << step;
+        after(step);
+      }
+    }
+  };
+  auto rowsOf = [](db::Database& d) {
+    auto rows = SharedPartRows(d, "Ly1Part");
+    EXPECT_TRUE(rows.ok());
+    return rows.ok() ? hgn::testing::PartRowBits(**rows) : std::vector<uint32_t>();
+  };
+  // Made at once.
+  db::Result<db::Database> made = ReadBack();
+  ASSERT_TRUE(made.ok());
+  ASSERT_GT(made->Scalar("SELECT count(*) FROM Ly1Part")->asInt(), 0);
+  std::vector<std::vector<uint32_t>> steps;
+  walk(*made, [&](const char*) { steps.push_back(rowsOf(*made)); });
+  const QStringList madeText = hgn::testing::TableRowsText(*made, "Ly1Part");
+  // Not made.
+  db::Result<db::Database> kept = ReadBack();
+  ASSERT_TRUE(kept.ok());
+  auto inFile = [&] {
+    auto other = db::Database::Open(kept->path(), db::OpenMode::ReadOnly);
+    return other.ok() && other->TableExists("Ly1Part");
+  };
+  ASSERT_FALSE(inFile());
+  size_t at = 0;
+  walk(*kept, [&](const char* step) {
+    ASSERT_LT(at, steps.size());
+    EXPECT_EQ(rowsOf(*kept), steps[at++]) << step;
+    EXPECT_FALSE(inFile()) << step;
+  });
+  EXPECT_EQ(at, steps.size());
+  EXPECT_EQ(hgn::testing::TableRowsText(*kept, "Ly1Part"), madeText);
+  EXPECT_TRUE(inFile());
 }
 
 TEST_F(PartsReference, ABuildingOnASlopingSiteOfSeveralTriangles) {

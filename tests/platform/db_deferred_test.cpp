@@ -492,5 +492,49 @@ TEST_F(DbDeferredBlock, RollbacksLeaveTheBlockAsItWas) {
   }
 }
 
+TEST_F(DbDeferredBlock, ReplacedRowsStayUnmadeAndARollbackTakesThemBack) {
+  ASSERT_TRUE(DeferBlock("Bk6Part", kRows).ok());
+  const std::vector<std::array<double, 3>> fewer{{3, 2.0, 0}, {9, 0.5, 1}};
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    const ChangeMark before = w.TableMark("Bk6Part");
+    // Replaced in a savepoint that is rolled back: the rows as they were.
+    {
+      Savepoint sp(w);
+      EXPECT_TRUE(w.ReplaceKept("Bk6Part", Block(fewer)));
+      EXPECT_NE(w.TableMark("Bk6Part"), before);
+    }
+    EXPECT_TRUE(w.KeptAsBlock("Bk6Part"));
+    // Replaced for good: a change of the table, still not made.
+    EXPECT_TRUE(w.ReplaceKept("Bk6Part", Block(fewer)));
+    EXPECT_NE(w.TableMark("Bk6Part"), before);
+    EXPECT_FALSE(InFile("Bk6Part"));
+    // Only rows of its width and only numbers.
+    EXPECT_FALSE(w.ReplaceKept("Bk6Part", RowBlock(2)));
+    EXPECT_FALSE(w.ReplaceKept("Bk6Part", Block({{1, std::nan(""), 0}})));
+    EXPECT_FALSE(w.ReplaceKept("Layer", Block(fewer)));
+    // Made in a savepoint rolled back, the replacement rolled back before
+    // it: kept again with the rows it had then.
+    {
+      Savepoint sp(w);
+      EXPECT_TRUE(w.ReplaceKept("Bk6Part", Block(kRows)));
+      EXPECT_EQ(w.Scalar("SELECT count(*) FROM Bk6Part")->asInt(), 3);
+      EXPECT_FALSE(w.KeptAsBlock("Bk6Part"));
+      EXPECT_FALSE(w.ReplaceKept("Bk6Part", Block(fewer)));
+    }
+    EXPECT_TRUE(w.KeptAsBlock("Bk6Part"));
+    EXPECT_FALSE(InFile("Bk6Part"));
+    ASSERT_TRUE(w.CreateTableFromTemplate("Twin", work, "TPart").ok());
+    for (const auto& r : fewer)
+      ASSERT_TRUE(w.Exec("INSERT INTO \"Twin\" (\"K\", \"X\", \"Y\") VALUES (?1, ?2, ?3)",
+                         {Value(static_cast<int64_t>(r[0])), Value(r[1]), Value(r[2])})
+                      .ok());
+    EXPECT_EQ(Stored("Bk6Part"), Stored("Twin"));
+    ASSERT_TRUE(w.DropTable("Twin").ok());
+    ASSERT_TRUE(w.DropTable("Bk6Part").ok());
+    ASSERT_TRUE(DeferBlock("Bk6Part", kRows).ok());
+  }
+}
+
 }  // namespace
 }  // namespace hgn::db

@@ -90,15 +90,20 @@ TEST(ProjectParts, AProjectWithoutPartTablesGetsThemWhenRead) {
   EXPECT_EQ(parts->back().Dms, 1);
 }
 
-// The table built as the project is read is made in the file only when
-// something reaches it: until then its rows are those kept for the drawing,
-// and once made (no change of the data) the file holds them bit for bit.
-TEST(ProjectParts, ThePartTableBuiltAtTheReadIsMadeWhenReached) {
+// The layer's part table read from the file, or built as the project is
+// read, is made in the file only when something reaches it: until then its
+// rows are those kept for the drawing, and once made (no change of the
+// data) the file holds them bit for bit.
+TEST(ProjectParts, ThePartTableReadOrBuiltAtTheReadIsMadeWhenReached) {
+  for (const bool withParts : {false, true}) {
+  SCOPED_TRACE(withParts ? "read from the file" : "built at the read");
   QTemporaryDir d;
   db::Database work = FreshWorkingDb(d);
   BuildSiteAndBuilding(work);
+  if (withParts) ASSERT_TRUE(BuildLayerParts(work, 1).ok());
   auto bytes = ProjectFileBytes(work);
   ASSERT_TRUE(bytes.ok());
+  EXPECT_EQ(FindSection(ListSections(*bytes), "Ly1Part") != nullptr, withParts);
   ASSERT_TRUE(BuildLayerParts(work, 1).ok());
   auto built = ReadPartRows(work, "Ly1Part");
   ASSERT_TRUE(built.ok());
@@ -131,6 +136,7 @@ TEST(ProjectParts, ThePartTableBuiltAtTheReadIsMadeWhenReached) {
   auto stored = ReadPartRows(*other, "Ly1Part");
   ASSERT_TRUE(stored.ok());
   EXPECT_EQ(PartRowBits(*stored), PartRowBits(*built));
+  }
 }
 
 TEST(ProjectParts, PartRowsOf88BytesComeBackByteForByte) {

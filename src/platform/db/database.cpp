@@ -152,6 +152,10 @@ void Connection::UndoDeferred(std::size_t mark) {
       auto it = deferred.find(key);
       if (it != deferred.end() && step.row < it->second.rows.size() && step.column < it->second.rows[step.row].size())
         it->second.rows[step.row][step.column] = std::move(step.old);
+    } else if (step.kind == DeferStep::Kind::kReplaced) {
+      // Undone in the order done: the table is kept again by now.
+      auto it = deferred.find(key);
+      if (it != deferred.end() && it->second.block) it->second.block = std::move(step.block);
     } else if (step.kind == DeferStep::Kind::kAdded) {
       deferred.erase(key);
       blockKeys.erase(key);
@@ -1280,6 +1284,40 @@ bool Database::WriteKept(std::string_view table, std::size_t row, std::string_vi
     conn_->deferLog.push_back(std::move(step));
   }
   at = value;
+  return true;
+}
+
+bool Database::KeptAsBlock(std::string_view table) const {
+  if (!Usable(conn_) || conn_->blockKeys.empty()) return false;
+  auto it = conn_->deferred.find(internal::NameKey(table));
+  return it != conn_->deferred.end() && it->second.block && it->second.name == table;
+}
+
+bool Database::ReplaceKept(std::string_view table, RowBlock rows) {
+  if (!Usable(conn_) || conn_->deferred.empty() || !rows.rows_) return false;
+  std::string key = internal::NameKey(table);
+  auto it = conn_->deferred.find(key);
+  if (it == conn_->deferred.end() || !it->second.block || it->second.name != table ||
+      it->second.block->columns != rows.rows_->columns)
+    return false;
+  // Only numbers, as the table was handed over.
+  for (const internal::RowCell& c : rows.rows_->cells)
+    if (c.kind != internal::RowCell::Kind::Int && (c.kind != internal::RowCell::Kind::Real || std::isnan(c.r)))
+      return false;
+  internal::DeferredTable& t = it->second;
+  // A change of this table alone, its rows and keys anew.
+  internal::Reach reach;
+  reach.tables.push_back(key);
+  reach.reachGen = conn_->reachGen;
+  conn_->Touch(reach, true);
+  if (conn_->InTransaction()) {
+    internal::Connection::DeferStep step;
+    step.kind = internal::Connection::DeferStep::Kind::kReplaced;
+    step.name = t.name;
+    step.block = t.block;
+    conn_->deferLog.push_back(std::move(step));
+  }
+  t.block = std::move(rows.rows_);
   return true;
 }
 

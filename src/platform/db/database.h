@@ -199,6 +199,15 @@ class Database {
   // A rollback takes the value back as it takes back any change.
   bool WriteKept(std::string_view table, std::size_t row, std::string_view column, const Value& value);
 
+  // Replaces every row of a table handed over as a block and not made yet,
+  // as a DELETE of all its rows and an INSERT of these would (its keys
+  // counted from 1 again), without making it: true when replaced. Nothing is
+  // done (false) for any other table, for rows of another width, or for
+  // rows that are not all numbers. A rollback takes the old rows back.
+  bool ReplaceKept(std::string_view table, RowBlock rows);
+  // Whether the table is one handed over as a block and not made yet.
+  [[nodiscard]] bool KeptAsBlock(std::string_view table) const;
+
   // Drops the table; a missing table is a failure.
   Status DropTable(std::string_view name);
   // Empties the table ("DELETE FROM").

@@ -302,12 +302,14 @@ struct Connection {
       kAdded,    // undo: the table goes
       kMade,     // undo: the table (made) is kept again
       kWritten,  // undo: the value at (row, column) is `old` again
+      kReplaced,  // undo: the table's block of rows is `block` again
     };
     Kind kind = Kind::kAdded;
     std::string name;                     // exact letter case
     std::unique_ptr<DeferredTable> made;  // kMade: the table as it was made
     std::size_t row = 0, column = 0;
     Value old;
+    std::shared_ptr<PendingRows> block;  // kReplaced: the rows it had
   };
   std::vector<DeferStep> deferLog;
   uint64_t deferSeq = 0;
