@@ -53,17 +53,10 @@ const std::array<std::string, kPartColumns>& PartColumnNames() {
   return names;
 }
 
-// Gives each field of the record to put(k, value) with k its column's place
-// in PartColumnNames(), the whole numbers as int16_t and the Singles as
-// float; stops at the first failure.
-template <class Put>
-db::Status EachPartField(const PartRow& p, Put&& put) {
-  db::Status s;
-  size_t k = 0;
-  auto field = [&](auto v) {
-    if (s.ok()) s = put(k, v);
-    ++k;
-  };
+// Gives each field of the record to field(value) in the order of
+// PartColumnNames(), the whole numbers as int16_t and the Singles as float.
+template <class Field>
+void EachPartValue(const PartRow& p, Field&& field) {
   field(p.Dms);
   field(p.Knd);
   for (size_t i = 0; i < 4; ++i) {
@@ -79,6 +72,18 @@ db::Status EachPartField(const PartRow& p, Put&& put) {
   field(p.a.Y);
   field(p.a.Z);
   field(p.d);
+}
+
+// Gives each field of the record to put(k, value) with k its column's place
+// in PartColumnNames(), as EachPartValue; stops at the first failure.
+template <class Put>
+db::Status EachPartField(const PartRow& p, Put&& put) {
+  db::Status s;
+  size_t k = 0;
+  EachPartValue(p, [&](auto v) {
+    if (s.ok()) s = put(k, v);
+    ++k;
+  });
   return s;
 }
 
@@ -268,12 +273,12 @@ db::Status PartRowAppender::Write(const PartRow& row) {
 db::RowBlock PartRowBlock(const std::vector<PartRow>& rows) {
   db::RowBlock block(static_cast<int>(kPartColumns), rows.size());
   for (const PartRow& row : rows) {
-    (void)EachPartField(row, [&block](size_t, auto v) {
+    // Each value as PartRowAppender gives it.
+    EachPartValue(row, [&block](auto v) {
       if constexpr (std::is_same_v<decltype(v), int16_t>)
         block.Int(v);
       else
         block.Real(double{v});
-      return db::Ok();
     });
     (void)block.EndRow();  // a value for every column
   }

@@ -122,6 +122,15 @@ TEST(ProjectParts, ThePartTableReadOrBuiltAtTheReadIsMadeWhenReached) {
   };
   EXPECT_TRUE(read.TableExists("Ly1Part"));
   EXPECT_FALSE(inFile());
+  // The faces' overlay made at the read stands for the first edit.
+  {
+    std::vector<PartRow> faces;
+    std::vector<int16_t> styles;
+    ASSERT_TRUE(CollectLayerParts(read, 1, faces, styles).ok());
+    std::vector<std::pair<int16_t, int16_t>> keys;
+    for (const PartRow& f : faces) keys.emplace_back(f.Knd, f.Dms);
+    EXPECT_NE(LayerFacesKnown(read, 1, keys), 0u);
+  }
   const db::ChangeMark mark = read.TableMark("Ly1Part");
   auto kept = SharedPartRows(read, "Ly1Part");
   ASSERT_TRUE(kept.ok());

@@ -1212,8 +1212,11 @@ Status Database::CreateDeferredTable(std::string_view newName, Database& templat
   t.blockInsertSql = insertSql;
   t.block = std::move(rows.rows_);
   t.seq = ++conn_->deferSeq;
-  // A change of the database as a made table is.
-  conn_->Touch();
+  // A change of this table alone, as making it with its rows is.
+  internal::Reach reach;
+  reach.tables.push_back(key);
+  reach.reachGen = conn_->reachGen;
+  conn_->Touch(reach, true);
   if (conn_->InTransaction()) {
     internal::Connection::DeferStep note;
     note.name = t.name;
