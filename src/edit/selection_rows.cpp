@@ -381,6 +381,31 @@ db::Status SelectionAdder::FlushRows() {
   if (s.pendingRows.empty()) return db::Ok();
   const std::vector<FcsObjRow> rows = std::exchange(s.pendingRows, {});
   s.rowsFollow = s.rowsFollow && s.db->TableMark("FcsObj") == s.rowsMark;
+  // Into an empty table (a selection built anew): the rows are handed to the
+  // database, which makes the table with them when something first reaches
+  // it; the readers take the rows kept here.
+  if (s.rowsFollow && s.lastKey == 0 && (!s.rowsRead || s.rowsRead->empty()) && s.rowsAdded.empty()) {
+    db::RowBlock block(16, rows.size());
+    for (const FcsObjRow& row : rows) {
+      for (const int16_t v : {row.Obj, row.Dms, row.Lns, row.Grp}) block.Int(v);
+      for (size_t i = 0; i < 4; ++i) {
+        block.Real(double{row.P.Pt[i].X});
+        block.Real(double{row.P.Pt[i].Y});
+        block.Real(double{row.P.Zp[i]});
+      }
+      HGN_TRY(block.EndRow());
+    }
+    HGN_TRY_ASSIGN(const bool handed, s.db->HandOverRows("FcsObj", FcsColumns(), std::move(block)));
+    if (handed) {
+      // Keys from 1, in order.
+      s.rowsAdded.reserve(rows.size());
+      for (const FcsObjRow& row : rows) s.rowsAdded.push_back({++s.lastKey, AsStored(row)});
+      s.rowsMark = s.db->TableMark("FcsObj");
+      return db::Ok();
+    }
+    s.rowsFollow = false;
+    return db::Ok();
+  }
   {
     // Bound as FcsRowWriter binds them: whole numbers as integers, the
     // points and heights as reals.

@@ -364,7 +364,11 @@ TEST_F(SelectionSet, RebuildStoresWhatAppendsOneByOneStore) {
   const std::vector<std::string> oneByOne = cells();
   ASSERT_EQ(oneByOne.size(), 10u * 17u);
   ASSERT_TRUE(RebuildFcsObj(work, 1).ok());
+  // The rows the readers are given before anything reaches the table by a
+  // statement are those it then holds.
+  const auto kept = ReadBits(work);
   EXPECT_EQ(cells(), oneByOne);
+  EXPECT_EQ(kept, TableBits(work));
   EXPECT_EQ(ReadBits(work), TableBits(work));
   // Collected over rows already there (the first one gone, so that the keys
   // do not start at 1), a caller's row among them whose values the table

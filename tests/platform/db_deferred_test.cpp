@@ -536,5 +536,62 @@ TEST_F(DbDeferredBlock, ReplacedRowsStayUnmadeAndARollbackTakesThemBack) {
   }
 }
 
+// A table of the database itself handed rows while empty: given up to the
+// database with them, and made again, columns and keys as they were, when
+// reached; emptied, it stays unmade. Made tables it could not hand over
+// (not empty, or with an index) take the rows at once.
+TEST_F(DbDeferredBlock, AnEmptyTableHandedRowsIsMadeAgainWhenReached) {
+  ASSERT_TRUE(w.ExecScript("CREATE TABLE \"Sel\" (\"_ord\" INTEGER PRIMARY KEY, \"K\" INT16, \"X\" SINGLE, "
+                           "\"Y\" SINGLE DEFAULT 0);"
+                           "CREATE TABLE \"SelTwin\" (\"_ord\" INTEGER PRIMARY KEY, \"K\" INT16, \"X\" SINGLE, "
+                           "\"Y\" SINGLE DEFAULT 0);"
+                           "CREATE TABLE \"Indexed\" (\"K\" INT16, \"X\" SINGLE, \"Y\" SINGLE);"
+                           "CREATE INDEX \"IndexedK\" ON \"Indexed\" (\"K\");")
+                  .ok());
+  for (const auto& r : kRows)
+    ASSERT_TRUE(w.Exec("INSERT INTO \"SelTwin\" (\"K\", \"X\", \"Y\") VALUES (?1, ?2, ?3)",
+                       {Value(static_cast<int64_t>(r[0])), Value(r[1]), Value(r[2])})
+                    .ok());
+  const std::vector<std::vector<Value>> twin = Stored("SelTwin");
+  const ChangeMark layer = w.TableMark("Layer");
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    auto handed = w.HandOverRows("Sel", {"K", "X", "Y"}, Block(kRows));
+    ASSERT_TRUE(handed.ok()) << handed.message().toStdString();
+    EXPECT_TRUE(*handed);
+    EXPECT_TRUE(w.TableExists("Sel"));
+    EXPECT_FALSE(InFile("Sel"));
+    // Emptied, it stays unmade; handed rows again once more.
+    ASSERT_TRUE(w.ClearTable("Sel").ok());
+    EXPECT_FALSE(InFile("Sel"));
+    EXPECT_EQ(w.Scalar("SELECT count(*) FROM \"Sel\"")->asInt(), 0);
+    EXPECT_TRUE(InFile("Sel"));
+    ASSERT_TRUE(w.HandOverRows("Sel", {"K", "X", "Y"}, Block(kRows)).value_or(false));
+    EXPECT_FALSE(InFile("Sel"));
+    EXPECT_EQ(Stored("Sel"), twin);
+    EXPECT_TRUE(InFile("Sel"));
+    ASSERT_TRUE(w.ClearTable("Sel").ok());
+  }
+  // Nothing of another table changed.
+  EXPECT_EQ(w.TableMark("Layer"), layer);
+  // Rolled back: the table as it was, made and empty.
+  {
+    Savepoint sp(w);
+    ASSERT_TRUE(w.HandOverRows("Sel", {"K", "X", "Y"}, Block(kRows)).value_or(false));
+  }
+  EXPECT_TRUE(InFile("Sel"));
+  EXPECT_EQ(w.Scalar("SELECT count(*) FROM \"Sel\"")->asInt(), 0);
+  // Taken at once: a table that is not empty, one with an index.
+  for (const char* name : {"SelTwin", "Indexed"}) {
+    SCOPED_TRACE(name);
+    const int64_t before = w.Scalar(std::string("SELECT count(*) FROM ") + Quoted(name))->asInt();
+    auto at = w.HandOverRows(name, {"K", "X", "Y"}, Block(kRows));
+    ASSERT_TRUE(at.ok());
+    EXPECT_FALSE(*at);
+    EXPECT_TRUE(InFile(name));
+    EXPECT_EQ(w.Scalar(std::string("SELECT count(*) FROM ") + Quoted(name))->asInt(), before + 3);
+  }
+}
+
 }  // namespace
 }  // namespace hgn::db

@@ -1290,6 +1290,101 @@ bool Database::WriteKept(std::string_view table, std::size_t row, std::string_vi
   return true;
 }
 
+Result<bool> Database::HandOverRows(std::string_view table, const std::vector<std::string>& columns, RowBlock rows) {
+  if (!Usable(conn_)) return ClosedError();
+  if (!IsValidName(table)) return InvalidName(table);
+  if (!rows.rows_ || columns.empty() || columns.size() > static_cast<std::size_t>(internal::kRowsColumns) ||
+      rows.rows_->columns != static_cast<int>(columns.size()))
+    return Status::Error(QStringLiteral("a block of %1 columns for %2 columns")
+                             .arg(rows.rows_ ? rows.rows_->columns : 0)
+                             .arg(columns.size()));
+  std::string names, values;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (!IsValidName(columns[i])) return InvalidName(columns[i]);
+    if (i > 0) {
+      names += ", ";
+      values += ", ";
+    }
+    names += Quoted(columns[i]);
+    values += 'c';
+    values += std::to_string(i);
+  }
+  const std::string insertSql = "INSERT INTO " + Quoted(table) + " (" + names + ") SELECT " + values + " FROM " +
+                                internal::kRowsFunction + "(?1)";
+  // Put off only for an empty table of the main database made by a plain
+  // statement (no constraint but its key, no index, no trigger), when
+  // nothing of the rows could be refused later.
+  bool defer = !conn_->rawTransaction && sqlite3_db_readonly(conn_->db, "main") == 0 &&
+               conn_->deferred.count(internal::NameKey(table)) == 0 && conn_->ShardFor(table) == nullptr;
+  for (const internal::RowCell& c : rows.rows_->cells)
+    defer = defer && (c.kind == internal::RowCell::Kind::Int ||
+                      (c.kind == internal::RowCell::Kind::Real && !std::isnan(c.r)));
+  auto scalar = [&](const std::string& sql, bool withName) -> std::optional<std::string> {
+    sqlite3_stmt* raw = nullptr;
+    if (!internal::Prepare(conn_->db, sql, &raw, false).ok()) return std::nullopt;
+    StmtHolder st(raw);
+    if (withName) sqlite3_bind_text(raw, 1, table.data(), static_cast<int>(table.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(raw) != SQLITE_ROW) return std::nullopt;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+    return std::string(text != nullptr ? text : "");
+  };
+  if (defer) {
+    const auto made = scalar("SELECT sql FROM main.sqlite_master WHERE type = 'table' AND name = ?1", true);
+    const auto others =
+        scalar("SELECT count(*) FROM main.sqlite_master WHERE type <> 'table' AND tbl_name = ?1", true);
+    const auto empty = scalar("SELECT NOT EXISTS (SELECT 1 FROM main." + Quoted(table) + ")", false);
+    defer = made && others == "0" && empty == "1";
+    if (defer) {
+      const std::string lower = internal::NameKey(*made);
+      for (std::string_view word : {"check", "unique", "references", "collate", "generated", "autoincrement", "as ("})
+        defer = defer && lower.find(word) == std::string::npos;
+    }
+  }
+  std::string body;
+  if (defer) {
+    auto b = TemplateColumnsSql(table);
+    defer = b.ok() && BodyTakesAnyNumbers(*b, columns);
+    if (defer) body = std::move(b).value();
+  }
+  if (!defer) {
+    if (rows.rows_->rows == 0) return false;
+    auto q = Prepare(insertSql);
+    if (!q.ok()) return q.status();
+    if (Status s = q->BindRows(1, rows.rows_.get()); !s.ok()) return s;
+    if (auto stepped = q->Step(); !stepped.ok()) return stepped.status();
+    return false;
+  }
+  // The table goes from the engine, and comes back with its rows when first
+  // reached. Neither is a change of any other table.
+  const bool namesCurrent = conn_->TableNamesCurrent();
+  conn_->ResetLive();
+  const std::string drop = "DROP TABLE main." + Quoted(table);
+  if (sqlite3_exec(conn_->db, drop.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+    return internal::SqlError(conn_->db, "drop", drop);
+  conn_->NoteTable(table, false, namesCurrent);
+  std::string key = internal::NameKey(table);
+  internal::DeferredTable t;
+  t.name = std::string(table);
+  t.createSql = "CREATE TABLE " + Quoted(table) + " " + body;
+  t.blockInsertSql = insertSql;
+  t.block = std::move(rows.rows_);
+  t.seq = ++conn_->deferSeq;
+  internal::Reach reach;
+  reach.tables.push_back(key);
+  reach.reachGen = conn_->reachGen;
+  conn_->Touch(reach, true);
+  if (conn_->InTransaction()) {
+    internal::Connection::DeferStep note;
+    note.name = t.name;
+    conn_->deferLog.push_back(std::move(note));
+  }
+  conn_->NoteKept(key, t);
+  conn_->deferred.emplace(std::move(key), std::move(t));
+  ++conn_->deferUndos;
+  ++conn_->schemaGen;
+  return true;
+}
+
 bool Database::KeptAsBlock(std::string_view table) const {
   if (!Usable(conn_) || conn_->blockKeys.empty()) return false;
   auto it = conn_->deferred.find(internal::NameKey(table));
@@ -1394,6 +1489,11 @@ Status Database::DropTable(std::string_view name) {
 
 Status Database::ClearTable(std::string_view name) {
   if (!IsValidName(name)) return InvalidName(name);
+  // A table held as a block of rows stays so, emptied.
+  if (KeptAsBlock(name)) {
+    const int columns = conn_->deferred.find(internal::NameKey(name))->second.block->columns;
+    if (ReplaceKept(name, RowBlock(columns))) return Ok();
+  }
   return Exec("DELETE FROM " + Quoted(name));
 }
 

@@ -205,12 +205,19 @@ class Database {
   // done (false) for any other table, for rows of another width, or for
   // rows that are not all numbers. A rollback takes the old rows back.
   bool ReplaceKept(std::string_view table, RowBlock rows);
+  // The rows of a block put into an empty table of the main database, as a
+  // RowAppender would put them (keys from 1): true when the table is given
+  // up to the database to be made again with its columns and these rows
+  // when first reached (as CreateDeferredTable), false when they went in at
+  // once (a table that is not empty, has an index, a trigger or a clause
+  // that could refuse a row, or rows that could be refused later).
+  Result<bool> HandOverRows(std::string_view table, const std::vector<std::string>& columns, RowBlock rows);
   // Whether the table is one handed over as a block and not made yet.
   [[nodiscard]] bool KeptAsBlock(std::string_view table) const;
 
   // Drops the table; a missing table is a failure.
   Status DropTable(std::string_view name);
-  // Empties the table ("DELETE FROM").
+  // Empties the table ("DELETE FROM"); one held as a block of rows stays so.
   Status ClearTable(std::string_view name);
 
   // Writes a copy of the whole database into a file (replaced when present),
