@@ -561,11 +561,14 @@ TEST_F(DbDeferredBlock, AnEmptyTableHandedRowsIsMadeAgainWhenReached) {
     EXPECT_TRUE(*handed);
     EXPECT_TRUE(w.TableExists("Sel"));
     EXPECT_FALSE(InFile("Sel"));
+    EXPECT_EQ(w.KeptBlockRows("Sel"), std::optional<std::size_t>(3));
     // Emptied, it stays unmade; handed rows again once more.
     ASSERT_TRUE(w.ClearTable("Sel").ok());
     EXPECT_FALSE(InFile("Sel"));
+    EXPECT_EQ(w.KeptBlockRows("Sel"), std::optional<std::size_t>(0));
     EXPECT_EQ(w.Scalar("SELECT count(*) FROM \"Sel\"")->asInt(), 0);
     EXPECT_TRUE(InFile("Sel"));
+    EXPECT_FALSE(w.KeptBlockRows("Sel").has_value());
     ASSERT_TRUE(w.HandOverRows("Sel", {"K", "X", "Y"}, Block(kRows)).value_or(false));
     EXPECT_FALSE(InFile("Sel"));
     EXPECT_EQ(Stored("Sel"), twin);

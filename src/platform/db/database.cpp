@@ -1385,10 +1385,13 @@ Result<bool> Database::HandOverRows(std::string_view table, const std::vector<st
   return true;
 }
 
-bool Database::KeptAsBlock(std::string_view table) const {
-  if (!Usable(conn_) || conn_->blockKeys.empty()) return false;
+bool Database::KeptAsBlock(std::string_view table) const { return KeptBlockRows(table).has_value(); }
+
+std::optional<std::size_t> Database::KeptBlockRows(std::string_view table) const {
+  if (!Usable(conn_) || conn_->blockKeys.empty()) return std::nullopt;
   auto it = conn_->deferred.find(internal::NameKey(table));
-  return it != conn_->deferred.end() && it->second.block && it->second.name == table;
+  if (it == conn_->deferred.end() || !it->second.block || it->second.name != table) return std::nullopt;
+  return it->second.block->rows;
 }
 
 bool Database::ReplaceKept(std::string_view table, RowBlock rows) {

@@ -214,6 +214,8 @@ class Database {
   Result<bool> HandOverRows(std::string_view table, const std::vector<std::string>& columns, RowBlock rows);
   // Whether the table is one handed over as a block and not made yet.
   [[nodiscard]] bool KeptAsBlock(std::string_view table) const;
+  // The number of rows of such a table; nothing for any other.
+  [[nodiscard]] std::optional<std::size_t> KeptBlockRows(std::string_view table) const;
 
   // Drops the table; a missing table is a failure.
   Status DropTable(std::string_view name);

@@ -123,6 +123,8 @@ db::Result<bool> LayerHasShownObject(db::Database& db, int16_t layer) {
 }
 
 db::Result<bool> SelectionHasRows(db::Database& db) {
+  // A selection the database holds as rows not made into its table yet.
+  if (const std::optional<std::size_t> rows = db.KeptBlockRows("FcsObj")) return *rows > 0;
   HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable("FcsObj"));
   return rs.HasCurrent();
 }
