@@ -375,6 +375,26 @@ db::Status SelectionAdder::AddRow(const FcsObjRow& row) {
 
 void SelectionAdder::DeferRows() { s_->deferRows = true; }
 
+namespace {
+
+// The rows' values in FcsColumns' order, as FcsRowWriter binds them: whole
+// numbers as integers, the points and heights as reals.
+template <class Out>
+db::Status PutFcsRows(Out& out, const std::vector<FcsObjRow>& rows) {
+  for (const FcsObjRow& row : rows) {
+    for (const int16_t v : {row.Obj, row.Dms, row.Lns, row.Grp}) out.Int(v);
+    for (size_t i = 0; i < 4; ++i) {
+      out.Real(double{row.P.Pt[i].X});
+      out.Real(double{row.P.Pt[i].Y});
+      out.Real(double{row.P.Zp[i]});
+    }
+    HGN_TRY(out.EndRow());
+  }
+  return db::Ok();
+}
+
+}  // namespace
+
 db::Status SelectionAdder::FlushRows() {
   State& s = *s_;
   s.deferRows = false;
@@ -386,15 +406,7 @@ db::Status SelectionAdder::FlushRows() {
   // it; the readers take the rows kept here.
   if (s.rowsFollow && s.lastKey == 0 && (!s.rowsRead || s.rowsRead->empty()) && s.rowsAdded.empty()) {
     db::RowBlock block(16, rows.size());
-    for (const FcsObjRow& row : rows) {
-      for (const int16_t v : {row.Obj, row.Dms, row.Lns, row.Grp}) block.Int(v);
-      for (size_t i = 0; i < 4; ++i) {
-        block.Real(double{row.P.Pt[i].X});
-        block.Real(double{row.P.Pt[i].Y});
-        block.Real(double{row.P.Zp[i]});
-      }
-      HGN_TRY(block.EndRow());
-    }
+    HGN_TRY(PutFcsRows(block, rows));
     HGN_TRY_ASSIGN(const bool handed, s.db->HandOverRows("FcsObj", FcsColumns(), std::move(block)));
     if (handed) {
       // Keys from 1, in order.
@@ -407,18 +419,8 @@ db::Status SelectionAdder::FlushRows() {
     return db::Ok();
   }
   {
-    // Bound as FcsRowWriter binds them: whole numbers as integers, the
-    // points and heights as reals.
     HGN_TRY_ASSIGN(db::RowAppender out, db::RowAppender::Open(*s.db, "FcsObj", FcsColumns()));
-    for (const FcsObjRow& row : rows) {
-      for (const int16_t v : {row.Obj, row.Dms, row.Lns, row.Grp}) out.Int(v);
-      for (size_t i = 0; i < 4; ++i) {
-        out.Real(double{row.P.Pt[i].X});
-        out.Real(double{row.P.Pt[i].Y});
-        out.Real(double{row.P.Zp[i]});
-      }
-      HGN_TRY(out.EndRow());
-    }
+    HGN_TRY(PutFcsRows(out, rows));
     HGN_TRY(out.Flush());
   }
   if (!s.rowsFollow) return db::Ok();

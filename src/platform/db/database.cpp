@@ -1021,6 +1021,23 @@ Status Database::CreateTableFromTemplate(std::string_view newName, Database& tem
   return s;
 }
 
+namespace {
+
+// Fails naming the first of the columns that the template's body lacks.
+Status ColumnsInBody(const std::string& body, const std::vector<std::string>& columns, std::string_view templateName) {
+  const std::string lowerBody = internal::NameKey(body);
+  for (const std::string& c : columns) {
+    const std::string q = internal::NameKey(Quoted(c));
+    if (lowerBody.find("(" + q) == std::string::npos && lowerBody.find(", " + q) == std::string::npos)
+      return Status::Error(QStringLiteral("table %1 has no column named %2")
+                               .arg(QString::fromUtf8(templateName.data(), static_cast<qsizetype>(templateName.size())),
+                                    QString::fromStdString(c)));
+  }
+  return Ok();
+}
+
+}  // namespace
+
 Status Database::CreateDeferredTable(std::string_view newName, Database& templates, std::string_view templateName,
                                      const std::vector<std::string>& columns, std::vector<Row> rows) {
   if (!Usable(conn_)) return ClosedError();
@@ -1089,17 +1106,8 @@ Status Database::CreateDeferredTable(std::string_view newName, Database& templat
     }
   }
   // What the insert would have found wrong now: a column the template lacks.
-  if (!shape.columnsInBody) {
-    const std::string lowerBody = internal::NameKey(*body);
-    for (const std::string& c : columns) {
-      const std::string q = internal::NameKey(Quoted(c));
-      if (lowerBody.find("(" + q) == std::string::npos && lowerBody.find(", " + q) == std::string::npos)
-        return Status::Error(
-            QStringLiteral("table %1 has no column named %2")
-                .arg(QString::fromUtf8(templateName.data(), static_cast<qsizetype>(templateName.size())),
-                     QString::fromStdString(c)));
-    }
-  }
+  if (!shape.columnsInBody)
+    if (Status lacking = ColumnsInBody(*body, columns, templateName); !lacking.ok()) return lacking;
   if (Status free = NameFree(*conn_, conn_->TableNameSet(), newName); !free.ok()) return free;
   std::string key = internal::NameKey(newName);
   const internal::Shard* shard = conn_->ShardFor(newName);
@@ -1141,7 +1149,55 @@ bool BodyTakesAnyNumbers(const std::string& body, const std::vector<std::string>
   return true;
 }
 
+// The statement that puts a block's rows into the table's columns, when the
+// block has a value for each of them.
+Result<std::string> BlockInsertSql(std::string_view table, const std::vector<std::string>& columns,
+                                   const std::shared_ptr<internal::PendingRows>& rows) {
+  if (!rows || columns.empty() || rows->columns != static_cast<int>(columns.size()))
+    return Status::Error(QStringLiteral("a block of %1 columns for %2 columns")
+                             .arg(rows ? rows->columns : 0)
+                             .arg(columns.size()));
+  for (const std::string& c : columns)
+    if (!IsValidName(c)) return InvalidName(c);
+  return internal::RowsInsertSql(table, columns);
+}
+
+// Every value of the block a number (a NaN goes in as a Null, which a
+// column may refuse).
+bool OnlyNumbers(const internal::PendingRows& rows) {
+  for (const internal::RowCell& c : rows.cells)
+    if (c.kind != internal::RowCell::Kind::Int && (c.kind != internal::RowCell::Kind::Real || std::isnan(c.r)))
+      return false;
+  return true;
+}
+
 }  // namespace
+
+// Keeps the table (made by createSql) with its block of rows, to be made
+// when first reached: a change of that table alone.
+void internal::Connection::KeepBlock(std::string_view name, std::string createSql, std::string insertSql,
+                                     std::shared_ptr<PendingRows> block) {
+  std::string key = NameKey(name);
+  DeferredTable t;
+  t.name = std::string(name);
+  t.createSql = std::move(createSql);
+  t.blockInsertSql = std::move(insertSql);
+  t.block = std::move(block);
+  t.seq = ++deferSeq;
+  Reach reach;
+  reach.tables.push_back(key);
+  reach.reachGen = reachGen;
+  Touch(reach, true);
+  if (InTransaction()) {
+    DeferStep note;
+    note.name = t.name;
+    deferLog.push_back(std::move(note));
+  }
+  NoteKept(key, t);
+  deferred.emplace(std::move(key), std::move(t));
+  ++deferUndos;
+  ++schemaGen;
+}
 
 Status Database::CreateDeferredTable(std::string_view newName, Database& templates, std::string_view templateName,
                                      const std::vector<std::string>& columns, RowBlock rows) {
@@ -1149,32 +1205,11 @@ Status Database::CreateDeferredTable(std::string_view newName, Database& templat
   if (!IsValidName(newName)) return InvalidName(newName);
   if (!IsValidName(templateName)) return InvalidName(templateName);
   if (!templates.isOpen()) return ClosedError();
-  if (!rows.rows_ || columns.empty() || columns.size() > static_cast<std::size_t>(internal::kRowsColumns) ||
-      rows.rows_->columns != static_cast<int>(columns.size()))
-    return Status::Error(QStringLiteral("a block of %1 columns for %2 columns")
-                             .arg(rows.rows_ ? rows.rows_->columns : 0)
-                             .arg(columns.size()));
-  std::string names, values;
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    if (!IsValidName(columns[i])) return InvalidName(columns[i]);
-    if (i > 0) {
-      names += ", ";
-      values += ", ";
-    }
-    names += Quoted(columns[i]);
-    values += 'c';
-    values += std::to_string(i);
-  }
-  const std::string insertSql = "INSERT INTO " + Quoted(newName) + " (" + names + ") SELECT " + values + " FROM " +
-                                internal::kRowsFunction + "(?1)";
+  auto insertSql = BlockInsertSql(newName, columns, rows.rows_);
+  if (!insertSql.ok()) return insertSql.status();
   auto body = templates.TemplateColumnsSql(templateName);
   if (!body.ok()) return body.status();
-  // A NaN goes in as a Null, which a column may refuse.
-  bool numbers = true;
-  for (const internal::RowCell& c : rows.rows_->cells)
-    numbers = numbers && (c.kind == internal::RowCell::Kind::Int ||
-                          (c.kind == internal::RowCell::Kind::Real && !std::isnan(c.r)));
-  const bool defer = numbers && BodyTakesAnyNumbers(*body, columns) && !conn_->rawTransaction &&
+  const bool defer = OnlyNumbers(*rows.rows_) && BodyTakesAnyNumbers(*body, columns) && !conn_->rawTransaction &&
                      sqlite3_db_readonly(conn_->db, "main") == 0;
   if (!defer) {
     // Made with its rows, or not at all.
@@ -1183,7 +1218,7 @@ Status Database::CreateDeferredTable(std::string_view newName, Database& templat
     Status s = CreateTableFromTemplate(newName, templates, templateName);
     if (!s.ok()) return s;
     if (rows.rows_->rows > 0) {
-      auto q = Prepare(insertSql);
+      auto q = Prepare(*insertSql);
       if (!q.ok()) return q.status();
       s = q->BindRows(1, rows.rows_.get());
       if (!s.ok()) return s;
@@ -1192,40 +1227,12 @@ Status Database::CreateDeferredTable(std::string_view newName, Database& templat
     return sp.Commit();
   }
   // What the insert would have found wrong now: a column the template lacks.
-  {
-    const std::string lowerBody = internal::NameKey(*body);
-    for (const std::string& c : columns) {
-      const std::string q = internal::NameKey(Quoted(c));
-      if (lowerBody.find("(" + q) == std::string::npos && lowerBody.find(", " + q) == std::string::npos)
-        return Status::Error(
-            QStringLiteral("table %1 has no column named %2")
-                .arg(QString::fromUtf8(templateName.data(), static_cast<qsizetype>(templateName.size())),
-                     QString::fromStdString(c)));
-    }
-  }
+  if (Status lacking = ColumnsInBody(*body, columns, templateName); !lacking.ok()) return lacking;
   if (Status free = NameFree(*conn_, conn_->TableNameSet(), newName); !free.ok()) return free;
-  std::string key = internal::NameKey(newName);
   const internal::Shard* shard = conn_->ShardFor(newName);
-  internal::DeferredTable t;
-  t.name = std::string(newName);
-  t.createSql = "CREATE TABLE " + (shard ? shard->schema + "." : std::string()) + Quoted(newName) + " " + *body;
-  t.blockInsertSql = insertSql;
-  t.block = std::move(rows.rows_);
-  t.seq = ++conn_->deferSeq;
   // A change of this table alone, as making it with its rows is.
-  internal::Reach reach;
-  reach.tables.push_back(key);
-  reach.reachGen = conn_->reachGen;
-  conn_->Touch(reach, true);
-  if (conn_->InTransaction()) {
-    internal::Connection::DeferStep note;
-    note.name = t.name;
-    conn_->deferLog.push_back(std::move(note));
-  }
-  conn_->NoteKept(key, t);
-  conn_->deferred.emplace(std::move(key), std::move(t));
-  ++conn_->deferUndos;
-  ++conn_->schemaGen;
+  conn_->KeepBlock(newName, "CREATE TABLE " + (shard ? shard->schema + "." : std::string()) + Quoted(newName) + " " + *body,
+                   std::move(insertSql).value(), std::move(rows.rows_));
   return Ok();
 }
 
@@ -1293,32 +1300,14 @@ bool Database::WriteKept(std::string_view table, std::size_t row, std::string_vi
 Result<bool> Database::HandOverRows(std::string_view table, const std::vector<std::string>& columns, RowBlock rows) {
   if (!Usable(conn_)) return ClosedError();
   if (!IsValidName(table)) return InvalidName(table);
-  if (!rows.rows_ || columns.empty() || columns.size() > static_cast<std::size_t>(internal::kRowsColumns) ||
-      rows.rows_->columns != static_cast<int>(columns.size()))
-    return Status::Error(QStringLiteral("a block of %1 columns for %2 columns")
-                             .arg(rows.rows_ ? rows.rows_->columns : 0)
-                             .arg(columns.size()));
-  std::string names, values;
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    if (!IsValidName(columns[i])) return InvalidName(columns[i]);
-    if (i > 0) {
-      names += ", ";
-      values += ", ";
-    }
-    names += Quoted(columns[i]);
-    values += 'c';
-    values += std::to_string(i);
-  }
-  const std::string insertSql = "INSERT INTO " + Quoted(table) + " (" + names + ") SELECT " + values + " FROM " +
-                                internal::kRowsFunction + "(?1)";
+  auto insertSql = BlockInsertSql(table, columns, rows.rows_);
+  if (!insertSql.ok()) return insertSql.status();
   // Put off only for an empty table of the main database made by a plain
   // statement (no constraint but its key, no index, no trigger), when
   // nothing of the rows could be refused later.
   bool defer = !conn_->rawTransaction && sqlite3_db_readonly(conn_->db, "main") == 0 &&
-               conn_->deferred.count(internal::NameKey(table)) == 0 && conn_->ShardFor(table) == nullptr;
-  for (const internal::RowCell& c : rows.rows_->cells)
-    defer = defer && (c.kind == internal::RowCell::Kind::Int ||
-                      (c.kind == internal::RowCell::Kind::Real && !std::isnan(c.r)));
+               conn_->deferred.count(internal::NameKey(table)) == 0 && conn_->ShardFor(table) == nullptr &&
+               OnlyNumbers(*rows.rows_);
   auto scalar = [&](const std::string& sql, bool withName) -> std::optional<std::string> {
     sqlite3_stmt* raw = nullptr;
     if (!internal::Prepare(conn_->db, sql, &raw, false).ok()) return std::nullopt;
@@ -1348,7 +1337,7 @@ Result<bool> Database::HandOverRows(std::string_view table, const std::vector<st
   }
   if (!defer) {
     if (rows.rows_->rows == 0) return false;
-    auto q = Prepare(insertSql);
+    auto q = Prepare(*insertSql);
     if (!q.ok()) return q.status();
     if (Status s = q->BindRows(1, rows.rows_.get()); !s.ok()) return s;
     if (auto stepped = q->Step(); !stepped.ok()) return stepped.status();
@@ -1362,26 +1351,8 @@ Result<bool> Database::HandOverRows(std::string_view table, const std::vector<st
   if (sqlite3_exec(conn_->db, drop.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
     return internal::SqlError(conn_->db, "drop", drop);
   conn_->NoteTable(table, false, namesCurrent);
-  std::string key = internal::NameKey(table);
-  internal::DeferredTable t;
-  t.name = std::string(table);
-  t.createSql = "CREATE TABLE " + Quoted(table) + " " + body;
-  t.blockInsertSql = insertSql;
-  t.block = std::move(rows.rows_);
-  t.seq = ++conn_->deferSeq;
-  internal::Reach reach;
-  reach.tables.push_back(key);
-  reach.reachGen = conn_->reachGen;
-  conn_->Touch(reach, true);
-  if (conn_->InTransaction()) {
-    internal::Connection::DeferStep note;
-    note.name = t.name;
-    conn_->deferLog.push_back(std::move(note));
-  }
-  conn_->NoteKept(key, t);
-  conn_->deferred.emplace(std::move(key), std::move(t));
-  ++conn_->deferUndos;
-  ++conn_->schemaGen;
+  conn_->KeepBlock(table, "CREATE TABLE " + Quoted(table) + " " + body, std::move(insertSql).value(),
+                   std::move(rows.rows_));
   return true;
 }
 
@@ -1402,9 +1373,7 @@ bool Database::ReplaceKept(std::string_view table, RowBlock rows) {
       it->second.block->columns != rows.rows_->columns)
     return false;
   // Only numbers, as the table was handed over.
-  for (const internal::RowCell& c : rows.rows_->cells)
-    if (c.kind != internal::RowCell::Kind::Int && (c.kind != internal::RowCell::Kind::Real || std::isnan(c.r)))
-      return false;
+  if (!OnlyNumbers(*rows.rows_)) return false;
   internal::DeferredTable& t = it->second;
   // A change of this table alone, its rows and keys anew.
   internal::Reach reach;

@@ -295,6 +295,8 @@ struct Connection {
   void NoteKept(const std::string& key, const DeferredTable& t) {
     if (t.block) blockKeys.insert(key);
   }
+  void KeepBlock(std::string_view name, std::string createSql, std::string insertSql,
+                 std::shared_ptr<PendingRows> block);
   // A value written into a kept table (Database::WriteKept) is logged too:
   // its undo puts the old value back.
   struct DeferStep {
@@ -365,6 +367,10 @@ struct PendingRows {
   std::vector<RowCell> cells;  // row after row, `columns` a row
   std::string bytes;
 };
+// The statement that puts rows handed as PendingRows into these columns of
+// the table ("INSERT INTO ... SELECT ... FROM hgn_rows(?1)"); fails for no
+// column and for more than kRowsColumns columns.
+Result<std::string> RowsInsertSql(std::string_view table, const std::vector<std::string>& columns);
 // Makes kRowsFunction known to the connection.
 Status RegisterRowsFunction(sqlite3* db);
 

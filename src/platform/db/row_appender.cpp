@@ -305,9 +305,8 @@ RowAppender::~RowAppender() = default;
 RowAppender::RowAppender(RowAppender&&) noexcept = default;
 RowAppender& RowAppender::operator=(RowAppender&&) noexcept = default;
 
-Result<RowAppender> RowAppender::Open(Database& db, std::string_view table, const std::vector<std::string>& columns,
-                                      Handing handing) {
-  if (columns.empty() || columns.size() > static_cast<std::size_t>(internal::kRowsColumns))
+Result<std::string> internal::RowsInsertSql(std::string_view table, const std::vector<std::string>& columns) {
+  if (columns.empty() || columns.size() > static_cast<std::size_t>(kRowsColumns))
     return Status::Error(QStringLiteral("rows of %1 columns cannot be appended").arg(columns.size()));
   std::string names, values;
   for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -319,8 +318,14 @@ Result<RowAppender> RowAppender::Open(Database& db, std::string_view table, cons
     values += 'c';
     values += std::to_string(i);
   }
-  auto q = db.Prepare("INSERT INTO " + Quoted(table) + " (" + names + ") SELECT " + values + " FROM " +
-                      internal::kRowsFunction + "(?1)");
+  return "INSERT INTO " + Quoted(table) + " (" + names + ") SELECT " + values + " FROM " + kRowsFunction + "(?1)";
+}
+
+Result<RowAppender> RowAppender::Open(Database& db, std::string_view table, const std::vector<std::string>& columns,
+                                      Handing handing) {
+  auto sql = internal::RowsInsertSql(table, columns);
+  if (!sql.ok()) return sql.status();
+  auto q = db.Prepare(*sql);
   if (!q.ok()) return q.status();
   RowAppender a;
   a.d_ = std::make_unique<Impl>();
