@@ -403,33 +403,26 @@ db::Status SelectionAdder::FlushRows() {
   s.rowsFollow = s.rowsFollow && s.db->TableMark("FcsObj") == s.rowsMark;
   // Into an empty table (a selection built anew): the rows are handed to the
   // database, which makes the table with them when something first reaches
-  // it; the readers take the rows kept here.
+  // it (their keys from 1); the readers take the rows kept here.
+  bool handed = false;
   if (s.rowsFollow && s.lastKey == 0 && (!s.rowsRead || s.rowsRead->empty()) && s.rowsAdded.empty()) {
     db::RowBlock block(16, rows.size());
     HGN_TRY(PutFcsRows(block, rows));
-    HGN_TRY_ASSIGN(const bool handed, s.db->HandOverRows("FcsObj", FcsColumns(), std::move(block)));
-    if (handed) {
-      // Keys from 1, in order.
-      s.rowsAdded.reserve(rows.size());
-      for (const FcsObjRow& row : rows) s.rowsAdded.push_back({++s.lastKey, AsStored(row)});
-      s.rowsMark = s.db->TableMark("FcsObj");
-      return db::Ok();
-    }
-    s.rowsFollow = false;
-    return db::Ok();
-  }
-  {
+    HGN_TRY_ASSIGN(handed, s.db->HandOverRows("FcsObj", FcsColumns(), std::move(block)));
+  } else {
     HGN_TRY_ASSIGN(db::RowAppender out, db::RowAppender::Open(*s.db, "FcsObj", FcsColumns()));
     HGN_TRY(PutFcsRows(out, rows));
     HGN_TRY(out.Flush());
   }
   if (!s.rowsFollow) return db::Ok();
-  // Each row took the key after the table's last: with the last key where
-  // the count puts it, the rows hold lastKey + 1 on, in order.
-  HGN_TRY_ASSIGN(const db::Value last, s.db->Scalar("SELECT max(rowid) FROM \"FcsObj\""));
-  const auto n = static_cast<int64_t>(rows.size());
-  s.rowsFollow = last.kind() == db::Value::Kind::Int && last.asInt() == s.lastKey + n;
-  if (!s.rowsFollow) return db::Ok();
+  if (!handed) {
+    // Each row took the key after the table's last: with the last key where
+    // the count puts it, the rows hold lastKey + 1 on, in order.
+    HGN_TRY_ASSIGN(const db::Value last, s.db->Scalar("SELECT max(rowid) FROM \"FcsObj\""));
+    const auto n = static_cast<int64_t>(rows.size());
+    s.rowsFollow = last.kind() == db::Value::Kind::Int && last.asInt() == s.lastKey + n;
+    if (!s.rowsFollow) return db::Ok();
+  }
   s.rowsAdded.reserve(s.rowsAdded.size() + rows.size());
   for (const FcsObjRow& row : rows) s.rowsAdded.push_back({++s.lastKey, AsStored(row)});
   s.rowsMark = s.db->TableMark("FcsObj");

@@ -520,7 +520,7 @@ namespace {
 // written at once, as WriteAndKeepPartRows writes them.
 db::Status DeferAndKeepPartRows(db::Database& db, const std::string& table, std::vector<PartRow>&& parts) {
   std::vector<PartRow> stored = std::move(parts);
-  bool keepable = !stored.empty();
+  bool keepable = true;
   for (PartRow& p : stored) keepable = AsStored(p) && keepable;
   if (!keepable) return WriteAndKeepPartRows(db, table, std::move(stored));
   HGN_TRY_ASSIGN(db::Database types,

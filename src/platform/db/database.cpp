@@ -1184,10 +1184,7 @@ void internal::Connection::KeepBlock(std::string_view name, std::string createSq
   t.blockInsertSql = std::move(insertSql);
   t.block = std::move(block);
   t.seq = ++deferSeq;
-  Reach reach;
-  reach.tables.push_back(key);
-  reach.reachGen = reachGen;
-  Touch(reach, true);
+  TouchTable(key, true);
   if (InTransaction()) {
     DeferStep note;
     note.name = t.name;
@@ -1216,15 +1213,8 @@ Status Database::CreateDeferredTable(std::string_view newName, Database& templat
     Savepoint sp(*this);
     if (!sp.status().ok()) return sp.status();
     Status s = CreateTableFromTemplate(newName, templates, templateName);
-    if (!s.ok()) return s;
-    if (rows.rows_->rows > 0) {
-      auto q = Prepare(*insertSql);
-      if (!q.ok()) return q.status();
-      s = q->BindRows(1, rows.rows_.get());
-      if (!s.ok()) return s;
-      if (auto stepped = q->Step(); !stepped.ok()) return stepped.status();
-    }
-    return sp.Commit();
+    if (s.ok()) s = InsertBlock(*insertSql, *rows.rows_);
+    return s.ok() ? sp.Commit() : s;
   }
   // What the insert would have found wrong now: a column the template lacks.
   if (Status lacking = ColumnsInBody(*body, columns, templateName); !lacking.ok()) return lacking;
@@ -1279,10 +1269,7 @@ bool Database::WriteKept(std::string_view table, std::size_t row, std::string_vi
   // Only where the value reads back as it is written (KeptRows).
   if (!t.keepsIntegers[c] || c >= t.rows[row].size()) return false;
   // A change of this table alone, rows and keys as they were.
-  internal::Reach reach;
-  reach.tables.push_back(key);
-  reach.reachGen = conn_->reachGen;
-  conn_->Touch(reach, false);
+  conn_->TouchTable(key, false);
   Value& at = t.rows[row][c];
   if (conn_->InTransaction() && !(at == value)) {
     internal::Connection::DeferStep step;
@@ -1295,6 +1282,14 @@ bool Database::WriteKept(std::string_view table, std::size_t row, std::string_vi
   }
   at = value;
   return true;
+}
+
+Status Database::InsertBlock(const std::string& insertSql, const internal::PendingRows& rows) {
+  if (rows.rows == 0) return Ok();
+  auto q = Prepare(insertSql);
+  if (!q.ok()) return q.status();
+  if (Status s = q->BindRows(1, &rows); !s.ok()) return s;
+  return q->Step().status();
 }
 
 Result<bool> Database::HandOverRows(std::string_view table, const std::vector<std::string>& columns, RowBlock rows) {
@@ -1336,11 +1331,7 @@ Result<bool> Database::HandOverRows(std::string_view table, const std::vector<st
     if (defer) body = std::move(b).value();
   }
   if (!defer) {
-    if (rows.rows_->rows == 0) return false;
-    auto q = Prepare(*insertSql);
-    if (!q.ok()) return q.status();
-    if (Status s = q->BindRows(1, rows.rows_.get()); !s.ok()) return s;
-    if (auto stepped = q->Step(); !stepped.ok()) return stepped.status();
+    if (Status s = InsertBlock(*insertSql, *rows.rows_); !s.ok()) return s;
     return false;
   }
   // The table goes from the engine, and comes back with its rows when first
@@ -1376,10 +1367,7 @@ bool Database::ReplaceKept(std::string_view table, RowBlock rows) {
   if (!OnlyNumbers(*rows.rows_)) return false;
   internal::DeferredTable& t = it->second;
   // A change of this table alone, its rows and keys anew.
-  internal::Reach reach;
-  reach.tables.push_back(key);
-  reach.reachGen = conn_->reachGen;
-  conn_->Touch(reach, true);
+  conn_->TouchTable(key, true);
   if (conn_->InTransaction()) {
     internal::Connection::DeferStep step;
     step.kind = internal::Connection::DeferStep::Kind::kReplaced;

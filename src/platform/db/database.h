@@ -235,6 +235,8 @@ class Database {
   // templateName of this (templates) database, as CreateTableFromTemplate
   // describes; kept while this database's schema does not change.
   Result<std::string> TemplateColumnsSql(std::string_view templateName);
+  // A block's rows put into the table at once by its statement (BlockInsertSql).
+  Status InsertBlock(const std::string& insertSql, const internal::PendingRows& rows);
   std::shared_ptr<internal::Connection> conn_;
 };
 

@@ -148,6 +148,13 @@ struct Connection {
     }
     ResetLive();
   }
+  // A change of the table with this key (NameKey) alone.
+  void TouchTable(const std::string& key, bool keysMayChange) {
+    Reach reach;
+    reach.tables.push_back(key);
+    reach.reachGen = reachGen;
+    Touch(reach, keysMayChange);
+  }
   // While a statement is prepared, the tables it may change are gathered
   // here (the connection's authorizer; nothing is gathered when null).
   Reach* gathering = nullptr;
