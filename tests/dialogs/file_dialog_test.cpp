@@ -199,6 +199,31 @@ TEST_F(FileDialogTest, OpenAndSaveThroughTheNameBoxAndTheButtons) {
   EXPECT_EQ(d.FileDlgCancel(), -1);
 }
 
+// Alt+O and Alt+S choose as the button's click does, at once: no timer runs
+// between the key and the choice (nothing here lets one run).
+TEST_F(FileDialogTest, TheOkButtonsAccessKeyChoosesAtOnce) {
+  OpnFrm d(host, places_);
+  for (int round = 0; round < 2; ++round) {
+    Show(d, OpenSetup(P("data")));
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    Type(d, QStringLiteral("plan"));
+    QTest::keyClick(d.NameBox(), Qt::Key_O, Qt::AltModifier);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.FileDlgCancel(), 0);
+    EXPECT_EQ(d.FileName(), P("data/plan.hgn"));
+
+    Show(d, SaveSetup(P("data"), QStringLiteral("x.hgn")));
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    Type(d, QStringLiteral("new"));
+    QTest::keyClick(d.NameBox(), Qt::Key_S, Qt::AltModifier);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.FileDlgCancel(), 0);
+    EXPECT_EQ(d.FileName(), P("data/new.hgn"));
+  }
+}
+
 TEST_F(FileDialogTest, ChoiceAndCancelEndTheModalShowing) {
   OpnFrm d(host, places_);
   d.Prepare(OpenSetup(P("data")));
