@@ -203,24 +203,24 @@ TEST_F(FileDialogTest, OpenAndSaveThroughTheNameBoxAndTheButtons) {
 // between the key and the choice (nothing here lets one run).
 TEST_F(FileDialogTest, TheOkButtonsAccessKeyChoosesAtOnce) {
   OpnFrm d(host, places_);
+  struct Case {
+    bool save;
+    Qt::Key key;
+    const char* typed;
+    const char* chosen;
+  };
   for (int round = 0; round < 2; ++round) {
-    Show(d, OpenSetup(P("data")));
-    d.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
-    Type(d, QStringLiteral("plan"));
-    QTest::keyClick(d.NameBox(), Qt::Key_O, Qt::AltModifier);
-    EXPECT_FALSE(d.isVisible());
-    EXPECT_EQ(d.FileDlgCancel(), 0);
-    EXPECT_EQ(d.FileName(), P("data/plan.hgn"));
-
-    Show(d, SaveSetup(P("data"), QStringLiteral("x.hgn")));
-    d.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
-    Type(d, QStringLiteral("new"));
-    QTest::keyClick(d.NameBox(), Qt::Key_S, Qt::AltModifier);
-    EXPECT_FALSE(d.isVisible());
-    EXPECT_EQ(d.FileDlgCancel(), 0);
-    EXPECT_EQ(d.FileName(), P("data/new.hgn"));
+    for (const Case& c : {Case{false, Qt::Key_O, "plan", "data/plan.hgn"}, Case{true, Qt::Key_S, "new", "data/new.hgn"}}) {
+      SCOPED_TRACE(c.chosen);
+      Show(d, c.save ? SaveSetup(P("data"), QStringLiteral("x.hgn")) : OpenSetup(P("data")));
+      d.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+      Type(d, QString::fromLatin1(c.typed));
+      QTest::keyClick(d.NameBox(), c.key, Qt::AltModifier);
+      EXPECT_FALSE(d.isVisible());
+      EXPECT_EQ(d.FileDlgCancel(), 0);
+      EXPECT_EQ(d.FileName(), P(c.chosen));
+    }
   }
 }
 
