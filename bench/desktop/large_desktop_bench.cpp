@@ -3,7 +3,7 @@
 // through the X server, the clock to the program's threads and the X server
 // at rest.
 // - the open (Ctrl+O, the path typed into the file dialog's name box, the
-//   clock from the click on 開く): blocks of 4,000 box buildings with their
+//   clock from Alt+O, the key of 開く): blocks of 4,000 box buildings with their
 //   part tables, as written and as the program saves them right after select
 //   all, delete and undo (every object selected), and without part tables (as
 //   another program may write them); 1,000 with them, both ways; a survey of
@@ -12,7 +12,8 @@
 //   buildings, with and without part tables, reported also per building
 //   (the program cannot write the dense 2,000 with its part tables: some
 //   50,000 pieces, a project file holds 32,767 rows of a table; that case
-//   is skipped);
+//   is skipped); and a small project each way a user meets one: one
+//   building and 250, with their part tables;
 // - one building dragged in a block of 1,000: the clock from the release;
 // - one building clicked and deleted in a block of 4,000: the clock from the
 //   Delete key;
@@ -21,8 +22,9 @@
 //   the survey) and, with it selected, a click on empty paper that clears
 //   the selection.
 // Targets: open 4,000 with part tables < 0.5 s (nothing or everything
-// selected), 1,000 < 0.2 s, the survey < 1 s; the drag's release, the
-// delete and the clicks < 100 ms. Every run checks what the step left.
+// selected), 1,000 < 0.15 s, 250 < 80 ms, the dense 2,000 < 0.3 s, the
+// survey < 1 s; the drag's release, the delete and the clicks < 100 ms.
+// Every run checks what the step left.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -52,8 +54,9 @@ constexpr Project kProjects[] = {
     {"block1000psel.hgn", {1000, true, false}, true},  {"survey32767arcs.hgn", {0, false, false}, false},
     {"dense500p.hgn", {500, true, true}, false},       {"dense2000p.hgn", {2000, true, true}, false},
     {"dense500.hgn", {500, false, true}, false},       {"dense2000.hgn", {2000, false, true}, false},
+    {"block1p.hgn", {1, true, false}, false},          {"block250p.hgn", {250, true, false}, false},
 };
-enum : int64_t { kBlock4000Parts, kBlock4000PartsSelected, kBlock4000, kBlock1000Parts, kSurvey = 5, kLast = 9 };
+enum : int64_t { kBlock4000Parts, kBlock4000PartsSelected, kBlock4000, kBlock1000Parts, kSurvey = 5, kLast = 11 };
 
 // Opens the project in the running program (not timed).
 bool OpenUntimed(ProgramOnDesktop& p, const QString& path) {

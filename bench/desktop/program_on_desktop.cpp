@@ -34,10 +34,6 @@ constexpr int64_t kQuietNs = 300'000'000;
 // of timers.
 constexpr int64_t kBusyNs = 300'000;
 
-// The screen point of the file dialog's 開く button, inside the dialog (its
-// layout is fixed).
-constexpr QPoint kOpenButtonCentre(442, 176);
-
 int64_t ReadSchedTime(const std::string& file) {
   FILE* f = std::fopen(file.c_str(), "r");
   if (f == nullptr) return -1;
@@ -96,6 +92,8 @@ QString ProgramOnDesktop::Problem() const {
 }
 
 bool ProgramOnDesktop::Running() const { return process_ != nullptr && process_->state() != QProcess::NotRunning; }
+
+int64_t ProgramOnDesktop::Pid() const { return Running() ? process_->processId() : 0; }
 
 bool ProgramOnDesktop::Start() {
   Stop();
@@ -287,20 +285,13 @@ Waited ProgramOnDesktop::Timed(const std::function<void()>& action) {
 Waited ProgramOnDesktop::OpenByDialog(const QString& path) {
   if (WaitActive(QStringLiteral("Hikagenomics"), true) == 0) return {};
   Key(QStringLiteral("ctrl+o"));
-  const unsigned long dialog = WaitActive(QStringLiteral("ﾌｧｲﾙを開く"));
-  if (dialog == 0) return {};
+  if (WaitActive(QStringLiteral("ﾌｧｲﾙを開く")) == 0) return {};
   // The dialog has listed its folder, the name box has the focus with its
   // text selected: the typing replaces it.
   Rest();
   Type(path);
   Rest();
-  const QPoint ok = Geometry(dialog).topLeft() + kOpenButtonCentre;
-  MoveTo(ok);
-  Rest();
-  return Timed([&] {
-    Press();
-    Release();
-  });
+  return Timed([&] { Key(QStringLiteral("alt+o")); });
 }
 
 bool ProgramOnDesktop::Save(const QString& path) {

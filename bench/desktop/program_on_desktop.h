@@ -71,6 +71,8 @@ class ProgramOnDesktop {
   // Ends the program.
   void Stop();
   [[nodiscard]] bool Running() const;
+  // The program's process id, 0 when it is not running.
+  [[nodiscard]] int64_t Pid() const;
 
   // Keys through the server to the window that has the focus: a chord by X
   // key symbol names ("ctrl+o", "Delete"); ASCII text typed key by key.
@@ -98,7 +100,7 @@ class ProgramOnDesktop {
   // The action (input through the server), then the rest after it.
   Waited Timed(const std::function<void()>& action);
   // The file dialog of Ctrl+O answered as a user does: the path typed into
-  // its name box, then a click on 開く; the figures from the click.
+  // its name box, then Alt+O, the key of 開く; the figures from the key.
   Waited OpenByDialog(const QString& path);
   // Ctrl+S, waited for until the file at `path` has been written and the
   // program is at rest. False when it was not written.

@@ -19,8 +19,8 @@ settle window is not in it; a step whose work was never seen shows 0
 
 The steps are the desktop benchmark's (bench/desktop/large_desktop_bench.cpp)
 on the projects it writes, opened and clicked as it does: the open through
-Ctrl+O, the path typed into the file dialog and the clock from the click on
-its open button; a building (or line) found as the dark pixel nearest the
+Ctrl+O, the path typed into the file dialog and the clock from Alt+O, the
+key of its open button; a building (or line) found as the dark pixel nearest the
 middle of the main window, empty paper as the white pixel nearest the middle
 with nothing but white within 12 pixels.
 
@@ -42,6 +42,9 @@ Run, from the source folder, after a release build:
          --bench-json /tmp/hgn-bench.json
 Options: --runs (5), --settle (samples of 10 ms, 10), --display :N (a free
 one by default), --program, --only STEP-NAME-PART.
+The opens of one building, 250, 1,000 and the dense 2,000 with the memory
+case, both ways, one command each: bench/open-figures desktop, then
+bench/open-figures outside.
 """
 
 import argparse
@@ -61,7 +64,6 @@ MAX_WAIT_NS = 120_000_000_000
 
 MAIN_TITLE = "Hikagenomics"
 OPEN_DIALOG = "ﾌｧｲﾙを開く"
-OPEN_BUTTON = (442, 176)  # the open button's centre inside the file dialog
 EMPTY_REACH = 12
 
 # (benchmark name, project file, kind of step)
@@ -69,9 +71,12 @@ STEPS = [
     ("BM_DesktopOpen/project:0", "block4000p.hgn", "open"),
     ("BM_DesktopOpen/project:1", "block4000psel.hgn", "open"),
     ("BM_DesktopOpen/project:2", "block4000.hgn", "open"),
+    ("BM_DesktopOpen/project:3", "block1000p.hgn", "open"),
     ("BM_DesktopOpen/project:4", "block1000psel.hgn", "open"),
     ("BM_DesktopOpen/project:5", "survey32767arcs.hgn", "open"),
     ("BM_DesktopOpen/project:9", "dense2000.hgn", "open"),
+    ("BM_DesktopOpen/project:10", "block1p.hgn", "open"),
+    ("BM_DesktopOpen/project:11", "block250p.hgn", "open"),
     ("BM_DesktopClickSelect/survey:0", "block4000p.hgn", "select"),
     ("BM_DesktopClickSelect/survey:1", "survey32767arcs.hgn", "select"),
     ("BM_DesktopClickClear/survey:0", "block4000p.hgn", "clear"),
@@ -400,21 +405,17 @@ class Desktop:
 
     # --- the benchmark's moves --------------------------------------------
     def open_by_dialog(self, path, settle):
-        """Ctrl+O, the path typed into the dialog's name box, the open button
-        clicked; the figures from the click."""
+        """Ctrl+O, the path typed into the dialog's name box, Alt+O (the key
+        of the open button); the figures from the key."""
         if self.wait_active(MAIN_TITLE, part=True) is None:
             raise StepFailed("the main window is not active")
         self.xdo("key", "ctrl+o")
-        dialog = self.wait_active(OPEN_DIALOG)
-        if dialog is None:
+        if self.wait_active(OPEN_DIALOG) is None:
             raise StepFailed("the file dialog did not come up")
         self.rest(UNTIMED_SETTLE)
         self.xdo("type", "--delay", "2", path)
         self.rest(UNTIMED_SETTLE)
-        x, y, _, _ = self.geometry(dialog)
-        self.xdo("mousemove", x + OPEN_BUTTON[0], y + OPEN_BUTTON[1])
-        self.rest(UNTIMED_SETTLE)
-        f = self.timed(settle, "mousedown", "1", "mouseup", "1")
+        f = self.timed(settle, "key", "--delay", "0", "alt+o")
         if self.window(os.path.splitext(os.path.basename(path))[0], part=True) is None:
             raise StepFailed("no window of the project after the open")
         return f

@@ -370,6 +370,13 @@ bool OpnFrm::eventFilter(QObject* watched, QEvent* event) {
     if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space)
       return true;
+    // The button's access key (Alt+O, Alt+S) acts at once: the button's own
+    // handling shows it pressed for a tenth of a second first, which the
+    // user waits for before the open or the save starts.
+    if (event->type() == QEvent::Shortcut && !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
+      static_cast<QPushButton*>(watched)->click();
+      return true;
+    }
   }
   // A tool button acts at the release of its press wherever the pointer
   // then is.

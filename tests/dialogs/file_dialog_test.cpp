@@ -199,6 +199,31 @@ TEST_F(FileDialogTest, OpenAndSaveThroughTheNameBoxAndTheButtons) {
   EXPECT_EQ(d.FileDlgCancel(), -1);
 }
 
+// Alt+O and Alt+S choose as the button's click does, at once: no timer runs
+// between the key and the choice (nothing here lets one run).
+TEST_F(FileDialogTest, TheOkButtonsAccessKeyChoosesAtOnce) {
+  OpnFrm d(host, places_);
+  struct Case {
+    bool save;
+    Qt::Key key;
+    const char* typed;
+    const char* chosen;
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const Case& c : {Case{false, Qt::Key_O, "plan", "data/plan.hgn"}, Case{true, Qt::Key_S, "new", "data/new.hgn"}}) {
+      SCOPED_TRACE(c.chosen);
+      Show(d, c.save ? SaveSetup(P("data"), QStringLiteral("x.hgn")) : OpenSetup(P("data")));
+      d.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+      Type(d, QString::fromLatin1(c.typed));
+      QTest::keyClick(d.NameBox(), c.key, Qt::AltModifier);
+      EXPECT_FALSE(d.isVisible());
+      EXPECT_EQ(d.FileDlgCancel(), 0);
+      EXPECT_EQ(d.FileName(), P(c.chosen));
+    }
+  }
+}
+
 TEST_F(FileDialogTest, ChoiceAndCancelEndTheModalShowing) {
   OpnFrm d(host, places_);
   d.Prepare(OpenSetup(P("data")));

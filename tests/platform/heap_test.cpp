@@ -8,16 +8,15 @@
 #include <QProcess>
 #include <QStringList>
 
-#include "platform/memory/heap.h"
-
 namespace hgn::memory {
 namespace {
 
 // A command the program starts (as the print command is started) gets the
 // environment the user gave the program, with GLIBC_TUNABLES set or unset;
-// the allocator runs with the program's own settings (large pages asked for,
-// freed pages kept). Run on a probe that starts as the released program does,
-// with its allocator, without the sanitizers'.
+// the allocator runs with the program's own settings (ordinary pages, freed
+// pages given back within 10 s by the allocator's own thread). Run on a probe
+// that starts as the released program does, with its allocator, without the
+// sanitizers'.
 TEST(Allocator, TakesItsSettingsInsideAndWhatTheProgramStartsGetsTheUsersEnvironment) {
   const QString probe = QString::fromLocal8Bit(qgetenv("HGN_DATA_DIR")) + QStringLiteral("/hgn_start_probe");
   for (const char* given : {static_cast<const char*>(nullptr), "", "glibc.malloc.check=0",
@@ -35,7 +34,7 @@ TEST(Allocator, TakesItsSettingsInsideAndWhatTheProgramStartsGetsTheUsersEnviron
     ASSERT_EQ(p.exitCode(), 0) << "the probe could not read its allocator's settings";
     const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
     ASSERT_GE(lines.size(), 2);
-    EXPECT_EQ(lines[0].toStdString(), "always -1 -1 always") << kAllocatorSettings;
+    EXPECT_EQ(lines[0].toStdString(), "default 10000 0 disabled true");
     EXPECT_EQ(lines[1].toStdString(), given != nullptr ? given : "(unset)");
   }
 }

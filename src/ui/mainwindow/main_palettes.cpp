@@ -328,7 +328,11 @@ void TextCell::showPopup() {
 }
 
 void TextCell::hidePopup() {
-  const bool onArrow = ArrowBox().adjusted(0, 0, 1, 1).contains(mapFromGlobal(QCursor::pos()));
+  // Where the pointer is matters only when the list is open: asking the X
+  // server is a round trip, which every closing of all the lists (as an open
+  // of a project does) would wait for, once for each cell.
+  const bool onArrow =
+      view()->isVisible() && ArrowBox().adjusted(0, 0, 1, 1).contains(mapFromGlobal(QCursor::pos()));
   QComboBox::hidePopup();
   if (onArrow && (QApplication::mouseButtons() != Qt::NoButton) && arrowClose) arrowClose();
 }
