@@ -204,9 +204,31 @@ GridPanels::~GridPanels() {
   delete objWindow_;
 }
 
+namespace {
+
+// A grid's scroll bar: an arrow or the track beside the thumb scrolls once
+// per press (once more for the second press of a double click), never again
+// while the button is held; a dragged thumb moves alone and the rows follow
+// at its release.
+class StepScrollBar : public QScrollBar {
+ public:
+  using QScrollBar::QScrollBar;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    QScrollBar::mousePressEvent(event);
+    setRepeatAction(SliderNoAction);  // the step is taken; no timer repeats it
+  }
+};
+
+}  // namespace
+
 void GridPanels::BuildGrid(int i, QWidget& host) {
   auto* table = new GridTable(&host);
   table_[static_cast<size_t>(i)] = table;
+  auto* bar = new StepScrollBar(Qt::Vertical, table);
+  bar->setTracking(false);
+  table->setVerticalScrollBar(bar);
   table->setColumnCount(2);
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table->setSelectionMode(QAbstractItemView::SingleSelection);

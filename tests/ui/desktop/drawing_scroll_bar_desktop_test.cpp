@@ -6,7 +6,6 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionSlider>
 
 namespace hgn {
 namespace {
@@ -24,21 +23,7 @@ class DrawingScrollBar : public testing::SitePlanProgram {
     return rs.ok() ? rs->Single("ZuLeft").value_or(NAN) : NAN;
   }
   // Where a part of the bar lies, in the bar's own pixels.
-  QPoint PartAt(QStyle::SubControl part) {
-    QScrollBar* bar = Bar();
-    QStyleOptionSlider opt;
-    opt.initFrom(bar);
-    opt.subControls = QStyle::SC_All;
-    opt.orientation = bar->orientation();
-    opt.minimum = bar->minimum();
-    opt.maximum = bar->maximum();
-    opt.sliderPosition = bar->sliderPosition();
-    opt.sliderValue = bar->value();
-    opt.singleStep = bar->singleStep();
-    opt.pageStep = bar->pageStep();
-    opt.upsideDown = bar->invertedAppearance();
-    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, bar).center();
-  }
+  QPoint PartAt(QStyle::SubControl part) { return testing::ScrollBarPart(*Bar(), part); }
   // A menu that comes up is noted and closed again (its own event loop
   // would hold the test).
   void WatchMenus() {
