@@ -227,8 +227,8 @@ void GridPanels::BuildGrid(int i, QWidget& host) {
   auto* table = new GridTable(&host);
   table_[static_cast<size_t>(i)] = table;
   auto* bar = new StepScrollBar(Qt::Vertical, table);
-  bar->setTracking(false);
   table->setVerticalScrollBar(bar);
+  bar->setTracking(false);  // after the table took the bar: it hands on the old bar's tracking
   table->setColumnCount(2);
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table->setSelectionMode(QAbstractItemView::SingleSelection);

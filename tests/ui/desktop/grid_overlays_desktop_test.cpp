@@ -109,8 +109,11 @@ TEST_F(GridOverlays, ScrollingTheGridKeepsTheCurrentRowInView) {
 TEST_F(GridOverlays, TheScrollBarStepsOncePerPressAndTheRowsFollowTheThumbAtItsRelease) {
   GridTable& t = Grids().Table(1);
   QScrollBar& bar = *t.verticalScrollBar();
-  ASSERT_TRUE(bar.isVisible()) << "the layer's rows fit: nothing to scroll";
-  ASSERT_GT(bar.maximum(), 2 * bar.pageStep()) << "too few rows to step twice";
+  // The layer window made lower, so that the grid has pages to step.
+  WindowLower(1, 8);
+  HGN_WAIT_FOR(bar.isVisible() && bar.maximum() > bar.pageStep(),
+               "the lowered layer window's grid has too few rows to step a line and a page");
+  x.WindowManagerSettle();
   const int arrow = bar.width();
   struct Case {
     const char* what;

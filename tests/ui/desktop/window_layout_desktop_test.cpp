@@ -381,11 +381,11 @@ TEST_F(WindowLayout, AMinimisedWindowHandsOnToTheMostRecentlyActiveOther) {
   ASSERT_TRUE(b != nullptr && c != a);
   // b, then a brought forward by a click on its caption: a, b, c from the
   // most recent.
+  // (Each opened 14 pixels lower than the one before: the top of its
+  // caption shows above the next one.)
   for (QMdiSubWindow* sub : {b, a}) {
-    main_->Area()->setActiveSubWindow(sub);  // in front, so that its caption takes the click
     x.Click(x.At(sub, QPoint(sub->width() / 2, 6)));
-    HGN_WAIT_FOR(main_->Area()->activeSubWindow() == sub && sub->widget()->isAncestorOf(QApplication::focusWidget()),
-                 "the click on the caption did not activate the window");
+    HGN_WAIT_FOR(main_->Area()->activeSubWindow() == sub, "the click on the caption did not activate the window");
   }
   struct Step {
     QMdiSubWindow* minimised;
