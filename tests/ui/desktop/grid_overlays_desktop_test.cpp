@@ -104,8 +104,9 @@ TEST_F(GridOverlays, ScrollingTheGridKeepsTheCurrentRowInView) {
 }
 
 // The grid's scroll bar steps once per press: an arrow or the track held
-// down scrolls no further, twice each way; a dragged thumb moves alone and
-// the rows follow at its release.
+// down scrolls no further, each way with the left button and again with the
+// right one (which brings up no menu); a dragged thumb moves alone and the
+// rows follow at its release.
 TEST_F(GridOverlays, TheScrollBarStepsOncePerPressAndTheRowsFollowTheThumbAtItsRelease) {
   GridTable& t = Grids().Table(1);
   QScrollBar& bar = *t.verticalScrollBar();
@@ -129,17 +130,19 @@ TEST_F(GridOverlays, TheScrollBarStepsOncePerPressAndTheRowsFollowTheThumbAtItsR
   };
   for (int round = 0; round < 2; ++round)
     for (const Case& c : cases) {
-      SCOPED_TRACE(::testing::Message() << c.what << ", round " << round + 1);
+      const int button = round == 0 ? 1 : 3;
+      SCOPED_TRACE(::testing::Message() << c.what << ", button " << button);
       const int before = bar.value();
       x.MoveTo(x.At(&bar, QPoint(bar.width() / 2, c.y)));
-      x.Press();
+      x.Press(button);
       HGN_WAIT_FOR(bar.value() == before + c.step, "the press did not step");
       // Held well past the time after which a held button repeats.
       EXPECT_FALSE(testing::XInput::WaitFor([&] { return bar.value() != before + c.step; }, 1500))
           << "the held button stepped again to " << bar.value();
-      x.Release();
+      x.Release(button);
       x.Settle();
       EXPECT_EQ(bar.value(), before + c.step);
+      EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu of the bar came up";
     }
   // The thumb dragged down: the rows stand until the release.
   const int before = bar.value();
