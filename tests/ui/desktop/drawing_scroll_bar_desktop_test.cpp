@@ -71,5 +71,27 @@ TEST_F(DrawingScrollBar, EveryButtonStepsAsTheLeftOne) {
   EXPECT_TRUE(doc->Zumen()->hasFocus()) << "the drawing area lost the focus";
 }
 
+// An arrow or the track held down steps once: no step repeats while the
+// button is held; twice each way.
+TEST_F(DrawingScrollBar, AHeldButtonStepsOnce) {
+  ASSERT_NE(Bar(), nullptr);
+  for (int round = 0; round < 2; ++round)
+    for (const QStyle::SubControl part : {QStyle::SC_ScrollBarAddLine, QStyle::SC_ScrollBarAddPage,
+                                          QStyle::SC_ScrollBarSubLine, QStyle::SC_ScrollBarSubPage}) {
+      SCOPED_TRACE(::testing::Message() << "part " << part << ", round " << round + 1);
+      const float before = ZuLeft();
+      x.MoveTo(x.At(Bar(), PartAt(part)));
+      x.Press();
+      HGN_WAIT_FOR(ZuLeft() != before, "the press did not step");
+      const float once = ZuLeft();
+      // Held well past the time after which a held button repeats.
+      EXPECT_FALSE(testing::XInput::WaitFor([&] { return ZuLeft() != once; }, 1500))
+          << "the held button stepped again";
+      x.Release();
+      x.Settle();
+      EXPECT_EQ(ZuLeft(), once);
+    }
+}
+
 }  // namespace
 }  // namespace hgn
