@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 
+#include "platform/text/collation.h"
 #include "platform/text/cp932.h"
 
 namespace hgn::filedlg {
@@ -21,9 +22,10 @@ const QChar kCR = QLatin1Char('\r');
 
 bool IsDir(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
 
-// Ascending name order: letter case aside first, then as the names stand.
+// Ascending name order: as a sorted list box orders them first, then as the
+// names stand (names that differ only in case or width).
 bool NameLess(const QString& a, const QString& b) {
-  const int c = a.compare(b, Qt::CaseInsensitive);
+  const int c = text::ListBoxCompare(a, b);
   return c != 0 ? c < 0 : a < b;
 }
 

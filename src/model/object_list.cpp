@@ -10,9 +10,12 @@
 #include <string_view>
 #include <utility>
 
+#include <QHash>
+
 #include "model/query_support.h"
 #include "model/rowaccess.h"
 #include "model/tables.h"
+#include "platform/text/collation.h"
 
 namespace hgn {
 
@@ -22,9 +25,7 @@ using model_detail::MoveToRow;
 
 namespace {
 
-bool TextLess(const ObjListEntry& a, const ObjListEntry& b) {
-  return QString::compare(a.text, b.text, Qt::CaseInsensitive) < 0;
-}
+bool TextLess(const ObjListEntry& a, const ObjListEntry& b) { return ObjListTextCompare(a.text, b.text) < 0; }
 
 void SortedInsert(std::vector<ObjListEntry>& sorted, const ObjListEntry& e) {
   sorted.insert(std::upper_bound(sorted.begin(), sorted.end(), e, TextLess), e);
@@ -65,6 +66,8 @@ db::Result<ObjListEntry> EntryFrom(db::Recordset& rs, int16_t kind, int16_t dms)
 }
 
 }  // namespace
+
+int ObjListTextCompare(const QString& a, const QString& b) { return text::ListBoxCompare(a, b); }
 
 ObjListState& ObjList() {
   static ObjListState state;
@@ -141,11 +144,7 @@ bool ObjListEntriesHide(const std::vector<std::pair<int16_t, int16_t>>& shownBef
   // Entries whose texts sort as equal stand in the order of their rows,
   // which the entries do not show: the list is built again.
   for (size_t i = 1; i < texts.size(); ++i) {
-    const QString& a = texts[i - 1].text;
-    const QString& b = texts[i].text;
-    // Letter case folded unit by unit keeps the length.
-    if (a.size() == b.size() && QString::compare(a, b, Qt::CaseInsensitive) == 0 && !(texts[i - 1] == texts[i]))
-      return false;
+    if (ObjListTextCompare(texts[i - 1].text, texts[i].text) == 0 && !(texts[i - 1] == texts[i])) return false;
   }
   // One entry taken out for each hidden row (the entries of one object are
   // alike: which of them goes makes no difference).
@@ -388,78 +387,33 @@ void ObjListSortedAdd(const ObjListEntry& entry) { SortedInsert(ObjList().sorted
 
 namespace {
 
+// The collation key of each text, kept from one sort to the next: a list
+// is sorted again after every build and most of its texts were there before.
+class SortKeys {
+ public:
+  explicit SortKeys(const std::vector<ObjListEntry>& in) {
+    thread_local QHash<QString, QCollatorSortKey> known;
+    // Keys of texts no longer listed are let go once they outnumber the list.
+    if (known.size() > 2 * static_cast<qsizetype>(in.size()) + 1024) known.clear();
+    keys_.reserve(in.size());
+    for (const ObjListEntry& e : in) {
+      auto it = known.find(e.text);
+      if (it == known.end()) it = known.insert(e.text, text::ListBoxCollator().sortKey(e.text));
+      keys_.push_back(*it);
+    }
+  }
+  bool Less(size_t a, size_t b) const { return keys_[a].compare(keys_[b]) < 0; }
+
+ private:
+  std::vector<QCollatorSortKey> keys_;
+};
+
 // The entries in text order: a stable sort, which gives the order of
 // inserting them one by one after the last equal text. The last sort's
 // entries and order are kept: a list built again unchanged (select all) or
 // with entries only taken out (delete) needs no sort. Taking entries out of
 // a list keeps the order of the others: the order is by text, then by place
 // in the list, and both stay as they were among the entries left.
-// The texts as a case-blind comparison sees them, as keys that compare byte
-// by byte (then the shorter first) as TextLess compares the texts: each
-// UTF-16 unit case-folded, a low surrogate after a high one as the folded
-// character of the pair, every folded code written big-endian in as many
-// bytes as the largest code of all the texts needs. All keys in one buffer.
-class FoldedKeys {
- public:
-  explicit FoldedKeys(const std::vector<ObjListEntry>& in) {
-    std::vector<char32_t> codes;
-    std::vector<size_t> ends;
-    ends.reserve(in.size());
-    char32_t most = 0;
-    for (const ObjListEntry& e : in) {
-      const auto* u = e.text.utf16();
-      char32_t last = 0;
-      for (qsizetype i = 0; i < e.text.size(); ++i) {
-        char32_t c = u[i];
-        if (c < 0x80) {
-          // ASCII folds to itself but for the capitals.
-          if (c >= u'A' && c <= u'Z') c += u'a' - u'A';
-        } else {
-          if (QChar::isLowSurrogate(c) && QChar::isHighSurrogate(last))
-            c = QChar::surrogateToUcs4(static_cast<char16_t>(last), static_cast<char16_t>(c));
-          c = QChar::toCaseFolded(c);
-        }
-        last = u[i];
-        most = std::max(most, c);
-        codes.push_back(c);
-      }
-      ends.push_back(codes.size());
-    }
-    width_ = most > 0xFFFF ? 3 : (most > 0xFF ? 2 : 1);
-    bytes_.resize(codes.size() * width_);
-    char* out = bytes_.data();
-    for (const char32_t c : codes)
-      for (size_t b = width_; b-- > 0;) *out++ = static_cast<char>((c >> (8 * b)) & 0xFF);
-    starts_.reserve(in.size() + 1);
-    starts_.push_back(0);
-    for (const size_t end : ends) starts_.push_back(end * width_);
-    heads_.reserve(in.size());
-    for (size_t i = 0; i < in.size(); ++i) {
-      const std::string_view k = (*this)[i];
-      uint64_t head = 0;
-      for (size_t b = 0; b < sizeof head; ++b)
-        head = head << 8 | (b < k.size() ? static_cast<unsigned char>(k[b]) : 0u);
-      heads_.push_back(head);
-    }
-  }
-  std::string_view operator[](size_t i) const {
-    return std::string_view(bytes_).substr(starts_[i], starts_[i + 1] - starts_[i]);
-  }
-  // Whether key a sorts before key b. The first eight bytes of each, filled
-  // up with zeros, decide where they differ: a smaller head is a smaller key
-  // (where it ends early, it is the shorter of two with the same start).
-  bool Less(size_t a, size_t b) const {
-    if (heads_[a] != heads_[b]) return heads_[a] < heads_[b];
-    return (*this)[a] < (*this)[b];
-  }
-
- private:
-  size_t width_ = 1;
-  std::string bytes_;
-  std::vector<size_t> starts_;
-  std::vector<uint64_t> heads_;
-};
-
 std::vector<ObjListEntry> SortedByText(const std::vector<ObjListEntry>& in) {
   struct Memo {
     std::vector<ObjListEntry> in;
@@ -485,8 +439,8 @@ std::vector<ObjListEntry> SortedByText(const std::vector<ObjListEntry>& in) {
   if (order.size() != in.size()) {
     order.resize(in.size());
     for (size_t i = 0; i < in.size(); ++i) order[i] = static_cast<uint32_t>(i);
-    // Each text folded once rather than at every comparison.
-    const FoldedKeys keys(in);
+    // Each text's key made once rather than at every comparison.
+    const SortKeys keys(in);
     std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return keys.Less(a, b); });
   }
   std::vector<ObjListEntry> out;

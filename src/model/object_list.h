@@ -200,9 +200,12 @@ void ObjListAdd(const ObjListEntry& entry);
 // Adds the entry to the hidden sorted list at its place in text order (after
 // equal texts).
 void ObjListSortedAdd(const ObjListEntry& entry);
+// The text order of the hidden sorted list (a sorted list box's order,
+// text::ListBoxCompare): negative, 0 or positive as a sorts before, with or
+// after b.
+int ObjListTextCompare(const QString& a, const QString& b);
 // Rebuilds the sorted list from the entries and takes the entries back in
-// that order. Text order compares without regard to letter case; equal texts
-// keep their order.
+// that order (ObjListTextCompare); equal texts keep their order.
 void ObjListSort();
 // Entry i = item i of the sorted list for every i, row labels set from it;
 // the entry equal to `current` (text, Obj and Dms) becomes ObjListCurrent,

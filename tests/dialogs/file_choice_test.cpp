@@ -240,6 +240,22 @@ TEST_F(FileTree, ListingOrderOfTheViews) {
   l = ListFolder(P("data"), QStringLiteral("*.*"), places_);
   EXPECT_EQ(l.files, (QStringList{"alpha.HGN", "note.txt", "plan.hgn", "README", "Zeta.hgn"}));
 
+  // Japanese names stand as a sorted list box of a Japanese desktop keeps
+  // them: Latin letters, kana, kanji in JIS order (建 before 平, though its
+  // code is the higher); folders and files alike; names equal but for case
+  // as they stand.
+  QDir(P("data")).mkpath(QStringLiteral("ﾌｫﾙﾀﾞ"));
+  QDir(P("data")).mkpath(QStringLiteral("計画"));
+  for (const char* f : {"data/平面.hgn", "data/建物.hgn", "data/ｱ.hgn", "data/あい.hgn", "data/Plan.hgn"})
+    Touch(P(f));
+  l = ListFolder(P("data"), QStringLiteral("*.hgn"), places_);
+  EXPECT_EQ(l.files,
+            (QStringList{"alpha.HGN", "Plan.hgn", "plan.hgn", "Zeta.hgn", "ｱ.hgn", "あい.hgn", "建物.hgn", "平面.hgn"}));
+  texts.clear();
+  for (const Entry& e : l.entries)
+    if (e.kind != EntryKind::File) texts << e.text;
+  EXPECT_EQ(texts, (QStringList{"Beta", "folder.hgn", "sub", "ﾌｫﾙﾀﾞ", "計画"}));
+
   // The desktop: the documents, the computer, its folders, its files.
   l = ListFolder(kDesktopKey, QStringLiteral("*.hgn"), places_);
   texts.clear();

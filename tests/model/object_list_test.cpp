@@ -274,38 +274,55 @@ TEST_F(ObjectList, SortKeepsTheListOrderOfTextsEqualButForCase) {
   EXPECT_EQ(order, (std::vector<int16_t>{4, 2, 6, 1, 3, 5, 7}));
 }
 
-TEST_F(ObjectList, SortAgreesWithTheCaseBlindComparisonOfQt) {
-  // Texts where folding goes beyond ASCII: a prefix, full-width and Greek
-  // letters, the Kelvin sign, sharp s, characters outside the BMP (a surrogate
-  // pair folds as one character; a lone surrogate as itself) and a unit
-  // above the surrogates that sorts after them code by code.
-  const char16_t* texts[] = {u"b", u"B(0) Line", u"b(0) Line", u"ab", u"AB", u"a", u"",
-                             u"\uFF21(1)", u"\uFF41(1)", u"\u03A3\u03C2", u"\u03C3\u03C3", u"\u212A", u"k",
-                             u"\u00DF", u"ss", u"\U00010400x", u"\U00010428X", u"\U00010400",
-                             u"\xD801", u"\xDC00", u"\uFF5E", u"\U0001F600", u"\u1E9E", u"\u0130", u"i"};
-  // All of them; those without a character outside the BMP; those of Latin-1
-  // alone (the sort's keys are as wide as the largest code needs). Each
-  // round's entries are objects of their own, so that none is sorted as the
-  // one before with entries taken out.
+TEST_F(ObjectList, SortFollowsTheJapaneseCollationOfASortedListBox) {
+  // The order a sorted list box of a Japanese desktop keeps: symbols, digits
+  // (numbers compare as text), Latin letters without regard to case, kana
+  // (voiced after unvoiced), then kanji in JIS order (level 1 by reading,
+  // level 2 after it), not in the order of their codes.
+  const char* ordered[] = {"(1) Line",      "12(1) Line",    "2(1) Line",     "ABC(1) Line",   "abd(1) Line",
+                           "Line(10) Line", "line(2) Line",  "あ(1) Line",    "カ(1) Line",    "ｶﾞ(1) Line",
+                           "ﾚｲﾔ1 Layer",    "建物(1) Solid", "直線(1) Line",  "道路(1) Road",  "敷地(1) Plot",
+                           "平面(1) Plane", "丶(1) Line"};
+  std::vector<ObjListEntry> expected;
   int16_t dms = 0;
-  for (const char32_t most : {U'\U0010FFFF', U'\uFFFF', U'\u00FF'}) {
-    ObjList().ObjListTexts.clear();
-    std::vector<ObjListEntry> expected;
-    for (const char16_t* t : texts) {
-      const QString text = QString::fromUtf16(t);
-      bool within = true;
-      for (const char32_t c : text.toUcs4()) within = within && c <= most;
-      if (!within) continue;
-      const ObjListEntry e{text, 7, dms++};
-      ObjListAdd(e);
-      expected.push_back(e);
-    }
-    std::stable_sort(expected.begin(), expected.end(), [](const ObjListEntry& a, const ObjListEntry& b) {
-      return QString::compare(a.text, b.text, Qt::CaseInsensitive) < 0;
-    });
+  for (const char* t : ordered) expected.push_back(Entry(t, 2, dms++));
+  for (size_t i = 1; i < expected.size(); ++i)
+    EXPECT_LT(ObjListTextCompare(expected[i - 1].text, expected[i].text), 0) << expected[i].text.toStdString();
+  // Whatever order the list had: reversed, the code order, every third.
+  std::vector<ObjListEntry> byCode = expected;
+  std::sort(byCode.begin(), byCode.end(), [](const ObjListEntry& a, const ObjListEntry& b) { return a.text < b.text; });
+  std::vector<ObjListEntry> thirds;
+  for (size_t start = 0; start < 3; ++start)
+    for (size_t i = start; i < expected.size(); i += 3) thirds.push_back(expected[i]);
+  const std::vector<ObjListEntry> orders[] = {{expected.rbegin(), expected.rend()}, byCode, thirds};
+  for (const auto& list : orders) {
+    // Sorted whole, and added one by one to the hidden sorted list (as a
+    // new object's entry is): the same order.
+    ObjList() = ObjListState{};
+    for (const ObjListEntry& e : list) ObjListAdd(e);
     ObjListSort();
-    EXPECT_EQ(ObjList().ObjListTexts, expected) << static_cast<uint32_t>(most);
+    EXPECT_EQ(ObjList().ObjListTexts, expected);
+    ObjList() = ObjListState{};
+    for (const ObjListEntry& e : list) {
+      ObjListAdd(e);
+      ObjListSortedAdd(e);
+    }
+    ObjListRowsSet(list.front());
+    EXPECT_EQ(ObjList().ObjListTexts, expected);
   }
+}
+
+TEST_F(ObjectList, TextsEqualButForCaseWidthOrKanaTypeKeepTheListOrder) {
+  // Full- and half-width letters, digits and kana, hiragana and katakana,
+  // compare as the same text: each group stays in the list's order.
+  const std::pair<const char*, int16_t> list[] = {
+      {"ｱ(1) Line", 1}, {"12(1) Line", 2}, {"あ(1) Line", 3}, {"Ａ(1) Line", 4}, {"１２(1) Line", 5},
+      {"ア(1) Line", 6}, {"a(1) Line", 7},  {"ａ(1) Line", 8}};
+  for (const auto& [text, d] : list) ObjListAdd(Entry(text, 2, d));
+  ObjListSort();
+  std::vector<int16_t> order;
+  for (const auto& e : ObjList().ObjListTexts) order.push_back(e.Dms);
+  EXPECT_EQ(order, (std::vector<int16_t>{2, 5, 4, 7, 8, 1, 3, 6}));
 }
 
 TEST_F(ObjectList, SortOfAListBuiltAgainUnchangedShortenedOrLengthened) {

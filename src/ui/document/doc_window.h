@@ -36,8 +36,16 @@
 
 class QScrollBar;
 class QSizeGrip;
+class QEvent;
+class QMouseEvent;
 
 namespace hgn {
+
+// A mouse event of another button than the left one on a scroll bar, as the
+// bar takes it: the left button's press, moves and release (nullptr for
+// any other event), so that every button steps, pages and drags alike and a
+// right press brings up no menu.
+std::unique_ptr<QMouseEvent> AsLeftButton(const QEvent* event);
 
 class ActiveDocHost;
 

@@ -219,12 +219,7 @@ void GRPFrm::SyncScrollBar(int bar) {
                      RoundToInt(sheet_.H * k / tpp.Y));
 }
 
-namespace {
-
-// A mouse event of another button than the left one on a bar, as the bar
-// takes it: the press, moves and release of the left button, so that every
-// button steps, pages and drags alike (a right press brings up no menu and
-// a middle press on the track steps a page instead of jumping there).
+// (A middle press on the track steps a page instead of jumping there.)
 std::unique_ptr<QMouseEvent> AsLeftButton(const QEvent* event) {
   switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -244,8 +239,6 @@ std::unique_ptr<QMouseEvent> AsLeftButton(const QEvent* event) {
   return std::make_unique<QMouseEvent>(m->type(), m->position(), m->scenePosition(), m->globalPosition(), button,
                                        left(m->buttons()), m->modifiers(), m->pointingDevice());
 }
-
-}  // namespace
 
 bool GRPFrm::eventFilter(QObject* watched, QEvent* event) {
   for (int bar = 0; bar < 2; ++bar) {

@@ -204,9 +204,37 @@ GridPanels::~GridPanels() {
   delete objWindow_;
 }
 
+namespace {
+
+// A grid's scroll bar: an arrow or the track beside the thumb scrolls once
+// per press of any button (once more for the second press of a double
+// click), never again while the button is held; a dragged thumb moves alone
+// and the rows follow at its release.
+class StepScrollBar : public QScrollBar {
+ public:
+  explicit StepScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {
+    setContextMenuPolicy(Qt::PreventContextMenu);
+  }
+
+ protected:
+  bool event(QEvent* event) override {
+    if (const std::unique_ptr<QMouseEvent> left = AsLeftButton(event)) return QScrollBar::event(left.get());
+    return QScrollBar::event(event);
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    QScrollBar::mousePressEvent(event);
+    setRepeatAction(SliderNoAction);  // the step is taken; no timer repeats it
+  }
+};
+
+}  // namespace
+
 void GridPanels::BuildGrid(int i, QWidget& host) {
   auto* table = new GridTable(&host);
   table_[static_cast<size_t>(i)] = table;
+  auto* bar = new StepScrollBar(table);
+  table->setVerticalScrollBar(bar);
+  bar->setTracking(false);  // after the table took the bar: it hands on the old bar's tracking
   table->setColumnCount(2);
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table->setSelectionMode(QAbstractItemView::SingleSelection);

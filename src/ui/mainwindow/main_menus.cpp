@@ -702,28 +702,46 @@ void MainMenus::Arrange(int16_t kind) {
     (sub->isMinimized() ? icons : shown).push_back(sub);
   }
   const QSize client = area->viewport()->size();
-  // Icons line up along the bottom edge, left to right.
+  // Icons line up along the bottom edge, left to right; a row that is full
+  // goes on in the row above it.
   int x = 0;
-  int iconHeight = 0;
+  int rowBottom = client.height();
+  int rowHeight = 0;
   for (QMdiSubWindow* icon : icons) {
     const QSize s = icon->size();
-    icon->move(x, client.height() - s.height());
+    if (x > 0 && x + s.width() > client.width()) {
+      rowBottom -= rowHeight;
+      x = 0;
+      rowHeight = 0;
+    }
+    icon->move(x, rowBottom - s.height());
     x += s.width();
-    iconHeight = std::max(iconHeight, s.height());
+    rowHeight = std::max(rowHeight, s.height());
   }
+  const int iconHeight = client.height() - rowBottom + rowHeight;
   if (kind == 3 || shown.empty()) return;
-  // Tiling: one above the other (0) or side by side (1), above the icons.
+  // Tiling, above the icons, from the front window on: rows = the whole
+  // square root of the count, columns = count / rows, the windows filling
+  // each column from the top and the last column taking those left over.
+  // Side by side (1) as that; one above the other (0) with rows and columns
+  // exchanged, so that two or three windows lie in rows, four in a square.
+  std::reverse(shown.begin(), shown.end());
   const int count = static_cast<int>(shown.size());
+  int rows = 1;
+  while ((rows + 1) * (rows + 1) <= count) ++rows;
+  int columns = count / rows;
+  if (kind == 0) std::swap(rows, columns);
   const int height = client.height() - iconHeight;
-  for (int i = 0; i < count; ++i) {
-    QMdiSubWindow* sub = shown[static_cast<size_t>(i)];
-    if (sub->isMaximized()) sub->showNormal();
-    if (kind == 0) {
-      const int top = height * i / count;
-      sub->setGeometry(0, top, client.width(), height * (i + 1) / count - top);
-    } else {
-      const int left = client.width() * i / count;
-      sub->setGeometry(left, 0, client.width() * (i + 1) / count - left, height);
+  int i = 0;
+  for (int c = 0; c < columns; ++c) {
+    const int inColumn = c == columns - 1 ? count - i : rows;
+    const int left = client.width() * c / columns;
+    const int width = client.width() * (c + 1) / columns - left;
+    for (int r = 0; r < inColumn; ++r, ++i) {
+      QMdiSubWindow* sub = shown[static_cast<size_t>(i)];
+      if (sub->isMaximized()) sub->showNormal();
+      const int top = height * r / inColumn;
+      sub->setGeometry(left, top, width, height * (r + 1) / inColumn - top);
     }
   }
 }

@@ -23,6 +23,9 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTableWidget>
 #include <QTimer>
 #include <QWindow>
@@ -86,6 +89,23 @@ inline void DesktopShot(const QString& name) {
   }
   QDir().mkpath(dir);
   QGuiApplication::primaryScreen()->grabWindow(0).save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// The middle of a part of a scroll bar (an arrow, the track on a side, the
+// thumb), in the bar's own pixels.
+inline QPoint ScrollBarPart(const QScrollBar& bar, QStyle::SubControl part) {
+  QStyleOptionSlider opt;
+  opt.initFrom(&bar);
+  opt.subControls = QStyle::SC_All;
+  opt.orientation = bar.orientation();
+  opt.minimum = bar.minimum();
+  opt.maximum = bar.maximum();
+  opt.sliderPosition = bar.sliderPosition();
+  opt.sliderValue = bar.value();
+  opt.singleStep = bar.singleStep();
+  opt.pageStep = bar.pageStep();
+  opt.upsideDown = bar.invertedAppearance();
+  return bar.style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, &bar).center();
 }
 
 class DesktopProgram : public ProgramFolders {

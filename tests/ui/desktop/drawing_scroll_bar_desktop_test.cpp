@@ -6,7 +6,6 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionSlider>
 
 namespace hgn {
 namespace {
@@ -24,21 +23,7 @@ class DrawingScrollBar : public testing::SitePlanProgram {
     return rs.ok() ? rs->Single("ZuLeft").value_or(NAN) : NAN;
   }
   // Where a part of the bar lies, in the bar's own pixels.
-  QPoint PartAt(QStyle::SubControl part) {
-    QScrollBar* bar = Bar();
-    QStyleOptionSlider opt;
-    opt.initFrom(bar);
-    opt.subControls = QStyle::SC_All;
-    opt.orientation = bar->orientation();
-    opt.minimum = bar->minimum();
-    opt.maximum = bar->maximum();
-    opt.sliderPosition = bar->sliderPosition();
-    opt.sliderValue = bar->value();
-    opt.singleStep = bar->singleStep();
-    opt.pageStep = bar->pageStep();
-    opt.upsideDown = bar->invertedAppearance();
-    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, bar).center();
-  }
+  QPoint PartAt(QStyle::SubControl part) { return testing::ScrollBarPart(*Bar(), part); }
   // A menu that comes up is noted and closed again (its own event loop
   // would hold the test).
   void WatchMenus() {
@@ -84,6 +69,28 @@ TEST_F(DrawingScrollBar, EveryButtonStepsAsTheLeftOne) {
     }
   }
   EXPECT_TRUE(doc->Zumen()->hasFocus()) << "the drawing area lost the focus";
+}
+
+// An arrow or the track held down steps once: no step repeats while the
+// button is held; twice each way.
+TEST_F(DrawingScrollBar, AHeldButtonStepsOnce) {
+  ASSERT_NE(Bar(), nullptr);
+  for (int round = 0; round < 2; ++round)
+    for (const QStyle::SubControl part : {QStyle::SC_ScrollBarAddLine, QStyle::SC_ScrollBarAddPage,
+                                          QStyle::SC_ScrollBarSubLine, QStyle::SC_ScrollBarSubPage}) {
+      SCOPED_TRACE(::testing::Message() << "part " << part << ", round " << round + 1);
+      const float before = ZuLeft();
+      x.MoveTo(x.At(Bar(), PartAt(part)));
+      x.Press();
+      HGN_WAIT_FOR(ZuLeft() != before, "the press did not step");
+      const float once = ZuLeft();
+      // Held well past the time after which a held button repeats.
+      EXPECT_FALSE(testing::XInput::WaitFor([&] { return ZuLeft() != once; }, 1500))
+          << "the held button stepped again";
+      x.Release();
+      x.Settle();
+      EXPECT_EQ(ZuLeft(), once);
+    }
 }
 
 }  // namespace

@@ -103,6 +103,65 @@ TEST_F(GridOverlays, ScrollingTheGridKeepsTheCurrentRowInView) {
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 
+// The grid's scroll bar steps once per press: an arrow or the track held
+// down scrolls no further, each way with the left button and again with the
+// right one (which brings up no menu); a dragged thumb moves alone and the
+// rows follow at its release.
+TEST_F(GridOverlays, TheScrollBarStepsOncePerPressAndTheRowsFollowTheThumbAtItsRelease) {
+  GridTable& t = Grids().Table(1);
+  QScrollBar& bar = *t.verticalScrollBar();
+  // The layer window made lower, so that the grid has pages to step.
+  WindowLower(1, 8);
+  HGN_WAIT_FOR(bar.isVisible() && bar.maximum() > bar.pageStep(),
+               "the lowered layer window's grid has too few rows to step a line and a page");
+  x.WindowManagerSettle();
+  const int arrow = bar.width();
+  struct Case {
+    const char* what;
+    int y;     // where the press is, in the bar
+    int step;  // the rows one press scrolls
+  };
+  const int page = bar.pageStep();
+  const Case cases[] = {
+      {"the lower arrow", bar.height() - arrow / 2, 1},
+      {"the track above the lower arrow", bar.height() - arrow - 3, page},
+      {"the upper arrow", arrow / 2, -1},
+      {"the track below the upper arrow", arrow + 3, -page},
+  };
+  for (int round = 0; round < 2; ++round)
+    for (const Case& c : cases) {
+      const int button = round == 0 ? 1 : 3;
+      SCOPED_TRACE(::testing::Message() << c.what << ", button " << button);
+      const int before = bar.value();
+      x.MoveTo(x.At(&bar, QPoint(bar.width() / 2, c.y)));
+      x.Press(button);
+      HGN_WAIT_FOR(bar.value() == before + c.step, "the press did not step");
+      // Held well past the time after which a held button repeats.
+      EXPECT_FALSE(testing::XInput::WaitFor([&] { return bar.value() != before + c.step; }, 1500))
+          << "the held button stepped again to " << bar.value();
+      x.Release(button);
+      x.Settle();
+      EXPECT_EQ(bar.value(), before + c.step);
+      EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu of the bar came up";
+    }
+  // The thumb dragged down: the rows stand until the release.
+  const int before = bar.value();
+  const QPoint thumb = x.At(&bar, testing::ScrollBarPart(bar, QStyle::SC_ScrollBarSlider));
+  x.MoveTo(thumb);
+  x.Press();
+  HGN_WAIT_FOR(bar.isSliderDown(), "the press did not take the thumb");
+  x.MoveTo(thumb + QPoint(0, 40));
+  HGN_WAIT_FOR(bar.sliderPosition() > before, "the thumb did not move");
+  x.Settle();
+  EXPECT_EQ(bar.value(), before) << "the rows followed the thumb before its release";
+  EXPECT_EQ(t.rowAt(0), before) << "the grid scrolled before the release";
+  x.Release();
+  HGN_WAIT_FOR(!bar.isSliderDown(), "the release did not let the thumb go");
+  HGN_EXPECT_WAIT_FOR(bar.value() == bar.sliderPosition() && bar.value() > before && t.rowAt(0) == bar.value(),
+                      "the rows did not follow the thumb at its release");
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
 // The layer window made lower by its frame leaves its current row below the
 // view: the grid moves by one row towards it. When that brings the row back,
 // it stays current with its editor; when it does not, the last row shown

@@ -244,6 +244,73 @@ TEST_F(ObjListWindowDesktop, OverAShortLayerWindowTheWholeListShowsWithinTheMain
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 
+// The rows stand in the order a sorted list box of a Japanese desktop keeps:
+// Latin letters, kana, then kanji in JIS order (建 直 道 敷 平), not in the
+// order of their codes (平 建 敷 直 道, then the half-width ﾚ). An object
+// renamed in its grid goes to its place in that order, twice.
+TEST_F(ObjListWindowDesktop, TheRowsKeepTheJapaneseOrderAlsoAfterARename) {
+  for (const char* name : {"平面", "建物", "敷地", "直線", "道路"})
+    testing::AddObject(Work(), 2, QString::fromUtf8(name),
+                       {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", -20000.0f}, {"Pt(2)_X", 10000.0f}, {"Pt(2)_Y", -20000.0f}});
+  Shown();
+  QFrame& window = Grids().ObjListWindow();
+  QListWidget& list = Grids().ObjectList();
+  // The names of the rows in the open list (each row's text up to its "(",
+  // or the layer's entry whole); the list closed again with Esc.
+  const auto rowNames = [&] {
+    std::vector<QString> names;
+    x.Click(&Grids().ActiveList());
+    if (!testing::XInput::WaitFor([&] { return window.isVisible() && list.hasFocus(); })) {
+      ADD_FAILURE() << "the object list did not open";
+      return names;
+    }
+    for (int i = 0; i < list.count(); ++i) {
+      const QString t = list.item(i)->text();
+      names.push_back(t.endsWith(QStringLiteral(" Layer")) ? t : t.left(t.indexOf(u'(')));
+    }
+    x.Key(QStringLiteral("Escape"));
+    HGN_EXPECT_WAIT_FOR(!window.isVisible(), "Esc did not close the list");
+    return names;
+  };
+  const auto names = [](std::initializer_list<const char*> list) {
+    std::vector<QString> out;
+    for (const char* n : list) out.push_back(QString::fromUtf8(n));
+    return out;
+  };
+  EXPECT_EQ(rowNames(), names({"x", "x", "x", "ﾚｲﾔ1 Layer", "建物", "直線", "道路", "敷地", "平面"}));
+  struct Rename {
+    const char* from;
+    const char* to;
+    std::vector<QString> after;
+  };
+  const Rename renames[] = {
+      {"平面", "あ", names({"x", "x", "x", "あ", "ﾚｲﾔ1 Layer", "建物", "直線", "道路", "敷地"})},
+      // 丶 is a kanji of the second level: after the first level's, though
+      // its code is below theirs.
+      {"建物", "丶", names({"x", "x", "x", "あ", "ﾚｲﾔ1 Layer", "直線", "道路", "敷地", "丶"})},
+  };
+  for (const Rename& r : renames) {
+    SCOPED_TRACE(r.to);
+    // The object picked from the list, its name typed over in its grid.
+    x.Click(&Grids().ActiveList());
+    HGN_WAIT_FOR(window.isVisible() && list.hasFocus(), "the object list did not open");
+    int row = -1;
+    for (int i = 0; i < list.count(); ++i)
+      if (list.item(i)->text().startsWith(QString::fromUtf8(r.from) + u'(')) row = i;
+    ASSERT_GE(row, 0) << r.from;
+    list.scrollToItem(list.item(row));
+    x.Settle();
+    x.Click(RowPoint(list, row));
+    HGN_WAIT_FOR(!window.isVisible() && Grids().ActiveList().text().contains(QString::fromUtf8(r.from)),
+                 "the picked object did not become current");
+    TypeRow(1, QStringLiteral("(ｵﾌﾞｼﾞｪｸﾄ名)"), QString::fromUtf8(r.to));
+    if (HasFatalFailure()) return;
+    HGN_WAIT_FOR(Grids().ActiveList().text().contains(QString::fromUtf8(r.to)), "the rename did not reach the box");
+    EXPECT_EQ(rowNames(), r.after);
+  }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
 // A press on the box, or on its drop-down button, opens the closed list and
 // closes the open one, which stays closed: the second press a press of its
 // own (at another point) or the second of a double-click.

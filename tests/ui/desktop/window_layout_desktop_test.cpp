@@ -306,6 +306,140 @@ TEST_F(WindowLayout, CascadeLaysEachDrawingWindowFromItsOffsetToTheClientAreasEd
   EXPECT_EQ(main_->Area()->activeSubWindow(), second->SubWindow());
 }
 
+// Tiling lays the windows out from the front one on, as the desktop's own
+// tiling of child windows does: two or three in rows (one above the other)
+// or columns (side by side), four in a square, the front window at the top
+// left; a minimised window is left out and lies along the bottom edge.
+TEST_F(WindowLayout, TilingStartsFromTheFrontWindowAndSquaresFourWindows) {
+  for (int n = 2; n <= 4; ++n) {
+    ASSERT_TRUE(Menu(QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("新規作成")));
+    HGN_WAIT_FOR(main_->Area()->subWindowList().size() == n, "no new drawing window");
+  }
+  QMdiArea* area = main_->Area();
+  const QSize client = area->viewport()->size();
+  const int w = client.width(), h = client.height();
+  // The windows from the front to the back.
+  const auto frontFirst = [area] {
+    QList<QMdiSubWindow*> l = area->subWindowList(QMdiArea::StackingOrder);
+    std::reverse(l.begin(), l.end());
+    return l;
+  };
+  const QList<QMdiSubWindow*> order = frontFirst();
+  ASSERT_EQ(order.front(), area->activeSubWindow());
+  const QRect square[] = {{0, 0, w / 2, h / 2}, {0, h / 2, w / 2, h - h / 2}, {w / 2, 0, w - w / 2, h / 2},
+                          {w / 2, h / 2, w - w / 2, h - h / 2}};
+  for (const char* row : {"上下に並べて表示", "左右に並べて表示"}) {
+    SCOPED_TRACE(row);
+    ASSERT_TRUE(Menu(QStringLiteral("ｳｨﾝﾄﾞｳ"), QString::fromUtf8(row)));
+    x.Settle();
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(order[i]->geometry(), square[i]) << "window " << i << " from the front";
+    EXPECT_EQ(frontFirst(), order) << "tiling changed which window is in front";
+  }
+  Shot(QStringLiteral("tiled-four"));
+  // The back window minimised: three left, in rows and in columns.
+  QMdiSubWindow* back = order.back();
+  back->showMinimized();
+  HGN_WAIT_FOR(back->isMinimized(), "the back window was not minimised");
+  x.Settle();
+  const int above = h - back->height();
+  std::vector<QMdiSubWindow*> shown;
+  for (QMdiSubWindow* sub : frontFirst())
+    if (!sub->isMinimized()) shown.push_back(sub);
+  ASSERT_EQ(shown.size(), 3u);
+  struct Case {
+    const char* row;
+    QRect rects[3];
+  };
+  const Case cases[] = {
+      {"上下に並べて表示", {{0, 0, w, above / 3}, {0, above / 3, w, 2 * above / 3 - above / 3},
+                            {0, 2 * above / 3, w, above - 2 * above / 3}}},
+      {"左右に並べて表示", {{0, 0, w / 3, above}, {w / 3, 0, 2 * w / 3 - w / 3, above},
+                            {2 * w / 3, 0, w - 2 * w / 3, above}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    ASSERT_TRUE(Menu(QStringLiteral("ｳｨﾝﾄﾞｳ"), QString::fromUtf8(c.row)));
+    x.Settle();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(shown[i]->geometry(), c.rects[i]) << "window " << i << " from the front";
+    EXPECT_EQ(back->geometry().bottom(), h - 1) << "the icon does not lie along the bottom edge";
+  }
+}
+
+// A minimised window hands the activation to the most recently active
+// other window that is not minimised, or, when all the others are, to the
+// most recently active of them.
+TEST_F(WindowLayout, AMinimisedWindowHandsOnToTheMostRecentlyActiveOther) {
+  QMdiSubWindow* a = doc->SubWindow();
+  for (int n = 2; n <= 3; ++n) {
+    ASSERT_TRUE(Menu(QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("新規作成")));
+    HGN_WAIT_FOR(main_->Area()->subWindowList().size() == n, "no new drawing window");
+  }
+  QMdiSubWindow* c = main_->Area()->activeSubWindow();
+  QMdiSubWindow* b = nullptr;
+  for (QMdiSubWindow* sub : main_->Area()->subWindowList())
+    if (sub != a && sub != c) b = sub;
+  ASSERT_TRUE(b != nullptr && c != a);
+  // b, then a brought forward by a click on its caption: a, b, c from the
+  // most recent.
+  // (Each opened 14 pixels lower than the one before: the top of its
+  // caption shows above the next one.)
+  for (QMdiSubWindow* sub : {b, a}) {
+    x.Click(x.At(sub, QPoint(sub->width() / 2, 6)));
+    HGN_WAIT_FOR(main_->Area()->activeSubWindow() == sub, "the click on the caption did not activate the window");
+  }
+  struct Step {
+    QMdiSubWindow* minimised;
+    QMdiSubWindow* next;
+  };
+  for (const Step& s : {Step{a, b}, Step{b, c}, Step{c, b}}) {
+    s.minimised->showMinimized();
+    HGN_EXPECT_WAIT_FOR(main_->Area()->activeSubWindow() == s.next, "another window came forward");
+  }
+}
+
+// Arranging the icons lays them along the bottom edge from the left; a row
+// that is full goes on in the row above, so that no icon lies past the
+// client area's right edge. Arranged twice, after the icons were moved.
+TEST_F(WindowLayout, ArrangeIconsGoesOnInTheRowAboveWhenTheBottomRowIsFull) {
+  for (int n = 2; n <= 3; ++n) {
+    ASSERT_TRUE(Menu(QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("新規作成")));
+    HGN_WAIT_FOR(main_->Area()->subWindowList().size() == n, "no new drawing window");
+  }
+  QMdiArea* area = main_->Area();
+  QList<QMdiSubWindow*> subs = area->subWindowList(QMdiArea::StackingOrder);
+  for (QMdiSubWindow* sub : subs) sub->showMinimized();
+  HGN_WAIT_FOR(std::all_of(subs.begin(), subs.end(), [](QMdiSubWindow* s) { return s->isMinimized(); }),
+               "the windows were not all minimised");
+  const QSize icon = subs.front()->size();
+  // The main window made narrow enough for two icons in a row, not three.
+  ASSERT_TRUE(main_->isMaximized());
+  x.DoubleClick(Caption());
+  HGN_WAIT_FOR(!main_->isMaximized(), "the double click on the caption did not restore the main window");
+  x.WindowManagerSettle();
+  const int frame = main_->width() - area->viewport()->width();
+  const QSize narrow(frame + icon.width() * 5 / 2, main_->height());
+  x.ResizeByWindowManager(main_, narrow);
+  HGN_WAIT_FOR(main_->size() == narrow, "the main window did not take its narrow size");
+  x.WindowManagerSettle();
+  const int w = area->viewport()->width(), h = area->viewport()->height();
+  ASSERT_LT(w, 3 * icon.width());
+  ASSERT_GE(w, 2 * icon.width());
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    for (QMdiSubWindow* sub : subs) sub->move(w / 3, h / 3);  // anywhere
+    ASSERT_TRUE(Menu(QStringLiteral("ｳｨﾝﾄﾞｳ"), QStringLiteral("ｱｲｺﾝの整列")));
+    x.Settle();
+    // From the back to the front.
+    subs = area->subWindowList(QMdiArea::StackingOrder);
+    const QPoint places[] = {{0, h - icon.height()}, {icon.width(), h - icon.height()}, {0, h - 2 * icon.height()}};
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(subs[i]->pos(), places[i]) << "icon " << i;
+      EXPECT_TRUE(QRect(0, 0, w, h).contains(subs[i]->geometry())) << "icon " << i << " lies outside the client area";
+    }
+  }
+  Shot(QStringLiteral("arranged-icons"));
+}
+
 // The band above the client area losing and getting back the docked edit
 // palette's row: the drawing windows keep their bottom edges on the screen,
 // their tops going with the client area (the upper of two tiled windows
