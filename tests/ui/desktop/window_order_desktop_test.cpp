@@ -1,6 +1,7 @@
 // The drawing windows of the started program in the order they were last
 // active, keys through the X server: when the active window closes (by File,
-// Close, by Ctrl+F4 or by its control menu) or is minimised, the window that was active just before it comes forward and the
+// Close, by Ctrl+F4, by its control menu or by its close box) or is
+// minimised, the window that was active just before it comes forward and the
 // Window menu lists the windows in that order; Ctrl+F6 and Ctrl+Shift+F6 step
 // through the drawing windows; Alt+- opens and closes the active drawing
 // window's control menu.
@@ -102,9 +103,9 @@ TEST_F(WindowOrder, TheWindowActiveBeforeComesForwardWhenTheActiveOneClosesOrIsM
   GRPFrm* first = doc;
   ASSERT_NE(NewWindow(), nullptr);
   ASSERT_EQ(Order(), "2 1");
-  enum class Way { Menu, CtrlF4, ControlMenu, Minimise };
-  const Way ways[] = {Way::Menu, Way::CtrlF4, Way::ControlMenu, Way::Minimise};
-  const char* const names[] = {"File, Close", "Ctrl+F4", "the control menu", "minimise"};
+  enum class Way { Menu, CtrlF4, ControlMenu, CloseBox, Minimise };
+  const Way ways[] = {Way::Menu, Way::CtrlF4, Way::ControlMenu, Way::CloseBox, Way::Minimise};
+  const char* const names[] = {"File, Close", "Ctrl+F4", "the control menu", "the close box", "minimise"};
   for (int walk = 0; walk < 2; ++walk) {
     for (const Way way : ways) {
       SCOPED_TRACE(std::string(walk == 0 ? "first walk, " : "second walk, ") + names[static_cast<int>(way)]);
@@ -135,6 +136,24 @@ TEST_F(WindowOrder, TheWindowActiveBeforeComesForwardWhenTheActiveOneClosesOrIsM
           HGN_WAIT_FOR(control->isVisible(), "the caption icon did not open the control menu");
           x.Settle();
           x.Click(control, control->actionGeometry(ControlRow(control, 5)).center());
+          break;
+        }
+        case Way::CloseBox: {
+          // Dragged by its caption to the left, its close box clear of the
+          // floating panels; the pointer then moved over the box as a hand
+          // moves it (the frame marks the button under the pointer from a
+          // move that starts on it).
+          const QPoint caption = CaptionPart(sub, QStyle::SC_TitleBarLabel);
+          const int left = sub->x();
+          x.Drag(caption, caption - QPoint(400, 0));
+          HGN_WAIT_FOR(sub->x() < left - 300, "the drag did not move the window");
+          x.Settle();
+          const QPoint box = CaptionPart(sub, QStyle::SC_TitleBarCloseButton);
+          x.MoveTo(box - QPoint(2, 0));
+          x.Settle();
+          x.MoveTo(box);
+          x.Settle();
+          x.Click(box);
           break;
         }
         case Way::Minimise:
