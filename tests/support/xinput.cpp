@@ -905,7 +905,11 @@ bool XInput::MenuClick(QMenuBar* bar, const QString& title, const QString& row) 
   }
   QMenu* menu = top->menu();
   if (!menu->isVisible()) {
-    Click(bar, bar->actionGeometry(top).center());
+    // The main window's bar shows its boxes in rows when it is narrow.
+    QRect box = bar->actionGeometry(top);
+    if (bar->metaObject()->indexOfMethod("BoxRect(QAction*)") >= 0)
+      QMetaObject::invokeMethod(bar, "BoxRect", Qt::DirectConnection, Q_RETURN_ARG(QRect, box), Q_ARG(QAction*, top));
+    Click(bar, box.center());
     if (!WaitFor([&] { return menu->isVisible(); })) {
       ADD_FAILURE() << "the menu " << title.toStdString() << " did not open";
       return false;

@@ -34,6 +34,7 @@
 #include "ui/document/doc_window.h"
 #include "ui/mainwindow/main_palettes.h"
 #include "ui/mainwindow/main_window.h"
+#include "ui/mainwindow/menu_rows_bar.h"
 #include "ui/mainwindow/palette_table.h"
 #include "ui/document/shell_file_ui.h"
 
@@ -58,6 +59,11 @@ class MenuKeysStyle : public QProxyStyle {
                 QStyleHintReturn* returnData) const override {
     if (hint == QStyle::SH_MenuBar_AltKeyNavigation) return 1;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+  QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                         const QWidget* widget) const override {
+    const QSize s = QProxyStyle::sizeFromContents(type, option, size, widget);
+    return type == QStyle::CT_MenuBarItem ? MenuRowsBar::BaseBoxSize(widget, s) : s;
   }
   // A highlighted box (under the pointer, or chosen by the keys with no
   // drop-down open) stands raised; the box of the open drop-down is drawn
@@ -967,7 +973,8 @@ bool MainMenus::PointerOverBar(QObject* watched, QPoint at) {
   if (control == nullptr || watched != control) return false;
   const QPoint local = bar->mapFromGlobal(at);
   if (!bar->rect().contains(local)) return false;
-  const qsizetype box = bar->actions().indexOf(bar->actionAt(local));
+  const auto* rows = qobject_cast<const MenuRowsBar*>(bar);
+  const qsizetype box = bar->actions().indexOf(rows != nullptr ? rows->BoxAt(local) : bar->actionAt(local));
   if (box < 0) return false;
   DropDownOpen(static_cast<int>(box));
   return true;
@@ -1090,6 +1097,11 @@ bool MainMenus::ControlDropDownKey(QMenu* control, QKeyEvent* key) {
     return true;
   }
   const Qt::KeyboardModifiers mods = key->modifiers();
+  // Alt+- closes it again.
+  if (k == Qt::Key_Minus && (mods & Qt::AltModifier) != 0) {
+    PopupCloseAll();
+    return true;
+  }
   if ((mods & Qt::AltModifier) != 0) return false;
   // As in the boxes' drop-downs, every key is taken and Ctrl changes none
   // of them: a letter picks this menu's row, no accelerator runs.
@@ -1161,7 +1173,8 @@ QAction* MainMenus::ControlRowAction(const QMenu* control, int16_t row) {
 bool MainMenus::DropDownKey(int16_t menu, QKeyEvent* key) {
   const int k = key->key();
   const Qt::KeyboardModifiers mods = key->modifiers();
-  if ((mods & Qt::AltModifier) != 0) return false;
+  // Alt+-, the drawing window's control menu key, does nothing here.
+  if ((mods & Qt::AltModifier) != 0) return k == Qt::Key_Minus;
   // An open drop-down takes every key, and Ctrl changes none of them: a
   // letter picks this menu's row, no accelerator runs.
   if ((mods & Qt::ControlModifier) != 0) {
@@ -1239,6 +1252,19 @@ bool MainMenus::MainWindowKey(QKeyEvent* key) {
     const std::vector<QAction*> rows = ControlRows(sub != nullptr ? sub->systemMenu() : nullptr);
     if (rows.size() < 6 || !rows[5]->isEnabled()) return false;
     rows[5]->trigger();
+    return true;
+  }
+  // Ctrl+F6 and Ctrl+Shift+F6: the next and the previous drawing window, as
+  // the desktop's windows with several documents go round theirs.
+  if (k == Qt::Key_F6 && (mods & Qt::ControlModifier) != 0 && (mods & Qt::AltModifier) == 0 &&
+      main_.ActiveDoc() != nullptr) {
+    main_.DocActivateNext((mods & Qt::ShiftModifier) != 0);
+    return true;
+  }
+  // Alt+-: the active drawing window's own control menu, at its caption
+  // icon (on the bar when it is maximised).
+  if (k == Qt::Key_Minus && (mods & ~Qt::KeypadModifier) == Qt::AltModifier && main_.ActiveDoc() != nullptr) {
+    ControlPlaceEnter(true);
     return true;
   }
   if (k == Qt::Key_F1 && mods == Qt::ShiftModifier) {

@@ -19,6 +19,7 @@
 #include "ui/document/shell_file_ui.h"
 #include "ui/mainwindow/main_menus.h"
 #include "ui/mainwindow/main_palettes.h"
+#include "ui/mainwindow/menu_rows_bar.h"
 
 namespace hgn {
 
@@ -28,7 +29,7 @@ const QString kProduct = QStringLiteral("Hikagenomics");
 // The client area of the drawing windows. Its keys are the drawing
 // window's own: Ctrl+Tab and Ctrl+Shift+Tab walk the objects as Tab and
 // Shift+Tab do, so the area switches no window by the keyboard (the Window
-// menu does that).
+// menu and Ctrl+F6 do that).
 class DocArea : public QMdiArea {
  public:
   using QMdiArea::QMdiArea;
@@ -47,7 +48,11 @@ QIcon FrmMDI::ProgramIcon() { return QIcon(db::DataFilePath(QStringLiteral("icon
 FrmMDI::FrmMDI(ShellServices& shell) : shell_(shell) {
   SetMainCaption(kProduct);
   setWindowIcon(ProgramIcon());
+  setMenuBar(new MenuRowsBar(this));
   area_ = new DocArea(this);
+  // When the active drawing window closes, the one active before it comes
+  // forward (the area would take the next one in the order they were made).
+  area_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
   setCentralWidget(area_);
   // The smallest size is the whole window's, frame and caption included:
   // the window manager adds those around the client area.
@@ -252,6 +257,33 @@ void FrmMDI::DocActivate(int16_t position) {
   }
   shell_.DocOrderSet(kDocOrderToFront, w->Number());
   w->SetFocus();
+}
+
+void FrmMDI::DocActivateNext(bool previous) {
+  GRPFrm* active = ActiveDoc();
+  if (active == nullptr || active->SubWindow() == nullptr) return;
+  QMdiSubWindow* current = active->SubWindow();
+  // The drawing windows from the bottom of the stack to the top, minimised
+  // ones among them.
+  std::vector<QMdiSubWindow*> stack;
+  for (QMdiSubWindow* sub : area_->subWindowList(QMdiArea::StackingOrder))
+    if (sub->isVisible() && qobject_cast<GRPFrm*>(sub->widget()) != nullptr) stack.push_back(sub);
+  if (stack.size() < 2) return;
+  QMdiSubWindow* target = nullptr;
+  if (previous) {
+    // The bottom one comes forward.
+    target = stack.front() != current ? stack.front() : stack[1];
+  } else {
+    // The one below the active window comes forward and the active one
+    // goes to the bottom, so that the key goes round every window.
+    const auto at = std::find(stack.begin(), stack.end(), current);
+    target = at == stack.begin() || at == stack.end() ? stack.back() : *(at - 1);
+  }
+  if (target == current) return;
+  area_->setActiveSubWindow(target);
+  if (!previous) current->lower();
+  auto* doc = qobject_cast<GRPFrm*>(target->widget());
+  if (doc != nullptr && !doc->IsMinimized()) doc->SetFocus();
 }
 
 void FrmMDI::DocWindowsReset(bool scrollBarSizeChanged) {

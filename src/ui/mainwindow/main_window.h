@@ -103,6 +103,10 @@ class FrmMDI : public QMainWindow,
   static int32_t CascadeOffset(int16_t number);
   // Activates the drawing window at position p (1..n) of DocOrder.
   void DocActivate(int16_t position);
+  // Ctrl+F6: the drawing window below the active one comes forward and the
+  // active one goes to the bottom; Ctrl+Shift+F6 (`previous`): the bottom
+  // one comes forward.
+  void DocActivateNext(bool previous);
 
   // After a change of the system's colours or metrics: every drawing window,
   // from the last of DocOrder to the first, is laid out again when the
