@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QPalette>
 #include <QScreen>
@@ -117,7 +118,11 @@ void OpenCommandLine(const QString& commandLine, FrmMDI& main, Shell& shell) {
     switch (LookupProjectPath(path)) {
       case PathLookup::Found: {
         ShellFileUi ui(shell, &main.Panels());
-        (void)OpenProjectFile(path, PathTail(path), main, ui);  // a failure has shown its message
+        // A name relative to the folder the program was started in is kept
+        // (as the window's file and in the recent files) by its whole path,
+        // which holds wherever the program is started next.
+        const QString whole = QFileInfo(path).absoluteFilePath();
+        (void)OpenProjectFile(whole, PathTail(whole), main, ui);  // a failure has shown its message
         break;
       }
       case PathLookup::Missing:
