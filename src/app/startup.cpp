@@ -253,8 +253,12 @@ int RunProgram(QApplication& app) {
   gdi::InstallFontSubstitutions();
   // The working files go into a folder of this program's own, which goes
   // with them when the program ends; the folders that programs which died
-  // left are removed first. Declared first: it is removed last.
-  const std::unique_ptr<files::WorkFolder> work = files::WorkFolder::Start(QDir::tempPath());
+  // left are removed first, but for those with unsaved work, which stay and
+  // are named as an ending signal names them. Declared first: it is removed
+  // last.
+  QStringList keptUnsaved;
+  const std::unique_ptr<files::WorkFolder> work = files::WorkFolder::Start(QDir::tempPath(), &keptUnsaved);
+  for (const QString& folder : keptUnsaved) SayWorkKept(folder);
   if (work != nullptr) db::SetWorkingFolder(work->path());
   auto store = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, kOrganizationName,
                                            kApplicationName);
