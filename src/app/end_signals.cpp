@@ -133,19 +133,23 @@ void EndSignals::End(int signal) {
   }
   // Something is unsaved, or the exit did not go through: the working
   // copies stay where they are, for the user, and nothing else runs that
-  // could change or remove them.
-  shell_.MRUSave();
-  if (work_ != nullptr) {
-    work_->Keep();
-    const QByteArray where = QFile::encodeName(QDir::toNativeSeparators(work_->path()));
-    std::fprintf(stderr, "Hikagenomics: 保存されていない変更があるため、作業ファイルを残しました: %s\n",
-                 where.constData());
-  } else {
-    std::fprintf(stderr, "Hikagenomics: 保存されていない変更があるため、作業ファイルを残しました: %s\n",
-                 QFile::encodeName(QDir::tempPath()).constData());
+  // could change or remove them. What a database holds not made yet (tables
+  // handed over with their rows) is made first, so that the files hold all
+  // that a save would write.
+  for (int16_t n : shell_.DocOrder()) {
+    GRPFrm* w = n > 0 ? main_->DocByNumber(n) : nullptr;
+    if (w != nullptr && w->WorkDB().isOpen()) (void)w->WorkDB().SettleForKeeping();
   }
-  std::fflush(stderr);
+  shell_.MRUSave();
+  if (work_ != nullptr) work_->Keep();
+  SayWorkKept(work_ != nullptr ? work_->path() : QDir::tempPath());
   std::_Exit(128 + signal);
+}
+
+void SayWorkKept(const QString& folder) {
+  const QByteArray where = QFile::encodeName(QDir::toNativeSeparators(folder));
+  std::fprintf(stderr, "Hikagenomics: 保存されていない変更があるため、作業ファイルを残しました: %s\n", where.constData());
+  std::fflush(stderr);
 }
 
 }  // namespace hgn

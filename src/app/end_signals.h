@@ -5,8 +5,9 @@
 // exit command ends it: every window closed, the working files removed, the
 // recent-file list stored. With a drawing changed since its save (or a modal
 // window up, a step the user is in the middle of) nothing the user typed is
-// thrown away: the working folder is kept with its databases, the standard
-// error says where, no later start removes it, and the program ends.
+// thrown away: the working folder is kept with its databases (every table
+// in them made), the standard error says where, no later start removes it,
+// and the program ends.
 //
 // The signals are caught from the first line of main() on: one that comes
 // while the program is still starting is acted on at once when a message box
@@ -17,6 +18,7 @@
 
 #include <QObject>
 #include <QSocketNotifier>
+#include <QString>
 
 namespace hgn {
 
@@ -25,6 +27,9 @@ class FrmMDI;
 namespace files {
 class WorkFolder;
 }
+
+// Names on the standard error a working folder left for unsaved work.
+void SayWorkKept(const QString& folder);
 
 class EndSignals : public QObject {
  public:

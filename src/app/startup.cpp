@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QPalette>
 #include <QScreen>
@@ -117,7 +118,11 @@ void OpenCommandLine(const QString& commandLine, FrmMDI& main, Shell& shell) {
     switch (LookupProjectPath(path)) {
       case PathLookup::Found: {
         ShellFileUi ui(shell, &main.Panels());
-        (void)OpenProjectFile(path, PathTail(path), main, ui);  // a failure has shown its message
+        // A name relative to the folder the program was started in is kept
+        // (as the window's file and in the recent files) by its whole path,
+        // which holds wherever the program is started next.
+        const QString whole = QFileInfo(path).absoluteFilePath();
+        (void)OpenProjectFile(whole, PathTail(whole), main, ui);  // a failure has shown its message
         break;
       }
       case PathLookup::Missing:
@@ -248,8 +253,12 @@ int RunProgram(QApplication& app) {
   gdi::InstallFontSubstitutions();
   // The working files go into a folder of this program's own, which goes
   // with them when the program ends; the folders that programs which died
-  // left are removed first. Declared first: it is removed last.
-  const std::unique_ptr<files::WorkFolder> work = files::WorkFolder::Start(QDir::tempPath());
+  // left are removed first, but for those with unsaved work, which stay and
+  // are named as an ending signal names them. Declared first: it is removed
+  // last.
+  QStringList keptUnsaved;
+  const std::unique_ptr<files::WorkFolder> work = files::WorkFolder::Start(QDir::tempPath(), &keptUnsaved);
+  for (const QString& folder : keptUnsaved) SayWorkKept(folder);
   if (work != nullptr) db::SetWorkingFolder(work->path());
   auto store = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, kOrganizationName,
                                            kApplicationName);

@@ -120,14 +120,12 @@ db::Status TableKind(Reg& r) {
   float w = 0.0f;
   float h = 0.0f;
   const int16_t dataLayer = DataLayerOf(data, r.call.layer, r.call.layer);
+  HGN_TRY(r.host.ReportTableSize(r.db, dataLayer, knd, w, h));
   PointXY top;
   if (r.call.FromMouse) {
     r.FcsPts[0] = TopLeftOf(cp[0], cp[1]);
     top = ZmnPaper(r.FcsPts[0]);
-    HGN_TRY(r.host.ReportTableSize(r.db, dataLayer, knd, top.Y, w, h));
   } else {
-    // Sized for the whole free height; the drawing sizes it again below its top.
-    HGN_TRY(r.host.ReportTableSize(r.db, dataLayer, knd, 0.0f, w, h));
     // Centred on the middle of the view.
     const PointXY m = ZmnPaper(cp[0]);
     top = PointXY{Sng(static_cast<double>(m.X) - w / 2.0), Sng(static_cast<double>(m.Y) - h / 2.0)};

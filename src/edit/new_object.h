@@ -55,8 +55,8 @@ class NewObjectHost {
   virtual void NewObjectRedraw(int16_t layer, bool recordAgain, int16_t kind, int16_t dms) = 0;
   // The width and height (paper mm) of a report table of the kind showing
   // data layer `dataLayer` (stale results it needs are brought up to date).
-  [[nodiscard]] virtual db::Status ReportTableSize(db::Database& db, int16_t dataLayer, int16_t kind, float top,
-                                                   float& width, float& height) = 0;
+  [[nodiscard]] virtual db::Status ReportTableSize(db::Database& db, int16_t dataLayer, int16_t kind, float& width,
+                                                   float& height) = 0;
   // The program's message box with the error icon.
   virtual void MsgShow(const QString& text) = 0;
 };

@@ -92,7 +92,7 @@ class CommitWindow {
   // The ground level of a layer recomputed when it is stale.
   virtual db::Status GroundLevelCheck(int16_t layer) = 0;
   // The size (paper millimetres) of a report table of kind `kind` on the data layer.
-  virtual db::Status ReportTableSizeOf(int16_t dataLayer, int16_t kind, float top, float& width, float& height) = 0;
+  virtual db::Status ReportTableSizeOf(int16_t dataLayer, int16_t kind, float& width, float& height) = 0;
 
   // The selection: adds an object (row `lbRow` of the layer's list); the
   // undo snapshot of the margin frame or the origin pseudo-row.

@@ -325,7 +325,7 @@ db::Status TableResize(Select& s, db::Recordset& rs, int16_t dataLayer, int16_t 
   FrameRect r;
   HGN_TRY(RectFieldRW(rs, "CRect_", r, false));
   float w = 0, h = 0;
-  HGN_TRY(s.c.win.ReportTableSizeOf(dataLayer, knd, r.Top, w, h));
+  HGN_TRY(s.c.win.ReportTableSizeOf(dataLayer, knd, w, h));
   r.Right = r.Left + w;
   r.Bottom = r.Top + h;
   HGN_TRY(RectFieldRW(rs, "CRect_", r, true));

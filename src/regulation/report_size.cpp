@@ -34,8 +34,8 @@ ReportBlocks ReportBlocksFor(int32_t rows, int32_t rowsPerBlock) {
   return ReportBlocks{static_cast<int16_t>(b), static_cast<int16_t>(t)};
 }
 
-db::Status ReportTableSize(db::Database& db, int16_t dataLayer, int16_t kind, float top, float& width,
-                           float& height, ShadowUi& ui) {
+db::Status ReportTableSize(db::Database& db, int16_t dataLayer, int16_t kind, float& width, float& height,
+                           ShadowUi& ui) {
   if (kind < 0 || kind > 3) return db::Ok();
   HGN_TRY(shadow_detail::CheckLayer(dataLayer));
   float mergeTop = 0, mergeBottom = 0;
@@ -91,12 +91,9 @@ db::Status ReportTableSize(db::Database& db, int16_t dataLayer, int16_t kind, fl
     return db::Ok();
   }
 
-  // The free height runs from 6 mm below the top margin, or from the table's
-  // top when it lies lower, down to the bottom margin: blocks reaching below
-  // the table's top by the whole height above the margins would run off
-  // the sheet.
-  const double from = std::fmax(static_cast<double>(mergeTop) + 6.0, static_cast<double>(top));
-  const double free = static_cast<double>(Conv().PaperH) - mergeBottom - from;
+  // The free height of a block: the sheet between its margins, less 6 mm,
+  // wherever the table's top lies.
+  const double free = static_cast<double>(Conv().PaperH) - mergeTop - mergeBottom - 6.0;
   const double hRounded = vb::RoundHalfEven(free);
   const int32_t perBlock = static_cast<int32_t>(std::fmax(std::fmin(hRounded, 32767.0), -32768.0)) / 8;
   int32_t n = 2;

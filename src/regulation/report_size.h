@@ -25,10 +25,10 @@ struct ReportBlocks {
 // level table, 2 diagram, 3 shadow hours) for data layer `dataLayer`; any
 // other kind leaves both as they are. Recomputes the ground level (kinds 1
 // and 2) or the point shadow times (kind 3, through `ui`) when stale.
-// `top` is the table's top edge in paper millimetres: the blocks of a row
-// table are no longer than the sheet's free height below it, so that the
-// table ends above the bottom margin wherever it was placed.
-[[nodiscard]] db::Status ReportTableSize(db::Database& db, int16_t dataLayer, int16_t kind, float top,
-                                         float& width, float& height, ShadowUi& ui);
+// The blocks of a row table take their height from the sheet and its margins
+// alone: a table keeps its shape wherever it is placed, and one placed low
+// runs past the bottom margin where the user put it.
+[[nodiscard]] db::Status ReportTableSize(db::Database& db, int16_t dataLayer, int16_t kind, float& width,
+                                         float& height, ShadowUi& ui);
 
 }  // namespace hgn

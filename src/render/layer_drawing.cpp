@@ -139,7 +139,7 @@ db::Status DrawReportTable(gdi::Dc& dc, db::Database& db, int16_t layer, int32_t
   if (!visible) return db::Ok();
   if (services.ReportTableSize) {
     float w = 0, h = 0;
-    if (db::Status s = services.ReportTableSize(db, data, knd, top, w, h); !s.ok()) return s;
+    if (db::Status s = services.ReportTableSize(db, data, knd, w, h); !s.ok()) return s;
     // A table at the end of the range of Singles keeps its far edges there.
     if (db::Status s = rs->Write({{"CRect_Right", HeldSingle(static_cast<double>(left) + w)},
                                   {"CRect_Bottom", HeldSingle(static_cast<double>(top) + h)}});

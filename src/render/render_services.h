@@ -29,9 +29,8 @@ struct RenderServices {
 
   // Degrees from south, positive towards the west.
   std::function<float(double observedTime, float latitude, float longitude)> SunAzimuth;
-  // Paper millimetres of report table kind 0 to 3 for the data of a layer,
-  // the table's top edge at `top` (paper millimetres).
-  std::function<db::Status(db::Database&, int16_t dataLayer, int16_t kind, float top, float& width, float& height)>
+  // Paper millimetres of report table kind 0 to 3 for the data of a layer.
+  std::function<db::Status(db::Database&, int16_t dataLayer, int16_t kind, float& width, float& height)>
       ReportTableSize;
 
   // Renderers by kind; the last argument is the colour flag (false: white).

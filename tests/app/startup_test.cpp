@@ -242,6 +242,56 @@ TEST_F(StartupTest, RecentFileAndExitFromTheFileMenu) {
   delete main;
 }
 
+// A name on the command line relative to the folder the program was started
+// in is taken by its whole path: the window's file and the recent file hold
+// it, and the recent file opens from a start in any other folder.
+TEST_F(StartupTest, ARelativeNameOnTheCommandLineIsKeptByItsWholePath) {
+  const QString sample = QString::fromLocal8Bit(qgetenv("HGN_SOURCE_DIR")) + QStringLiteral("/tests/projectfile/data/sample.hgn");
+  QTemporaryDir plans, elsewhere;
+  ASSERT_TRUE(plans.isValid() && elsewhere.isValid());
+  const QString whole = QDir(plans.path()).canonicalPath() + QStringLiteral("/site_plan.hgn");
+  ASSERT_TRUE(QFile::copy(sample, whole));
+  // The folder the test was started in, back at the end whatever fails.
+  struct BackTo {
+    QString folder = QDir::currentPath();
+    ~BackTo() { QDir::setCurrent(folder); }
+  } started;
+  // A start with the command line (or, when it is empty, the first recent
+  // file chosen from the File menu) has the file open by its whole path, at
+  // the top of the recent files.
+  auto start = [&](const QString& commandLine) {
+    Shell shell(Store());
+    Script(shell);
+    FrmMDI* main = Main(shell, commandLine);
+    ASSERT_NE(main, nullptr);
+    if (commandLine.isEmpty()) {
+      main->Menus().Fill(1);
+      QAction* recent = main->Menus().RowAction(1, 8);
+      ASSERT_NE(recent, nullptr);
+      recent->trigger();
+    }
+    EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages[0].toStdString());
+    GRPFrm* w = main->DocByNumber(1);
+    EXPECT_NE(w, nullptr);
+    if (w != nullptr) EXPECT_EQ(w->FileStr(), whole);
+    EXPECT_EQ(shell.Settings().MRUList[0], whole);
+    EXPECT_TRUE(main->close());
+    shell.SetPanels(nullptr);
+    delete main;
+    messages.clear();
+  };
+  for (const QString& given : {QStringLiteral("site_plan.hgn"), QStringLiteral("\"./site_plan.hgn\"")}) {
+    SCOPED_TRACE(given.toStdString());
+    // Started in the file's folder with its name alone.
+    ASSERT_TRUE(QDir::setCurrent(QDir(plans.path()).canonicalPath()));
+    start(given);
+    EXPECT_EQ(Store()->value(QStringLiteral("Hikagenomics/MRUName1")).toString(), whole);
+    // Started in another folder, the recent file opens.
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+    start(QString());
+  }
+}
+
 TEST(MainWindowSize, MinimumFollowsTheMetrics) {
   SysMetricsRec m;
   m.FrameX = 4;

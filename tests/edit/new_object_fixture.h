@@ -21,8 +21,7 @@ class RecordingHost : public NewObjectHost {
     redraws.push_back({layer, recordAgain, kind, dms});
   }
   void MsgShow(const QString& text) override { messages.push_back(text); }
-  db::Status ReportTableSize(db::Database&, int16_t dataLayer, int16_t kind, float, float& width,
-                             float& height) override {
+  db::Status ReportTableSize(db::Database&, int16_t dataLayer, int16_t kind, float& width, float& height) override {
     sizes.push_back({dataLayer, kind});
     width = 90.0f;
     height = 40.0f;

@@ -596,5 +596,55 @@ TEST_F(DbDeferredBlock, AnEmptyTableHandedRowsIsMadeAgainWhenReached) {
   }
 }
 
+// Settled for keeping (the program ends without closing it), the file holds
+// every table held unmade, with the rows a table made at once holds, as
+// another connection reads them; a transaction left open is taken back, as
+// the engine takes it back at the next open.
+TEST_F(DbDeferredBlock, SettledForKeepingTheFileHoldsEveryTable) {
+  ASSERT_TRUE(w.CreateTableFromTemplate("Made", work, "TPart").ok());
+  for (const auto& r : kRows)
+    ASSERT_TRUE(w.Exec("INSERT INTO \"Made\" (\"K\", \"X\", \"Y\") VALUES (?1, ?2, ?3)",
+                       {Value(static_cast<int64_t>(r[0])), Value(r[1]), Value(r[2])})
+                    .ok());
+  ASSERT_TRUE(w.CreateTableFromTemplate("Sel", work, "TPart").ok());
+  auto storedIn = [](Database& d, const char* name) {
+    std::vector<std::vector<Value>> out;
+    auto q = d.Prepare(std::string("SELECT \"_ord\", \"K\", \"X\", \"Y\" FROM ") + Quoted(name) + " ORDER BY \"_ord\"");
+    EXPECT_TRUE(q.ok()) << name;
+    while (q.ok() && q->Step().value_or(false)) out.push_back({q->Column(0), q->Column(1), q->Column(2), q->Column(3)});
+    return out;
+  };
+  const std::vector<std::vector<Value>> made = storedIn(w, "Made");
+  ASSERT_EQ(made.size(), 3u);
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    // A member list, a block, a block replaced, rows handed to an empty table.
+    ASSERT_TRUE(Defer("SList(7)").ok());
+    ASSERT_TRUE(DeferBlock("Bk1Part", {{1, 1, 1}}).ok());
+    ASSERT_TRUE(w.ReplaceKept("Bk1Part", Block(kRows)));
+    ASSERT_TRUE(DeferBlock("Part(3)", kRows).ok());
+    ASSERT_TRUE(w.HandOverRows("Sel", {"K", "X", "Y"}, Block(kRows)).value_or(false));
+    for (const char* name : {"SList(7)", "Bk1Part", "Part(3)", "Sel"}) EXPECT_FALSE(InFile(name)) << name;
+    {
+      // In the middle of a change: a table handed over and a row changed,
+      // not committed.
+      Savepoint open(w);
+      ASSERT_TRUE(DeferBlock("Bk5Part", kRows).ok());
+      ASSERT_TRUE(w.Exec("UPDATE \"Made\" SET \"K\" = 99").ok());
+      ASSERT_TRUE(w.SettleForKeeping().ok());
+    }
+    auto other = Database::Open(w.path(), OpenMode::ReadOnly);
+    ASSERT_TRUE(other.ok());
+    EXPECT_EQ(other->Scalar("SELECT group_concat(\"Dms\") FROM \"SList(7)\"")->asText(), QStringLiteral("3,12"));
+    for (const char* name : {"Bk1Part", "Part(3)", "Sel"}) EXPECT_EQ(storedIn(*other, name), made) << name;
+    EXPECT_EQ(storedIn(*other, "Made"), made);
+    EXPECT_FALSE(other->TableExists("Bk5Part"));
+    EXPECT_FALSE(w.TableExists("Bk5Part"));
+    other->Close();
+    for (const char* name : {"SList(7)", "Bk1Part", "Part(3)"}) ASSERT_TRUE(w.DropTable(name).ok());
+    ASSERT_TRUE(w.ClearTable("Sel").ok());
+  }
+}
+
 }  // namespace
 }  // namespace hgn::db

@@ -1,5 +1,6 @@
 // The working folders in the temporary folder: a running program's is never
-// touched, a dead one's goes at the next start, a kept one stays.
+// touched, a dead one's goes at the next start unless it holds unsaved work,
+// a kept one stays.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -22,8 +23,9 @@ struct Program {
 };
 
 // Another program with its working folder and a working file in it, running
-// until it is killed; kept: it has kept its folder.
-Program StartProgram(const QString& temp, bool kept) {
+// until it is killed; kept: it has kept its folder; unsaved: its working
+// file holds unsaved changes (marked as the drawing window marks them).
+Program StartProgram(const QString& temp, bool kept, bool unsaved = false) {
   int link[2];
   if (::pipe(link) != 0) return {};
   const pid_t pid = ::fork();
@@ -36,6 +38,7 @@ Program StartProgram(const QString& temp, bool kept) {
     db.write("working database");
     db.close();
     if (kept) work->Keep();
+    if (unsaved) MarkUnsaved(db.fileName(), true);
     const QByteArray path = QFile::encodeName(work->path()) + '\n';
     (void)!::write(link[1], path.constData(), static_cast<size_t>(path.size()));
     for (;;) ::pause();
@@ -89,6 +92,42 @@ TEST(WorkFolders, ARunningProgramsFolderStaysADeadOnesGoesAKeptOneStays) {
   // The kept folder alone is left.
   EXPECT_EQ(QDir(temp.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
             QStringList{QFileInfo(kept.folder).fileName()});
+}
+
+// A program that died with unsaved changes (killed, crashed) leaves its
+// folder: the next start keeps it and says so once; a marker taken back
+// (the changes saved) leaves the folder to go as any dead one's.
+TEST(WorkFolders, ADeadProgramsFolderWithUnsavedWorkStays) {
+  QTemporaryDir temp;
+  ASSERT_TRUE(temp.isValid());
+  const Program unsaved = StartProgram(temp.path(), false, true);
+  const Program saved = StartProgram(temp.path(), false, false);
+  ASSERT_FALSE(unsaved.folder.isEmpty());
+  ASSERT_FALSE(saved.folder.isEmpty());
+  const QString database = unsaved.folder + QStringLiteral("/twAbc123.tmp");
+  EXPECT_TRUE(QFileInfo::exists(database + QStringLiteral(".unsaved")));
+  // Marked and taken back: nothing is left of the mark.
+  const QString other = saved.folder + QStringLiteral("/twAbc123.tmp");
+  MarkUnsaved(other, true);
+  MarkUnsaved(other, false);
+  EXPECT_EQ(QDir(saved.folder).entryList(QDir::Files), (QStringList{QStringLiteral("lock"), QStringLiteral("twAbc123.tmp")}));
+  // A database outside a working folder is never marked.
+  MarkUnsaved(temp.filePath(QStringLiteral("twOut.tmp")), true);
+  EXPECT_FALSE(QFileInfo::exists(temp.filePath(QStringLiteral("twOut.tmp.unsaved"))));
+  Kill(unsaved);
+  Kill(saved);
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE(start);
+    QStringList kept;
+    auto mine = WorkFolder::Start(temp.path(), &kept);
+    ASSERT_NE(mine, nullptr);
+    // Named by the first start only; the next finds it kept.
+    EXPECT_EQ(kept, start == 1 ? QStringList{unsaved.folder} : QStringList{});
+    EXPECT_TRUE(QFileInfo::exists(database));
+    EXPECT_FALSE(QFileInfo::exists(saved.folder));
+  }
+  EXPECT_EQ(QDir(temp.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList{QFileInfo(unsaved.folder).fileName()});
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ class RecordingWindow : public CommitWindow {
     moves.push_back(m);
     return moveHook ? moveHook(m) : db::Ok();
   }
-  db::Status ReportTableSizeOf(int16_t dataLayer, int16_t kind, float, float& w, float& h) override {
+  db::Status ReportTableSizeOf(int16_t dataLayer, int16_t kind, float& w, float& h) override {
     log << QStringLiteral("ReportTableSize %1 %2").arg(dataLayer).arg(kind);
     w = reportW;
     h = reportH;

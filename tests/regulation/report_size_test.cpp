@@ -44,9 +44,9 @@ class ReportSize : public ShadowDb {
     ShadowDb::SetUp();
     Layer(1, {{"MergeTop", 15.0f}, {"MergeBottom", 15.0f}, {"GLCng", false}, {"PTCng", false}});
   }
-  std::pair<float, float> Size(int16_t kind, int16_t layer = 1, float top = 0) {
+  std::pair<float, float> Size(int16_t kind, int16_t layer = 1) {
     float w = -1, h = -1;
-    EXPECT_TRUE(ReportTableSize(work, layer, kind, top, w, h, ui).ok());
+    EXPECT_TRUE(ReportTableSize(work, layer, kind, w, h, ui).ok());
     return {w, h};
   }
   void WriteGroup(int k, const std::vector<PointXYZ>& pts) {
@@ -70,32 +70,6 @@ TEST_F(ReportSize, RowTablesFitTheFreeHeight) {
   Conv().PaperH = 50;
   Layer(1, {{"MergeTop", 15.0f}, {"MergeBottom", 15.0f}});
   EXPECT_EQ(Size(3), std::make_pair(180.0f, 8.0f));
-}
-
-// A table placed lower on the sheet splits into blocks that end above the
-// bottom margin as its rows grow; one at the top keeps the blocks of the
-// whole free height.
-TEST_F(ReportSize, RowTablesEndAboveTheBottomMargin) {
-  AddSiteRect(1, 0, 0, 20000, 20000);
-  for (int i = 0; i < 20; ++i) AddMarker(1, {1000.0f + 500.0f * static_cast<float>(i), 5000});
-  struct Case {
-    float top;
-    std::pair<float, float> size;
-  };
-  // 22 rows; A3 landscape, margins 15 and 15.
-  const std::vector<Case> cases = {
-      {0, {90, 176}},     // above the margin: 261 mm free, one block
-      {21, {90, 176}},    // 6 mm below the top margin, the same
-      {150, {180, 88}},   // 132 mm free below it: 16 rows to a block
-      {274, {1980, 8}},   // 8 mm free: one row to a block
-      {290, {1980, 8}},   // below the bottom margin: still one row each
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE("top " + std::to_string(c.top));
-    const std::pair<float, float> size = Size(3, 1, c.top);
-    EXPECT_EQ(size, c.size);
-    if (c.top > 21 && c.top < 274) EXPECT_LE(c.top + size.second, 297 - 15);
-  }
 }
 
 TEST_F(ReportSize, GroundLevelTableCountsSegments) {
@@ -148,7 +122,7 @@ TEST_F(ReportSize, AShadowHoursTableStaysOnALatitudeBeyondTheSunTable) {
 TEST_F(ReportSize, UnknownKindLeavesTheSize) {
   for (int16_t kind : {int16_t{-1}, int16_t{4}}) {
     float w = 12, h = 34;
-    EXPECT_TRUE(ReportTableSize(work, 1, kind, 0, w, h, ui).ok());
+    EXPECT_TRUE(ReportTableSize(work, 1, kind, w, h, ui).ok());
     EXPECT_EQ(w, 12);
     EXPECT_EQ(h, 34);
   }

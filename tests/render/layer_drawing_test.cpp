@@ -56,7 +56,7 @@ struct Recorder {
       log.push_back("marker " + std::to_string(row) + (colour ? "" : " white"));
       return db::Ok();
     };
-    s.ReportTableSize = [](db::Database&, int16_t, int16_t, float, float& w, float& h) {
+    s.ReportTableSize = [](db::Database&, int16_t, int16_t, float& w, float& h) {
       w = 40;
       h = 25;
       return db::Ok();
@@ -292,7 +292,7 @@ TEST_F(LayerDrawing, ReportTableWithoutDataLayerUsesItsOwnLayer) {
   for (const Case& c : cases) {
     std::vector<int16_t> asked;
     RenderServices s;
-    s.ReportTableSize = [&](db::Database&, int16_t data, int16_t, float, float& w, float& h) {
+    s.ReportTableSize = [&](db::Database&, int16_t data, int16_t, float& w, float& h) {
       asked.push_back(data);
       w = h = 10;
       return db::Ok();

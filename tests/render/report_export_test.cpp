@@ -123,7 +123,7 @@ TEST_F(ReportExport, ShadowHoursLabelsStandApartInInkscape) {
   ASSERT_TRUE(lists.ok()) << lists.message().toStdString();
   RenderServices services = StandardRenderServices(
       std::make_shared<ValueLists>(std::move(lists).value()), [](double, float, float) { return 35.9f; });
-  services.ReportTableSize = [](db::Database&, int16_t, int16_t, float, float& w, float& h) {
+  services.ReportTableSize = [](db::Database&, int16_t, int16_t, float& w, float& h) {
     w = 90;
     h = 24;
     return db::Ok();

@@ -1471,6 +1471,18 @@ Status Database::BackupTo(const QString& destPath) {
   return s;
 }
 
+Status Database::SettleForKeeping() {
+  if (!Usable(conn_)) return ClosedError();
+  // The engine takes a transaction left open back at the next open: taken
+  // back now, so that the tables below are made for good.
+  if (conn_->InTransaction()) {
+    conn_->ResetLive();
+    if (sqlite3_exec(conn_->db, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK)
+      return internal::SqlError(conn_->db, "rollback");
+  }
+  return conn_->MaterialiseAll();
+}
+
 Status CreateTableFromTemplate(Database& target, std::string_view newName, std::string_view templateName,
                                const QString& templateFile) {
   auto templates = Database::Open(templateFile, OpenMode::ReadOnly);

@@ -225,6 +225,12 @@ class Database {
   // Writes a copy of the whole database into a file (replaced when present),
   // with its shard files beside it.
   Status BackupTo(const QString& destPath);
+  // The file as it is to stay when the program ends without closing the
+  // database (a signal): a transaction still open is rolled back, as the
+  // engine would roll it back at the next open, and every table not made yet
+  // is made with its rows, so that another connection finds every table
+  // and row this one does.
+  Status SettleForKeeping();
 
   // For the layer's own classes.
   const std::shared_ptr<internal::Connection>& connection() const { return conn_; }

@@ -23,6 +23,7 @@ const QString kWorkPrefix = QStringLiteral("hgn-work-");
 const QString kNewPrefix = QStringLiteral(".hgn-new-");
 constexpr char kLockName[] = "lock";
 constexpr char kKeptName[] = "kept";
+constexpr char kUnsavedSuffix[] = ".unsaved";
 
 QByteArray Encoded(const QString& path) { return QFile::encodeName(path); }
 
@@ -46,11 +47,21 @@ int TakeLock(const QString& folder) {
   return fd;
 }
 
+// The file that says the folder stays.
+void WriteKeptFile(const QString& folder, const char* why) {
+  QFile marker(folder + QLatin1Char('/') + QLatin1String(kKeptName));
+  if (marker.open(QIODevice::WriteOnly)) marker.write(why);
+}
+
+bool HoldsUnsaved(const QString& folder) {
+  return !QDir(folder).entryList({QLatin1Char('*') + QLatin1String(kUnsavedSuffix)}, QDir::Files | QDir::Hidden).isEmpty();
+}
+
 }  // namespace
 
 bool IsWorkFolderName(const QString& name) { return name.startsWith(kWorkPrefix) && name.size() == kWorkPrefix.size() + 6; }
 
-int RemoveDeadWorkFolders(const QString& temp) {
+int RemoveDeadWorkFolders(const QString& temp, QStringList* keptUnsaved) {
   int removed = 0;
   const QDir dir(temp);
   const QStringList names =
@@ -64,14 +75,19 @@ int RemoveDeadWorkFolders(const QString& temp) {
     if (fresh && QFileInfo(folder).lastModified().secsTo(QDateTime::currentDateTime()) < 60) continue;
     const int fd = TakeLock(folder);
     if (fd == -1) continue;  // a running program's
-    if (QDir(folder).removeRecursively()) ++removed;
+    if (!fresh && HoldsUnsaved(folder)) {
+      WriteKeptFile(folder, "unsaved work of a program that ended without closing\n");
+      if (keptUnsaved != nullptr) *keptUnsaved << folder;
+    } else if (QDir(folder).removeRecursively()) {
+      ++removed;
+    }
     if (fd >= 0) ::close(fd);
   }
   return removed;
 }
 
-std::unique_ptr<WorkFolder> WorkFolder::Start(const QString& temp) {
-  RemoveDeadWorkFolders(temp);
+std::unique_ptr<WorkFolder> WorkFolder::Start(const QString& temp, QStringList* keptUnsaved) {
+  RemoveDeadWorkFolders(temp, keptUnsaved);
   for (int attempt = 0; attempt < 20; ++attempt) {
     QByteArray pattern = Encoded(temp + QLatin1Char('/') + kNewPrefix + QStringLiteral("XXXXXX"));
     if (::mkdtemp(pattern.data()) == nullptr) return nullptr;
@@ -105,8 +121,19 @@ void WorkFolder::Remove() {
 
 void WorkFolder::Keep() {
   kept_ = true;
-  QFile marker(path_ + QLatin1Char('/') + QLatin1String(kKeptName));
-  if (marker.open(QIODevice::WriteOnly)) marker.write("unsaved work of a program ended by a signal\n");
+  WriteKeptFile(path_, "unsaved work of a program ended by a signal\n");
+}
+
+void MarkUnsaved(const QString& databasePath, bool unsaved) {
+  const QFileInfo database(databasePath);
+  if (!IsWorkFolderName(database.dir().dirName())) return;
+  const QString marker = databasePath + QLatin1String(kUnsavedSuffix);
+  if (!unsaved) {
+    QFile::remove(marker);
+    return;
+  }
+  QFile f(marker);
+  (void)f.open(QIODevice::WriteOnly);
 }
 
 }  // namespace hgn::files

@@ -54,7 +54,7 @@ void GRPFrm::EditRedraw(bool withSelection) {
   else hndZmnSet();
   AllDraw();
   zumen_->setUpdatesEnabled(true);
-  dbChanged_ = true;
+  SetDBChanged(true);
   LayerChange(nowLayer_);
   SetFocus();
   frame_.Panels().MButtonReset(work_, nowLayer_, undo_);

@@ -217,9 +217,8 @@ db::Status DocCommitWindow::GroundLevelCheck(int16_t layer) {
   return hgn::GroundLevelCheck(w_.WorkDB(), layer, QuietShadowUi());
 }
 
-db::Status DocCommitWindow::ReportTableSizeOf(int16_t dataLayer, int16_t kind, float top, float& width,
-                                              float& height) {
-  return ProgramRenderServices().ReportTableSize(w_.WorkDB(), dataLayer, kind, top, width, height);
+db::Status DocCommitWindow::ReportTableSizeOf(int16_t dataLayer, int16_t kind, float& width, float& height) {
+  return ProgramRenderServices().ReportTableSize(w_.WorkDB(), dataLayer, kind, width, height);
 }
 
 // The selection and its undo snapshots --------------------------------------------------

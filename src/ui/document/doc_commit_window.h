@@ -56,7 +56,7 @@ class DocCommitWindow : public CommitWindow {
   db::Status BuildPictureParts(int16_t dataLayer, int16_t record) override;
   db::Result<bool> GroundLevelCompute(int16_t layer) override;
   db::Status GroundLevelCheck(int16_t layer) override;
-  db::Status ReportTableSizeOf(int16_t dataLayer, int16_t kind, float top, float& width, float& height) override;
+  db::Status ReportTableSizeOf(int16_t dataLayer, int16_t kind, float& width, float& height) override;
   db::Status AddToFcs(FcsAdder how, int16_t layer, int16_t kind, int16_t dms, int16_t lbRow) override;
   db::Status SnapshotSelection(int16_t layer, UndoRecord& undo) override;
   db::Status RefreshFcsRow(int16_t layer, int16_t lbRow) override;

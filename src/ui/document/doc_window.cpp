@@ -27,6 +27,7 @@
 #include "model/row_geometry.h"
 #include "model/selection_reset.h"
 #include "model/tables.h"
+#include "platform/files/work_folder.h"
 #include "platform/gdi/painter_dc.h"
 #include "platform/vb/vb.h"
 #include "ui/document/busy_pointer.h"
@@ -509,16 +510,26 @@ bool GRPFrm::QueryUnload() {
   frame_.SetMainCaption(kProduct);
   hide();
   shell_.DocOrderSet(kDocOrderRemove, number_);
-  host_.reset();
-  work_.setDeleteOnClose(true);
-  work_.Close();
-  if (QFile::exists(workPath_)) QFile::remove(workPath_);
+  CloseWork();
   if (shell_.DocOrder().size() <= 1) {
     panels.PanelDispSet(false);
     panels.MenuStateSet(false);
     panels.MenuBarLayout();
   }
   return true;
+}
+
+void GRPFrm::CloseWork() {
+  host_.reset();
+  work_.setDeleteOnClose(true);
+  work_.Close();
+  if (QFile::exists(workPath_)) QFile::remove(workPath_);
+  files::MarkUnsaved(workPath_, false);
+}
+
+void GRPFrm::SetDBChanged(bool changed) {
+  if (changed != dbChanged_) files::MarkUnsaved(workPath_, changed);
+  dbChanged_ = changed;
 }
 
 void GRPFrm::TakeFile(const QString& path, const QString& title) {
@@ -577,10 +588,7 @@ bool GRPFrm::LoadFileUse(db::Result<db::Database> copy, const QString& path, con
   }
   doc_detail::BusyPointer busy;
   cache_.Clear();
-  host_.reset();
-  work_.setDeleteOnClose(true);
-  work_.Close();
-  if (QFile::exists(workPath_)) QFile::remove(workPath_);
+  CloseWork();
   work_ = std::move(copy).value();
   work_.setDeleteOnClose(true);
   workPath_ = work_.path();
@@ -603,7 +611,7 @@ bool GRPFrm::LoadFileUse(db::Result<db::Database> copy, const QString& path, con
   ReportOnce(PicturePartsRefresh(work_).status());
   hndFcsSet();
   AllDraw();
-  dbChanged_ = false;
+  SetDBChanged(false);
   dbSaved_ = true;
   onDisk_ = onDisk;
   return true;
@@ -674,7 +682,7 @@ void GRPFrm::OverWrite(bool& DF) {
         files::FileStamp written;
         DF = WriteProjectFile(work_, fileStr_, shortStr_, ui, WriteSeam(), &written);
         if (DF) {
-          dbChanged_ = false;
+          SetDBChanged(false);
           onDisk_ = written;
         }
         return;
@@ -708,7 +716,7 @@ void GRPFrm::SaveNameFile(bool& DF) {
   onDisk_ = written;
   TakeFile(path, title);
   FormActive();
-  dbChanged_ = false;
+  SetDBChanged(false);
   dbSaved_ = true;
 }
 
@@ -884,7 +892,7 @@ void GRPFrm::CalcCommandRun(int16_t kind) {
   frame_.Panels().PanelTitleActivate(0);
   hndZmnSet();
   AllDraw();
-  dbChanged_ = true;
+  SetDBChanged(true);
   LayerChange(nowLayer_);
   SetFocus();
 }

@@ -210,7 +210,10 @@ class GRPFrm : public QWidget, public DocWindow {
   void SetSaver(DocSaver* saver) { saver_ = saver; }
   // The window's public operations by name (the menus and palettes run them).
   [[nodiscard]] OperationTable& Operations() { return ops_; }
-  void SetDBChanged(bool changed) { dbChanged_ = changed; }
+  // Whether the drawing holds changes not saved; while it does, a file beside
+  // the working database says so (files::MarkUnsaved), so that a start after
+  // the program died leaves its working files.
+  void SetDBChanged(bool changed);
 
   // Save (menu File row 3): to the window's own file when it was saved under
   // its project's name followed by ".hgn", else through save as. DF is true
@@ -442,6 +445,8 @@ class GRPFrm : public QWidget, public DocWindow {
   bool LoadFileUse(db::Result<db::Database> next, const QString& path, const QString& stxt,
                    const files::FileStamp& onDisk);
   [[nodiscard]] db::Status LayoutWithDb();
+  // The working database closed and deleted, with the files beside it.
+  void CloseWork();
   void PlaceBars();
   void ScrollAction(int bar, int action);
   void ScrollReleased(int bar);

@@ -101,7 +101,7 @@ std::optional<LayerPartsShown> GRPFrm::PartsShownBeforeDelete() {
 void GRPFrm::EditShown() {
   AllDraw();
   if (zumen_ != nullptr) zumen_->setUpdatesEnabled(true);
-  dbChanged_ = true;
+  SetDBChanged(true);
   LayerChange(nowLayer_);
   frame_.Panels().ObjListBuildAndButtons(work_, nowLayer_, undo_);
   SetFocus();

@@ -72,7 +72,7 @@ void GRPFrm::FormatRedraw() {
   hndFcsSet();
   AllDraw();
   zumen_->setUpdatesEnabled(true);
-  dbChanged_ = true;
+  SetDBChanged(true);
   ReportOnce(cache_.LayerChange(work_, nowLayer_));
 }
 
@@ -105,7 +105,7 @@ std::optional<GridColourResult> GRPFrm::PaletteColorApply(const QString& key, co
   ReportOnce(r.status());
   if (!r.ok() || r->Swatch < 0) return std::nullopt;
   if (r->Written) {
-    dbChanged_ = true;
+    SetDBChanged(true);
     if (r->Visible) FormatRedraw();
   }
   return *r;

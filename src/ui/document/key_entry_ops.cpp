@@ -35,7 +35,7 @@ void GRPFrm::KeyObjSet() {
     db::Savepoint sp(work_);
     const db::Status cleared = ClearFcs(work_, nowLayer_);
     if (cleared.ok() && NewObjectRegist(false) && sp.Commit().ok()) {
-      dbChanged_ = true;
+      SetDBChanged(true);
       LayerChange(nowLayer_);
     } else {
       if (!cleared.ok()) shell_.MsgShow(db::kUnexpectedError, kMsgError);

@@ -19,9 +19,9 @@ class WindowNewObjectHost : public NewObjectHost {
     (window_.*redraw_)(recordAgain, kind, dms);
   }
   void MsgShow(const QString& text) override { shell_.MsgShow(text, kMsgError); }
-  db::Status ReportTableSize(db::Database& db, int16_t dataLayer, int16_t kind, float top, float& width,
+  db::Status ReportTableSize(db::Database& db, int16_t dataLayer, int16_t kind, float& width,
                              float& height) override {
-    return ProgramRenderServices().ReportTableSize(db, dataLayer, kind, top, width, height);
+    return ProgramRenderServices().ReportTableSize(db, dataLayer, kind, width, height);
   }
 
  private:

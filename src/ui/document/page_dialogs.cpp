@@ -98,7 +98,7 @@ void GRPFrm::ArrangePage() {
     // The layer's new scale is taken into the conversion state by the
     // layout; the objects keep their real coordinates.
     FrmReset();
-    dbChanged_ = true;
+    SetDBChanged(true);
     ReportOnce(cache_.LayerChange(work_, nowLayer_));
     panels.MButtonReset(work_, nowLayer_, undo_);
     panels.EButtonReset();

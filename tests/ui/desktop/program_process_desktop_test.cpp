@@ -2,17 +2,22 @@
 // and ends it: a refused file named on the command line shows its message
 // however loaded the machine is; SIGTERM, SIGHUP and SIGINT (Ctrl+C in its
 // terminal) end it as its exit
-// command does, or keep the working files of unsaved work and say where; a
-// start removes the working folders that only a dead program could have left.
+// command does, or keep the working files of unsaved work, every table a save
+// writes in them, and say where; a start removes the working folders that
+// only a dead program could have left, but for those with unsaved work,
+// which it keeps and names.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,10 +25,17 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <QRegularExpression>
+
+#include "platform/db/db.h"
+#include "projectfile/pf_fixture.h"
+#include "projectfile/project_reader.h"
 #include "support/xinput.h"
+#include "ui/support/quiet_file_ui.h"
 
 // Xlib last: its macros (Status, Bool, None) would break the Qt headers.
 #include <X11/Xatom.h>
@@ -113,7 +125,8 @@ class ProgramProcess : public ::testing::Test {
   // The program started with its own settings and temporary folder; the
   // signals in `ignored` set aside for it, as nohup or a shell's background
   // job sets them.
-  void Start(const QStringList& arguments = {}, std::vector<int> ignored = {}) {
+  // Started in `folder` when one is given.
+  void Start(const QStringList& arguments = {}, std::vector<int> ignored = {}, const QString& folder = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TMPDIR"), temp.path());
     env.insert(QStringLiteral("HOME"), home.path());
@@ -130,6 +143,7 @@ class ProgramProcess : public ::testing::Test {
       for (const int s : ignored) ::signal(s, SIG_IGN);
     });
     process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.setWorkingDirectory(folder);
     process.start(program, arguments);
     ASSERT_TRUE(process.waitForStarted(20000));
   }
@@ -141,6 +155,19 @@ class ProgramProcess : public ::testing::Test {
           return true;
       return false;
     });
+  }
+  // The main window shown with this caption.
+  bool MainWindowCaption(const std::string& caption, int ms = 60000) {
+    return Within(ms, [&] {
+      for (const ClientWindow& c : screen.Clients())
+        if (!c.dialog && c.viewable && c.name == caption) return true;
+      return false;
+    });
+  }
+  // The first recent file as the program stored it at its end.
+  QString FirstRecentFile() const {
+    const QSettings store(home.filePath(QStringLiteral("config/Hikagenomics/Hikagenomics.conf")), QSettings::IniFormat);
+    return store.value(QStringLiteral("Hikagenomics/MRUName1")).toString();
   }
   bool MainWindowShown(int ms = 60000) {
     return Within(ms, [&] {
@@ -241,6 +268,49 @@ class ProgramProcess : public ::testing::Test {
 
 QString Source(const char* relative) {
   return QString::fromLocal8Bit(qgetenv("HGN_SOURCE_DIR")) + QLatin1Char('/') + QString::fromUtf8(relative);
+}
+
+// The drawing's working database in a kept working folder ("tw" and six
+// characters: not the menu's or the copies' database).
+QString WorkingDatabaseIn(const QString& folder) {
+  static const QRegularExpression name(QStringLiteral("^tw[^.]{6}\\.tmp$"));
+  for (const QString& f : QDir(folder).entryList(QDir::Files))
+    if (name.match(f).hasMatch()) return QDir(folder).filePath(f);
+  return QString();
+}
+
+// The part tables of a database (a layer's "Ly<n>Part", a picture's
+// "Part(<n>)"), each with its rows in order as text.
+std::map<std::string, QStringList> PartTables(db::Database& d) {
+  static const QRegularExpression part(QStringLiteral("^(Ly[0-9]+Part|Part\\([0-9]+\\))$"));
+  std::map<std::string, QStringList> out;
+  const auto names = d.TableNames();
+  EXPECT_TRUE(names.ok());
+  if (!names.ok()) return out;
+  for (const std::string& name : *names) {
+    if (!part.match(QString::fromStdString(name)).hasMatch()) continue;
+    QStringList& rows = out[name];
+    auto q = d.Prepare("SELECT * FROM " + db::Quoted(name) + " ORDER BY rowid");
+    EXPECT_TRUE(q.ok()) << name;
+    while (q.ok() && q->Step().value_or(false)) {
+      QStringList cells;
+      for (int c = 0; c < q->ColumnCount(); ++c) {
+        const db::Value v = q->Column(c);
+        cells << (v.isNull() ? QStringLiteral("null") : v.kind() == db::Value::Kind::Text ? v.asText() : QString::number(v.asNumber(), 'g', 17));
+      }
+      rows << cells.join(QLatin1Char(' '));
+    }
+  }
+  return out;
+}
+
+// The part tables of a project file as the program reads it.
+std::map<std::string, QStringList> PartTablesOfFile(const QString& path) {
+  QTemporaryDir dir;
+  db::Database d = testing::FreshWorkingDb(dir);
+  testing::QuietFileUi ui;
+  EXPECT_TRUE(ReadProjectFile(d, path, QFileInfo(path).fileName(), ui));
+  return PartTables(d);
 }
 
 // A refused file shows its message on every start, on a machine busier than
@@ -387,6 +457,165 @@ TEST_F(ProgramProcess, UnsavedWorkIsKeptAtSigintAndSighupAsAtSigterm) {
   ASSERT_TRUE(MainWindowUp());
   EXPECT_EQ(EndWith(SIGINT), 0);
   EXPECT_EQ(QDir(temp.path()).entryList({QStringLiteral("hgn-work-*")}, QDir::Dirs), kept);
+}
+
+// The whole current layer deleted (and the delete undone, when asked), then
+// the program opens its open dialog, which is left with Escape: once the
+// dialog is up, the keys before it have run.
+void ProgramProcessDeleteAll(testing::XInput& x, const std::function<bool(const std::string&)>& dialogUp,
+                             bool undo = false) {
+  x.Key(QStringLiteral("ctrl+a"));
+  x.Key(QStringLiteral("Delete"));
+  if (undo) x.Key(QStringLiteral("ctrl+z"));
+  x.Key(QStringLiteral("ctrl+o"));
+  const std::string openCaption = "ﾌｧｲﾙを開く";
+  ASSERT_TRUE(Within(60000, [&] { return dialogUp(openCaption); })) << "Ctrl+O brought no open dialog";
+  x.Key(QStringLiteral("Escape"));
+  ASSERT_TRUE(Within(30000, [&] { return !dialogUp(openCaption); })) << "the open dialog stayed";
+}
+
+// A drawing changed and kept at SIGTERM, SIGINT or SIGHUP: its working
+// database, read through another connection, holds every part table (the
+// layers' faces, the pictures') with the rows that a save of the same change
+// writes, as the same change saved with Ctrl+S in another run shows. The
+// change deletes what lies on layer 1 and undoes the delete: the drawing is
+// changed, with every object and its parts back.
+TEST_F(ProgramProcess, UnsavedWorkIsKeptWithThePartTablesASaveWrites) {
+  // Named after the sample's project: Ctrl+S writes the file in place.
+  const QString name = QStringLiteral("集合住宅計画.hgn");
+  QFile source(Source("tests/projectfile/data/sample.hgn"));
+  ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+  const QByteArray sample = source.readAll();
+  auto dialogUp = [&](const std::string& caption) { return Dialog(caption) && screen.Active() == Dialog(caption)->id; };
+  auto copyIn = [&](const QString& folder) {
+    EXPECT_TRUE(QDir().mkpath(temp.filePath(folder)));
+    const QString path = temp.filePath(folder) + QLatin1Char('/') + name;
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(sample) == sample.size());
+    return path;
+  };
+  const QString saved = copyIn(QStringLiteral("saved"));
+  Start({saved});
+  ASSERT_TRUE(MainWindowUp());
+  ProgramProcessDeleteAll(x, dialogUp, true);
+  if (HasFatalFailure()) return;
+  // The save replaces the file by a new one.
+  auto inode = [&] {
+    struct stat st {};
+    return ::stat(QFile::encodeName(saved).constData(), &st) == 0 ? st.st_ino : ino_t{0};
+  };
+  const ino_t before = inode();
+  x.Key(QStringLiteral("ctrl+s"));
+  ASSERT_TRUE(Within(60000, [&] { return inode() != before && inode() != 0; })) << "Ctrl+S wrote nothing";
+  ASSERT_EQ(EndWith(SIGTERM), 0) << "the drawing was left unsaved";
+  const std::map<std::string, QStringList> written = PartTablesOfFile(saved);
+  ASSERT_FALSE(written.empty());
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    const QStringList earlier = QDir(temp.path()).entryList({QStringLiteral("hgn-work-*")}, QDir::Dirs);
+    Start({copyIn(QStringLiteral("run%1").arg(signal))});
+    ASSERT_TRUE(MainWindowUp());
+    ProgramProcessDeleteAll(x, dialogUp, true);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(EndWith(signal), 128 + signal);
+    QStringList kept = QDir(temp.path()).entryList({QStringLiteral("hgn-work-*")}, QDir::Dirs);
+    for (const QString& f : earlier) kept.removeAll(f);
+    ASSERT_EQ(kept.size(), 1) << TempEntries().join(QLatin1Char(' ')).toStdString();
+    const QString database = WorkingDatabaseIn(temp.filePath(kept[0]));
+    ASSERT_FALSE(database.isEmpty()) << WorkingFiles().join(QLatin1Char(' ')).toStdString();
+    auto other = db::Database::Open(database, db::OpenMode::ReadOnly);
+    ASSERT_TRUE(other.ok()) << other.message().toStdString();
+    const std::map<std::string, QStringList> held = PartTables(*other);
+    for (const auto& [table, rows] : written) {
+      const auto it = held.find(table);
+      if (it == held.end()) {
+        ADD_FAILURE() << table << " is not in the kept working database";
+        continue;
+      }
+      EXPECT_EQ(it->second, rows) << table;
+    }
+    // A picture's and each layer's with faces, in both.
+    auto names = [](const std::map<std::string, QStringList>& tables) {
+      std::string out;
+      for (const auto& [table, rows] : tables) out += table + " (" + std::to_string(rows.size()) + " rows) ";
+      return out;
+    };
+    EXPECT_EQ(names(held), names(written));
+    EXPECT_TRUE(written.count("Ly1Part") > 0 && written.count("Ly2Part") > 0 &&
+                std::any_of(written.begin(), written.end(), [](const auto& t) { return t.first.rfind("Part(", 0) == 0; }))
+        << names(written);
+  }
+}
+
+// A program killed outright (kill -9, a crash) while a drawing has unsaved
+// changes leaves its working folder: the next start keeps it, with the
+// drawing's working database, and names it on the standard error as an
+// ending signal does; the start after that leaves it as it is and says
+// nothing of it. Twice, the second beside the first.
+TEST_F(ProgramProcess, AKilledProgramsUnsavedWorkIsKeptAndNamedByTheNextStart) {
+  auto dialogUp = [&](const std::string& caption) { return Dialog(caption) && screen.Active() == Dialog(caption)->id; };
+  QStringList keptBefore;
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    Start({Source("tests/projectfile/data/sample.hgn")});
+    ASSERT_TRUE(MainWindowUp());
+    ProgramProcessDeleteAll(x, dialogUp);
+    if (HasFatalFailure()) return;
+    ASSERT_NE(EndWith(SIGKILL), -1);
+    ASSERT_EQ(process.exitStatus(), QProcess::CrashExit);
+    QStringList left = QDir(temp.path()).entryList({QStringLiteral("hgn-work-*")}, QDir::Dirs);
+    for (const QString& f : keptBefore) left.removeAll(f);
+    ASSERT_EQ(left.size(), 1);
+    const QString folder = temp.filePath(left[0]);
+    // The next start keeps it and says where.
+    Start();
+    ASSERT_TRUE(MainWindowUp());
+    EXPECT_EQ(EndWith(SIGTERM), 0);
+    const QString said = QString::fromLocal8Bit(process.readAllStandardError());
+    EXPECT_TRUE(said.contains(QStringLiteral("作業ファイルを残しました: ") + folder)) << said.toStdString();
+    for (const QString& f : keptBefore) EXPECT_FALSE(said.contains(temp.filePath(f))) << said.toStdString();
+    EXPECT_FALSE(WorkingDatabaseIn(folder).isEmpty());
+    keptBefore << left[0];
+    keptBefore.sort();
+    EXPECT_EQ(QDir(temp.path()).entryList({QStringLiteral("hgn-work-*")}, QDir::Dirs), keptBefore);
+  }
+  // A start after both says nothing and leaves both.
+  Start();
+  ASSERT_TRUE(MainWindowUp());
+  EXPECT_EQ(EndWith(SIGTERM), 0);
+  EXPECT_FALSE(QString::fromLocal8Bit(process.readAllStandardError()).contains(QStringLiteral("作業ファイル")));
+  EXPECT_EQ(QDir(temp.path()).entryList({QStringLiteral("hgn-work-*")}, QDir::Dirs), keptBefore);
+}
+
+// Started as "hikagenomics site_plan.hgn" in the file's folder, the program
+// keeps the file in its recent files by its whole path: started in any other
+// folder, it opens the file from the File menu's first recent row.
+TEST_F(ProgramProcess, AFileNamedRelativeOnTheCommandLineOpensFromTheRecentFilesElsewhere) {
+  const QString plans = temp.filePath(QStringLiteral("plans"));
+  ASSERT_TRUE(QDir().mkpath(plans));
+  const QString whole = QDir(plans).canonicalPath() + QStringLiteral("/site_plan.hgn");
+  ASSERT_TRUE(QFile::copy(Source("tests/projectfile/data/sample.hgn"), whole));
+  Start({QStringLiteral("site_plan.hgn")}, {}, plans);
+  ASSERT_TRUE(MainWindowCaption("site_plan - Hikagenomics")) << "the file named on the command line did not open";
+  ASSERT_EQ(EndWith(SIGTERM), 0);
+  EXPECT_EQ(FirstRecentFile(), whole);
+  // Twice, from two other folders: Alt+F opens the File menu, 1 its first
+  // recent file.
+  for (const QString& folder : {home.path(), QStringLiteral("/")}) {
+    SCOPED_TRACE(folder.toStdString());
+    Start({}, {}, folder);
+    ASSERT_TRUE(MainWindowUp());
+    x.Key(QStringLiteral("alt+f"));
+    x.Key(QStringLiteral("1"));
+    ASSERT_TRUE(Within(60000, [&] {
+      return MessageBox().has_value() || MainWindowCaption("site_plan - Hikagenomics", 0);
+    }));
+    EXPECT_FALSE(MessageBox().has_value()) << "the recent file was refused";
+    if (MessageBox()) x.Key(QStringLiteral("Return"));
+    EXPECT_TRUE(MainWindowCaption("site_plan - Hikagenomics"));
+    EXPECT_EQ(EndWith(SIGTERM), 0);
+    EXPECT_EQ(FirstRecentFile(), whole);
+  }
 }
 
 // The program catches SIGTERM, SIGHUP and SIGINT; a terminal's signal that

@@ -1,5 +1,6 @@
 // Report tables on the sheet of the started program: a table placed low on
-// the sheet stays above the bottom margin as the user adds rows to it.
+// the sheet keeps the shape it has anywhere else as the user adds rows to it,
+// running past the bottom margin where the user put it.
 #include <gtest/gtest.h>
 
 #include <QToolButton>
@@ -35,11 +36,10 @@ class ReportOnSheet : public testing::AnsweringProgram {
 
 };
 
-// A shadow-hours table placed in the lower half of the sheet, its data
-// layer's points one short of a full block below it; a point clicked with
-// the marker tool adds a row, and the table goes on in a second block
-// instead of running off the sheet.
-TEST_F(ReportOnSheet, ATableLowOnTheSheetEndsAboveTheBottomMargin) {
+// A shadow-hours table placed in the lower half of the sheet; a point clicked
+// with the marker tool adds a row each time, and the table grows down in its
+// one block of the sheet's free height, as it would at the top of the sheet.
+TEST_F(ReportOnSheet, ATableLowOnTheSheetKeepsItsShape) {
   const float top = 150.0f;
   const int16_t table = AddObject(kKindTable, {{"Knd", int16_t{3}},
                                                {"CData", int16_t{1}},
@@ -51,20 +51,23 @@ TEST_F(ReportOnSheet, ATableLowOnTheSheetEndsAboveTheBottomMargin) {
   for (int i = 0; i < 15; ++i)
     AddObject(kKindMarker, {{"Pt(1)_X", -8000.0f + 1000.0f * static_cast<float>(i)}, {"Pt(1)_Y", 9000.0f}});
   Shown();
-  const int before = MarkerCount();
   ChooseTool(kKindMarker);
-  x.Click(FreeDrawingPoint());
-  HGN_WAIT_FOR(MarkerCount() == before + 1, "the click did not add a measurement point");
-  x.Settle();
   const float paperH = static_cast<float>(Conv().PaperH);
-  const float bottom = Field(kKindTable, table, "CRect_Bottom");
-  const float right = Field(kKindTable, table, "CRect_Right");
+  // A3 with margins of 10 mm: 271 mm free, a block of at most 33 rows.
+  ASSERT_FLOAT_EQ(paperH - LayerSingle("MergeTop") - LayerSingle("MergeBottom") - 6.0f, 271.0f);
+  for (int step = 1; step <= 2; ++step) {
+    SCOPED_TRACE("point " + std::to_string(step));
+    const int before = MarkerCount();
+    x.Click(FreeDrawingPoint() + QPoint(30 * step, 0));
+    HGN_WAIT_FOR(MarkerCount() == before + 1, "the click did not add a measurement point");
+    x.Settle();
+    // The title, the header and one row per point, in one block.
+    const int rows = before + 1 + 2;
+    EXPECT_FLOAT_EQ(Field(kKindTable, table, "CRect_Right"), 30.0f + 90.0f);
+    EXPECT_FLOAT_EQ(Field(kKindTable, table, "CRect_Bottom"), top + 8.0f * static_cast<float>(rows));
+  }
   Shot(QStringLiteral("report-table-low-on-the-sheet"));
-  // 18 rows below a top at 150 mm: two blocks of 9 rows on an A3 sheet with
-  // margins of 10 mm (a block of at most 17 rows).
-  EXPECT_LE(bottom, paperH - LayerSingle("MergeBottom")) << "paper height " << paperH;
-  EXPECT_FLOAT_EQ(right, 30.0f + 180.0f);
-  EXPECT_FLOAT_EQ(bottom, top + 72.0f);
+  EXPECT_GT(Field(kKindTable, table, "CRect_Bottom"), paperH - LayerSingle("MergeBottom"));
 }
 
 }  // namespace

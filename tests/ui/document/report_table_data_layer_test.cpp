@@ -51,9 +51,9 @@ class DefaultDataLayer : public testing::DrawingDb {
   };
   // A table of the kind on layer 2 with the data layer, drawn as the layer's
   // drawing draws it: its texts and the frame the sizing gave it.
-  Drawn Draw(int16_t kind, int16_t data) {
+  Drawn Draw(int16_t kind, int16_t data, float top = 20.0f) {
     const int32_t row = AddObject("Table", {{"Knd", kind}, {"CData", data}, {"Vsb", true}, {"LayerNo", 2},
-                                            {"Disp", true}, {"CRect_Left", 20.0f}, {"CRect_Top", 20.0f}});
+                                            {"Disp", true}, {"CRect_Left", 20.0f}, {"CRect_Top", top}});
     FakeDc dc;
     const db::Status s = DrawObjectByKind(dc, work, 2, 10, row, true, ProgramRenderServices());
     EXPECT_TRUE(s.ok()) << s.message().toStdString();
@@ -92,6 +92,37 @@ TEST_F(DefaultDataLayer, EveryKindReportsTheTablesOwnLayer) {
     EXPECT_EQ(byDefault.texts, named.texts);
     EXPECT_EQ(byDefault.right, named.right);
     EXPECT_EQ(byDefault.bottom, named.bottom);
+  }
+}
+
+// The blocks of a row table take their height from the sheet and its margins
+// alone: a table placed low on the sheet keeps the shape it has at the top,
+// running past the bottom margin where the user put it.
+TEST_F(DefaultDataLayer, ARowTableKeepsItsShapeWhereverItIsPlaced) {
+  // A3, margins 10 and 10: 271 mm free, 33 rows to a block.
+  SetFields("Layer", 1, {{"MergeTop", 10.0f}, {"MergeBottom", 10.0f}});
+  struct Case {
+    int pairs;  // site rectangles of two triangles added to layer 2's two
+    float width, height;
+  };
+  const std::vector<Case> cases = {
+      {0, 90, 32},    // 4 rows
+      {9, 90, 176},   // 22 rows
+      {16, 180, 144},  // 36 rows: two blocks of 18
+  };
+  int added = 0;
+  for (const Case& c : cases) {
+    for (; added < c.pairs; ++added) {
+      const float y = 50000.0f + 1000.0f * static_cast<float>(added);
+      AddPlot("C", 2, {0, y}, {1000, y}, {0, y + 500});
+      AddPlot("D", 2, {1000, y}, {1000, y + 500}, {0, y + 500});
+    }
+    for (const float top : {20.0f, 150.0f, 270.0f, 274.0f, 290.0f}) {
+      SCOPED_TRACE(std::to_string(c.pairs) + " pairs, top " + std::to_string(top));
+      const Drawn d = Draw(0, 2, top);
+      EXPECT_EQ(d.right, 20.0f + c.width);
+      EXPECT_EQ(d.bottom, top + c.height);
+    }
   }
 }
 
