@@ -21,7 +21,6 @@ using internal::PageCacheLarge;
 using internal::RemoveShardFiles;
 using internal::Shard;
 using internal::ShardFilePath;
-using internal::StmtHolder;
 using internal::SynchronousOff;
 using internal::Usable;
 

@@ -217,9 +217,7 @@ using internal::Connection;
 using internal::OpenConnection;
 using internal::PageCacheLarge;
 using internal::RemoveShardFiles;
-using internal::Shard;
 using internal::ShardFilePath;
-using internal::StmtHolder;
 using internal::SynchronousOff;
 using internal::Usable;
 

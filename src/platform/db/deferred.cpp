@@ -193,10 +193,8 @@ Status Connection::MaterialiseFor(std::string_view sql) {
 }  // namespace internal
 
 using internal::ClosedError;
-using internal::Connection;
 using internal::InvalidName;
 using internal::NameFree;
-using internal::Shard;
 using internal::StmtHolder;
 using internal::Usable;
 

@@ -7,9 +7,6 @@
 namespace hgn::db {
 
 using internal::ClosedError;
-using internal::Connection;
-using internal::Shard;
-using internal::StmtHolder;
 using internal::Usable;
 
 // ---------------------------------------------------------------- Savepoint

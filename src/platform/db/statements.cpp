@@ -83,7 +83,6 @@ Status Prepare(sqlite3* db, std::string_view sql, sqlite3_stmt** out, bool persi
 
 using internal::ClosedError;
 using internal::Connection;
-using internal::Shard;
 using internal::StmtHolder;
 using internal::Usable;
 

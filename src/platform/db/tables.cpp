@@ -70,7 +70,6 @@ Status NameFree(internal::Connection& c, const std::unordered_set<std::string>* 
 }  // namespace internal
 
 using internal::ClosedError;
-using internal::Connection;
 using internal::InvalidName;
 using internal::NameFree;
 using internal::Shard;
