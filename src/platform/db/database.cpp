@@ -234,13 +234,11 @@ Status AttachExistingShards(Connection& c) {
   return Ok();
 }
 
-}  // namespace
-
-namespace {
 QString& WorkingFolderSetting() {
   static QString folder;
   return folder;
 }
+
 }  // namespace
 
 void SetWorkingFolder(const QString& folder) { WorkingFolderSetting() = folder; }
