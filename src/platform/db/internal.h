@@ -405,4 +405,41 @@ struct StmtHolder {
   }
 };
 
+// What Database's files (database.cpp, statements.cpp, tables.cpp, deferred.cpp,
+// backup.cpp, savepoints.cpp) share.
+
+inline Status ClosedError() { return Status::Error(QStringLiteral("database not open")); }
+
+inline Status InvalidName(std::string_view name) {
+  return Status::Error(QStringLiteral("invalid name: %1")
+                           .arg(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))));
+}
+
+inline bool Usable(const std::shared_ptr<Connection>& c) { return c && c->open && c->db; }
+
+// A name is one table in all the schemas, made or not made yet (the engine
+// would only refuse a name of the same schema).
+Status NameFree(internal::Connection& c, const std::unordered_set<std::string>* names, std::string_view newName);
+
+// The file of shard `index` beside the database file dbPath.
+QString ShardFilePath(const QString& dbPath, int index);
+// Attaches shard `index`: the file beside the database, or a private
+// temporary database when file is empty.
+Status AttachShard(Connection& c, int index, const QString& file);
+// All shards, files beside a file database (made when missing) or private
+// temporary ones beside a memory database.
+Status AttachAllShards(Connection& c);
+// Removes the shard files beside the database file dbPath.
+void RemoveShardFiles(const QString& dbPath);
+// No protection against power loss for a working copy, shards included.
+void SynchronousOff(Connection& c);
+// A working copy's pages held in memory up to 64 MiB per schema (taken only
+// as pages are read): a drawing of thousands of objects is read again and
+// again by each edit, and the engine's default of 2 MiB would send most of
+// those reads back to the file.
+void PageCacheLarge(Connection& c);
+// A connection is used by one thread at a time (the shadow threads never
+// touch a database), so it does without its own lock.
+Result<std::shared_ptr<Connection>> OpenConnection(const QString& path, int flags);
+
 }  // namespace hgn::db::internal
