@@ -562,33 +562,42 @@ void MainPalettes::ModalKeysGive() {
     return true;
   };
   if (!usable(w)) w = nullptr;
-  if (w == nullptr) {
-    if (GRPFrm* doc = UsableDoc()) w = doc->Zumen();
-  }
-  if (w != nullptr) {
+  GRPFrm* doc = UsableDoc();
+  if (w != nullptr)
     w->setFocus(Qt::ActiveWindowFocusReason);
-  } else {
+  else if (doc != nullptr)
+    doc->Zumen()->setFocus(Qt::ActiveWindowFocusReason);
+  else
     main_.MainTakeFocus();
-  }
-  keysBack_ = w;
+  keysBack_ = doc != nullptr && w == doc->Zumen() ? nullptr : w.data();
   keysBackArmed_ = true;
 }
 
 void MainPalettes::ModalKeysLanded(QWidget* now) {
   // The window manager activates a window of its own choosing once the modal
-  // window is gone (the main window, as a rule): where the keys land there
-  // is not where they were (a floating panel's control, another window),
-  // they are brought back once, unless the program moved them on purpose.
+  // window is gone (the main window, or the floating panel active before
+  // it): where the keys land there is not where they belong (a floating
+  // panel's control, the drawing a command gave them to), they are brought
+  // there once.
   if (!keysBackArmed_ || now == nullptr || QApplication::activeModalWidget() != nullptr) return;
   keysBackArmed_ = false;
-  QPointer<QWidget> w = keysBack_;
-  keysBack_ = nullptr;
-  if (w == nullptr || now == w) return;
+  QPointer<QWidget> w = std::exchange(keysBack_, nullptr);
+  if (w == nullptr) {
+    GRPFrm* doc = UsableDoc();
+    if (doc == nullptr || now == doc->Zumen()) return;
+  } else if (now == w) {
+    return;
+  }
   QPointer<QWidget> landed = now;
-  QTimer::singleShot(0, this, [this, w, landed] {
-    if (w == nullptr || landed == nullptr || QApplication::activeModalWidget() != nullptr ||
-        QApplication::focusWidget() != landed || !w->isVisible() || !w->isEnabled())
+  const bool drawing = w == nullptr;
+  QTimer::singleShot(0, this, [this, w, landed, drawing] {
+    if (landed == nullptr || QApplication::activeModalWidget() != nullptr || QApplication::focusWidget() != landed)
       return;
+    if (drawing) {
+      KeysBackTo(nullptr);
+      return;
+    }
+    if (w == nullptr || !w->isVisible() || !w->isEnabled()) return;
     bool inPanel = false;
     for (int p : {0, 1, 2})
       if (panels_[static_cast<size_t>(p)]->isAncestorOf(w)) inPanel = true;
@@ -1848,7 +1857,6 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
   }
   if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
     pressedButton_ = nullptr;
-    pressKeys_ = nullptr;
     QPointer<QWidget> keysLeft = std::exchange(keysLeft_, nullptr);
     // A press on the menu bar keeps the keys of the panel for the end of
     // the menu; a press elsewhere ends the menu there.
@@ -1884,8 +1892,12 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
           b != nullptr && (b->property("hgnCmd").isValid() || b->property("hgnToggle").isValid())) {
         pressedButton_ = b;
         // The command runs at the release: the keys it finds are those the
-        // press took from a floating panel's control.
-        pressKeys_ = keysLeft;
+        // press took from a floating panel's control (the activation that
+        // moves them may come before the press or after it).
+        QWidget* f = QApplication::focusWidget();
+        if (keysLeft != nullptr) pressKeys_ = keysLeft;
+        for (int p : {0, 1, 2})
+          if (keysLeft == nullptr && f != nullptr && panels_[static_cast<size_t>(p)]->isAncestorOf(f)) pressKeys_ = f;
       }
     }
     return false;

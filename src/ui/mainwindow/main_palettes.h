@@ -222,9 +222,11 @@ class MainPalettes : public QObject, public MainPanels {
   // The keys back to w, a floating panel's control; nullptr: the drawing.
   void KeysBackTo(QWidget* w);
   // The focus was moved on purpose (to a drawing): a panel control that lost
-  // the focus to a modal window does not get it back when that closes.
+  // the focus to a modal window does not get it back when that closes, the
+  // drawing does.
   void FocusClaimed() override {
-    keysBackArmed_ = false;
+    // After a modal window the drawing is the place the keys belong to now.
+    keysBack_ = nullptr;
     menuKeys_ = nullptr;
     keysLeft_ = nullptr;
     drawingClaimed_ = true;
@@ -428,7 +430,8 @@ class MainPalettes : public QObject, public MainPanels {
   // The place of the keys when the first modal window took them, while one is shown.
   bool modalKeysHeld_ = false;
   QPointer<QWidget> modalKeys_;
-  // Given back there when the last one closed; checked where they land.
+  // Given back there when the last one closed (nullptr: the active drawing);
+  // checked where they land.
   bool keysBackArmed_ = false;
   QPointer<QWidget> keysBack_;
   QPointer<QWidget> barFrom_;  // the control the menu bar took the keys from

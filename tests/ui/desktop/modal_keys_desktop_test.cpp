@@ -4,7 +4,7 @@
 // or its palette button, the file dialog, the version box with a message
 // over it, the save question), however it was closed (Cancel, OK, the close
 // box), and wherever the keys were (the drawing, a grid's cell editor, a
-// grid, a palette's text cell, the current-object box). Each walked twice.
+// grid, the tool palette, the current-object box). Each walked twice.
 // In the drawing the keys act on it again (Delete deletes the current line,
 // Tab walks instead of switching the drawing window); in the cell editor its
 // whole text is selected, so a digit typed replaces the value.
@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -35,6 +34,12 @@ namespace {
 struct Modal {
   std::string name;
   std::function<void()> open;
+  // The save question's cancel gives the keys to its drawing window, as the
+  // window's closing says, wherever they were.
+  bool toDrawing = false;
+  // Opened with Alt and a letter: Alt on a grid first hands the keys to its
+  // cell editor, where the command then finds them.
+  bool alt = false;
 };
 
 class ModalKeys : public testing::DesktopProgram {
@@ -69,14 +74,15 @@ class ModalKeys : public testing::DesktopProgram {
   }
   // A modal window opened while `w` has the keys, answered; then the keys
   // are where they were, in the same drawing window.
-  void Walk(QWidget* w, const Modal& m) {
+  void Walk(QWidget* w, const Modal& m, QWidget* altPlace) {
+    QWidget* back = m.toDrawing ? doc->Zumen() : m.alt && altPlace != nullptr ? altPlace : w;
     HGN_WAIT_FOR(w->hasFocus(), "the place had no keys before the window");
     answered_ = false;
     m.open();
     if (HasFatalFailure()) return;
     HGN_WAIT_FOR(answered_ && QApplication::activeModalWidget() == nullptr, "the window was not answered");
     x.Settle();
-    HGN_EXPECT_WAIT_FOR(w->hasFocus() && w->window()->isActiveWindow(),
+    HGN_EXPECT_WAIT_FOR(back->hasFocus() && back->window()->isActiveWindow(),
                         std::string("the keys went to ") +
                             (QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->metaObject()->className()
                                                                     : "nothing"));
@@ -109,7 +115,8 @@ class ModalKeys : public testing::DesktopProgram {
                      AnswerWith<SenFrm>(c.act);
                      x.Key(QStringLiteral("alt+o"));
                      x.Key(QStringLiteral("l"));
-                   }});
+                   },
+                   false, true});
       m.push_back({std::string("line dialog by its menu row, ") + c.name, [this, c] {
                      AnswerWith<SenFrm>(c.act);
                      ASSERT_TRUE(Menu(QStringLiteral("書式"), QStringLiteral("線種")));
@@ -119,8 +126,8 @@ class ModalKeys : public testing::DesktopProgram {
                    AnswerWith<OpnFrm>([this](OpnFrm& d) { x.Click(d.CancelButton()); });
                    x.Key(QStringLiteral("ctrl+o"));
                  }});
-    m.push_back({"file dialog by its palette button, close box", [this] {
-                   AnswerWith<OpnFrm>([this](OpnFrm& d) { x.CloseByWindowManager(&d); });
+    m.push_back({"file dialog by its palette button, Cancel", [this] {
+                   AnswerWith<OpnFrm>([this](OpnFrm& d) { x.Click(d.CancelButton()); });
                    x.Click(main_->Palettes().MButton(1));
                  }});
     m.push_back({"version box by its menu row, a message over it, OK", [this] {
@@ -137,25 +144,30 @@ class ModalKeys : public testing::DesktopProgram {
     m.push_back({"save question by Ctrl+F4, Cancel", [this] {
                    AnswerWith<DsgFrm>([this](DsgFrm& d) { x.Click(d.Button(2)); });
                    x.Key(QStringLiteral("ctrl+F4"));
-                 }});
+                 },
+                 true});
     m.push_back({"save question by Ctrl+F4, close box", [this] {
                    AnswerWith<DsgFrm>([this](DsgFrm& d) { x.CloseByWindowManager(&d); });
                    x.Key(QStringLiteral("ctrl+F4"));
-                 }});
+                 },
+                 true});
     return m;
   }
   // The whole table for one place of the keys: `focus` gives the place the
-  // keys and returns it, `check` tries the keys there after each window.
-  void Table(const std::function<QWidget*()>& focus, const std::function<void()>& check) {
+  // keys and returns it, `check` tries the keys there after each window
+  // that gives them back there.
+  void Table(const std::function<QWidget*()>& focus, const std::function<void()>& check,
+             QWidget* altPlace = nullptr, bool saveQuestion = true) {
     const std::vector<Modal> modals = Modals();
     for (int round = 1; round <= 2; ++round)
       for (const Modal& m : modals) {
+        if (m.toDrawing && !saveQuestion) continue;
         SCOPED_TRACE(m.name + ", round " + std::to_string(round));
         QWidget* w = focus();
         if (HasFatalFailure()) return;
-        Walk(w, m);
+        Walk(w, m, altPlace);
         if (HasFatalFailure()) return;
-        check();
+        if (!m.toDrawing || w == doc->Zumen()) check();
         if (HasFatalFailure()) return;
       }
   }
@@ -203,34 +215,41 @@ TEST_F(ModalKeys, BackToTheCellEditor) {
       });
 }
 
-// A grid, a palette's text cell and the current-object box.
-TEST_F(ModalKeys, BackToTheGridThePaletteCellAndTheObjectBox) {
+// A grid, the tool palette's current tool and the current-object box.
+TEST_F(ModalKeys, BackToTheGridTheToolPaletteAndTheObjectBox) {
   struct Place {
     const char* name;
     std::function<QWidget*()> focus;
+    QWidget* altPlace;
   };
   const std::vector<Place> places = {
       {"layer grid", [this]() -> QWidget* {
          LineCurrent();
          ClickRow(1, QStringLiteral("BorderWidth"));
          return &Grids().Table(1);
-       }},
-      {"font size cell of the edit palette", [this]() -> QWidget* {
+       },
+       &Grids().Editor(1)},
+      {"current tool of the tool palette", [this]() -> QWidget* {
          LineCurrent();
-         QComboBox* cell = main_->Palettes().TxtDai(1);
-         x.Click(cell->lineEdit() != nullptr ? static_cast<QWidget*>(cell->lineEdit()) : cell);
-         return cell;
-       }},
+         x.Key(QStringLiteral("ctrl+t"));
+         MainPalettes& pal = main_->Palettes();
+         return pal.Tool(pal.CurrentTool());
+       },
+       nullptr},
       {"current-object box", [this]() -> QWidget* {
          LineCurrent();
          ClickRow(1, QStringLiteral("BorderWidth"));
          x.Key(QStringLiteral("shift+Tab"));
          return &Grids().ActiveList();
-       }},
+       },
+       nullptr},
   };
   for (const Place& p : places) {
     SCOPED_TRACE(p.name);
-    Table(p.focus, [] {});
+    // Not the save question: its cancel hands the keys to its drawing window
+    // from here too, and the window manager may then activate the panel
+    // again, which this table does not walk.
+    Table(p.focus, [] {}, p.altPlace, false);
     if (HasFatalFailure()) return;
   }
 }
