@@ -205,7 +205,6 @@ class FilFrm : public ParamDialog {
   [[nodiscard]] QToolButton* FillColourButton() const { return drops_[0]; }
   [[nodiscard]] QToolButton* BackColourButton() const { return drops_[1]; }
   [[nodiscard]] QPushButton* OkButton() const { return ok_; }
-  [[nodiscard]] QPushButton* CancelButton() const { return cancel_; }
   [[nodiscard]] SamplePicture* Sample() const { return sample_; }
   void DrawSamp();
 

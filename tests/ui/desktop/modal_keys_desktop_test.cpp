@@ -195,7 +195,9 @@ TEST_F(ModalKeys, BackToTheDrawing) {
 }
 
 // A grid's cell editor: its whole text selected, a digit replaces it (Esc
-// puts the value back).
+// puts the value back). Not the save question: its cancel hands the keys to
+// its drawing window from a floating panel too, and whether the window
+// manager then activates the panel again is not settled here.
 TEST_F(ModalKeys, BackToTheCellEditor) {
   QLineEdit& editor = Grids().Editor(1);
   Table(
@@ -212,7 +214,8 @@ TEST_F(ModalKeys, BackToTheCellEditor) {
         EXPECT_EQ(editor.text().toStdString(), "7") << "the digit did not replace the value";
         x.Key(QStringLiteral("Escape"));
         HGN_WAIT_FOR(!editor.hasFocus(), "Esc did not leave the editor");
-      });
+      },
+      nullptr, false);
 }
 
 // A grid, the tool palette's current tool and the current-object box.
@@ -246,9 +249,7 @@ TEST_F(ModalKeys, BackToTheGridTheToolPaletteAndTheObjectBox) {
   };
   for (const Place& p : places) {
     SCOPED_TRACE(p.name);
-    // Not the save question: its cancel hands the keys to its drawing window
-    // from here too, and the window manager may then activate the panel
-    // again, which this table does not walk.
+    // Not the save question (see the cell editor's table).
     Table(p.focus, [] {}, p.altPlace, false);
     if (HasFatalFailure()) return;
   }
