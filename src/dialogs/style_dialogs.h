@@ -150,6 +150,7 @@ class SenFrm : public ParamDialog {
   [[nodiscard]] QToolButton* SpinUp() const { return spin_[0]; }
   [[nodiscard]] QToolButton* SpinDown() const { return spin_[1]; }
   [[nodiscard]] QPushButton* OkButton() const { return ok_; }
+  [[nodiscard]] QPushButton* CancelButton() const { return cancel_; }
   [[nodiscard]] SamplePicture* Sample() const { return sample_; }
   // The pen width of the sample in pixels: (LW - 1) \ 3 + 1.
   [[nodiscard]] static int SamplePenWidth(int16_t lw) { return (lw - 1) / 3 + 1; }

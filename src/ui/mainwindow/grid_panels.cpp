@@ -943,11 +943,6 @@ void GridPanels::PageDialogRun() {
     doc_->PageSelect(2, true);  // the font dialog edits the current object
   } else {
     doc_->PageSelect(caption == QLatin1String("Zoom") ? int16_t{1} : int16_t{0});
-    // The layer window has the focus when the zoom or scale dialog closes.
-    if (table_[1]->isVisible()) {
-      table_[1]->window()->activateWindow();
-      table_[1]->setFocus();
-    }
   }
   if (doc_ != nullptr) CurrentObjectShow();
 }

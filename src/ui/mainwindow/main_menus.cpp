@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QScopeGuard>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QDockWidget>
@@ -587,6 +588,10 @@ void MainMenus::PBClick(int16_t menu, int16_t item) {
 void MainMenus::MenuCmdRun(int16_t menu, int16_t item) {
   const std::optional<MenuCommand> cmd = MenuCommandOf(menu, item, DocCount());
   if (!cmd || CommandsHeld()) return;
+  // A modal window the command shows gives the keys back where they are now.
+  MainPalettes& palettes = main_.Palettes();
+  palettes.CommandKeysTake();
+  const auto drop = qScopeGuard([&palettes] { palettes.CommandKeysDrop(); });
   if (cmd->Target == CmdTarget::Main) {
     OpArgs a;
     a.N = cmd->Arg;

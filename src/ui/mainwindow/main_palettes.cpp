@@ -488,7 +488,10 @@ MainPalettes::MainPalettes(FrmMDI& main, MainMenus& menus, ShellServices& shell)
   buttonColours_ = {pal.color(QPalette::Button).rgb(), pal.color(QPalette::Dark).rgb(), pal.color(QPalette::Light).rgb()};
   qApp->installEventFilter(this);
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-    ModalFocusFollow(old, now);
+    // The menu bar taking the keys for keyboard menu mode: the control it
+    // took them from gets them back when a command's modal window closes.
+    if (now != nullptr && now == main_.menuBar() && old != nullptr && old != now) barFrom_ = old;
+    ModalKeysLanded(now);
     PanelCaptionFollow(now);
     // In keyboard menu mode entered from a panel's control that panel's
     // caption stays the active one.
@@ -511,35 +514,103 @@ MainPalettes::MainPalettes(FrmMDI& main, MainMenus& menus, ShellServices& shell)
     connect(menus_.Menu(m), &QMenu::aboutToHide, this, &MainPalettes::MenuKeysBack);
 }
 
-void MainPalettes::ModalFocusFollow(QWidget* old, QWidget* now) {
-  // The panels are windows of their own: when a modal window that took the
-  // focus from a panel's control closes, the window manager activates the
-  // main window and the focus lands in the drawing. The control gets it back
-  // then, as the main window's own controls do, unless the focus was moved on
-  // purpose meanwhile (a command ending on its drawing, another drawing
-  // window made current: FocusClaimed).
-  if (now == nullptr) return;
-  const auto inPanel = [this](const QWidget* w) {
-    for (int p : {0, 1, 2}) {
-      const QDockWidget* d = panels_[static_cast<size_t>(p)];
-      if (d != nullptr && !d->isHidden() && d->isAncestorOf(w)) return true;
-    }
-    return false;
+QWidget* MainPalettes::KeysPlace() const {
+  // A command chosen from a menu of the bar, or pressed on a palette, that
+  // a floating panel's control had the keys for (the click took them to the
+  // main window): they are that control's.
+  if (menuKeys_ != nullptr) return menuKeys_;
+  if (pressKeys_ != nullptr) return pressKeys_;
+  QWidget* f = QApplication::focusWidget();
+  // Keyboard menu mode and an open drop-down hold the keys only for the
+  // while: they go back to the control the menu bar took them from.
+  if (f == nullptr || f == main_.menuBar() || qobject_cast<QMenu*>(f) != nullptr ||
+      (f->window()->windowType() == Qt::Popup && !objList_->isAncestorOf(f)))
+    return barFrom_;
+  return f;
+}
+
+void MainPalettes::CommandKeysTake() {
+  if (commandDepth_++ == 0) commandKeys_ = KeysPlace();
+}
+
+void MainPalettes::CommandKeysDrop() {
+  if (commandDepth_ > 0 && --commandDepth_ == 0) commandKeys_ = nullptr;
+}
+
+void MainPalettes::ModalKeysTake() {
+  // Only the first modal window: one shown from inside it (a message over a
+  // dialog) gives the keys back to that window, which the platform does. A
+  // command that shows it may have moved the keys before (to the drawing it
+  // closes): they were where they were when the command began.
+  if (modalKeysHeld_) return;
+  modalKeysHeld_ = true;
+  modalKeys_ = commandDepth_ > 0 ? commandKeys_.data() : KeysPlace();
+  keysBackArmed_ = false;
+}
+
+void MainPalettes::ModalKeysGive() {
+  if (!modalKeysHeld_ || QApplication::activeModalWidget() != nullptr) return;
+  modalKeysHeld_ = false;
+  QPointer<QWidget> w = std::exchange(modalKeys_, nullptr);
+  // The keys go back to the control that had them when the modal window took
+  // them, whichever window it was and however it was closed; a control that
+  // is gone, hidden or disabled meanwhile, or a drawing that is no longer
+  // the active one, leaves them to the active drawing. The control is its
+  // window's focus at once, so that the window manager's activation of that
+  // window brings them there and a command that moves the keys on purpose
+  // after the window closed (a drawing opened, FocusClaimed) still does.
+  const auto usable = [this](QWidget* c) {
+    if (c == nullptr || !c->isVisible() || !c->isEnabled() || c->window()->isModal()) return false;
+    for (QWidget* p = c; p != nullptr; p = p->parentWidget())
+      if (auto* doc = qobject_cast<GRPFrm*>(p)) return doc == UsableDoc();
+    return true;
   };
-  if (QApplication::activeModalWidget() != nullptr) {
-    if (modalFocus_ == nullptr && old != nullptr && now->window()->isModal() && inPanel(old)) modalFocus_ = old;
+  if (!usable(w)) w = nullptr;
+  GRPFrm* doc = UsableDoc();
+  if (w != nullptr)
+    w->setFocus(Qt::ActiveWindowFocusReason);
+  else if (doc != nullptr)
+    doc->Zumen()->setFocus(Qt::ActiveWindowFocusReason);
+  else
+    main_.MainTakeFocus();
+  keysBack_ = doc != nullptr && w == doc->Zumen() ? nullptr : w.data();
+  keysBackArmed_ = true;
+}
+
+void MainPalettes::ModalKeysLanded(QWidget* now) {
+  // The window manager activates a window of its own choosing once the modal
+  // window is gone (the main window, or the floating panel active before
+  // it): where the keys land there is not where they belong (a floating
+  // panel's control, the drawing a command gave them to), they are brought
+  // there once.
+  if (!keysBackArmed_ || now == nullptr || QApplication::activeModalWidget() != nullptr) return;
+  keysBackArmed_ = false;
+  QPointer<QWidget> w = std::exchange(keysBack_, nullptr);
+  if (w == nullptr) {
+    GRPFrm* doc = UsableDoc();
+    if (doc == nullptr || now == doc->Zumen()) return;
+  } else if (now == w) {
     return;
   }
-  if (modalFocus_ == nullptr) return;
-  QPointer<QWidget> w = modalFocus_;
-  modalFocus_ = nullptr;
-  if (inPanel(now)) return;
   QPointer<QWidget> landed = now;
-  QTimer::singleShot(0, this, [this, w, landed] {
-    if (w == nullptr || landed == nullptr || QApplication::activeModalWidget() != nullptr ||
-        QApplication::focusWidget() != landed || !w->isVisible() || !w->isEnabled())
+  const bool drawing = w == nullptr;
+  QTimer::singleShot(0, this, [this, w, landed, drawing] {
+    if (landed == nullptr || QApplication::activeModalWidget() != nullptr || QApplication::focusWidget() != landed)
       return;
-    PanelFocusRestore(w);
+    if (drawing) {
+      KeysBackTo(nullptr);
+      return;
+    }
+    if (w == nullptr || !w->isVisible() || !w->isEnabled()) return;
+    bool inPanel = false;
+    for (int p : {0, 1, 2})
+      if (panels_[static_cast<size_t>(p)]->isAncestorOf(w)) inPanel = true;
+    if (inPanel) {
+      PanelFocusRestore(w);
+      return;
+    }
+    if (!w->window()->isActiveWindow()) w->window()->activateWindow();
+    w->setFocus(Qt::ActiveWindowFocusReason);
   });
 }
 
@@ -1618,6 +1689,18 @@ bool MainPalettes::PressCommitsEdit(QWidget* w) const {
 
 bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  // The command of a palette button's click has run at its release.
+  if (type == QEvent::MouseButtonRelease && pressKeys_ != nullptr)
+    QTimer::singleShot(0, this, [this] { pressKeys_ = nullptr; });
+  // Every modal window of the program (dialogs, message boxes, the file
+  // dialog, the printer's): the keys go back where they were when it closes.
+  if ((type == QEvent::Show || type == QEvent::Hide) && watched->isWidgetType()) {
+    auto* w = static_cast<QWidget*>(watched);
+    if (w->isWindow() && w->isModal()) {
+      if (type == QEvent::Show) ModalKeysTake();
+      else ModalKeysGive();
+    }
+  }
   // A panel moved by the user (not to a place the main window's changes
   // asked for) keeps that place in the client area. While the window manager
   // is still framing a panel it has just shown (the panel not yet mapped),
@@ -1810,8 +1893,16 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
       for (int i = 0; i < kToolCount; ++i)
         if (widget == tools_[static_cast<size_t>(i)]) ToolChoose(static_cast<int16_t>(i));
       if (auto* b = qobject_cast<QToolButton*>(widget);
-          b != nullptr && (b->property("hgnCmd").isValid() || b->property("hgnToggle").isValid()))
+          b != nullptr && (b->property("hgnCmd").isValid() || b->property("hgnToggle").isValid())) {
         pressedButton_ = b;
+        // The command runs at the release: the keys it finds are those the
+        // press took from a floating panel's control (the activation that
+        // moves them may come before the press or after it).
+        QWidget* f = QApplication::focusWidget();
+        if (keysLeft != nullptr) pressKeys_ = keysLeft;
+        for (int p : {0, 1, 2})
+          if (keysLeft == nullptr && f != nullptr && panels_[static_cast<size_t>(p)]->isAncestorOf(f)) pressKeys_ = f;
+      }
     }
     return false;
   }

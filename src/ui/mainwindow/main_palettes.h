@@ -222,13 +222,19 @@ class MainPalettes : public QObject, public MainPanels {
   // The keys back to w, a floating panel's control; nullptr: the drawing.
   void KeysBackTo(QWidget* w);
   // The focus was moved on purpose (to a drawing): a panel control that lost
-  // the focus to a modal window does not get it back when that closes.
+  // the focus to a modal window does not get it back when that closes, the
+  // drawing does.
   void FocusClaimed() override {
-    modalFocus_ = nullptr;
+    // After a modal window the drawing is the place the keys belong to now.
+    keysBack_ = nullptr;
     menuKeys_ = nullptr;
     keysLeft_ = nullptr;
     drawingClaimed_ = true;
   }
+  // A command of the dispatcher begins and ends: a modal window it shows
+  // gives the keys back where they were when it began.
+  void CommandKeysTake();
+  void CommandKeysDrop();
   // The captions of the standard and edit palettes while they float: active
   // while the program is, inactive while another program is.
   void PaletteTitleActivate(bool active);
@@ -363,9 +369,15 @@ class MainPalettes : public QObject, public MainPanels {
   // The keys back to a floating panel's control that had them, unless it is
   // gone or a modal window is up.
   void PanelKeysBack(QWidget* w);
-  // The focus went from `old` to `now`: a panel control that loses it to a
-  // modal window gets it back once that window has closed.
-  void ModalFocusFollow(QWidget* old, QWidget* now);
+  // Where the keys are now for a modal window that takes them: the focused
+  // control, or the one the menu bar will give them back to.
+  [[nodiscard]] QWidget* KeysPlace() const;
+  // A modal window shown: the place of the keys is kept (the first window only).
+  void ModalKeysTake();
+  // The last modal window hidden: the keys back at the place kept.
+  void ModalKeysGive();
+  // The keys landed on `now` after the last modal window closed.
+  void ModalKeysLanded(QWidget* now);
   [[nodiscard]] GRPFrm* UsableDoc() const;
 
   FrmMDI& main_;
@@ -415,7 +427,17 @@ class MainPalettes : public QObject, public MainPanels {
   bool filling_ = false;
   bool docOpen_ = false;
   QPointer<QWidget> remembered_;
-  QPointer<QWidget> modalFocus_;  // the panel control that had the focus when a modal window took it
+  // The place of the keys when the first modal window took them, while one is shown.
+  bool modalKeysHeld_ = false;
+  QPointer<QWidget> modalKeys_;
+  // Given back there when the last one closed (nullptr: the active drawing);
+  // checked where they land.
+  bool keysBackArmed_ = false;
+  QPointer<QWidget> keysBack_;
+  QPointer<QWidget> barFrom_;  // the control the menu bar took the keys from
+  QPointer<QWidget> pressKeys_;  // the panel control whose keys a palette button's press took
+  int commandDepth_ = 0;  // commands of the dispatcher running
+  QPointer<QWidget> commandKeys_;  // the place of the keys when the outermost began
   QPointer<QWidget> pressedButton_;  // the command button pressed last, until its release
   bool rememberedSet_ = false;
   // The program was activated: the keys go back to keysBackTo_ (nullptr:

@@ -402,13 +402,8 @@ int16_t FrmMDI::RetryQuestion(const QString& text, const QString& caption) {
 void FrmMDI::OpenProject() {
   QString path, title;
   ShellFileUi ui(shell_, &Panels());
-  if (ShowOpenFileDialog(*this, path, title) && CheckFileReady(path, ui) && OpenProjectFile(path, title, *this, ui))
-    return;
-  auto* active = static_cast<GRPFrm*>(ActiveDocWindow());
-  if (active == nullptr || active->IsMinimized())
-    MainTakeFocus();
-  else
-    active->SetFocus();
+  // Cancelled or not opened: the keys go back where they were (MainPalettes).
+  if (ShowOpenFileDialog(*this, path, title) && CheckFileReady(path, ui)) (void)OpenProjectFile(path, title, *this, ui);
 }
 
 void FrmMDI::SubWindowActivated(QMdiSubWindow* sub) {
