@@ -1340,6 +1340,7 @@ QPoint MainPalettes::PanelPlace(int p) const {
 
 void MainPalettes::PanelAskedNote(int p, const QPoint& at) {
   const auto n = static_cast<size_t>(p);
+  if (asked_[n] != at) askedAgain_[n] = 0;
   asked_[n] = at;
   std::array<QPoint, 16>& before = askedBefore_[n];
   if (before[0] == at) return;  // the same move event again (the panel's own filter and the program's)
@@ -1673,6 +1674,23 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
           framing = true;
         else if (std::find(before.begin(), before.end(), at) == before.end())
           PanelAskedNote(p, at);
+        else if (asked_[n] && *asked_[n] != at) {
+          // A report of a place left since: unless the report of the last
+          // request has come meanwhile, the window is asked for its own place
+          // again, in case that report never comes (a window manager that
+          // carried out the requests out of turn). Twice at most for a place,
+          // so that a manager that keeps the window elsewhere is not asked
+          // for ever.
+          QTimer::singleShot(0, this, [this, p] {
+            const auto k = static_cast<size_t>(p);
+            QDockWidget* panel = panels_[k];
+            if (!panel->isVisible() || !panel->isFloating() || !asked_[k] || askedAgain_[k] >= 2 ||
+                panel->frameGeometry().topLeft() == *asked_[k])
+              return;
+            ++askedAgain_[k];
+            panel->move(*asked_[k]);
+          });
+        }
         const std::array<QPoint, 4>& moved = movedTo_[n];
         if (!framing && std::find(moved.begin(), moved.end(), PanelPlace(p)) == moved.end()) PanelPlaceTake(p);
       }
@@ -1745,13 +1763,17 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
   // Resizing a floating palette snaps it to a layout; the tool palette takes
   // as many columns as fit.
   if (type == QEvent::Resize) {
+    // The tool palette's size as the drag of its edge asks for it, or a late
+    // report of a size it had before.
+    if (watched == panels_[2]) toolSizeReported_ = event->spontaneous();
     if (watched == panels_[3] || watched == panels_[4]) {
       PaletteSnapSize(watched == panels_[3] ? 0 : 1);
     } else if (watched == toolHost_ && panels_[2]->isVisible() && panels_[2]->isFloating() && !snapping_) {
-      // The user dragging the panel's frame: as many columns as fit. The
+      // The user dragging the panel's frame: as many columns as fit (not at
+      // a size the window system reports late, which the drag has left). The
       // panel is fitted to its columns whoever sized it.
       const int n = ToolColumns(toolHost_->width(), kToolButton, 0);
-      if (QGuiApplication::mouseButtons() != Qt::NoButton && n != toolColumns_) {
+      if (QGuiApplication::mouseButtons() != Qt::NoButton && !toolSizeReported_ && n != toolColumns_) {
         toolColumns_ = n;
         ToolPaletteLayout();
       }

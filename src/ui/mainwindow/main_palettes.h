@@ -418,6 +418,7 @@ class MainPalettes : public QObject, public MainPanels {
   std::array<QRgb, 3> buttonColours_{};
   int16_t currentTool_ = 0;
   int toolColumns_ = 2;
+  bool toolSizeReported_ = false;  // the tool palette's last resize was the window system's report
   bool snapping_ = false;
   std::array<bool, 2> floatPending_{false, false};
   std::array<bool, 2> floatingLaid_{false, false};
@@ -457,6 +458,7 @@ class MainPalettes : public QObject, public MainPanels {
   // has, is followed by a request for the place asked last.
   std::array<std::optional<QPoint>, 3> asked_{};
   std::array<std::array<QPoint, 16>, 3> askedBefore_{};
+  std::array<int, 3> askedAgain_{};  // how often the place asked last was asked again after a late report
   // The panels' places (as above) and sizes kept for each state of the main
   // window, 0 restored and 1 maximised, while it is in the other one.
   struct PanelLayout {

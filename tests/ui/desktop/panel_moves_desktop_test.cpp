@@ -173,5 +173,25 @@ TEST_F(PanelMovesDesktop, APanelResizedAfterAPlaceItPassedIsReportedLateStaysWhe
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 
+// A late report of a place the panel passed after which no report of its
+// last place comes (the window manager carried the requests out of turn):
+// the program does not go on taking the panel to be at the place passed.
+TEST_F(PanelMovesDesktop, APlaceItPassedReportedLastLeavesThePanelWhereItWasLetGo) {
+  QDockWidget* d = main_->Palettes().Panel(1);
+  ASSERT_TRUE(d->isVisible() && d->isFloating());
+  const QPoint passed = PressAndMoveCaption(d, QPoint(-120, -40));
+  x.Release();
+  x.WindowManagerSettle();
+  const QRect end = x.ServerRect(d);
+  ASSERT_NE(end.topLeft(), passed) << "the drag did not move the panel";
+  ASSERT_EQ(end, d->frameGeometry());
+  x.ReportGeometryLate(d, QRect(passed, end.size()));
+  x.WindowManagerSettle();
+  HGN_EXPECT_WAIT_FOR(x.ServerRect(d).topLeft() == end.topLeft() && d->frameGeometry().topLeft() == end.topLeft(),
+                      "the panel lies at " + Place(x.ServerRect(d).topLeft()) + " on the screen, at " +
+                          Place(d->frameGeometry().topLeft()) + " for the program, not at " + Place(end.topLeft()));
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
 }  // namespace
 }  // namespace hgn
