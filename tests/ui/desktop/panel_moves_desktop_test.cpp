@@ -151,45 +151,29 @@ TEST_F(PanelMovesDesktop, APanelLetGoPastTheTopEdgeComesBackThoughAPlaceItPassed
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 
-// A panel the program resizes while the window manager's late report of a
-// place it passed has come (the layer window fitting its rows to a height
-// reported with that place) stays where it was let go.
-TEST_F(PanelMovesDesktop, APanelResizedAfterAPlaceItPassedIsReportedLateStaysWhereItWasLetGo) {
-  QDockWidget* d = main_->Palettes().Panel(1);
-  ASSERT_TRUE(d->isVisible() && d->isFloating());
-  const QPoint passed = PressAndMoveCaption(d, QPoint(-120, -40));
-  x.Release();
-  x.WindowManagerSettle();
-  const QRect end = x.ServerRect(d);
-  ASSERT_NE(end.topLeft(), passed) << "the drag did not move the panel";
-  ASSERT_EQ(end, d->frameGeometry());
-  // The late report of the passed place comes with a height one pixel more,
-  // which the layer window trims to its whole rows again.
-  x.ReportGeometryLate(d, QRect(passed, end.size() + QSize(0, 1)));
-  x.WindowManagerSettle();
-  HGN_EXPECT_WAIT_FOR(x.ServerRect(d).topLeft() == end.topLeft() && d->frameGeometry().topLeft() == end.topLeft(),
-                      "the panel lies at " + Place(x.ServerRect(d).topLeft()) + " on the screen, at " +
-                          Place(d->frameGeometry().topLeft()) + " for the program, not at " + Place(end.topLeft()));
-  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
-}
-
 // A late report of a place the panel passed after which no report of its
 // last place comes (the window manager carried the requests out of turn):
 // the program does not go on taking the panel to be at the place passed.
-TEST_F(PanelMovesDesktop, APlaceItPassedReportedLastLeavesThePanelWhereItWasLetGo) {
+// The report comes alone, then with a height one pixel more, which the
+// layer window trims to its whole rows again: a resize that Qt asks for at
+// the place it has for the window.
+TEST_F(PanelMovesDesktop, APanelStaysWhereItWasLetGoThoughAPlaceItPassedIsReportedLast) {
   QDockWidget* d = main_->Palettes().Panel(1);
   ASSERT_TRUE(d->isVisible() && d->isFloating());
-  const QPoint passed = PressAndMoveCaption(d, QPoint(-120, -40));
-  x.Release();
-  x.WindowManagerSettle();
-  const QRect end = x.ServerRect(d);
-  ASSERT_NE(end.topLeft(), passed) << "the drag did not move the panel";
-  ASSERT_EQ(end, d->frameGeometry());
-  x.ReportGeometryLate(d, QRect(passed, end.size()));
-  x.WindowManagerSettle();
-  HGN_EXPECT_WAIT_FOR(x.ServerRect(d).topLeft() == end.topLeft() && d->frameGeometry().topLeft() == end.topLeft(),
-                      "the panel lies at " + Place(x.ServerRect(d).topLeft()) + " on the screen, at " +
-                          Place(d->frameGeometry().topLeft()) + " for the program, not at " + Place(end.topLeft()));
+  for (int extra : {0, 1}) {
+    SCOPED_TRACE(extra);
+    const QPoint passed = PressAndMoveCaption(d, QPoint(-120 + 200 * extra, -40));
+    x.Release();
+    x.WindowManagerSettle();
+    const QRect end = x.ServerRect(d);
+    ASSERT_NE(end.topLeft(), passed) << "the drag did not move the panel";
+    ASSERT_EQ(end, d->frameGeometry());
+    x.ReportGeometryLate(d, QRect(passed, end.size() + QSize(0, extra)));
+    x.WindowManagerSettle();
+    HGN_EXPECT_WAIT_FOR(x.ServerRect(d).topLeft() == end.topLeft() && d->frameGeometry().topLeft() == end.topLeft(),
+                        "the panel lies at " + Place(x.ServerRect(d).topLeft()) + " on the screen, at " +
+                            Place(d->frameGeometry().topLeft()) + " for the program, not at " + Place(end.topLeft()));
+  }
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 
