@@ -1398,7 +1398,9 @@ void MainPalettes::PanelsKeepInside() {
     if (r.bottom() > client.bottom()) r.moveBottom(client.bottom());
     if (r.left() < client.left()) r.moveLeft(client.left());
     if (r.top() < client.top()) r.moveTop(client.top());
-    if (r.topLeft() == at) continue;
+    // Also where Qt has it elsewhere: while the window manager frames a
+    // panel, it reports its frame's passing places.
+    if (r.topLeft() == at && r.topLeft() == d->frameGeometry().topLeft()) continue;
     if (!panel) {
       d->move(r.topLeft());
       continue;

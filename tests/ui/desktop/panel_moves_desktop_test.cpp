@@ -120,12 +120,15 @@ TEST_F(PanelMovesDesktop, APanelMovedPastTheClientAreasLeftOrTopEdgeComesBackToI
     const QPoint to(c.By.x() < 0 ? client.x() + c.By.x() : frame.left() + 40,
                     c.By.y() < 0 ? client.y() + c.By.y() : frame.top() + 40);
     x.Drag(grab, grab + (to - frame.topLeft()));
-    HGN_EXPECT_WAIT_FOR(d->frameGeometry().left() >= client.x() && d->frameGeometry().top() >= client.y(),
-                        "the panel stayed at " + std::to_string(d->frameGeometry().left()) + ", " +
-                            std::to_string(d->frameGeometry().top()));
-    // It stops at the edge it passed.
-    if (c.By.x() < 0) EXPECT_EQ(d->frameGeometry().left(), client.x());
-    if (c.By.y() < 0) EXPECT_EQ(d->frameGeometry().top(), client.y());
+    // It stops at the edge it passed (waited for as a whole: on the way the
+    // window system may still report a place the drag passed inside).
+    const auto atEdge = [&] {
+      const QRect f = d->frameGeometry();
+      return f.left() >= client.x() && f.top() >= client.y() && (c.By.x() >= 0 || f.left() == client.x()) &&
+             (c.By.y() >= 0 || f.top() == client.y());
+    };
+    HGN_EXPECT_WAIT_FOR(atEdge(), "the panel stayed at " + std::to_string(d->frameGeometry().left()) + ", " +
+                                      std::to_string(d->frameGeometry().top()));
     x.Settle();
   }
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
