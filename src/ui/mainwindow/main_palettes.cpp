@@ -1338,6 +1338,10 @@ QPoint MainPalettes::PanelPlace(int p) const {
   return asked_[n] ? *asked_[n] : panels_[n]->frameGeometry().topLeft();
 }
 
+namespace {
+constexpr int kAskAgainMost = 16;  // requests of a panel's place again after late reports of others
+}  // namespace
+
 void MainPalettes::PanelAskedNote(int p, const QPoint& at) {
   const auto n = static_cast<size_t>(p);
   if (asked_[n] != at) askedAgain_[n] = 0;
@@ -1680,13 +1684,14 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
           // A report of a place left since: unless the report of the last
           // request has come meanwhile, the window is asked for its own place
           // again, in case that report never comes (a window manager that
-          // carried out the requests out of turn). Twice at most for a place,
+          // carried out the requests out of turn). A few times at most for a
+          // place (the reports of a drag's places may come after its end),
           // so that a manager that keeps the window elsewhere is not asked
           // for ever.
           QTimer::singleShot(0, this, [this, p] {
             const auto k = static_cast<size_t>(p);
             QDockWidget* panel = panels_[k];
-            if (!panel->isVisible() || !panel->isFloating() || !asked_[k] || askedAgain_[k] >= 2 ||
+            if (!panel->isVisible() || !panel->isFloating() || !asked_[k] || askedAgain_[k] >= kAskAgainMost ||
                 panel->frameGeometry().topLeft() == *asked_[k])
               return;
             ++askedAgain_[k];
