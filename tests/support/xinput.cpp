@@ -553,6 +553,27 @@ bool XInput::ServerGeometry(const QWidget* top, QRect& out) {
   return true;
 }
 
+void XInput::ReportGeometryLate(const QWidget* w, QRect geometry) {
+  const unsigned long native = NativeWindow(w->window());
+  if (display_ == nullptr || native == 0) return;
+  XEvent e{};
+  e.xconfigure.type = ConfigureNotify;
+  e.xconfigure.event = static_cast<Window>(native);
+  e.xconfigure.window = static_cast<Window>(native);
+  e.xconfigure.x = geometry.x();
+  e.xconfigure.y = geometry.y();
+  e.xconfigure.width = geometry.width();
+  e.xconfigure.height = geometry.height();
+  XSendEvent(display_, static_cast<Window>(native), False, StructureNotifyMask, &e);
+  Settle();
+}
+
+QRect XInput::ServerRect(const QWidget* w) {
+  QRect server;
+  if (!ServerGeometry(w->window(), server)) return QRect();
+  return server;
+}
+
 QPoint XInput::ServerPlace(const QWidget* w, QPoint local) {
   const QWidget* top = w->window();
   QRect server;

@@ -106,6 +106,15 @@ class XInput {
   // window's size hints as it does a drag of the frame).
   void ResizeByWindowManager(const QWidget* w, QSize size);
 
+  // A report of the window manager that comes late: the top-level window of
+  // `w` told that it lies at `geometry` (a synthetic ConfigureNotify, as the
+  // manager sends once it has carried out a request), where it was asked to
+  // go before and lies no more. The window itself stays where it is.
+  void ReportGeometryLate(const QWidget* w, QRect geometry);
+  // Where the server has the top-level window of `w` now, without waiting;
+  // an empty rectangle while it has none.
+  QRect ServerRect(const QWidget* w);
+
   // Another program's window: a plain window of the test's own connection
   // (another client of the server), mapped at the left of the screen and
   // clicked, so that the window manager gives it the activation and the

@@ -1404,17 +1404,49 @@ void MainPalettes::PanelStateFollow(const QRect& client) {
 void MainPalettes::PanelPlaceTake(int p) {
   QDockWidget* d = panels_[static_cast<size_t>(p)];
   if (d == nullptr || !clientNow_.isValid()) return;
-  placed_[static_cast<size_t>(p)] = d->frameGeometry().topLeft() - clientNow_.topLeft();
+  placed_[static_cast<size_t>(p)] = PanelPlace(p) - clientNow_.topLeft();
   placeKnown_[static_cast<size_t>(p)] = true;
+}
+
+QPoint MainPalettes::PanelPlace(int p) const {
+  const auto n = static_cast<size_t>(p);
+  return asked_[n] ? *asked_[n] : panels_[n]->frameGeometry().topLeft();
+}
+
+namespace {
+constexpr int kAskAgainMost = 16;  // requests of a panel's place again after late reports of others
+}  // namespace
+
+void MainPalettes::PanelAskedNote(int p, const QPoint& at) {
+  const auto n = static_cast<size_t>(p);
+  if (asked_[n] != at) askedAgain_[n] = 0;
+  asked_[n] = at;
+  std::array<QPoint, 16>& before = askedBefore_[n];
+  if (before[0] == at) return;  // the same move event again (the panel's own filter and the program's)
+  std::rotate(before.rbegin(), before.rbegin() + 1, before.rend());
+  before[0] = at;
+}
+
+void MainPalettes::PanelMoveTo(int p, const QPoint& to) {
+  QDockWidget* d = panels_[static_cast<size_t>(p)];
+  if (d->frameGeometry().topLeft() != to) {
+    d->move(to);  // its move event notes the place
+    return;
+  }
+  // Qt has the window there from a late report and would ask for nothing.
+  PanelAskedNote(p, to);
+  if (QWindow* w = d->windowHandle(); w != nullptr && d->isVisible()) w->setFramePosition(to);
 }
 
 void MainPalettes::PanelBackInside(int p) {
   QDockWidget* d = panels_[static_cast<size_t>(p)];
   if (d == nullptr || !d->isFloating() || !d->isVisible()) return;
   const QPoint client = main_.mapToGlobal(QPoint(0, 0));
-  const QRect frame = d->frameGeometry();
-  if (frame.left() >= client.x() && frame.top() >= client.y()) return;
-  d->move(std::max(frame.left(), client.x()), std::max(frame.top(), client.y()));
+  // Where the drag left it: the last place it asked for, not one the window
+  // system reports late.
+  const QPoint at = PanelPlace(p);
+  if (at.x() >= client.x() && at.y() >= client.y()) return;
+  PanelMoveTo(p, QPoint(std::max(at.x(), client.x()), std::max(at.y(), client.y())));
 }
 
 void MainPalettes::PanelsKeepInside() {
@@ -1437,18 +1469,24 @@ void MainPalettes::PanelsKeepInside() {
   for (size_t p = 0; p < panels_.size(); ++p) {
     QDockWidget* d = panels_[p];
     if (d == nullptr || !d->isFloating() || !d->isVisible()) continue;
-    QRect r = d->frameGeometry().translated(p == 3 || p == 4 ? paletteShift : shift);
-    if (p < placed_.size() && placeKnown_[p]) r.moveTopLeft(client.topLeft() + placed_[p]);
+    const bool panel = p < placed_.size();
+    const QPoint at = panel ? PanelPlace(static_cast<int>(p)) : d->frameGeometry().topLeft();
+    QRect r = QRect(at, d->frameGeometry().size()).translated(panel ? shift : paletteShift);
+    if (panel && placeKnown_[p]) r.moveTopLeft(client.topLeft() + placed_[p]);
     if (r.right() > client.right()) r.moveRight(client.right());
     if (r.bottom() > client.bottom()) r.moveBottom(client.bottom());
     if (r.left() < client.left()) r.moveLeft(client.left());
     if (r.top() < client.top()) r.moveTop(client.top());
-    if (r.topLeft() == d->frameGeometry().topLeft()) continue;
-    if (p < movedTo_.size()) {
-      std::rotate(movedTo_[p].rbegin(), movedTo_[p].rbegin() + 1, movedTo_[p].rend());
-      movedTo_[p][0] = r.topLeft();
+    // Also where Qt has it elsewhere: while the window manager frames a
+    // panel, it reports its frame's passing places.
+    if (r.topLeft() == at && r.topLeft() == d->frameGeometry().topLeft()) continue;
+    if (!panel) {
+      d->move(r.topLeft());
+      continue;
     }
-    d->move(r.topLeft());
+    std::rotate(movedTo_[p].rbegin(), movedTo_[p].rbegin() + 1, movedTo_[p].rend());
+    movedTo_[p][0] = r.topLeft();
+    PanelMoveTo(static_cast<int>(p), r.topLeft());
   }
 }
 
@@ -1707,17 +1745,48 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
   // the places it reports are its frame's passing ones (the corner of the
   // screen at first): the panel is put back at its own place instead, since
   // the next resize of the panel would otherwise send it there for good.
+  // A place reported by the window system that the panel was asked to go to
+  // before is a late report (the report of the last request follows); one
+  // it was not asked to go to is the window manager's own.
   bool framing = false;
-  if (type == QEvent::Move)
+  if (type == QEvent::Move || type == QEvent::Resize)
     for (int p = 0; p < 3; ++p)
       if (watched == panels_[static_cast<size_t>(p)] && panels_[static_cast<size_t>(p)]->isFloating()) {
         QDockWidget* d = panels_[static_cast<size_t>(p)];
-        const std::array<QPoint, 4>& asked = movedTo_[static_cast<size_t>(p)];
+        const auto n = static_cast<size_t>(p);
         const QPoint at = d->frameGeometry().topLeft();
-        if (event->spontaneous() && (d->windowHandle() == nullptr || !d->windowHandle()->isExposed()))
+        if (type == QEvent::Resize) {
+          // Resized by the program at a place reported late: asked back to its own place.
+          if (!event->spontaneous() && d->isVisible() && asked_[n] && *asked_[n] != at) d->move(*asked_[n]);
+          break;
+        }
+        const std::array<QPoint, 16>& before = askedBefore_[n];
+        if (!event->spontaneous())
+          PanelAskedNote(p, at);
+        else if (d->windowHandle() == nullptr || !d->windowHandle()->isExposed())
           framing = true;
-        else if (std::find(asked.begin(), asked.end(), at) == asked.end())
-          PanelPlaceTake(p);
+        else if (std::find(before.begin(), before.end(), at) == before.end())
+          PanelAskedNote(p, at);
+        else if (asked_[n] && *asked_[n] != at) {
+          // A report of a place left since: unless the report of the last
+          // request has come meanwhile, the window is asked for its own place
+          // again, in case that report never comes (a window manager that
+          // carried out the requests out of turn). A few times at most for a
+          // place (the reports of a drag's places may come after its end),
+          // so that a manager that keeps the window elsewhere is not asked
+          // for ever.
+          QTimer::singleShot(0, this, [this, p] {
+            const auto k = static_cast<size_t>(p);
+            QDockWidget* panel = panels_[k];
+            if (!panel->isVisible() || !panel->isFloating() || !asked_[k] || askedAgain_[k] >= kAskAgainMost ||
+                panel->frameGeometry().topLeft() == *asked_[k])
+              return;
+            ++askedAgain_[k];
+            panel->move(*asked_[k]);
+          });
+        }
+        const std::array<QPoint, 4>& moved = movedTo_[n];
+        if (!framing && std::find(moved.begin(), moved.end(), PanelPlace(p)) == moved.end()) PanelPlaceTake(p);
       }
   // The main window moved, resized, restored or maximised, or its client
   // area changed with the bar above it: the panels follow once it is laid out.
@@ -1788,13 +1857,17 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
   // Resizing a floating palette snaps it to a layout; the tool palette takes
   // as many columns as fit.
   if (type == QEvent::Resize) {
+    // The tool palette's size as the drag of its edge asks for it, or a late
+    // report of a size it had before.
+    if (watched == panels_[2]) toolSizeReported_ = event->spontaneous();
     if (watched == panels_[3] || watched == panels_[4]) {
       PaletteSnapSize(watched == panels_[3] ? 0 : 1);
     } else if (watched == toolHost_ && panels_[2]->isVisible() && panels_[2]->isFloating() && !snapping_) {
-      // The user dragging the panel's frame: as many columns as fit. The
+      // The user dragging the panel's frame: as many columns as fit (not at
+      // a size the window system reports late, which the drag has left). The
       // panel is fitted to its columns whoever sized it.
       const int n = ToolColumns(toolHost_->width(), kToolButton, 0);
-      if (QGuiApplication::mouseButtons() != Qt::NoButton && n != toolColumns_) {
+      if (QGuiApplication::mouseButtons() != Qt::NoButton && !toolSizeReported_ && n != toolColumns_) {
         toolColumns_ = n;
         ToolPaletteLayout();
       }

@@ -346,6 +346,15 @@ class MainPalettes : public QObject, public MainPanels {
   void PanelsKeepInside();
   // Panel p's present place becomes the place it keeps in the client area.
   void PanelPlaceTake(int p);
+  // Where floating panel p (0..2) goes: the place it was last asked to go to
+  // (its frame's top left), or where Qt has it while none was asked.
+  [[nodiscard]] QPoint PanelPlace(int p) const;
+  // Panel p was asked to go to `at` (by the program or by Qt's drag of its
+  // caption), or the window manager put it there itself.
+  void PanelAskedNote(int p, const QPoint& at);
+  // Panel p asked to go to `to`, also where a late report has Qt take it to
+  // be there already.
+  void PanelMoveTo(int p, const QPoint& to);
   // Floating panel p (0..2) let go after a move by its caption: a panel that
   // lies left of or above the main window's client area comes back to its
   // left or top edge.
@@ -421,6 +430,7 @@ class MainPalettes : public QObject, public MainPanels {
   std::array<QRgb, 3> buttonColours_{};
   int16_t currentTool_ = 0;
   int toolColumns_ = 2;
+  bool toolSizeReported_ = false;  // the tool palette's last resize was the window system's report
   bool snapping_ = false;
   std::array<bool, 2> floatPending_{false, false};
   std::array<bool, 2> floatingLaid_{false, false};
@@ -461,6 +471,16 @@ class MainPalettes : public QObject, public MainPanels {
   std::array<QPoint, 3> placed_{};
   std::array<bool, 3> placeKnown_{};
   std::array<std::array<QPoint, 4>, 3> movedTo_{};
+  // Per floating panel 0..2: the place it was asked to go to last, and the
+  // places asked before. The window system reports every place a window was
+  // asked to go to, and a report can come after the window was asked
+  // somewhere else: Qt then has the window at that earlier place until the
+  // report of the last request comes. So the panels' places are decided by
+  // the place asked last, and a resize, which Qt asks for at the place it
+  // has, is followed by a request for the place asked last.
+  std::array<std::optional<QPoint>, 3> asked_{};
+  std::array<std::array<QPoint, 16>, 3> askedBefore_{};
+  std::array<int, 3> askedAgain_{};  // how often the place asked last was asked again after a late report
   // The panels' places (as above) and sizes kept for each state of the main
   // window, 0 restored and 1 maximised, while it is in the other one.
   struct PanelLayout {

@@ -351,6 +351,30 @@ TEST_F(ToolPaletteDesktop, DraggingTheRightEdgeLaysTheToolsOutInTheColumnsThatFi
                       "content width: " + std::to_string(panel->widget()->width()));
 }
 
+// The window manager's report of the size the palette had before the drag
+// comes late, while the button is still held at the drag's end: the palette
+// keeps the columns the drag chose and its size for them.
+TEST_F(ToolPaletteDesktop, ASizeLeftByTheDragReportedLateKeepsTheColumnsTheDragChose) {
+  MainPalettes& pal = main_->Palettes();
+  QDockWidget* panel = pal.Panel(2);
+  HGN_WAIT_FOR(panel->isVisible() && panel->isFloating(), "the tool palette is not shown");
+  const int tool = pal.Tool(0)->width();
+  const QRect outer = panel->frameGeometry();
+  const QPoint from(outer.right(), outer.top() + outer.height() / 2);
+  const QPoint to(outer.left() + 13 * tool + tool / 2, from.y());
+  x.MoveTo(from);
+  x.Press();
+  for (int k = 1; k <= 8; ++k) x.MoveTo(from + (to - from) * k / 8);
+  x.WindowManagerSettle();
+  HGN_WAIT_FOR(pal.ToolColumnsNow() == 12, "columns: " + std::to_string(pal.ToolColumnsNow()));
+  x.ReportGeometryLate(panel, outer);
+  x.Release();
+  x.WindowManagerSettle();
+  HGN_EXPECT_WAIT_FOR(pal.ToolColumnsNow() == 12 && panel->widget()->width() == 12 * tool,
+                      "columns: " + std::to_string(pal.ToolColumnsNow()) +
+                          ", content width: " + std::to_string(panel->widget()->width()));
+}
+
 // A tool is chosen by the press on its button: the pointer taken off the
 // button before the release still leaves that tool current, in the palette
 // and in the drawing window.
