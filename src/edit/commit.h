@@ -70,7 +70,11 @@ namespace hgn {
 //                the placement code of the new frame (0 when on none)
 // then, after all members, the frames of the selected paths and solids from
 // their shown members (a group without one keeps its frame), written into
-// the kind table and back into their FcsObj rows.
+// the kind table and back into their FcsObj rows; then every field that
+// follows from the committed geometry is worked out again
+// (DerivedFieldsAfterEdit: those of the selected objects, of the roads
+// attached to a selected site piece and of the paths and solids that hold a
+// selected object), and the widths go back into the roads' FcsObj rows.
 // A site piece or plane whose corners lie on one line has no plane of its
 // own: it stores the level plane through corner 1 (normal (0, 0, 1),
 // d = -Zp(1)), never a division by a zero length.
