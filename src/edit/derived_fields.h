@@ -23,9 +23,13 @@
 // that follow them (the roads attached to a changed site piece, the paths
 // and solids that hold a changed member, at every depth).
 //
-// A stored value that already equals its recomputation within the rounding
-// of single precision is left as it is, so a value carried exactly by a move
-// keeps its digits.
+// A stored value that already stands for its recomputation is left as it
+// is, so that a value carried exactly by a move keeps its digits (a move and
+// its undo give it back): a position, distance or extent within the rounding
+// of Singles of the object's size (its coordinates many metres from the
+// origin round by hundredths of a millimetre), a plane equation when it is
+// the same plane (normals within 0.01, every corner within 0.05 mm of it and
+// that rounding).
 
 #include <cstdint>
 #include <string>
@@ -41,15 +45,16 @@ namespace hgn {
 struct DerivedField {
   std::string Column;
   float Value = 0.0f;
+  // How far a stored value may lie from Value and still stand for it.
+  double Tolerance = 0.0;
 };
 
 // The dependent fields of row `dms` of kind `kind` (4 to 8) as the row's
 // geometry gives them now; none for the other kinds.
 [[nodiscard]] db::Result<std::vector<DerivedField>> DerivedFieldsOf(db::Database& db, int16_t kind, int16_t dms);
 
-// Whether a stored dependent value stands for its recomputation: equal
-// within the rounding of single precision.
-[[nodiscard]] bool DerivedValueHolds(double stored, double computed);
+// Whether a stored dependent value stands for its recomputation.
+[[nodiscard]] bool DerivedValueHolds(double stored, const DerivedField& computed);
 
 // Works out the dependent fields of row `dms` of kind `kind` and stores
 // those that differ. Other kinds change nothing.

@@ -78,7 +78,7 @@ class DerivedFieldsCheck {
               primary += name + "=" + QString::number(v.asNumber(), 'g', 9).toStdString() + " ";
         for (const DerivedField& f : *fields) {
           const double stored = row[f.Column].asNumber();
-          if (!DerivedValueHolds(stored, f.Value)) out.push_back({kind, dms, f.Column, stored, f.Value, primary});
+          if (!DerivedValueHolds(stored, f)) out.push_back({kind, dms, f.Column, stored, f.Value, primary});
         }
       }
     }

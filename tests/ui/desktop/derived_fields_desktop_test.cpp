@@ -24,22 +24,10 @@ namespace {
 class DerivedFields : public testing::SitePlanProgram {
  protected:
   CurrentObject Current() { return CurrentObjectOf(Work(), doc->nowLayer()).value_or(CurrentObject{}); }
-  // The object's entry of the object list clicked.
+  // The object's entry of the object list clicked, and its page shown.
   void Pick(int16_t kind, int16_t dms) {
-    x.Click(&Grids().ActiveList());
-    QListWidget& list = Grids().ObjectList();
-    HGN_WAIT_FOR(Grids().ObjListWindow().isVisible() && list.count() >= 3, "the object list did not open");
-    int row = -1;
-    for (int k = 0; k < static_cast<int>(ObjList().ObjListTexts.size()) && row < 0; ++k) {
-      const ObjListEntry& e = ObjList().ObjListTexts[static_cast<size_t>(k)];
-      if (e.Obj == kind && e.Dms == dms) row = k;
-    }
-    ASSERT_GE(row, 0) << "the object has no entry";
-    list.scrollToItem(list.item(row));
-    x.Settle();
-    x.Click(list.viewport(), list.visualItemRect(list.item(row)).center());
-    HGN_WAIT_FOR(Current().kind == kind && Current().dms == dms, "the object was not picked");
-    x.Settle();
+    PickListed(kind, dms);
+    HGN_WAIT_FOR(Current().kind == kind && Current().dms == dms, "the object was not made current");
   }
   QString Shown(const QString& caption) {
     PropertyGrid& g = Grids().ObjectGrid();
