@@ -61,7 +61,8 @@ namespace hgn {
 //                trade and PathRoute 0 becomes 1, anything else 0.
 //   site piece   Pt(1) to Pt(3), Zp(1) to Zp(4), the plane a_X, a_Y, a_Z, d.
 //                With the mirror flag, KStyle, KWidth and KCap 2 and 3 trade.
-//   road         Pt(1), Pt(2), Zp(1), Zp(2); RDist_X, RDist_Y from Pt(3);
+//   road         Pt(1), Pt(2), Zp(1), Zp(2); RDist_X, RDist_Y from Pt(3)
+//                (measured again from the side afterwards, below);
 //                RRef_X, RRef_Y the whole parts (rounded down) of Zp(3), Zp(4)
 //   plane        Pt(1) to Pt(4), Zp(1) to Zp(4) with every height below 0.5
 //                stored as 0, corner 5 and height 5, the plane, Grp
