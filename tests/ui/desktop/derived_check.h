@@ -7,7 +7,7 @@
 // its geometry; the program keeps them until an edit changes the object. So
 // a check against a project as opened takes its mismatches as the baseline:
 // such a field may stay as it is while its value, its recomputation and the
-// object's own points, heights, site reference and group all stay as they
+// object's own points, heights and site reference all stay as they
 // were opened. Any other mismatch is a fault.
 
 #include <map>
@@ -73,7 +73,7 @@ class DerivedFieldsCheck {
         }
         std::string primary;
         for (const auto& [name, v] : row)
-          if (name.rfind("Pt(", 0) == 0 || name.rfind("Zp(", 0) == 0 || name.rfind("RRef_", 0) == 0 || name == "Grp")
+          if (name.rfind("Pt(", 0) == 0 || name.rfind("Zp(", 0) == 0 || name.rfind("RRef_", 0) == 0)
             if (name != "Pt(5)_X" && name != "Pt(5)_Y" && name != "Zp(5)")
               primary += name + "=" + QString::number(v.asNumber(), 'g', 9).toStdString() + " ";
         for (const DerivedField& f : *fields) {

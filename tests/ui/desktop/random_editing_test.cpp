@@ -1642,6 +1642,12 @@ class Walker : public testing::DesktopProgram {
   // The stored fields that follow from geometry, and the values of the
   // opened file that no edit has reached.
   testing::DerivedFieldsCheck derived_;
+  // The window shows what a case added to its tables; the rows' own values
+  // stand as a file's would.
+  void Shown() {
+    testing::DesktopProgram::Shown();
+    derived_.Baseline(Work());
+  }
 
   // The layer itself made the current entry: a click on the sheet where
   // nothing lies, with the selection tool. False when none was found.
