@@ -3031,7 +3031,10 @@ void Walker::GeometricRowTyped(const std::string& where) {
   for (const int32_t row : RefreshedRows(cur.kind)) {
     bool number = false;
     const double shown = g.Value(row).remove(QLatin1Char(',')).toDouble(&number);
-    if (number && !g.Caption(row).isEmpty()) rows.emplace_back(g.Caption(row), shown);
+    // The side widths of a site piece and a plane's border width are
+    // attributes that the page rewrites with the geometry, no geometry.
+    if (number && !g.Caption(row).isEmpty() && !g.Caption(row).startsWith(QStringLiteral("BorderWidth")))
+      rows.emplace_back(g.Caption(row), shown);
   }
   if (rows.empty()) return;
   const auto& [caption, shown] = rows[static_cast<size_t>(Uniform(0, static_cast<int>(rows.size()) - 1))];
