@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "edit/derived_fields.h"
 #include "edit/edit_support.h"
 #include "edit/kept_values.h"
 #include "edit/layer_edits.h"
@@ -269,6 +270,19 @@ db::Status LayerUpdate(db::Database& db, int16_t layer, const UndoRecord& undo, 
   return db::Ok();
 }
 
+// The widths that the selection rows of roads carry, as stored again.
+db::Status SelectedRoadWidthsSync(db::Database& db, const std::vector<selection_detail::KeyedRow>& rows) {
+  for (const auto& k : rows) {
+    if (k.Row.Obj != kKindRoad) continue;
+    HGN_TRY_ASSIGN(const std::vector<float> w, edit_detail::RowSingles(db, "Road", k.Row.Dms, {"RDist_X", "RDist_Y"}));
+    if (k.Row.P.Pt[2].X == w[0] && k.Row.P.Pt[2].Y == w[1]) continue;
+    SelPoints p = k.Row.P;
+    p.Pt[2] = {w[0], w[1]};
+    HGN_TRY(selection_detail::WriteFcsPoints(db, k.Key, p));
+  }
+  return db::Ok();
+}
+
 db::Status WriteBack(db::Database& db, int16_t layer, const UndoRecord& undo,
                      const std::optional<PointXY>& shift = std::nullopt) {
   HGN_TRY(CheckLayer(layer));
@@ -321,6 +335,12 @@ db::Status WriteBack(db::Database& db, int16_t layer, const UndoRecord& undo,
   }
   // The kept values serve the one write-back after a restore of the snapshot.
   HGN_TRY(DropSelectionKeptValues(db));
+  // What follows from the committed points, for these objects and the ones
+  // that follow them, before anything of the layer reads it.
+  std::vector<std::pair<int16_t, int16_t>> objects;
+  for (const auto& k : rows) objects.emplace_back(k.Row.Obj, k.Row.Dms);
+  HGN_TRY(DerivedFieldsAfterEdit(db, objects));
+  HGN_TRY(SelectedRoadWidthsSync(db, rows));
   return LayerUpdate(db, layer, undo, m);
 }
 

@@ -61,7 +61,8 @@ namespace hgn {
 //                trade and PathRoute 0 becomes 1, anything else 0.
 //   site piece   Pt(1) to Pt(3), Zp(1) to Zp(4), the plane a_X, a_Y, a_Z, d.
 //                With the mirror flag, KStyle, KWidth and KCap 2 and 3 trade.
-//   road         Pt(1), Pt(2), Zp(1), Zp(2); RDist_X, RDist_Y from Pt(3);
+//   road         Pt(1), Pt(2), Zp(1), Zp(2); RDist_X, RDist_Y from Pt(3)
+//                (measured again from the side afterwards, below);
 //                RRef_X, RRef_Y the whole parts (rounded down) of Zp(3), Zp(4)
 //   plane        Pt(1) to Pt(4), Zp(1) to Zp(4) with every height below 0.5
 //                stored as 0, corner 5 and height 5, the plane, Grp
@@ -70,7 +71,11 @@ namespace hgn {
 //                the placement code of the new frame (0 when on none)
 // then, after all members, the frames of the selected paths and solids from
 // their shown members (a group without one keeps its frame), written into
-// the kind table and back into their FcsObj rows.
+// the kind table and back into their FcsObj rows; then every field that
+// follows from the committed geometry is worked out again
+// (DerivedFieldsAfterEdit: those of the selected objects, of the roads
+// attached to a selected site piece and of the paths and solids that hold a
+// selected object), and the widths go back into the roads' FcsObj rows.
 // A site piece or plane whose corners lie on one line has no plane of its
 // own: it stores the level plane through corner 1 (normal (0, 0, 1),
 // d = -Zp(1)), never a division by a zero length.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geometry/arcs.h"
+#include "geometry/faces.h"
 #include "geometry/point.h"
 #include "model/rows.h"
 #include "platform/db/db.h"
@@ -31,6 +32,12 @@ namespace hgn {
 // The view (elevation, direction in degrees) that sees the plane at row `row`
 // of Plane face-on, from its five corners and heights.
 [[nodiscard]] db::Status PlanePtsGet(db::Database& db, int16_t row, PointXY& view);
+
+// The extent of the face laid flat in its own plane: Left the greatest and
+// Right the least coordinate along its level lines, Top the greatest and
+// Bottom (always 0) the least across them. A level face without an edge
+// longer than 0.01 has no layout and gets an extent of 0.
+void PlaneFaceExtentGet(const FacePts& pts, const FaceZs& zs, FrameRect& rect);
 
 // Corners of a polygon region (real mm) in device pixels: each to window
 // units, then Int(v x 100 + 0.5) over DeviceTpp in hundredths, rounded halves

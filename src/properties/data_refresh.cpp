@@ -1,5 +1,6 @@
 #include "properties/data_refresh.h"
 
+#include "edit/derived_fields.h"
 #include "model/pick_state.h"
 #include "model/tables.h"
 
@@ -34,6 +35,9 @@ std::vector<int32_t> RefreshedRows(int16_t kind) {
 db::Status FgDataRefresh(ObjectPageContext& c, int16_t layer, const GridValueSink& valueSet) {
   const int16_t kind = Pick().Kind, dms = Pick().Dms;
   if (kind < kKindCompas || kind > kKindPicture || dms < 1) return db::Ok();
+  // The fields of the object's own row that follow from its geometry first:
+  // the rows below show them.
+  HGN_TRY(DerivedFieldsStore(c.work, kind, dms));
   HGN_TRY_ASSIGN(const std::vector<QString> values, ObjectPageValues(c, layer, kind, dms));
   for (const int32_t row : RefreshedRows(kind))
     if (row < static_cast<int32_t>(values.size())) valueSet(row, values[static_cast<size_t>(row)]);

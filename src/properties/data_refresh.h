@@ -1,12 +1,14 @@
 #pragma once
 // The object page brought up to date after a geometric change of the object
-// that the pick state names: every row that such a change can alter is
-// rewritten one cell at a time; the page is not filled again. The fields
-// that follow from the geometry (a site piece's plane, a road's distances
-// from its site side, a plane's centre corner and plane, the frames of paths)
-// are stored by the commit of the change itself, inside its undo step, so
-// that undo and redo put them back with the geometry; the refresh only reads
-// them.
+// that the pick state names: the fields of its row that follow from its
+// geometry (a site piece's plane, a road's distances from its site side, a
+// plane's centre corner, plane and extent, the frames of paths and solids,
+// a solid's height range) are worked out again and stored
+// (DerivedFieldsStore), then every row that such a change can alter is
+// rewritten one cell at a time; the page is not filled again. The commit of
+// every geometric edit, undo and redo has already stored those fields for
+// every object it changed (DerivedFieldsAfterEdit), so for the object of a
+// commit the refresh finds them as they follow from the points.
 
 #include <cstdint>
 #include <functional>
@@ -27,9 +29,8 @@ using GridValueSink = std::function<void(int32_t row, const QString& text)>;
 [[nodiscard]] std::vector<int32_t> RefreshedRows(int16_t kind);
 
 // For the object that the pick state names (nothing for the layer or no
-// object): the page's values built as the fill builds them (which stores a
-// plane's face extent and a solid's frame and height range, as showing the
-// page does), and the rows of RefreshedRows handed to `valueSet`.
+// object): its dependent fields stored, the page's values built as the fill
+// builds them, and the rows of RefreshedRows handed to `valueSet`.
 [[nodiscard]] db::Status FgDataRefresh(ObjectPageContext& c, int16_t layer, const GridValueSink& valueSet);
 
 }  // namespace hgn

@@ -484,51 +484,6 @@ float RoadInclination(const PointXY& p1, const PointXY& p2, float z1, float z2) 
   return GridDeg(std::atan(std::fabs(z2 - z1) / len));
 }
 
-void PlaneFaceExtentGet(const FacePts& pts, const FaceZs& zs, FrameRect& rect) {
-  PointXYZ n{};
-  float d = 0.0f;
-  FacePlane(pts, zs, n, d);
-  std::array<PointXY, 4> q{};
-  auto next = [](int k) { return (k + 1) % 4; };  // corners counted from 0 here
-  if (std::fabs(n.X) < 0.01f && std::fabs(n.Y) < 0.01f) {
-    int k = -1;
-    for (int i = 0; i < 4 && k < 0; ++i)
-      if (FaceEdgeLen(pts, zs, static_cast<int16_t>(i + 1)) > 0.01f) k = i;
-    if (k < 0) {
-      rect = FrameRect{};
-      return;
-    }
-    const int k2 = next(k);
-    q[1] = PointXY{FaceEdgeLen(pts, zs, static_cast<int16_t>(k + 1)), 0.0f};
-    const Segment base{pts[k], pts[k2]};
-    const float dx = pts[k2].X - pts[k].X, dy = pts[k2].Y - pts[k].Y;
-    const Segment cross{pts[k], PointXY{pts[k].X + dy, pts[k].Y - dx}};
-    for (int j = 2; j < 4; ++j) {
-      const PointXY& c = pts[(k + j) % 4];
-      q[j] = PointXY{-PtLineDist(cross, c), std::fabs(PtLineDist(base, c))};
-    }
-  } else {
-    int16_t low = 1, count = 0;
-    const float zmin = LowestOfFourHeights({zs[0], zs[1], zs[2], zs[3]}, low, count);
-    const int i = low - 1;
-    const Segment level{pts[i], PointXY{pts[i].X + n.Y, pts[i].Y - n.X}};
-    const Segment fall{pts[i], PointXY{pts[i].X - n.X, pts[i].Y - n.Y}};
-    for (int j = 1; j < 4; ++j) {
-      const int c = (i + j) % 4;
-      const float h = PtLineDist(level, pts[c]);
-      const float up = zs[c] - zmin;
-      q[j] = PointXY{PtLineDist(fall, pts[c]), std::sqrt(up * up + h * h)};
-    }
-  }
-  rect = FrameRect{q[0].X, q[0].Y, q[0].X, q[0].Y};
-  for (int j = 1; j < 4; ++j) {
-    rect.Left = std::max(rect.Left, Finite(q[j].X));
-    rect.Top = std::max(rect.Top, Finite(q[j].Y));
-    rect.Right = std::min(rect.Right, Finite(q[j].X));
-    rect.Bottom = std::min(rect.Bottom, Finite(q[j].Y));
-  }
-}
-
 db::Result<std::vector<QString>> ObjectPageValues(ObjectPageContext& c, int16_t layer, int16_t kind, int16_t dms) {
   if (kind < 1 || kind > 11) return db::Status::Error(QStringLiteral("no object page for this kind"));
   GridSwatches sw{};

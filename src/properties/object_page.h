@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "geometry/faces.h"
+#include "model/row_geometry.h"
 #include "model/rows.h"
 #include "platform/db/db.h"
 #include "properties/property_grid.h"
@@ -57,10 +58,5 @@ struct ObjectPageContext {
 // road whose two points coincide in plan.
 [[nodiscard]] float RoadInclination(const PointXY& p1, const PointXY& p2, float z1, float z2);
 
-// The extent of the face laid flat in its own plane: Left the greatest and
-// Right the least coordinate along its level lines, Top the greatest and
-// Bottom (always 0) the least across them. A level face without an edge
-// longer than 0.01 has no layout and gets an extent of 0.
-void PlaneFaceExtentGet(const FacePts& pts, const FaceZs& zs, FrameRect& rect);
 
 }  // namespace hgn

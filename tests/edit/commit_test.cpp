@@ -87,16 +87,35 @@ TEST_F(Commit, FacesWithCornersInLineStoreTheLevelPlaneThroughCornerOne) {
   }
 }
 
-TEST_F(Commit, RoadReferencesAreRoundedDownAndDistancesCopied) {
+// The distances are measured again from the side the references name, not
+// taken from the selection row: side 3 of site piece 2 runs from (200, 0) to
+// (0, 0), its right-hand side up, so a road 10 below it lies at -10.
+TEST_F(Commit, RoadReferencesAreRoundedDownAndDistancesMeasured) {
+  Site({0, 0}, {10, -10}, {20, 0});
+  Site({0, 0}, {100, -100}, {200, 0});
   const auto [r, rr] = Road({0, 0}, {100, 0});
   SelectAs(kKindRoad, r, rr, {W(0, -10), W(100, -10), PointXY{4.5f, 6.25f}, {}}, {1.5f, 2.5f, 2.9999f, 3.0f});
   ASSERT_OK(WriteBackSelection(work, 1, undo));
   EXPECT_EQ(Int("Road", r, "RRef_X"), 2);
   EXPECT_EQ(Int("Road", r, "RRef_Y"), 3);
-  EXPECT_EQ(F("Road", r, "RDist_X"), 4.5f);
-  EXPECT_EQ(F("Road", r, "RDist_Y"), 6.25f);
+  EXPECT_NEAR(F("Road", r, "RDist_X"), -10.0f, kRoundTrip);
+  EXPECT_NEAR(F("Road", r, "RDist_Y"), -10.0f, kRoundTrip);
   EXPECT_EQ(F("Road", r, "Zp(2)"), 2.5f);
   EXPECT_NEAR(F("Road", r, "Pt(1)_Y"), -10.0f, kRoundTrip);
+  // The selection row carries the widths as stored.
+  const std::vector<FcsObjRow> rows = Ok(SelectionRows(work, "FcsObj"));
+  EXPECT_EQ(rows.at(0).P.Pt[2], (PointXY{F("Road", r, "RDist_X"), F("Road", r, "RDist_Y")}));
+  // A reference to no side, or to a piece the table does not hold, gives no
+  // distance.
+  for (const float site : {2.0f, 9.0f}) {
+    SCOPED_TRACE(site);
+    ASSERT_TRUE(work.Exec("DELETE FROM \"FcsObj\"").ok());
+    SelectAs(kKindRoad, r, rr, {W(0, -10), W(100, -10), PointXY{4.5f, 6.25f}, {}},
+             {1.5f, 2.5f, site, site == 2.0f ? 0.0f : 3.0f});
+    ASSERT_OK(WriteBackSelection(work, 1, undo));
+    EXPECT_EQ(F("Road", r, "RDist_X"), 0.0f);
+    EXPECT_EQ(F("Road", r, "RDist_Y"), 0.0f);
+  }
 }
 
 TEST_F(Commit, ArcEndsComeFromTheNewDefinition) {
@@ -252,6 +271,33 @@ TEST_F(Commit, APathWithoutAShownMemberKeepsItsFrame) {
   EXPECT_EQ(F("Path", B, "PRect_Top"), 200.0f);
   EXPECT_EQ(F("Path", B, "PRect_Bottom"), 100.0f);
   EXPECT_EQ(Ok(SelectionRows(work, "FcsObj")).at(0).P.Pt[0], W(0, 200));
+}
+
+// The objects that follow an edited one get what follows from the commit
+// even when they are not selected themselves: the paths that hold an edited
+// line at every depth, the roads attached to an edited site piece, the solid
+// that holds an edited plane.
+TEST_F(Commit, WhatFollowsAnEditedObjectIsWorkedOutAgain) {
+  BuildNest();
+  // L3 alone, moved up to 500: B's and A's frames reach it.
+  SelectAs(kKindLine, L3, L3r, {W(0, 500), W(300, 500), {}, {}}, {}, B);
+  ASSERT_OK(WriteBackSelection(work, 1, undo));
+  EXPECT_EQ(F("Path", B, "PRect_Top"), 500.0f);
+  EXPECT_EQ(F("Path", B, "PRect_Right"), 300.0f);
+  EXPECT_EQ(F("Path", A, "PRect_Top"), 500.0f);
+  EXPECT_EQ(F("Path", A, "PRect_Bottom"), 0.0f);
+
+  // A site piece with a road 6000 outside its side 1; the piece alone is
+  // edited, its side 1 moved down by 1000: the road is 5000 from it.
+  ASSERT_TRUE(work.Exec("DELETE FROM \"FcsObj\"").ok());
+  const auto [s, sr] = Site({0, 0}, {10000, 0}, {0, 10000});
+  const auto [r, rr] = Road({0, -6000}, {10000, -6000});
+  Fields("Road", r, {{"RRef_X", static_cast<int32_t>(s)}, {"RRef_Y", int32_t{1}}, {"RDist_X", 6000.0f},
+                     {"RDist_Y", 6000.0f}});
+  SelectAs(kKindPlot, s, sr, {W(0, -1000), W(10000, -1000), W(0, 10000), {}}, {0, 0, 0, 0});
+  ASSERT_OK(WriteBackSelection(work, 1, undo));
+  EXPECT_NEAR(F("Road", r, "RDist_X"), 5000.0f, kRoundTrip);
+  EXPECT_NEAR(F("Road", r, "RDist_Y"), 5000.0f, kRoundTrip);
 }
 
 // ---- commit ------------------------------------------------------------------------

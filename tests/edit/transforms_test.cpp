@@ -417,7 +417,8 @@ TEST_F(Transforms, FlippingTwiceGivesEverythingBack) {
   const auto [s, sr] = Site({0, 0}, {300, 0}, {0, 300}, {1, 2, 3});
   Fields("Plot", s, {{"KStyle(2)", 5}, {"KStyle(3)", 6}});
   const auto [r, rr] = Road({350, -100}, {-100, 350});
-  Fields("Road", r, {{"RRef_X", s}, {"RRef_Y", 2}, {"RDist_X", 10.0f}, {"RDist_Y", 20.0f}});
+  // The road's far side lies 50 / sqrt(2) inside side 2 (x + y = 300).
+  Fields("Road", r, {{"RRef_X", s}, {"RRef_Y", 2}, {"RDist_X", -35.3553f}, {"RDist_Y", -35.3553f}});
   const auto [p, pr] = Plane({PointXY{0, 0}, {100, 0}, {100, 100}, {0, 100}}, {1, 2, 3, 4});
   Sel(kKindArc, a, ar);
   Sel(kKindPlot, s, sr);
@@ -443,7 +444,7 @@ TEST_F(Transforms, FlippingTwiceGivesEverythingBack) {
     EXPECT_EQ(F("Plot", s, "Zp(2)"), 2.0f);
     EXPECT_EQ(F("Plane", p, "Zp(1)"), 1.0f);
     EXPECT_EQ(F("Plane", p, "Zp(3)"), 3.0f);
-    EXPECT_EQ(F("Road", r, "RDist_X"), 10.0f);
+    EXPECT_NEAR(F("Road", r, "RDist_X"), -35.3553f, 4 * kRoundTrip);
     EXPECT_EQ(F("Road", r, "Zp(1)"), 0.0f);
     EXPECT_EQ(P("Arc", a, 3, "At"), (PointXY{30, 120}));
     EXPECT_EQ(Int("Road", r, "RRef_Y"), 2);
@@ -546,7 +547,9 @@ TEST_F(Transforms, RoadWidthsAreMeasuredFromTheirSiteSideAsItIs) {
   EXPECT_NEAR(F("Road", r, "Pt(1)_X"), -150.0f, kRoundTrip);
   EXPECT_NEAR(F("Road", r, "RDist_X"), 150.0f, kRoundTrip);
   EXPECT_NEAR(F("Road", r, "RDist_Y"), 150.0f, kRoundTrip);
-  EXPECT_EQ(F("Road", free, "RDist_X"), 7.0f);
+  // A road attached to no side has no widths, whatever was stored.
+  EXPECT_EQ(F("Road", free, "RDist_X"), 0.0f);
+  EXPECT_EQ(F("Road", free, "RDist_Y"), 0.0f);
   EXPECT_EQ(P("Plot", s, 3), (PointXY{0, 1000}));
   EXPECT_TRUE(Flag("Layer", 0, "MLCng"));
   EXPECT_FALSE(Flag("Layer", 0, "BMLDsp"));

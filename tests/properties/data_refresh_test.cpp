@@ -96,11 +96,12 @@ TEST_F(DataRefresh, TheLayerOrNoObjectLeavesTheGridAlone) {
   EXPECT_TRUE(Refresh(2, 0).empty());
 }
 
-// The rows show the geometry as stored; the refresh writes nothing, so that
-// what an edit and its undo leave in the tables is what their commits wrote:
-// a site piece keeps its stored plane, a road its stored distances, a plane
-// its centre corner, however stale they are.
-TEST_F(DataRefresh, RowsShowTheGeometryAndNothingIsStored) {
+// The rows show the geometry, and the fields of the row that follow from it
+// are worked out and stored first, however stale they were: a site piece's
+// plane, a road's distances from its site side (none when it names no
+// side), a plane's centre corner, plane and extent, a path's and a solid's
+// frame and height range.
+TEST_F(DataRefresh, FieldsThatFollowFromTheGeometryAreStoredAndShown) {
   const int16_t line = AddKind(2, {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", 0.0f}, {"Pt(2)_X", 0.0f}, {"Pt(2)_Y", 1000.0f}});
   std::map<int32_t, QString> rows = Refresh(2, line);
   EXPECT_EQ(rows[17], QStringLiteral("1,000"));  // Length
@@ -109,29 +110,49 @@ TEST_F(DataRefresh, RowsShowTheGeometryAndNothingIsStored) {
 
   const int16_t site = AddKind(5, {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", 0.0f}, {"Pt(2)_X", 10000.0f}, {"Pt(2)_Y", 0.0f},
                                    {"Pt(3)_X", 0.0f}, {"Pt(3)_Y", 10000.0f}, {"Zp(1)", 0.0f}, {"Zp(2)", 0.0f},
-                                   {"Zp(3)", 0.0f}, {"a_X", 0.5f}, {"a_Y", 0.5f}, {"a_Z", 0.0f}, {"d", 7.0f}});
+                                   {"Zp(3)", 1000.0f}, {"a_X", 0.5f}, {"a_Y", 0.5f}, {"a_Z", 0.0f}, {"d", 7.0f}});
   rows = Refresh(5, site);
-  EXPECT_EQ(F("Plot", site, "a_X"), 0.5f);
-  EXPECT_EQ(F("Plot", site, "d"), 7.0f);
+  // The plane through (0, 0, 0), (10000, 0, 0), (0, 10000, 1000).
+  EXPECT_EQ(F("Plot", site, "a_X"), 0.0f);
+  EXPECT_NEAR(F("Plot", site, "a_Y"), -0.0995037f, 1e-6f);
+  EXPECT_NEAR(F("Plot", site, "a_Z"), 0.995037f, 1e-6f);
+  EXPECT_EQ(F("Plot", site, "d"), 0.0f);
   EXPECT_EQ(rows[1], QStringLiteral("90"));
   EXPECT_EQ(rows[31], QStringLiteral("14,142.14"));  // Length(2)
 
+  // A road 6000 outside side 1 of the counterclockwise piece, stored as 6000
+  // and 2: both distances are 6000.
   const int16_t road = AddKind(6, {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", -6000.0f}, {"Pt(2)_X", 10000.0f},
                                    {"Pt(2)_Y", -6000.0f}, {"RDist_X", 6000.0f}, {"RDist_Y", 2.0f},
                                    {"RRef_X", int32_t{site}}, {"RRef_Y", int32_t{1}}});
   rows = Refresh(6, road);
-  EXPECT_EQ(F("Road", road, "RDist_Y"), 2.0f);
+  EXPECT_EQ(F("Road", road, "RDist_X"), 6000.0f);
+  EXPECT_EQ(F("Road", road, "RDist_Y"), 6000.0f);
   EXPECT_EQ(rows[8], QStringLiteral("6,000"));
-  EXPECT_EQ(rows[9], QStringLiteral("2"));
+  EXPECT_EQ(rows[9], QStringLiteral("6,000"));
   EXPECT_EQ(rows[13], QStringLiteral("A(1)-1"));
+  // Detached (side 0): both 0.
+  Put("Road", road, "RRef_Y", int32_t{0});
+  rows = Refresh(6, road);
+  EXPECT_EQ(F("Road", road, "RDist_X"), 0.0f);
+  EXPECT_EQ(rows[9], QStringLiteral("0"));
 
+  // A roof 4000 x 2000 at 3000 whose centre corner and plane are stale.
   const int16_t plane =
       AddKind(7, {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", 0.0f}, {"Pt(2)_X", 4000.0f}, {"Pt(2)_Y", 0.0f}, {"Pt(3)_X", 4000.0f},
                   {"Pt(3)_Y", 2000.0f}, {"Pt(4)_X", 0.0f}, {"Pt(4)_Y", 2000.0f}, {"Zp(1)", 3000.0f}, {"Zp(2)", 3000.0f},
-                  {"Zp(3)", 3000.0f}, {"Zp(4)", 3000.0f}, {"Pt(5)_X", 2000.0f}, {"Pt(5)_Y", 1000.0f},
-                  {"Zp(5)", 3000.0f}, {"a_Z", 1.0f}});
+                  {"Zp(3)", 3000.0f}, {"Zp(4)", 3000.0f}, {"Pt(5)_X", 7.0f}, {"Pt(5)_Y", 8.0f},
+                  {"Zp(5)", 9.0f}, {"a_X", 1.0f}, {"d", 5.0f}});
   rows = Refresh(7, plane);
+  EXPECT_EQ(F("Plane", plane, "Pt(5)_X"), 2000.0f);
+  EXPECT_EQ(F("Plane", plane, "Pt(5)_Y"), 1000.0f);
+  EXPECT_EQ(F("Plane", plane, "Zp(5)"), 3000.0f);
+  EXPECT_EQ(F("Plane", plane, "a_X"), 0.0f);
+  EXPECT_EQ(F("Plane", plane, "a_Z"), 1.0f);
+  EXPECT_EQ(F("Plane", plane, "d"), -3000.0f);
+  EXPECT_EQ(F("Plane", plane, "PRect_Left") - F("Plane", plane, "PRect_Right"), 4000.0f);
   EXPECT_EQ(rows[11], QStringLiteral("2,000"));  // CenterX
+  EXPECT_EQ(rows[13], QStringLiteral("3,000"));  // CenterZ
   EXPECT_EQ(rows[17], QStringLiteral("0"));      // Inclination
   EXPECT_EQ(rows[35], QStringLiteral("4,000"));  // Width
 }

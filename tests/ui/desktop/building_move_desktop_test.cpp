@@ -25,22 +25,7 @@ class BuildingMove : public testing::SitePlanProgram {
     HGN_WAIT_FOR(doc->nowTool() == tool, "the tool button did not choose tool " + std::to_string(tool));
   }
   // The solid's entry of the object list clicked.
-  void Pick(int16_t solid) {
-    x.Click(&Grids().ActiveList());
-    QListWidget& list = Grids().ObjectList();
-    HGN_WAIT_FOR(Grids().ObjListWindow().isVisible() && list.count() >= 3, "the object list did not open");
-    int row = -1;
-    for (int k = 0; k < static_cast<int>(ObjList().ObjListTexts.size()) && row < 0; ++k) {
-      const ObjListEntry& e = ObjList().ObjListTexts[static_cast<size_t>(k)];
-      if (e.Obj == kKindSolid && e.Dms == solid) row = k;
-    }
-    ASSERT_GE(row, 0) << "the solid has no entry";
-    list.scrollToItem(list.item(row));
-    x.Settle();
-    x.Click(list.viewport(), list.visualItemRect(list.item(row)).center());
-    HGN_WAIT_FOR(ObjList().ObjListCurrent == row, "the solid was not picked");
-    x.Settle();
-  }
+  void Pick(int16_t solid) { PickListed(kKindSolid, solid); }
   // The layer's parts that show the plane.
   int PartsOf(int16_t plane) {
     auto parts = ReadPartRows(Work(), "Ly1Part");

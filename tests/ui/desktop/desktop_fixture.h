@@ -323,6 +323,25 @@ class DesktopProgram : public ProgramFolders {
   }
 
 
+  // The entry of object (kind, dms) in the layer's object list clicked;
+  // waits until the list names it current.
+  void PickListed(int16_t kind, int16_t dms) {
+    x.Click(&Grids().ActiveList());
+    QListWidget& list = Grids().ObjectList();
+    HGN_WAIT_FOR(Grids().ObjListWindow().isVisible() && list.count() >= 3, "the object list did not open");
+    int row = -1;
+    for (int k = 0; k < static_cast<int>(ObjList().ObjListTexts.size()) && row < 0; ++k) {
+      const ObjListEntry& e = ObjList().ObjListTexts[static_cast<size_t>(k)];
+      if (e.Obj == kind && e.Dms == dms) row = k;
+    }
+    ASSERT_GE(row, 0) << "the object has no entry";
+    list.scrollToItem(list.item(row));
+    x.Settle();
+    x.Click(list.viewport(), list.visualItemRect(list.item(row)).center());
+    HGN_WAIT_FOR(ObjList().ObjListCurrent == row, "the object was not picked");
+    x.Settle();
+  }
+
   db::Database& Work() { return doc->WorkDB(); }
   using Fields = std::initializer_list<std::pair<const char*, db::Value>>;
   // A new shown object of the kind on layer 1; {position, list row}.

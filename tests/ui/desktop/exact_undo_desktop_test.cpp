@@ -86,6 +86,8 @@ class ExactUndo : public testing::DesktopProgram {
 TEST_F(ExactUndo, TypedRowsAndADragComeBackBitForBit) {
   // A site, a line, a circle of radius 3000 and a building of 3000; values
   // that are whole millimetres, where a step through window units shows.
+  // The roof's centre corner and plane are those its corners give: every
+  // edit and undo works them out from the corners.
   // The site's corners run anticlockwise, as the site tool draws them: a
   // corner may move as long as the piece keeps that turning sense.
   AddObject(5, {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", 0.0f}, {"Pt(2)_X", 3000.0f}, {"Pt(2)_Y", -9000.0f},
@@ -98,6 +100,7 @@ TEST_F(ExactUndo, TypedRowsAndADragComeBackBitForBit) {
   AddObject(7, {{"Pt(1)_X", 16000.0f}, {"Pt(1)_Y", 4000.0f}, {"Pt(2)_X", 22000.0f}, {"Pt(2)_Y", 4000.0f},
                 {"Pt(3)_X", 22000.0f}, {"Pt(3)_Y", 9000.0f}, {"Pt(4)_X", 16000.0f}, {"Pt(4)_Y", 9000.0f},
                 {"Zp(1)", 3000.0f}, {"Zp(2)", 3000.0f}, {"Zp(3)", 3000.0f}, {"Zp(4)", 3000.0f},
+                {"Pt(5)_X", 19000.0f}, {"Pt(5)_Y", 6500.0f}, {"Zp(5)", 3000.0f}, {"a_Z", 1.0f}, {"d", -3000.0f},
                 {"BStyle", int16_t{1}}, {"Grp", int16_t{0}}});
   Shown();
 

@@ -16,6 +16,7 @@
 #include "app/message_boxes.h"
 #include "dialogs/arrange_dialogs.h"
 #include "model/current_object.h"
+#include "edit/derived_fields.h"
 #include "ui/desktop/desktop_fixture.h"
 
 namespace hgn {
@@ -77,6 +78,10 @@ TEST_F(LinesWithSite, ARoadFlippedWithoutItsSiteSwitchesTheLinesOff) {
     int option;
     const char* angle;
   };
+  // The file's road distance of 6,000 is none that the road's points give:
+  // the flip measures it again, and so does its undo. Measured first, the
+  // road's row comes back as it was.
+  ASSERT_TRUE(DerivedFieldsStore(Work(), kKindRoad, 1).ok());
   for (const Case c : {Case{2, ""}, Case{0, ""}}) {
     SCOPED_TRACE("option " + std::to_string(c.option));
     ChooseTool(0);

@@ -83,6 +83,8 @@
 #include "model/kind_rows.h"
 #include "model/tables.h"
 #include "regulation/measurement_lines.h"
+#include "properties/data_refresh.h"
+#include "ui/desktop/derived_check.h"
 #include "ui/desktop/desktop_fixture.h"
 #include "ui/mainwindow/grid_panels.h"
 
@@ -1403,6 +1405,11 @@ class Walker : public testing::DesktopProgram {
     }
     EXPECT_TRUE(listed == live) << "the object list names " << listed.size() << " objects, the layer has "
                                 << live.size();
+    // Every stored field that follows from an object's geometry is what the
+    // geometry gives, on every layer (a file's own stale values on objects
+    // no edit has reached aside).
+    const std::string derived = derived_.Fault(Work());
+    EXPECT_TRUE(derived.empty()) << "a stored field does not follow from the geometry: " << derived;
     // Every stored number is finite.
     for (const auto& [kind, rows] : Snapshot())
       for (const Row& r : rows)
@@ -1617,6 +1624,8 @@ class Walker : public testing::DesktopProgram {
                  "the reopened project got no window of its own");
     x.Settle();
     doc = now;
+    // The file keeps the values that no edit reached.
+    derived_.Baseline(Work());
     for (const QString& m : messages_) Note("  message: " + m.toStdString());
     EXPECT_TRUE(messages_.empty()) << "the reopening showed a message";
     const std::string differs = ViewDiff(saved, FileView());
@@ -1630,6 +1639,15 @@ class Walker : public testing::DesktopProgram {
 
   // What the project file holds, as of its last write.
   std::vector<std::string> written_;
+  // The stored fields that follow from geometry, and the values of the
+  // opened file that no edit has reached.
+  testing::DerivedFieldsCheck derived_;
+  // The window shows what a case added to its tables; the rows' own values
+  // stand as a file's would.
+  void Shown() {
+    testing::DesktopProgram::Shown();
+    derived_.Baseline(Work());
+  }
 
   // The layer itself made the current entry: a click on the sheet where
   // nothing lies, with the selection tool. False when none was found.
@@ -1940,6 +1958,8 @@ class Walker : public testing::DesktopProgram {
   void SiteArranged(const std::string& where);
   void MarkerOnLine(const std::string& where);
   void StackedPlanes(const std::string& where);
+  void CutCommand(const std::string& where);
+  void GeometricRowTyped(const std::string& where);
   // The walk starts again from the window's tables and selection.
   void Restart() {
     before_ = Snapshot();
@@ -2326,6 +2346,8 @@ void Walker::Step(int k) {
     case 46: return SiteArranged(where);
     case 47: return MarkerOnLine(where);
     case 48: return StackedPlanes(where);
+    case 49: return CutCommand(where);
+    case 50: return GeometricRowTyped(where);
     case 30: {  // save, then reopen the saved file
       ExpectAny();
       SaveAndReopen(where);
@@ -2799,6 +2821,14 @@ void Walker::OpenSitePlan() {
   unlisted_ = LiveSet();
   for (const ObjListEntry& e : ObjList().ObjListTexts)
     if (e.Obj != 0) unlisted_.erase({e.Obj, e.Dms});
+  // The file's road distance of 6,000 is none that its points give: the
+  // fields that follow from geometry are made what they give, as the first
+  // edit of each object would make them, so that undo comes back to them.
+  for (const int16_t kind : {kKindPath, kKindPlot, kKindRoad, kKindPlane, kKindSolid})
+    for (int16_t layer = 1; layer <= 10; ++layer)
+      for (const int32_t p : LiveRowPositions(Work(), KindTableName(kind), layer).value_or({}))
+        ASSERT_TRUE(DerivedFieldsStore(Work(), kind, static_cast<int16_t>(p)).ok());
+  derived_.Baseline(Work());
   auto polygon = CollectSitePolygon(Work(), 1);
   auto roads = CollectRoads(Work(), 1);
   ASSERT_TRUE(polygon.ok() && roads.ok());
@@ -2966,6 +2996,64 @@ void Walker::StackedPlanes(const std::string& where) {
     }
 }
 
+// The cross cut or the plane cut of the transform menu, on everything of
+// the layer selected.
+void Walker::CutCommand(const std::string& where) {
+  ChooseTool(0);
+  if (HasFailure()) return;
+  Note("select all" + where);
+  Expect({{LiveSet(), {}}}, "select all");
+  MenuIf(QStringLiteral("編集"), QStringLiteral("すべて選択"));
+  Checkpoint();
+  if (HasFailure()) return;
+  const QString row = Uniform(0, 1) == 0 ? QStringLiteral("平面処理") : QStringLiteral("端末処理");
+  Note(row.toStdString() + where);
+  ExpectAny();
+  MenuIf(QStringLiteral("変形"), row);
+}
+
+// A number row of the current object's page that a geometric change
+// rewrites (coordinates, lengths, angles, centres, sizes, heights,
+// distances), of whatever kind a click made current, typed over with a
+// value near the one shown: a field of the object, or of what it carries,
+// that follows from the geometry must follow it (CheckInvariants).
+void Walker::GeometricRowTyped(const std::string& where) {
+  const std::vector<Thing> things = Things();
+  if (things.empty()) return Step(0);
+  const Thing t = AnyOf(things);
+  if (!ClickOn(t)) return;
+  Checkpoint();
+  if (HasFailure()) return;
+  const CurrentObject cur = CurrentObjectOf(Work(), Layer()).value_or(CurrentObject{});
+  if (cur.kind < kKindCompas) return;
+  const PropertyGrid& g = Grids().ObjectGrid();
+  std::vector<std::pair<QString, double>> rows;
+  for (const int32_t row : RefreshedRows(cur.kind)) {
+    bool number = false;
+    const double shown = g.Value(row).remove(QLatin1Char(',')).toDouble(&number);
+    // The side widths of a site piece and a plane's border width are
+    // attributes that the page rewrites with the geometry, no geometry.
+    if (number && !g.Caption(row).isEmpty() && !g.Caption(row).startsWith(QStringLiteral("BorderWidth")))
+      rows.emplace_back(g.Caption(row), shown);
+  }
+  if (rows.empty()) return;
+  const auto& [caption, shown] = rows[static_cast<size_t>(Uniform(0, static_cast<int>(rows.size()) - 1))];
+  static const QRegularExpression size(QStringLiteral("^(Length|Width|Height|Radius|Depth)"));
+  double value = 0.0;
+  if (caption.contains(QStringLiteral("[deg]"))) {
+    value = std::round(shown) + Uniform(-30, 30);
+  } else if (size.match(caption).hasMatch()) {
+    value = std::max(100.0, std::round(shown * Uniform(50, 150) / 100.0));
+  } else {
+    value = std::round(shown) + Uniform(-3000, 3000);
+  }
+  const QString typed = QString::number(value, 'f', 0);
+  Note("typed " + typed.toStdString() + " into " + caption.toStdString() + " of " +
+       std::string(KindTableName(cur.kind)) + " " + std::to_string(cur.dms) + where);
+  ExpectAny();
+  if (!TypeIntoGrid(caption, typed)) expected_.reset();
+}
+
 void Walker::Walk(int seed, int steps) {
   rng_.seed(static_cast<unsigned>(seed));
   site_ = seed % 2 == 0;
@@ -2994,6 +3082,11 @@ void Walker::Walk(int seed, int steps) {
   weights[46] = site_ ? 3 : 0;
   weights[47] = site_ ? 2 : 0;
   weights[48] = 1;
+  // The cross cut and the plane cut of the whole layer.
+  weights.resize(51, 0);
+  weights[49] = 1;
+  // Any number row that a geometric change rewrites, of any kind.
+  weights[50] = 4;
   std::discrete_distribution<int> pick(weights.begin(), weights.end());
   // Even seeds start from the site plan: two site pieces, a road, a
   // building, a dimension line and the regulation lines.
