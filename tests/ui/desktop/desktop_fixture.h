@@ -108,6 +108,28 @@ inline QPoint ScrollBarPart(const QScrollBar& bar, QStyle::SubControl part) {
   return bar.style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, &bar).center();
 }
 
+// The middle of a part of a drawing window's own caption (its icon, label or
+// a button), in the sub-window's own pixels, as the area's style lays the
+// caption out.
+inline QPoint CaptionPart(QMdiSubWindow* sub, QStyle::SubControl part) {
+  QStyleOptionTitleBar opt;
+  opt.initFrom(sub);
+  opt.subControls = QStyle::SC_All;
+  opt.titleBarFlags = sub->windowFlags();
+  opt.titleBarState = static_cast<int>(sub->windowState());
+  opt.icon = sub->windowIcon();
+  opt.text = sub->windowTitle();
+  const int border = sub->style()->styleHint(QStyle::SH_TitleBar_NoBorder, &opt, sub) ? 0 : 4;
+  opt.rect = QRect(border, border, sub->width() - 2 * border,
+                   sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub));
+  return sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, part, sub).center();
+}
+
+// The same on the screen.
+inline QPoint CaptionPartOnScreen(QMdiSubWindow* sub, QStyle::SubControl part) {
+  return sub->mapToGlobal(CaptionPart(sub, part));
+}
+
 class DesktopProgram : public ProgramFolders {
  protected:
   void SetUp() override {

@@ -32,20 +32,6 @@ class DrawingWindowStates : public testing::AnsweringProgram {
     opt.subControls = QStyle::SC_MdiMinButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiCloseButton;
     return x.At(buttons, buttons->style()->subControlRect(QStyle::CC_MdiControls, &opt, button, buttons).center());
   }
-  // Where a part of a drawing window's own caption lies on the screen.
-  static QPoint CaptionPart(QMdiSubWindow* sub, QStyle::SubControl part) {
-    QStyleOptionTitleBar opt;
-    opt.initFrom(sub);
-    opt.subControls = QStyle::SC_All;
-    opt.titleBarFlags = sub->windowFlags();
-    opt.titleBarState = static_cast<int>(sub->windowState());
-    opt.icon = sub->windowIcon();
-    opt.text = sub->windowTitle();
-    const int border = sub->style()->styleHint(QStyle::SH_TitleBar_NoBorder, &opt, sub) ? 0 : 4;
-    opt.rect = QRect(border, border, sub->width() - 2 * border,
-                     sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub));
-    return sub->mapToGlobal(sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, part, sub).center());
-  }
   // The enabled flags of the six rows of a control menu, restore to close,
   // as "1" and "0".
   static std::string RowsEnabled(QMenu* menu) {
@@ -61,7 +47,7 @@ class DrawingWindowStates : public testing::AnsweringProgram {
     return nullptr;
   }
   void Maximise(QMdiSubWindow* sub) {
-    x.DoubleClick(CaptionPart(sub, QStyle::SC_TitleBarLabel));
+    x.DoubleClick(testing::CaptionPartOnScreen(sub, QStyle::SC_TitleBarLabel));
     HGN_WAIT_FOR(sub->isMaximized() && BarButtons() != nullptr, "the double click did not maximise the window");
     x.Settle();
   }
@@ -133,12 +119,12 @@ TEST_F(DrawingWindowStates, AMinimisedWindowsControlMenuRestoresItToItsFormerSta
       if (HasFatalFailure()) return;
       x.Click(BarButton(QStyle::SC_MdiMinButton));
     } else {
-      x.Click(CaptionPart(sub, QStyle::SC_TitleBarMinButton));
+      x.Click(testing::CaptionPartOnScreen(sub, QStyle::SC_TitleBarMinButton));
     }
     HGN_WAIT_FOR(sub->isMinimized(), "the window was not minimised");
     x.Settle();
     QMenu* menu = sub->systemMenu();
-    x.Click(CaptionPart(sub, QStyle::SC_TitleBarSysMenu));
+    x.Click(testing::CaptionPartOnScreen(sub, QStyle::SC_TitleBarSysMenu));
     HGN_WAIT_FOR(menu->isVisible(), "the caption icon did not open the control menu");
     x.Settle();
     EXPECT_EQ(RowsEnabled(menu), "110011") << "rows restore, move, size, minimise, maximise, close";
@@ -153,7 +139,7 @@ TEST_F(DrawingWindowStates, AMinimisedWindowsControlMenuRestoresItToItsFormerSta
       x.Key(QStringLiteral("Return"));
       HGN_EXPECT_WAIT_FOR(sub->x() > left, "the arrow keys did not move the minimised window");
       EXPECT_TRUE(sub->isMinimized());
-      x.Click(CaptionPart(sub, QStyle::SC_TitleBarSysMenu));
+      x.Click(testing::CaptionPartOnScreen(sub, QStyle::SC_TitleBarSysMenu));
       HGN_WAIT_FOR(menu->isVisible(), "the caption icon did not open the control menu again");
       x.Settle();
     } else {

@@ -27,21 +27,6 @@ class FrameHelp : public testing::DesktopProgram {
       if (w->isVisible() && QLatin1String(w->metaObject()->className()) == QLatin1String("QWhatsThat")) return w;
     return nullptr;
   }
-  // Where a part of the sub-window's caption lies, as the area's style lays
-  // the caption out.
-  static QPoint CaptionPart(QMdiSubWindow* sub, QStyle::SubControl part) {
-    QStyleOptionTitleBar opt;
-    opt.initFrom(sub);
-    opt.subControls = QStyle::SC_All;
-    opt.titleBarFlags = sub->windowFlags();
-    opt.titleBarState = static_cast<int>(sub->windowState());
-    opt.icon = sub->windowIcon();
-    opt.text = sub->windowTitle();
-    const int border = sub->style()->styleHint(QStyle::SH_TitleBar_NoBorder, &opt, sub) ? 0 : 4;
-    opt.rect = QRect(border, border, sub->width() - 2 * border,
-                     sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub));
-    return sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, part, sub).center();
-  }
 };
 
 TEST_F(FrameHelp, APressOnADrawingWindowsFrameInHelpModeShowsItsHelp) {
@@ -61,10 +46,10 @@ TEST_F(FrameHelp, APressOnADrawingWindowsFrameInHelpModeShowsItsHelp) {
     QPoint at;  // on the screen
   };
   const Case cases[] = {
-      {"caption", sub->mapToGlobal(CaptionPart(sub, QStyle::SC_TitleBarLabel))},
-      {"minimise button", sub->mapToGlobal(CaptionPart(sub, QStyle::SC_TitleBarMinButton))},
-      {"maximise button", sub->mapToGlobal(CaptionPart(sub, QStyle::SC_TitleBarMaxButton))},
-      {"close button", sub->mapToGlobal(CaptionPart(sub, QStyle::SC_TitleBarCloseButton))},
+      {"caption", sub->mapToGlobal(testing::CaptionPart(sub, QStyle::SC_TitleBarLabel))},
+      {"minimise button", sub->mapToGlobal(testing::CaptionPart(sub, QStyle::SC_TitleBarMinButton))},
+      {"maximise button", sub->mapToGlobal(testing::CaptionPart(sub, QStyle::SC_TitleBarMaxButton))},
+      {"close button", sub->mapToGlobal(testing::CaptionPart(sub, QStyle::SC_TitleBarCloseButton))},
       {"left border", sub->mapToGlobal(QPoint(1, sub->height() / 2))},
       {"vertical scroll bar", vertical->mapToGlobal(vertical->rect().center())},
   };
@@ -85,7 +70,7 @@ TEST_F(FrameHelp, APressOnADrawingWindowsFrameInHelpModeShowsItsHelp) {
   // The caption icon opens the control menu.
   x.Key(QStringLiteral("shift+F1"));
   HGN_WAIT_FOR(QWhatsThis::inWhatsThisMode(), "Shift+F1 did not enter the help mode");
-  x.Click(sub->mapToGlobal(CaptionPart(sub, QStyle::SC_TitleBarSysMenu)));
+  x.Click(sub->mapToGlobal(testing::CaptionPart(sub, QStyle::SC_TitleBarSysMenu)));
   HGN_EXPECT_WAIT_FOR(sub->systemMenu()->isVisible(), "the caption icon did not open the control menu");
   EXPECT_FALSE(QWhatsThis::inWhatsThisMode());
   x.Key(QStringLiteral("Escape"));

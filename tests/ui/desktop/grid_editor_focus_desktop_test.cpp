@@ -42,19 +42,8 @@ class GridEditorFocus : public testing::SitePlanProgram {
   }
   // The solid's entry of the object list clicked.
   void PickSolid(int16_t solid) {
-    x.Click(&Grids().ActiveList());
-    QListWidget& list = Grids().ObjectList();
-    HGN_WAIT_FOR(Grids().ObjListWindow().isVisible() && list.count() >= 3, "the object list did not open");
-    int row = -1;
-    for (int k = 0; k < static_cast<int>(ObjList().ObjListTexts.size()) && row < 0; ++k) {
-      const ObjListEntry& e = ObjList().ObjListTexts[static_cast<size_t>(k)];
-      if (e.Obj == kKindSolid && e.Dms == solid) row = k;
-    }
-    ASSERT_GE(row, 0) << "the solid has no entry";
-    list.scrollToItem(list.item(row));
-    x.Settle();
-    x.Click(list.viewport()->mapToGlobal(list.visualItemRect(list.item(row)).center()));
-    HGN_WAIT_FOR(ObjList().ObjListCurrent == row, "the solid was not picked");
+    PickListed(kKindSolid, solid);
+    if (HasFatalFailure()) return;
     HGN_WAIT_FOR(Grids().ObjectGrid().RowOf(QStringLiteral("Depth")) >= 0, "the solid's page is not shown");
     x.Settle();
   }

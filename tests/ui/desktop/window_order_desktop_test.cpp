@@ -66,20 +66,6 @@ class WindowOrder : public testing::AnsweringProgram {
     sub->setGeometry(QRect(QPoint(240, 60), QSize(480, 360)));
     x.Settle();
   }
-  // Where a part of a drawing window's own caption lies on the screen.
-  static QPoint CaptionPart(QMdiSubWindow* sub, QStyle::SubControl part) {
-    QStyleOptionTitleBar opt;
-    opt.initFrom(sub);
-    opt.subControls = QStyle::SC_All;
-    opt.titleBarFlags = sub->windowFlags();
-    opt.titleBarState = static_cast<int>(sub->windowState());
-    opt.icon = sub->windowIcon();
-    opt.text = sub->windowTitle();
-    const int border = sub->style()->styleHint(QStyle::SH_TitleBar_NoBorder, &opt, sub) ? 0 : 4;
-    opt.rect = QRect(border, border, sub->width() - 2 * border,
-                     sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub));
-    return sub->mapToGlobal(sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, part, sub).center());
-  }
   // Row `row` (0 restore ... 5 close) of a control menu.
   static QAction* ControlRow(QMenu* menu, int row) {
     int n = 0;
@@ -131,7 +117,7 @@ TEST_F(WindowOrder, TheWindowActiveBeforeComesForwardWhenTheActiveOneClosesOrIsM
           break;
         case Way::ControlMenu: {
           Clear(sub);
-          x.Click(CaptionPart(sub, QStyle::SC_TitleBarSysMenu));
+          x.Click(testing::CaptionPartOnScreen(sub, QStyle::SC_TitleBarSysMenu));
           QMenu* control = sub->systemMenu();
           HGN_WAIT_FOR(control->isVisible(), "the caption icon did not open the control menu");
           x.Settle();
@@ -143,12 +129,12 @@ TEST_F(WindowOrder, TheWindowActiveBeforeComesForwardWhenTheActiveOneClosesOrIsM
           // floating panels; the pointer then moved over the box as a hand
           // moves it (the frame marks the button under the pointer from a
           // move that starts on it).
-          const QPoint caption = CaptionPart(sub, QStyle::SC_TitleBarLabel);
+          const QPoint caption = testing::CaptionPartOnScreen(sub, QStyle::SC_TitleBarLabel);
           const int left = sub->x();
           x.Drag(caption, caption - QPoint(400, 0));
           HGN_WAIT_FOR(sub->x() < left - 300, "the drag did not move the window");
           x.Settle();
-          const QPoint box = CaptionPart(sub, QStyle::SC_TitleBarCloseButton);
+          const QPoint box = testing::CaptionPartOnScreen(sub, QStyle::SC_TitleBarCloseButton);
           x.MoveTo(box - QPoint(2, 0));
           x.Settle();
           x.MoveTo(box);
@@ -240,7 +226,7 @@ TEST_F(WindowOrder, AltMinusOpensAndClosesTheDrawingWindowsControlMenu) {
   for (const bool maximised : {false, false, true, true}) {
     SCOPED_TRACE(maximised ? "maximised" : "normal");
     if (maximised && !sub->isMaximized()) {
-      x.DoubleClick(CaptionPart(sub, QStyle::SC_TitleBarLabel));
+      x.DoubleClick(testing::CaptionPartOnScreen(sub, QStyle::SC_TitleBarLabel));
       HGN_WAIT_FOR(sub->isMaximized(), "the double click did not maximise the window");
     }
     x.Click(FreeDrawingPoint());
@@ -248,7 +234,7 @@ TEST_F(WindowOrder, AltMinusOpensAndClosesTheDrawingWindowsControlMenu) {
     x.Key(QStringLiteral("alt+minus"));
     HGN_WAIT_FOR(control->isVisible(), "Alt+- did not open the control menu");
     x.Settle();
-    QPoint icon = CaptionPart(sub, QStyle::SC_TitleBarSysMenu);
+    QPoint icon = testing::CaptionPartOnScreen(sub, QStyle::SC_TitleBarSysMenu);
     if (maximised) {
       QWidget* barIcon = MenuBar()->cornerWidget(Qt::TopLeftCorner);
       ASSERT_TRUE(barIcon != nullptr && barIcon->isVisible()) << "no caption icon on the menu bar";
