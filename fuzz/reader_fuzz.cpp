@@ -57,9 +57,9 @@ hgn::RenderServices Renderers() {
     return GroundRgnMake(db, layer, region, static_cast<float>(grow));
   };
   base.LabelPosOutsideRgn = [](const gdi::Region& region, PointXY& p) { LabelPosOutsideRgn(region, p); };
-  base.ReportTableSize = [](db::Database& db, int16_t layer, int16_t kind, float top, float& w, float& h) {
+  base.ReportTableSize = [](db::Database& db, int16_t layer, int16_t kind, float& w, float& h) {
     QuietShadowUi ui;
-    return ReportTableSize(db, layer, kind, top, w, h, ui);
+    return ReportTableSize(db, layer, kind, w, h, ui);
   };
   base.DrawSiteAreaTable = [](gdi::Dc& dc, db::Database& db, int32_t row, bool colorFlag) {
     return DrawSiteAreaTable(dc, db, row, colorFlag);
