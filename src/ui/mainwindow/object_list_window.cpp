@@ -95,6 +95,10 @@ QWidget* GridPanels::ObjListBoxBuild(QWidget& host) {
       return;
     }
     if (LostAllEditCheck()) return;
+    // The button lies on the box: its press gives the box the keys, as a
+    // press on the box does, and a list closed without moving them (Alt+Up,
+    // Alt+Down) leaves them there.
+    FocusTo(activeList_, Qt::MouseFocusReason);
     ObjListWindowShow();
     anchor_ = -1;
   });
