@@ -18,6 +18,7 @@
 #include <QTableWidget>
 
 #include "app/version_box.h"
+#include "app/window_list.h"
 #include "dialogs/arrange_dialogs.h"
 #include "dialogs/contour_dialog.h"
 #include "dialogs/font_dialog.h"
@@ -238,6 +239,23 @@ TEST_F(DialogTabOrder, EachDialogStartsAtItsFocusControlAndTabsInTheOrderOfItsLa
       EXPECT_EQ(chain.join(QStringLiteral(" | ")).toStdString(), r.expected().join(QStringLiteral(" | ")).toStdString());
     }
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+// The window list, offered by the Window menu once more than eight drawing
+// windows are open: its list first, then OK and Cancel.
+TEST_F(DialogTabOrder, TheWindowListStartsAtItsListAndTabsToOkAndCancel) {
+  for (int n = 2; n <= 9; ++n) {
+    x.Key(QStringLiteral("ctrl+n"));
+    HGN_WAIT_FOR(main_->Area()->subWindowList().size() == n, "no new drawing window");
+  }
+  const QStringList expected{QStringLiteral("ｳｨﾝﾄﾞｳ(&A)："), QStringLiteral("OK"), QStringLiteral("ｷｬﾝｾﾙ"),
+                             QStringLiteral("ｳｨﾝﾄﾞｳ(&A)：")};
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const QStringList chain = ChainOf<WinFrm>(
+        [this] { ASSERT_TRUE(Menu(QStringLiteral("ｳｨﾝﾄﾞｳ"), QStringLiteral("その他のｳｨﾝﾄﾞｳ"))); });
+    EXPECT_EQ(chain.join(QStringLiteral(" | ")).toStdString(), expected.join(QStringLiteral(" | ")).toStdString());
+  }
 }
 
 }  // namespace
