@@ -129,14 +129,24 @@ TEST_F(DialogTabOrder, EachDialogStartsAtItsFocusControlAndTabsInTheOrderOfItsLa
   // A line selected and copied (the paste and the transforms), a site with
   // heights (the contour lines), a printer.
   testing::SpoolPrinter printer;
-  AddObject(2, {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", 0.0f}, {"Pt(2)_X", 10000.0f}, {"Pt(2)_Y", -5000.0f}});
+  const int16_t line =
+      AddObject(2, {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", 0.0f}, {"Pt(2)_X", 10000.0f}, {"Pt(2)_Y", -5000.0f}}).first;
   AddObject(5, {{"Pt(1)_X", 0.0f}, {"Pt(1)_Y", 0.0f}, {"Pt(2)_X", 20000.0f}, {"Pt(2)_Y", 0.0f}, {"Pt(3)_X", 0.0f},
                 {"Pt(3)_Y", 15000.0f}, {"Zp(1)", 0.0f}, {"Zp(2)", 2000.0f}, {"Zp(3)", 4000.0f}});
   Shown();
-  ASSERT_TRUE(Menu(QStringLiteral("編集"), QStringLiteral("すべて選択")));
-  x.Settle();
-  ASSERT_TRUE(Menu(QStringLiteral("編集"), QStringLiteral("ｺﾋﾟｰ")));
-  x.Settle();
+  // Everything selected and copied with the layer current (no direction) or
+  // the line current (its direction: the parallel and azimuth boxes and
+  // options join in).
+  const auto current = [this](int16_t kind, int16_t dms) {
+    const int16_t index = Grids().ObjListIndexOf(kind, dms);
+    ASSERT_GE(index, 0);
+    Grids().ObjListChoose(doc, index);
+    x.Settle();
+    ASSERT_TRUE(Menu(QStringLiteral("編集"), QStringLiteral("すべて選択")));
+    x.Settle();
+    ASSERT_TRUE(Menu(QStringLiteral("編集"), QStringLiteral("ｺﾋﾟｰ")));
+    x.Settle();
+  };
   const auto menu = [this](const char* title, const char* row) {
     return [this, title, row] { ASSERT_TRUE(Menu(QString::fromUtf8(title), QString::fromUtf8(row))); };
   };
@@ -187,32 +197,72 @@ TEST_F(DialogTabOrder, EachDialogStartsAtItsFocusControlAndTabsInTheOrderOfItsLa
        }},
       {"zoom",
        [&] {
+         current(0, 0);
          return ChainOf<ZmFrm>([this] { PageButtonOf(QStringLiteral("Zoom")); }, &zoomOrder);
        },
        [&] { return expected_; }},
       {"scale",
        [&] {
+         current(0, 0);
          return ChainOf<SclFrm>([this] { PageButtonOf(QStringLiteral("Scale")); }, &scaleOrder);
        },
        [&] { return expected_; }},
       {"conditional paste",
        [&] {
+         current(0, 0);
          return ChainOf<PstFrm>(menu("編集", "条件付き貼り付け"));
        },
        [&] { return list({"水平方向(&H)：", "垂直方向(&V)：", "貼り付け回数(&N)：", "OK", "ｷｬﾝｾﾙ", "水平方向(&H)："}); }},
-      {"move", [&] { return ChainOf<MoveFrm>(menu("変形", "移動")); },
+      {"conditional paste, a line copied current",
+       [&] {
+         current(2, line);
+         return ChainOf<PstFrm>(menu("編集", "条件付き貼り付け"));
+       },
+       [&] {
+         return list({"水平方向(&H)：", "垂直方向(&V)：", "平行方向(&P)：", "方位方向(&A)：", "貼り付け回数(&N)：", "OK",
+                      "ｷｬﾝｾﾙ", "水平方向(&H)："});
+       }},
+      {"move",
+       [&] {
+         current(0, 0);
+         return ChainOf<MoveFrm>(menu("変形", "移動"));
+       },
        [&] { return list({"水平方向(&H)：", "垂直方向(&V)：", "OK", "ｷｬﾝｾﾙ", "水平方向(&H)："}); }},
+      {"move, a line current",
+       [&] {
+         current(2, line);
+         return ChainOf<MoveFrm>(menu("変形", "移動"));
+       },
+       [&] {
+         return list({"水平方向(&H)：", "垂直方向(&V)：", "平行方向(&P)：", "方位方向(&A)：", "OK", "ｷｬﾝｾﾙ",
+                      "水平方向(&H)："});
+       }},
       // The four options (one stop) come before the four boxes: from box 0,
       // Tab goes to box 1 (which chooses its option), OK, Cancel, then that
       // option, then box 0.
       {"enlarge/shrink",
-       [&] { return ChainOf<ArgFrm>(menu("変形", "縮小/拡大")); },
+       [&] {
+         current(0, 0);
+         return ChainOf<ArgFrm>(menu("変形", "縮小/拡大"));
+       },
        [&] {
          return list({"box of 水平方向(&H)：", "box of 垂直方向(&V)：", "OK", "ｷｬﾝｾﾙ", "垂直方向(&V)：",
                       "box of 水平方向(&H)："});
        }},
+      {"enlarge/shrink, a line current",
+       [&] {
+         current(2, line);
+         return ChainOf<ArgFrm>(menu("変形", "縮小/拡大"));
+       },
+       [&] {
+         return list({"box of 水平方向(&H)：", "box of 垂直方向(&V)：", "box of 平行方向(&P)：", "box of 方位方向(&A)：",
+                      "OK", "ｷｬﾝｾﾙ", "方位方向(&A)：", "box of 水平方向(&H)："});
+       }},
       {"flip/rotate",
-       [&] { return ChainOf<RolFrm>(menu("変形", "反転/回転")); },
+       [&] {
+         current(2, line);
+         return ChainOf<RolFrm>(menu("変形", "反転/回転"));
+       },
        [&] {
          return list({"水平方向(&H)", "box of 角度を指定(&D)：", "OK", "ｷｬﾝｾﾙ", "角度を指定(&D)：",
                       "box of 角度を指定(&D)："});
