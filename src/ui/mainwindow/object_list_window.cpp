@@ -90,8 +90,11 @@ QWidget* GridPanels::ObjListBoxBuild(QWidget& host) {
   connect(objListButton_, &QToolButton::clicked, this, [this] {
     const bool openAtPress = objButtonOpenAtPress_;
     objButtonOpenAtPress_ = false;
+    // A press that closes the list hands the keys to the layer grid, as a
+    // press on the box does.
     if (openAtPress || objWindow_->isVisible()) {
       ObjListWindowHide();
+      FocusTo(table_[1]);
       return;
     }
     if (LostAllEditCheck()) return;

@@ -331,12 +331,14 @@ TEST_F(ModalKeys, TheObjectListWindowHandsTheKeysOnAsItCloses) {
       {"Tab", [this] { x.Key(QStringLiteral("Tab")); }, &Grids().Table(1)},
       {"Shift+Tab", [this] { x.Key(QStringLiteral("shift+Tab")); }, &Grids().LayerTabs()},
       {"Alt+Up", [this] { x.Key(QStringLiteral("alt+Up")); }, &box},
+      {"Alt+Down", [this] { x.Key(QStringLiteral("alt+Down")); }, &box},
       {"a click on another row", [this, &list] {
          const int row = ObjList().ObjListCurrent == 0 ? 1 : 0;
          x.Click(list.viewport(), list.visualItemRect(list.item(row)).center());
        },
        &Grids().Table(1)},
       {"a press on the box", [this, &box] { x.Click(&box); }, &Grids().Table(1)},
+      {"a press on its button", [this, button] { x.Click(button); }, &Grids().Table(1)},
       {"a click on the drawing", [this] { x.Click(FreeDrawingPoint()); }, nullptr},
   };
   struct Open {
