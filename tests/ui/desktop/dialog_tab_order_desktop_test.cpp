@@ -34,14 +34,8 @@
 namespace hgn {
 namespace {
 
-class DialogTabOrder : public testing::DesktopProgram {
+class DialogTabOrder : public testing::AnsweringProgram {
  protected:
-  void SetUp() override {
-    DesktopProgram::SetUp();
-    if (HasFatalFailure()) return;
-    ASSERT_NE(doc, nullptr);
-    AnswerMessages();
-  }
   // A control as the chain names it: a button or option by its text, a box
   // by its caption label, or by the option on its row ("box of ...").
   static QString NameOf(QWidget* w) {
