@@ -68,6 +68,11 @@ ArgFrm::ArgFrm(ParamDialogHost& host, QWidget* parent) : ParamDialog(host, QStri
             [this, i] { option_[static_cast<size_t>(i >= Last() ? 0 : i + 1)]->setFocus(Qt::TabFocusReason); });
   }
   option_[0]->setChecked(true);
+  OptionGroupTabStop(option_);
+  // Tab goes through the options (one stop, the chosen one), then the boxes.
+  const std::array<QWidget*, 8> order{option_[0], option_[1], option_[2], option_[3],
+                                      box_[0],    box_[1],    box_[2],    box_[3]};
+  for (size_t k = 1; k < order.size(); ++k) setTabOrder(order[k - 1], order[k]);
   box_[0]->SetGrey(false);
   box_[0]->ShowText(QStringLiteral("100"));
   ok_ = MakeButton(QStringLiteral("OK"), false);
@@ -245,6 +250,7 @@ RolFrm::RolFrm(ParamDialogHost& host, QWidget* parent) : ParamDialog(host, QStri
     Watch(option_[k]);
   }
   option_[0]->setChecked(true);
+  OptionGroupTabStop(option_);
   box_ = new NumberBox(BoxChars::Signed, frame);
   box_->setGeometry(TwipsRect(1800, 1665, 900, 300));
   unit_ = new QLabel(QStringLiteral("度"), frame);

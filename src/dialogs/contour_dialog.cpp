@@ -28,6 +28,7 @@ CntFrm::CntFrm(ParamDialogHost& host, QWidget* parent) : ParamDialog(host, QStri
     });
     option_[static_cast<size_t>(i)] = b;
   }
+  OptionGroupTabStop(option_);
   auto* z = new QGroupBox(QStringLiteral("Ｚ ﾃﾞｰﾀ"), this);
   z->setGeometry(TwipsRect(120, 1455, 2175, 1755));
   const std::array<QString, 2> fixed{QStringLiteral("最高 ："), QStringLiteral("最低 ：")};

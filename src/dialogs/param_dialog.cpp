@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QPalette>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 #include "geometry/numbers.h"
@@ -134,6 +135,17 @@ ParamDialog::ParamDialog(ParamDialogHost& host, const QString& caption, QWidget*
   setWindowTitle(caption);
   setModal(true);
   setSizeGripEnabled(false);
+}
+
+void OptionGroupTabStop(std::span<QRadioButton* const> group) {
+  const std::vector<QRadioButton*> options(group.begin(), group.end());
+  const auto follow = [options] {
+    const bool chosen =
+        std::any_of(options.begin(), options.end(), [](const QRadioButton* b) { return b->isChecked(); });
+    for (QRadioButton* b : options) b->setFocusPolicy(!chosen || b->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+  };
+  for (QRadioButton* b : options) QObject::connect(b, &QAbstractButton::toggled, b, [follow](bool) { follow(); });
+  follow();
 }
 
 void CaptionLabel::mousePressEvent(QMouseEvent* event) {

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include <QDialog>
@@ -25,6 +26,7 @@
 
 class QKeyEvent;
 class QPushButton;
+class QRadioButton;
 
 namespace hgn {
 
@@ -79,6 +81,12 @@ class ParamDialogHost {
   // The main window's ButtonPressFlag, set by the zoom and scale dialogs.
   virtual void SetButtonPressFlag() {}
 };
+
+// An option group is one Tab stop, its chosen option: Tab into the group
+// lands on the chosen option, never on another one, whose focus arrival
+// would choose it. Every option still takes the focus by a click, an arrow
+// key or its access key. The stop follows every change of the choice.
+void OptionGroupTabStop(std::span<QRadioButton* const> group);
 
 // The caption label of a box: a press on it moves the focus into the box,
 // as its access key does; the label of an unavailable box does nothing.

@@ -1,5 +1,7 @@
 #include "dialogs/print_dialog.h"
 
+#include "dialogs/param_dialog.h"
+
 #include <utility>
 
 #include <QApplication>
@@ -99,6 +101,7 @@ PrnFrm::PrnFrm(MessageFn message, std::function<void()> printerSettings, QWidget
     layBtn_[static_cast<size_t>(i)] = b;
   }
   layBtn_[0]->setChecked(true);
+  OptionGroupTabStop(layBtn_);
   prnTxt_ = new QLineEdit(frame);
   prnTxt_->setGeometry(TwipsRect(1800, 1020, 1935, 300));
   prnTxt_->installEventFilter(this);
@@ -323,6 +326,10 @@ bool PrnFrm::eventFilter(QObject* watched, QEvent* event) {
 AbtFrm::AbtFrm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setWindowTitle(QStringLiteral("Hikagenomics"));
+  // Shown while the print loop runs on (show, not exec), with the main window
+  // taking no input; modal to the program, so that the keys go back where
+  // they were when it closes, as after every modal window.
+  setWindowModality(Qt::ApplicationModal);
   setFixedSize(130, 72);
   auto* label = new QLabel(QStringLiteral("印刷中..."), this);
   label->setGeometry(TwipsRect(660, 240, 1000, 240));

@@ -37,6 +37,7 @@ UserOptionDialog::UserOptionDialog(ParamDialogHost& host, const Setup& setup, QW
     Watch(b);
   }
   buttons_.front()->setChecked(true);
+  OptionGroupTabStop(buttons_);
   box_ = new NumberBox(paramdlg::BoxChars::Digits, frame_);
   unit_ = new QLabel(setup.unit, frame_);
   if (setup.unitLeft) {

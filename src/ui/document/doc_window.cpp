@@ -796,6 +796,7 @@ void GRPFrm::InsatuSet() {
   // The main window takes no input while the job runs; only the printing
   // box is heard.
   QWidget* main = window();
+  const QPointer<QWidget> mainKeys = main->focusWidget();
   printing_ = true;
   main->setEnabled(false);
   if (box) {
@@ -804,8 +805,15 @@ void GRPFrm::InsatuSet() {
   }
   const db::Result<PrintOutcome> outcome = PrintPages(work_, target.get(), request, ProgramRenderServices());
   target.reset();
-  box.reset();
+  // The main window takes input again before the box goes, so that the keys
+  // come back to the control that had them (the box is modal to the program
+  // for that). Disabled, the main window lost its own focus control: it gets
+  // it back, or its next activation would give the keys to the first control
+  // it finds, another drawing window's.
   main->setEnabled(true);
+  if (mainKeys != nullptr && mainKeys->isVisible() && mainKeys->isEnabled()) mainKeys->setFocus(Qt::OtherFocusReason);
+  if (box) box->hide();
+  box.reset();
   printing_ = false;
   // The screen's conversion for the current layer again.
   if (view_.UnitTwips > 0.0f) {

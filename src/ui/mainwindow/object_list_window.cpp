@@ -90,11 +90,18 @@ QWidget* GridPanels::ObjListBoxBuild(QWidget& host) {
   connect(objListButton_, &QToolButton::clicked, this, [this] {
     const bool openAtPress = objButtonOpenAtPress_;
     objButtonOpenAtPress_ = false;
+    // A press that closes the list hands the keys to the layer grid, as a
+    // press on the box does.
     if (openAtPress || objWindow_->isVisible()) {
       ObjListWindowHide();
+      FocusTo(table_[1]);
       return;
     }
     if (LostAllEditCheck()) return;
+    // The button lies on the box: its press gives the box the keys, as a
+    // press on the box does, and a list closed without moving them (Alt+Up,
+    // Alt+Down) leaves them there.
+    FocusTo(activeList_, Qt::MouseFocusReason);
     ObjListWindowShow();
     anchor_ = -1;
   });

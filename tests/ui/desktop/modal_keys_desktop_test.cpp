@@ -2,9 +2,11 @@
 // and mouse through the X server: back to the control that had them when it
 // opened, whichever window it was (a dialog opened by its key, its menu row
 // or its palette button, the file dialog, the version box with a message
-// over it, the save question), however it was closed (Cancel, OK, the close
-// box), and wherever the keys were (the drawing, a grid's cell editor, a
-// grid, the tool palette, the current-object box). Each walked twice.
+// over it, the save question, the print dialog), however it was closed
+// (Cancel, OK, Esc, the close box), and wherever the keys were (the drawing,
+// a grid's cell editor, a grid, the tool palette, the current-object box);
+// and where the object list window, no modal window, hands them on as it
+// closes. Each walked twice.
 // In the drawing the keys act on it again (Delete deletes the current line,
 // Tab walks instead of switching the drawing window); in the cell editor its
 // whole text is selected, so a digit typed replaces the value.
@@ -22,8 +24,10 @@
 #include "app/message_boxes.h"
 #include "app/version_box.h"
 #include "dialogs/file_dialog.h"
+#include "dialogs/print_dialog.h"
 #include "dialogs/style_dialogs.h"
 #include "ui/desktop/desktop_fixture.h"
+#include "ui/desktop/spool_printer.h"
 #include "ui/mainwindow/grid_panels.h"
 #include "ui/mainwindow/main_palettes.h"
 
@@ -122,14 +126,50 @@ class ModalKeys : public testing::DesktopProgram {
                      ASSERT_TRUE(Menu(QStringLiteral("書式"), QStringLiteral("線種")));
                    }});
     }
-    m.push_back({"file dialog by Ctrl+O, Cancel", [this] {
-                   AnswerWith<OpnFrm>([this](OpnFrm& d) { x.Click(d.CancelButton()); });
-                   x.Key(QStringLiteral("ctrl+o"));
-                 }});
-    m.push_back({"file dialog by its palette button, Cancel", [this] {
-                   AnswerWith<OpnFrm>([this](OpnFrm& d) { x.Click(d.CancelButton()); });
-                   x.Click(main_->Palettes().MButton(1));
-                 }});
+    // The file dialog, each way it closes without a choice, by its key and
+    // by its palette button.
+    struct FileClose {
+      const char* name;
+      std::function<void(OpnFrm&)> act;
+    };
+    const std::vector<FileClose> fileCloses = {
+        {"Cancel", [this](OpnFrm& d) { x.Click(d.CancelButton()); }},
+        {"Esc", [this](OpnFrm&) { x.Key(QStringLiteral("Escape")); }},
+        {"close box", [this](OpnFrm& d) { x.CloseByWindowManager(&d); }},
+    };
+    for (const FileClose& c : fileCloses) {
+      m.push_back({std::string("file dialog by Ctrl+O, ") + c.name, [this, c] {
+                     AnswerWith<OpnFrm>(c.act);
+                     x.Key(QStringLiteral("ctrl+o"));
+                   }});
+      m.push_back({std::string("file dialog by its palette button, ") + c.name, [this, c] {
+                     AnswerWith<OpnFrm>(c.act);
+                     x.Click(main_->Palettes().MButton(1));
+                   }});
+    }
+    // The print dialog by its menu row, each way it closes; OK prints the
+    // current layer (the printing box comes and goes meanwhile).
+    const std::vector<std::pair<const char*, std::function<void(PrnFrm&)>>> printCloses = {
+        {"Cancel", [this](PrnFrm& d) { x.Click(d.Command(1)); }},
+        {"Esc", [this](PrnFrm&) { x.Key(QStringLiteral("Escape")); }},
+        {"close box", [this](PrnFrm& d) { x.CloseByWindowManager(&d); }},
+        {"OK", [this](PrnFrm& d) {
+           x.Click(d.Option(1));
+           HGN_WAIT_FOR(d.Option(1)->isChecked(), "the current layer was not chosen");
+           x.Click(d.Command(0));
+         }},
+    };
+    for (const auto& close : printCloses) {
+      const char* name = close.first;
+      const std::function<void(PrnFrm&)> act = close.second;
+      const bool prints = std::string(name) == "OK";
+      m.push_back({std::string("print dialog by its menu row, ") + name, [this, act, prints] {
+                     AnswerWith<PrnFrm>(act);
+                     printedBefore_ = printer_.jobs;
+                     ASSERT_TRUE(Menu(QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("印刷")));
+                     if (prints) HGN_WAIT_FOR(printer_.Printed(printedBefore_ + 1), "nothing was printed");
+                   }});
+    }
     m.push_back({"version box by its menu row, a message over it, OK", [this] {
                    AnswerWith<InfFrm>([this](InfFrm& box) {
                      bool told = false;
@@ -171,17 +211,61 @@ class ModalKeys : public testing::DesktopProgram {
         if (HasFatalFailure()) return;
       }
   }
+  // The places the keys are in when a window opens: what gives them there
+  // and returns the control that has them, and the control Alt (for a
+  // command by its menu letter) hands them on to there.
+  struct Place {
+    const char* name;
+    std::function<QWidget*()> focus;
+    QWidget* altPlace;
+  };
+  std::vector<Place> Places() {
+    return {
+        {"drawing", [this]() -> QWidget* {
+           LineCurrent();
+           return doc->Zumen();
+         },
+         nullptr},
+        {"cell editor", [this]() -> QWidget* {
+           LineCurrent();
+           ClickRow(1, QStringLiteral("BorderWidth"));
+           x.Click(&Grids().Editor(1));
+           return &Grids().Editor(1);
+         },
+         nullptr},
+        {"layer grid", [this]() -> QWidget* {
+           LineCurrent();
+           ClickRow(1, QStringLiteral("BorderWidth"));
+           return &Grids().Table(1);
+         },
+         &Grids().Editor(1)},
+        {"current tool of the tool palette", [this]() -> QWidget* {
+           LineCurrent();
+           x.Key(QStringLiteral("ctrl+t"));
+           MainPalettes& pal = main_->Palettes();
+           return pal.Tool(pal.CurrentTool());
+         },
+         nullptr},
+        {"current-object box", [this]() -> QWidget* {
+           LineCurrent();
+           ClickRow(1, QStringLiteral("BorderWidth"));
+           x.Key(QStringLiteral("shift+Tab"));
+           return &Grids().ActiveList();
+         },
+         nullptr},
+    };
+  }
   bool answered_ = false;
+  // The print dialog comes up on a printer that takes its jobs.
+  testing::SpoolPrinter printer_;
+  int printedBefore_ = 0;
 };
 
 // The drawing: Delete deletes the current line (Ctrl+Z brings it back) and
 // Tab walks to it again, the drawing window staying the active one.
 TEST_F(ModalKeys, BackToTheDrawing) {
   Table(
-      [this]() -> QWidget* {
-        LineCurrent();
-        return doc->Zumen();
-      },
+      Places()[0].focus,
       [this] {
         x.Key(QStringLiteral("Delete"));
         HGN_EXPECT_WAIT_FOR(Lines() == 0, "Delete did not delete the line");
@@ -201,12 +285,7 @@ TEST_F(ModalKeys, BackToTheDrawing) {
 TEST_F(ModalKeys, BackToTheCellEditor) {
   QLineEdit& editor = Grids().Editor(1);
   Table(
-      [this, &editor]() -> QWidget* {
-        LineCurrent();
-        ClickRow(1, QStringLiteral("BorderWidth"));
-        x.Click(&editor);
-        return &editor;
-      },
+      Places()[1].focus,
       [this, &editor] {
         EXPECT_EQ(editor.selectedText().toStdString(), editor.text().toStdString()) << "not selected whole";
         x.Type(QStringLiteral("7"));
@@ -220,39 +299,85 @@ TEST_F(ModalKeys, BackToTheCellEditor) {
 
 // A grid, the tool palette's current tool and the current-object box.
 TEST_F(ModalKeys, BackToTheGridTheToolPaletteAndTheObjectBox) {
-  struct Place {
-    const char* name;
-    std::function<QWidget*()> focus;
-    QWidget* altPlace;
-  };
-  const std::vector<Place> places = {
-      {"layer grid", [this]() -> QWidget* {
-         LineCurrent();
-         ClickRow(1, QStringLiteral("BorderWidth"));
-         return &Grids().Table(1);
-       },
-       &Grids().Editor(1)},
-      {"current tool of the tool palette", [this]() -> QWidget* {
-         LineCurrent();
-         x.Key(QStringLiteral("ctrl+t"));
-         MainPalettes& pal = main_->Palettes();
-         return pal.Tool(pal.CurrentTool());
-       },
-       nullptr},
-      {"current-object box", [this]() -> QWidget* {
-         LineCurrent();
-         ClickRow(1, QStringLiteral("BorderWidth"));
-         x.Key(QStringLiteral("shift+Tab"));
-         return &Grids().ActiveList();
-       },
-       nullptr},
-  };
-  for (const Place& p : places) {
+  const std::vector<Place> places = Places();
+  for (size_t k = 2; k < places.size(); ++k) {
+    const Place& p = places[k];
     SCOPED_TRACE(p.name);
     // Not the save question (see the cell editor's table).
     Table(p.focus, [] {}, p.altPlace, false);
     if (HasFatalFailure()) return;
   }
+}
+
+// The object list window, opened by a press on the current-object box or
+// its button (by Alt+Down on the box) wherever the keys were, hands them on
+// as it closes: Esc, Enter, Tab and a pick by a click to the layer grid,
+// Shift+Tab to the layer tab strip, Alt+Up back to the box it dropped from,
+// a press on the box to the grid, a click on the drawing to the drawing.
+TEST_F(ModalKeys, TheObjectListWindowHandsTheKeysOnAsItCloses) {
+  QFrame& window = Grids().ObjListWindow();
+  QListWidget& list = Grids().ObjectList();
+  QLabel& box = Grids().ActiveList();
+  QToolButton* button = box.parentWidget()->findChild<QToolButton*>();
+  ASSERT_NE(button, nullptr);
+  struct Close {
+    const char* name;
+    std::function<void()> act;
+    QWidget* to;  // nullptr: the drawing
+  };
+  const std::vector<Close> closes = {
+      {"Esc", [this] { x.Key(QStringLiteral("Escape")); }, &Grids().Table(1)},
+      {"Enter", [this] { x.Key(QStringLiteral("Return")); }, &Grids().Table(1)},
+      {"Tab", [this] { x.Key(QStringLiteral("Tab")); }, &Grids().Table(1)},
+      {"Shift+Tab", [this] { x.Key(QStringLiteral("shift+Tab")); }, &Grids().LayerTabs()},
+      {"Alt+Up", [this] { x.Key(QStringLiteral("alt+Up")); }, &box},
+      {"Alt+Down", [this] { x.Key(QStringLiteral("alt+Down")); }, &box},
+      {"a click on another row", [this, &list] {
+         const int row = ObjList().ObjListCurrent == 0 ? 1 : 0;
+         x.Click(list.viewport(), list.visualItemRect(list.item(row)).center());
+       },
+       &Grids().Table(1)},
+      {"a press on the box", [this, &box] { x.Click(&box); }, &Grids().Table(1)},
+      {"a press on its button", [this, button] { x.Click(button); }, &Grids().Table(1)},
+      {"a click on the drawing", [this] { x.Click(FreeDrawingPoint()); }, nullptr},
+  };
+  struct Open {
+    const char* name;
+    std::function<void()> act;
+    bool fromBoxOnly;
+  };
+  const std::vector<Open> opens = {
+      {"a press on the box", [this, &box] { x.Click(&box); }, false},
+      {"a press on its button", [this, button] { x.Click(button); }, false},
+      {"Alt+Down on the box", [this] { x.Key(QStringLiteral("alt+Down")); }, true},
+  };
+  const std::vector<Place> places = Places();
+  for (int round = 1; round <= 2; ++round)
+    for (const Place& p : places)
+      for (const Open& o : opens) {
+        if (o.fromBoxOnly && &p != &places.back()) continue;
+        for (const Close& c : closes) {
+          SCOPED_TRACE(std::string(p.name) + ", opened by " + o.name + ", closed by " + c.name + ", round " +
+                       std::to_string(round));
+          QWidget* w = p.focus();
+          if (HasFatalFailure()) return;
+          HGN_WAIT_FOR(w->hasFocus(), "the place had no keys before the list opened");
+          o.act();
+          HGN_WAIT_FOR(window.isVisible() && list.hasFocus() && window.isActiveWindow(), "the list did not open");
+          x.Settle();
+          c.act();
+          HGN_WAIT_FOR(!window.isVisible(), "the list stayed open");
+          x.Settle();
+          QWidget* to = c.to != nullptr ? c.to : doc->Zumen();
+          HGN_EXPECT_WAIT_FOR(to->hasFocus() && to->window()->isActiveWindow(),
+                              std::string("the keys went to ") +
+                                  (QApplication::focusWidget() != nullptr
+                                       ? QApplication::focusWidget()->metaObject()->className()
+                                       : "nothing"));
+          EXPECT_EQ(main_->ActiveDocWindow(), doc) << "another drawing window became the active one";
+          if (HasFatalFailure()) return;
+        }
+      }
 }
 
 }  // namespace
