@@ -301,13 +301,14 @@ bool VerticalTouch(const PartRow& p, const PartRow& q) {
   // On the stack: the overlay asks this for every wall and face that meet.
   std::array<PointXY, 4> feet{};
   size_t count = 0;
+  const PlaneMeasure plane(q.a, q.d);
   for (int k = 1; k <= 4; ++k) {
     // Fewer than two corners near the plane touch nothing.
     if (count + static_cast<size_t>(4 - k + 1) < 2) return false;
     PointXYZ v = PartVertex(p, k);
     // The foot only of a corner near the plane (the distance is the foot's).
-    if (!(std::fabs(PtPlaneDist(q.a, q.d, v)) <= lim)) continue;
-    (void)PtPlaneFoot(q.a, q.d, v);
+    if (!(std::fabs(plane.Dist(v)) <= lim)) continue;
+    (void)plane.Foot(v);
     feet[count++] = PointXY{v.X, v.Y};
   }
   int code = -1;
