@@ -259,8 +259,11 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
   std::atomic<uint64_t> ordered{0};
   auto orderRange = [&](size_t begin, size_t end, Partners::Query* query) {
     uint64_t pairsHere = 0;
+    // A piece's orders gathered here, then kept in a list of their size.
+    std::vector<std::pair<uint32_t, bool>> found;
     for (size_t k = begin; k < end && k + 1 < m; ++k) {
       if (!kept[k]) continue;
+      found.clear();
       if (withinParts) {
         // The pieces after k of the parts from k's own on whose boxes meet
         // k's part's, in ascending order.
@@ -286,8 +289,9 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
         if (flat ? !FlatOverlapOrder(pieces[k], pieces[l], pr[k], pr[l], lAbove, t)
                  : !OverlapOrderAt(pieces[k], pieces[l], pr[k], pr[l], lAbove, t))
           continue;
-        orders[k].emplace_back(l, lAbove);
+        found.emplace_back(l, lAbove);
       }
+      if (!found.empty()) orders[k].assign(found.begin(), found.end());
     }
     ordered += pairsHere;
   };
