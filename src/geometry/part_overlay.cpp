@@ -36,28 +36,32 @@ void AboveFromOrders(const std::vector<std::vector<std::pair<uint32_t, bool>>>& 
   // so it is ascending. Each list is made so over the cores: the pieces
   // before x gathered in place for x, then put in order, then those after.
   const size_t m = orders.size();
-  std::vector<uint32_t> from(m + 1, 0);  // the pieces below x before it: from[x] up to from[x + 1]
+  std::vector<size_t> from(m + 1, 0);  // the pieces below x before it: from[x] up to from[x + 1]
   Spread(m, [&] {
     return [&](size_t begin, size_t end) {
       for (size_t k = begin; k < end; ++k)
         for (const auto& [l, lAbove] : orders[k])
-          if (!lAbove) std::atomic_ref<uint32_t>(from[l + 1]).fetch_add(1, std::memory_order_relaxed);
+          if (!lAbove) std::atomic_ref<size_t>(from[l + 1]).fetch_add(1, std::memory_order_relaxed);
     };
   });
   for (size_t x = 0; x < m; ++x) from[x + 1] += from[x];
-  std::vector<uint32_t> filled(from.begin(), from.end() - 1);
+  std::vector<size_t> filled(from.begin(), from.end() - 1);
   std::vector<uint32_t> lower(from[m]);
   Spread(m, [&] {
     return [&](size_t begin, size_t end) {
       for (size_t k = begin; k < end; ++k)
-        for (const auto& [l, lAbove] : orders[k])
-          if (!lAbove) lower[std::atomic_ref<uint32_t>(filled[l]).fetch_add(1, std::memory_order_relaxed)] = static_cast<uint32_t>(k);
+        for (const auto& [l, lAbove] : orders[k]) {
+          if (lAbove) continue;
+          const size_t at = std::atomic_ref<size_t>(filled[l]).fetch_add(1, std::memory_order_relaxed);
+          lower[at] = static_cast<uint32_t>(k);
+        }
     };
   });
   Spread(m, [&] {
     return [&](size_t begin, size_t end) {
       for (size_t x = begin; x < end; ++x) {
-        const auto first = lower.begin() + from[x], last = lower.begin() + from[x + 1];
+        const auto first = lower.begin() + static_cast<std::ptrdiff_t>(from[x]);
+        const auto last = lower.begin() + static_cast<std::ptrdiff_t>(from[x + 1]);
         std::sort(first, last);
         size_t own = 0;
         for (const auto& [l, lAbove] : orders[x]) own += lAbove ? 1 : 0;
