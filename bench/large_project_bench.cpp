@@ -40,11 +40,13 @@ void BM_WriteBoxBuildings(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteBoxBuildings)->ArgName("buildings")->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
-void BM_ReadBoxBuildings(benchmark::State& state) {
+template <bool Dense>
+void ReadBoxBuildings(benchmark::State& state) {
   QTemporaryDir dir;
   QByteArray bytes;
   {
-    Database db = MakeBlock(dir, static_cast<int>(state.range(0)));
+    Database db = Dense ? MakeBlock(dir, static_cast<int>(state.range(0)), 6000.0f, 5000.0f)
+                        : MakeBlock(dir, static_cast<int>(state.range(0)));
     bytes = hgn::ProjectFileBytes(db).value();
   }
   auto types = Database::Open(hgn::db::DataFilePath(QStringLiteral("HGNtype.dat")), hgn::db::OpenMode::ReadOnly);
@@ -62,6 +64,11 @@ void BM_ReadBoxBuildings(benchmark::State& state) {
   PerBuilding(state);
   state.counters["file_bytes"] = static_cast<double>(bytes.size());
 }
+void BM_ReadBoxBuildings(benchmark::State& state) { ReadBoxBuildings<false>(state); }
 BENCHMARK(BM_ReadBoxBuildings)->ArgName("buildings")->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+// The dense block (10 x 8 m boxes on a 6 x 5 m pitch, every building
+// overlapping its neighbours), read without part tables: the read makes them.
+void BM_ReadDenseBlock(benchmark::State& state) { ReadBoxBuildings<true>(state); }
+BENCHMARK(BM_ReadDenseBlock)->ArgName("buildings")->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -252,27 +252,6 @@ bool PtOnSeg3D(const Segment3& s, const PointXYZ& q) {
   return std::fabs(Sng(static_cast<double>(l) - (static_cast<double>(a) + b))) < 0.1f;
 }
 
-float PtPlaneDist(const PointXYZ& n, float d, const PointXYZ& q) {
-  const float e = Sng(Dot(n, q) + d);
-  const float m = Sng(Dot(n, n));
-  if (m == 0.0f) return 0.0f;
-  return std::fabs(e) < 0.01f ? 0.0f : Sng(e / std::sqrt(static_cast<double>(m)));
-}
-
-float PtPlaneFoot(const PointXYZ& n, float d, PointXYZ& q) {
-  const float e = Sng(Dot(n, q) + d);
-  const float m = Sng(Dot(n, n));
-  if (m == 0.0f) return 0.0f;
-  const float result = std::fabs(e) < 0.01f ? 0.0f : Sng(e / std::sqrt(static_cast<double>(m)));
-  double t = std::fabs(e) / static_cast<double>(m);
-  if (Sng(t) < 0.01f) t = 0.0;
-  const double k = e > 0 ? -t : t;
-  q.X = Sng(q.X + n.X * k);
-  q.Y = Sng(q.Y + n.Y * k);
-  q.Z = Sng(q.Z + n.Z * k);
-  return result;
-}
-
 float FacesAngle(const PointXYZ& n, const PointXYZ& m) {
   const double t = Dot(n, m);
   // A zero normal makes the product exactly 0.

@@ -8,6 +8,7 @@
 // degrees.
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -99,12 +100,55 @@ void PtLineFoot3D(const Segment3& s, PointXYZ& q);
 // True when q lies on the segment within 0.1.
 bool PtOnSeg3D(const Segment3& s, const PointXYZ& q);
 
+// The plane (n, d) with what its distances take from n alone (its squared
+// length and the root of that), worked out once for the many points that the
+// overlay measures against one plane.
+class PlaneMeasure {
+ public:
+  PlaneMeasure(const PointXYZ& n, float d)
+      : n_(n), d_(d), m_(Sng(static_cast<double>(n.X) * n.X + static_cast<double>(n.Y) * n.Y +
+                              static_cast<double>(n.Z) * n.Z)),
+        root_(std::sqrt(static_cast<double>(m_))) {}
+
+  // Signed distance of q from the plane (0 below 0.01); q is moved onto the
+  // plane. A zero normal returns 0 and leaves q.
+  float Foot(PointXYZ& q) const {
+    const float e = Value(q);
+    if (m_ == 0.0f) return 0.0f;
+    const float result = std::fabs(e) < 0.01f ? 0.0f : Sng(e / root_);
+    double t = std::fabs(e) / static_cast<double>(m_);
+    if (Sng(t) < 0.01f) t = 0.0;
+    const double k = e > 0 ? -t : t;
+    q.X = Sng(q.X + n_.X * k);
+    q.Y = Sng(q.Y + n_.Y * k);
+    q.Z = Sng(q.Z + n_.Z * k);
+    return result;
+  }
+  // Foot's signed distance alone, q left where it is.
+  [[nodiscard]] float Dist(const PointXYZ& q) const {
+    const float e = Value(q);
+    if (m_ == 0.0f) return 0.0f;
+    return std::fabs(e) < 0.01f ? 0.0f : Sng(e / root_);
+  }
+
+ private:
+  [[nodiscard]] float Value(const PointXYZ& q) const {
+    return Sng(static_cast<double>(n_.X) * q.X + static_cast<double>(n_.Y) * q.Y + static_cast<double>(n_.Z) * q.Z +
+               d_);
+  }
+
+  PointXYZ n_;
+  float d_;
+  float m_;      // the squared length of n, in Single
+  double root_;  // its root
+};
+
 // Signed distance of q from the plane (0 below 0.01); q is moved onto the
 // plane. A zero normal returns 0 and leaves q.
-float PtPlaneFoot(const PointXYZ& n, float d, PointXYZ& q);
+inline float PtPlaneFoot(const PointXYZ& n, float d, PointXYZ& q) { return PlaneMeasure(n, d).Foot(q); }
 
 // PtPlaneFoot's signed distance alone, q left where it is.
-float PtPlaneDist(const PointXYZ& n, float d, const PointXYZ& q);
+inline float PtPlaneDist(const PointXYZ& n, float d, const PointXYZ& q) { return PlaneMeasure(n, d).Dist(q); }
 
 // 180 degrees minus the angle between the two normals. A zero normal gives 90.
 float FacesAngle(const PointXYZ& n, const PointXYZ& m);

@@ -28,6 +28,53 @@ namespace overlay_detail {
 
 std::atomic<uint64_t> gPairChecks{0};
 
+void AboveFromOrders(const std::vector<std::vector<std::pair<uint32_t, bool>>>& orders,
+                     std::vector<std::vector<size_t>>& above) {
+  // Entered pair by pair in the order of k and of its partners, piece x's
+  // list would hold the pieces k < x that lie above it (ascending, as k
+  // goes), then the pieces l > x above it (ascending, as x's partners are):
+  // so it is ascending. Each list is made so over the cores: the pieces
+  // before x gathered in place for x, then put in order, then those after.
+  const size_t m = orders.size();
+  std::vector<size_t> from(m + 1, 0);  // the pieces below x before it: from[x] up to from[x + 1]
+  Spread(m, [&] {
+    return [&](size_t begin, size_t end) {
+      for (size_t k = begin; k < end; ++k)
+        for (const auto& [l, lAbove] : orders[k])
+          if (!lAbove) std::atomic_ref<size_t>(from[l + 1]).fetch_add(1, std::memory_order_relaxed);
+    };
+  });
+  for (size_t x = 0; x < m; ++x) from[x + 1] += from[x];
+  std::vector<size_t> filled(from.begin(), from.end() - 1);
+  std::vector<uint32_t> lower(from[m]);
+  Spread(m, [&] {
+    return [&](size_t begin, size_t end) {
+      for (size_t k = begin; k < end; ++k)
+        for (const auto& [l, lAbove] : orders[k]) {
+          if (lAbove) continue;
+          const size_t at = std::atomic_ref<size_t>(filled[l]).fetch_add(1, std::memory_order_relaxed);
+          lower[at] = static_cast<uint32_t>(k);
+        }
+    };
+  });
+  Spread(m, [&] {
+    return [&](size_t begin, size_t end) {
+      for (size_t x = begin; x < end; ++x) {
+        const auto first = lower.begin() + static_cast<std::ptrdiff_t>(from[x]);
+        const auto last = lower.begin() + static_cast<std::ptrdiff_t>(from[x + 1]);
+        std::sort(first, last);
+        size_t own = 0;
+        for (const auto& [l, lAbove] : orders[x]) own += lAbove ? 1 : 0;
+        std::vector<size_t>& list = above[x];
+        list.reserve(static_cast<size_t>(last - first) + own);
+        list.assign(first, last);
+        for (const auto& [l, lAbove] : orders[x])
+          if (lAbove) list.push_back(l);
+      }
+    };
+  });
+}
+
 OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_t>& backStyles, bool everyPair,
                      double reach) {
   const size_t n = parts.size();
@@ -127,6 +174,7 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
       if (!split) splitter[i] = false;
     }
     std::vector<std::vector<PartRow>> lists(n);
+    const double t = TwipRealLength();
     Spread(n, [&] {
       return [&](size_t begin, size_t end) {
       for (size_t i = begin; i < end; ++i) {
@@ -135,22 +183,30 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
         list.push_back(parts[i]);
         for (const uint32_t j : crossing[i]) {
           if (j < i && !splitter[j]) continue;
+          // Every piece so far against the plane, the new ones appended.
+          const PlaneMeasure plane(parts[j].a, parts[j].d);
           const size_t count = list.size();
-          for (size_t e = 0; e < count; ++e) {
-            std::vector<PartRow> more = SplitPartByPlane(list[e], parts[j]);
-            list.insert(list.end(), more.begin(), more.end());
-          }
+          for (size_t e = 0; e < count; ++e) (void)SplitPartByPlaneInto(list[e], plane, t, list);
         }
       }
       };
     });
-    for (size_t i = 0; i < n; ++i) {
-      if (!valid[i]) continue;
-      const std::vector<PartRow>& list = lists[i];
-      pieces.insert(pieces.end(), list.begin(), list.end());
-      g.partOf.insert(g.partOf.end(), list.size(), static_cast<uint32_t>(i));
-      wholePart.insert(wholePart.end(), list.size(), !splitter[i]);
-    }
+    // The lists one after another, each part's pieces copied to their place
+    // over the cores.
+    std::vector<size_t> at(n + 1, 0);
+    for (size_t i = 0; i < n; ++i) at[i + 1] = at[i] + lists[i].size();
+    pieces.resize(at[n]);
+    g.partOf.resize(at[n]);
+    Spread(n, [&] {
+      return [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+          std::copy(lists[i].begin(), lists[i].end(), pieces.begin() + static_cast<std::ptrdiff_t>(at[i]));
+          std::fill_n(g.partOf.begin() + static_cast<std::ptrdiff_t>(at[i]), lists[i].size(), static_cast<uint32_t>(i));
+        }
+      };
+    });
+    wholePart.reserve(at[n]);
+    for (size_t i = 0; i < n; ++i) wholePart.insert(wholePart.end(), lists[i].size(), !splitter[i]);
     ReleaseSpread(lists, crossing, before);
   }
   // 4. Pieces that cannot be seen.
@@ -207,8 +263,11 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
   std::atomic<uint64_t> ordered{0};
   auto orderRange = [&](size_t begin, size_t end, Partners::Query* query) {
     uint64_t pairsHere = 0;
+    // A piece's orders gathered here, then kept in a list of their size.
+    std::vector<std::pair<uint32_t, bool>> found;
     for (size_t k = begin; k < end && k + 1 < m; ++k) {
       if (!kept[k]) continue;
+      found.clear();
       if (withinParts) {
         // The pieces after k of the parts from k's own on whose boxes meet
         // k's part's, in ascending order.
@@ -234,8 +293,9 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
         if (flat ? !FlatOverlapOrder(pieces[k], pieces[l], pr[k], pr[l], lAbove, t)
                  : !OverlapOrderAt(pieces[k], pieces[l], pr[k], pr[l], lAbove, t))
           continue;
-        orders[k].emplace_back(l, lAbove);
+        found.emplace_back(l, lAbove);
       }
+      if (!found.empty()) orders[k].assign(found.begin(), found.end());
     }
     ordered += pairsHere;
   };
@@ -249,22 +309,19 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
     });
   }
   pairs += ordered.load();
-  // Each list made as large as it will be first.
-  {
-    std::vector<uint32_t> sizes(m, 0);
+  if (everyPair) {
+    // The reference enters them pair by pair.
     for (size_t k = 0; k < m; ++k)
-      for (const auto& [l, lAbove] : orders[k]) ++sizes[lAbove ? k : l];
-    for (size_t k = 0; k < m; ++k)
-      if (sizes[k] != 0) above[k].reserve(sizes[k]);
-  }
-  for (size_t k = 0; k < m; ++k)
-    for (const auto& [l, lAbove] : orders[k]) {
-      if (lAbove) {
-        above[k].push_back(l);
-      } else {
-        above[l].push_back(k);
+      for (const auto& [l, lAbove] : orders[k]) {
+        if (lAbove) {
+          above[k].push_back(l);
+        } else {
+          above[l].push_back(k);
+        }
       }
-    }
+  } else {
+    AboveFromOrders(orders, above);
+  }
   gPairChecks += pairs;
   if (!everyPair) {
     // What the steps leave behind goes over the cores too.

@@ -20,6 +20,7 @@
 #include <QRect>
 
 #include "geometry/coords.h"
+#include "geometry/faces.h"
 #include "geometry/part_overlay.h"
 #include "geometry/part_pairs.h"
 #include "geometry/part_row.h"
@@ -215,6 +216,13 @@ class PairFacts {
   std::vector<QRect> box_;
 };
 
+// --- Splitting (part_pieces.cpp) --------------------------------------------
+
+// SplitPartByPlane along the plane of q given as plane, with T given: the
+// pieces other than p's own are appended to out, p written before out
+// grows (so p may be an element of out). Their number.
+size_t SplitPartByPlaneInto(PartRow& p, const PlaneMeasure& plane, double t, std::vector<PartRow>& out);
+
 // --- Hidden parts and pieces (part_overlay_hidden.cpp) --------------------
 
 // outlinesOut, when given, receives each part's PartRegion, made here for
@@ -285,6 +293,12 @@ struct OverlayGraph {
   std::vector<bool> keep;
   std::vector<std::vector<size_t>> above;
 };
+
+// The lists of pieces above each piece (OverlayGraph::above) from the orders
+// of each piece k with its partners l after it (whether l lies above k),
+// as a walk over k and its partners enters them: each list ascending.
+void AboveFromOrders(const std::vector<std::vector<std::pair<uint32_t, bool>>>& orders,
+                     std::vector<std::vector<size_t>>& above);
 
 // Steps 1 to 6 of the overlay: the pieces with the part each comes from,
 // which are kept, and which lie above which. Every step compares only parts

@@ -2,6 +2,7 @@
 // a part along another part's plane.
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "geometry/hit_snap.h"
 #include "geometry/lines.h"
 #include "geometry/part_overlay.h"
+#include "geometry/part_overlay_internal.h"
 
 namespace hgn {
 
@@ -299,13 +301,14 @@ bool VerticalTouch(const PartRow& p, const PartRow& q) {
   // On the stack: the overlay asks this for every wall and face that meet.
   std::array<PointXY, 4> feet{};
   size_t count = 0;
+  const PlaneMeasure plane(q.a, q.d);
   for (int k = 1; k <= 4; ++k) {
     // Fewer than two corners near the plane touch nothing.
     if (count + static_cast<size_t>(4 - k + 1) < 2) return false;
     PointXYZ v = PartVertex(p, k);
     // The foot only of a corner near the plane (the distance is the foot's).
-    if (!(std::fabs(PtPlaneDist(q.a, q.d, v)) <= lim)) continue;
-    (void)PtPlaneFoot(q.a, q.d, v);
+    if (!(std::fabs(plane.Dist(v)) <= lim)) continue;
+    (void)plane.Foot(v);
     feet[count++] = PointXY{v.X, v.Y};
   }
   int code = -1;
@@ -413,6 +416,24 @@ struct PieceShape {
 
 constexpr int K = -1;
 
+// The shapes of a split's pieces (two or three), held in place: a split runs
+// for every piece of a part and every plane that crosses the part.
+class Shapes {
+ public:
+  Shapes() = default;
+  Shapes(std::initializer_list<PieceShape> list) {
+    for (const PieceShape& s : list) push_back(s);
+  }
+  void push_back(const PieceShape& s) { at_[size_++] = s; }
+  [[nodiscard]] bool empty() const { return size_ == 0; }
+  [[nodiscard]] size_t size() const { return size_; }
+  const PieceShape& operator[](size_t i) const { return at_[i]; }
+
+ private:
+  std::array<PieceShape, 3> at_{};
+  size_t size_ = 0;
+};
+
 PartRow MakePiece(const PartRow& old, const std::array<PointXYZ, 8>& pts, const PieceShape& s) {
   PartRow r = old;
   for (int k = 1; k <= 4; ++k) SetVertex(r, k, pts[static_cast<size_t>(s.v[static_cast<size_t>(k - 1)])]);
@@ -436,8 +457,9 @@ std::array<bool, 2> PartVertexSameCheck(const PartRow& p, int a, int b, int c) {
 
 }  // namespace
 
-std::vector<PartRow> SplitPartByPlane(PartRow& p, const PartRow& q) {
-  const double t = TwipRealLength();
+namespace overlay_detail {
+
+size_t SplitPartByPlaneInto(PartRow& p, const PlaneMeasure& plane, double t, std::vector<PartRow>& out) {
   // Every corner farther than T from the plane, all on one side: no edge
   // crosses it and no corner lies on it, so p stays whole (the distances
   // are those the feet below give).
@@ -445,17 +467,17 @@ std::vector<PartRow> SplitPartByPlane(PartRow& p, const PartRow& q) {
     double first = 0;
     bool apart = true;
     for (int k = 1; k <= 4 && apart; ++k) {
-      const double dist = PtPlaneDist(q.a, q.d, PartVertex(p, k));
+      const double dist = plane.Dist(PartVertex(p, k));
       if (k == 1) first = dist;
       apart = std::fabs(dist) > t && dist * first > 0;
     }
-    if (apart) return {};
+    if (apart) return 0;
   }
   std::array<double, 5> d{};
   std::array<PointXYZ, 5> F{};
   for (int k = 1; k <= 4; ++k) {
     PointXYZ v = PartVertex(p, k);
-    d[static_cast<size_t>(k)] = PtPlaneFoot(q.a, q.d, v);
+    d[static_cast<size_t>(k)] = plane.Foot(v);
     F[static_cast<size_t>(k)] = v;
   }
   auto dk = [&](int k) { return d[static_cast<size_t>(k > 4 ? k - 4 : k)]; };
@@ -487,7 +509,7 @@ std::vector<PartRow> SplitPartByPlane(PartRow& p, const PartRow& q) {
                     Sng((static_cast<double>(cross[0].Y) + cross[1].Y) / 2),
                     Sng((static_cast<double>(cross[0].Z) + cross[1].Z) / 2)};
   const PartRow old = p;
-  std::vector<PieceShape> shapes;  // the first one is p's new shape
+  Shapes shapes;  // the first one is p's new shape
   if (nc == 2) {
     const int e1 = edge[0], e2 = edge[1];
     if (e1 == 1 && e2 == 3) {
@@ -567,10 +589,18 @@ std::vector<PartRow> SplitPartByPlane(PartRow& p, const PartRow& q) {
       shapes = {{{1, 2, 4, 4}, {K, 0, 0, K}}, {{4, 2, 3, 4}, {0, K, K, 0}}};
     }
   }
-  std::vector<PartRow> pieces;
-  if (shapes.empty()) return pieces;
+  if (shapes.empty()) return 0;
+  // p first: it may be an element of out, which the pieces may move.
   p = MakePiece(old, pts, shapes[0]);
-  for (size_t i = 1; i < shapes.size(); ++i) pieces.push_back(MakePiece(old, pts, shapes[i]));
+  for (size_t i = 1; i < shapes.size(); ++i) out.push_back(MakePiece(old, pts, shapes[i]));
+  return shapes.size() - 1;
+}
+
+}  // namespace overlay_detail
+
+std::vector<PartRow> SplitPartByPlane(PartRow& p, const PartRow& q) {
+  std::vector<PartRow> pieces;
+  (void)overlay_detail::SplitPartByPlaneInto(p, PlaneMeasure(q.a, q.d), TwipRealLength(), pieces);
   return pieces;
 }
 

@@ -9,7 +9,9 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include <QImage>
@@ -369,6 +371,55 @@ TEST(PartOverlayReference, DenseBlockMatchesTheReference) {
   ExpectSameAsReference(work, "dense block of 96 box buildings", &rows);
   // The parts are split into many pieces.
   EXPECT_GT(rows, 2u * 96u * 6u);
+}
+
+// Blocks on other pitches: touching at their walls and rows (10 by 8 m),
+// walls of every other building on one plane (5 by 4 m), all in one place
+// (the same plan, only the heights differ), nearly within each other (2 by
+// 1 m), and the dense pitch with more buildings. Each must be the reference's
+// and also the overlay that the program made before the pieces of a split
+// were appended in place and the relations gathered over the cores (its
+// rows' bits, hashed).
+uint64_t RowsHash(const std::vector<PartRow>& rows) {
+  uint64_t h = 14695981039346656037ull;
+  for (const uint32_t v : PartRowBits(rows))
+    for (int b = 0; b < 4; ++b) {
+      h ^= (v >> (8 * b)) & 0xFFu;
+      h *= 1099511628211ull;
+    }
+  return h;
+}
+
+TEST(PartOverlayReference, BlocksOnOtherPitchesMatchTheReferenceAndTheEarlierOverlay) {
+  struct Case {
+    float pitchX, pitchY;
+    int buildings;
+    size_t rows;
+    uint64_t earlier;
+  };
+  const Case cases[] = {
+      {10000, 8000, 48, 241, 0x546b3217462ec41full}, {5000, 4000, 48, 334, 0xc4de072f1b1d2411ull},
+      {0, 0, 8, 20, 0x4ad494e791636295ull},          {2000, 1000, 24, 322, 0xed9f25c8d3c3d595ull},
+      {6000, 5000, 200, 4270, 0x64797357f2bedf59ull},
+  };
+  for (const Case& c : cases) {
+    const std::string scene = std::to_string(c.buildings) + " buildings on a pitch of " +
+                              std::to_string(static_cast<int>(c.pitchX)) + " by " +
+                              std::to_string(static_cast<int>(c.pitchY)) + " mm";
+    QTemporaryDir dir;
+    db::Database work = bench::MakeBlock(dir, c.buildings, c.pitchX, c.pitchY);
+    std::vector<PartRow> parts;
+    std::vector<int16_t> styles;
+    ASSERT_TRUE(CollectLayerParts(work, 1, parts, styles).ok()) << scene;
+    {
+      ConvStateGuard guard;
+      ASSERT_TRUE(CanonicalConvSet(work, 1).ok());
+      const std::vector<PartRow> overlaid = OverlayParts(parts, styles);
+      EXPECT_EQ(overlaid.size(), c.rows) << scene;
+      EXPECT_EQ(RowsHash(overlaid), c.earlier) << scene;
+    }
+    ExpectSameAsReference(work, scene, nullptr, false);
+  }
 }
 
 // 200 generated scenes in four quarters, each a test of its own so that the
