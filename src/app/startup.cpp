@@ -19,6 +19,7 @@
 #include <QWindow>
 
 #include "app/activating_click.h"
+#include "app/server_focus.h"
 #include "app/end_signals.h"
 #include "app/version_box.h"
 #include "app/window_list.h"
@@ -221,6 +222,7 @@ FrmMDI* Main(Shell& shell, const QString& commandLine) {
   // Installed after the filters of the menus and the panels, so that it sees
   // a press before any of them.
   new ActivatingClick(main);
+  new ServerFocus(main);
   // The file named on the command line is opened once the window manager has
   // shown the main window and made it active: a message about the file then
   // comes over the window the user sees, never under it. A loaded machine

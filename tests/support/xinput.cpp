@@ -185,6 +185,19 @@ class TraceEvents : public QAbstractNativeEventFilter {
               static_cast<unsigned>(f->mode) * 10 + f->detail);
         break;
       }
+      case XCB_CLIENT_MESSAGE: {
+        const auto* c = static_cast<const xcb_client_message_event_t*>(message);
+        TraceLine("X client message win 0x%lx type %u data %u %u %u%s", static_cast<unsigned long>(c->window), c->type,
+                  c->data.data32[0], c->data.data32[1], c->data.data32[2], (e->response_type & 0x80) ? " (sent)" : "");
+        break;
+      }
+      case XCB_MAP_NOTIFY:
+      case XCB_UNMAP_NOTIFY: {
+        const auto* m = static_cast<const xcb_map_notify_event_t*>(message);
+        TraceLine("X %s win 0x%lx", (e->response_type & 0x7f) == XCB_MAP_NOTIFY ? "map notify" : "unmap notify",
+                  static_cast<unsigned long>(m->window));
+        break;
+      }
       case XCB_GE_GENERIC: {
         const auto* g = static_cast<const xcb_ge_generic_event_t*>(message);
         uint16_t device = 0;
@@ -322,6 +335,9 @@ XInput::XInput() {
     }
   }
   Trace("master pointer", static_cast<unsigned long>(pointer), static_cast<unsigned>(opcode));
+  TraceLine("atoms: _NET_ACTIVE_WINDOW %lu WM_PROTOCOLS %lu WM_TAKE_FOCUS %lu",
+            XInternAtom(display_, "_NET_ACTIVE_WINDOW", False), XInternAtom(display_, "WM_PROTOCOLS", False),
+            XInternAtom(display_, "WM_TAKE_FOCUS", False));
 }
 
 XInput::~XInput() {
@@ -565,6 +581,21 @@ void XInput::ReportGeometryLate(const QWidget* w, QRect geometry) {
   e.xconfigure.width = geometry.width();
   e.xconfigure.height = geometry.height();
   XSendEvent(display_, static_cast<Window>(native), False, StructureNotifyMask, &e);
+  Settle();
+}
+
+void XInput::ActivationLate(const QWidget* w) {
+  const unsigned long native = NativeWindow(w->window());
+  if (display_ == nullptr || native == 0) return;
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = static_cast<Window>(native);
+  e.xclient.message_type = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = 1;  // from an application
+  e.xclient.data.l[1] = CurrentTime;
+  // With no event mask the server gives it to the window's own client alone.
+  XSendEvent(display_, static_cast<Window>(native), False, NoEventMask, &e);
   Settle();
 }
 

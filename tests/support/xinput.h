@@ -111,6 +111,12 @@ class XInput {
   // manager sends once it has carried out a request), where it was asked to
   // go before and lies no more. The window itself stays where it is.
   void ReportGeometryLate(const QWidget* w, QRect geometry);
+  // The activation the program asked for the top-level window of `w` comes
+  // back to it late: Qt's request to the window manager returns to the
+  // program (a _NET_ACTIVE_WINDOW message naming the window), which counts
+  // the window active from then on, whether or not it is still shown and
+  // whatever window the server gives the keyboard.
+  void ActivationLate(const QWidget* w);
   // Where the server has the top-level window of `w` now, without waiting;
   // an empty rectangle while it has none.
   QRect ServerRect(const QWidget* w);

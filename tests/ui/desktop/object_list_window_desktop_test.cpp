@@ -6,7 +6,9 @@
 // cut it, and it stays within the main window's area.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <QImage>
@@ -372,6 +374,26 @@ TEST_F(ObjListWindowDesktop, TheListClosesWhenThePanelOrTheDrawingWindowGoes) {
     c.after();
     if (HasFatalFailure()) return;
   }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+// An entry picked right after the list dropped down, on a busy machine: the
+// list's request for the activation comes back only once it has closed, and
+// Qt counts the closed list active though the server never gave it the
+// keyboard. The keys stay with the layer window all the same: a value typed
+// into its grid is stored. Each of the three lines in turn, twice over.
+TEST_F(ObjListWindowDesktop, AnActivationThatComesBackAfterThePickLeavesTheKeysWithTheLayerWindow) {
+  for (int round = 0; round < 2; ++round)
+    for (int16_t line = 1; line <= 3; ++line) {
+      SCOPED_TRACE(std::to_string(round + 1) + ", line " + std::to_string(line));
+      PickListed(2, line);
+      if (HasFatalFailure()) return;
+      x.ActivationLate(&Grids().ObjListWindow());
+      const QString typed = QString::number(1000 * line + 100 * round);
+      TypeRow(1, QStringLiteral("X(1)"), typed);
+      if (HasFatalFailure()) return;
+      HGN_WAIT_FOR(std::fabs(Field(2, line, "Pt(1)_X") - typed.toFloat()) < 0.5f, "X(1) was not stored");
+    }
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -1,0 +1,67 @@
+#include "app/server_focus.h"
+
+#include <QGuiApplication>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <cstdlib>
+#include <memory>
+
+#include <xcb/xcb.h>
+#include <xcb/xproto.h>
+
+namespace hgn {
+
+ServerFocus::ServerFocus(QObject* parent) : QObject(parent) {
+  auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  connection_ = x11 != nullptr ? x11->connection() : nullptr;
+  if (connection_ == nullptr) return;
+  QCoreApplication::instance()->installEventFilter(this);
+}
+
+ServerFocus::~ServerFocus() {
+  if (connection_ != nullptr) QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool ServerFocus::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if ((type != QEvent::WindowActivate && type != QEvent::Hide) || !watched->isWidgetType()) return false;
+  auto* w = static_cast<QWidget*>(watched);
+  if (!w->isWindow()) return false;
+  // A hidden window counted active, or the active window hidden.
+  const bool stale = type == QEvent::WindowActivate ? !w->isVisible()
+                                                    : w->windowHandle() != nullptr &&
+                                                          w->windowHandle() == QGuiApplication::focusWindow();
+  if (stale && !pending_) {
+    pending_ = true;
+    QTimer::singleShot(0, this, [this] {
+      pending_ = false;
+      Follow();
+    });
+  }
+  return false;
+}
+
+void ServerFocus::Follow() {
+  const QWindow* counted = QGuiApplication::focusWindow();
+  if (counted != nullptr && counted->isVisible()) return;
+  std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> focus(
+      xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr), &std::free);
+  if (focus == nullptr) return;
+  for (QWindow* window : QGuiApplication::topLevelWindows()) {
+    if (!window->isVisible() || window->handle() == nullptr || window->winId() != focus->focus) continue;
+    // The server's own report of the focus, told again to the program alone:
+    // Qt makes the window that has it the active one.
+    xcb_focus_in_event_t in{};
+    in.response_type = XCB_FOCUS_IN;
+    in.detail = XCB_NOTIFY_DETAIL_NONLINEAR;
+    in.event = focus->focus;
+    in.mode = XCB_NOTIFY_MODE_NORMAL;
+    xcb_send_event(connection_, 0, focus->focus, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&in));
+    xcb_flush(connection_);
+    return;
+  }
+}
+
+}  // namespace hgn

@@ -1,0 +1,41 @@
+#pragma once
+// The active window is the one the X server gives the keyboard. Qt counts a
+// window active as soon as its own request to activate it comes back from
+// the server, before the window manager has acted on it: a window shown and
+// closed again quickly (the object list, picked from right after it
+// dropped down on a busy machine) can so be counted active once it is gone,
+// or stay counted active after it closed without the window manager ever
+// having given it the keyboard. The keys then go to the closed window, and
+// no later event tells Qt otherwise, since the server's focus never moved.
+// When a window counted active is hidden, or a hidden window is counted
+// active, the window that holds the server's focus is made the active one
+// again, if it is one of the program's.
+
+#include <QObject>
+
+struct xcb_connection_t;
+
+namespace hgn {
+
+class ServerFocus : public QObject {
+  Q_OBJECT
+ public:
+  // Installs itself on the application; does nothing on a platform other
+  // than an X server.
+  explicit ServerFocus(QObject* parent = nullptr);
+  ~ServerFocus() override;
+  ServerFocus(const ServerFocus&) = delete;
+  ServerFocus& operator=(const ServerFocus&) = delete;
+
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Qt's active window hidden: the server's focus, where it is on a shown
+  // window of the program, is told to that window again.
+  void Follow();
+
+  xcb_connection_t* connection_ = nullptr;
+  bool pending_ = false;  // a Follow is queued
+};
+
+}  // namespace hgn
