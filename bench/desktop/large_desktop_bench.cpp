@@ -14,7 +14,8 @@
 //   50,000 pieces, a project file holds 32,767 rows of a table; that case
 //   is skipped); and a small project each way a user meets one: one
 //   building and 250, with their part tables;
-// - one building dragged in a block of 1,000: the clock from the release;
+// - one building dragged in a block of 1,000, and the whole block of 4,000
+//   selected with Ctrl+A and dragged: the clock from the release;
 // - one building clicked and deleted in a block of 4,000: the clock from the
 //   Delete key;
 // - the clicks a user makes most, the clock from the press: one object
@@ -193,6 +194,35 @@ void BM_DesktopDragOneBuilding(benchmark::State& state) {
   p.Stop();
 }
 BENCHMARK(BM_DesktopDragOneBuilding)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Every object of the block of 4,000 (with its part tables) selected with
+// Ctrl+A, then dragged 40 pixels east by one of its buildings; the clock runs
+// from the release, which commits the move of the whole selection.
+void BM_DesktopDragAllBuildings(benchmark::State& state) {
+  if (!hgn::bench::OnDesktop(state)) return;
+  ProgramOnDesktop& p = TheDesktop().program;
+  for (auto _ : state) {
+    const QString path = WorkCopy(kBlock4000Parts, "dragall4000p.hgn");
+    const double before = PlanesEast(path);
+    QPoint from;
+    if (!StartWith(p, path, from)) {
+      state.SkipWithError("the program, the open or the building's place failed");
+      break;
+    }
+    p.Key(QStringLiteral("ctrl+a"));
+    p.Rest();
+    p.MoveTo(from);
+    p.Press();
+    for (int i = 1; i <= 8; ++i) p.MoveTo(from + QPoint(5 * i, 0));
+    p.Rest();
+    if (!hgn::bench::Report(state, p.Timed([&] { p.Release(); }))) break;
+    // Every plane's first corner moved east, not only one building's.
+    if (!p.Save(path) || !(PlanesEast(path) > before + 24000.0 * 100.0))
+      state.SkipWithError("the drag did not move the whole block east");
+  }
+  p.Stop();
+}
+BENCHMARK(BM_DesktopDragAllBuildings)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A building of the block of 4,000 (with its part tables) clicked, then
 // deleted; the clock runs from the Delete key.
