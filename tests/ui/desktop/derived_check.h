@@ -12,7 +12,8 @@
 //   range Zp(1)_X, Zp(1)_Y, which the registration, the paste and every
 //   commit of a site piece work out for the whole layer. A delete does not:
 //   after a step that only took site pieces away, the values it left stay
-//   as they are until the layer's site changes otherwise.
+//   as they are until the layer's site changes otherwise; so do those of a
+//   site brought back as it was before (the undo of such a step).
 //
 // A file written by another program may hold values that do not follow from
 // its geometry; the program keeps them until an edit changes the object. So
