@@ -14,7 +14,8 @@
 //   50,000 pieces, a project file holds 32,767 rows of a table; that case
 //   is skipped); and a small project each way a user meets one: one
 //   building and 250, with their part tables;
-// - one building dragged in a block of 1,000: the clock from the release;
+// - one building dragged in a block of 1,000, and the whole block of 4,000
+//   selected with Ctrl+A and dragged: the clock from the release;
 // - one building clicked and deleted in a block of 4,000: the clock from the
 //   Delete key;
 // - the clicks a user makes most, the clock from the press: one object
@@ -168,31 +169,42 @@ double PlanesEast(const QString& path) {
   return v.ok() ? v->asNumber() : NAN;
 }
 
-// A building of the block of 1,000 (with its part tables) clicked, then
-// dragged 40 pixels east; the clock runs from the release.
-void BM_DesktopDragOneBuilding(benchmark::State& state) {
+// A building dragged 40 pixels east; the clock runs from the release. One
+// building of the block of 1,000 (with its part tables), clicked first; or
+// every object of the block of 4,000 (with its part tables) selected with
+// Ctrl+A, so that the release commits the move of the whole selection, and
+// every plane's first corner must have moved east, not only one building's.
+void DragBuildings(benchmark::State& state, bool all) {
   if (!hgn::bench::OnDesktop(state)) return;
   ProgramOnDesktop& p = TheDesktop().program;
   for (auto _ : state) {
-    const QString path = WorkCopy(kBlock1000Parts, "drag1000p.hgn");
+    const QString path = all ? WorkCopy(kBlock4000Parts, "dragall4000p.hgn") : WorkCopy(kBlock1000Parts, "drag1000p.hgn");
     const double before = PlanesEast(path);
     QPoint from;
     if (!StartWith(p, path, from)) {
       state.SkipWithError("the program, the open or the building's place failed");
       break;
     }
-    p.Click(from);
+    if (all) {
+      p.Key(QStringLiteral("ctrl+a"));
+    } else {
+      p.Click(from);
+    }
     p.Rest();
     p.MoveTo(from);
     p.Press();
     for (int i = 1; i <= 8; ++i) p.MoveTo(from + QPoint(5 * i, 0));
     p.Rest();
     if (!hgn::bench::Report(state, p.Timed([&] { p.Release(); }))) break;
-    if (!p.Save(path) || !(PlanesEast(path) > before)) state.SkipWithError("the drag did not move a building east");
+    if (!p.Save(path) || !(PlanesEast(path) > before + (all ? 24000.0 * 100.0 : 0.0)))
+      state.SkipWithError(all ? "the drag did not move the whole block east" : "the drag did not move a building east");
   }
   p.Stop();
 }
+void BM_DesktopDragOneBuilding(benchmark::State& state) { DragBuildings(state, false); }
+void BM_DesktopDragAllBuildings(benchmark::State& state) { DragBuildings(state, true); }
 BENCHMARK(BM_DesktopDragOneBuilding)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DesktopDragAllBuildings)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A building of the block of 4,000 (with its part tables) clicked, then
 // deleted; the clock runs from the Delete key.

@@ -325,12 +325,16 @@ db::Status WriteBack(db::Database& db, int16_t layer, const UndoRecord& undo,
     }
   }
   // By the order of FcsObj a nested group comes before the one that holds it.
+  // A group's frame worked out here from its members as committed is not
+  // worked out again with the fields that follow from the geometry.
+  std::set<std::pair<int16_t, int16_t>> framed;
   for (const auto& k : rows) {
     if (k.Row.Obj != kKindPath && k.Row.Obj != kKindSolid) continue;
     const std::optional<Columns> kept = keptValues.Of(k.Row);
     HGN_TRY(WriteGroup(db, k));
     // The frame as it was stored, not as computed again from its members.
     if (kept) HGN_TRY(UpdateColumns(db, KindTableName(k.Row.Obj), k.Row.Dms, *kept));
+    else framed.emplace(k.Row.Obj, k.Row.Dms);
     if (k.Row.Obj == kKindSolid) m.shape = true;
   }
   // The kept values serve the one write-back after a restore of the snapshot.
@@ -339,7 +343,7 @@ db::Status WriteBack(db::Database& db, int16_t layer, const UndoRecord& undo,
   // that follow them, before anything of the layer reads it.
   std::vector<std::pair<int16_t, int16_t>> objects;
   for (const auto& k : rows) objects.emplace_back(k.Row.Obj, k.Row.Dms);
-  HGN_TRY(DerivedFieldsAfterEdit(db, objects));
+  HGN_TRY(DerivedFieldsAfterEdit(db, objects, framed));
   HGN_TRY(SelectedRoadWidthsSync(db, rows));
   return LayerUpdate(db, layer, undo, m);
 }

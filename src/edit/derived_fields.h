@@ -32,6 +32,7 @@
 // that rounding).
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,6 +48,8 @@ struct DerivedField {
   float Value = 0.0f;
   // How far a stored value may lie from Value and still stand for it.
   double Tolerance = 0.0;
+  // The value the row holds now.
+  float Stored = 0.0f;
 };
 
 // The dependent fields of row `dms` of kind `kind` (4 to 8) as the row's
@@ -62,7 +65,10 @@ struct DerivedField {
 
 // After an edit of `objects` (kind, row): their dependent fields and those
 // of the objects that follow them, site pieces before their roads and
-// members before the groups that hold them.
-[[nodiscard]] db::Status DerivedFieldsAfterEdit(db::Database& db, const std::vector<std::pair<int16_t, int16_t>>& objects);
+// members before the groups that hold them. The groups (kind, row) of
+// `framed` had their frames worked out from their members as committed and
+// stored by the edit itself; they are not worked out again.
+[[nodiscard]] db::Status DerivedFieldsAfterEdit(db::Database& db, const std::vector<std::pair<int16_t, int16_t>>& objects,
+                                                const std::set<std::pair<int16_t, int16_t>>& framed = {});
 
 }  // namespace hgn

@@ -8,6 +8,7 @@
 #include "edit/selection_rows.h"
 #include "model/object_list.h"
 #include "platform/db/try.h"
+#include "regulation/layer_results.h"
 
 namespace hgn {
 
@@ -31,7 +32,7 @@ db::Status Reshow(db::Database& db, int16_t layer, UndoRecord& u, const UndoStep
   return db::Ok();
 }
 
-db::Status GroupStep(db::Database& db, int16_t layer, UndoRecord& u, bool undoing, bool solid) {
+db::Status GroupRelinkStep(db::Database& db, int16_t layer, UndoRecord& u, bool undoing, bool solid) {
   if (undoing) {
     HGN_TRY_ASSIGN(const std::vector<FcsObjRow> ret, SelectionRows(db, "RetObj"));
     if (!ret.empty()) HGN_TRY(SaveRestoreRetSnapshot(db, layer, u, false));
@@ -48,6 +49,13 @@ db::Status GroupStep(db::Database& db, int16_t layer, UndoRecord& u, bool undoin
   }
   const int16_t row = u[kUndoAnsNow];
   return solid ? UndoRedoSolidGroup(db, layer, row) : UndoRedoPathGroup(db, layer, row);
+}
+
+// A solid registered or dissolved again decides anew whether the layer can
+// show shadow results (a plane is tested with its outermost solid).
+db::Status GroupStep(db::Database& db, int16_t layer, UndoRecord& u, bool undoing, bool solid) {
+  HGN_TRY(GroupRelinkStep(db, layer, u, undoing, solid));
+  return solid ? CanDspSave(db, layer) : db::Ok();
 }
 
 // listBuilt: the step built the object list again from the layer as it

@@ -14,6 +14,7 @@
 #include "edit/selection_rows.h"
 #include "edit/undo_step.h"
 #include "model/selection_reset.h"
+#include "regulation/layer_results.h"
 
 namespace hgn::testing {
 namespace {
@@ -175,6 +176,32 @@ TEST_F(GroupRegister, TwoPlanesMakeASolid) {
   const auto sel = Ok(SelectionRows(work, "FcsObj"));
   ASSERT_EQ(sel.back().Obj, kKindSolid);
   EXPECT_FLOAT_EQ(sel.back().P.Zp[0], 7.0f);
+}
+
+// Whether the layer can show shadow results follows its solids: a plane
+// inside the site lets it, but not once it belongs to a solid with a plane
+// outside the site. Registering, its undo and redo, and dissolving store
+// the answer again.
+TEST_F(GroupRegister, ASolidReachingOutOfTheSiteDecidesWhetherShadowsCanShow) {
+  Site({0, 0}, {10000, 0}, {0, 10000});
+  const auto [in, inr] = Plane({PointXY{1000, 1000}, {2000, 1000}, {2000, 2000}, {1000, 2000}}, {0, 0, 5, 5});
+  const auto [out, outr] = Plane({PointXY{20000, 0}, {21000, 0}, {21000, 1000}, {20000, 1000}}, {0, 0, 5, 5});
+  ASSERT_TRUE(ObjectListRebuild(work, 1).ok());
+  ASSERT_TRUE(CanDspSave(work, 1).ok());
+  ASSERT_TRUE(Flag("Layer", 0, "CanDsp"));
+  PickListed(inr);
+  PickListed(outr);
+  ASSERT_TRUE(GroupRegisterCommand(work, 1, undo, true, msg).ok());
+  EXPECT_FALSE(Flag("Layer", 0, "CanDsp")) << "registered";
+  UndoStepServices none;
+  ASSERT_TRUE(UndoRedoStep(work, 1, undo, none, msg).ok());
+  EXPECT_TRUE(Flag("Layer", 0, "CanDsp")) << "undone";
+  ASSERT_TRUE(UndoRedoStep(work, 1, undo, none, msg).ok());
+  EXPECT_FALSE(Flag("Layer", 0, "CanDsp")) << "redone";
+  ASSERT_TRUE(GroupDissolveCommand(work, 1, undo, true, msg).ok());
+  EXPECT_EQ(Int("Plane", in, "Grp"), 0);
+  EXPECT_TRUE(Flag("Layer", 0, "CanDsp")) << "dissolved";
+  EXPECT_TRUE(msg.shown.empty());
 }
 
 // A registered group is named as a drawn one, after the template row, and
