@@ -85,6 +85,7 @@
 #include "regulation/measurement_lines.h"
 #include "properties/data_refresh.h"
 #include "ui/desktop/derived_check.h"
+#include "ui/desktop/fresh_results_check.h"
 #include "ui/desktop/desktop_fixture.h"
 #include "ui/mainwindow/grid_panels.h"
 
@@ -1633,6 +1634,8 @@ class Walker : public testing::DesktopProgram {
     EXPECT_TRUE(doc->DBSaved() && !doc->DBChanged()) << "the reopened project counts as changed";
     // The walk goes on in the reopened window, from its tables and selection.
     CheckInvariants();
+    const std::string results = fresh_.Fault(Work());
+    EXPECT_TRUE(results.empty()) << "a regulation result differs from a fresh computation: " << results;
     Restart();
   }
 
@@ -1642,6 +1645,9 @@ class Walker : public testing::DesktopProgram {
   // The stored fields that follow from geometry, and the values of the
   // opened file that no edit has reached.
   testing::DerivedFieldsCheck derived_;
+  // The regulation results held against those of the project saved and
+  // opened afresh (at the walk's start, its saves and its end).
+  testing::FreshResultsCheck fresh_;
   // The window shows what a case added to its tables; the rows' own values
   // stand as a file's would.
   void Shown() {
@@ -3096,6 +3102,15 @@ void Walker::Walk(int seed, int steps) {
     return;
   }
   Restart();
+  // The site plan's shadows are drawn by hand, like its regulation lines:
+  // they become what the program computes for its drawing.
+  if (site_) {
+    const db::Status computed = testing::FreshResultsCheck::Recompute(Work());
+    ASSERT_TRUE(computed.ok()) << computed.message().toStdString();
+    doc->FrmReset();
+    x.Settle();
+  }
+  fresh_.Baseline(Work());
   for (int i = 0; i < steps; ++i) {
     Step(pick(rng_));
     if (!HasFailure()) Checkpoint();
@@ -3105,6 +3120,12 @@ void Walker::Walk(int seed, int steps) {
       return;
     }
   }
+  // What the program holds and shows of the regulation results is what the
+  // drawing saved and opened afresh gives.
+  const std::string results = fresh_.Fault(Work());
+  if (!results.empty())
+    ADD_FAILURE() << "seed " << seed << ", after step " << steps
+                  << ": a regulation result differs from a fresh computation: " << results << "; the steps:\n" << Log();
   if (qEnvironmentVariableIsSet("HGN_RANDOM_VERBOSE")) std::cout << "seed " << seed << ":\n" << Log();
 }
 
