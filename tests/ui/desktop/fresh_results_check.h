@@ -40,6 +40,7 @@
 #include <string>
 #include <vector>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
@@ -113,7 +114,10 @@ class FreshResultsCheck {
   // The first mismatch outside the baseline, empty when there is none.
   std::string Fault(db::Database& live) const {
     std::string failure;
+    QElapsedTimer clock;
+    clock.start();
     const std::vector<Found> found = Mismatches(live, failure);
+    if (getenv("HGN_FRESH_DEBUG")) fprintf(stderr, "fresh check %lld ms\n", static_cast<long long>(clock.elapsed()));
     if (!failure.empty()) return "the fresh computation failed: " + failure;
     for (const Found& f : found) {
       const auto it = baseline_.find({f.layer, f.result});

@@ -33,6 +33,9 @@
 //     are off, in the menu and the Layer row, or what a fresh computation
 //     gives;
 //   - a marker set on the shown 5 m or 10 m line records that line.
+// Every tenth step (HGN_RANDOM_FRESH_EVERY), after each save and at its end
+// it checks that the regulation results the program holds and shows are
+// those of the drawing saved and opened afresh (fresh_results_check.h).
 // Even seeds start from the site plan (two site pieces, a road, a building,
 // a dimension line, the regulation lines) and add typed rows of site pieces
 // and roads, values their moves refuse, the arrange dialogs on a site piece
@@ -244,6 +247,12 @@ std::vector<int> Seeds() {
   }
   if (out.empty()) out = {1, 2, 3};
   return out;
+}
+// Every how many steps the walk compares the regulation results with a fresh
+// computation (HGN_RANDOM_FRESH_EVERY), besides at its end and its saves.
+int FreshResultsEvery() {
+  const int n = qEnvironmentVariableIntValue("HGN_RANDOM_FRESH_EVERY");
+  return n > 0 ? n : 10;
 }
 int StepsPerSeed() {
   const int n = qEnvironmentVariableIntValue("HGN_RANDOM_STEPS");
@@ -3114,6 +3123,10 @@ void Walker::Walk(int seed, int steps) {
   for (int i = 0; i < steps; ++i) {
     Step(pick(rng_));
     if (!HasFailure()) Checkpoint();
+    if (!HasFailure() && (i + 1) % FreshResultsEvery() == 0) {
+      const std::string results = fresh_.Fault(Work());
+      EXPECT_TRUE(results.empty()) << "a regulation result differs from a fresh computation: " << results;
+    }
     if (HasFailure()) {
       for (const QString& m : messages_) Note("  message: " + m.toStdString());
       ADD_FAILURE() << "seed " << seed << ", step " << (i + 1) << "; the steps:\n" << Log();
