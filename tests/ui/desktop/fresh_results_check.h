@@ -40,7 +40,6 @@
 #include <string>
 #include <vector>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
@@ -57,6 +56,7 @@
 #include "regulation/marker_times.h"
 #include "regulation/measurement_lines.h"
 #include "regulation/time_shadows.h"
+#include "regulation/shadow_fixture.h"
 #include "support/fake_dc.h"
 
 namespace hgn::testing {
@@ -71,17 +71,15 @@ class FreshResultsCheck {
   void Baseline(db::Database& live) {
     baseline_.clear();
     std::string failure;
-    for (const Found& f : Mismatches(live, failure)) {
-      if (getenv("HGN_FRESH_DEBUG")) fprintf(stderr, "baseline layer %d %s: %s\n", f.layer, f.result.c_str(), f.detail.c_str());
-      baseline_[{f.layer, f.result}] = f;
-    }
+    for (const Found& f : Mismatches(live, failure)) baseline_[{f.layer, f.result}] = f;
   }
   // The results of every layer that are shown or current computed again in
-  // place by the program's routines, their display flags kept: for a
-  // project whose results were drawn by hand.
+  // place by the program's routines, their display flags kept, and the
+  // shadow hours of its markers as a shown table of them would compute
+  // them: for a project whose results were drawn by hand.
   static db::Status Recompute(db::Database& live) {
     QuietUi ui;
-    NoDrawing drawing;
+    FakeShadowDrawing drawing;
     FakeDc dc;
     for (int16_t n = 1; n <= 10; ++n) {
       const LayerFlags L = Flags(live, n);
@@ -103,10 +101,8 @@ class FreshResultsCheck {
         HGN_TRY(SetFlags(live, n, {{"MTLDsp", L.MTLDsp}}));
       }
       if (!L.GLCng) HGN_TRY(GroundLevelCalc(live, n));
-      if (!L.PTCng) {
-        HGN_TRY(SetFlags(live, n, {{"PTCng", true}}));
-        HGN_TRY(PointShadowCalc(live, n, ui));
-      }
+      HGN_TRY(SetFlags(live, n, {{"PTCng", true}}));
+      HGN_TRY(PointShadowCalc(live, n, ui));
       HGN_TRY(CanDspSave(live, n));
     }
     return db::Ok();
@@ -114,10 +110,7 @@ class FreshResultsCheck {
   // The first mismatch outside the baseline, empty when there is none.
   std::string Fault(db::Database& live) const {
     std::string failure;
-    QElapsedTimer clock;
-    clock.start();
     const std::vector<Found> found = Mismatches(live, failure);
-    if (getenv("HGN_FRESH_DEBUG")) fprintf(stderr, "fresh check %lld ms\n", static_cast<long long>(clock.elapsed()));
     if (!failure.empty()) return "the fresh computation failed: " + failure;
     for (const Found& f : found) {
       const auto it = baseline_.find({f.layer, f.result});
@@ -148,14 +141,6 @@ class FreshResultsCheck {
       return hgn::GroundRgnMake(db, layer, region, static_cast<float>(grow));
     }
   };
-  class NoDrawing : public ShadowDrawing {
-   public:
-    db::Status EraseShownLines(gdi::Dc&, db::Database&, int16_t, const QString&, int16_t) override { return db::Ok(); }
-    void ClipToMargins(gdi::Dc&, const FrameRect&) override {}
-    void DrawShadowPiece(gdi::Dc&, int16_t, const Segment&) override {}
-    void DrawTimeShadowPair(gdi::Dc&, db::Database&, int16_t, int16_t) override {}
-  };
-
   static std::string Num(double v) { return QString::number(v, 'g', 9).toStdString(); }
   static bool Near(double a, double b, double abs) {
     return std::fabs(a - b) <= abs + 4e-7 * std::max(std::fabs(a), std::fabs(b));
@@ -325,11 +310,10 @@ class FreshResultsCheck {
       return !s.ok();
     };
     QuietUi ui;
-    NoDrawing drawing;
+    FakeShadowDrawing drawing;
     FakeDc dc;
     for (int16_t n = 1; n <= 10; ++n) {
       const LayerFlags L = Flags(live, n);
-      if (getenv("HGN_FRESH_DEBUG")) fprintf(stderr, "layer %d BML %d MLC %d MSL %d SLC %d MTL %d TLC %d PTC %d GLC %d Can %d GL %g parts %d\n", n, L.BMLDsp, L.MLCng, L.MSLDsp, L.SLCng, L.MTLDsp, L.TLCng, L.PTCng, L.GLCng, L.CanDsp, L.GL, (int)Numbers(live, LayerPartTable(n), {"Knd"}).size());
 
       // The plan-view parts, as the drawing reads them, against a new build.
       {
