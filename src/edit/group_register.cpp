@@ -13,6 +13,7 @@
 #include "model/rowaccess.h"
 #include "model/tables.h"
 #include "platform/db/try.h"
+#include "regulation/layer_results.h"
 
 namespace hgn {
 
@@ -367,6 +368,8 @@ db::Status GroupRegisterCommand(db::Database& db, int16_t layer, UndoRecord& und
     HGN_TRY(sp.status());
     HGN_TRY(SaveRestoreRetSnapshot(db, layer, u, true));
     HGN_TRY(solid ? RegisterSolid(db, layer, wipe) : RegisterPath(db, layer, wipe));
+    // A solid is a building of the site only with all its planes in it.
+    if (solid) HGN_TRY(CanDspSave(db, layer));
     u[kUndoCode] = solid ? kUndoSolidRegister : kUndoPathRegister;
     u[kUndoIsUndo] = UndoBool(true);
     u[kUndoMirror] = UndoBool(false);
@@ -407,6 +410,7 @@ db::Status GroupDissolveCommand(db::Database& db, int16_t layer, UndoRecord& und
     u[kUndoIsUndo] = UndoBool(true);
     u[kUndoMirror] = UndoBool(false);
     HGN_TRY(solid ? DissolveSolid(db, layer, u) : DissolvePath(db, layer, u));
+    if (solid) HGN_TRY(CanDspSave(db, layer));
     HGN_TRY(sp.Commit());
     undo = u;
     return db::Ok();

@@ -75,8 +75,11 @@ db::Status Step(db::Database& db, int16_t layer, UndoRecord& u, const UndoStepSe
     case kUndoPathDissolve:
       return GroupStep(db, layer, u, undoing, false);
     case kUndoSolidRegister:
-    case kUndoSolidDissolve:
-      return GroupStep(db, layer, u, undoing, true);
+    case kUndoSolidDissolve: {
+      HGN_TRY(GroupStep(db, layer, u, undoing, true));
+      // The solids changed: whether a building lies in the site with them.
+      return s.canDsp ? s.canDsp->CanDspSave(db, layer) : db::Ok();
+    }
     default:
       return db::Status::Error(QStringLiteral("undo code %1 names no step").arg(u[kUndoCode]));
   }

@@ -14,6 +14,7 @@
 #include "edit/selection_rows.h"
 #include "edit/undo_step.h"
 #include "model/selection_reset.h"
+#include "regulation/layer_results.h"
 
 namespace hgn::testing {
 namespace {
@@ -157,6 +158,35 @@ TEST_F(GroupRegister, TwoPlainPathsBecomeMembersOfANewPath) {
   EXPECT_EQ(Int("Path", p, "Grp"), k);
   EXPECT_EQ(Int("Line", l1, "Grp"), p);
   EXPECT_EQ(Int("Line", l2, "Grp"), q);
+}
+
+// A solid counts as a building in the site only when all its planes lie in
+// it: registered of a plane in the site and one outside, it leaves the layer
+// no building whose shadows it can show; undone and redone, the answer
+// follows, twice over.
+TEST_F(GroupRegister, ASolidReachingOutOfTheSiteTakesTheShadowResultsAlong) {
+  Site(PointXY{0, 0}, PointXY{20000, 0}, PointXY{0, 20000});
+  const auto [in, inr] = Plane({PointXY{1000, 1000}, {3000, 1000}, {3000, 3000}, {1000, 3000}}, {0, 0, 0, 0});
+  const auto [out, outr] = Plane({PointXY{-5000, -5000}, {-3000, -5000}, {-3000, -3000}, {-5000, -3000}}, {0, 0, 0, 0});
+  ASSERT_TRUE(ObjectListRebuild(work, 1).ok());
+  ASSERT_TRUE(CanDspSave(work, 1).ok());
+  auto canDsp = [&] { return Get("Layer", 0, "CanDsp").asNumber() != 0; };
+  ASSERT_TRUE(canDsp());
+  PickListed(inr);
+  PickListed(outr);
+  ASSERT_TRUE(GroupRegisterCommand(work, 1, undo, true, msg).ok());
+  EXPECT_FALSE(canDsp()) << "registered";
+  // The drawing window's answer, as the program gives it.
+  struct WindowCanDsp : LayerStateService {
+    db::Status CanDspSave(db::Database& db, int16_t layer) override { return hgn::CanDspSave(db, layer); }
+  } window;
+  UndoStepServices services;
+  services.canDsp = &window;
+  for (int step = 0; step < 4; ++step) {
+    const bool undone = step % 2 == 0;
+    ASSERT_TRUE(UndoRedoStep(work, 1, undo, services, msg).ok());
+    EXPECT_EQ(canDsp(), undone) << (undone ? "undone" : "redone");
+  }
 }
 
 TEST_F(GroupRegister, TwoPlanesMakeASolid) {
