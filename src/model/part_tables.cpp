@@ -789,6 +789,9 @@ db::Status LayerPartsMove(db::Database& db, int16_t layer, PointXY offset) {
       q.X = Sng(static_cast<double>(q.X) - offset.X);
       q.Y = Sng(static_cast<double>(q.Y) - offset.Y);
     }
+    // The plane moves with the corners, as the moved face's own plane does
+    // (a face that is not level has another d at its new place).
+    p.d = Sng(static_cast<double>(p.d) + static_cast<double>(p.a.X) * offset.X + static_cast<double>(p.a.Y) * offset.Y);
   }
   return WriteAndKeepPartRows(db, name, parts);
 }

@@ -105,7 +105,8 @@ struct KnownFaceTables {
 [[nodiscard]] db::Status BuildLayerParts(db::Database& db, int16_t layer);
 
 // Shifts every corner and centroid of Ly<n>Part by minus the offset (real
-// mm); heights, styles and planes stay. A missing or empty table is left.
+// mm), and each plane with them (d + a . offset, as the face's own plane
+// moves); heights and styles stay. A missing or empty table is left.
 [[nodiscard]] db::Status LayerPartsMove(db::Database& db, int16_t layer, PointXY offset);
 
 // True when Ly<n>Part does not fit the layer's shown sites and planes: the

@@ -194,10 +194,12 @@ TEST_F(GroupRegister, ASolidReachingOutOfTheSiteDecidesWhetherShadowsCanShow) {
   ASSERT_TRUE(GroupRegisterCommand(work, 1, undo, true, msg).ok());
   EXPECT_FALSE(Flag("Layer", 0, "CanDsp")) << "registered";
   UndoStepServices none;
-  ASSERT_TRUE(UndoRedoStep(work, 1, undo, none, msg).ok());
-  EXPECT_TRUE(Flag("Layer", 0, "CanDsp")) << "undone";
-  ASSERT_TRUE(UndoRedoStep(work, 1, undo, none, msg).ok());
-  EXPECT_FALSE(Flag("Layer", 0, "CanDsp")) << "redone";
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(UndoRedoStep(work, 1, undo, none, msg).ok());
+    EXPECT_TRUE(Flag("Layer", 0, "CanDsp")) << "undone, round " << round;
+    ASSERT_TRUE(UndoRedoStep(work, 1, undo, none, msg).ok());
+    EXPECT_FALSE(Flag("Layer", 0, "CanDsp")) << "redone, round " << round;
+  }
   ASSERT_TRUE(GroupDissolveCommand(work, 1, undo, true, msg).ok());
   EXPECT_EQ(Int("Plane", in, "Grp"), 0);
   EXPECT_TRUE(Flag("Layer", 0, "CanDsp")) << "dissolved";

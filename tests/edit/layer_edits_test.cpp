@@ -7,7 +7,9 @@
 
 #include <cmath>
 
+#include "edit/derived_fields.h"
 #include "edit/edit_fixture.h"
+#include "model/part_tables.h"
 
 namespace hgn::testing {
 namespace {
@@ -161,6 +163,29 @@ TEST_F(LayerEdits, OriginMovedAndBackGivesAFarPlaneItsEquationBack) {
   // One Single's rounding each way at 22,633 mm: 0.002 mm.
   EXPECT_NEAR(D("Plane", wall, "d"), d0, 0.004);
   EXPECT_NEAR(D("Plane", wall, "Pt(1)_Y"), a.Y, 0.002);
+}
+
+// The layer's plan-view parts move with the origin as a build at the new
+// place makes them: a sloped face's parts take its moved plane along.
+TEST_F(LayerEdits, OriginMovedAndBackLeavesThePartsAsAFreshBuild) {
+  const auto [roof, roofLns] = Plane({PointXY{1000, 1000}, PointXY{9000, 1000}, PointXY{9000, 6000}, PointXY{1000, 6000}},
+                                     {0, 0, 4000, 4000}, 1);
+  ASSERT_TRUE(DerivedFieldsStore(work, kKindPlane, roof).ok());
+  ASSERT_TRUE(BuildLayerParts(work, 1).ok());
+  for (const PointXY origin : {PointXY{100.0f, 202.87f}, PointXY{100.0f, 200.0f}}) {
+    SCOPED_TRACE(origin.Y);
+    ASSERT_TRUE(LayerOriginMove(work, 1, origin, true).ok());
+    auto moved = ReadPartRows(work, LayerPartTable(1));
+    ASSERT_TRUE(moved.ok());
+    ASSERT_TRUE(BuildLayerParts(work, 1).ok());
+    auto built = ReadPartRows(work, LayerPartTable(1));
+    ASSERT_TRUE(built.ok());
+    ASSERT_EQ(moved->size(), built->size());
+    for (size_t i = 0; i < moved->size(); ++i) {
+      EXPECT_NEAR((*moved)[i].d, (*built)[i].d, 0.01) << "part " << i + 1;
+      EXPECT_NEAR((*moved)[i].Pt[0].Y, (*built)[i].Pt[0].Y, 0.01) << "part " << i + 1;
+    }
+  }
 }
 
 // A face whose corners give no plane (on one line, or all coincident) keeps

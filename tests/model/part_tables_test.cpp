@@ -137,6 +137,27 @@ TEST_F(PartTables, MovingTheOriginShiftsEveryPointAndNothingElse) {
   EXPECT_EQ(Parts(1).at(0), want);
 }
 
+// A face that is not level moves its plane with its corners: each part's
+// corners stay on the part's plane, as a build at the new place puts them.
+TEST_F(PartTables, MovingTheOriginTakesASlopedPlaneAlong) {
+  const int16_t p = AddPlane(1, {{{0, 0, 0}, {10000, 0, 0}, {10000, 6000, 4000}, {0, 6000, 4000}}});
+  AddLB(1, 7, p);
+  const int16_t q = AddPlane(1, {{{20000, 0, 0}, {26000, 0, 3000}, {26000, 5000, 3000}, {20000, 5000, 0}}});
+  AddLB(1, 7, q);
+  ASSERT_TRUE(BuildLayerParts(work, 1).ok());
+  for (const PointXY offset : {PointXY{-1000.5f, 250}, PointXY{30000, -45000}}) {
+    SCOPED_TRACE(offset.X);
+    ASSERT_TRUE(LayerPartsMove(work, 1, offset).ok());
+    const std::vector<PartRow> parts = Parts(1);
+    ASSERT_EQ(parts.size(), 2u);
+    for (const PartRow& r : parts)
+      for (size_t i = 0; i < 5; ++i) {
+        const double off = double{r.a.X} * r.Pt[i].X + double{r.a.Y} * r.Pt[i].Y + double{r.a.Z} * r.Zp[i] + r.d;
+        EXPECT_NEAR(off, 0.0, 0.05) << "plane " << r.Dms << " corner " << i + 1;
+      }
+  }
+}
+
 TEST_F(PartTables, StaleTablesAreFoundAndRebuilt) {
   const int16_t s = Site(1, PointXY{0, 0}, PointXY{9000, 0}, PointXY{0, 6000});
   Roof(1, 1000, 1000, 3000, 3000, 3000);

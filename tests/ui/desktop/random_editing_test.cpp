@@ -33,6 +33,9 @@
 //     are off, in the menu and the Layer row, or what a fresh computation
 //     gives;
 //   - a marker set on the shown 5 m or 10 m line records that line.
+// Every tenth step (HGN_RANDOM_FRESH_EVERY), after each save and at its end
+// it checks that the regulation results the program holds and shows are
+// those of the drawing saved and opened afresh (fresh_results_check.h).
 // Even seeds start from the site plan (two site pieces, a road, a building,
 // a dimension line, the regulation lines) and add typed rows of site pieces
 // and roads, values their moves refuse, the arrange dialogs on a site piece
@@ -85,6 +88,7 @@
 #include "regulation/measurement_lines.h"
 #include "properties/data_refresh.h"
 #include "ui/desktop/derived_check.h"
+#include "ui/desktop/fresh_results_check.h"
 #include "ui/desktop/desktop_fixture.h"
 #include "ui/mainwindow/grid_panels.h"
 
@@ -243,6 +247,12 @@ std::vector<int> Seeds() {
   }
   if (out.empty()) out = {1, 2, 3};
   return out;
+}
+// Every how many steps the walk compares the regulation results with a fresh
+// computation (HGN_RANDOM_FRESH_EVERY), besides at its end and its saves.
+int FreshResultsEvery() {
+  const int n = qEnvironmentVariableIntValue("HGN_RANDOM_FRESH_EVERY");
+  return n > 0 ? n : 10;
 }
 int StepsPerSeed() {
   const int n = qEnvironmentVariableIntValue("HGN_RANDOM_STEPS");
@@ -1633,6 +1643,8 @@ class Walker : public testing::DesktopProgram {
     EXPECT_TRUE(doc->DBSaved() && !doc->DBChanged()) << "the reopened project counts as changed";
     // The walk goes on in the reopened window, from its tables and selection.
     CheckInvariants();
+    const std::string results = fresh_.Fault(Work());
+    EXPECT_TRUE(results.empty()) << "a regulation result differs from a fresh computation: " << results;
     Restart();
   }
 
@@ -1642,6 +1654,9 @@ class Walker : public testing::DesktopProgram {
   // The stored fields that follow from geometry, and the values of the
   // opened file that no edit has reached.
   testing::DerivedFieldsCheck derived_;
+  // The regulation results held against those of the project saved and
+  // opened afresh (at the walk's start, its saves and its end).
+  testing::FreshResultsCheck fresh_;
   // The window shows what a case added to its tables; the rows' own values
   // stand as a file's would.
   void Shown() {
@@ -3096,15 +3111,34 @@ void Walker::Walk(int seed, int steps) {
     return;
   }
   Restart();
+  // The site plan's shadows are drawn by hand, like its regulation lines:
+  // they become what the program computes for its drawing.
+  if (site_) {
+    const db::Status computed = testing::FreshResultsCheck::Recompute(Work());
+    ASSERT_TRUE(computed.ok()) << computed.message().toStdString();
+    doc->FrmReset();
+    x.Settle();
+  }
+  fresh_.Baseline(Work());
   for (int i = 0; i < steps; ++i) {
     Step(pick(rng_));
     if (!HasFailure()) Checkpoint();
+    if (!HasFailure() && (i + 1) % FreshResultsEvery() == 0) {
+      const std::string results = fresh_.Fault(Work());
+      EXPECT_TRUE(results.empty()) << "a regulation result differs from a fresh computation: " << results;
+    }
     if (HasFailure()) {
       for (const QString& m : messages_) Note("  message: " + m.toStdString());
       ADD_FAILURE() << "seed " << seed << ", step " << (i + 1) << "; the steps:\n" << Log();
       return;
     }
   }
+  // What the program holds and shows of the regulation results is what the
+  // drawing saved and opened afresh gives.
+  const std::string results = fresh_.Fault(Work());
+  if (!results.empty())
+    ADD_FAILURE() << "seed " << seed << ", after step " << steps
+                  << ": a regulation result differs from a fresh computation: " << results << "; the steps:\n" << Log();
   if (qEnvironmentVariableIsSet("HGN_RANDOM_VERBOSE")) std::cout << "seed " << seed << ":\n" << Log();
 }
 
