@@ -1081,7 +1081,11 @@ void GridPanels::DocFocus() {
   if (doc_ != nullptr) doc_->SetFocus();
 }
 
-void GridPanels::PanelFocus(int16_t grid) { table_[static_cast<size_t>(grid)]->setFocus(); }
+void GridPanels::PanelFocus(int16_t grid) {
+  QWidget* t = table_[static_cast<size_t>(grid)];
+  t->setFocus();
+  if (keysClaimed_) keysClaimed_(t);
+}
 
 void GridPanels::ShowMessage(const QString& text) { shell_.MsgShow(text, kMsgError); }
 

@@ -121,6 +121,9 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   // main window's keyboard menu mode, the keys going back to the control
   // once the menu is left.
   void SetMenuMode(std::function<void(QWidget*)> enter) { menuMode_ = std::move(enter); }
+  // A grid took the keys on purpose (after a refused value's message): the
+  // keys belong there now, not where the message found them.
+  void SetKeysClaimed(std::function<void(QWidget*)> claimed) { keysClaimed_ = std::move(claimed); }
   // The outer height that the main window's client area leaves the project
   // and layer windows (0: no limit); each is corrected to it.
   void PanelRoomSet(int32_t height);
@@ -332,6 +335,7 @@ class GridPanels : public QObject, public GridEditHost, public ObjectListWindow 
   bool menuJustHid_ = false;     // a drop-down menu closed in the event now handled
   std::function<bool(QWidget*)> passiveSurface_;
   std::function<void(QWidget*)> menuMode_;
+  std::function<void(QWidget*)> keysClaimed_;
   bool pressRefused_ = false;    // the press being delivered moved the focus off a refused edit
   // Per grid: the editor took the focus from the press being delivered, and
   // that press (until its release) leaves the editor's text selected.

@@ -105,6 +105,7 @@ MainPalettes::MainPalettes(FrmMDI& main, MainMenus& menus, ShellServices& shell)
   grids_->SetPalette(*iro_);
   grids_->SetPassiveSurface([this](QWidget* w) { return w != nullptr && !PressCommitsEdit(w); });
   grids_->SetMenuMode([this](QWidget* w) { MenuModeFromPanel(w); });
+  grids_->SetKeysClaimed([this](QWidget* w) { ModalKeysClaimed(w); });
   AddMainOperations();
   const QPalette pal = QApplication::palette();
   buttonColours_ = {pal.color(QPalette::Button).rgb(), pal.color(QPalette::Dark).rgb(), pal.color(QPalette::Light).rgb()};

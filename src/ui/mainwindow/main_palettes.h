@@ -387,6 +387,10 @@ class MainPalettes : public QObject, public MainPanels {
   void ModalKeysGive();
   // The keys landed on `now` after the last modal window closed.
   void ModalKeysLanded(QWidget* now);
+  // A control took the keys on purpose right after a modal window closed:
+  // the window manager's activation that comes later brings them there, not
+  // to the control that had them when the modal window showed.
+  void ModalKeysClaimed(QWidget* w);
   [[nodiscard]] GRPFrm* UsableDoc() const;
 
   FrmMDI& main_;

@@ -131,6 +131,10 @@ void MainPalettes::ModalKeysLanded(QWidget* now) {
   });
 }
 
+void MainPalettes::ModalKeysClaimed(QWidget* w) {
+  if (keysBackArmed_) keysBack_ = w;
+}
+
 void MainPalettes::MenuKeysBack() {
   if (menuKeys_ == nullptr) return;
   // Once the menu is left without a command that moved the focus (a click

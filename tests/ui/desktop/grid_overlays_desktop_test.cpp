@@ -362,6 +362,13 @@ TEST_F(GridOverlays, AnOpenedListStandsUnderItsCellFiveEntriesHighAtMost) {
   const int clientBottom = cell.bottom() + 10;
   main_->resize(main_->width(), clientBottom - main_->mapToGlobal(QPoint(0, 0)).y());
   HGN_WAIT_FOR(main_->mapToGlobal(QPoint(0, main_->height())).y() == clientBottom, "the main window kept its size");
+  // The program has the new size at once; the window manager carries it out
+  // later, and what it reports on the way (an earlier size first) moves the
+  // panels for the while: the server is waited for to hold the main window
+  // where the program has it, and the window manager's reports to be in.
+  x.At(main_, QPoint(0, 0));
+  x.WindowManagerSettle();
+  HGN_WAIT_FOR(main_->mapToGlobal(QPoint(0, main_->height())).y() == clientBottom, "the main window kept its size");
   // The floating panels follow the smaller window: the clicks that open the
   // list aim at the project window where the server has it once it is
   // where the program put it (XInput::At).
