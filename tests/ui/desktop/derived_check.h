@@ -30,6 +30,7 @@
 #include <vector>
 
 #include <QString>
+#include <QStringList>
 
 #include "edit/derived_fields.h"
 #include "geometry/arcs.h"
@@ -74,6 +75,12 @@ class DerivedFieldsCheck {
     for (const int16_t layer : layers) {
       const Pieces cur = now.count(layer) ? now.at(layer) : Pieces{}, prev = sites_.count(layer) ? sites_.at(layer) : Pieces{};
       if (cur == prev) continue;
+      // A move of the layer's origin carries the whole site along: its
+      // outer sides and heights stay what they were, and so do their values.
+      if (Translated(prev, cur)) {
+        siteStates_[layer][cur] = siteKept_[layer];
+        continue;
+      }
       const auto seen = siteStates_[layer].find(cur);
       if (seen != siteStates_[layer].end()) {
         siteKept_[layer] = seen->second;
@@ -211,6 +218,35 @@ class DerivedFieldsCheck {
       out[static_cast<int16_t>(row["LayerNo"].asInt())][dms] = shape;
     }
     return out;
+  }
+  // Whether `b` is `a` with every piece moved by one offset (within the
+  // rounding of the move), its heights unchanged.
+  static bool Translated(const Pieces& a, const Pieces& b) {
+    if (a.size() != b.size() || a.empty()) return false;
+    bool first = true;
+    double dx = 0.0, dy = 0.0;
+    for (const auto& [dms, shape] : a) {
+      const auto other = b.find(dms);
+      if (other == b.end()) return false;
+      const QStringList u = QString::fromStdString(shape).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+      const QStringList v = QString::fromStdString(other->second).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+      if (u.size() != 9 || v.size() != 9) return false;
+      for (int i = 0; i < 9; ++i) {
+        const double d = v[i].toDouble() - u[i].toDouble();
+        if (i >= 6) {
+          if (d != 0.0) return false;
+          continue;
+        }
+        double& offset = i % 2 == 0 ? dx : dy;
+        if (first && i < 2) {
+          offset = d;
+        } else if (std::fabs(d - offset) > 0.05 + 1e-6 * std::fabs(v[i].toDouble())) {
+          return false;
+        }
+      }
+      first = false;
+    }
+    return dx != 0.0 || dy != 0.0;
   }
   // The outer sides of the site pieces and the site height ranges that
   // differ from what the sites give.
