@@ -22,8 +22,9 @@
 // BL0 is only carried from file to file.
 //
 // Lines carried along with a turned site keep their chords where the turn
-// put them, so the regulation lines are compared by distance: every end
-// point of each within kChordSag of the other's segments. Shadows, parts and
+// put them, so the regulation lines are compared by distance: the ends and
+// the middle of each segment within kChordSag of the other's segments, or
+// within the sagitta of a long chord (ChordsSag). Shadows, parts and
 // heights are compared within what single precision allows.
 //
 // A file written by another program may hold results that do not follow
@@ -33,6 +34,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -213,6 +215,26 @@ class FreshResultsCheck {
   }
   // Both lines run the same way within tol: every end and middle point of
   // each lies within tol of the other.
+  // An arc is drawn in chords of about a chord step, but a short arc's one
+  // chord can be nearly two steps long: a point of a chord and the other
+  // line's nearest chord may lie apart by the sagitta of the longer of the
+  // two on the 5 m arc. Segments longer than two steps are straight sides.
+  static double ChordsSag(const std::array<double, 4>& s, double x, double y, const Segs& b) {
+    auto length = [](const std::array<double, 4>& g) { return std::hypot(g[2] - g[0], g[3] - g[1]); };
+    double best = std::numeric_limits<double>::infinity(), nearest = 0.0;
+    for (const auto& g : b) {
+      const double d = Distance(x, y, Segs{g});
+      if (d < best) {
+        best = d;
+        nearest = length(g);
+      }
+    }
+    double l = 0.0;
+    for (const double len : {length(s), nearest})
+      if (len <= 2100.0) l = std::max(l, len);
+    return l * l / (8.0 * 5000.0) + 5.0;
+  }
+
   static std::string SameLine(const Segs& stored, const Segs& fresh, double tol) {
     if (stored.empty() != fresh.empty())
       return "stored " + std::to_string(stored.size()) + " segments, afresh " + std::to_string(fresh.size());
@@ -223,7 +245,7 @@ class FreshResultsCheck {
         for (const double t : {0.0, 0.5, 1.0}) {
           const double x = s[0] + t * (s[2] - s[0]), y = s[1] + t * (s[3] - s[1]);
           const double d = Distance(x, y, b);
-          if (d > tol + 2e-6 * (std::fabs(x) + std::fabs(y)))
+          if (d > std::max(tol, ChordsSag(s, x, y, b)) + 2e-6 * (std::fabs(x) + std::fabs(y)))
             return std::string(way == 0 ? "stored " : "fresh ") + SegText(s) + " lies " + Num(d) + " mm from the " +
                    (way == 0 ? "fresh" : "stored") + " line" + Nearest(s, b);
         }
