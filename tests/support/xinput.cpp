@@ -17,11 +17,14 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <deque>
 #include <string>
+
+#include <signal.h>
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -341,6 +344,7 @@ XInput::XInput() {
 }
 
 XInput::~XInput() {
+  WindowManagerRelease();
   if (display_ == nullptr) return;
   if (probe_ != 0) XDestroyWindow(display_, static_cast<Window>(probe_));
   if (other_ != 0) XDestroyWindow(display_, static_cast<Window>(other_));
@@ -597,6 +601,34 @@ void XInput::ActivationLate(const QWidget* w) {
   // With no event mask the server gives it to the window's own client alone.
   XSendEvent(display_, static_cast<Window>(native), False, NoEventMask, &e);
   Settle();
+}
+
+bool XInput::WindowManagerHold() {
+  if (heldManager_ != 0) return true;
+  const QByteArray pid = qgetenv("HGN_XDESKTOP_WM_PID");
+  bool ok = false;
+  const int wm = pid.toInt(&ok);
+  if (!ok || wm <= 0) return false;
+  // What reached the manager before is handled first.
+  WindowManagerSettle();
+  if (::kill(wm, SIGSTOP) != 0) return false;
+  heldManager_ = wm;
+  TraceLine("window manager held");
+  return true;
+}
+
+void XInput::WindowManagerRelease() {
+  if (heldManager_ == 0) return;
+  ::kill(heldManager_, SIGCONT);
+  heldManager_ = 0;
+  TraceLine("window manager released");
+}
+
+bool XInput::ServerShows(const QWidget* w) {
+  const unsigned long native = NativeWindow(w->window());
+  if (display_ == nullptr || native == 0) return false;
+  XWindowAttributes a{};
+  return XGetWindowAttributes(display_, static_cast<Window>(native), &a) != 0 && a.map_state == IsViewable;
 }
 
 QRect XInput::ServerRect(const QWidget* w) {

@@ -117,9 +117,18 @@ class XInput {
   // the window active from then on, whether or not it is still shown and
   // whatever window the server gives the keyboard.
   void ActivationLate(const QWidget* w);
+  // The window manager stopped (its process held, as a machine too busy to
+  // run it holds it) until WindowManagerRelease or the end: a window the
+  // program shows is neither mapped nor activated meanwhile, and the keys
+  // stay with the window that has them. False when the desktop does not
+  // name its window manager's process.
+  bool WindowManagerHold();
+  void WindowManagerRelease();
   // Where the server has the top-level window of `w` now, without waiting;
   // an empty rectangle while it has none.
   QRect ServerRect(const QWidget* w);
+  // Whether the server shows the top-level window of `w` now (mapped).
+  bool ServerShows(const QWidget* w);
 
   // Another program's window: a plain window of the test's own connection
   // (another client of the server), mapped at the left of the screen and
@@ -146,6 +155,7 @@ class XInput {
 
  private:
   void Flush();
+  int heldManager_ = 0;
   // The place and size the server has for a top-level window of the
   // program; false when it has no window there.
   bool ServerGeometry(const QWidget* top, QRect& out);

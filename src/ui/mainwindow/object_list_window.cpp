@@ -176,6 +176,13 @@ std::optional<bool> GridPanels::ObjListEvent(QObject* watched, QEvent* event) {
       return true;
     }
     if (type == QEvent::KeyPress) {
+      // A key typed while the list drops down, before the window manager
+      // has shown it and handed it the keyboard, comes to the box: it is
+      // the list's key all the same.
+      if (objWindow_->isVisible()) {
+        QCoreApplication::sendEvent(list_, event);
+        return true;
+      }
       bool handled = false;
       BoxKey(static_cast<QKeyEvent*>(event), handled);
       return handled;

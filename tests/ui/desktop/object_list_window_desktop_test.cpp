@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QImage>
 #include <QListWidget>
 #include <QMdiArea>
@@ -393,6 +394,64 @@ TEST_F(ObjListWindowDesktop, AnActivationThatComesBackAfterThePickLeavesTheKeysW
       TypeRow(1, QStringLiteral("X(1)"), typed);
       if (HasFatalFailure()) return;
       HGN_WAIT_FOR(std::fabs(Field(2, line, "Pt(1)_X") - typed.toFloat()) < 0.5f, "X(1) was not stored");
+    }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+// A key typed right after the list dropped down, before the window manager
+// has shown it and handed it the keyboard (a busy machine: the manager is
+// held): the key still reaches the box, and it is the list's key. The
+// closing keys close it and leave the keys where they leave them from the
+// list; Down moves its bar and picks. Each key twice; the manager then does
+// what it was asked, and the closed list stays closed with the keys where
+// they went.
+TEST_F(ObjListWindowDesktop, AKeyTypedBeforeTheListHasTheKeyboardIsTheListsKey) {
+  QWidget& box = Grids().ActiveList();
+  QFrame& window = Grids().ObjListWindow();
+  QListWidget& list = Grids().ObjectList();
+  struct Case {
+    const char* key;
+    QWidget* keys;  // where they go; none while the list stays open
+  };
+  const std::vector<Case> cases = {{"Escape", &Grids().Table(1)},        {"Return", &Grids().Table(1)},
+                                   {"Tab", &Grids().Table(1)},           {"shift+Tab", &Grids().LayerTabs()},
+                                   {"alt+Up", &box},                     {"Down", nullptr}};
+  for (int round = 0; round < 2; ++round)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.key) + ", " + std::to_string(round + 1));
+      // The box takes the keys with its list closed.
+      if (!box.hasFocus()) {
+        x.Click(&box);
+        HGN_WAIT_FOR(window.isVisible() && list.hasFocus(), "the object list did not open");
+        x.Key(QStringLiteral("alt+Up"));
+        HGN_WAIT_FOR(!window.isVisible() && box.hasFocus(), "alt+Up did not close the list");
+      }
+      const int current = ObjList().ObjListCurrent;
+      ASSERT_TRUE(x.WindowManagerHold()) << "the desktop names no window manager";
+      x.Key(QStringLiteral("alt+Down"));
+      HGN_WAIT_FOR(window.isVisible(), "alt+Down did not open the list");
+      x.Key(QString::fromLatin1(c.key));
+      if (c.keys != nullptr) {
+        HGN_EXPECT_WAIT_FOR(!window.isVisible() && c.keys->hasFocus(), "the key did not close the list");
+      } else {
+        const int next = current < list.count() - 1 ? current + 1 : current;
+        HGN_EXPECT_WAIT_FOR(ObjList().ObjListCurrent == next && list.currentRow() == next,
+                            "Down did not move the bar and pick");
+        EXPECT_TRUE(window.isVisible()) << "the list closed";
+      }
+      x.WindowManagerRelease();
+      x.WindowManagerSettle();
+      if (c.keys != nullptr) {
+        EXPECT_FALSE(window.isVisible()) << "the list came back";
+        EXPECT_FALSE(x.ServerShows(&window)) << "the server shows the closed list";
+        HGN_EXPECT_WAIT_FOR(c.keys->hasFocus(), "the keys left where the key put them");
+        EXPECT_EQ(QApplication::activeWindow(), c.keys->window());
+      } else {
+        HGN_EXPECT_WAIT_FOR(window.isVisible() && list.hasFocus(), "the list did not get the keys");
+        x.Key(QStringLiteral("Escape"));
+        HGN_WAIT_FOR(!window.isVisible() && Grids().Table(1).hasFocus(), "Esc did not close the list");
+      }
+      if (HasFatalFailure()) return;
     }
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
