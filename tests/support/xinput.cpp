@@ -617,6 +617,20 @@ bool XInput::WindowManagerHold() {
   return true;
 }
 
+void XInput::DeleteWindowSent(const QWidget* w) {
+  const unsigned long native = NativeWindow(w->window());
+  if (display_ == nullptr || native == 0) return;
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = static_cast<Window>(native);
+  e.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, static_cast<Window>(native), False, NoEventMask, &e);
+  Settle();
+}
+
 void XInput::WindowManagerRelease() {
   if (heldManager_ == 0) return;
   ::kill(heldManager_, SIGCONT);

@@ -123,6 +123,10 @@ class XInput {
   // stay with the window that has them. False when the desktop does not
   // name its window manager's process.
   bool WindowManagerHold();
+  // The top-level window of `w` asked to close as the window manager passes
+  // on a click on its close box (WM_DELETE_WINDOW sent to it straight), so
+  // that it reaches the window also while the manager is held.
+  void DeleteWindowSent(const QWidget* w);
   void WindowManagerRelease();
   // Where the server has the top-level window of `w` now, without waiting;
   // an empty rectangle while it has none.

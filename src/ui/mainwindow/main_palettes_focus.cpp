@@ -91,7 +91,13 @@ void MainPalettes::ModalKeysGive() {
   else
     main_.MainTakeFocus();
   keysBack_ = doc != nullptr && w == doc->Zumen() ? nullptr : w.data();
-  keysBackArmed_ = true;
+  // A modal window that closed before the window manager gave it the
+  // activation leaves the window that had it active, and the keys are back
+  // already: no activation is to come whose landing must be moved, and a
+  // later click must not be taken for one.
+  QWidget* now = QApplication::focusWidget();
+  QWidget* back = w != nullptr ? w.data() : doc != nullptr ? doc->Zumen() : nullptr;
+  keysBackArmed_ = !(back != nullptr && now == back && back->window()->isActiveWindow());
 }
 
 void MainPalettes::ModalKeysLanded(QWidget* now) {

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include "app/message_boxes.h"
@@ -295,6 +296,59 @@ TEST_F(ModalKeys, BackToTheCellEditor) {
         HGN_WAIT_FOR(!editor.hasFocus(), "Esc did not leave the editor");
       },
       nullptr, false);
+}
+
+// A modal window closed before the window manager has shown it (a busy
+// machine, or the printing box of a short print): the keys are back where
+// they were, and the next click puts them where it goes, not back there.
+// Each place twice; the line dialog opened by its keys with the manager
+// held and closed by its close box's request.
+TEST_F(ModalKeys, AWindowClosedBeforeTheWindowManagerShowedItLeavesTheNextClickAlone) {
+  const std::vector<Place> places = Places();
+  for (int round = 1; round <= 2; ++round)
+    for (const Place& p : places) {
+      SCOPED_TRACE(std::string(p.name) + ", round " + std::to_string(round));
+      QWidget* w = p.focus();
+      if (HasFatalFailure()) return;
+      HGN_WAIT_FOR(w->hasFocus(), "the place had no keys before the window");
+      ASSERT_TRUE(x.WindowManagerHold()) << "the desktop names no window manager";
+      // Closed as soon as the program shows it (inside its own event loop).
+      bool closed = false;
+      QTimer poll;
+      poll.setInterval(10);
+      QObject::connect(&poll, &QTimer::timeout, [this, &closed] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+          if (auto* d = qobject_cast<SenFrm*>(top); d != nullptr && d->isVisible() && !closed) {
+            closed = true;
+            x.DeleteWindowSent(d);
+          }
+      });
+      poll.start();
+      x.Key(QStringLiteral("alt+o"));
+      x.Key(QStringLiteral("l"));
+      HGN_WAIT_FOR(closed && QApplication::activeModalWidget() == nullptr, "the line dialog did not open and close");
+      poll.stop();
+      x.WindowManagerRelease();
+      x.WindowManagerSettle();
+      // Alt on a grid hands the keys to its cell editor first.
+      QWidget* back = p.altPlace != nullptr ? p.altPlace : w;
+      HGN_EXPECT_WAIT_FOR(back->hasFocus(), "the keys did not come back");
+      QWidget* to = doc->Zumen();
+      if (w == doc->Zumen()) {
+        ClickRow(1, QStringLiteral("BorderWidth"));
+        to = &Grids().Table(1);
+      } else {
+        x.Click(FreeDrawingPoint());
+      }
+      HGN_EXPECT_WAIT_FOR(to->hasFocus(), "the click did not give the keys");
+      x.Settle();
+      x.WindowManagerSettle();
+      EXPECT_TRUE(to->hasFocus()) << "the keys went on to "
+                                  << (QApplication::focusWidget() != nullptr
+                                          ? QApplication::focusWidget()->metaObject()->className()
+                                          : "nothing");
+      if (HasFatalFailure()) return;
+    }
 }
 
 // A grid, the tool palette's current tool and the current-object box.
