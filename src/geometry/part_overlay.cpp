@@ -176,11 +176,12 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
     std::vector<std::vector<PartRow>> lists(n);
     const double t = TwipRealLength();
     Spread(n, [&] {
-      return [&](size_t begin, size_t end) {
+      // Each part split in the thread's own list, which keeps its room from
+      // part to part; the part's list then takes its pieces at once.
+      return [&, list = std::vector<PartRow>()](size_t begin, size_t end) mutable {
       for (size_t i = begin; i < end; ++i) {
         if (!valid[i]) continue;
-        std::vector<PartRow>& list = lists[i];
-        list.push_back(parts[i]);
+        list.assign(1, parts[i]);
         for (const uint32_t j : crossing[i]) {
           if (j < i && !splitter[j]) continue;
           // Every piece so far against the plane, the new ones appended.
@@ -188,6 +189,7 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
           const size_t count = list.size();
           for (size_t e = 0; e < count; ++e) (void)SplitPartByPlaneInto(list[e], plane, t, list);
         }
+        lists[i].assign(list.begin(), list.end());
       }
       };
     });
@@ -224,14 +226,16 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
               reuse ? &wholePart : nullptr, pieceRegions, everyPair ? nullptr : &pieceBoxes,
               everyPair ? nullptr : &neighbours);
   // 5. Regions of the kept pieces; a site piece facing down is dropped.
-  std::vector<Region> pr(m);
+  // Reused, the regions the filter made are taken as they are: those of
+  // pieces not kept are never read.
+  std::vector<Region> pr = reuse ? std::move(pieceRegions) : std::vector<Region>(m);
   for (size_t k = 0; k < m; ++k) {
     if (!keep[k]) continue;
     if (pieces[k].Knd == 5 && pieces[k].a.Z < -0.00001f) {
       keep[k] = false;
       continue;
     }
-    pr[k] = reuse ? std::move(pieceRegions[k]) : PartRegion(pieces[k]);
+    if (!reuse) pr[k] = PartRegion(pieces[k]);
   }
   // 6. Which piece lies above which. When every piece's box lies within its
   // part's, two pieces whose boxes meet come from parts whose boxes meet:
