@@ -104,7 +104,7 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
   // 3. Splitting along the planes of the parts that cross.
   const PairFacts facts(parts, region, !everyPair);
   OverlayGraph g;
-  std::vector<PartRow>& pieces = g.pieces;
+  PieceList& pieces = g.pieces;
   // Pieces that are their part uncut (no plane split it).
   std::vector<bool> wholePart;
   PartNeighbours neighbours;
@@ -194,7 +194,8 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
       };
     });
     // The lists one after another, each part's pieces copied to their place
-    // over the cores.
+    // over the cores (the list sized without writing its rows: the copies
+    // are the first to touch its memory).
     std::vector<size_t> at(n + 1, 0);
     for (size_t i = 0; i < n; ++i) at[i + 1] = at[i] + lists[i].size();
     pieces.resize(at[n]);

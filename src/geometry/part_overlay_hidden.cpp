@@ -297,7 +297,7 @@ bool BoxWithin(const PlanBox& in, const PlanBox& out) {
 }
 
 void PieceFilter(const std::vector<PartRow>& parts, const std::vector<Region>& outlines, const PairFacts& facts,
-                 const std::vector<bool>& valid, const std::vector<PartRow>& pieces, std::vector<bool>& keep,
+                 const std::vector<bool>& valid, std::span<const PartRow> pieces, std::vector<bool>& keep,
                  const std::vector<int16_t>& backStyles, double reach, Partners& partners, uint64_t& pairs,
                  const std::vector<uint32_t>& pieceOf, const std::vector<bool>* wholePart,
                  std::vector<Region>& pieceRegions, const std::vector<PlanBox>* pieceBoxes,
