@@ -216,15 +216,18 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
   std::vector<bool>& keep = g.keep;
   std::vector<Region> pieceRegions;
   const size_t m = pieces.size();
-  std::vector<PlanBox> pieceBoxes(m);
+  // Written over the cores, each thread the first to touch its stretch.
+  UnwrittenList<PlanBox> pieceBoxes(m);
   if (!everyPair)
     Spread(m, [&] {
       return [&](size_t begin, size_t end) {
         for (size_t k = begin; k < end; ++k) pieceBoxes[k] = PartPlanBox(pieces[k], reach);
       };
     });
+  else
+    std::fill(pieceBoxes.begin(), pieceBoxes.end(), PlanBox{});
   PieceFilter(parts, region, facts, valid, pieces, keep, styles, reach, partners, pairs, g.partOf,
-              reuse ? &wholePart : nullptr, pieceRegions, everyPair ? nullptr : &pieceBoxes,
+              reuse ? &wholePart : nullptr, pieceRegions, everyPair ? std::span<const PlanBox>() : pieceBoxes,
               everyPair ? nullptr : &neighbours);
   // 5. Regions of the kept pieces; a site piece facing down is dropped.
   // Reused, the regions the filter made are taken as they are: those of

@@ -60,12 +60,13 @@ inline RegionKind Intersect(Region& out, const Region& a, const Region& b) {
   return Region::CombineInto(out, a, b, RegionOp::And);
 }
 
-// The allocator of the overlay's list of pieces: a list sized at once leaves
-// its new rows unwritten (a part row is a plain aggregate: the allocation
-// itself makes its objects), so that the threads that then fill the list
-// are the first to touch its memory, each its own stretch, rather than one
-// thread clearing all of it before. Every other way of making a row is the
-// ordinary one.
+// The allocator of the overlay's large lists that the cores fill (the
+// pieces, their boxes): a list sized at once leaves its new elements
+// unwritten (each a plain aggregate: the allocation itself makes its
+// objects), so that the threads that then fill the list are the first to
+// touch its memory, each its own stretch, rather than one thread clearing
+// all of it before. Every other way of making an element is the ordinary
+// one.
 template <class T>
 struct UnwrittenAllocator : std::allocator<T> {
   static_assert(std::is_aggregate_v<T> && std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
@@ -83,7 +84,9 @@ struct UnwrittenAllocator : std::allocator<T> {
     ::new (static_cast<void*>(p)) T(std::forward<A>(a)...);
   }
 };
-using PieceList = std::vector<PartRow, UnwrittenAllocator<PartRow>>;
+template <class T>
+using UnwrittenList = std::vector<T, UnwrittenAllocator<T>>;
+using PieceList = UnwrittenList<PartRow>;
 
 // The pairs of parts and pieces the overlays of this process have compared
 // (OverlayPairChecks).
@@ -96,12 +99,12 @@ extern std::atomic<uint64_t> gPairChecks;
 // order and the results do not change.
 class Partners {
  public:
-  Partners(const std::vector<PlanBox>& boxes, bool everyPair) : everyPair_(everyPair) {
+  Partners(std::span<const PlanBox> boxes, bool everyPair) : everyPair_(everyPair) {
     if (everyPair) {
       all_.resize(boxes.size());
       std::iota(all_.begin(), all_.end(), 0u);
     } else {
-      grid_.emplace_back(boxes);
+      grid_.emplace_back(std::vector<PlanBox>(boxes.begin(), boxes.end()));
     }
   }
   const std::vector<uint32_t>& Of(const PlanBox& box) {
@@ -280,7 +283,7 @@ void PieceFilter(const std::vector<PartRow>& parts, const std::vector<Region>& o
                  const std::vector<bool>& valid, std::span<const PartRow> pieces, std::vector<bool>& keep,
                  const std::vector<int16_t>& backStyles, double reach, Partners& partners, uint64_t& pairs,
                  const std::vector<uint32_t>& pieceOf, const std::vector<bool>* wholePart,
-                 std::vector<Region>& pieceRegions, const std::vector<PlanBox>* pieceBoxes = nullptr,
+                 std::vector<Region>& pieceRegions, std::span<const PlanBox> pieceBoxes = {},
                  const PartNeighbours* neighbours = nullptr);
 
 // --- Order (part_overlay_order.cpp) ----------------------------------------
