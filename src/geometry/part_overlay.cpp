@@ -104,7 +104,7 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
   // 3. Splitting along the planes of the parts that cross.
   const PairFacts facts(parts, region, !everyPair);
   OverlayGraph g;
-  std::vector<PartRow>& pieces = g.pieces;
+  PieceList& pieces = g.pieces;
   // Pieces that are their part uncut (no plane split it).
   std::vector<bool> wholePart;
   PartNeighbours neighbours;
@@ -176,11 +176,12 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
     std::vector<std::vector<PartRow>> lists(n);
     const double t = TwipRealLength();
     Spread(n, [&] {
-      return [&](size_t begin, size_t end) {
+      // Each part split in the thread's own list, which keeps its room from
+      // part to part; the part's list then takes its pieces at once.
+      return [&, list = std::vector<PartRow>()](size_t begin, size_t end) mutable {
       for (size_t i = begin; i < end; ++i) {
         if (!valid[i]) continue;
-        std::vector<PartRow>& list = lists[i];
-        list.push_back(parts[i]);
+        list.assign(1, parts[i]);
         for (const uint32_t j : crossing[i]) {
           if (j < i && !splitter[j]) continue;
           // Every piece so far against the plane, the new ones appended.
@@ -188,11 +189,13 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
           const size_t count = list.size();
           for (size_t e = 0; e < count; ++e) (void)SplitPartByPlaneInto(list[e], plane, t, list);
         }
+        lists[i].assign(list.begin(), list.end());
       }
       };
     });
     // The lists one after another, each part's pieces copied to their place
-    // over the cores.
+    // over the cores (the list sized without writing its rows: the copies
+    // are the first to touch its memory).
     std::vector<size_t> at(n + 1, 0);
     for (size_t i = 0; i < n; ++i) at[i + 1] = at[i] + lists[i].size();
     pieces.resize(at[n]);
@@ -213,25 +216,30 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
   std::vector<bool>& keep = g.keep;
   std::vector<Region> pieceRegions;
   const size_t m = pieces.size();
-  std::vector<PlanBox> pieceBoxes(m);
+  // Written over the cores, each thread the first to touch its stretch.
+  UnwrittenList<PlanBox> pieceBoxes(m);
   if (!everyPair)
     Spread(m, [&] {
       return [&](size_t begin, size_t end) {
         for (size_t k = begin; k < end; ++k) pieceBoxes[k] = PartPlanBox(pieces[k], reach);
       };
     });
+  else
+    std::fill(pieceBoxes.begin(), pieceBoxes.end(), PlanBox{});
   PieceFilter(parts, region, facts, valid, pieces, keep, styles, reach, partners, pairs, g.partOf,
-              reuse ? &wholePart : nullptr, pieceRegions, everyPair ? nullptr : &pieceBoxes,
+              reuse ? &wholePart : nullptr, pieceRegions, everyPair ? std::span<const PlanBox>() : pieceBoxes,
               everyPair ? nullptr : &neighbours);
   // 5. Regions of the kept pieces; a site piece facing down is dropped.
-  std::vector<Region> pr(m);
+  // Reused, the regions the filter made are taken as they are: those of
+  // pieces not kept are never read.
+  std::vector<Region> pr = reuse ? std::move(pieceRegions) : std::vector<Region>(m);
   for (size_t k = 0; k < m; ++k) {
     if (!keep[k]) continue;
     if (pieces[k].Knd == 5 && pieces[k].a.Z < -0.00001f) {
       keep[k] = false;
       continue;
     }
-    pr[k] = reuse ? std::move(pieceRegions[k]) : PartRegion(pieces[k]);
+    if (!reuse) pr[k] = PartRegion(pieces[k]);
   }
   // 6. Which piece lies above which. When every piece's box lies within its
   // part's, two pieces whose boxes meet come from parts whose boxes meet:

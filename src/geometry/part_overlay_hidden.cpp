@@ -297,10 +297,10 @@ bool BoxWithin(const PlanBox& in, const PlanBox& out) {
 }
 
 void PieceFilter(const std::vector<PartRow>& parts, const std::vector<Region>& outlines, const PairFacts& facts,
-                 const std::vector<bool>& valid, const std::vector<PartRow>& pieces, std::vector<bool>& keep,
+                 const std::vector<bool>& valid, std::span<const PartRow> pieces, std::vector<bool>& keep,
                  const std::vector<int16_t>& backStyles, double reach, Partners& partners, uint64_t& pairs,
                  const std::vector<uint32_t>& pieceOf, const std::vector<bool>* wholePart,
-                 std::vector<Region>& pieceRegions, const std::vector<PlanBox>* pieceBoxes,
+                 std::vector<Region>& pieceRegions, std::span<const PlanBox> pieceBoxes,
                  const PartNeighbours* neighbours) {
   // A piece meets the part it came from always, whatever the boxes say.
   std::map<std::pair<int16_t, int16_t>, std::vector<uint32_t>> sameObject;
@@ -328,7 +328,7 @@ void PieceFilter(const std::vector<PartRow>& parts, const std::vector<Region>& o
     const bool flatPiece = facts.On() && !PartIsVertical(pieces[k]);
     const QRect pieceBox = flatPiece ? rk.qt().boundingRect() : QRect();
     bool kk = true;
-    const PlanBox pieceBox2 = pieceBoxes != nullptr ? (*pieceBoxes)[k] : PartPlanBox(pieces[k], reach);
+    const PlanBox pieceBox2 = !pieceBoxes.empty() ? pieceBoxes[k] : PartPlanBox(pieces[k], reach);
     // Within its part's box, the piece's partners are those of the part's
     // neighbours whose boxes meet its own: the grid's answer, found among
     // fewer boxes.

@@ -11,10 +11,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <span>
 #include <mutex>
 #include <numeric>
 #include <system_error>
 #include <thread>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <QRect>
@@ -56,6 +60,34 @@ inline RegionKind Intersect(Region& out, const Region& a, const Region& b) {
   return Region::CombineInto(out, a, b, RegionOp::And);
 }
 
+// The allocator of the overlay's large lists that the cores fill (the
+// pieces, their boxes): a list sized at once leaves its new elements
+// unwritten (each a plain aggregate: the allocation itself makes its
+// objects), so that the threads that then fill the list are the first to
+// touch its memory, each its own stretch, rather than one thread clearing
+// all of it before. Every other way of making an element is the ordinary
+// one.
+template <class T>
+struct UnwrittenAllocator : std::allocator<T> {
+  static_assert(std::is_aggregate_v<T> && std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+  using value_type = T;
+  template <class U>
+  struct rebind {
+    using other = UnwrittenAllocator<U>;
+  };
+  UnwrittenAllocator() noexcept = default;
+  template <class U>
+  explicit UnwrittenAllocator(const UnwrittenAllocator<U>&) noexcept {}
+  void construct(T*) noexcept {}
+  template <class... A>
+  void construct(T* p, A&&... a) {
+    ::new (static_cast<void*>(p)) T(std::forward<A>(a)...);
+  }
+};
+template <class T>
+using UnwrittenList = std::vector<T, UnwrittenAllocator<T>>;
+using PieceList = UnwrittenList<PartRow>;
+
 // The pairs of parts and pieces the overlays of this process have compared
 // (OverlayPairChecks).
 extern std::atomic<uint64_t> gPairChecks;
@@ -67,12 +99,12 @@ extern std::atomic<uint64_t> gPairChecks;
 // order and the results do not change.
 class Partners {
  public:
-  Partners(const std::vector<PlanBox>& boxes, bool everyPair) : everyPair_(everyPair) {
+  Partners(std::span<const PlanBox> boxes, bool everyPair) : everyPair_(everyPair) {
     if (everyPair) {
       all_.resize(boxes.size());
       std::iota(all_.begin(), all_.end(), 0u);
     } else {
-      grid_.emplace_back(boxes);
+      grid_.emplace_back(std::vector<PlanBox>(boxes.begin(), boxes.end()));
     }
   }
   const std::vector<uint32_t>& Of(const PlanBox& box) {
@@ -248,10 +280,10 @@ struct PartNeighbours {
 // pieceRegions receives each piece's PartRegion, before the walk takes the
 // pixels hidden from it.
 void PieceFilter(const std::vector<PartRow>& parts, const std::vector<Region>& outlines, const PairFacts& facts,
-                 const std::vector<bool>& valid, const std::vector<PartRow>& pieces, std::vector<bool>& keep,
+                 const std::vector<bool>& valid, std::span<const PartRow> pieces, std::vector<bool>& keep,
                  const std::vector<int16_t>& backStyles, double reach, Partners& partners, uint64_t& pairs,
                  const std::vector<uint32_t>& pieceOf, const std::vector<bool>* wholePart,
-                 std::vector<Region>& pieceRegions, const std::vector<PlanBox>* pieceBoxes = nullptr,
+                 std::vector<Region>& pieceRegions, std::span<const PlanBox> pieceBoxes = {},
                  const PartNeighbours* neighbours = nullptr);
 
 // --- Order (part_overlay_order.cpp) ----------------------------------------
@@ -279,7 +311,7 @@ bool FlatOverlapOrder(const PartRow& a, const PartRow& b, const Region& ra, cons
 // on the other's plane is its value on its own, so neither corner test
 // decides: every way through OverlapOrderAt ends in "no order". -1 for the
 // pieces outside every class.
-std::vector<int32_t> SamePlaneClasses(const std::vector<PartRow>& pieces, const std::vector<bool>& keep, float t);
+std::vector<int32_t> SamePlaneClasses(std::span<const PartRow> pieces, const std::vector<bool>& keep, float t);
 
 // --- The overlay (part_overlay.cpp) ----------------------------------------
 
@@ -288,7 +320,7 @@ std::vector<int32_t> SamePlaneClasses(const std::vector<PartRow>& pieces, const 
 // keep[k] says whether it is painted, above[k] lists the pieces that lie
 // above it, ascending.
 struct OverlayGraph {
-  std::vector<PartRow> pieces;
+  PieceList pieces;
   std::vector<uint32_t> partOf;
   std::vector<bool> keep;
   std::vector<std::vector<size_t>> above;

@@ -305,7 +305,7 @@ bool FlatOverlapOrder(const PartRow& a, const PartRow& b, const Region& ra, cons
   return PlaneAboveCompareQuick(a, b, bAbove, t, false);
 }
 
-std::vector<int32_t> SamePlaneClasses(const std::vector<PartRow>& pieces, const std::vector<bool>& keep, float t) {
+std::vector<int32_t> SamePlaneClasses(std::span<const PartRow> pieces, const std::vector<bool>& keep, float t) {
   std::vector<int32_t> cls(pieces.size(), -1);
   if (0.0 > 1.5 * t) return cls;
   std::map<std::array<uint32_t, 4>, int32_t> ids;

@@ -240,11 +240,15 @@ std::vector<KeptPartTable>& KeptPartTables() {
   return kept;
 }
 
-void KeepRowsAt(db::ChangeMark mark, const std::string& table, std::vector<PartRow> rows) {
+void KeepRowsAt(db::ChangeMark mark, const std::string& table, std::shared_ptr<const std::vector<PartRow>> rows) {
   std::vector<KeptPartTable>& kept = KeptPartTables();
   std::erase_if(kept, [&](const KeptPartTable& k) { return k.table == table; });
   if (kept.size() >= kMostKeptPartTables) kept.erase(kept.begin());
-  kept.push_back({mark, table, std::make_shared<const std::vector<PartRow>>(std::move(rows))});
+  kept.push_back({mark, table, std::move(rows)});
+}
+
+void KeepRowsAt(db::ChangeMark mark, const std::string& table, std::vector<PartRow> rows) {
+  KeepRowsAt(mark, table, std::make_shared<const std::vector<PartRow>>(std::move(rows)));
 }
 
 // The row's values as its table gives them back: a zero without its sign;
@@ -417,12 +421,25 @@ void KeepPartRows(db::Database& db, const std::string& table, const std::vector<
   KeepRowsAt(mark, table, std::move(stored));
 }
 
-std::optional<std::vector<PartRow>> PartRowsAtOnce(db::Database& db, const std::string& table) {
-  if (const auto kept = KeptRowsNow(db, table)) return *kept;
+void KeepPartRows(db::Database& db, const std::string& table, const std::shared_ptr<const std::vector<PartRow>>& rows) {
+  const db::ChangeMark mark = db.TableMark(table);
+  if (mark == db::ChangeMark{}) return;
+  // The rows themselves when the table gives each back as it is.
+  for (const PartRow& p : *rows) {
+    PartRow stored = p;
+    if (!AsStored(stored)) return;
+    if (!(RowBytes(stored) == RowBytes(p))) return KeepPartRows(db, table, *rows);
+  }
+  KeepRowsAt(mark, table, rows);
+}
+
+std::shared_ptr<const std::vector<PartRow>> PartRowsAtOnce(db::Database& db, const std::string& table) {
+  if (auto kept = KeptRowsNow(db, table)) return kept;
   const db::ChangeMark mark = db.TableMark(table);
   const auto grid = ReadColumnGrid(db, table, PartGridColumns());
-  if (!grid) return std::nullopt;
-  std::vector<PartRow> rows;
+  if (!grid) return nullptr;
+  auto read = std::make_shared<std::vector<PartRow>>();
+  std::vector<PartRow>& rows = *read;
   rows.reserve(grid->rows());
   for (size_t r = 0; r < grid->rows(); ++r) {
     PartRow p;
@@ -444,14 +461,15 @@ std::optional<std::vector<PartRow>> PartRowsAtOnce(db::Database& db, const std::
     p.d = grid->Single(r, k++);
     rows.push_back(p);
   }
-  if (mark != db::ChangeMark{} && db.TableMark(table) == mark) KeepRowsAt(mark, table, rows);
-  return rows;
+  std::shared_ptr<const std::vector<PartRow>> all = std::move(read);
+  if (mark != db::ChangeMark{} && db.TableMark(table) == mark) KeepRowsAt(mark, table, all);
+  return all;
 }
 
 db::Result<std::vector<PartRow>> ReadPartRows(db::Database& db, const std::string& table) {
   std::vector<PartRow> rows;
   if (!TableExists(db, table)) return rows;
-  if (auto all = PartRowsAtOnce(db, table)) return std::move(*all);
+  if (const auto all = PartRowsAtOnce(db, table)) return *all;
   HGN_TRY_ASSIGN(db::Recordset rs, db.OpenTable(table));
   HGN_TRY(rs.MoveFirst());
   PartRowReader reader(rs);
@@ -466,7 +484,7 @@ db::Result<std::vector<PartRow>> ReadPartRows(db::Database& db, const std::strin
 
 db::Result<std::shared_ptr<const std::vector<PartRow>>> SharedPartRows(db::Database& db, const std::string& table) {
   if (TableExists(db, table))
-    if (auto kept = KeptRowsNow(db, table)) return kept;
+    if (auto all = PartRowsAtOnce(db, table)) return all;
   HGN_TRY_ASSIGN(std::vector<PartRow> rows, ReadPartRows(db, table));
   return std::make_shared<const std::vector<PartRow>>(std::move(rows));
 }
@@ -502,7 +520,17 @@ db::Status WriteAndKeepPartRows(db::Database& db, const std::string& table, std:
   bool over = false;
   // A table the database holds as rows not made yet takes the new rows as
   // they are, still not made.
-  if (keepable && db.KeptAsBlock(table)) over = db.ReplaceKept(table, PartRowBlock(stored));
+  if (keepable && db.KeptAsBlock(table)) {
+    // The block shares the rows kept; refused, it leaves them to this write.
+    auto held = std::make_shared<std::vector<PartRow>>(std::move(stored));
+    over = db.ReplaceKept(table, PartRowBlock(held));
+    if (over) {
+      const db::ChangeMark mark = db.TableMark(table);
+      if (mark != db::ChangeMark{}) KeepRowsAt(mark, table, std::move(held));
+      return db::Ok();
+    }
+    stored = std::move(*held);
+  }
   if (keepable && !over) {
     HGN_TRY_ASSIGN(over, WritePartRowsOver(db, table, stored, stored));
   }
@@ -528,10 +556,12 @@ db::Status DeferAndKeepPartRows(db::Database& db, const std::string& table, std:
   db::Savepoint sp(db);
   HGN_TRY(sp.status());
   if (db.TableExists(table)) HGN_TRY(db.DropTable(table));
-  HGN_TRY(db.CreateDeferredTable(table, types, "Part", PartBlockColumns(), PartRowBlock(stored)));
+  // One list of the rows, for the table and for the reads that follow.
+  auto held = std::make_shared<const std::vector<PartRow>>(std::move(stored));
+  HGN_TRY(db.CreateDeferredTable(table, types, "Part", PartBlockColumns(), PartRowBlock(held)));
   HGN_TRY(sp.Commit());
   const db::ChangeMark mark = db.TableMark(table);
-  if (mark != db::ChangeMark{}) KeepRowsAt(mark, table, std::move(stored));
+  if (mark != db::ChangeMark{}) KeepRowsAt(mark, table, std::move(held));
   return db::Ok();
 }
 

@@ -27,9 +27,10 @@
 
 namespace hgn {
 
-// The rows of a part table in table order, read at once; nothing when they
+// The rows of a part table in table order, read at once (the rows kept for
+// the table themselves, not a copy, when there are such); null when they
 // would not read so (ReadPartRows then reads them row by row and reports).
-[[nodiscard]] std::optional<std::vector<PartRow>> PartRowsAtOnce(db::Database& db, const std::string& table);
+[[nodiscard]] std::shared_ptr<const std::vector<PartRow>> PartRowsAtOnce(db::Database& db, const std::string& table);
 
 // The rows of a part table in table order; a missing table gives none.
 [[nodiscard]] db::Result<std::vector<PartRow>> ReadPartRows(db::Database& db, const std::string& table);
@@ -42,6 +43,9 @@ namespace hgn {
 // each value as the table stores it): the next reads of the table give them
 // back without reading it while nothing that may reach the table changes.
 void KeepPartRows(db::Database& db, const std::string& table, const std::vector<PartRow>& rows);
+// The same, keeping these rows themselves where the table gives them back as
+// they are (a copy otherwise).
+void KeepPartRows(db::Database& db, const std::string& table, const std::shared_ptr<const std::vector<PartRow>>& rows);
 // Empties the table (creating it from the template when missing) and writes
 // the parts in order.
 [[nodiscard]] db::Status WritePartRows(db::Database& db, const std::string& table,

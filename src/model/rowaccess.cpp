@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <type_traits>
 
@@ -270,19 +271,39 @@ db::Status PartRowAppender::Write(const PartRow& row) {
   return out_.EndRow();
 }
 
-db::RowBlock PartRowBlock(const std::vector<PartRow>& rows) {
-  db::RowBlock block(static_cast<int>(kPartColumns), rows.size());
-  for (const PartRow& row : rows) {
-    // Each value as PartRowAppender gives it.
-    EachPartValue(row, [&block](auto v) {
+namespace {
+
+// A part table's rows as a block hands them on: each row's values as
+// PartRowAppender gives them.
+class HeldPartRows final : public db::HeldRows {
+ public:
+  explicit HeldPartRows(std::shared_ptr<const std::vector<PartRow>> rows) : rows_(std::move(rows)) {}
+  [[nodiscard]] size_t rows() const override { return rows_->size(); }
+  void Row(size_t row, Out& out) const override {
+    EachPartValue((*rows_)[row], [&out](auto v) {
       if constexpr (std::is_same_v<decltype(v), int16_t>)
-        block.Int(v);
+        out.Int(v);
       else
-        block.Real(double{v});
+        out.Real(double{v});
     });
-    (void)block.EndRow();  // a value for every column
   }
-  return block;
+  [[nodiscard]] bool OnlyNumbers() const override {
+    bool numbers = true;
+    for (const PartRow& row : *rows_)
+      EachPartValue(row, [&numbers](auto v) {
+        if constexpr (!std::is_same_v<decltype(v), int16_t>) numbers = numbers && !std::isnan(v);
+      });
+    return numbers;
+  }
+
+ private:
+  std::shared_ptr<const std::vector<PartRow>> rows_;
+};
+
+}  // namespace
+
+db::RowBlock PartRowBlock(std::shared_ptr<const std::vector<PartRow>> rows) {
+  return {static_cast<int>(kPartColumns), std::make_shared<const HeldPartRows>(std::move(rows))};
 }
 
 const std::vector<std::string>& PartBlockColumns() {

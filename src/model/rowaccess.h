@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -86,8 +87,8 @@ class PartRowAppender {
 
 // The part table's rows as a block for Database::CreateDeferredTable: each
 // row's values as PartRowAppender gives them, in the columns
-// PartBlockColumns names.
-db::RowBlock PartRowBlock(const std::vector<PartRow>& rows);
+// PartBlockColumns names. The block shares the rows, never copies them.
+db::RowBlock PartRowBlock(std::shared_ptr<const std::vector<PartRow>> rows);
 const std::vector<std::string>& PartBlockColumns();
 
 // FaceRowRW's reading with the columns looked up once, for walks over the

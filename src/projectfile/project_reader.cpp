@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <future>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -704,10 +705,12 @@ class Reader {
       // these numbers.
       rows.push_back(p);
     }
-    if (db::Status s = db_.CreateDeferredTable(name, types_, "Part", PartBlockColumns(), PartRowBlock(rows)); !s.ok())
+    // One copy of the rows for the table and the drawing that follows the
+    // read, which takes them from here.
+    const auto held = std::make_shared<const std::vector<PartRow>>(rows);
+    if (db::Status s = db_.CreateDeferredTable(name, types_, "Part", PartBlockColumns(), PartRowBlock(held)); !s.ok())
       return DbFailed(s);
-    // The drawing that follows the read takes them from here.
-    KeepPartRows(db_, name, rows);
+    KeepPartRows(db_, name, held);
     return true;
   }
 

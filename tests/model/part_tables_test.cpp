@@ -207,9 +207,9 @@ TEST_F(PartTables, UnreadableRowsAreReadRowByRowAndReported) {
 
   // A part row with text where a corner belongs.
   ASSERT_TRUE(WritePartRows(work, "Ly1Part", {faces[0]}).ok());
-  ASSERT_TRUE(PartRowsAtOnce(work, "Ly1Part").has_value());
+  ASSERT_NE(PartRowsAtOnce(work, "Ly1Part"), nullptr);
   ASSERT_TRUE(work.Exec("UPDATE \"Ly1Part\" SET \"Pt(1)_X\" = 'x'").ok());
-  EXPECT_FALSE(PartRowsAtOnce(work, "Ly1Part").has_value());
+  EXPECT_EQ(PartRowsAtOnce(work, "Ly1Part"), nullptr);
   EXPECT_FALSE(ReadPartRows(work, "Ly1Part").ok());
 }
 

@@ -7,8 +7,10 @@
 #include <cmath>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 #include "platform/db_fixture.h"
 
@@ -464,6 +466,57 @@ TEST_F(DbDeferredBlock, RowsComeBackAsTheAppenderStoresThemAndWaitForTheirName) 
   EXPECT_FALSE(DeferBlock("Bk3Part", kRows).ok());  // the name is taken
   EXPECT_FALSE(w.CreateDeferredTable("Bk4Part", work, "TPart", {"K", "X", "Nope"}, Block(kRows)).ok());
   EXPECT_FALSE(w.TableExists("Bk4Part"));
+}
+
+// (K, X, Y) rows held by the caller, handed on without a copy.
+class HeldTriples final : public HeldRows {
+ public:
+  explicit HeldTriples(std::vector<std::array<double, 3>> rows) : rows_(std::move(rows)) {}
+  [[nodiscard]] size_t rows() const override { return rows_.size(); }
+  void Row(size_t row, Out& out) const override {
+    out.Int(static_cast<int64_t>(rows_[row][0]));
+    out.Real(rows_[row][1]);
+    out.Real(rows_[row][2]);
+  }
+  [[nodiscard]] bool OnlyNumbers() const override {
+    for (const auto& r : rows_)
+      if (std::isnan(r[1]) || std::isnan(r[2])) return false;
+    return true;
+  }
+
+ private:
+  std::vector<std::array<double, 3>> rows_;
+};
+
+TEST_F(DbDeferredBlock, HeldRowsStoreAsTheSameRowsGivenValueByValue) {
+  // Rows enough that the engine asks for many, then with a NaN (made at once,
+  // a Null), then replacing a kept block's rows.
+  std::vector<std::array<double, 3>> many;
+  for (int i = 0; i < 3000; ++i) many.push_back({double(i % 700 - 350), i * 0.125, -i * 3.5});
+  const std::vector<std::array<double, 3>> withNaN{{1, std::nan(""), -0.0}, {2, 0.5, 3}};
+  for (const std::vector<std::array<double, 3>>* rows : {&std::as_const(many), &kRows, &withNaN}) {
+    ASSERT_TRUE(DeferBlock("Given", *rows).ok());
+    ASSERT_TRUE(w.CreateDeferredTable("Held", work, "TPart", {"K", "X", "Y"},
+                                      RowBlock(3, std::make_shared<const HeldTriples>(*rows)))
+                    .ok());
+    EXPECT_EQ(InFile("Held"), rows == &withNaN);
+    EXPECT_EQ(Stored("Held"), Stored("Given"));
+    ASSERT_TRUE(w.DropTable("Held").ok());
+    ASSERT_TRUE(w.DropTable("Given").ok());
+  }
+  ASSERT_TRUE(DeferBlock("Held", kRows).ok());
+  ASSERT_TRUE(w.ReplaceKept("Held", RowBlock(3, std::make_shared<const HeldTriples>(many))));
+  EXPECT_FALSE(w.ReplaceKept("Held", RowBlock(3, std::make_shared<const HeldTriples>(withNaN))));
+  EXPECT_FALSE(InFile("Held"));
+  ASSERT_TRUE(DeferBlock("Given", many).ok());
+  EXPECT_EQ(Stored("Held"), Stored("Given"));
+  // Such a block takes no rows of its own.
+  RowBlock held(3, std::make_shared<const HeldTriples>(kRows));
+  held.Int(1);
+  held.Real(2);
+  held.Real(3);
+  EXPECT_FALSE(held.EndRow().ok());
+  EXPECT_EQ(held.rows(), kRows.size());
 }
 
 TEST_F(DbDeferredBlock, RollbacksLeaveTheBlockAsItWas) {

@@ -34,11 +34,13 @@ namespace internal {
 struct Connection;
 struct Reach;
 struct PendingRows;
+struct RowCell;
 }
 
 class Recordset;
 class Query;
 class RowBlock;
+class HeldRows;
 
 enum class OpenMode { ReadWrite, ReadOnly };
 
@@ -357,11 +359,37 @@ class RowAppender {
   std::unique_ptr<Impl> d_;
 };
 
+// Rows of numbers held elsewhere that a RowBlock hands on as they are: the
+// block refers to them instead of holding a copy of every value.
+class HeldRows {
+ public:
+  // Where one row's values go, one for each column in turn (values beyond
+  // the last column are dropped, columns not given are Null).
+  class Out {
+   public:
+    Out(internal::RowCell* at, internal::RowCell* end) : at_(at), end_(end) {}
+    void Int(int64_t v);
+    void Real(double v);
+
+   private:
+    internal::RowCell* at_;
+    internal::RowCell* end_;
+  };
+  virtual ~HeldRows() = default;
+  [[nodiscard]] virtual std::size_t rows() const = 0;
+  // The values of row `row` (below rows()), one for each column.
+  virtual void Row(std::size_t row, Out& out) const = 0;
+  // No value is a NaN (which would go in as a Null).
+  [[nodiscard]] virtual bool OnlyNumbers() const = 0;
+};
+
 // Rows of numbers for Database::CreateDeferredTable: the values of a row
-// given in turn, one for each column, and the row ended with EndRow.
+// given in turn, one for each column, and the row ended with EndRow; or
+// rows held elsewhere, which such a block takes no more rows after.
 class RowBlock {
  public:
   explicit RowBlock(int columns, std::size_t rowsExpected = 0);
+  RowBlock(int columns, std::shared_ptr<const HeldRows> held);
   ~RowBlock();
   RowBlock(RowBlock&&) noexcept;
   RowBlock& operator=(RowBlock&&) noexcept;

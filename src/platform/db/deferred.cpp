@@ -4,7 +4,6 @@
 #include "platform/db/database.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/db/internal.h"
 
@@ -264,15 +263,6 @@ Result<std::string> BlockInsertSql(std::string_view table, const std::vector<std
   return internal::RowsInsertSql(table, columns);
 }
 
-// Every value of the block a number (a NaN goes in as a Null, which a
-// column may refuse).
-bool OnlyNumbers(const internal::PendingRows& rows) {
-  for (const internal::RowCell& c : rows.cells)
-    if (c.kind != internal::RowCell::Kind::Int && (c.kind != internal::RowCell::Kind::Real || std::isnan(c.r)))
-      return false;
-  return true;
-}
-
 }  // namespace
 
 Status Database::CreateDeferredTable(std::string_view newName, Database& templates, std::string_view templateName,
@@ -402,8 +392,8 @@ Status Database::CreateDeferredTable(std::string_view newName, Database& templat
   if (!insertSql.ok()) return insertSql.status();
   auto body = templates.TemplateColumnsSql(templateName);
   if (!body.ok()) return body.status();
-  const bool defer = OnlyNumbers(*rows.rows_) && BodyTakesAnyNumbers(*body, columns) && !conn_->rawTransaction &&
-                     sqlite3_db_readonly(conn_->db, "main") == 0;
+  const bool defer = internal::OnlyNumbers(*rows.rows_) && BodyTakesAnyNumbers(*body, columns) &&
+                     !conn_->rawTransaction && sqlite3_db_readonly(conn_->db, "main") == 0;
   if (!defer) {
     // Made with its rows, or not at all.
     Savepoint sp(*this);
@@ -498,7 +488,7 @@ Result<bool> Database::HandOverRows(std::string_view table, const std::vector<st
   // nothing of the rows could be refused later.
   bool defer = !conn_->rawTransaction && sqlite3_db_readonly(conn_->db, "main") == 0 &&
                conn_->deferred.count(internal::NameKey(table)) == 0 && conn_->ShardFor(table) == nullptr &&
-               OnlyNumbers(*rows.rows_);
+               internal::OnlyNumbers(*rows.rows_);
   auto scalar = [&](const std::string& sql, bool withName) -> std::optional<std::string> {
     sqlite3_stmt* raw = nullptr;
     if (!internal::Prepare(conn_->db, sql, &raw, false).ok()) return std::nullopt;
@@ -560,7 +550,7 @@ bool Database::ReplaceKept(std::string_view table, RowBlock rows) {
       it->second.block->columns != rows.rows_->columns)
     return false;
   // Only numbers, as the table was handed over.
-  if (!OnlyNumbers(*rows.rows_)) return false;
+  if (!internal::OnlyNumbers(*rows.rows_)) return false;
   internal::DeferredTable& t = it->second;
   // A change of this table alone, its rows and keys anew.
   conn_->TouchTable(key, true);

@@ -18,6 +18,10 @@
 
 #include "platform/db/value.h"
 
+namespace hgn::db {
+class HeldRows;
+}
+
 namespace hgn::db::internal {
 
 // The per-object tables ("SList(12)", "PList(3)", "Part(5)", "mS(2)": one
@@ -373,7 +377,11 @@ struct PendingRows {
   std::size_t rows = 0;
   std::vector<RowCell> cells;  // row after row, `columns` a row
   std::string bytes;
+  // Rows held elsewhere, in place of the cells (none then).
+  std::shared_ptr<const HeldRows> held;
 };
+// Every value of the rows a number (not a NaN, which goes in as a Null).
+bool OnlyNumbers(const PendingRows& rows);
 // The statement that puts rows handed as PendingRows into these columns of
 // the table ("INSERT INTO ... SELECT ... FROM hgn_rows(?1)"); fails for no
 // column and for more than kRowsColumns columns.

@@ -1,6 +1,7 @@
 // RowAppender, and the table-valued function that gives its waiting rows to
 // one INSERT ... SELECT: the engine reads each value straight from the
 // appender's cells, without a bind call a value and a statement a row.
+#include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -18,9 +19,8 @@ namespace internal {
 
 namespace {
 
-// The rows' column i of row `at`, as a bound value of its kind would give it.
-void ResultCell(sqlite3_context* ctx, const PendingRows& rows, std::size_t at, int i) {
-  const RowCell& c = rows.cells[at * static_cast<std::size_t>(rows.columns) + static_cast<std::size_t>(i)];
+// A cell of the rows, as a bound value of its kind would give it.
+void ResultCell(sqlite3_context* ctx, const PendingRows& rows, const RowCell& c) {
   switch (c.kind) {
     case RowCell::Kind::Null: sqlite3_result_null(ctx); break;
     case RowCell::Kind::Int: sqlite3_result_int64(ctx, c.i); break;
@@ -36,6 +36,11 @@ struct RowsCursor {
   sqlite3_vtab_cursor base{};
   const PendingRows* rows = nullptr;
   std::size_t at = 0;
+  // Rows held elsewhere: the values of row heldAt, given once for all its
+  // columns.
+  std::vector<RowCell> held;
+  std::size_t heldAt = 0;
+  bool heldGiven = false;
 };
 
 int RowsConnect(sqlite3* db, void*, int, const char* const*, sqlite3_vtab** out, char**) {
@@ -88,6 +93,7 @@ int RowsFilter(sqlite3_vtab_cursor* cursor, int, const char*, int argc, sqlite3_
   auto* c = reinterpret_cast<RowsCursor*>(cursor);
   c->rows = argc > 0 ? static_cast<const PendingRows*>(sqlite3_value_pointer(argv[0], kRowsFunction)) : nullptr;
   c->at = 0;
+  c->heldGiven = false;
   return SQLITE_OK;
 }
 
@@ -102,11 +108,22 @@ int RowsEof(sqlite3_vtab_cursor* cursor) {
 }
 
 int RowsColumn(sqlite3_vtab_cursor* cursor, sqlite3_context* ctx, int i) {
-  const auto* c = reinterpret_cast<RowsCursor*>(cursor);
-  if (c->rows == nullptr || i < 0 || i >= c->rows->columns)
+  auto* c = reinterpret_cast<RowsCursor*>(cursor);
+  if (c->rows == nullptr || i < 0 || i >= c->rows->columns) {
     sqlite3_result_null(ctx);
-  else
-    ResultCell(ctx, *c->rows, c->at, i);
+  } else if (c->rows->held) {
+    if (!c->heldGiven || c->heldAt != c->at) {
+      c->held.assign(static_cast<std::size_t>(c->rows->columns), RowCell{});
+      HeldRows::Out out(c->held.data(), c->held.data() + c->held.size());
+      c->rows->held->Row(c->at, out);
+      c->heldAt = c->at;
+      c->heldGiven = true;
+    }
+    ResultCell(ctx, *c->rows, c->held[static_cast<std::size_t>(i)]);
+  } else {
+    const std::size_t columns = static_cast<std::size_t>(c->rows->columns);
+    ResultCell(ctx, *c->rows, c->rows->cells[c->at * columns + static_cast<std::size_t>(i)]);
+  }
   return SQLITE_OK;
 }
 
@@ -145,6 +162,14 @@ const sqlite3_module kRowsModule = {
 };
 
 }  // namespace
+
+bool OnlyNumbers(const PendingRows& rows) {
+  if (rows.held) return rows.held->OnlyNumbers();
+  // A NaN goes in as a Null, which a column may refuse.
+  for (const RowCell& c : rows.cells)
+    if (c.kind != RowCell::Kind::Int && (c.kind != RowCell::Kind::Real || std::isnan(c.r))) return false;
+  return true;
+}
 
 Status RegisterRowsFunction(sqlite3* db) {
   if (sqlite3_create_module_v2(db, kRowsFunction, &kRowsModule, nullptr, nullptr) != SQLITE_OK)
@@ -269,6 +294,12 @@ RowBlock::RowBlock(int columns, std::size_t rowsExpected) : rows_(std::make_shar
   rows_->columns = columns;
   if (columns > 0) rows_->cells.reserve(rowsExpected * static_cast<std::size_t>(columns));
 }
+RowBlock::RowBlock(int columns, std::shared_ptr<const HeldRows> held)
+    : rows_(std::make_shared<internal::PendingRows>()) {
+  rows_->columns = columns;
+  rows_->rows = held ? held->rows() : 0;
+  rows_->held = std::move(held);
+}
 RowBlock::~RowBlock() = default;
 RowBlock::RowBlock(RowBlock&&) noexcept = default;
 RowBlock& RowBlock::operator=(RowBlock&&) noexcept = default;
@@ -287,6 +318,10 @@ void RowBlock::Real(double v) {
 
 Status RowBlock::EndRow() {
   internal::PendingRows& r = *rows_;
+  if (r.held) {
+    r.cells.clear();
+    return Status::Error(QStringLiteral("a block of rows held elsewhere takes no more rows"));
+  }
   const std::size_t ended = r.rows * static_cast<std::size_t>(r.columns);
   if (r.columns <= 0 || r.cells.size() != ended + static_cast<std::size_t>(r.columns)) {
     const std::size_t given = r.cells.size() - ended;
@@ -295,6 +330,20 @@ Status RowBlock::EndRow() {
   }
   ++r.rows;
   return Ok();
+}
+
+void HeldRows::Out::Int(int64_t v) {
+  if (at_ == end_) return;
+  at_->kind = internal::RowCell::Kind::Int;
+  at_->i = v;
+  ++at_;
+}
+
+void HeldRows::Out::Real(double v) {
+  if (at_ == end_) return;
+  at_->kind = internal::RowCell::Kind::Real;
+  at_->r = v;
+  ++at_;
 }
 
 std::size_t RowBlock::rows() const { return rows_ ? rows_->rows : 0; }
