@@ -78,6 +78,11 @@ void BM_DesktopMemory(benchmark::State& state) {
     state.counters["closed_mb"] = closed.total;
     state.counters["closed_30s_mb"] = later.total;
     state.counters["closed_30s_huge_mb"] = later.huge;
+    // The same for the anonymous memory alone (the heap and the stacks; not
+    // the program's and its libraries' pages read from their files).
+    state.counters["open_anon_mb"] = open.anon;
+    state.counters["closed_30s_anon_mb"] = later.anon;
+    state.counters["anon_given_back"] = (open.anon - later.anon) / (open.anon - empty.anon);
     state.counters["given_back"] = (open.total - later.total) / (open.total - empty.total);
   }
   p.Stop();

@@ -945,6 +945,32 @@ void LayerOverlaysSettle() {
   for (int16_t layer = 1; layer <= kLayers; ++layer) (void)o.Ready(layer);
 }
 
+void PartCachesForget() {
+  // A layer's last overlay and its kept rows may stand under the connection
+  // the project was read through, which no drawing names any more, and a
+  // memo serves the last drawing edited in that layer only: all are let go.
+  // Another drawing's next edit of a layer overlays all its parts once, and
+  // its next drawing reads its part tables once.
+  KeptPartTables().clear();
+  KeptPartTables().shrink_to_fit();
+  LayerOverlays& o = Overlays();
+  const std::lock_guard<std::mutex> lock(o.lock);
+  for (int16_t layer = 1; layer <= kLayers; ++layer) {
+    OverlayMemo& memo = o.Ready(layer);
+    if (OverlayMemoParts(memo) == nullptr) continue;
+    memo = OverlayMemo();
+    o.Made(layer, std::nullopt);
+  }
+}
+
+int LayerOverlaysKept() {
+  LayerOverlays& o = Overlays();
+  const std::lock_guard<std::mutex> lock(o.lock);
+  int kept = 0;
+  for (int16_t layer = 1; layer <= kLayers; ++layer) kept += OverlayMemoParts(o.Ready(layer)) != nullptr ? 1 : 0;
+  return kept;
+}
+
 db::Result<int> LayerPartsRefresh(db::Database& db, const KnownLayerParts* known, const KnownFaceTables* faces) {
   static const std::vector<PartRow> kNoTable;
   DropLayerOverlays();

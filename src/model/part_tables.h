@@ -144,4 +144,11 @@ using KnownLayerParts = std::array<std::optional<std::vector<PartRow>>, 11>;
 // such as a check of what a reading left allocated.
 void LayerOverlaysSettle();
 
+// A drawing closing: the rows kept of part tables and the layers' last
+// overlays are let go (the ones of the project it read among them), so
+// that an idle program holds nothing of a closed project.
+void PartCachesForget();
+// How many layers keep a last overlay.
+[[nodiscard]] int LayerOverlaysKept();
+
 }  // namespace hgn

@@ -181,6 +181,23 @@ TEST_F(PartTables, StaleTablesAreFoundAndRebuilt) {
   EXPECT_TRUE(*LayerPartsStale(work, 1));
 }
 
+// A drawing that closes lets go of what was kept of its part tables: the
+// rows kept for its drawing and its layers' last overlays. Twice.
+TEST_F(PartTables, AClosingDrawingLetsGoOfItsKeptRowsAndOverlays) {
+  Roof(1, 1000, 1000, 3000, 3000, 3000);
+  Roof(1, 2000, 2000, 4000, 4000, 4000);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(BuildLayerParts(work, 1).ok());
+    const std::weak_ptr<const std::vector<PartRow>> rows = PartRowsAtOnce(work, "Ly1Part");
+    ASSERT_FALSE(rows.expired());
+    EXPECT_EQ(LayerOverlaysKept(), 1);
+    PartCachesForget();
+    EXPECT_TRUE(rows.expired());
+    EXPECT_EQ(LayerOverlaysKept(), 0);
+  }
+}
+
 // Tables are read whole where they can be; a value that would not read, or
 // a listed row that is missing, sends the read row by row, which reads only
 // the listed rows and reports what is wrong with them.

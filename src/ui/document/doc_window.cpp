@@ -1,5 +1,7 @@
 #include "ui/document/doc_window.h"
 
+#include "model/part_tables.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -255,7 +257,9 @@ bool GRPFrm::LayerFlag(int16_t sw) {
 
 GRPFrm::~GRPFrm() {
   cache_.Clear();
-  // The working database goes with the window, whatever ended it.
+  // The working database goes with the window, whatever ended it, and what
+  // the program kept of its part tables with it.
+  PartCachesForget();
   work_.setDeleteOnClose(true);
   work_.Close();
 }

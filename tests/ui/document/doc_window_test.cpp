@@ -14,6 +14,7 @@
 #include "edit/selection_rows.h"
 #include "geometry/coords.h"
 #include "ui/document/doc_window.h"
+#include "model/part_tables.h"
 #include "projectfile/project_reader.h"
 #include "ui/support/fake_shell.h"
 #include "ui/support/quiet_file_ui.h"
@@ -344,6 +345,27 @@ TEST_F(DocWindowTest, AReadProjectIsTakenOverWithoutACopy) {
   delete w;
   EXPECT_FALSE(QFile::exists(scratch));
   EXPECT_FALSE(QFile::exists(scratch + QStringLiteral("-shard0")));
+}
+
+// A drawing that closes, asked or not, takes with it what the program kept
+// of its layers' parts for its edits (the last overlay of each layer): an
+// idle program holds none of a closed project. Each way twice.
+TEST_F(DocWindowTest, AClosedDrawingLeavesNoOverlayOfItsLayersBehind) {
+  for (int round = 0; round < 4; ++round) {
+    const bool asked = round % 2 == 0;
+    SCOPED_TRACE(asked ? "closed by its question" : "deleted");
+    GRPFrm* w = Open(1);
+    ASSERT_NE(w, nullptr);
+    const QString scratch = ReadIntoScratch([](db::Database&) {});
+    ASSERT_FALSE(scratch.isEmpty());
+    ASSERT_TRUE(w->LoadFileTake(scratch, QStringLiteral("/tmp/site_plan.hgn"), QStringLiteral("site_plan.hgn"), {}));
+    LayerOverlaysSettle();
+    ASSERT_GT(LayerOverlaysKept(), 0) << "the open kept no overlay";
+    w->SetDBChanged(false);
+    if (asked) EXPECT_TRUE(w->QueryUnload());
+    delete w;
+    EXPECT_EQ(LayerOverlaysKept(), 0);
+  }
 }
 
 // A project opens with no selection and no copies of selected lines, whether
