@@ -29,10 +29,14 @@ bool ServerFocus::eventFilter(QObject* watched, QEvent* event) {
   if ((type != QEvent::WindowActivate && type != QEvent::Hide) || !watched->isWidgetType()) return false;
   auto* w = static_cast<QWidget*>(watched);
   if (!w->isWindow()) return false;
-  // A hidden window counted active, or the active window hidden.
-  const bool stale = type == QEvent::WindowActivate ? !w->isVisible()
-                                                    : w->windowHandle() != nullptr &&
-                                                          w->windowHandle() == QGuiApplication::focusWindow();
+  // A hidden window counted active, or a window hidden while the active
+  // one or none is counted: the server may have handed the keyboard to
+  // another window of the program meanwhile, which the program did not take
+  // while a modal window was up (the modal window then goes unshown).
+  const bool stale = type == QEvent::WindowActivate
+                         ? !w->isVisible()
+                         : QGuiApplication::focusWindow() == nullptr ||
+                               (w->windowHandle() != nullptr && w->windowHandle() == QGuiApplication::focusWindow());
   if (stale && !pending_) {
     pending_ = true;
     QTimer::singleShot(0, this, [this] {

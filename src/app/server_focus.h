@@ -7,9 +7,13 @@
 // or stay counted active after it closed without the window manager ever
 // having given it the keyboard. The keys then go to the closed window, and
 // no later event tells Qt otherwise, since the server's focus never moved.
-// When a window counted active is hidden, or a hidden window is counted
-// active, the window that holds the server's focus is made the active one
-// again, if it is one of the program's.
+// The server may also hand the keyboard back to the main window while a
+// modal window is up that the window manager has not shown yet: Qt passes
+// that on to the modal window, which then goes unshown, and counts no
+// window active. When a window counted active is hidden, a window is hidden
+// while none is counted active, or a hidden window is counted active, the
+// window that holds the server's focus is made the active one again, if it
+// is one of the program's.
 
 #include <QObject>
 

@@ -631,6 +631,13 @@ void XInput::DeleteWindowSent(const QWidget* w) {
   Settle();
 }
 
+void XInput::InputFocusSet(const QWidget* w) {
+  const unsigned long native = NativeWindow(w->window());
+  if (display_ == nullptr || native == 0) return;
+  XSetInputFocus(display_, static_cast<Window>(native), RevertToPointerRoot, CurrentTime);
+  Settle();
+}
+
 void XInput::WindowManagerRelease() {
   if (heldManager_ == 0) return;
   ::kill(heldManager_, SIGCONT);

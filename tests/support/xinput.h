@@ -127,6 +127,10 @@ class XInput {
   // on a click on its close box (WM_DELETE_WINDOW sent to it straight), so
   // that it reaches the window also while the manager is held.
   void DeleteWindowSent(const QWidget* w);
+  // The server's keyboard focus set on the top-level window of `w` by
+  // another client, as the window manager sets it when a window it had
+  // given the keyboard goes.
+  void InputFocusSet(const QWidget* w);
   void WindowManagerRelease();
   // Where the server has the top-level window of `w` now, without waiting;
   // an empty rectangle while it has none.

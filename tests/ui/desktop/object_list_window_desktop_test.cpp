@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QListWidget>
 #include <QMdiArea>
@@ -454,6 +455,32 @@ TEST_F(ObjListWindowDesktop, AKeyTypedBeforeTheListHasTheKeyboardIsTheListsKey) 
       if (HasFatalFailure()) return;
     }
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+// The server hands the keyboard back to the main window while a modal
+// window of the program is up that the window manager has not shown yet
+// (the printing box of a short print, a busy machine), and the modal window
+// goes at once: the program counts the main window active again, as the
+// server has it, so that its keys work. Twice.
+TEST_F(ObjListWindowDesktop, TheKeyboardHandedBackUnderAModalWindowThatGoesIsTheMainWindows) {
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round + 1);
+    ASSERT_TRUE(x.OtherProgramActivate()) << "the other program's window did not take the keyboard";
+    HGN_WAIT_FOR(QApplication::activeWindow() == nullptr, "the program stayed active");
+    ASSERT_TRUE(x.WindowManagerHold()) << "the desktop names no window manager";
+    {
+      QDialog box(main_);
+      box.setModal(true);
+      box.show();
+      x.InputFocusSet(main_);
+      box.hide();
+    }
+    HGN_EXPECT_WAIT_FOR(QApplication::activeWindow() == main_, "the program counts no window active");
+    x.WindowManagerRelease();
+    x.OtherProgramClose();
+    x.WindowManagerSettle();
+    if (HasFatalFailure()) return;
+  }
 }
 
 }  // namespace
