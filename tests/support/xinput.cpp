@@ -588,19 +588,23 @@ void XInput::ReportGeometryLate(const QWidget* w, QRect geometry) {
   Settle();
 }
 
-void XInput::ActivationLate(const QWidget* w) {
+void XInput::ClientMessageSent(const QWidget* w, const char* type, long first) {
   const unsigned long native = NativeWindow(w->window());
   if (display_ == nullptr || native == 0) return;
   XEvent e{};
   e.xclient.type = ClientMessage;
   e.xclient.window = static_cast<Window>(native);
-  e.xclient.message_type = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+  e.xclient.message_type = XInternAtom(display_, type, False);
   e.xclient.format = 32;
-  e.xclient.data.l[0] = 1;  // from an application
+  e.xclient.data.l[0] = first;
   e.xclient.data.l[1] = CurrentTime;
   // With no event mask the server gives it to the window's own client alone.
   XSendEvent(display_, static_cast<Window>(native), False, NoEventMask, &e);
   Settle();
+}
+
+void XInput::ActivationLate(const QWidget* w) {
+  ClientMessageSent(w, "_NET_ACTIVE_WINDOW", 1);  // from an application
 }
 
 bool XInput::WindowManagerHold() {
@@ -618,17 +622,8 @@ bool XInput::WindowManagerHold() {
 }
 
 void XInput::DeleteWindowSent(const QWidget* w) {
-  const unsigned long native = NativeWindow(w->window());
-  if (display_ == nullptr || native == 0) return;
-  XEvent e{};
-  e.xclient.type = ClientMessage;
-  e.xclient.window = static_cast<Window>(native);
-  e.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
-  e.xclient.format = 32;
-  e.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
-  e.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display_, static_cast<Window>(native), False, NoEventMask, &e);
-  Settle();
+  if (display_ == nullptr) return;
+  ClientMessageSent(w, "WM_PROTOCOLS", static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False)));
 }
 
 void XInput::InputFocusSet(const QWidget* w) {

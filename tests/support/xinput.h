@@ -163,6 +163,9 @@ class XInput {
 
  private:
   void Flush();
+  // A client message of `type` sent to the top-level window of `w` alone,
+  // its first value `first`, its second the current time.
+  void ClientMessageSent(const QWidget* w, const char* type, long first);
   int heldManager_ = 0;
   // The place and size the server has for a top-level window of the
   // program; false when it has no window there.
