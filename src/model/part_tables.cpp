@@ -953,14 +953,7 @@ void PartCachesForget() {
   // its next drawing reads its part tables once.
   KeptPartTables().clear();
   KeptPartTables().shrink_to_fit();
-  LayerOverlays& o = Overlays();
-  const std::lock_guard<std::mutex> lock(o.lock);
-  for (int16_t layer = 1; layer <= kLayers; ++layer) {
-    OverlayMemo& memo = o.Ready(layer);
-    if (OverlayMemoParts(memo) == nullptr) continue;
-    memo = OverlayMemo();
-    o.Made(layer, std::nullopt);
-  }
+  DropLayerOverlays();
 }
 
 int LayerOverlaysKept() {

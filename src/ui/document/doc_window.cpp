@@ -1,7 +1,5 @@
 #include "ui/document/doc_window.h"
 
-#include "model/part_tables.h"
-
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -26,6 +24,7 @@
 #include "edit/selection_rows.h"
 #include "geometry/coords.h"
 #include "model/layer_queries.h"
+#include "model/part_tables.h"
 #include "model/row_geometry.h"
 #include "model/selection_reset.h"
 #include "model/tables.h"

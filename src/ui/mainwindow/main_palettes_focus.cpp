@@ -84,10 +84,9 @@ void MainPalettes::ModalKeysGive() {
   };
   if (!usable(w)) w = nullptr;
   GRPFrm* doc = UsableDoc();
-  if (w != nullptr)
-    w->setFocus(Qt::ActiveWindowFocusReason);
-  else if (doc != nullptr)
-    doc->Zumen()->setFocus(Qt::ActiveWindowFocusReason);
+  QWidget* back = w != nullptr ? w.data() : doc != nullptr ? doc->Zumen() : nullptr;
+  if (back != nullptr)
+    back->setFocus(Qt::ActiveWindowFocusReason);
   else
     main_.MainTakeFocus();
   keysBack_ = doc != nullptr && w == doc->Zumen() ? nullptr : w.data();
@@ -95,9 +94,7 @@ void MainPalettes::ModalKeysGive() {
   // activation leaves the window that had it active, and the keys are back
   // already: no activation is to come whose landing must be moved, and a
   // later click must not be taken for one.
-  QWidget* now = QApplication::focusWidget();
-  QWidget* back = w != nullptr ? w.data() : doc != nullptr ? doc->Zumen() : nullptr;
-  keysBackArmed_ = !(back != nullptr && now == back && back->window()->isActiveWindow());
+  keysBackArmed_ = !(back != nullptr && QApplication::focusWidget() == back && back->window()->isActiveWindow());
 }
 
 void MainPalettes::ModalKeysLanded(QWidget* now) {
