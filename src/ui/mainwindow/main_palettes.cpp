@@ -174,6 +174,12 @@ QDockWidget* MainPalettes::MakePanel(int panel, QWidget* content) {
     dock->setFloating(true);
   }
   dock->installEventFilter(this);
+  // A palette docked in the bar has no place of its own on the screen: the
+  // next time it floats, it goes where it is put then.
+  if (palette)
+    connect(dock, &QDockWidget::topLevelChanged, this, [this, panel](bool floating) {
+      if (!floating) asked_[static_cast<size_t>(panel)].reset();
+    });
   if (const int32_t topic = PanelTopic(panel); topic != 0) WhatsThisSet(title, topic, true);
   // A palette's grip and caption take their presses in What's-This mode as
   // at other times: the grip drags the palette, the caption does nothing,

@@ -475,16 +475,16 @@ class MainPalettes : public QObject, public MainPanels {
   std::array<QPoint, 3> placed_{};
   std::array<bool, 3> placeKnown_{};
   std::array<std::array<QPoint, 4>, 3> movedTo_{};
-  // Per floating panel 0..2: the place it was asked to go to last, and the
-  // places asked before. The window system reports every place a window was
+  // Per floating panel or palette: the place it was asked to go to last,
+  // and the places asked before. The window system reports every place a window was
   // asked to go to, and a report can come after the window was asked
   // somewhere else: Qt then has the window at that earlier place until the
   // report of the last request comes. So the panels' places are decided by
   // the place asked last, and a resize, which Qt asks for at the place it
   // has, is followed by a request for the place asked last.
-  std::array<std::optional<QPoint>, 3> asked_{};
-  std::array<std::array<QPoint, 16>, 3> askedBefore_{};
-  std::array<int, 3> askedAgain_{};  // how often the place asked last was asked again after a late report
+  std::array<std::optional<QPoint>, 6> asked_{};
+  std::array<std::array<QPoint, 16>, 6> askedBefore_{};
+  std::array<int, 6> askedAgain_{};  // how often the place asked last was asked again after a late report
   // The panels' places (as above) and sizes kept for each state of the main
   // window, 0 restored and 1 maximised, while it is in the other one.
   struct PanelLayout {

@@ -347,7 +347,7 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
   // it was not asked to go to is the window manager's own.
   bool framing = false;
   if (type == QEvent::Move || type == QEvent::Resize)
-    for (int p = 0; p < 3; ++p)
+    for (int p = 0; p < static_cast<int>(panels_.size()); ++p)
       if (watched == panels_[static_cast<size_t>(p)] && panels_[static_cast<size_t>(p)]->isFloating()) {
         QDockWidget* d = panels_[static_cast<size_t>(p)];
         const auto n = static_cast<size_t>(p);
@@ -382,6 +382,9 @@ bool MainPalettes::eventFilter(QObject* watched, QEvent* event) {
             panel->move(*asked_[k]);
           });
         }
+        // A floating palette's place goes with the main window's top left,
+        // not with the client area (PanelsKeepInside).
+        if (n >= placed_.size()) break;
         const std::array<QPoint, 4>& moved = movedTo_[n];
         if (!framing && std::find(moved.begin(), moved.end(), PanelPlace(p)) == moved.end()) PanelPlaceTake(p);
       }

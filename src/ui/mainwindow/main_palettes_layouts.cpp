@@ -252,8 +252,10 @@ void MainPalettes::PanelsKeepInside() {
     QDockWidget* d = panels_[p];
     if (d == nullptr || !d->isFloating() || !d->isVisible()) continue;
     const bool panel = p < placed_.size();
-    const QPoint at = panel ? PanelPlace(static_cast<int>(p)) : d->frameGeometry().topLeft();
-    QRect r = QRect(at, d->frameGeometry().size()).translated(panel ? shift : paletteShift);
+    const QPoint at = PanelPlace(static_cast<int>(p));
+    // Until the window manager has framed it, Qt knows no frame of its own.
+    const bool framed = d->windowHandle() != nullptr && d->windowHandle()->isExposed();
+    QRect r = QRect(at, framed ? d->frameGeometry().size() : d->size()).translated(panel ? shift : paletteShift);
     if (panel && placeKnown_[p]) r.moveTopLeft(client.topLeft() + placed_[p]);
     if (r.right() > client.right()) r.moveRight(client.right());
     if (r.bottom() > client.bottom()) r.moveBottom(client.bottom());
@@ -263,7 +265,7 @@ void MainPalettes::PanelsKeepInside() {
     // panel, it reports its frame's passing places.
     if (r.topLeft() == at && r.topLeft() == d->frameGeometry().topLeft()) continue;
     if (!panel) {
-      d->move(r.topLeft());
+      PanelMoveTo(static_cast<int>(p), r.topLeft());
       continue;
     }
     std::rotate(movedTo_[p].rbegin(), movedTo_[p].rbegin() + 1, movedTo_[p].rend());

@@ -112,6 +112,26 @@ class PaletteDockingDesktop : public testing::SitePlanProgram {
     QWidget* title = d->titleBarWidget();
     return d->isFloating() ? x.At(title, QPoint(30, title->height() / 2)) : x.Centre(title);
   }
+  // A row of the View menu chosen by the keys alone (no click, which a held
+  // window manager would keep).
+  void ViewRowByKeys(const QString& row) {
+    x.Key(QStringLiteral("alt+v"));
+    QMenu* menu = nullptr;
+    HGN_WAIT_FOR((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr,
+                 "the View menu did not open");
+    QAction* wanted = nullptr;
+    for (QAction* a : menu->actions())
+      if (a->text().startsWith(row)) wanted = a;
+    ASSERT_NE(wanted, nullptr) << "no row " << row.toStdString();
+    for (int i = 0; i < menu->actions().size() && menu->activeAction() != wanted; ++i) {
+      const QAction* before = menu->activeAction();
+      x.Key(QStringLiteral("Down"));
+      HGN_WAIT_FOR(menu->activeAction() != before, "Down did not move in the View menu");
+    }
+    ASSERT_EQ(menu->activeAction(), wanted);
+    x.Key(QStringLiteral("Return"));
+    HGN_WAIT_FOR(QApplication::activePopupWidget() == nullptr, "the View menu stayed open");
+  }
   // Both palettes in rows of their own, in this order from the top, each row
   // whole: every button, the monitor and the zoom cell shown, no overflow
   // mark. The standard palette's last buttons and the monitor by name.
@@ -189,6 +209,54 @@ TEST_F(PaletteDockingDesktop, APaletteDockedBackByItsCaptionTakesARowOfItsOwn) {
     EXPECT_EQ(Pal().DockRow(0), w.above ? 1 : 2);
     EXPECT_EQ(Pal().DockRow(1), w.above ? 2 : 1);
     Shot(QStringLiteral("palette-docked-back-") + (w.above ? QStringLiteral("above") : QStringLiteral("below")));
+  }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+// The window manager frames a palette pulled out of the bar late (a busy
+// machine): while it does, the program is told of the frame's passing
+// place at the screen's corner, and the bar above the client area changes
+// meanwhile (the edit palette hidden and shown again from the View menu).
+// The palette floats at the drop all the same, not at the client area's
+// corner. Twice: docked back by its caption in between.
+TEST_F(PaletteDockingDesktop, APalettePulledOutStaysAtTheDropWhileTheWindowManagerFramesIt) {
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round + 1);
+    ASSERT_NO_FATAL_FAILURE(ExpectRows(Std(), Edit(), "before"));
+    const QPoint grip = Handle(Std());
+    const QPoint drop = x.At(main_->Area(), QPoint(300, 250));
+    const QPoint corner = Std()->mapToGlobal(QPoint(0, 0)) + (drop - grip);
+    // Held once the drag is under way: the manager's grab on a press waits
+    // for it.
+    x.MoveTo(grip);
+    x.Press();
+    x.MoveTo(grip + (drop - grip) / 2);
+    ASSERT_TRUE(x.WindowManagerHold()) << "the desktop names no window manager";
+    x.MoveTo(drop);
+    x.Release();
+    HGN_WAIT_FOR(Std()->isFloating() && Std()->frameGeometry().topLeft() == corner,
+                 "the standard palette did not float at the drop");
+    x.ReportGeometryLate(Std(), QRect(QPoint(0, 0), Std()->size()));
+    x.Settle();
+    for (bool shown : {false, true}) {
+      ASSERT_NO_FATAL_FAILURE(ViewRowByKeys(QStringLiteral("編集ﾊﾟﾚｯﾄ")));
+      HGN_WAIT_FOR(Edit()->isVisible() == shown, "the View menu did not hide or show the edit palette");
+      x.Settle();
+    }
+    x.WindowManagerRelease();
+    x.WindowManagerSettle();
+    HGN_EXPECT_WAIT_FOR(Std()->windowHandle() != nullptr && Std()->windowHandle()->isExposed(),
+                        "the standard palette is not shown");
+    HGN_EXPECT_WAIT_FOR(Std()->frameGeometry().topLeft() == corner,
+                        "it floats at " + std::to_string(Std()->frameGeometry().left()) + ", " +
+                            std::to_string(Std()->frameGeometry().top()) + ", not at the drop's " +
+                            std::to_string(corner.x()) + ", " + std::to_string(corner.y()));
+    // Back into the bar by its caption, onto the menu bar.
+    const QPoint from = Handle(Std());
+    const int grabbed = from.y() - Std()->frameGeometry().top();
+    x.Drag(from, QPoint(main_->mapToGlobal(QPoint(main_->width() - 250, 0)).x(), Top(Edit()) - 8 + grabbed));
+    ExpectRows(Std(), Edit(), "docked back");
+    if (HasFatalFailure()) return;
   }
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
