@@ -667,7 +667,9 @@ QPoint XInput::At(const QWidget* w, QPoint local) {
   QRect server;
   QRect program;
   const auto agreed = [&] {
-    if (!ServerGeometry(top, server)) return false;
+    // A window the server does not show yet (the window manager has still to
+    // frame it) takes no pointer, and the manager may place it elsewhere.
+    if (!ServerGeometry(top, server) || !ServerShows(top)) return false;
     // A top-level widget's geometry is on the screen; its window's own idea
     // (what maps the server's events into it) must say the same.
     program = top->geometry();

@@ -70,8 +70,9 @@ class XInput {
   // move or a resize is under way (asked by the program and not yet done by
   // the window manager, or done and not yet told to the program). So this
   // first waits until the server has the window where the program has put
-  // it, the same place and size (then once more after a round trip to the
-  // window manager, which may move it again), and gives the server's place.
+  // it, the same place and size, the window shown (then once more after a
+  // round trip to the window manager, which may move it again), and gives
+  // the server's place.
   QPoint At(const QWidget* w, QPoint local);
   // The middle of a widget, likewise.
   QPoint Centre(const QWidget* w);

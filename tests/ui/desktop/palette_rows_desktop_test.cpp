@@ -245,8 +245,7 @@ TEST_F(PaletteDockingDesktop, APalettePulledOutStaysAtTheDropWhileTheWindowManag
     }
     x.WindowManagerRelease();
     x.WindowManagerSettle();
-    HGN_EXPECT_WAIT_FOR(Std()->windowHandle() != nullptr && Std()->windowHandle()->isExposed(),
-                        "the standard palette is not shown");
+    HGN_EXPECT_WAIT_FOR(x.ServerShows(Std()), "the standard palette is not shown");
     HGN_EXPECT_WAIT_FOR(Std()->frameGeometry().topLeft() == corner,
                         "it floats at " + std::to_string(Std()->frameGeometry().left()) + ", " +
                             std::to_string(Std()->frameGeometry().top()) + ", not at the drop's " +
