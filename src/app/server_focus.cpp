@@ -1,5 +1,6 @@
 #include "app/server_focus.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
@@ -18,10 +19,23 @@ ServerFocus::ServerFocus(QObject* parent) : QObject(parent) {
   connection_ = x11 != nullptr ? x11->connection() : nullptr;
   if (connection_ == nullptr) return;
   QCoreApplication::instance()->installEventFilter(this);
+  QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
 ServerFocus::~ServerFocus() {
-  if (connection_ != nullptr) QCoreApplication::instance()->removeEventFilter(this);
+  if (connection_ == nullptr) return;
+  QCoreApplication::instance()->removeNativeEventFilter(this);
+  QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool ServerFocus::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+  if (eventType != "xcb_generic_event_t") return false;
+  const auto* e = static_cast<const xcb_generic_event_t*>(message);
+  if ((e->response_type & 0x7f) != XCB_FOCUS_OUT) return false;
+  // The keyboard taken from a window of the program by the open drop-down's
+  // own grab: its report of the keyboard is on the way.
+  return static_cast<const xcb_focus_out_event_t*>(message)->mode == XCB_NOTIFY_MODE_GRAB &&
+         QApplication::activePopupWidget() != nullptr;
 }
 
 bool ServerFocus::eventFilter(QObject* watched, QEvent* event) {

@@ -14,14 +14,27 @@
 // while none is counted active, or a hidden window is counted active, the
 // window that holds the server's focus is made the active one again, if it
 // is one of the program's.
+//
+// A drop-down (a menu, the colour palette, the object list) takes the
+// keyboard with a grab as it opens: the server tells the window that had it
+// that it lost it to a grab, and the drop-down that it got it. Qt counts no
+// window of the program active when the second report comes more than a
+// tenth of a second after the first (a loaded machine), and the program
+// would then take itself for left by the user and close its drop-downs: a
+// menu that flashes and vanishes. While a drop-down of the program is open,
+// a grab that takes the keyboard from a window of the program is that
+// drop-down's own (no other client can grab the keyboard while the
+// drop-down holds it): Qt is not told of that loss, and its window stays
+// the active one until the drop-down's report comes.
 
+#include <QAbstractNativeEventFilter>
 #include <QObject>
 
 struct xcb_connection_t;
 
 namespace hgn {
 
-class ServerFocus : public QObject {
+class ServerFocus : public QObject, public QAbstractNativeEventFilter {
   Q_OBJECT
  public:
   // Installs itself on the application; does nothing on a platform other
@@ -32,6 +45,7 @@ class ServerFocus : public QObject {
   ServerFocus& operator=(const ServerFocus&) = delete;
 
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
  private:
   // Qt's active window hidden: the server's focus, where it is on a shown

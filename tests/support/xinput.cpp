@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -302,6 +303,47 @@ void StartTrace() {
   ::testing::UnitTest::GetInstance()->listeners().Append(new TraceFailures);
 }
 
+// The server's report of a grab's focus-in held back and sent on to the
+// program's window later (XInput::GrabFocusInLate).
+class LateGrabFocus : public QAbstractNativeEventFilter {
+ public:
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t" || !armed) return false;
+    const auto* e = static_cast<const xcb_generic_event_t*>(message);
+    if (e->response_type != XCB_FOCUS_IN) return false;  // the server's own, not one sent
+    const auto* f = static_cast<const xcb_focus_in_event_t*>(message);
+    if (f->mode != XCB_NOTIFY_MODE_GRAB) return false;
+    armed = false;
+    Trace("X focus in held back", f->event, static_cast<unsigned>(f->mode) * 10 + f->detail);
+    QTimer::singleShot(delay, QCoreApplication::instance(), [this, window = f->event, detail = f->detail] {
+      if (display == nullptr) return;
+      Trace("X focus in sent on late", window, static_cast<unsigned>(XCB_NOTIFY_MODE_GRAB) * 10 + detail);
+      XEvent in{};
+      in.xfocus.type = XCB_FOCUS_IN;
+      in.xfocus.window = static_cast<Window>(window);
+      in.xfocus.mode = NotifyGrab;
+      in.xfocus.detail = detail;
+      // With no event mask the server gives it to the window's own client
+      // alone (none, where the window is gone by now).
+      auto* before = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+      XSendEvent(display, static_cast<Window>(window), False, NoEventMask, &in);
+      XSync(display, False);
+      XSetErrorHandler(before);
+      sent = true;
+    });
+    return true;
+  }
+  Display* display = nullptr;
+  int delay = 0;
+  bool armed = false;
+  bool sent = false;
+};
+
+LateGrabFocus& LateFocus() {
+  static auto* f = new LateGrabFocus;
+  return *f;
+}
+
 SettleMarks& Marks() {
   static auto* m = [] {
     auto* f = new SettleMarks;
@@ -346,6 +388,13 @@ XInput::XInput() {
 XInput::~XInput() {
   WindowManagerRelease();
   if (display_ == nullptr) return;
+  if (LateGrabFocus& f = LateFocus(); f.display == display_) {
+    // A report still held back goes nowhere: the test is over.
+    QCoreApplication::instance()->removeNativeEventFilter(&f);
+    f.display = nullptr;
+    f.armed = false;
+    f.sent = false;
+  }
   if (probe_ != 0) XDestroyWindow(display_, static_cast<Window>(probe_));
   if (other_ != 0) XDestroyWindow(display_, static_cast<Window>(other_));
   for (const auto& [sym, key] : given_) {
@@ -632,6 +681,20 @@ void XInput::InputFocusSet(const QWidget* w) {
   XSetInputFocus(display_, static_cast<Window>(native), RevertToPointerRoot, CurrentTime);
   Settle();
 }
+
+void XInput::GrabFocusInLate(int ms) {
+  if (display_ == nullptr) return;
+  LateGrabFocus& f = LateFocus();
+  // First to see the program's events, ahead of its own filters.
+  QCoreApplication::instance()->removeNativeEventFilter(&f);
+  QCoreApplication::instance()->installNativeEventFilter(&f);
+  f.display = display_;
+  f.delay = ms;
+  f.armed = true;
+  f.sent = false;
+}
+
+bool XInput::GrabFocusInSent() { return LateFocus().sent; }
 
 void XInput::WindowManagerRelease() {
   if (heldManager_ == 0) return;

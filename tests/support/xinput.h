@@ -132,6 +132,14 @@ class XInput {
   // another client, as the window manager sets it when a window it had
   // given the keyboard goes.
   void InputFocusSet(const QWidget* w);
+  // The server's next report that a window of the program got the keyboard
+  // through a grab (a drop-down's own grab as it opens) reaches the program
+  // `ms` late, long after the report that the window that had the keyboard
+  // lost it to that grab, as a loaded machine may hand the two on. The
+  // report is sent on as the server gave it; GrabFocusInSent tells when it
+  // has been (a Settle then lets the program handle it).
+  void GrabFocusInLate(int ms);
+  [[nodiscard]] static bool GrabFocusInSent();
   void WindowManagerRelease();
   // Where the server has the top-level window of `w` now, without waiting;
   // an empty rectangle while it has none.

@@ -282,6 +282,35 @@ TEST_F(MenuBarDesktop, AClickElsewhereClosesTheDropDownAndReachesTheControlThere
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_F(MenuBarDesktop, ADropDownOpenedByAClickStaysOpenWhenTheKeyboardReachesItLate) {
+  // A drop-down takes the keyboard with a grab as it opens: the server tells
+  // the main window it lost the keyboard and the drop-down that it got it.
+  // A loaded machine may hand the second report on long after the first;
+  // the program has not been left by the user meanwhile, so the drop-down
+  // stays open and takes the keys.
+  QMenuBar* bar = MenuBar();
+  QMenu* file = main_->Menus().Menu(kMenuFile);
+  x.Click(FreeDrawingPoint());
+  x.Settle();
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    const size_t windows = shell_->DocOrder().size();
+    x.GrabFocusInLate(400);
+    x.Click(bar, bar->actionGeometry(bar->actions().at(0)).center());
+    HGN_WAIT_FOR(x.GrabFocusInSent(), "the report of the drop-down's keyboard was not sent on");
+    x.Settle();
+    ASSERT_TRUE(file->isVisible()) << "the File drop-down closed before the keyboard reached it";
+    EXPECT_EQ(QApplication::activePopupWidget(), file);
+    EXPECT_EQ(QGuiApplication::applicationState(), Qt::ApplicationActive);
+    // Down then Enter runs its first row: a new drawing window.
+    x.Key(QStringLiteral("Down"));
+    x.Key(QStringLiteral("Return"));
+    HGN_WAIT_FOR(shell_->DocOrder().size() == windows + 1, "Down and Enter did not open a new drawing window");
+    EXPECT_EQ(OpenDropDown(bar), nullptr);
+  }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(MenuBarDesktop, AnOpenDropDownTakesEveryKeyAndCtrlWithALetterPicksItsRow) {
   QMenuBar* bar = MenuBar();
   x.Click(FreeDrawingPoint());
