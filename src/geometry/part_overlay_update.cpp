@@ -134,19 +134,26 @@ std::optional<std::vector<PartRow>> WithoutApartParts(OverlayMemo::State& st, co
   }
   st.parts.resize(parts);
   st.styles.resize(parts);
+  // The lists of the pieces that stay close up in place too, renumbered
+  // (in order still: the numbering keeps the order of the pieces).
+  size_t entries = 0;
   for (size_t k = 0; k < m; ++k) {
     const size_t t = to[k];
     if (t == kNone) continue;
+    const size_t from = g.above.at[k], count = g.above.at[k + 1] - from;
     if (t != k) {
       g.pieces[t] = std::move(g.pieces[k]);
-      g.above[t] = std::move(g.above[k]);
+      g.above.at[t] = entries;
     }
+    for (size_t e = 0; e < count; ++e) g.above.list[entries + e] = static_cast<uint32_t>(to[g.above.list[from + e]]);
+    entries += count;
+    g.above.at[t + 1] = entries;
     g.partOf[t] = partTo[g.partOf[k]];
     g.keep[t] = g.keep[k];
-    for (size_t& a : g.above[t]) a = to[a];
   }
   g.pieces.resize(left);
-  g.above.resize(left);
+  g.above.at.resize(left + 1);
+  g.above.list.resize(entries);
   g.partOf.resize(left);
   g.keep.resize(left);
   size_t e = 0;
@@ -304,20 +311,20 @@ std::vector<PartRow> OverlayPartsUpdate(const std::vector<PartRow>& parts, const
       g.keep.push_back(from.keep[k]);
     }
   }
-  g.above.resize(g.pieces.size());
+  g.above.at.reserve(g.pieces.size() + 1);
   for (size_t k = 0; k < g.pieces.size(); ++k) {
     const auto [fresh, at] = source[k];
-    const std::vector<size_t>& rel = fresh ? sub.above[at] : old->graph.above[at];
+    const std::span<const uint32_t> rel = fresh ? sub.above[at] : old->graph.above[at];
     const std::vector<size_t>& to = fresh ? fromSub : fromOld;
-    std::vector<size_t>& mine = g.above[k];
-    mine.reserve(rel.size());
+    const size_t first = g.above.list.size();
     for (const size_t a : rel) {
       // A relation to a piece that is no longer there: the parts did not
       // stand apart as their boxes said.
       if (a >= to.size() || to[a] == kNone) return full();
-      mine.push_back(to[a]);
+      g.above.list.push_back(static_cast<uint32_t>(to[a]));
     }
-    std::sort(mine.begin(), mine.end());
+    std::sort(g.above.list.begin() + static_cast<std::ptrdiff_t>(first), g.above.list.end());
+    g.above.Close();
   }
   // The kept pieces were found within their parts' boxes when they were
   // made, the new ones above.
