@@ -166,7 +166,7 @@ std::optional<std::vector<PartRow>> WithoutApartParts(OverlayMemo::State& st, co
 
 }  // namespace
 
-std::vector<PartRow> OverlayPartsUpdate(const std::vector<PartRow>& parts, const std::vector<int16_t>& backStyles,
+std::vector<PartRow> OverlayPartsUpdate(std::vector<PartRow> parts, const std::vector<int16_t>& backStyles,
                                         OverlayMemo& memo, size_t* reused) {
   const size_t n = parts.size();
   std::vector<int16_t> styles = backStyles;
@@ -179,11 +179,12 @@ std::vector<PartRow> OverlayPartsUpdate(const std::vector<PartRow>& parts, const
     auto st = std::make_unique<OverlayMemo::State>();
     st->conv = Conv();
     st->reach = reach;
-    st->parts = parts;
+    // The memo takes the parts themselves: they are the caller's no more.
+    st->parts = std::move(parts);
     st->styles = styles;
-    st->graph = GraphOf(parts, styles, false, reach);
+    st->graph = GraphOf(st->parts, styles, false, reach);
     std::vector<PartRow> out = PaintingOrder(st->graph, &st->emitted, &st->cycleBroken);
-    if (PiecesWithinParts(parts, st->graph, reach, st->firstPiece))
+    if (PiecesWithinParts(st->parts, st->graph, reach, st->firstPiece))
       memo.state = std::move(st);
     else
       memo.state.reset();
@@ -331,7 +332,7 @@ std::vector<PartRow> OverlayPartsUpdate(const std::vector<PartRow>& parts, const
   FirstPieces(n, g, st->firstPiece);
   st->conv = Conv();
   st->reach = reach;
-  st->parts = parts;
+  st->parts = std::move(parts);
   st->styles = std::move(styles);
   std::vector<PartRow> out = PaintingOrder(g, &st->emitted, &st->cycleBroken);
   memo.state = std::move(st);
