@@ -24,6 +24,7 @@ const char* malloc_conf = "thp:default,metadata_thp:disabled,dirty_decay_ms:1000
 #include <sys/types.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -47,9 +48,9 @@ extent_hooks_t gLargeHooks;  // the same, their memory on large pages
 
 void* LargePagesAlloc(extent_hooks_t*, void* at, std::size_t size, std::size_t alignment, bool* zero, bool* commit,
                       unsigned arena) {
-  // A stretch of whole large pages starts on one, so that all of it can
-  // lie on them.
-  if (at == nullptr && size % kLargePage == 0) alignment = std::max(alignment, kLargePage);
+  // A stretch starts on a large page, so that as much of it as can lies on
+  // them.
+  if (at == nullptr && size >= kLargePage) alignment = std::max(alignment, kLargePage);
   void* p = gHeapHooks.alloc(&gHeapHooks, at, size, alignment, zero, commit, arena);
   if (p != nullptr) (void)madvise(p, size, MADV_HUGEPAGE);
   return p;
@@ -87,6 +88,10 @@ void LargeBlocksOnLargePages() {
       // (the allocator would hand them back at once).
       ssize_t decay = 10000;
       (void)mallctl((name + ".dirty_decay_ms").c_str(), nullptr, nullptr, &decay, sizeof decay);
+      // The arena's first stretch, made for the probe before the hooks: a
+      // large page, on one (the system places a mapping of one so).
+      const auto first = reinterpret_cast<std::uintptr_t>(probe) & ~(kLargePage - 1);
+      (void)madvise(reinterpret_cast<void*>(first), kLargePage, MADV_HUGEPAGE);
     }
   }
   std::free(probe);
