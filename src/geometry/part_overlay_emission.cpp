@@ -116,13 +116,13 @@ std::vector<size_t> EmissionOrder(const PieceLists& above, const std::vector<boo
     }
   }
   for (size_t a = 0; a < m; ++a) belowAt[a + 1] += belowAt[a];
-  std::vector<size_t> below(belowAt[m]);
+  std::vector<uint32_t> below(belowAt[m]);  // piece numbers fit, as in the lists above
   {
     std::vector<size_t> at(belowAt.begin(), belowAt.end() - 1);
     for (size_t k = 0; k < m; ++k) {
       if (!pending[k]) continue;
       for (const size_t a : above[k])
-        if (a < m && pending[a]) below[at[a]++] = k;
+        if (a < m && pending[a]) below[at[a]++] = static_cast<uint32_t>(k);
     }
   }
   const auto kept = static_cast<size_t>(std::count(pending.begin(), pending.end(), char{1}));

@@ -303,13 +303,10 @@ void PieceFilter(const std::vector<PartRow>& parts, const std::vector<Region>& o
                  const PartNeighbours* neighbours) {
   // A piece meets the parts of its object always, whatever the boxes say:
   // the parts of each object, ascending, found by the object's key.
-  const auto objectKey = [](const PartRow& p) {
-    return static_cast<uint32_t>(static_cast<uint16_t>(p.Knd)) << 16 | static_cast<uint16_t>(p.Dms);
-  };
   std::vector<std::pair<uint32_t, uint32_t>> sameObject;  // (key, part), sorted
   if (!partners.EveryPair()) {
     sameObject.reserve(parts.size());
-    for (size_t j = 0; j < parts.size(); ++j) sameObject.emplace_back(objectKey(parts[j]), static_cast<uint32_t>(j));
+    for (size_t j = 0; j < parts.size(); ++j) sameObject.emplace_back(ObjectKey(parts[j]), static_cast<uint32_t>(j));
     std::sort(sameObject.begin(), sameObject.end());
   }
   keep.assign(pieces.size(), true);
@@ -350,7 +347,7 @@ void PieceFilter(const std::vector<PartRow>& parts, const std::vector<Region>& o
                                                               : partners.Of(pieceBox2);
     const std::vector<uint32_t>* list = &meeting;
     if (!partners.EveryPair()) {
-      const uint32_t key = objectKey(pieces[k]);
+      const uint32_t key = ObjectKey(pieces[k]);
       auto own = std::lower_bound(sameObject.begin(), sameObject.end(), std::pair<uint32_t, uint32_t>{key, 0});
       if (own != sameObject.end() && own->first == key) {
         ownParts.clear();

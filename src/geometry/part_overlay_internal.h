@@ -42,6 +42,12 @@ inline double OverlayDist(const PointXY& a, const PointXY& b) {
 
 inline bool SameObject(const PartRow& a, const PartRow& b) { return a.Knd == b.Knd && a.Dms == b.Dms; }
 
+// The object of a part as one number: two parts have the same key when they
+// are of the same object.
+inline uint32_t ObjectKey(const PartRow& p) {
+  return static_cast<uint32_t>(static_cast<uint16_t>(p.Knd)) << 16 | static_cast<uint16_t>(p.Dms);
+}
+
 inline bool Parallel(const PartRow& a, const PartRow& b) {
   return std::fabs(std::fabs(a.a.X) - std::fabs(b.a.X)) < 0.001f && std::fabs(std::fabs(a.a.Y) - std::fabs(b.a.Y)) < 0.001f;
 }

@@ -20,6 +20,7 @@
 namespace hgn {
 
 using overlay_detail::GraphOf;
+using overlay_detail::ObjectKey;
 using overlay_detail::OverlayGraph;
 using overlay_detail::PaintingOrder;
 using overlay_detail::PiecesPainted;
@@ -93,10 +94,6 @@ bool PiecesWithinParts(const std::vector<PartRow>& parts, const OverlayGraph& g,
     };
   });
   return within;
-}
-
-uint32_t ObjectKey(const PartRow& p) {
-  return static_cast<uint32_t>(static_cast<uint16_t>(p.Knd)) << 16 | static_cast<uint16_t>(p.Dms);
 }
 
 // The memo's overlay without the pieces of the parts that went (kept[j]
