@@ -48,36 +48,32 @@ void AboveFromOrders(const OrderRuns& orders, PieceLists& above) {
         }
     };
   });
-  // Each list's start, and where the next piece before x goes in it.
+  // Each list's start; the pieces before x are written from the end of
+  // their room backwards (their count counted down), those after x behind them.
   above.at.resize(m + 1);
-  UnwrittenList<size_t> filled(m);
   above.at[0] = 0;
-  for (size_t x = 0; x < m; ++x) {
-    filled[x] = above.at[x];
-    above.at[x + 1] = above.at[x] + before[x] + after[x];
-  }
+  for (size_t x = 0; x < m; ++x) above.at[x + 1] = above.at[x] + before[x] + after[x];
   above.list.resize(above.at[m]);
   Spread(m, [&] {
     return [&](size_t begin, size_t end) {
       for (size_t k = begin; k < end; ++k) {
-        size_t mine = above.at[k] + before[k];
+        size_t mine = above.at[k + 1] - after[k];
         for (const auto& [l, lAbove] : orders[k]) {
           if (lAbove) {
             above.list[mine++] = l;
             continue;
           }
-          const size_t at = std::atomic_ref<size_t>(filled[l]).fetch_add(1, std::memory_order_relaxed);
-          above.list[at] = static_cast<uint32_t>(k);
+          const uint32_t left = std::atomic_ref<uint32_t>(before[l]).fetch_sub(1, std::memory_order_relaxed);
+          above.list[above.at[l] + left - 1] = static_cast<uint32_t>(k);
         }
       }
     };
   });
   Spread(m, [&] {
     return [&](size_t begin, size_t end) {
-      for (size_t x = begin; x < end; ++x) {
-        const auto first = above.list.begin() + static_cast<std::ptrdiff_t>(above.at[x]);
-        std::sort(first, first + before[x]);
-      }
+      for (size_t x = begin; x < end; ++x)
+        std::sort(above.list.begin() + static_cast<std::ptrdiff_t>(above.at[x]),
+                  above.list.begin() + static_cast<std::ptrdiff_t>(above.at[x + 1] - after[x]));
     };
   });
 }
