@@ -216,6 +216,9 @@ class HelperThreads {
   uint64_t round_ = 0;
 };
 
+// The size of the chunks Spread hands out (each starts at a multiple of it).
+constexpr size_t kSpreadChunk = 256;
+
 // Runs [0, count) in chunks on the machine's cores (the calling thread
 // among them): each thread makes its worker once (makeWorker(), which
 // keeps what the thread reuses from chunk to chunk) and calls it as
@@ -223,9 +226,6 @@ class HelperThreads {
 // the caller's conversion state and region box. One chunk after another on
 // the calling thread when the work is small or no thread is to be had. A
 // worker must write only what belongs to its own range.
-// The size of the chunks Spread hands out (each starts at a multiple of it).
-constexpr size_t kSpreadChunk = 256;
-
 template <class MakeWorker>
 void Spread(size_t count, MakeWorker makeWorker) {
   constexpr size_t kChunk = kSpreadChunk;
