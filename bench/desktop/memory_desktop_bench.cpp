@@ -75,6 +75,7 @@ void BM_DesktopMemory(benchmark::State& state) {
     state.counters["empty_anon_mb"] = empty.anon;
     state.counters["empty_huge_mb"] = empty.huge;
     state.counters["open_mb"] = open.total;
+    state.counters["open_huge_mb"] = open.huge;
     state.counters["closed_mb"] = closed.total;
     state.counters["closed_30s_mb"] = later.total;
     state.counters["closed_30s_huge_mb"] = later.huge;

@@ -28,49 +28,52 @@ namespace overlay_detail {
 
 std::atomic<uint64_t> gPairChecks{0};
 
-void AboveFromOrders(const std::vector<std::vector<std::pair<uint32_t, bool>>>& orders,
-                     std::vector<std::vector<size_t>>& above) {
+void AboveFromOrders(const OrderRuns& orders, PieceLists& above) {
   // Entered pair by pair in the order of k and of its partners, piece x's
   // list would hold the pieces k < x that lie above it (ascending, as k
   // goes), then the pieces l > x above it (ascending, as x's partners are):
-  // so it is ascending. Each list is made so over the cores: the pieces
-  // before x gathered in place for x, then put in order, then those after.
+  // so it is ascending. The lists are made so over the cores, in one block:
+  // each list's room counted, the pieces before x gathered in place for x,
+  // then put in order, and those after x written behind them.
   const size_t m = orders.size();
-  std::vector<size_t> from(m + 1, 0);  // the pieces below x before it: from[x] up to from[x + 1]
-  Spread(m, [&] {
-    return [&](size_t begin, size_t end) {
-      for (size_t k = begin; k < end; ++k)
-        for (const auto& [l, lAbove] : orders[k])
-          if (!lAbove) std::atomic_ref<size_t>(from[l + 1]).fetch_add(1, std::memory_order_relaxed);
-    };
-  });
-  for (size_t x = 0; x < m; ++x) from[x + 1] += from[x];
-  std::vector<size_t> filled(from.begin(), from.end() - 1);
-  std::vector<uint32_t> lower(from[m]);
+  std::vector<uint32_t> before(m, 0), after(m, 0);  // the entries of x before x, and after it
   Spread(m, [&] {
     return [&](size_t begin, size_t end) {
       for (size_t k = begin; k < end; ++k)
         for (const auto& [l, lAbove] : orders[k]) {
-          if (lAbove) continue;
-          const size_t at = std::atomic_ref<size_t>(filled[l]).fetch_add(1, std::memory_order_relaxed);
-          lower[at] = static_cast<uint32_t>(k);
+          if (lAbove)
+            ++after[k];
+          else
+            std::atomic_ref<uint32_t>(before[l]).fetch_add(1, std::memory_order_relaxed);
         }
+    };
+  });
+  // Each list's start; the pieces before x are written from the end of
+  // their room backwards (their count counted down), those after x behind them.
+  above.at.resize(m + 1);
+  above.at[0] = 0;
+  for (size_t x = 0; x < m; ++x) above.at[x + 1] = above.at[x] + before[x] + after[x];
+  above.list.resize(above.at[m]);
+  Spread(m, [&] {
+    return [&](size_t begin, size_t end) {
+      for (size_t k = begin; k < end; ++k) {
+        size_t mine = above.at[k + 1] - after[k];
+        for (const auto& [l, lAbove] : orders[k]) {
+          if (lAbove) {
+            above.list[mine++] = l;
+            continue;
+          }
+          const uint32_t left = std::atomic_ref<uint32_t>(before[l]).fetch_sub(1, std::memory_order_relaxed);
+          above.list[above.at[l] + left - 1] = static_cast<uint32_t>(k);
+        }
+      }
     };
   });
   Spread(m, [&] {
     return [&](size_t begin, size_t end) {
-      for (size_t x = begin; x < end; ++x) {
-        const auto first = lower.begin() + static_cast<std::ptrdiff_t>(from[x]);
-        const auto last = lower.begin() + static_cast<std::ptrdiff_t>(from[x + 1]);
-        std::sort(first, last);
-        size_t own = 0;
-        for (const auto& [l, lAbove] : orders[x]) own += lAbove ? 1 : 0;
-        std::vector<size_t>& list = above[x];
-        list.reserve(static_cast<size_t>(last - first) + own);
-        list.assign(first, last);
-        for (const auto& [l, lAbove] : orders[x])
-          if (lAbove) list.push_back(l);
-      }
+      for (size_t x = begin; x < end; ++x)
+        std::sort(above.list.begin() + static_cast<std::ptrdiff_t>(above.at[x]),
+                  above.list.begin() + static_cast<std::ptrdiff_t>(above.at[x + 1] - after[x]));
     };
   });
 }
@@ -255,8 +258,6 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
   }
   std::optional<Partners> others;
   if (!withinParts) others.emplace(pieceBoxes, everyPair);
-  std::vector<std::vector<size_t>>& above = g.above;
-  above.resize(m);
   const float t = TwipRealLength();
   const std::vector<int32_t> plane = everyPair ? std::vector<int32_t>(m, -1) : SamePlaneClasses(pieces, keep, t);
   // The orders of each piece's pairs with the pieces after it, worked out
@@ -267,15 +268,15 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
     vertical[k] = PartIsVertical(pieces[k]) ? 1 : 0;
     kept[k] = keep[k] ? 1 : 0;
   }
-  std::vector<std::vector<std::pair<uint32_t, bool>>> orders(m);
+  OrderRuns orders(m, everyPair ? m : kSpreadChunk);
   std::atomic<uint64_t> ordered{0};
   auto orderRange = [&](size_t begin, size_t end, Partners::Query* query) {
     uint64_t pairsHere = 0;
-    // A piece's orders gathered here, then kept in a list of their size.
-    std::vector<std::pair<uint32_t, bool>> found;
-    for (size_t k = begin; k < end && k + 1 < m; ++k) {
-      if (!kept[k]) continue;
-      found.clear();
+    // The orders of the range's pieces, one after another.
+    OrderRuns::Run run;
+    run.at.reserve(end - begin + 1);
+    for (size_t k = begin; k < end; run.at.push_back(static_cast<uint32_t>(run.orders.size())), ++k) {
+      if (!kept[k] || k + 1 >= m) continue;
       if (withinParts) {
         // The pieces after k of the parts from k's own on whose boxes meet
         // k's part's, in ascending order.
@@ -301,10 +302,10 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
         if (flat ? !FlatOverlapOrder(pieces[k], pieces[l], pr[k], pr[l], lAbove, t)
                  : !OverlapOrderAt(pieces[k], pieces[l], pr[k], pr[l], lAbove, t))
           continue;
-        found.emplace_back(l, lAbove);
+        run.orders.emplace_back(l, lAbove);
       }
-      if (!found.empty()) orders[k].assign(found.begin(), found.end());
     }
+    orders.Set(begin, std::move(run));
     ordered += pairsHere;
   };
   if (everyPair) {
@@ -319,6 +320,7 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
   pairs += ordered.load();
   if (everyPair) {
     // The reference enters them pair by pair.
+    std::vector<std::vector<size_t>> above(m);
     for (size_t k = 0; k < m; ++k)
       for (const auto& [l, lAbove] : orders[k]) {
         if (lAbove) {
@@ -327,13 +329,14 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
           above[l].push_back(k);
         }
       }
+    g.above = PieceLists::Of(above);
   } else {
-    AboveFromOrders(orders, above);
+    AboveFromOrders(orders, g.above);
   }
   gPairChecks += pairs;
   if (!everyPair) {
     // What the steps leave behind goes over the cores too.
-    ReleaseSpread(orders, pr, region, neighbours.near);
+    ReleaseSpread(pr, region, neighbours.near);
   }
   return g;
 }

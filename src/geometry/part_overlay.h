@@ -185,7 +185,7 @@ class OverlayMemo {
 // bounds, a change reaching most parts) every part is overlaid. memo then
 // holds this overlay. reused, when given, is set to the number of parts
 // that kept their pieces.
-[[nodiscard]] std::vector<PartRow> OverlayPartsUpdate(const std::vector<PartRow>& parts,
+[[nodiscard]] std::vector<PartRow> OverlayPartsUpdate(std::vector<PartRow> parts,
                                                       const std::vector<int16_t>& backStyles, OverlayMemo& memo,
                                                       size_t* reused = nullptr);
 // OverlayPartsUpdate for the parts of memo's last overlay less those whose

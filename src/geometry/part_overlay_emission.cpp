@@ -16,13 +16,14 @@
 namespace hgn {
 
 using overlay_detail::EmissionOrder;
+using overlay_detail::PieceLists;
 
 namespace {
 
 // The pending pieces that lie on a cycle of above relations among the
 // pending pieces (a strongly connected component of more than one piece).
 // Tarjan's walk, without recursion.
-std::vector<bool> OnCycles(const std::vector<std::vector<size_t>>& above, const std::vector<char>& pending) {
+std::vector<bool> OnCycles(const PieceLists& above, const std::vector<char>& pending) {
   const size_t m = above.size();
   constexpr uint32_t kUnseen = std::numeric_limits<uint32_t>::max();
   std::vector<uint32_t> index(m, kUnseen), low(m, 0);
@@ -72,7 +73,7 @@ std::vector<bool> OnCycles(const std::vector<std::vector<size_t>>& above, const 
 // Whether piece k reaches itself through pending pieces: a search outwards
 // from k, ring by ring, that ends once it finds k (a cycle among neighbours
 // is found after a few rings). seen holds stamps; the caller's stamp is new.
-bool ReachesItself(size_t k, const std::vector<std::vector<size_t>>& above, const std::vector<char>& pending,
+bool ReachesItself(size_t k, const PieceLists& above, const std::vector<char>& pending,
                    std::vector<uint32_t>& seen, uint32_t stamp, std::vector<size_t>& queue) {
   queue.clear();
   queue.push_back(k);
@@ -90,13 +91,12 @@ bool ReachesItself(size_t k, const std::vector<std::vector<size_t>>& above, cons
 }  // namespace
 
 std::vector<size_t> OverlayEmissionOrder(const std::vector<std::vector<size_t>>& above, const std::vector<bool>& keep) {
-  return EmissionOrder(above, keep, nullptr);
+  return EmissionOrder(PieceLists::Of(above), keep, nullptr);
 }
 
 namespace overlay_detail {
 
-std::vector<size_t> EmissionOrder(const std::vector<std::vector<size_t>>& above, const std::vector<bool>& keep,
-                                  bool* cycleBroken) {
+std::vector<size_t> EmissionOrder(const PieceLists& above, const std::vector<bool>& keep, bool* cycleBroken) {
   if (cycleBroken != nullptr) *cycleBroken = false;
   const size_t m = above.size();
   // A byte a piece: read for every relation.
@@ -116,13 +116,13 @@ std::vector<size_t> EmissionOrder(const std::vector<std::vector<size_t>>& above,
     }
   }
   for (size_t a = 0; a < m; ++a) belowAt[a + 1] += belowAt[a];
-  std::vector<size_t> below(belowAt[m]);
+  std::vector<uint32_t> below(belowAt[m]);  // piece numbers fit, as in the lists above
   {
     std::vector<size_t> at(belowAt.begin(), belowAt.end() - 1);
     for (size_t k = 0; k < m; ++k) {
       if (!pending[k]) continue;
       for (const size_t a : above[k])
-        if (a < m && pending[a]) below[at[a]++] = k;
+        if (a < m && pending[a]) below[at[a]++] = static_cast<uint32_t>(k);
     }
   }
   const auto kept = static_cast<size_t>(std::count(pending.begin(), pending.end(), char{1}));

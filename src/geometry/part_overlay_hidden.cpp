@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -302,10 +301,14 @@ void PieceFilter(const std::vector<PartRow>& parts, const std::vector<Region>& o
                  const std::vector<uint32_t>& pieceOf, const std::vector<bool>* wholePart,
                  std::vector<Region>& pieceRegions, std::span<const PlanBox> pieceBoxes,
                  const PartNeighbours* neighbours) {
-  // A piece meets the part it came from always, whatever the boxes say.
-  std::map<std::pair<int16_t, int16_t>, std::vector<uint32_t>> sameObject;
-  if (!partners.EveryPair())
-    for (size_t j = 0; j < parts.size(); ++j) sameObject[{parts[j].Knd, parts[j].Dms}].push_back(static_cast<uint32_t>(j));
+  // A piece meets the parts of its object always, whatever the boxes say:
+  // the parts of each object, ascending, found by the object's key.
+  std::vector<std::pair<uint32_t, uint32_t>> sameObject;  // (key, part), sorted
+  if (!partners.EveryPair()) {
+    sameObject.reserve(parts.size());
+    for (size_t j = 0; j < parts.size(); ++j) sameObject.emplace_back(ObjectKey(parts[j]), static_cast<uint32_t>(j));
+    std::sort(sameObject.begin(), sameObject.end());
+  }
   keep.assign(pieces.size(), true);
   // Each piece's answer is its own: with its box grid the pieces are shared
   // out over the cores (keep is written through a copy, vector<bool> being
@@ -314,7 +317,7 @@ void PieceFilter(const std::vector<PartRow>& parts, const std::vector<Region>& o
   pieceRegions.assign(pieces.size(), Region());
   std::atomic<uint64_t> counted{0};
   auto range = [&](size_t begin, size_t end, Partners::Query* query) {
-  std::vector<uint32_t> visit;
+  std::vector<uint32_t> visit, ownParts;
   uint64_t pairsHere = 0;
   for (size_t k = begin; k < end; ++k) {
     Region rk = wholePart != nullptr && (*wholePart)[k] ? outlines[pieceOf[k]] : PartRegion(pieces[k]);
@@ -344,10 +347,13 @@ void PieceFilter(const std::vector<PartRow>& parts, const std::vector<Region>& o
                                                               : partners.Of(pieceBox2);
     const std::vector<uint32_t>* list = &meeting;
     if (!partners.EveryPair()) {
-      const auto own = sameObject.find({pieces[k].Knd, pieces[k].Dms});
-      if (own != sameObject.end()) {
+      const uint32_t key = ObjectKey(pieces[k]);
+      auto own = std::lower_bound(sameObject.begin(), sameObject.end(), std::pair<uint32_t, uint32_t>{key, 0});
+      if (own != sameObject.end() && own->first == key) {
+        ownParts.clear();
+        for (; own != sameObject.end() && own->first == key; ++own) ownParts.push_back(own->second);
         visit.clear();
-        std::set_union(meeting.begin(), meeting.end(), own->second.begin(), own->second.end(), std::back_inserter(visit));
+        std::set_union(meeting.begin(), meeting.end(), ownParts.begin(), ownParts.end(), std::back_inserter(visit));
         list = &visit;
       }
     }

@@ -42,6 +42,12 @@ inline double OverlayDist(const PointXY& a, const PointXY& b) {
 
 inline bool SameObject(const PartRow& a, const PartRow& b) { return a.Knd == b.Knd && a.Dms == b.Dms; }
 
+// The object of a part as one number: two parts have the same key when they
+// are of the same object.
+inline uint32_t ObjectKey(const PartRow& p) {
+  return static_cast<uint32_t>(static_cast<uint16_t>(p.Knd)) << 16 | static_cast<uint16_t>(p.Dms);
+}
+
 inline bool Parallel(const PartRow& a, const PartRow& b) {
   return std::fabs(std::fabs(a.a.X) - std::fabs(b.a.X)) < 0.001f && std::fabs(std::fabs(a.a.Y) - std::fabs(b.a.Y)) < 0.001f;
 }
@@ -69,7 +75,8 @@ inline RegionKind Intersect(Region& out, const Region& a, const Region& b) {
 // one.
 template <class T>
 struct UnwrittenAllocator : std::allocator<T> {
-  static_assert(std::is_aggregate_v<T> && std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+  static_assert((std::is_aggregate_v<T> || std::is_scalar_v<T>) && std::is_trivially_copyable_v<T> &&
+                std::is_trivially_destructible_v<T>);
   using value_type = T;
   template <class U>
   struct rebind {
@@ -87,6 +94,58 @@ struct UnwrittenAllocator : std::allocator<T> {
 template <class T>
 using UnwrittenList = std::vector<T, UnwrittenAllocator<T>>;
 using PieceList = UnwrittenList<PartRow>;
+
+// A list of pieces for each piece, all in one block: piece k's entries are
+// list[at[k]] up to list[at[k + 1]]. One block for all rather than a list
+// of its own for every piece, each made, filled and let go on its own.
+struct PieceLists {
+  UnwrittenList<size_t> at = UnwrittenList<size_t>(1, 0);
+  UnwrittenList<uint32_t> list;
+  [[nodiscard]] size_t size() const { return at.size() - 1; }
+  [[nodiscard]] std::span<const uint32_t> operator[](size_t k) const {
+    return {list.data() + at[k], list.data() + at[k + 1]};
+  }
+  // Ends the list of the next piece: the entries appended since the last.
+  void Close() { at.push_back(list.size()); }
+  // The same lists from one list a piece.
+  static PieceLists Of(const std::vector<std::vector<size_t>>& lists) {
+    PieceLists out;
+    out.at.reserve(lists.size() + 1);
+    for (const std::vector<size_t>& l : lists) {
+      for (const size_t k : l) out.list.push_back(static_cast<uint32_t>(k));
+      out.Close();
+    }
+    return out;
+  }
+};
+
+// The orders of each piece k with its partners l after it: (l, whether l
+// lies above k), in the order of the partners. Kept in runs of `span`
+// pieces, the chunks of a step over the cores (Spread), each run written by
+// the thread that took its chunk.
+class OrderRuns {
+ public:
+  using Order = std::pair<uint32_t, bool>;
+  struct Run {
+    std::vector<uint32_t> at{0};  // the orders of the run's piece i: orders[at[i]] up to orders[at[i + 1]]
+    std::vector<Order> orders;
+  };
+  OrderRuns(size_t pieces, size_t span) : pieces_(pieces), span_(std::max<size_t>(span, 1)), runs_((pieces + span_ - 1) / span_) {}
+  [[nodiscard]] size_t size() const { return pieces_; }
+  [[nodiscard]] std::span<const Order> operator[](size_t k) const {
+    const Run& r = runs_[k / span_];
+    const size_t i = k % span_;
+    return {r.orders.data() + r.at[i], r.orders.data() + r.at[i + 1]};
+  }
+  // The run of pieces from `first` (the first of a run) on.
+  void Set(size_t first, Run run) {
+    if (first < pieces_) runs_[first / span_] = std::move(run);
+  }
+
+ private:
+  size_t pieces_, span_;
+  std::vector<Run> runs_;
+};
 
 // The pairs of parts and pieces the overlays of this process have compared
 // (OverlayPairChecks).
@@ -157,6 +216,9 @@ class HelperThreads {
   uint64_t round_ = 0;
 };
 
+// The size of the chunks Spread hands out (each starts at a multiple of it).
+constexpr size_t kSpreadChunk = 256;
+
 // Runs [0, count) in chunks on the machine's cores (the calling thread
 // among them): each thread makes its worker once (makeWorker(), which
 // keeps what the thread reuses from chunk to chunk) and calls it as
@@ -166,7 +228,7 @@ class HelperThreads {
 // worker must write only what belongs to its own range.
 template <class MakeWorker>
 void Spread(size_t count, MakeWorker makeWorker) {
-  constexpr size_t kChunk = 256;
+  constexpr size_t kChunk = kSpreadChunk;
   const size_t chunks = (count + kChunk - 1) / kChunk;
   const size_t cores = std::max(1u, std::thread::hardware_concurrency());
   const size_t threads = std::min({cores, chunks, size_t{8}});
@@ -323,14 +385,13 @@ struct OverlayGraph {
   PieceList pieces;
   std::vector<uint32_t> partOf;
   std::vector<bool> keep;
-  std::vector<std::vector<size_t>> above;
+  PieceLists above;
 };
 
 // The lists of pieces above each piece (OverlayGraph::above) from the orders
 // of each piece k with its partners l after it (whether l lies above k),
 // as a walk over k and its partners enters them: each list ascending.
-void AboveFromOrders(const std::vector<std::vector<std::pair<uint32_t, bool>>>& orders,
-                     std::vector<std::vector<size_t>>& above);
+void AboveFromOrders(const OrderRuns& orders, PieceLists& above);
 
 // Steps 1 to 6 of the overlay: the pieces with the part each comes from,
 // which are kept, and which lie above which. Every step compares only parts
@@ -349,7 +410,6 @@ std::vector<PartRow> PaintingOrder(const OverlayGraph& g, std::vector<size_t>* e
 // --- Painting order (part_overlay_emission.cpp) ---------------------------
 
 // cycleBroken, when given, is set when a piece on a cycle had to go first.
-std::vector<size_t> EmissionOrder(const std::vector<std::vector<size_t>>& above, const std::vector<bool>& keep,
-                                  bool* cycleBroken);
+std::vector<size_t> EmissionOrder(const PieceLists& above, const std::vector<bool>& keep, bool* cycleBroken);
 
 }  // namespace hgn::overlay_detail

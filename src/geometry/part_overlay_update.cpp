@@ -20,6 +20,7 @@
 namespace hgn {
 
 using overlay_detail::GraphOf;
+using overlay_detail::ObjectKey;
 using overlay_detail::OverlayGraph;
 using overlay_detail::PaintingOrder;
 using overlay_detail::PiecesPainted;
@@ -95,10 +96,6 @@ bool PiecesWithinParts(const std::vector<PartRow>& parts, const OverlayGraph& g,
   return within;
 }
 
-uint32_t ObjectKey(const PartRow& p) {
-  return static_cast<uint32_t>(static_cast<uint16_t>(p.Knd)) << 16 | static_cast<uint16_t>(p.Dms);
-}
-
 // The memo's overlay without the pieces of the parts that went (kept[j]
 // false for part j of the memo), when those pieces have no relation with the
 // others and the emission went through no cycle: the emission of the pieces
@@ -134,19 +131,26 @@ std::optional<std::vector<PartRow>> WithoutApartParts(OverlayMemo::State& st, co
   }
   st.parts.resize(parts);
   st.styles.resize(parts);
+  // The lists of the pieces that stay close up in place too, renumbered
+  // (in order still: the numbering keeps the order of the pieces).
+  size_t entries = 0;
   for (size_t k = 0; k < m; ++k) {
     const size_t t = to[k];
     if (t == kNone) continue;
+    const size_t from = g.above.at[k], count = g.above.at[k + 1] - from;
     if (t != k) {
       g.pieces[t] = std::move(g.pieces[k]);
-      g.above[t] = std::move(g.above[k]);
+      g.above.at[t] = entries;
     }
+    for (size_t e = 0; e < count; ++e) g.above.list[entries + e] = static_cast<uint32_t>(to[g.above.list[from + e]]);
+    entries += count;
+    g.above.at[t + 1] = entries;
     g.partOf[t] = partTo[g.partOf[k]];
     g.keep[t] = g.keep[k];
-    for (size_t& a : g.above[t]) a = to[a];
   }
   g.pieces.resize(left);
-  g.above.resize(left);
+  g.above.at.resize(left + 1);
+  g.above.list.resize(entries);
   g.partOf.resize(left);
   g.keep.resize(left);
   size_t e = 0;
@@ -159,7 +163,7 @@ std::optional<std::vector<PartRow>> WithoutApartParts(OverlayMemo::State& st, co
 
 }  // namespace
 
-std::vector<PartRow> OverlayPartsUpdate(const std::vector<PartRow>& parts, const std::vector<int16_t>& backStyles,
+std::vector<PartRow> OverlayPartsUpdate(std::vector<PartRow> parts, const std::vector<int16_t>& backStyles,
                                         OverlayMemo& memo, size_t* reused) {
   const size_t n = parts.size();
   std::vector<int16_t> styles = backStyles;
@@ -172,11 +176,12 @@ std::vector<PartRow> OverlayPartsUpdate(const std::vector<PartRow>& parts, const
     auto st = std::make_unique<OverlayMemo::State>();
     st->conv = Conv();
     st->reach = reach;
-    st->parts = parts;
+    // The memo takes the parts themselves: they are the caller's no more.
+    st->parts = std::move(parts);
     st->styles = styles;
-    st->graph = GraphOf(parts, styles, false, reach);
+    st->graph = GraphOf(st->parts, styles, false, reach);
     std::vector<PartRow> out = PaintingOrder(st->graph, &st->emitted, &st->cycleBroken);
-    if (PiecesWithinParts(parts, st->graph, reach, st->firstPiece))
+    if (PiecesWithinParts(st->parts, st->graph, reach, st->firstPiece))
       memo.state = std::move(st);
     else
       memo.state.reset();
@@ -304,27 +309,27 @@ std::vector<PartRow> OverlayPartsUpdate(const std::vector<PartRow>& parts, const
       g.keep.push_back(from.keep[k]);
     }
   }
-  g.above.resize(g.pieces.size());
+  g.above.at.reserve(g.pieces.size() + 1);
   for (size_t k = 0; k < g.pieces.size(); ++k) {
     const auto [fresh, at] = source[k];
-    const std::vector<size_t>& rel = fresh ? sub.above[at] : old->graph.above[at];
+    const std::span<const uint32_t> rel = fresh ? sub.above[at] : old->graph.above[at];
     const std::vector<size_t>& to = fresh ? fromSub : fromOld;
-    std::vector<size_t>& mine = g.above[k];
-    mine.reserve(rel.size());
+    const size_t first = g.above.list.size();
     for (const size_t a : rel) {
       // A relation to a piece that is no longer there: the parts did not
       // stand apart as their boxes said.
       if (a >= to.size() || to[a] == kNone) return full();
-      mine.push_back(to[a]);
+      g.above.list.push_back(static_cast<uint32_t>(to[a]));
     }
-    std::sort(mine.begin(), mine.end());
+    std::sort(g.above.list.begin() + static_cast<std::ptrdiff_t>(first), g.above.list.end());
+    g.above.Close();
   }
   // The kept pieces were found within their parts' boxes when they were
   // made, the new ones above.
   FirstPieces(n, g, st->firstPiece);
   st->conv = Conv();
   st->reach = reach;
-  st->parts = parts;
+  st->parts = std::move(parts);
   st->styles = std::move(styles);
   std::vector<PartRow> out = PaintingOrder(g, &st->emitted, &st->cycleBroken);
   memo.state = std::move(st);

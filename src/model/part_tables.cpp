@@ -719,7 +719,7 @@ db::Status WriteLayerPartsOf(db::Database& db, int16_t layer, std::vector<PartRo
     HGN_TRY(CanonicalConvSet(db, layer));
     LayerOverlays& o = Overlays();
     const std::lock_guard<std::mutex> lock(o.lock);
-    parts = OverlayPartsUpdate(parts, styles, o.Ready(layer));
+    parts = OverlayPartsUpdate(std::move(parts), styles, o.Ready(layer));
     o.Made(layer, FaceMarksNow(db));
   } else {
     // The memo is left as it was: it no longer holds the layer's faces.
@@ -798,7 +798,7 @@ db::Status BuildLayerPartsWithout(db::Database& db, int16_t layer, uint64_t know
           faces.push_back((*parts)[i]);
           faceStyles.push_back((*styles)[i]);
         }
-        painted = OverlayPartsUpdate(faces, faceStyles, memo);
+        painted = OverlayPartsUpdate(std::move(faces), faceStyles, memo);
       }
       // The display flags written since the faces were known are no part
       // of them: the memo holds the faces as the tables now hold them.
@@ -899,10 +899,10 @@ db::Status PrepareLayerOverlay(db::Database& db, int16_t layer, std::vector<Part
   OverlayMemo& memo = o.Ready(layer);
   try {
     o.pending[static_cast<size_t>(layer)] =
-        std::async(std::launch::async, [&memo, faces = std::move(faces), styles = std::move(styles), conv] {
+        std::async(std::launch::async, [&memo, faces = std::move(faces), styles = std::move(styles), conv]() mutable {
           const ConvSnapshot snapshot(conv);
           try {
-            (void)OverlayPartsUpdate(faces, styles, memo);
+            (void)OverlayPartsUpdate(std::move(faces), styles, memo);
           } catch (...) {
             // Nothing prepared: the next build overlays every part.
             memo = OverlayMemo();
