@@ -44,6 +44,12 @@
 namespace hgn {
 namespace {
 
+// The work folders the programs left in `dir`, by name (the order the file
+// system lists them in is its own).
+QStringList WorkFolders(const QString& dir) {
+  return QDir(dir).entryList({QStringLiteral("hgn-work-*")}, QDir::Dirs, QDir::Name);
+}
+
 // The windows the window manager manages, as another client of the server
 // sees them.
 struct ClientWindow {
@@ -393,7 +399,7 @@ TEST_F(ProgramProcess, UnsavedWorkIsKeptAtSigtermAndAKilledProgramsFilesGoAtTheN
   ASSERT_TRUE(Within(30000, [&] { return !Dialog(openCaption).has_value(); })) << "the open dialog stayed";
   ASSERT_EQ(EndWith(SIGTERM), 128 + SIGTERM);
   const QString said = QString::fromLocal8Bit(process.readAllStandardError());
-  QStringList folders = QDir(temp.path()).entryList({QStringLiteral("hgn-work-*")}, QDir::Dirs);
+  QStringList folders = WorkFolders(temp.path());
   ASSERT_EQ(folders.size(), 1) << TempEntries().join(QLatin1Char(' ')).toStdString();
   const QString kept = temp.filePath(folders[0]);
   EXPECT_TRUE(said.contains(kept)) << said.toStdString();
@@ -405,16 +411,16 @@ TEST_F(ProgramProcess, UnsavedWorkIsKeptAtSigtermAndAKilledProgramsFilesGoAtTheN
   ASSERT_TRUE(Within(20000, [&] { return WorkingFiles().size() > 4; }));
   ASSERT_NE(EndWith(SIGKILL), -1);
   ASSERT_EQ(process.exitStatus(), QProcess::CrashExit);
-  folders = QDir(temp.path()).entryList({QStringLiteral("hgn-work-*")}, QDir::Dirs);
+  folders = WorkFolders(temp.path());
   ASSERT_EQ(folders.size(), 2);
   // ...which the next start removes; the kept one stays.
   Start();
   ASSERT_TRUE(MainWindowUp());
-  folders = QDir(temp.path()).entryList({QStringLiteral("hgn-work-*")}, QDir::Dirs);
+  folders = WorkFolders(temp.path());
   EXPECT_EQ(folders.size(), 2);  // the kept one and this program's own
   EXPECT_TRUE(QFileInfo::exists(kept));
   EXPECT_EQ(EndWith(SIGTERM), 0);
-  EXPECT_EQ(QDir(temp.path()).entryList({QStringLiteral("hgn-work-*")}, QDir::Dirs),
+  EXPECT_EQ(WorkFolders(temp.path()),
             QStringList{QFileInfo(kept).fileName()});
 }
 
@@ -425,7 +431,7 @@ TEST_F(ProgramProcess, UnsavedWorkIsKeptAtSigtermAndAKilledProgramsFilesGoAtTheN
 TEST_F(ProgramProcess, UnsavedWorkIsKeptAtSigintAndSighupAsAtSigterm) {
   for (const int signal : {SIGINT, SIGHUP}) {
     SCOPED_TRACE(signal);
-    const QStringList before = QDir(temp.path()).entryList({QStringLiteral("hgn-work-*")}, QDir::Dirs);
+    const QStringList before = WorkFolders(temp.path());
     Start({Source("tests/projectfile/data/sample.hgn")});
     ASSERT_TRUE(MainWindowUp());
     // The whole drawing deleted, then the open dialog up and left: the
@@ -440,7 +446,7 @@ TEST_F(ProgramProcess, UnsavedWorkIsKeptAtSigintAndSighupAsAtSigterm) {
     ASSERT_TRUE(Within(30000, [&] { return !Dialog(openCaption).has_value(); })) << "the open dialog stayed";
     ASSERT_EQ(EndWith(signal), 128 + signal);
     const QString said = QString::fromLocal8Bit(process.readAllStandardError());
-    QStringList kept = QDir(temp.path()).entryList({QStringLiteral("hgn-work-*")}, QDir::Dirs);
+    QStringList kept = WorkFolders(temp.path());
     for (const QString& f : before) kept.removeAll(f);
     ASSERT_EQ(kept.size(), 1) << TempEntries().join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(said.contains(temp.filePath(kept[0]))) << said.toStdString();
@@ -451,12 +457,12 @@ TEST_F(ProgramProcess, UnsavedWorkIsKeptAtSigintAndSighupAsAtSigterm) {
     EXPECT_TRUE(database);
   }
   // A start after both leaves both kept folders where they are.
-  const QStringList kept = QDir(temp.path()).entryList({QStringLiteral("hgn-work-*")}, QDir::Dirs);
+  const QStringList kept = WorkFolders(temp.path());
   ASSERT_EQ(kept.size(), 2);
   Start();
   ASSERT_TRUE(MainWindowUp());
   EXPECT_EQ(EndWith(SIGINT), 0);
-  EXPECT_EQ(QDir(temp.path()).entryList({QStringLiteral("hgn-work-*")}, QDir::Dirs), kept);
+  EXPECT_EQ(WorkFolders(temp.path()), kept);
 }
 
 // The whole current layer deleted (and the delete undone, when asked), then
@@ -512,13 +518,13 @@ TEST_F(ProgramProcess, UnsavedWorkIsKeptWithThePartTablesASaveWrites) {
   ASSERT_FALSE(written.empty());
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(signal);
-    const QStringList earlier = QDir(temp.path()).entryList({QStringLiteral("hgn-work-*")}, QDir::Dirs);
+    const QStringList earlier = WorkFolders(temp.path());
     Start({copyIn(QStringLiteral("run%1").arg(signal))});
     ASSERT_TRUE(MainWindowUp());
     ProgramProcessDeleteAll(x, dialogUp, true);
     if (HasFatalFailure()) return;
     ASSERT_EQ(EndWith(signal), 128 + signal);
-    QStringList kept = QDir(temp.path()).entryList({QStringLiteral("hgn-work-*")}, QDir::Dirs);
+    QStringList kept = WorkFolders(temp.path());
     for (const QString& f : earlier) kept.removeAll(f);
     ASSERT_EQ(kept.size(), 1) << TempEntries().join(QLatin1Char(' ')).toStdString();
     const QString database = WorkingDatabaseIn(temp.filePath(kept[0]));
@@ -563,7 +569,7 @@ TEST_F(ProgramProcess, AKilledProgramsUnsavedWorkIsKeptAndNamedByTheNextStart) {
     if (HasFatalFailure()) return;
     ASSERT_NE(EndWith(SIGKILL), -1);
     ASSERT_EQ(process.exitStatus(), QProcess::CrashExit);
-    QStringList left = QDir(temp.path()).entryList({QStringLiteral("hgn-work-*")}, QDir::Dirs);
+    QStringList left = WorkFolders(temp.path());
     for (const QString& f : keptBefore) left.removeAll(f);
     ASSERT_EQ(left.size(), 1);
     const QString folder = temp.filePath(left[0]);
@@ -577,14 +583,14 @@ TEST_F(ProgramProcess, AKilledProgramsUnsavedWorkIsKeptAndNamedByTheNextStart) {
     EXPECT_FALSE(WorkingDatabaseIn(folder).isEmpty());
     keptBefore << left[0];
     keptBefore.sort();
-    EXPECT_EQ(QDir(temp.path()).entryList({QStringLiteral("hgn-work-*")}, QDir::Dirs), keptBefore);
+    EXPECT_EQ(WorkFolders(temp.path()), keptBefore);
   }
   // A start after both says nothing and leaves both.
   Start();
   ASSERT_TRUE(MainWindowUp());
   EXPECT_EQ(EndWith(SIGTERM), 0);
   EXPECT_FALSE(QString::fromLocal8Bit(process.readAllStandardError()).contains(QStringLiteral("作業ファイル")));
-  EXPECT_EQ(QDir(temp.path()).entryList({QStringLiteral("hgn-work-*")}, QDir::Dirs), keptBefore);
+  EXPECT_EQ(WorkFolders(temp.path()), keptBefore);
 }
 
 // Started as "hikagenomics site_plan.hgn" in the file's folder, the program
