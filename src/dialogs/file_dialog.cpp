@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QHideEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -347,6 +348,15 @@ void OpnFrm::closeEvent(QCloseEvent* event) {
   // choice) unloads the dialog.
   if (event->spontaneous()) closedFromTitleBar_ = true;
   QDialog::closeEvent(event);
+}
+
+void OpnFrm::hideEvent(QHideEvent* event) {
+  // Every ending of a showing but an accepted choice is a cancel: also a
+  // reject or a hide from outside the dialog's own buttons and keys, which
+  // would otherwise leave the caller the last name (or none) as chosen. Not
+  // a minimising by the window manager, after which the dialog comes back.
+  if (!event->spontaneous() && !accepting_) fileDlgCancel_ = -1;
+  QDialog::hideEvent(event);
 }
 
 void OpnFrm::keyPressEvent(QKeyEvent* event) {

@@ -6,6 +6,8 @@
 
 #include <deque>
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <QAbstractItemView>
@@ -238,6 +240,34 @@ TEST_F(FileDialogTest, ChoiceAndCancelEndTheModalShowing) {
   QTimer::singleShot(0, &d, [&] { d.close(); });
   EXPECT_EQ(d.exec(), QDialog::Rejected);
   EXPECT_EQ(d.FileDlgCancel(), -1);
+}
+
+// A showing ended from outside the dialog's own buttons and keys (its
+// reject or its hide, as a caller or a closing program may end a modal
+// window) is a cancel too: the name of an earlier choice is not handed back
+// as chosen. Twice, each after a choice.
+TEST_F(FileDialogTest, AShowingEndedFromOutsideIsACancel) {
+  OpnFrm d(host, places_);
+  const std::vector<std::pair<const char*, std::function<void()>>> endings = {
+      {"reject", [&d] { d.reject(); }},
+      {"hide", [&d] { d.hide(); }},
+  };
+  for (int round = 0; round < 2; ++round)
+    for (const auto& [name, end] : endings) {
+      SCOPED_TRACE(std::string(name) + ", round " + std::to_string(round + 1));
+      d.Prepare(OpenSetup(P("data")));
+      QTimer::singleShot(0, &d, [&] {
+        Type(d, QStringLiteral("plan"));
+        QTest::mouseClick(d.OkButton(), Qt::LeftButton);
+      });
+      ASSERT_EQ(d.exec(), QDialog::Accepted);
+      ASSERT_EQ(d.FileDlgCancel(), 0);
+      d.Prepare(OpenSetup(P("data")));
+      QTimer::singleShot(0, &d, end);
+      EXPECT_EQ(d.exec(), QDialog::Rejected);
+      EXPECT_FALSE(d.isVisible());
+      EXPECT_EQ(d.FileDlgCancel(), -1) << "the earlier choice was handed back";
+    }
 }
 
 TEST_F(FileDialogTest, ViewsFolderDropDownAndToolButtons) {

@@ -161,6 +161,7 @@ class DesktopProgram : public ProgramFolders {
         << "the floating panels never came up";
     x.WindowManagerSettle();
     doc = static_cast<GRPFrm*>(main_->ActiveDocWindow());
+    UnansweredMessagesFail();
   }
   void TearDown() override {
     // The screen of a failed test, for the eye: HGN_FAILURE_SHOTS names a folder.
@@ -253,11 +254,15 @@ class DesktopProgram : public ProgramFolders {
       t->stop();
       t->deleteLater();
       QPointer<D> shown(d);
+      const int failedBefore = FailedParts();
       answer(*d);
       if (ran != nullptr) *ran = true;
       // A failed answer leaves nothing behind that would keep the test
-      // waiting inside the dialog's own event loop.
-      if (::testing::Test::HasFailure() && shown != nullptr && shown->isVisible()) shown->reject();
+      // waiting inside the dialog's own event loop. Only this answer's own
+      // failure: after an earlier one, an answer that closes the dialog on
+      // the window manager's time (its close box) would find it still shown
+      // and end it otherwise than the test asked.
+      if (FailedParts() > failedBefore && shown != nullptr && shown->isVisible()) shown->reject();
       // Nor does an answer whose last click got lost: the test fails instead
       // of waiting for ever.
       static int answers = 0;
@@ -268,6 +273,39 @@ class DesktopProgram : public ProgramFolders {
         ADD_FAILURE() << "a dialog stayed open after its answer";
         shown->reject();
       });
+    });
+    t->start();
+  }
+
+  // How many failures the running test has recorded so far.
+  static int FailedParts() {
+    const ::testing::TestResult* r = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+    int n = 0;
+    for (int i = 0; i < r->total_part_count(); ++i)
+      if (r->GetTestPartResult(i).failed()) ++n;
+    return n;
+  }
+  // A message box that nobody answers holds the test inside its event loop
+  // for good (an unexpected message, or one shown after a window the test
+  // answered went otherwise than it asked): after a minute shown it fails
+  // the test, naming its text, and is answered with its first button.
+  void UnansweredMessagesFail() {
+    auto* t = new QTimer(main_);
+    t->setInterval(200);
+    auto since = std::make_shared<QElapsedTimer>();
+    QObject::connect(t, &QTimer::timeout, t, [since] {
+      MsgFrm* m = nullptr;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<MsgFrm*>(w); box != nullptr && box->isVisible()) m = box;
+      if (m == nullptr) {
+        since->invalidate();
+        return;
+      }
+      if (!since->isValid()) since->start();
+      if (since->elapsed() < 60000) return;
+      since->invalidate();
+      ADD_FAILURE() << "a message stayed unanswered: " << m->Label()->text().toStdString();
+      m->Button(0)->click();
     });
     t->start();
   }

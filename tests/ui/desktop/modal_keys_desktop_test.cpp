@@ -298,6 +298,37 @@ TEST_F(ModalKeys, BackToTheCellEditor) {
       nullptr, false);
 }
 
+// The file dialog ended from outside its own buttons and keys (its reject,
+// as a caller that ends a modal window does) is a cancel as its Cancel is:
+// nothing is opened and no message says that a file is not found; the keys
+// are back in the cell editor. By its key and by its palette button, twice.
+TEST_F(ModalKeys, AFileDialogEndedFromOutsideIsACancel) {
+  AnswerMessages();
+  const auto ended = [](OpnFrm& d) { d.reject(); };
+  const std::vector<Modal> modals = {
+      {"file dialog by Ctrl+O", [this, ended] {
+         AnswerWith<OpnFrm>(ended);
+         x.Key(QStringLiteral("ctrl+o"));
+       }},
+      {"file dialog by its palette button", [this, ended] {
+         AnswerWith<OpnFrm>(ended);
+         x.Click(main_->Palettes().MButton(1));
+       }},
+  };
+  const int windows = static_cast<int>(main_->Area()->subWindowList().size());
+  for (int round = 1; round <= 2; ++round)
+    for (const Modal& m : modals) {
+      SCOPED_TRACE(m.name + ", round " + std::to_string(round));
+      QWidget* w = Places()[1].focus();
+      if (HasFatalFailure()) return;
+      Walk(w, m, nullptr);
+      if (HasFatalFailure()) return;
+      EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+      messages_.clear();
+      EXPECT_EQ(main_->Area()->subWindowList().size(), windows) << "a drawing window was opened or closed";
+    }
+}
+
 // A modal window closed before the window manager has shown it (a busy
 // machine, or the printing box of a short print): the keys are back where
 // they were, and the next click puts them where it goes, not back there.
