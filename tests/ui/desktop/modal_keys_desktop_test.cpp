@@ -12,10 +12,14 @@
 // whole text is selected, so a digit typed replaces the value.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -347,6 +351,76 @@ TEST_F(ModalKeys, AWindowClosedBeforeTheWindowManagerShowedItLeavesTheNextClickA
                                   << (QApplication::focusWidget() != nullptr
                                           ? QApplication::focusWidget()->metaObject()->className()
                                           : "nothing");
+      if (HasFatalFailure()) return;
+    }
+}
+
+// The printing box shown and given the keyboard by the window manager after
+// the print loop last read the server's reports (a busy machine: the manager
+// held until the last page is printed, then let go until it has done so):
+// the program still counts the window before it active as the box goes, and
+// the manager then activates the main window. The keys are back where they
+// were when the print dialog was chosen from its menu row, and stay there.
+// Each place twice.
+TEST_F(ModalKeys, ThePrintingBoxShownLateGivesTheKeysBack) {
+  bool late = false;  // the next job is delivered once the manager has shown the box
+  bool showed = false;
+  const std::function<bool(const QString&, const QString&, const QString&)> deliver = PrinterSeamRef().Deliver;
+  PrinterSeamRef().Deliver = [this, deliver, &late, &showed](const QString& printer, const QString& pdf,
+                                                              const QString& title) {
+    if (std::exchange(late, false)) {
+      AbtFrm* box = nullptr;
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<AbtFrm*>(top); b != nullptr && b->isVisible()) box = b;
+      const bool unshown = box != nullptr && !x.ServerShows(box);
+      x.WindowManagerRelease();
+      // Without reading the program's events, as the print loop does.
+      QElapsedTimer since;
+      since.start();
+      while (box != nullptr && !(x.ServerShows(box) && x.ServerFocusOn(box)) && since.elapsed() < 10000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      showed = unshown && x.ServerShows(box) && x.ServerFocusOn(box);
+    }
+    return deliver(printer, pdf, title);
+  };
+  const std::vector<Place> places = Places();
+  for (int round = 1; round <= 2; ++round)
+    for (const Place& p : places) {
+      SCOPED_TRACE(std::string(p.name) + ", round " + std::to_string(round));
+      QWidget* w = p.focus();
+      if (HasFatalFailure()) return;
+      HGN_WAIT_FOR(w->hasFocus(), "the place had no keys before the window");
+      answered_ = false;
+      showed = false;
+      AnswerWith<PrnFrm>([this, w, &late](PrnFrm& d) {
+        x.Click(d.Option(1));
+        HGN_WAIT_FOR(d.Option(1)->isChecked(), "the current layer was not chosen");
+        x.Click(d.Command(0));
+        // The keys back from the print dialog, also for the server; then the
+        // manager held before the printing box shows.
+        HGN_WAIT_FOR(w->hasFocus() && w->window()->isActiveWindow() && x.ServerFocusOn(w),
+                     "the keys did not come back from the print dialog");
+        ASSERT_TRUE(x.WindowManagerHold()) << "the desktop names no window manager";
+        late = true;
+      });
+      printedBefore_ = printer_.jobs;
+      ASSERT_TRUE(Menu(QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("印刷")));
+      HGN_WAIT_FOR(answered_ && printer_.Printed(printedBefore_ + 1) && QApplication::activeModalWidget() == nullptr,
+                   "nothing was printed");
+      x.WindowManagerRelease();
+      EXPECT_TRUE(showed) << "the window manager did not show the printing box and give it the keyboard";
+      HGN_EXPECT_WAIT_FOR(w->hasFocus() && w->window()->isActiveWindow(),
+                          std::string("the keys went to ") +
+                              (QApplication::focusWidget() != nullptr
+                                   ? QApplication::focusWidget()->metaObject()->className()
+                                   : "nothing"));
+      x.Settle();
+      x.WindowManagerSettle();
+      EXPECT_TRUE(w->hasFocus() && w->window()->isActiveWindow())
+          << "the keys went on to "
+          << (QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->metaObject()->className()
+                                                     : "nothing");
+      EXPECT_EQ(main_->ActiveDocWindow(), doc) << "another drawing window became the active one";
       if (HasFatalFailure()) return;
     }
 }
