@@ -14,9 +14,37 @@
 
 namespace hgn {
 
-ServerFocus::ServerFocus(QObject* parent) : QObject(parent) {
+namespace {
+
+xcb_connection_t* Connection() {
   auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  connection_ = x11 != nullptr ? x11->connection() : nullptr;
+  return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+// The window the server gives the keyboard to (XCB_NONE, or PointerRoot as
+// 1), after a round trip; false when the server did not answer.
+bool ServerFocusWindow(xcb_connection_t* connection, xcb_window_t& out) {
+  std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> focus(
+      xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr), &std::free);
+  if (focus == nullptr) return false;
+  out = focus->focus;
+  return true;
+}
+
+}  // namespace
+
+bool ServerKeyboardOn(const QWidget& window) {
+  xcb_connection_t* connection = Connection();
+  const QWidget* top = window.window();
+  xcb_window_t focus = XCB_NONE;
+  if (connection == nullptr || top->windowHandle() == nullptr || top->windowHandle()->handle() == nullptr ||
+      !ServerFocusWindow(connection, focus))
+    return true;
+  return focus == top->winId();
+}
+
+ServerFocus::ServerFocus(QObject* parent) : QObject(parent) {
+  connection_ = Connection();
   if (connection_ == nullptr) return;
   QCoreApplication::instance()->installEventFilter(this);
   QCoreApplication::instance()->installNativeEventFilter(this);
@@ -64,19 +92,18 @@ bool ServerFocus::eventFilter(QObject* watched, QEvent* event) {
 void ServerFocus::Follow() {
   const QWindow* counted = QGuiApplication::focusWindow();
   if (counted != nullptr && counted->isVisible()) return;
-  std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> focus(
-      xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr), &std::free);
-  if (focus == nullptr) return;
+  xcb_window_t focus = XCB_NONE;
+  if (!ServerFocusWindow(connection_, focus)) return;
   for (QWindow* window : QGuiApplication::topLevelWindows()) {
-    if (!window->isVisible() || window->handle() == nullptr || window->winId() != focus->focus) continue;
+    if (!window->isVisible() || window->handle() == nullptr || window->winId() != focus) continue;
     // The server's own report of the focus, told again to the program alone:
     // Qt makes the window that has it the active one.
     xcb_focus_in_event_t in{};
     in.response_type = XCB_FOCUS_IN;
     in.detail = XCB_NOTIFY_DETAIL_NONLINEAR;
-    in.event = focus->focus;
+    in.event = focus;
     in.mode = XCB_NOTIFY_MODE_NORMAL;
-    xcb_send_event(connection_, 0, focus->focus, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&in));
+    xcb_send_event(connection_, 0, focus, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&in));
     xcb_flush(connection_);
     return;
   }

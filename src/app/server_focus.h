@@ -30,9 +30,16 @@
 #include <QAbstractNativeEventFilter>
 #include <QObject>
 
+class QWidget;
+
 struct xcb_connection_t;
 
 namespace hgn {
+
+// Whether the X server gives the keyboard to the top-level window `window`
+// now: a round trip, so that the program's requests sent before (a window
+// hidden) are carried out first. True on a platform other than an X server.
+[[nodiscard]] bool ServerKeyboardOn(const QWidget& window);
 
 class ServerFocus : public QObject, public QAbstractNativeEventFilter {
   Q_OBJECT

@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include "app/modal_bracket.h"
+#include "app/server_focus.h"
 #include "app/window_list.h"
 #include "model/pick_state.h"
 #include "ui/mainwindow/menu_table.h"
@@ -28,6 +29,8 @@ bool Shell::TakeKeepMaximized() {
   s_.KeepMaximized = false;
   return keep;
 }
+
+bool Shell::KeyboardOn(const QWidget& window) const { return ServerKeyboardOn(window); }
 
 MsgFrm& Shell::MessageBox() {
   if (!msgBox_) msgBox_ = std::make_unique<MsgFrm>();

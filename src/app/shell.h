@@ -51,6 +51,7 @@ class Shell : public ShellServices {
   // while another message is shown.
   int16_t DlgMsgShow(const QString& text, int16_t kind, const QString& caption) override;
   int ShowModalDialog(QDialog& dialog) override { return show_(dialog, false); }
+  [[nodiscard]] bool KeyboardOn(const QWidget& window) const override;
   // The answer of the last box.
   [[nodiscard]] int16_t MsgBoxResult() const { return msgBoxResult_; }
   // The message box window (made on first use, then only hidden).

@@ -710,6 +710,15 @@ bool XInput::ServerShows(const QWidget* w) {
   return XGetWindowAttributes(display_, static_cast<Window>(native), &a) != 0 && a.map_state == IsViewable;
 }
 
+bool XInput::ServerFocusOn(const QWidget* w) {
+  const unsigned long native = NativeWindow(w->window());
+  if (display_ == nullptr || native == 0) return false;
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(display_, &focus, &revert);
+  return focus == static_cast<Window>(native);
+}
+
 QRect XInput::ServerRect(const QWidget* w) {
   QRect server;
   if (!ServerGeometry(w->window(), server)) return QRect();

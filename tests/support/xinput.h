@@ -146,6 +146,9 @@ class XInput {
   QRect ServerRect(const QWidget* w);
   // Whether the server shows the top-level window of `w` now (mapped).
   bool ServerShows(const QWidget* w);
+  // Whether the server gives the keyboard to the top-level window of `w`
+  // now, without waiting (the program may not have read the report yet).
+  bool ServerFocusOn(const QWidget* w);
 
   // Another program's window: a plain window of the test's own connection
   // (another client of the server), mapped at the left of the screen and

@@ -93,6 +93,10 @@ class ShellServices {
   // Shows one of the program's dialogs modally, inside the modal bracket;
   // the dialog's result.
   virtual int ShowModalDialog(QDialog& dialog) { return dialog.exec(); }
+  // Whether the display server gives the keyboard to the top-level window
+  // `window` now, whatever the program has read of its reports so far; true
+  // where the platform does not tell.
+  [[nodiscard]] virtual bool KeyboardOn(const QWidget& /*window*/) const { return true; }
 
   // The recent-file list, newest first ("" where there is no file).
   [[nodiscard]] virtual const std::array<QString, 4>& MRUList() const = 0;

@@ -93,8 +93,13 @@ void MainPalettes::ModalKeysGive() {
   // A modal window that closed before the window manager gave it the
   // activation leaves the window that had it active, and the keys are back
   // already: no activation is to come whose landing must be moved, and a
-  // later click must not be taken for one.
-  keysBackArmed_ = !(back != nullptr && QApplication::focusWidget() == back && back->window()->isActiveWindow());
+  // later click must not be taken for one. Only the server tells whether
+  // the manager did: it may have given the modal window the keyboard after
+  // the program last read its reports (a busy machine; the printing box,
+  // whose loop reads them once a page), and then activates a window of its
+  // own choosing once the window is gone.
+  keysBackArmed_ = !(back != nullptr && QApplication::focusWidget() == back && back->window()->isActiveWindow() &&
+                     shell_.KeyboardOn(*back->window()));
 }
 
 void MainPalettes::ModalKeysLanded(QWidget* now) {

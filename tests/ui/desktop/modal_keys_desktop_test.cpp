@@ -12,10 +12,14 @@
 // whole text is selected, so a digit typed replaces the value.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -256,6 +260,20 @@ class ModalKeys : public testing::DesktopProgram {
          nullptr},
     };
   }
+  // `walk` from each place of the keys in turn, twice: the place given the
+  // keys first, and the control that has them.
+  void EachPlaceTwice(const std::function<void(const Place&, QWidget*)>& walk) {
+    const std::vector<Place> places = Places();
+    for (int round = 1; round <= 2; ++round)
+      for (const Place& p : places) {
+        SCOPED_TRACE(std::string(p.name) + ", round " + std::to_string(round));
+        QWidget* w = p.focus();
+        if (HasFatalFailure()) return;
+        HGN_WAIT_FOR(w->hasFocus(), "the place had no keys before the window");
+        walk(p, w);
+        if (HasFatalFailure()) return;
+      }
+  }
   bool answered_ = false;
   // The print dialog comes up on a printer that takes its jobs.
   testing::SpoolPrinter printer_;
@@ -335,51 +353,107 @@ TEST_F(ModalKeys, AFileDialogEndedFromOutsideIsACancel) {
 // Each place twice; the line dialog opened by its keys with the manager
 // held and closed by its close box's request.
 TEST_F(ModalKeys, AWindowClosedBeforeTheWindowManagerShowedItLeavesTheNextClickAlone) {
-  const std::vector<Place> places = Places();
-  for (int round = 1; round <= 2; ++round)
-    for (const Place& p : places) {
-      SCOPED_TRACE(std::string(p.name) + ", round " + std::to_string(round));
-      QWidget* w = p.focus();
-      if (HasFatalFailure()) return;
-      HGN_WAIT_FOR(w->hasFocus(), "the place had no keys before the window");
-      ASSERT_TRUE(x.WindowManagerHold()) << "the desktop names no window manager";
-      // Closed as soon as the program shows it (inside its own event loop).
-      bool closed = false;
-      QTimer poll;
-      poll.setInterval(10);
-      QObject::connect(&poll, &QTimer::timeout, [this, &closed] {
-        for (QWidget* top : QApplication::topLevelWidgets())
-          if (auto* d = qobject_cast<SenFrm*>(top); d != nullptr && d->isVisible() && !closed) {
-            closed = true;
-            x.DeleteWindowSent(d);
-          }
-      });
-      poll.start();
-      x.Key(QStringLiteral("alt+o"));
-      x.Key(QStringLiteral("l"));
-      HGN_WAIT_FOR(closed && QApplication::activeModalWidget() == nullptr, "the line dialog did not open and close");
-      poll.stop();
-      x.WindowManagerRelease();
-      x.WindowManagerSettle();
-      // Alt on a grid hands the keys to its cell editor first.
-      QWidget* back = p.altPlace != nullptr ? p.altPlace : w;
-      HGN_EXPECT_WAIT_FOR(back->hasFocus(), "the keys did not come back");
-      QWidget* to = doc->Zumen();
-      if (w == doc->Zumen()) {
-        ClickRow(1, QStringLiteral("BorderWidth"));
-        to = &Grids().Table(1);
-      } else {
-        x.Click(FreeDrawingPoint());
-      }
-      HGN_EXPECT_WAIT_FOR(to->hasFocus(), "the click did not give the keys");
-      x.Settle();
-      x.WindowManagerSettle();
-      EXPECT_TRUE(to->hasFocus()) << "the keys went on to "
-                                  << (QApplication::focusWidget() != nullptr
-                                          ? QApplication::focusWidget()->metaObject()->className()
-                                          : "nothing");
-      if (HasFatalFailure()) return;
+  EachPlaceTwice([this](const Place& p, QWidget* w) {
+    ASSERT_TRUE(x.WindowManagerHold()) << "the desktop names no window manager";
+    // Closed as soon as the program shows it (inside its own event loop).
+    bool closed = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [this, &closed] {
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<SenFrm*>(top); d != nullptr && d->isVisible() && !closed) {
+          closed = true;
+          x.DeleteWindowSent(d);
+        }
+    });
+    poll.start();
+    x.Key(QStringLiteral("alt+o"));
+    x.Key(QStringLiteral("l"));
+    HGN_WAIT_FOR(closed && QApplication::activeModalWidget() == nullptr, "the line dialog did not open and close");
+    poll.stop();
+    x.WindowManagerRelease();
+    x.WindowManagerSettle();
+    // Alt on a grid hands the keys to its cell editor first.
+    QWidget* back = p.altPlace != nullptr ? p.altPlace : w;
+    HGN_EXPECT_WAIT_FOR(back->hasFocus(), "the keys did not come back");
+    QWidget* to = doc->Zumen();
+    if (w == doc->Zumen()) {
+      ClickRow(1, QStringLiteral("BorderWidth"));
+      to = &Grids().Table(1);
+    } else {
+      x.Click(FreeDrawingPoint());
     }
+    HGN_EXPECT_WAIT_FOR(to->hasFocus(), "the click did not give the keys");
+    x.Settle();
+    x.WindowManagerSettle();
+    EXPECT_TRUE(to->hasFocus()) << "the keys went on to "
+                                << (QApplication::focusWidget() != nullptr
+                                        ? QApplication::focusWidget()->metaObject()->className()
+                                        : "nothing");
+  });
+}
+
+// The printing box shown and given the keyboard by the window manager after
+// the print loop last read the server's reports (a busy machine: the manager
+// held until the last page is printed, then let go until it has done so):
+// the program still counts the window before it active as the box goes, and
+// the manager then activates the main window. The keys are back where they
+// were when the print dialog was chosen from its menu row, and stay there.
+// Each place twice.
+TEST_F(ModalKeys, ThePrintingBoxShownLateGivesTheKeysBack) {
+  bool late = false;  // the next job is delivered once the manager has shown the box
+  bool showed = false;
+  const std::function<bool(const QString&, const QString&, const QString&)> deliver = PrinterSeamRef().Deliver;
+  PrinterSeamRef().Deliver = [this, deliver, &late, &showed](const QString& printer, const QString& pdf,
+                                                              const QString& title) {
+    if (std::exchange(late, false)) {
+      AbtFrm* box = nullptr;
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<AbtFrm*>(top); b != nullptr && b->isVisible()) box = b;
+      const bool unshown = box != nullptr && !x.ServerShows(box);
+      x.WindowManagerRelease();
+      // Without reading the program's events, as the print loop does.
+      QElapsedTimer since;
+      since.start();
+      while (box != nullptr && !(x.ServerShows(box) && x.ServerFocusOn(box)) && since.elapsed() < 10000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      showed = unshown && x.ServerShows(box) && x.ServerFocusOn(box);
+    }
+    return deliver(printer, pdf, title);
+  };
+  EachPlaceTwice([this, &late, &showed](const Place&, QWidget* w) {
+    answered_ = false;
+    showed = false;
+    AnswerWith<PrnFrm>([this, w, &late](PrnFrm& d) {
+      x.Click(d.Option(1));
+      HGN_WAIT_FOR(d.Option(1)->isChecked(), "the current layer was not chosen");
+      x.Click(d.Command(0));
+      // The keys back from the print dialog, also for the server; then the
+      // manager held before the printing box shows.
+      HGN_WAIT_FOR(w->hasFocus() && w->window()->isActiveWindow() && x.ServerFocusOn(w),
+                   "the keys did not come back from the print dialog");
+      ASSERT_TRUE(x.WindowManagerHold()) << "the desktop names no window manager";
+      late = true;
+    });
+    printedBefore_ = printer_.jobs;
+    ASSERT_TRUE(Menu(QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("印刷")));
+    HGN_WAIT_FOR(answered_ && printer_.Printed(printedBefore_ + 1) && QApplication::activeModalWidget() == nullptr,
+                 "nothing was printed");
+    x.WindowManagerRelease();
+    EXPECT_TRUE(showed) << "the window manager did not show the printing box and give it the keyboard";
+    HGN_EXPECT_WAIT_FOR(w->hasFocus() && w->window()->isActiveWindow(),
+                        std::string("the keys went to ") +
+                            (QApplication::focusWidget() != nullptr
+                                 ? QApplication::focusWidget()->metaObject()->className()
+                                 : "nothing"));
+    x.Settle();
+    x.WindowManagerSettle();
+    EXPECT_TRUE(w->hasFocus() && w->window()->isActiveWindow())
+        << "the keys went on to "
+        << (QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->metaObject()->className()
+                                                   : "nothing");
+    EXPECT_EQ(main_->ActiveDocWindow(), doc) << "another drawing window became the active one";
+  });
 }
 
 // A grid, the tool palette's current tool and the current-object box.
