@@ -763,7 +763,10 @@ QPoint XInput::At(const QWidget* w, QPoint local) {
     // (what maps the server's events into it) must say the same.
     program = top->geometry();
     if (server != program || top->mapToGlobal(QPoint(0, 0)) != program.topLeft()) return false;
-    covered = !ProgramsAt(server.topLeft() + inTop);
+    // A point in the window (not on the frame the window manager draws
+    // around it, aimed at as well) is the program's once nothing of
+    // another client is over it.
+    covered = top->rect().contains(inTop) && !ProgramsAt(server.topLeft() + inTop);
     return !covered;
   };
   if (!agreed()) {
@@ -852,8 +855,12 @@ void XInput::ButtonsDelivered(long count) {
   if (m.inputOpcode == 0 && m.buttons == 0) return;  // nothing to count them by
   // A press that the program never gets (a window that went away under the
   // pointer meanwhile) leaves the test to what follows, as before.
+  // Another client's window at the pointer (a frame the window manager has
+  // still to take away) takes a press the program then never gets.
+  const bool others = !ProgramsAt(at);
   const bool delivered = WaitFor([&m, count] { return m.buttons >= count; }, 15000);
   Trace(delivered ? "buttons delivered" : "buttons never delivered", 0, static_cast<unsigned>(count));
+  if (!delivered && others) TraceLine("a window of another client was at the pointer, %d,%d", at.x(), at.y());
 }
 
 void XInput::Click(QPoint global, int button) {
