@@ -853,11 +853,11 @@ void XInput::ButtonsDelivered(long count) {
   if (QGuiApplication::topLevelAt(at) == nullptr && QApplication::activePopupWidget() == nullptr) return;
   const SettleMarks& m = Marks();
   if (m.inputOpcode == 0 && m.buttons == 0) return;  // nothing to count them by
-  // A press that the program never gets (a window that went away under the
-  // pointer meanwhile) leaves the test to what follows, as before.
   // Another client's window at the pointer (a frame the window manager has
   // still to take away) takes a press the program then never gets.
   const bool others = !ProgramsAt(at);
+  // A press that the program never gets (a window that went away under the
+  // pointer meanwhile) leaves the test to what follows, as before.
   const bool delivered = WaitFor([&m, count] { return m.buttons >= count; }, 15000);
   Trace(delivered ? "buttons delivered" : "buttons never delivered", 0, static_cast<unsigned>(count));
   if (!delivered && others) TraceLine("a window of another client was at the pointer, %d,%d", at.x(), at.y());

@@ -408,7 +408,11 @@ TEST_F(ObjListWindowDesktop, AClickWhereTheClosedListWasReachesTheLayerWindow) {
       row = r;
     }
     ASSERT_GE(row, 0) << "no other row of the grid under the list";
-    QTimer::singleShot(300, [this] { x.WindowManagerRelease(); });
+    // The manager goes on a moment later (within this round alone).
+    QTimer late;
+    late.setSingleShot(true);
+    QObject::connect(&late, &QTimer::timeout, [this] { x.WindowManagerRelease(); });
+    late.start(300);
     x.Click(table.viewport(), at);
     HGN_EXPECT_WAIT_FOR(table.currentRow() == row && table.hasFocus(), "the click did not reach the grid");
     x.WindowManagerRelease();
