@@ -732,12 +732,38 @@ QPoint XInput::ServerPlace(const QWidget* w, QPoint local) {
   return server.topLeft() + w->mapTo(top, local);
 }
 
+bool XInput::ProgramsAt(QPoint global) {
+  const auto programs = [](Window w) {
+    for (const QWindow* window : QGuiApplication::allWindows())
+      if (window->handle() != nullptr && static_cast<Window>(window->winId()) == w) return true;
+    return false;
+  };
+  // Down from the root through the windows the server shows at the point,
+  // top first: a window of the program on the way takes the press.
+  const Window root = DefaultRootWindow(display_);
+  Window from = root;
+  int x = global.x();
+  int y = global.y();
+  for (;;) {
+    Window next = 0;
+    Window below = 0;
+    int nx = 0;
+    int ny = 0;
+    if (XTranslateCoordinates(display_, from, from, x, y, &nx, &ny, &next) == 0) return false;
+    if (next == 0) return from == root;
+    if (programs(next)) return true;
+    if (XTranslateCoordinates(display_, from, next, x, y, &x, &y, &below) == 0) return false;
+    from = next;
+  }
+}
+
 QPoint XInput::At(const QWidget* w, QPoint local) {
   const QWidget* top = w->window();
   const QPoint inTop = w->mapTo(top, local);
   if (display_ == nullptr || NativeWindow(top) == 0) return top->mapToGlobal(inTop);
   QRect server;
   QRect program;
+  bool covered = false;
   const auto agreed = [&] {
     // A window the server does not show yet (the window manager has still to
     // frame it) takes no pointer, and the manager may place it elsewhere.
@@ -745,7 +771,12 @@ QPoint XInput::At(const QWidget* w, QPoint local) {
     // A top-level widget's geometry is on the screen; its window's own idea
     // (what maps the server's events into it) must say the same.
     program = top->geometry();
-    return server == program && top->mapToGlobal(QPoint(0, 0)) == program.topLeft();
+    if (server != program || top->mapToGlobal(QPoint(0, 0)) != program.topLeft()) return false;
+    // A point in the window (not on the frame the window manager draws
+    // around it, aimed at as well) is the program's once nothing of
+    // another client is over it.
+    covered = top->rect().contains(inTop) && !ProgramsAt(server.topLeft() + inTop);
+    return !covered;
   };
   if (!agreed()) {
     QElapsedTimer t;
@@ -755,7 +786,10 @@ QPoint XInput::At(const QWidget* w, QPoint local) {
       WindowManagerSettle();
       settled = agreed();
     }
-    if (!settled)
+    if (!settled && covered)
+      ADD_FAILURE() << "a window of another client covers " << top->metaObject()->className() << " at "
+                    << server.x() + inTop.x() << "," << server.y() + inTop.y() << " after 30 seconds";
+    else if (!settled)
       ADD_FAILURE() << "the server has " << top->metaObject()->className() << " at " << server.x() << ","
                     << server.y() << " " << server.width() << "x" << server.height() << ", the program at "
                     << program.x() << "," << program.y() << " " << program.width() << "x" << program.height()
@@ -828,10 +862,14 @@ void XInput::ButtonsDelivered(long count) {
   if (QGuiApplication::topLevelAt(at) == nullptr && QApplication::activePopupWidget() == nullptr) return;
   const SettleMarks& m = Marks();
   if (m.inputOpcode == 0 && m.buttons == 0) return;  // nothing to count them by
+  // Another client's window at the pointer (a frame the window manager has
+  // still to take away) takes a press the program then never gets.
+  const bool others = !ProgramsAt(at);
   // A press that the program never gets (a window that went away under the
   // pointer meanwhile) leaves the test to what follows, as before.
   const bool delivered = WaitFor([&m, count] { return m.buttons >= count; }, 15000);
   Trace(delivered ? "buttons delivered" : "buttons never delivered", 0, static_cast<unsigned>(count));
+  if (!delivered && others) TraceLine("a window of another client was at the pointer, %d,%d", at.x(), at.y());
 }
 
 void XInput::Click(QPoint global, int button) {

@@ -182,6 +182,11 @@ class XInput {
   // The place and size the server has for a top-level window of the
   // program; false when it has no window there.
   bool ServerGeometry(const QWidget* top, QRect& out);
+  // Whether a press at the screen point `global` goes to a window of the
+  // program (or to none): not to a window of another client on top there,
+  // such as the frame the window manager has yet to take away from a window
+  // the program closed.
+  bool ProgramsAt(QPoint global);
   void KeyboardReady();
   // Modifier keys ("shift", "ctrl", "shift+ctrl") pressed, and let go again.
   std::vector<unsigned> HoldModifiers(const QString& modifiers);

@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QPainter>
+#include <QTimer>
 #include <QToolButton>
 #include <QWhatsThis>
 
@@ -374,6 +375,48 @@ TEST_F(ObjListWindowDesktop, TheListClosesWhenThePanelOrTheDrawingWindowGoes) {
     c.act();
     HGN_EXPECT_WAIT_FOR(!window.isVisible(), "the list stayed open");
     c.after();
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+// A click on the layer window where the list was, right after the list
+// closed, before the window manager has taken the closed list's frame off
+// the screen (a busy machine: the manager is held, and goes on a moment
+// later): the click is the layer window's and puts the grid on the row
+// under it. Twice: on the first other row under where the list was, then
+// on the last.
+TEST_F(ObjListWindowDesktop, AClickWhereTheClosedListWasReachesTheLayerWindow) {
+  QFrame& window = Grids().ObjListWindow();
+  GridTable& table = Grids().Table(1);
+  for (const bool last : {false, true}) {
+    SCOPED_TRACE(last ? "the last row" : "the first row");
+    x.Click(&Grids().ActiveList());
+    HGN_WAIT_FOR(window.isVisible() && Grids().ObjectList().hasFocus(), "the object list did not open");
+    const QRect was = window.geometry();
+    ASSERT_TRUE(x.WindowManagerHold()) << "the desktop names no window manager";
+    x.Key(QStringLiteral("Escape"));
+    HGN_WAIT_FOR(!window.isVisible() && table.hasFocus(), "Esc did not close the list");
+    // A point of a row under the list other than the grid's current one.
+    QPoint at;
+    int row = -1;
+    for (int y = was.top() + 2; y < was.bottom() - 1; y += 2) {
+      const QPoint p = table.viewport()->mapFromGlobal(QPoint(was.center().x(), y));
+      const int r = table.rowAt(p.y());
+      if (!table.viewport()->rect().contains(p) || r < 0 || r == table.currentRow() || (row >= 0 && !last)) continue;
+      at = p;
+      row = r;
+    }
+    ASSERT_GE(row, 0) << "no other row of the grid under the list";
+    // The manager goes on a moment later (within this round alone).
+    QTimer late;
+    late.setSingleShot(true);
+    QObject::connect(&late, &QTimer::timeout, [this] { x.WindowManagerRelease(); });
+    late.start(300);
+    x.Click(table.viewport(), at);
+    HGN_EXPECT_WAIT_FOR(table.currentRow() == row && table.hasFocus(), "the click did not reach the grid");
+    x.WindowManagerRelease();
+    x.WindowManagerSettle();
     if (HasFatalFailure()) return;
   }
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
