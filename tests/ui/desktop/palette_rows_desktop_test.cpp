@@ -218,45 +218,39 @@ TEST_F(PaletteDockingDesktop, APaletteDockedBackByItsCaptionTakesARowOfItsOwn) {
 // place at the screen's corner, and the bar above the client area changes
 // meanwhile (the edit palette hidden and shown again from the View menu).
 // The palette floats at the drop all the same, not at the client area's
-// corner. Twice: docked back by its caption in between.
+// corner. Once: the manager that has carried out the requests it kept may
+// still move the new window a moment later (the program puts it back), so a
+// press right after would not be sure to reach it; the way back into the
+// bar is walked by the test above.
 TEST_F(PaletteDockingDesktop, APalettePulledOutStaysAtTheDropWhileTheWindowManagerFramesIt) {
-  for (int round = 0; round < 2; ++round) {
-    SCOPED_TRACE(round + 1);
-    ASSERT_NO_FATAL_FAILURE(ExpectRows(Std(), Edit(), "before"));
-    const QPoint grip = Handle(Std());
-    const QPoint drop = x.At(main_->Area(), QPoint(300, 250));
-    const QPoint corner = Std()->mapToGlobal(QPoint(0, 0)) + (drop - grip);
-    // Held once the drag is under way: the manager's grab on a press waits
-    // for it.
-    x.MoveTo(grip);
-    x.Press();
-    x.MoveTo(grip + (drop - grip) / 2);
-    ASSERT_TRUE(x.WindowManagerHold()) << "the desktop names no window manager";
-    x.MoveTo(drop);
-    x.Release();
-    HGN_WAIT_FOR(Std()->isFloating() && Std()->frameGeometry().topLeft() == corner,
-                 "the standard palette did not float at the drop");
-    x.ReportGeometryLate(Std(), QRect(QPoint(0, 0), Std()->size()));
+  ASSERT_NO_FATAL_FAILURE(ExpectRows(Std(), Edit(), "before"));
+  const QPoint grip = Handle(Std());
+  const QPoint drop = x.At(main_->Area(), QPoint(300, 250));
+  const QPoint corner = Std()->mapToGlobal(QPoint(0, 0)) + (drop - grip);
+  // Held once the drag is under way: the manager's grab on a press waits
+  // for it.
+  x.MoveTo(grip);
+  x.Press();
+  x.MoveTo(grip + (drop - grip) / 2);
+  ASSERT_TRUE(x.WindowManagerHold()) << "the desktop names no window manager";
+  x.MoveTo(drop);
+  x.Release();
+  HGN_WAIT_FOR(Std()->isFloating() && Std()->frameGeometry().topLeft() == corner,
+               "the standard palette did not float at the drop");
+  x.ReportGeometryLate(Std(), QRect(QPoint(0, 0), Std()->size()));
+  x.Settle();
+  for (bool shown : {false, true}) {
+    ASSERT_NO_FATAL_FAILURE(ViewRowByKeys(QStringLiteral("編集ﾊﾟﾚｯﾄ")));
+    HGN_WAIT_FOR(Edit()->isVisible() == shown, "the View menu did not hide or show the edit palette");
     x.Settle();
-    for (bool shown : {false, true}) {
-      ASSERT_NO_FATAL_FAILURE(ViewRowByKeys(QStringLiteral("編集ﾊﾟﾚｯﾄ")));
-      HGN_WAIT_FOR(Edit()->isVisible() == shown, "the View menu did not hide or show the edit palette");
-      x.Settle();
-    }
-    x.WindowManagerRelease();
-    x.WindowManagerSettle();
-    HGN_EXPECT_WAIT_FOR(x.ServerShows(Std()), "the standard palette is not shown");
-    HGN_EXPECT_WAIT_FOR(Std()->frameGeometry().topLeft() == corner,
-                        "it floats at " + std::to_string(Std()->frameGeometry().left()) + ", " +
-                            std::to_string(Std()->frameGeometry().top()) + ", not at the drop's " +
-                            std::to_string(corner.x()) + ", " + std::to_string(corner.y()));
-    // Back into the bar by its caption, onto the menu bar.
-    const QPoint from = Handle(Std());
-    const int grabbed = from.y() - Std()->frameGeometry().top();
-    x.Drag(from, QPoint(main_->mapToGlobal(QPoint(main_->width() - 250, 0)).x(), Top(Edit()) - 8 + grabbed));
-    ExpectRows(Std(), Edit(), "docked back");
-    if (HasFatalFailure()) return;
   }
+  x.WindowManagerRelease();
+  x.WindowManagerSettle();
+  HGN_EXPECT_WAIT_FOR(x.ServerShows(Std()), "the standard palette is not shown");
+  HGN_EXPECT_WAIT_FOR(Std()->frameGeometry().topLeft() == corner && x.ServerRect(Std()).topLeft() == Std()->geometry().topLeft(),
+                      "it floats at " + std::to_string(Std()->frameGeometry().left()) + ", " +
+                          std::to_string(Std()->frameGeometry().top()) + ", not at the drop's " +
+                          std::to_string(corner.x()) + ", " + std::to_string(corner.y()));
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 
