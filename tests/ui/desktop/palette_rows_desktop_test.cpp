@@ -247,7 +247,8 @@ TEST_F(PaletteDockingDesktop, APalettePulledOutStaysAtTheDropWhileTheWindowManag
   x.WindowManagerRelease();
   x.WindowManagerSettle();
   HGN_EXPECT_WAIT_FOR(x.ServerShows(Std()), "the standard palette is not shown");
-  HGN_EXPECT_WAIT_FOR(Std()->frameGeometry().topLeft() == corner && x.ServerRect(Std()).topLeft() == Std()->geometry().topLeft(),
+  HGN_EXPECT_WAIT_FOR(Std()->frameGeometry().topLeft() == corner &&
+                          x.ServerRect(Std()).topLeft() == Std()->geometry().topLeft(),
                       "it floats at " + std::to_string(Std()->frameGeometry().left()) + ", " +
                           std::to_string(Std()->frameGeometry().top()) + ", not at the drop's " +
                           std::to_string(corner.x()) + ", " + std::to_string(corner.y()));
