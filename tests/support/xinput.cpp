@@ -25,6 +25,7 @@
 #include <deque>
 #include <string>
 
+#include <poll.h>
 #include <signal.h>
 
 #include <X11/XKBlib.h>
@@ -717,6 +718,31 @@ bool XInput::ServerFocusOn(const QWidget* w) {
   int revert = 0;
   XGetInputFocus(display_, &focus, &revert);
   return focus == static_cast<Window>(native);
+}
+
+bool XInput::ServerShowsWithKeyboard(const QWidget* w, int ms) {
+  const unsigned long native = NativeWindow(w->window());
+  if (display_ == nullptr || native == 0) return false;
+  const auto window = static_cast<Window>(native);
+  // The reports that can change either: mapped (its own or, framed, its
+  // frame's: it becomes visible) and the keyboard coming to it.
+  constexpr long kMask = StructureNotifyMask | VisibilityChangeMask | FocusChangeMask;
+  XSelectInput(display_, window, kMask);
+  XSync(display_, False);
+  QElapsedTimer since;
+  since.start();
+  bool there = false;
+  while (!(there = ServerShows(w) && ServerFocusOn(w)) && since.elapsed() < ms) {
+    XEvent e;
+    if (XCheckWindowEvent(display_, window, kMask, &e)) continue;
+    pollfd fd{ConnectionNumber(display_), POLLIN, 0};
+    (void)poll(&fd, 1, static_cast<int>(std::max<qint64>(1, ms - since.elapsed())));
+  }
+  XSelectInput(display_, window, NoEventMask);
+  XSync(display_, False);
+  for (XEvent e; XCheckWindowEvent(display_, window, kMask, &e);) {
+  }
+  return there;
 }
 
 QRect XInput::ServerRect(const QWidget* w) {

@@ -149,6 +149,11 @@ class XInput {
   // Whether the server gives the keyboard to the top-level window of `w`
   // now, without waiting (the program may not have read the report yet).
   bool ServerFocusOn(const QWidget* w);
+  // Waits on the server, without running the program's events (as a loop of
+  // the program's own that reads none), until it shows the top-level window
+  // of `w` and gives it the keyboard: woken by the server's reports of that
+  // window, at most `ms`. Whether it came to that.
+  bool ServerShowsWithKeyboard(const QWidget* w, int ms);
 
   // Another program's window: a plain window of the test's own connection
   // (another client of the server), mapped at the left of the screen and

@@ -12,14 +12,11 @@
 // whole text is selected, so a digit typed replaces the value.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -413,11 +410,7 @@ TEST_F(ModalKeys, ThePrintingBoxShownLateGivesTheKeysBack) {
       const bool unshown = box != nullptr && !x.ServerShows(box);
       x.WindowManagerRelease();
       // Without reading the program's events, as the print loop does.
-      QElapsedTimer since;
-      since.start();
-      while (box != nullptr && !(x.ServerShows(box) && x.ServerFocusOn(box)) && since.elapsed() < 10000)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      showed = unshown && x.ServerShows(box) && x.ServerFocusOn(box);
+      showed = unshown && x.ServerShowsWithKeyboard(box, 10000);
     }
     return deliver(printer, pdf, title);
   };
