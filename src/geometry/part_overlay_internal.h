@@ -230,7 +230,8 @@ template <class MakeWorker>
 void Spread(size_t count, MakeWorker makeWorker) {
   constexpr size_t kChunk = kSpreadChunk;
   const size_t chunks = (count + kChunk - 1) / kChunk;
-  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  // Asked once: the system reads its list of processors for every question.
+  static const size_t cores = std::max(1u, std::thread::hardware_concurrency());
   const size_t threads = std::min({cores, chunks, size_t{8}});
   std::atomic<size_t> next{0};
   auto work = [&] {
