@@ -361,6 +361,9 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
 std::vector<PartRow> PiecesPainted(const OverlayGraph& g, const std::vector<size_t>& emitted) {
   std::vector<PartRow> out;
   out.reserve(emitted.size());
+  // The list's pages are made present over the cores before it is filled:
+  // the first touch of a fresh page costs more than the copy into it.
+  PagesInOverCores(out.data(), emitted.size() * sizeof(PartRow));
   for (auto it = emitted.rbegin(); it != emitted.rend(); ++it) out.push_back(g.pieces[*it]);
   return out;
 }

@@ -266,6 +266,11 @@ void Spread(size_t count, MakeWorker makeWorker) {
   for (std::thread& h : helpers) h.join();
 }
 
+// Makes the pages of a block of memory present (as writing them would,
+// without changing what they hold), the stretches shared out over the
+// cores: a list then filled by one thread does not stop at each fresh page.
+void PagesInOverCores(void* at, size_t bytes);
+
 // Empties the vectors, their elements destroyed over the cores (each may
 // hold memory of its own: lists, regions).
 template <class... T>
