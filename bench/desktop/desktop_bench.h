@@ -139,6 +139,7 @@ inline bool Report(benchmark::State& state, const Waited& w) {
   }
   state.SetIterationTime(w.ms / 1000.0);
   state.counters["program_cpu_ms"] = w.programCpu;
+  state.counters["main_cpu_ms"] = w.mainCpu;
   state.counters["server_cpu_ms"] = w.serverCpu;
   if (!w.rested) {
     state.SkipWithError("the program or the X server never came to rest");

@@ -253,7 +253,15 @@ QImage ProgramOnDesktop::Grab(QRect screen) {
   return out;
 }
 
-ProgramOnDesktop::Moment ProgramOnDesktop::Mark() { return {Clock(), program_.Now(), server_.Now()}; }
+int64_t ThreadTimes::Main() const {
+  const auto it = last_.find(pid_);
+  return it == last_.end() ? 0 : it->second;
+}
+
+ProgramOnDesktop::Moment ProgramOnDesktop::Mark() {
+  const int64_t program = program_.Now();
+  return {Clock(), program, program_.Main(), server_.Now()};
+}
 
 Waited ProgramOnDesktop::RestFrom(const Moment& from, int maxMs) {
   Moment last = from, busy = from;
@@ -272,6 +280,7 @@ Waited ProgramOnDesktop::RestFrom(const Moment& from, int maxMs) {
   }
   w.ms = static_cast<double>(busy.at - from.at) / 1e6;
   w.programCpu = static_cast<double>(busy.program - from.program) / 1e6;
+  w.mainCpu = static_cast<double>(busy.main - from.main) / 1e6;
   w.serverCpu = static_cast<double>(busy.server - from.server) / 1e6;
   return w;
 }

@@ -40,6 +40,9 @@ class ThreadTimes {
   }
   // Nanoseconds of processor time so far.
   int64_t Now();
+  // Of the process's first thread (the program's main thread) at the last
+  // look.
+  [[nodiscard]] int64_t Main() const;
 
  private:
   int64_t pid_;
@@ -50,6 +53,7 @@ class ThreadTimes {
 struct Waited {
   double ms = -1.0;         // wall time to the last busy moment
   double programCpu = 0.0;  // processor ms of the program's threads in that time
+  double mainCpu = 0.0;     // of those, the program's main thread's
   double serverCpu = 0.0;   // processor ms of the X server in that time
   bool rested = false;      // false: no rest within the time allowed
 };
@@ -111,7 +115,7 @@ class ProgramOnDesktop {
  private:
   // A moment and the processor times then.
   struct Moment {
-    int64_t at = 0, program = 0, server = 0;
+    int64_t at = 0, program = 0, main = 0, server = 0;
   };
   Moment Mark();
   // The figures count from `from` to the last busy moment.

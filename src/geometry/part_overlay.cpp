@@ -28,7 +28,7 @@ namespace overlay_detail {
 
 std::atomic<uint64_t> gPairChecks{0};
 
-void AboveFromOrders(const OrderRuns& orders, PieceLists& above) {
+void AboveFromOrders(const OrderRuns& orders, PieceLists& above, PieceLists* below) {
   // Entered pair by pair in the order of k and of its partners, piece x's
   // list would hold the pieces k < x that lie above it (ascending, as k
   // goes), then the pieces l > x above it (ascending, as x's partners are):
@@ -37,14 +37,19 @@ void AboveFromOrders(const OrderRuns& orders, PieceLists& above) {
   // then put in order, and those after x written behind them.
   const size_t m = orders.size();
   std::vector<uint32_t> before(m, 0), after(m, 0);  // the entries of x before x, and after it
+  // The same for the lists below: the entries of x that pieces before x
+  // write (those x writes itself are its orders that are not after[x]).
+  std::vector<uint32_t> belowBefore(below != nullptr ? m : 0, 0);
   Spread(m, [&] {
     return [&](size_t begin, size_t end) {
       for (size_t k = begin; k < end; ++k)
         for (const auto& [l, lAbove] : orders[k]) {
-          if (lAbove)
+          if (lAbove) {
             ++after[k];
-          else
+            if (below != nullptr) std::atomic_ref<uint32_t>(belowBefore[l]).fetch_add(1, std::memory_order_relaxed);
+          } else {
             std::atomic_ref<uint32_t>(before[l]).fetch_add(1, std::memory_order_relaxed);
+          }
         }
     };
   });
@@ -54,17 +59,29 @@ void AboveFromOrders(const OrderRuns& orders, PieceLists& above) {
   above.at[0] = 0;
   for (size_t x = 0; x < m; ++x) above.at[x + 1] = above.at[x] + before[x] + after[x];
   above.list.resize(above.at[m]);
+  if (below != nullptr) {
+    below->at.resize(m + 1);
+    below->at[0] = 0;
+    for (size_t x = 0; x < m; ++x) below->at[x + 1] = below->at[x] + belowBefore[x] + orders[x].size() - after[x];
+    below->list.resize(below->at[m]);
+  }
   Spread(m, [&] {
     return [&](size_t begin, size_t end) {
       for (size_t k = begin; k < end; ++k) {
         size_t mine = above.at[k + 1] - after[k];
+        size_t mineBelow = below != nullptr ? below->at[k + 1] - (orders[k].size() - after[k]) : 0;
         for (const auto& [l, lAbove] : orders[k]) {
           if (lAbove) {
             above.list[mine++] = l;
+            if (below != nullptr) {
+              const uint32_t left = std::atomic_ref<uint32_t>(belowBefore[l]).fetch_sub(1, std::memory_order_relaxed);
+              below->list[below->at[l] + left - 1] = static_cast<uint32_t>(k);
+            }
             continue;
           }
           const uint32_t left = std::atomic_ref<uint32_t>(before[l]).fetch_sub(1, std::memory_order_relaxed);
           above.list[above.at[l] + left - 1] = static_cast<uint32_t>(k);
+          if (below != nullptr) below->list[mineBelow++] = l;
         }
       }
     };
@@ -79,7 +96,7 @@ void AboveFromOrders(const OrderRuns& orders, PieceLists& above) {
 }
 
 OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_t>& backStyles, bool everyPair,
-                     double reach) {
+                     double reach, PieceLists* below) {
   const size_t n = parts.size();
   std::vector<int16_t> styles = backStyles;
   styles.resize(n, 0);
@@ -331,7 +348,7 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
       }
     g.above = PieceLists::Of(above);
   } else {
-    AboveFromOrders(orders, g.above);
+    AboveFromOrders(orders, g.above, below);
   }
   gPairChecks += pairs;
   if (!everyPair) {
@@ -344,12 +361,16 @@ OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_
 std::vector<PartRow> PiecesPainted(const OverlayGraph& g, const std::vector<size_t>& emitted) {
   std::vector<PartRow> out;
   out.reserve(emitted.size());
+  // The list's pages are made present over the cores before it is filled:
+  // the first touch of a fresh page costs more than the copy into it.
+  PagesInOverCores(out.data(), emitted.size() * sizeof(PartRow));
   for (auto it = emitted.rbegin(); it != emitted.rend(); ++it) out.push_back(g.pieces[*it]);
   return out;
 }
 
-std::vector<PartRow> PaintingOrder(const OverlayGraph& g, std::vector<size_t>* emittedOut, bool* cycleBroken) {
-  std::vector<size_t> emitted = EmissionOrder(g.above, g.keep, cycleBroken);
+std::vector<PartRow> PaintingOrder(const OverlayGraph& g, std::vector<size_t>* emittedOut, bool* cycleBroken,
+                                   const PieceLists* below) {
+  std::vector<size_t> emitted = EmissionOrder(g.above, g.keep, cycleBroken, below);
   std::vector<PartRow> out = PiecesPainted(g, emitted);
   if (emittedOut != nullptr) *emittedOut = std::move(emitted);
   return out;
@@ -361,7 +382,10 @@ namespace {
 
 std::vector<PartRow> Overlay(const std::vector<PartRow>& parts, const std::vector<int16_t>& backStyles,
                              bool everyPair) {
-  return PaintingOrder(GraphOf(parts, backStyles, everyPair, everyPair ? 0.0 : OverlayReach(parts)));
+  overlay_detail::PieceLists below;
+  const overlay_detail::OverlayGraph g =
+      GraphOf(parts, backStyles, everyPair, everyPair ? 0.0 : OverlayReach(parts), &below);
+  return PaintingOrder(g, nullptr, nullptr, everyPair ? nullptr : &below);
 }
 
 }  // namespace

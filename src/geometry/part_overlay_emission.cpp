@@ -91,40 +91,49 @@ bool ReachesItself(size_t k, const PieceLists& above, const std::vector<char>& p
 }  // namespace
 
 std::vector<size_t> OverlayEmissionOrder(const std::vector<std::vector<size_t>>& above, const std::vector<bool>& keep) {
-  return EmissionOrder(PieceLists::Of(above), keep, nullptr);
+  return EmissionOrder(PieceLists::Of(above), keep, nullptr, nullptr);
 }
 
 namespace overlay_detail {
 
-std::vector<size_t> EmissionOrder(const PieceLists& above, const std::vector<bool>& keep, bool* cycleBroken) {
+std::vector<size_t> EmissionOrder(const PieceLists& above, const std::vector<bool>& keep, bool* cycleBroken,
+                                  const PieceLists* belowGiven) {
   if (cycleBroken != nullptr) *cycleBroken = false;
   const size_t m = above.size();
+  if (belowGiven != nullptr && belowGiven->size() != m) belowGiven = nullptr;
   // A byte a piece: read for every relation.
   std::vector<char> pending(m, 0);
   for (size_t k = 0; k < m && k < keep.size(); ++k) pending[k] = keep[k] ? 1 : 0;
   // How many pending pieces lie above each piece, and the pieces each lies
-  // above: those of piece a at below[belowAt[a]] to below[belowAt[a + 1]],
-  // in the order the walk over the pieces finds them.
+  // above (in any order: a piece freed is marked, and the marks are walked
+  // in ascending order).
   std::vector<uint32_t> count(m, 0);
-  std::vector<size_t> belowAt(m + 1, 0);
-  for (size_t k = 0; k < m; ++k) {
-    if (!pending[k]) continue;
-    for (const size_t a : above[k]) {
-      if (a >= m || !pending[a]) continue;
-      ++count[k];
-      ++belowAt[a + 1];
+  PieceLists inverted;
+  if (belowGiven != nullptr) {
+    // Every piece in the lists is kept: each counts.
+    for (size_t k = 0; k < m; ++k)
+      if (pending[k]) count[k] = static_cast<uint32_t>(above.at[k + 1] - above.at[k]);
+  } else {
+    // Those of piece a in the order the walk over the pieces finds them.
+    inverted.at.assign(m + 1, 0);
+    for (size_t k = 0; k < m; ++k) {
+      if (!pending[k]) continue;
+      for (const size_t a : above[k]) {
+        if (a >= m || !pending[a]) continue;
+        ++count[k];
+        ++inverted.at[a + 1];
+      }
     }
-  }
-  for (size_t a = 0; a < m; ++a) belowAt[a + 1] += belowAt[a];
-  std::vector<uint32_t> below(belowAt[m]);  // piece numbers fit, as in the lists above
-  {
-    std::vector<size_t> at(belowAt.begin(), belowAt.end() - 1);
+    for (size_t a = 0; a < m; ++a) inverted.at[a + 1] += inverted.at[a];
+    inverted.list.resize(inverted.at[m]);  // piece numbers fit, as in the lists above
+    std::vector<size_t> at(inverted.at.begin(), inverted.at.end() - 1);
     for (size_t k = 0; k < m; ++k) {
       if (!pending[k]) continue;
       for (const size_t a : above[k])
-        if (a < m && pending[a]) below[at[a]++] = static_cast<uint32_t>(k);
+        if (a < m && pending[a]) inverted.list[at[a]++] = static_cast<uint32_t>(k);
     }
   }
+  const PieceLists& below = belowGiven != nullptr ? *belowGiven : inverted;
   const auto kept = static_cast<size_t>(std::count(pending.begin(), pending.end(), char{1}));
   std::vector<size_t> emitted;
   emitted.reserve(kept);
@@ -154,8 +163,7 @@ std::vector<size_t> EmissionOrder(const PieceLists& above, const std::vector<boo
   const auto take = [&](size_t k, bool inPass) {
     emitted.push_back(k);
     pending[k] = 0;
-    for (size_t b = belowAt[k]; b < belowAt[k + 1]; ++b) {
-      const size_t w = below[b];
+    for (const size_t w : below[k]) {
       if (!pending[w] || --count[w] != 0) continue;
       if (inPass && w > k)
         mark(w);

@@ -230,7 +230,8 @@ template <class MakeWorker>
 void Spread(size_t count, MakeWorker makeWorker) {
   constexpr size_t kChunk = kSpreadChunk;
   const size_t chunks = (count + kChunk - 1) / kChunk;
-  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  // Asked once: the system reads its list of processors for every question.
+  static const size_t cores = std::max(1u, std::thread::hardware_concurrency());
   const size_t threads = std::min({cores, chunks, size_t{8}});
   std::atomic<size_t> next{0};
   auto work = [&] {
@@ -264,6 +265,11 @@ void Spread(size_t count, MakeWorker makeWorker) {
   work();
   for (std::thread& h : helpers) h.join();
 }
+
+// Makes the pages of a block of memory present (as writing them would,
+// without changing what they hold), the stretches shared out over the
+// cores: a list then filled by one thread does not stop at each fresh page.
+void PagesInOverCores(void* at, size_t bytes);
 
 // Empties the vectors, their elements destroyed over the cores (each may
 // hold memory of its own: lists, regions).
@@ -390,26 +396,34 @@ struct OverlayGraph {
 
 // The lists of pieces above each piece (OverlayGraph::above) from the orders
 // of each piece k with its partners l after it (whether l lies above k),
-// as a walk over k and its partners enters them: each list ascending.
-void AboveFromOrders(const OrderRuns& orders, PieceLists& above);
+// as a walk over k and its partners enters them: each list ascending. With
+// below, also the pieces below each piece, in no order.
+void AboveFromOrders(const OrderRuns& orders, PieceLists& above, PieceLists* below = nullptr);
 
 // Steps 1 to 6 of the overlay: the pieces with the part each comes from,
 // which are kept, and which lie above which. Every step compares only parts
 // and pieces whose boxes widened by reach meet (all of them with everyPair).
+// With below (not everyPair), also the pieces below each piece (in no order),
+// for PaintingOrder: every piece in those lists and in above is kept.
 OverlayGraph GraphOf(const std::vector<PartRow>& parts, const std::vector<int16_t>& backStyles, bool everyPair,
-                     double reach);
+                     double reach, PieceLists* below = nullptr);
 
 // The pieces in the reverse of their emission.
 std::vector<PartRow> PiecesPainted(const OverlayGraph& g, const std::vector<size_t>& emitted);
 
 // 7. Emission in passes: a piece goes once every piece above it has gone.
 // 8. The last emitted is painted first.
+// below, when given, holds the pieces below each piece as GraphOf gives them.
 std::vector<PartRow> PaintingOrder(const OverlayGraph& g, std::vector<size_t>* emittedOut = nullptr,
-                                   bool* cycleBroken = nullptr);
+                                   bool* cycleBroken = nullptr, const PieceLists* below = nullptr);
 
 // --- Painting order (part_overlay_emission.cpp) ---------------------------
 
 // cycleBroken, when given, is set when a piece on a cycle had to go first.
-std::vector<size_t> EmissionOrder(const PieceLists& above, const std::vector<bool>& keep, bool* cycleBroken);
+// below, when given, lists the pieces below each piece (the inverse of
+// above, in any order), every piece in either being kept; without it the
+// lists are made from above.
+std::vector<size_t> EmissionOrder(const PieceLists& above, const std::vector<bool>& keep, bool* cycleBroken,
+                                  const PieceLists* below = nullptr);
 
 }  // namespace hgn::overlay_detail

@@ -1,5 +1,7 @@
 // The helper threads that the overlay's steps share their work with
 // (Spread in part_overlay_internal.h hands them their chunks).
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstdint>
@@ -58,6 +60,19 @@ void HelperThreads::Work() {
     l.lock();
     if (++ended_ == wanted_) end_.notify_all();
   }
+}
+
+void PagesInOverCores(void* at, size_t bytes) {
+  constexpr uintptr_t kPage = 4096;
+  if (at == nullptr || bytes == 0) return;
+  const auto first = reinterpret_cast<uintptr_t>(at) & ~(kPage - 1);
+  const size_t pages = (reinterpret_cast<uintptr_t>(at) + bytes - first + kPage - 1) / kPage;
+  Spread(pages, [&] {
+    return [&](size_t begin, size_t end) {
+      // Where the system cannot do so the writer faults them in itself.
+      (void)madvise(reinterpret_cast<void*>(first + begin * kPage), (end - begin) * kPage, MADV_POPULATE_WRITE);
+    };
+  });
 }
 
 }  // namespace hgn::overlay_detail

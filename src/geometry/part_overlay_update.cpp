@@ -179,8 +179,11 @@ std::vector<PartRow> OverlayPartsUpdate(std::vector<PartRow> parts, const std::v
     // The memo takes the parts themselves: they are the caller's no more.
     st->parts = std::move(parts);
     st->styles = styles;
-    st->graph = GraphOf(st->parts, styles, false, reach);
-    std::vector<PartRow> out = PaintingOrder(st->graph, &st->emitted, &st->cycleBroken);
+    // The pieces below each piece come with the graph: the emission needs
+    // them, the memo does not.
+    overlay_detail::PieceLists below;
+    st->graph = GraphOf(st->parts, styles, false, reach, &below);
+    std::vector<PartRow> out = PaintingOrder(st->graph, &st->emitted, &st->cycleBroken, &below);
     if (PiecesWithinParts(st->parts, st->graph, reach, st->firstPiece))
       memo.state = std::move(st);
     else

@@ -395,6 +395,10 @@ class SortKeys {
     thread_local QHash<QString, QCollatorSortKey> known;
     // Keys of texts no longer listed are let go once they outnumber the list.
     if (known.size() > 2 * static_cast<qsizetype>(in.size()) + 1024) known.clear();
+    // Most of the list's keys still to be made (a project just opened): the
+    // table sized for them at once rather than grown step by step.
+    if (known.size() < static_cast<qsizetype>(in.size()) / 2)
+      known.reserve(known.size() + static_cast<qsizetype>(in.size()));
     keys_.reserve(in.size());
     for (const ObjListEntry& e : in) {
       auto it = known.find(e.text);

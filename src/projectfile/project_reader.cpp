@@ -554,7 +554,7 @@ class Reader {
       }
       if (ref.field >= 0) {
         const int64_t r = rec.fields[static_cast<std::size_t>(ref.field)].asInt();
-        refs_.push_back({ref.target, r});
+        Refer(ref.target, r);
         if (kind == kPathKind || kind == kSolidKind) {
           auto& parents = kind == kPathKind ? pathParents_ : solidParents_;
           parents.push_back({i, static_cast<int>(r)});
@@ -628,7 +628,7 @@ class Reader {
       const bool allowed = owner == kPathKind ? (obj == kLineKind || obj == kArcKind || obj == kPathKind)
                                               : (obj == kPlaneKind || obj == kSolidKind);
       if (!allowed) return Damaged(QStringLiteral("member of another kind"));
-      refs_.push_back({obj, dms});
+      Refer(obj, dms);
       if (obj == owner) (owner == kPathKind ? pathMembers_ : solidMembers_).push_back({n, dms});
       db::Row& row = rows.emplace_back();
       row.reserve(3);
@@ -675,7 +675,7 @@ class Reader {
         (void)DecodeRecord(PartEntryLayout(), in_, values);
         return DamagedAfter(*ins, QStringLiteral("part past the end"));
       }
-      if (p.Knd == kPlotKind || p.Knd == kPlaneKind) refs_.push_back({p.Knd, p.Dms});
+      if (p.Knd == kPlotKind || p.Knd == kPlaneKind) Refer(p.Knd, p.Dms);
       // Each entry goes into its table unchanged: the table gives back
       // these numbers.
       if (db::Status s = ins->Write(p); !s.ok()) return DbFailed(s);
@@ -700,7 +700,7 @@ class Reader {
         (void)DecodeRecord(PartEntryLayout(), in_, values);
         return Damaged(QStringLiteral("part past the end"));
       }
-      if (p.Knd == kPlotKind || p.Knd == kPlaneKind) refs_.push_back({p.Knd, p.Dms});
+      if (p.Knd == kPlotKind || p.Knd == kPlaneKind) Refer(p.Knd, p.Dms);
       // Each entry goes into its table unchanged: the table gives back
       // these numbers.
       rows.push_back(p);
@@ -750,7 +750,7 @@ class Reader {
         fcsRaw = fcs ? -1 : 0;
       }
       if (obj < 1 || obj > kKindCount) return DamagedAfter(ins, QStringLiteral("list row of no kind"));
-      refs_.push_back({obj, dms});
+      Refer(obj, dms);
       // Fcs a Boolean (-1 / 0), Dsp True, as their Values bind.
       const int64_t row[] = {obj, dms, fcsRaw != 0 ? -1 : 0, -1};
       s = ins.InsertWhole(row);
@@ -843,11 +843,18 @@ class Reader {
     return true;
   }
 
+  // A number that names a row of the target kind, checked once every
+  // section is read: only the lowest and the highest of each kind count.
+  void Refer(int16_t target, int64_t value) {
+    const auto k = static_cast<std::size_t>(target);
+    refLow_[k] = std::min(refLow_[k], value);
+    refHigh_[k] = std::max(refHigh_[k], value);
+  }
+
   // Once every section is read: each number names a row that is there.
   bool CheckReferences() {
-    for (const Ref& r : refs_)
-      if (r.value < 0 || r.value > counts_[static_cast<std::size_t>(r.target)])
-        return Damaged(QStringLiteral("reference out of range"));
+    for (std::size_t k = 0; k < counts_.size(); ++k)
+      if (refLow_[k] < 0 || refHigh_[k] > counts_[k]) return Damaged(QStringLiteral("reference out of range"));
     for (const Owner& o : owners_)
       if (o.n > counts_[static_cast<std::size_t>(o.kind)]) return Damaged(QStringLiteral("table of no owner"));
     for (int layer = 1; layer <= kLayers; ++layer) {
@@ -868,10 +875,6 @@ class Reader {
     return HasCycle(edges);
   }
 
-  struct Ref {
-    int16_t target;
-    int64_t value;
-  };
   struct Owner {
     int16_t kind;
     int n;
@@ -892,7 +895,7 @@ class Reader {
   KeptFaces planeMore_;         // Plane's other columns of the pick snapshot
   KeptFaces planeStyles_;       // and its style columns the drawing reads
   db::Row stored_;              // the values of the row last written
-  std::vector<Ref> refs_;
+  std::array<int64_t, kKindCount + 1> refLow_{}, refHigh_{};  // of the numbers that name rows, by kind
   std::vector<Owner> owners_;
   std::vector<std::pair<int, int>> pathParents_, solidParents_, pathMembers_, solidMembers_;
 };
