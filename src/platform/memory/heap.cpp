@@ -56,6 +56,16 @@ void* LargePagesAlloc(extent_hooks_t*, void* at, std::size_t size, std::size_t a
   return p;
 }
 
+// A freed large block's stretch, once the allocator lets it go, is kept by
+// the allocator as address space (its pages handed back): it leaves the
+// large pages first, or the system's collector of large pages would fill it
+// again around a page still in use there. Unmapping it here instead
+// corrupted the allocator's heap, which reuses the address space it keeps.
+bool LargePagesDalloc(extent_hooks_t*, void* at, std::size_t size, bool, unsigned) {
+  (void)madvise(at, size, MADV_NOHUGEPAGE);
+  return true;  // kept: the allocator hands its pages back and reuses it
+}
+
 // Puts the arena of the large blocks on large pages. It is made by the
 // first large block; one is taken (never touched) to find its number.
 // Without it (another allocator's settings in force) nothing changes.
@@ -75,10 +85,8 @@ void LargeBlocksOnLargePages() {
         hooks->alloc != nullptr) {
       gHeapHooks = *hooks;
       gLargeHooks = *hooks;
-      // Only the making of a stretch changes. Its release stays the
-      // allocator's own: a stretch unmapped from the hooks while the
-      // allocator keeps address space for reuse corrupted its heap.
       gLargeHooks.alloc = LargePagesAlloc;
+      gLargeHooks.dalloc = LargePagesDalloc;
       extent_hooks_t* large = &gLargeHooks;
       (void)mallctl((name + ".extent_hooks").c_str(), nullptr, nullptr, &large, sizeof large);
       // Freed large blocks kept for reuse as long as the rest of the heap's
