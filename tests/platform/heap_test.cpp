@@ -39,5 +39,22 @@ TEST(Allocator, TakesItsSettingsInsideAndWhatTheProgramStartsGetsTheUsersEnviron
   }
 }
 
+// Large blocks taken and freed on several threads beside small ones, the
+// freed pages handed back: the arena of the large blocks (on large pages)
+// and the rest of the heap stay whole.
+TEST(Allocator, LargeBlocksTakenFreedAndHandedBackLeaveTheHeapWhole) {
+  const QString probe = QString::fromLocal8Bit(qgetenv("HGN_DATA_DIR")) + QStringLiteral("/hgn_start_probe");
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove(QStringLiteral("LD_PRELOAD"));
+  env.remove(QStringLiteral("MALLOC_CONF"));
+  QProcess p;
+  p.setProcessEnvironment(env);
+  p.start(probe, {QStringLiteral("large-blocks")});
+  ASSERT_TRUE(p.waitForFinished(600000)) << probe.toStdString();
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << "the probe crashed";
+  EXPECT_EQ(p.exitCode(), 0);
+  EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).toStdString(), "large blocks: 3 rounds\n");
+}
+
 }  // namespace
 }  // namespace hgn::memory

@@ -270,7 +270,7 @@ class TraceBoxes : public QObject {
   }
 };
 // The state of the program's windows, noted at each failure of a test; the
-// kept lines are written out when the test ends failed.
+// kept lines are written out at each failure and when the test ends failed.
 class TraceFailures : public ::testing::EmptyTestEventListener {
  public:
   void OnTestStart(const ::testing::TestInfo&) override { TraceKept().clear(); }
@@ -285,10 +285,20 @@ class TraceFailures : public ::testing::EmptyTestEventListener {
         const QRect g = w->geometry();
         TraceLine("  shown: %s 0x%lx at %d,%d %dx%d", ClassOf(w), WinOf(w), g.x(), g.y(), g.width(), g.height());
       }
+    // Written out at once: a test that goes on after a failure would push
+    // the lines before it out of the kept ones.
+    if (Tracing()) return;
+    std::fprintf(stderr, "The input and focus the program got up to this failure (tests/support/xinput.cpp):\n");
+    Print();
   }
   void OnTestEnd(const ::testing::TestInfo& info) override {
     if (Tracing() || !info.result()->Failed() || TraceKept().empty()) return;
-    std::fprintf(stderr, "The last input and focus the program got (tests/support/xinput.cpp):\n");
+    std::fprintf(stderr, "The input and focus the program got after the last failure (tests/support/xinput.cpp):\n");
+    Print();
+  }
+
+ private:
+  void Print() {
     for (const std::string& line : TraceKept()) std::fprintf(stderr, "%s\n", line.c_str());
     TraceKept().clear();
   }

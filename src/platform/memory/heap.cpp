@@ -56,10 +56,15 @@ void* LargePagesAlloc(extent_hooks_t*, void* at, std::size_t size, std::size_t a
   return p;
 }
 
-// A freed large block's stretch handed back whole once the allocator lets
-// it go, rather than kept as address space: the system's collector of large
-// pages would fill a kept stretch again around a page still in use there.
-bool LargePagesDalloc(extent_hooks_t*, void* at, std::size_t size, bool, unsigned) { return munmap(at, size) != 0; }
+// A freed large block's stretch, once the allocator lets it go, is kept by
+// the allocator as address space (its pages handed back): it leaves the
+// large pages first, or the system's collector of large pages would fill it
+// again around a page still in use there. Unmapping it here instead
+// corrupted the allocator's heap, which reuses the address space it keeps.
+bool LargePagesDalloc(extent_hooks_t*, void* at, std::size_t size, bool, unsigned) {
+  (void)madvise(at, size, MADV_NOHUGEPAGE);
+  return true;  // kept: the allocator hands its pages back and reuses it
+}
 
 // Puts the arena of the large blocks on large pages. It is made by the
 // first large block; one is taken (never touched) to find its number.

@@ -5,15 +5,72 @@
 // holds.
 //   start_probe  ->  "<thp> <dirty decay> <muzzy decay> <metadata thp> <background thread>\n<the command's
 //                     GLIBC_TUNABLES or (unset)>\n"
+//   start_probe large-blocks  ->  "large blocks: <rounds> rounds\n" once threads have taken and freed large
+//                     and small blocks side by side and every arena has handed its freed pages back, a few
+//                     times over (a fault in how the large blocks' memory is made or released ends it
+//                     with a crash).
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include <jemalloc/jemalloc.h>
 
 #include <QCoreApplication>
 #include <QProcess>
 
+namespace {
+
+int LargeBlocks() {
+  constexpr int kRounds = 3;
+  unsigned arenas = 0;
+  std::size_t n = sizeof arenas;
+  if (mallctl("arenas.narenas", &arenas, &n, nullptr, 0) != 0) return 3;
+  for (int round = 0; round < kRounds; ++round) {
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < 8; ++t)
+      threads.emplace_back([t, round] {
+        unsigned seed = 77u * (t + 1) + static_cast<unsigned>(round);
+        std::vector<void*> large, small;
+        for (int i = 0; i < 40; ++i) {
+          seed = seed * 1103515245u + 12345u;
+          const std::size_t size = (std::size_t{1} << 20) + seed % (std::size_t{3} << 20);
+          void* p = std::malloc(size);
+          if (p == nullptr) std::abort();
+          std::memset(p, 1, size);
+          large.push_back(p);
+          for (int k = 0; k < 50; ++k) {
+            void* q = std::malloc(16 + (seed >> 3) % 2000);
+            if (q == nullptr) std::abort();
+            std::memset(q, 2, 16);
+            small.push_back(q);
+          }
+          if (large.size() > 4) {
+            std::free(large.front());
+            large.erase(large.begin());
+          }
+          if (small.size() > 5000) {
+            for (std::size_t k = 0; k < 2500; ++k) std::free(small[k]);
+            small.erase(small.begin(), small.begin() + 2500);
+          }
+        }
+        for (void* p : large) std::free(p);
+        for (void* p : small) std::free(p);
+      });
+    for (std::thread& t : threads) t.join();
+    // What the allocator's thread hands back in time, handed back at once.
+    for (unsigned a = 0; a < arenas; ++a)
+      (void)mallctl(("arena." + std::to_string(a) + ".purge").c_str(), nullptr, nullptr, nullptr, 0);
+  }
+  std::printf("large blocks: %d rounds\n", kRounds);
+  return 0;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  if (argc > 1 && std::strcmp(argv[1], "large-blocks") == 0) return LargeBlocks();
   // The settings the allocator took as the process started.
   const char* thp = "?";
   const char* metadata = "?";
