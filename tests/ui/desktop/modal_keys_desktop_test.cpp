@@ -449,6 +449,64 @@ TEST_F(ModalKeys, ThePrintingBoxShownLateGivesTheKeysBack) {
   });
 }
 
+// The printing box never shown by the window manager while it was up (a
+// busy machine: the manager let go only once the box was gone), after the
+// manager had given the main window the keyboard as the print dialog went:
+// the program counts the main window active as the box goes, and no
+// activation follows. The keys are back where they were when the print
+// dialog was chosen from its menu row. Each place twice.
+TEST_F(ModalKeys, APrintingBoxTheWindowManagerNeverShowedGivesTheKeysBack) {
+  struct BoxShown : QObject {
+    std::function<void()> hidden, then;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() == QEvent::Hide && qobject_cast<PrnFrm*>(o) != nullptr && hidden) std::exchange(hidden, nullptr)();
+      if (e->type() == QEvent::Show && qobject_cast<AbtFrm*>(o) != nullptr && then) std::exchange(then, nullptr)();
+      return false;
+    }
+  } boxShown;
+  qApp->installEventFilter(&boxShown);
+  bool held = false;
+  EachPlaceTwice([this, &boxShown, &held](const Place&, QWidget* w) {
+    answered_ = false;
+    held = false;
+    AnswerWith<PrnFrm>([this, &boxShown, &held](PrnFrm& d) {
+      x.Click(d.Option(1));
+      HGN_WAIT_FOR(d.Option(1)->isChecked(), "the current layer was not chosen");
+      // As the box shows (before it is mapped): once the manager has given
+      // the main window the keyboard back from the dialog, it is held.
+      // As the dialog goes: the manager's activation of the main window
+      // reaches the program before the box shows; the box is then never
+      // mapped while it is up.
+      boxShown.hidden = [this] {
+        if (x.ServerShowsWithKeyboard(main_, 10000)) QCoreApplication::processEvents();
+      };
+      boxShown.then = [this, &held] { held = x.WindowManagerHold(); };
+      x.Click(d.Command(0));
+    });
+    printedBefore_ = printer_.jobs;
+    ASSERT_TRUE(Menu(QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("印刷")));
+    HGN_WAIT_FOR(answered_ && printer_.Printed(printedBefore_ + 1) && QApplication::activeModalWidget() == nullptr,
+                 "nothing was printed");
+    boxShown.hidden = nullptr;
+    boxShown.then = nullptr;
+    EXPECT_TRUE(held) << "the desktop names no window manager";
+    x.WindowManagerRelease();
+    HGN_EXPECT_WAIT_FOR(w->hasFocus() && w->window()->isActiveWindow(),
+                        std::string("the keys went to ") +
+                            (QApplication::focusWidget() != nullptr
+                                 ? QApplication::focusWidget()->metaObject()->className()
+                                 : "nothing"));
+    x.Settle();
+    x.WindowManagerSettle();
+    EXPECT_TRUE(w->hasFocus() && w->window()->isActiveWindow())
+        << "the keys went on to "
+        << (QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->metaObject()->className()
+                                                   : "nothing");
+    EXPECT_EQ(main_->ActiveDocWindow(), doc) << "another drawing window became the active one";
+  });
+  qApp->removeEventFilter(&boxShown);
+}
+
 // A grid, the tool palette's current tool and the current-object box.
 TEST_F(ModalKeys, BackToTheGridTheToolPaletteAndTheObjectBox) {
   const std::vector<Place> places = Places();
