@@ -271,6 +271,22 @@ class ModalKeys : public testing::DesktopProgram {
         if (HasFatalFailure()) return;
       }
   }
+  // The keys come back to `w` in its active window, stay there once the
+  // server and the window manager have settled, in the same drawing window.
+  void KeysBackAndStaying(QWidget* w) {
+    HGN_EXPECT_WAIT_FOR(w->hasFocus() && w->window()->isActiveWindow(),
+                        std::string("the keys went to ") +
+                            (QApplication::focusWidget() != nullptr
+                                 ? QApplication::focusWidget()->metaObject()->className()
+                                 : "nothing"));
+    x.Settle();
+    x.WindowManagerSettle();
+    EXPECT_TRUE(w->hasFocus() && w->window()->isActiveWindow())
+        << "the keys went on to "
+        << (QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->metaObject()->className()
+                                                   : "nothing");
+    EXPECT_EQ(main_->ActiveDocWindow(), doc) << "another drawing window became the active one";
+  }
   bool answered_ = false;
   // The print dialog comes up on a printer that takes its jobs.
   testing::SpoolPrinter printer_;
@@ -434,18 +450,7 @@ TEST_F(ModalKeys, ThePrintingBoxShownLateGivesTheKeysBack) {
                  "nothing was printed");
     x.WindowManagerRelease();
     EXPECT_TRUE(showed) << "the window manager did not show the printing box and give it the keyboard";
-    HGN_EXPECT_WAIT_FOR(w->hasFocus() && w->window()->isActiveWindow(),
-                        std::string("the keys went to ") +
-                            (QApplication::focusWidget() != nullptr
-                                 ? QApplication::focusWidget()->metaObject()->className()
-                                 : "nothing"));
-    x.Settle();
-    x.WindowManagerSettle();
-    EXPECT_TRUE(w->hasFocus() && w->window()->isActiveWindow())
-        << "the keys went on to "
-        << (QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->metaObject()->className()
-                                                   : "nothing");
-    EXPECT_EQ(main_->ActiveDocWindow(), doc) << "another drawing window became the active one";
+    KeysBackAndStaying(w);
   });
 }
 
@@ -491,18 +496,7 @@ TEST_F(ModalKeys, APrintingBoxTheWindowManagerNeverShowedGivesTheKeysBack) {
     boxShown.then = nullptr;
     EXPECT_TRUE(held) << "the desktop names no window manager";
     x.WindowManagerRelease();
-    HGN_EXPECT_WAIT_FOR(w->hasFocus() && w->window()->isActiveWindow(),
-                        std::string("the keys went to ") +
-                            (QApplication::focusWidget() != nullptr
-                                 ? QApplication::focusWidget()->metaObject()->className()
-                                 : "nothing"));
-    x.Settle();
-    x.WindowManagerSettle();
-    EXPECT_TRUE(w->hasFocus() && w->window()->isActiveWindow())
-        << "the keys went on to "
-        << (QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->metaObject()->className()
-                                                   : "nothing");
-    EXPECT_EQ(main_->ActiveDocWindow(), doc) << "another drawing window became the active one";
+    KeysBackAndStaying(w);
   });
   qApp->removeEventFilter(&boxShown);
 }
