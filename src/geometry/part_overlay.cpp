@@ -382,10 +382,12 @@ namespace {
 
 std::vector<PartRow> Overlay(const std::vector<PartRow>& parts, const std::vector<int16_t>& backStyles,
                              bool everyPair) {
+  // Every pair compared: the lists below are made from the lists above.
   overlay_detail::PieceLists below;
+  overlay_detail::PieceLists* withBelow = everyPair ? nullptr : &below;
   const overlay_detail::OverlayGraph g =
-      GraphOf(parts, backStyles, everyPair, everyPair ? 0.0 : OverlayReach(parts), &below);
-  return PaintingOrder(g, nullptr, nullptr, everyPair ? nullptr : &below);
+      GraphOf(parts, backStyles, everyPair, everyPair ? 0.0 : OverlayReach(parts), withBelow);
+  return PaintingOrder(g, nullptr, nullptr, withBelow);
 }
 
 }  // namespace

@@ -101,15 +101,16 @@ void MainPalettes::ModalKeysGive() {
   keysBackArmed_ = !(back != nullptr && QApplication::focusWidget() == back && back->window()->isActiveWindow() &&
                      shell_.KeyboardOn(*back->window()));
   // The manager's activation may have landed already, in another window of
-  // the program, while this window was up (it activated that window as an
-  // earlier modal window of the same command went, and the keys landed there
-  // before this one showed; the manager never showed this one): with the
-  // server's keyboard on that window no activation is to come, and the keys
-  // are brought back from where they landed now.
+  // the program (not the modal window going), while this window was up: it
+  // activated that window as an earlier modal window of the same command
+  // went, and the keys landed there before this one showed; the manager
+  // never showed this one. With the server's keyboard on that window no
+  // activation is to come, and the keys are brought back from where they
+  // landed now.
   QWidget* active = QApplication::activeWindow();
   QWidget* landed = QApplication::focusWidget();
-  if (keysBackArmed_ && back != nullptr && active != nullptr && active != back->window() && landed != nullptr &&
-      landed->window() == active && shell_.KeyboardOn(*active))
+  if (keysBackArmed_ && back != nullptr && active != nullptr && active != back->window() && active->isVisible() &&
+      !active->isModal() && landed != nullptr && landed->window() == active && shell_.KeyboardOn(*active))
     ModalKeysLanded(landed);
 }
 
