@@ -10,6 +10,7 @@
 //                     times over (a fault in how the large blocks' memory is made or released ends it
 //                     with a crash).
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
